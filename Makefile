@@ -1,0 +1,40 @@
+# The two everyday commands:
+#   make run   installs what is missing, builds the client and starts it
+#   make test  installs what is missing, builds the sanitized test build and runs every test
+# Other targets: make build, make bench, make lint, make format, make fake-service
+
+JOBS ?= $(shell nproc)
+BUILD_DIR ?= build/release
+TEST_DIR ?= build/test
+BENCH_DIR ?= build/bench
+
+.PHONY: deps build run test bench lint format fake-service clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvane_client
+
+run: build
+	$(BUILD_DIR)/src/orvane-client
+
+test: deps
+	bash scripts/run-tests.sh
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash scripts/run-bench.sh $(BENCH_DIR)
+
+lint: deps
+	bash scripts/lint.sh
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
