@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orvane {
+
+// File-system primitives for the client's own files. Everything the client
+// keeps is personal data: folders are created mode 700, files mode 600.
+
+// Creates the folder and any missing parents, each new one mode 700; an
+// existing folder given directly is also set to 700. Returns false and sets
+// *error on failure.
+bool ensurePrivateDir(const QString &path, QString *error = nullptr);
+
+// Writes bytes to a temporary file beside path (mode 600), flushes it to disk
+// and renames it over path in one step, so a crash leaves either the old or
+// the new content. Creates the parent folder (mode 700) when missing.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Sets owner-only permissions (0600 for files, 0700 for folders) on an existing path.
+bool restrictToOwner(const QString &path, QString *error = nullptr);
+
+} // namespace orvane
