@@ -10,7 +10,7 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 import_args=()
 for d in build/test build/release; do
-  [ -d "$d/src" ] && import_args+=(-I "$d/src")
+  [ -d "$d/qml" ] && import_args+=(-I "$d/qml")
 done
 "$QMLLINT" "${import_args[@]}" "${files[@]}"
 echo "lint: ${#files[@]} QML files clean"
