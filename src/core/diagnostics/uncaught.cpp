@@ -1,0 +1,55 @@
+#include "core/diagnostics/uncaught.h"
+
+#include "core/logging/app_logger.h"
+
+#include <cstdlib>
+
+namespace orvane {
+namespace {
+
+QCoro::Task<> guard(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        reportUncaughtAsyncError(std::current_exception());
+    }
+}
+
+} // namespace
+
+QString describeException(std::exception_ptr error)
+{
+    if (!error)
+        return QStringLiteral("unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void reportUncaughtAsyncError(std::exception_ptr error)
+{
+    AppLogger::instance().error(QStringLiteral("未捕获的异步错误"), describeException(error));
+}
+
+void spawnDetached(QCoro::Task<> task)
+{
+    // The guard task is eager and owns `task`; dropping its handle detaches it.
+    guard(std::move(task));
+}
+
+void installTerminateLogging()
+{
+    std::set_terminate([] {
+        if (auto e = std::current_exception())
+            AppLogger::instance().error(QStringLiteral("未捕获的异步错误"), describeException(e));
+        AppLogger::instance().flush();
+        std::abort();
+    });
+}
+
+} // namespace orvane

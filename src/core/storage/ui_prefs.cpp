@@ -1,0 +1,484 @@
+#include "core/storage/ui_prefs.h"
+
+#include "core/logging/app_logger.h"
+#include "core/platform/private_files.h"
+#include "core/storage/app_paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <boost/json.hpp>
+#include <cmath>
+
+namespace json = boost::json;
+
+namespace orvane {
+namespace {
+
+std::string key(const char *k) { return std::string(k); }
+
+QString toQString(json::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+json::string toJson(const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    return json::string(u.constData(), std::size_t(u.size()));
+}
+
+// Reads the file; a missing file or a value that is not an object gives {}.
+// `damaged` tells the writer that an existing file could not be used.
+json::object readObject(bool *damaged = nullptr)
+{
+    if (damaged)
+        *damaged = false;
+    try {
+        const QString path = AppPaths::uiPrefsFilePath();
+        QFile f(path);
+        if (!f.exists())
+            return {};
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("无法打开 %1：%2").arg(path, f.errorString()).toStdString());
+        const QByteArray bytes = f.readAll();
+        json::error_code ec;
+        json::value v = json::parse(json::string_view(bytes.constData(), std::size_t(bytes.size())), ec);
+        if (ec)
+            throw std::runtime_error(ec.message());
+        if (!v.is_object()) {
+            if (damaged)
+                *damaged = true;
+            return {};
+        }
+        return std::move(v.as_object());
+    } catch (const std::exception &e) {
+        if (damaged)
+            *damaged = true;
+        AppLogger::instance().warn(QStringLiteral("读取 UI 偏好失败，使用默认值"), QString::fromUtf8(e.what()));
+        return {};
+    }
+}
+
+const json::value *member(const json::object &o, const char *k)
+{
+    auto it = o.find(k);
+    return it == o.end() ? nullptr : &it->value();
+}
+
+std::optional<double> number(const json::value *v)
+{
+    if (!v)
+        return std::nullopt;
+    if (v->is_double())
+        return v->get_double();
+    if (v->is_int64())
+        return double(v->get_int64());
+    if (v->is_uint64())
+        return double(v->get_uint64());
+    return std::nullopt;
+}
+
+std::optional<qint64> integer(const json::value *v)
+{
+    if (!v)
+        return std::nullopt;
+    if (v->is_int64())
+        return v->get_int64();
+    if (v->is_uint64() && v->get_uint64() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(v->get_uint64());
+    return std::nullopt;
+}
+
+std::optional<QString> string(const json::value *v)
+{
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return toQString(v->get_string());
+}
+
+std::optional<QString> nonEmptyString(const json::value *v)
+{
+    auto s = string(v);
+    if (!s || s->isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+bool exactlyTrue(const json::value *v) { return v && v->is_bool() && v->get_bool(); }
+bool exactlyFalse(const json::value *v) { return v && v->is_bool() && !v->get_bool(); }
+
+QStringList nonEmptyStrings(const json::value *v)
+{
+    QStringList out;
+    if (!v || !v->is_array())
+        return out;
+    for (const auto &e : v->get_array()) {
+        if (e.is_string() && !e.get_string().empty())
+            out << toQString(e.get_string());
+    }
+    return out;
+}
+
+json::array toJsonArray(const QStringList &list)
+{
+    json::array a;
+    a.reserve(std::size_t(list.size()));
+    for (const auto &s : list)
+        a.emplace_back(toJson(s));
+    return a;
+}
+
+std::optional<ThemeMode> envTheme()
+{
+    const QString v = qEnvironmentVariable("ORVANE_CLIENT_THEME");
+    if (v == QLatin1String("light"))
+        return ThemeMode::light;
+    if (v == QLatin1String("dark"))
+        return ThemeMode::dark;
+    if (v == QLatin1String("system"))
+        return ThemeMode::system;
+    return std::nullopt;
+}
+
+// Sets one key and replaces the file. An existing file that cannot be read
+// as an object is moved aside first, so a damaged file is never silently lost.
+void patch(const char *k, json::value value)
+{
+    try {
+        bool damaged = false;
+        json::object o = readObject(&damaged);
+        const QString path = AppPaths::uiPrefsFilePath();
+        if (damaged && QFileInfo::exists(path)) {
+            const QString aside = path + QStringLiteral(".bad");
+            QFile::remove(aside);
+            if (!QFile::rename(path, aside))
+                throw std::runtime_error("无法移开损坏的偏好文件");
+        }
+        o[key(k)] = std::move(value);
+        const std::string text = json::serialize(o);
+        QString error;
+        if (!writeFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), &error))
+            throw std::runtime_error(error.toStdString());
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> patched(const char *k, json::value value)
+{
+    patch(k, std::move(value));
+    co_return;
+}
+
+double clampNumber(std::optional<double> v, double lo, double hi, double fallback)
+{
+    if (!v || !std::isfinite(*v))
+        return fallback;
+    return std::clamp(*v, lo, hi);
+}
+
+std::optional<int> minuteOfDay(const json::value *v)
+{
+    auto i = integer(v);
+    if (!i || *i < 0 || *i > 1439)
+        return std::nullopt;
+    return int(*i);
+}
+
+// Per-user maps: copy the key's current object, change one user's entry.
+json::object userMap(const char *k)
+{
+    const json::object o = readObject();
+    const json::value *v = member(o, k);
+    return v && v->is_object() ? v->get_object() : json::object{};
+}
+
+} // namespace
+
+QString themeModeName(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::light:
+        return QStringLiteral("light");
+    case ThemeMode::dark:
+        return QStringLiteral("dark");
+    case ThemeMode::system:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+ThemeMode UiPrefs::readThemeMode()
+{
+    if (auto env = envTheme())
+        return *env;
+    const auto s = string(member(readObject(), "themeMode"));
+    if (s == QLatin1String("light"))
+        return ThemeMode::light;
+    if (s == QLatin1String("dark"))
+        return ThemeMode::dark;
+    return ThemeMode::system;
+}
+
+QCoro::Task<> UiPrefs::writeThemeMode(ThemeMode mode) { return patched("themeMode", toJson(themeModeName(mode))); }
+
+NightModePrefs UiPrefs::readNightMode()
+{
+    if (envTheme())
+        return {};
+    const json::object o = readObject();
+    const json::value *v = member(o, "nightMode");
+    if (!v || !v->is_object())
+        return {};
+    const auto &n = v->get_object();
+    NightModePrefs p;
+    p.enabled = exactlyTrue(member(n, "enabled"));
+    p.startMinutes = minuteOfDay(member(n, "startMinutes"));
+    p.endMinutes = minuteOfDay(member(n, "endMinutes"));
+    return p;
+}
+
+QCoro::Task<> UiPrefs::writeNightMode(bool enabled, int startMinutes, int endMinutes)
+{
+    json::object n;
+    n["enabled"] = enabled;
+    n["startMinutes"] = startMinutes;
+    n["endMinutes"] = endMinutes;
+    return patched("nightMode", std::move(n));
+}
+
+AccentPreset UiPrefs::readAccentPreset()
+{
+    const QString env = qEnvironmentVariable("ORVANE_CLIENT_ACCENT");
+    if (!env.isEmpty())
+        return AccentPreset::fromId(env);
+    return AccentPreset::fromId(string(member(readObject(), "accentPreset")));
+}
+
+QCoro::Task<> UiPrefs::writeAccentPreset(AccentPreset preset) { return patched("accentPreset", toJson(preset.name())); }
+
+QPair<QString, QString> UiPrefs::readThemeStyle()
+{
+    const json::object o = readObject();
+    const json::value *v = member(o, "themeStyle");
+    QString light = QStringLiteral("day");
+    QString dark = QStringLiteral("night");
+    if (v && v->is_object()) {
+        if (string(member(v->get_object(), "light")) == QLatin1String("arctic"))
+            light = QStringLiteral("arctic");
+        if (string(member(v->get_object(), "dark")) == QLatin1String("black"))
+            dark = QStringLiteral("black");
+    }
+    return {light, dark};
+}
+
+QCoro::Task<> UiPrefs::writeThemeStyle(QString light, QString dark)
+{
+    json::object s;
+    s["light"] = toJson(light);
+    s["dark"] = toJson(dark);
+    return patched("themeStyle", std::move(s));
+}
+
+double UiPrefs::readCardOpacity()
+{
+    return clampNumber(number(member(readObject(), "cardOpacity")), 0.5, 1.0, 1.0);
+}
+
+QCoro::Task<> UiPrefs::writeCardOpacity(double value) { return patched("cardOpacity", value); }
+
+std::optional<QString> UiPrefs::readAmbientBackdrop() { return string(member(readObject(), "ambientBackdrop")); }
+
+QCoro::Task<> UiPrefs::writeAmbientBackdrop(QString id) { return patched("ambientBackdrop", toJson(id)); }
+
+ChatBubbleStylePrefs UiPrefs::readChatBubbleStyle()
+{
+    ChatBubbleStylePrefs p;
+    const json::object o = readObject();
+    const json::value *v = member(o, "chatBubbleStyle");
+    if (v && v->is_object()) {
+        p.radius = clampNumber(number(member(v->get_object(), "radius")), 6, 24, p.radius);
+        p.fontSize = clampNumber(number(member(v->get_object(), "fontSize")), 13, 19, p.fontSize);
+    }
+    return p;
+}
+
+QCoro::Task<> UiPrefs::writeChatBubbleStyle(double radius, double fontSize)
+{
+    json::object s;
+    s["radius"] = radius;
+    s["fontSize"] = fontSize;
+    return patched("chatBubbleStyle", std::move(s));
+}
+
+ChatBackgroundPrefs UiPrefs::readChatBackground()
+{
+    ChatBackgroundPrefs p;
+    const json::object o = readObject();
+    const json::value *v = member(o, "chatBackground");
+    if (v && v->is_object()) {
+        if (auto id = nonEmptyString(member(v->get_object(), "presetId")))
+            p.presetId = *id;
+        p.brightness = clampNumber(number(member(v->get_object(), "brightness")), -0.2, 0.2, 0);
+    }
+    return p;
+}
+
+QCoro::Task<> UiPrefs::writeChatBackground(QString presetId, double brightness)
+{
+    json::object s;
+    s["presetId"] = toJson(presetId);
+    s["brightness"] = brightness;
+    return patched("chatBackground", std::move(s));
+}
+
+std::optional<QString> UiPrefs::readActiveOrvane(const QString &userId)
+{
+    const json::object o = readObject();
+    const json::value *v = member(o, "activeOrvane");
+    if (!v || !v->is_object())
+        return std::nullopt;
+    const QByteArray u = userId.toUtf8();
+    auto it = v->get_object().find(json::string_view(u.constData(), std::size_t(u.size())));
+    if (it == v->get_object().end())
+        return std::nullopt;
+    return nonEmptyString(&it->value());
+}
+
+QCoro::Task<> UiPrefs::writeActiveOrvane(QString userId, std::optional<QString> orvaneId)
+{
+    json::object m = userMap("activeOrvane");
+    const QByteArray u = userId.toUtf8();
+    const json::string_view k(u.constData(), std::size_t(u.size()));
+    if (orvaneId)
+        m[k] = toJson(*orvaneId);
+    else
+        m.erase(k);
+    return patched("activeOrvane", std::move(m));
+}
+
+QStringList UiPrefs::readPinnedConversations(const QString &userId)
+{
+    const json::object o = readObject();
+    const json::value *v = member(o, "pinnedConversations");
+    if (!v || !v->is_object())
+        return {};
+    const QByteArray u = userId.toUtf8();
+    auto it = v->get_object().find(json::string_view(u.constData(), std::size_t(u.size())));
+    if (it == v->get_object().end())
+        return {};
+    return nonEmptyStrings(&it->value());
+}
+
+QCoro::Task<> UiPrefs::writePinnedConversations(QString userId, QStringList ids)
+{
+    json::object m = userMap("pinnedConversations");
+    const QByteArray u = userId.toUtf8();
+    const json::string_view k(u.constData(), std::size_t(u.size()));
+    if (ids.isEmpty())
+        m.erase(k);
+    else
+        m[k] = toJsonArray(ids);
+    return patched("pinnedConversations", std::move(m));
+}
+
+QStringList UiPrefs::readRecentEmoji() { return nonEmptyStrings(member(readObject(), "recentEmoji")); }
+
+QCoro::Task<> UiPrefs::writeRecentEmoji(QStringList tokens) { return patched("recentEmoji", toJsonArray(tokens)); }
+
+std::optional<QStringList> UiPrefs::readQuickReactions()
+{
+    const QStringList list = nonEmptyStrings(member(readObject(), "quickReactions"));
+    if (list.isEmpty())
+        return std::nullopt;
+    return list;
+}
+
+QCoro::Task<> UiPrefs::writeQuickReactions(QStringList tokens) { return patched("quickReactions", toJsonArray(tokens)); }
+
+bool UiPrefs::readBypassSystemProxy() { return exactlyTrue(member(readObject(), "bypassSystemProxy")); }
+
+QCoro::Task<> UiPrefs::writeBypassSystemProxy(bool value) { return patched("bypassSystemProxy", value); }
+
+TicketStylePrefs UiPrefs::readTicketStyle()
+{
+    TicketStylePrefs p;
+    const json::object o = readObject();
+    const json::value *v = member(o, "ticketStyle");
+    if (!v || !v->is_object())
+        return p;
+    const auto &t = v->get_object();
+    p.enabled = exactlyTrue(member(t, "enabled"));
+    p.era = string(member(t, "era"));
+    p.sound = !exactlyFalse(member(t, "sound"));
+    p.haptics = !exactlyFalse(member(t, "haptics"));
+    return p;
+}
+
+QCoro::Task<> UiPrefs::writeTicketStyle(bool enabled, std::optional<QString> era, bool sound, bool haptics)
+{
+    json::object t;
+    t["enabled"] = enabled;
+    if (era)
+        t["era"] = toJson(*era);
+    else
+        t["era"] = nullptr;
+    t["sound"] = sound;
+    t["haptics"] = haptics;
+    return patched("ticketStyle", std::move(t));
+}
+
+CacheStockingPrefs UiPrefs::readCacheStockingSettings()
+{
+    CacheStockingPrefs p;
+    const json::object o = readObject();
+    const json::value *v = member(o, "cacheStocking");
+    if (v && v->is_object()) {
+        const auto &c = v->get_object();
+        p.enabled = exactlyTrue(member(c, "enabled"));
+        p.skinStyle = nonEmptyString(member(c, "skinStyle"));
+        p.stockingColor = nonEmptyString(member(c, "stockingColor"));
+        p.plumpness = clampNumber(number(member(c, "plumpness")), 0, 1, 0.2);
+        return p;
+    }
+    // The earlier single-string form: a skin style only, chart off.
+    p.skinStyle = nonEmptyString(member(o, "cacheChartStyle"));
+    return p;
+}
+
+QCoro::Task<> UiPrefs::writeCacheStockingSettings(bool enabled, std::optional<QString> skinStyle,
+                                                  std::optional<QString> stockingColor, double plumpness)
+{
+    json::object c;
+    c["enabled"] = enabled;
+    c["skinStyle"] = skinStyle ? json::value(toJson(*skinStyle)) : json::value(nullptr);
+    c["stockingColor"] = stockingColor ? json::value(toJson(*stockingColor)) : json::value(nullptr);
+    c["plumpness"] = std::isfinite(plumpness) ? std::clamp(plumpness, 0.0, 1.0) : 0.2;
+    return patched("cacheStocking", std::move(c));
+}
+
+std::optional<UpdateSnooze> UiPrefs::readUpdateSnooze()
+{
+    const json::object o = readObject();
+    const json::value *v = member(o, "updateSnooze");
+    if (!v || !v->is_object())
+        return std::nullopt;
+    const auto build = integer(member(v->get_object(), "build"));
+    const auto until = string(member(v->get_object(), "until"));
+    if (!build || !until)
+        return std::nullopt;
+    QDateTime t = QDateTime::fromString(*until, Qt::ISODateWithMs);
+    if (!t.isValid())
+        return std::nullopt;
+    return UpdateSnooze{*build, t.toUTC()};
+}
+
+QCoro::Task<> UiPrefs::writeUpdateSnooze(qint64 build, QDateTime until)
+{
+    json::object s;
+    s["build"] = build;
+    s["until"] = toJson(until.toUTC().toString(Qt::ISODateWithMs));
+    return patched("updateSnooze", std::move(s));
+}
+
+bool UiPrefs::readMacOsSetupGuideSeen() { return exactlyTrue(member(readObject(), "macosSetupGuideSeen")); }
+
+QCoro::Task<> UiPrefs::writeMacOsSetupGuideSeen(bool value) { return patched("macosSetupGuideSeen", value); }
+
+} // namespace orvane

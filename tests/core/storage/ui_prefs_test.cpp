@@ -1,0 +1,195 @@
+#include "core/storage/ui_prefs.h"
+#include "support/temp_home.h"
+
+#include <QDir>
+#include <QTimeZone>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+class UiPrefsTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        qunsetenv("ORVANE_CLIENT_THEME");
+        qunsetenv("ORVANE_CLIENT_ACCENT");
+    }
+    void TearDown() override
+    {
+        qunsetenv("ORVANE_CLIENT_THEME");
+        qunsetenv("ORVANE_CLIENT_ACCENT");
+    }
+    QString file() const { return home.appDir() + "/ui_prefs.json"; }
+    void store(const QByteArray &json) { writeFile(file(), json); }
+};
+
+} // namespace
+
+TEST_F(UiPrefsTest, AbsentFileGivesDefaults)
+{
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::system);
+    const auto night = UiPrefs::readNightMode();
+    EXPECT_FALSE(night.enabled);
+    EXPECT_FALSE(night.startMinutes);
+    EXPECT_EQ(UiPrefs::readAccentPreset(), AccentPreset::royal);
+    EXPECT_EQ(UiPrefs::readThemeStyle(), qMakePair(QString("day"), QString("night")));
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
+    EXPECT_FALSE(UiPrefs::readAmbientBackdrop());
+    EXPECT_EQ(UiPrefs::readChatBubbleStyle().radius, 20);
+    EXPECT_EQ(UiPrefs::readChatBubbleStyle().fontSize, 15.5);
+    EXPECT_EQ(UiPrefs::readChatBackground().presetId, "canvas");
+    EXPECT_FALSE(UiPrefs::readActiveOrvane("u1"));
+    EXPECT_TRUE(UiPrefs::readPinnedConversations("u1").isEmpty());
+    EXPECT_TRUE(UiPrefs::readRecentEmoji().isEmpty());
+    EXPECT_FALSE(UiPrefs::readQuickReactions());
+    EXPECT_FALSE(UiPrefs::readBypassSystemProxy());
+    const auto ticket = UiPrefs::readTicketStyle();
+    EXPECT_TRUE(!ticket.enabled && !ticket.era && ticket.sound && ticket.haptics);
+    EXPECT_EQ(UiPrefs::readCacheStockingSettings().plumpness, 0.2);
+    EXPECT_FALSE(UiPrefs::readUpdateSnooze());
+    EXPECT_FALSE(UiPrefs::readMacOsSetupGuideSeen());
+    EXPECT_FALSE(QFileInfo::exists(file()));
+}
+
+TEST_F(UiPrefsTest, StoredValuesAreReadWithClampsAndTypeRules)
+{
+    store(R"({"themeMode":"dark","nightMode":{"enabled":true,"startMinutes":1500,"endMinutes":300},
+              "accentPreset":"coral","themeStyle":{"light":"arctic","dark":"Black"},"cardOpacity":0.2,
+              "ambientBackdrop":"home","chatBubbleStyle":{"radius":40},"chatBackground":{"presetId":"","brightness":0.9},
+              "activeOrvane":{"u1":"o9","u2":""},"pinnedConversations":{"u1":["c1","",3,"c2"]},
+              "recentEmoji":"e:x","quickReactions":[1,""],"bypassSystemProxy":1,
+              "ticketStyle":{"enabled":"true","era":"future","sound":false},
+              "cacheStocking":{"enabled":true,"skinStyle":"","stockingColor":"navy","plumpness":7},
+              "updateSnooze":{"build":120,"until":"2026-12-22T08:00:00.000Z"},"macosSetupGuideSeen":true})");
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+    const auto night = UiPrefs::readNightMode();
+    EXPECT_TRUE(night.enabled);
+    EXPECT_FALSE(night.startMinutes);
+    EXPECT_EQ(night.endMinutes, 300);
+    EXPECT_EQ(UiPrefs::readAccentPreset(), AccentPreset::coral);
+    EXPECT_EQ(UiPrefs::readThemeStyle(), qMakePair(QString("arctic"), QString("night")));
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.5);
+    EXPECT_EQ(UiPrefs::readAmbientBackdrop(), "home");
+    EXPECT_EQ(UiPrefs::readChatBubbleStyle().radius, 24);
+    EXPECT_EQ(UiPrefs::readChatBubbleStyle().fontSize, 15.5);
+    EXPECT_EQ(UiPrefs::readChatBackground().presetId, "canvas");
+    EXPECT_DOUBLE_EQ(UiPrefs::readChatBackground().brightness, 0.2);
+    EXPECT_EQ(UiPrefs::readActiveOrvane("u1"), "o9");
+    EXPECT_FALSE(UiPrefs::readActiveOrvane("u2"));
+    EXPECT_EQ(UiPrefs::readPinnedConversations("u1"), (QStringList{"c1", "c2"}));
+    EXPECT_TRUE(UiPrefs::readRecentEmoji().isEmpty());
+    EXPECT_FALSE(UiPrefs::readQuickReactions());
+    EXPECT_FALSE(UiPrefs::readBypassSystemProxy());
+    const auto ticket = UiPrefs::readTicketStyle();
+    EXPECT_FALSE(ticket.enabled);
+    EXPECT_EQ(ticket.era, "future");
+    EXPECT_FALSE(ticket.sound);
+    EXPECT_TRUE(ticket.haptics);
+    const auto stocking = UiPrefs::readCacheStockingSettings();
+    EXPECT_TRUE(stocking.enabled);
+    EXPECT_FALSE(stocking.skinStyle);
+    EXPECT_EQ(stocking.stockingColor, "navy");
+    EXPECT_EQ(stocking.plumpness, 1.0);
+    const auto snooze = UiPrefs::readUpdateSnooze();
+    ASSERT_TRUE(snooze);
+    EXPECT_EQ(snooze->build, 120);
+    EXPECT_EQ(snooze->until, QDateTime(QDate(2026, 12, 22), QTime(8, 0), Qt::UTC));
+    EXPECT_TRUE(UiPrefs::readMacOsSetupGuideSeen());
+
+    store(R"({"cardOpacity":"0.7","cacheChartStyle":"porcelain"})");
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
+    const auto legacy = UiPrefs::readCacheStockingSettings();
+    EXPECT_EQ(legacy.skinStyle, "porcelain");
+    EXPECT_FALSE(legacy.enabled);
+}
+
+TEST_F(UiPrefsTest, EnvironmentOverrides)
+{
+    store(R"({"themeMode":"light","nightMode":{"enabled":true},"accentPreset":"coral"})");
+    qputenv("ORVANE_CLIENT_THEME", "dark");
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+    EXPECT_FALSE(UiPrefs::readNightMode().enabled);
+    qputenv("ORVANE_CLIENT_THEME", "Dark"); // not exact: ignored
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::light);
+    EXPECT_TRUE(UiPrefs::readNightMode().enabled);
+
+    qputenv("ORVANE_CLIENT_ACCENT", "not-an-accent");
+    EXPECT_EQ(UiPrefs::readAccentPreset(), AccentPreset::royal);
+    qputenv("ORVANE_CLIENT_ACCENT", "mint");
+    EXPECT_EQ(UiPrefs::readAccentPreset(), AccentPreset::mint);
+    qputenv("ORVANE_CLIENT_ACCENT", "");
+    EXPECT_EQ(UiPrefs::readAccentPreset(), AccentPreset::coral);
+}
+
+TEST_F(UiPrefsTest, WritesChangeOneKeyKeepOthersAndArePrivate)
+{
+    store(R"({"future":{"a":[1,2]},"themeMode":"light"})");
+    UiPrefs::writeAccentPreset(AccentPreset::sky);
+    UiPrefs::writeThemeMode(ThemeMode::dark);
+    EXPECT_EQ(readFile(file()), R"({"future":{"a":[1,2]},"themeMode":"dark","accentPreset":"sky"})");
+    EXPECT_EQ(fileMode(file()), 0600);
+    EXPECT_EQ(fileMode(home.appDir()), 0700);
+    // No temporary files are left beside it.
+    EXPECT_EQ(QDir(home.appDir()).entryList(QDir::Files), QStringList{"ui_prefs.json"});
+
+    UiPrefs::writeCacheStockingSettings(true, QString("sunlit"), std::nullopt, 1.7);
+    EXPECT_EQ(UiPrefs::readCacheStockingSettings().plumpness, 1.0);
+    UiPrefs::writeCacheStockingSettings(true, QString("sunlit"), std::nullopt, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(UiPrefs::readCacheStockingSettings().plumpness, 0.2);
+
+    UiPrefs::writeUpdateSnooze(7, QDateTime(QDate(2026, 1, 2), QTime(11, 0), QTimeZone(8 * 3600)));
+    EXPECT_EQ(UiPrefs::readUpdateSnooze()->until, QDateTime(QDate(2026, 1, 2), QTime(3, 0), Qt::UTC));
+}
+
+TEST_F(UiPrefsTest, PerUserEntries)
+{
+    for (const auto &id : {"c1", "c2", "c3", "c4"}) {
+        auto list = UiPrefs::readPinnedConversations("u/1");
+        list.prepend(id);
+        UiPrefs::writePinnedConversations("u/1", list);
+    }
+    UiPrefs::writePinnedConversations("u2", {"x"});
+    EXPECT_EQ(UiPrefs::readPinnedConversations("u/1"), (QStringList{"c4", "c3", "c2", "c1"}));
+    UiPrefs::writePinnedConversations("u/1", {});
+    EXPECT_TRUE(UiPrefs::readPinnedConversations("u/1").isEmpty());
+    EXPECT_FALSE(readFile(file()).contains("u/1"));
+    EXPECT_EQ(UiPrefs::readPinnedConversations("u2"), QStringList{"x"});
+
+    UiPrefs::writeActiveOrvane("u1", QString("o1"));
+    UiPrefs::writeActiveOrvane("u2", QString("o2"));
+    UiPrefs::writeActiveOrvane("u1", std::nullopt);
+    EXPECT_FALSE(UiPrefs::readActiveOrvane("u1"));
+    EXPECT_EQ(UiPrefs::readActiveOrvane("u2"), "o2");
+}
+
+// A damaged preference file is kept aside instead of being overwritten with one key.
+TEST_F(UiPrefsTest, DamagedFileIsMovedAsideBeforeWriting)
+{
+    const QByteArray damaged = R"({"themeMode":"dark","accentPreset":"co)";
+    store(damaged);
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::system);
+    UiPrefs::writeCardOpacity(0.8);
+    EXPECT_EQ(readFile(file() + ".bad"), damaged);
+    EXPECT_FALSE(readFile(file()).contains("themeMode"));
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.8);
+
+    // A file holding a JSON array reads as defaults and is also kept aside.
+    store("[1,2]");
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
+    UiPrefs::writeMacOsSetupGuideSeen(true);
+    EXPECT_EQ(readFile(file() + ".bad"), "[1,2]");
+    EXPECT_EQ(readFile(file()), R"({"macosSetupGuideSeen":true})");
+}
+
+TEST(UiPrefsNoHome, ReadsDefaultAndWritesNothing)
+{
+    const QByteArray saved = qgetenv("HOME");
+    qunsetenv("HOME");
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
+    UiPrefs::writeCardOpacity(0.6); // logged, swallowed
+    qputenv("HOME", saved);
+}
