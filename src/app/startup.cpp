@@ -3,6 +3,7 @@
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
+#include "core/logging/qt_message_routing.h"
 #include "core/storage/app_paths.h"
 
 #include <QGuiApplication>
