@@ -1,0 +1,124 @@
+// SHA-256 throughput on a 256 MiB buffer: ours (hardware and portable paths)
+// against OpenSSL's EVP digest measured in the same run. The ratio to OpenSSL
+// is printed at the end.
+#include "core/crypto/sha256.h"
+
+#include <QByteArray>
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+using namespace orvane;
+
+namespace {
+
+constexpr qsizetype kSize = qsizetype(256) << 20;
+
+const QByteArray &buffer()
+{
+    static const QByteArray data = [] {
+        QByteArray d(kSize, Qt::Uninitialized);
+        std::mt19937_64 rng(1);
+        auto *words = reinterpret_cast<std::uint64_t *>(d.data());
+        for (qsizetype i = 0; i < kSize / 8; ++i)
+            words[i] = rng();
+        return d;
+    }();
+    return data;
+}
+
+// Fed in 1 MiB chunks, as a file is read.
+void hashOurs(benchmark::State &state, Sha256::Engine engine)
+{
+    const QByteArray &data = buffer();
+    constexpr qsizetype chunk = 1 << 20;
+    for (auto _ : state) {
+        Sha256 hasher(engine);
+        for (qsizetype pos = 0; pos < data.size(); pos += chunk)
+            hasher.add(data.constData() + pos, std::min(chunk, data.size() - pos));
+        benchmark::DoNotOptimize(hasher.closeHex());
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+void BM_Sha256_Ours(benchmark::State &state)
+{
+    if (!Sha256::hardwareAvailable())
+        state.SkipWithError("no SHA instructions; see the portable figure");
+    hashOurs(state, Sha256::Engine::best);
+}
+
+void BM_Sha256_OursPortable(benchmark::State &state)
+{
+    hashOurs(state, Sha256::Engine::portable);
+}
+
+void BM_Sha256_OpenSSL(benchmark::State &state)
+{
+    const QByteArray &data = buffer();
+    constexpr qsizetype chunk = 1 << 20;
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    for (auto _ : state) {
+        EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+        for (qsizetype pos = 0; pos < data.size(); pos += chunk)
+            EVP_DigestUpdate(ctx, data.constData() + pos, size_t(std::min(chunk, data.size() - pos)));
+        EVP_DigestFinal_ex(ctx, digest, &length);
+        benchmark::DoNotOptimize(digest);
+    }
+    EVP_MD_CTX_free(ctx);
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+BENCHMARK(BM_Sha256_OpenSSL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Sha256_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Sha256_OursPortable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Remembers each benchmark's bytes per second to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (!run.error_occurred && it != run.counters.end())
+                m_rates[run.benchmark_name()] = it->second.value;
+        }
+    }
+    void printRatios() const
+    {
+        const auto reference = m_rates.find("BM_Sha256_OpenSSL/min_time:2.000");
+        if (reference == m_rates.end())
+            return;
+        for (const auto &[name, rate] : m_rates) {
+            if (name == reference->first)
+                continue;
+            std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20),
+                        rate / reference->second, reference->second / (1 << 20));
+        }
+    }
+
+private:
+    std::map<std::string, double> m_rates;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    buffer();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

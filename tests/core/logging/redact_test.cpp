@@ -1,0 +1,104 @@
+#include "core/logging/redact.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+struct Case {
+    const char *input;
+    const char *expected;
+};
+
+void expectTable(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases) {
+        const QString input = QString::fromUtf8(c.input);
+        SCOPED_TRACE(c.input);
+        const QString once = redactSecrets(input);
+        EXPECT_EQ(once.toStdString(), std::string(c.expected));
+        EXPECT_EQ(redactSecrets(once), once) << "a second pass must change nothing";
+    }
+}
+
+} // namespace
+
+TEST(RedactSecretsTest, UrlsKeepSchemeHostAndPathOnly)
+{
+    expectTable({
+        {"实时连接：wss://api.orvane.cn/api/v1/realtime?token=abc&since=5", "实时连接：wss://api.orvane.cn/api/v1/realtime?…"},
+        {"GET https://api.orvane.cn/api/v1/orvanes/o1/invites?cursor=c9 失败（HTTP 500）",
+         "GET https://api.orvane.cn/api/v1/orvanes/o1/invites?… 失败（HTTP 500）"},
+        {"下载失败 https://files.example.com/a/b.png?X-Amz-Signature=9f&X-Amz-Credential=AK%2F1#top",
+         "下载失败 https://files.example.com/a/b.png?…"},
+        {"回调 http://127.0.0.2:8080/cb#access_token=t1", "回调 http://127.0.0.2:8080/cb#…"},
+        {"ws://user:pw@host:9/p?x=1", "ws://***@host:9/p?…"},
+        {"（详见 https://h/x?a=1）", "（详见 https://h/x?…）"},
+        {"see (https://h/x?a=1).", "see (https://h/x?…)."},
+        {"HTTPS://H/X?A=1", "HTTPS://H/X?…"},
+        {R"({"url":"https:\/\/h\/upload?sig=abc"})", R"({"url":"https:\/\/h\/upload?…"})"},
+        {"打开 https://orvane.cn/legal/terms，谢谢", "打开 https://orvane.cn/legal/terms，谢谢"},
+        {"a https://h/one?x=1 and wss://h/two?y=2 end", "a https://h/one?… and wss://h/two?… end"},
+    });
+}
+
+TEST(RedactSecretsTest, CredentialsInHeadersAndAssignments)
+{
+    expectTable({
+        {"authorization: Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ1MSJ9.c2lnbmF0dXJl", "authorization: ***"},
+        {"Authorization: Basic dXNlcjpwYXNz", "Authorization: ***"},
+        {"请求头 {authorization: Bearer abc.def, content-type: application/json}",
+         "请求头 {authorization: ***, content-type: application/json}"},
+        {"使用 Bearer ovt_3kd9Q2 调用接口", "使用 Bearer *** 调用接口"},
+        {"/realtime?token=abc&since=5", "/realtime?token=***&since=5"},
+        {"grant_type=refresh_token&refresh_token=r-123", "grant_type=refresh_token&refresh_token=***"},
+        {"apiKey=sk-123 key=k1 secret=s3 password=p@ss;next", "apiKey=*** key=*** secret=*** password=***;next"},
+        {"access_token=a1，重试", "access_token=***，重试"},
+        {"{accessToken: a.b.c, refreshToken: 'r1', user: u1}", "{accessToken: ***, refreshToken: ***, user: u1}"},
+        {"x-api-key: sk-ant-999", "x-api-key: ***"},
+    });
+}
+
+TEST(RedactSecretsTest, JsonMembers)
+{
+    expectTable({
+        {R"({"accessToken":"a.b.c","refreshToken":"r","user":{"id":"u1"}})",
+         R"({"accessToken":"***","refreshToken":"***","user":{"id":"u1"}})"},
+        {R"({"email":"a@b.cn", "password": "密码 123"})", R"({"email":"a@b.cn", "password": "***"})"},
+        {R"({"apiKey":"sk-x","maxOutputTokens":4096,"tokenPrefix":"ovt_ab","apiKeyMask":"sk-…x"})",
+         R"({"apiKey":"***","maxOutputTokens":4096,"tokenPrefix":"ovt_ab","apiKeyMask":"sk-…x"})"},
+        {R"({"token":"ab\"cd","next":1})", R"({"token":"***","next":1})"},
+        {R"(body="{\"botToken\":\"bt-1\",\"name\":\"n\"}")", R"(body="{\"botToken\":\"***\",\"name\":\"n\"}")"},
+        {R"({"password":123456,"token":null})", R"({"password":***,"token":null})"},
+        {R"({"authorization":"Bearer zzz"})", R"({"authorization":"***"})"},
+    });
+}
+
+TEST(RedactSecretsTest, BareJsonWebToken)
+{
+    expectTable({
+        {"令牌 eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2lnMTIz 无效", "令牌 *** 无效"},
+    });
+}
+
+TEST(RedactSecretsTest, OrdinaryTextPassesUntouched)
+{
+    const char *lines[] = {
+        "客户端日志初始化完成：/home/u/Library/Application Support/orvane_client/logs/client.log",
+        "当前离线，只能查看本机保存的内容，联网后才能修改。",
+        "任务 42 已确认：前置条件 → 执行条目 → 最终确认",
+        "日志写入失败：No space left on device",
+        "令牌刷新失败（网络错误），保留本地会话",
+        "token: 已过期",
+        "max_tokens=4096 input_tokens=12 tokenPrefix=ovt_ab",
+        "idempotency-key=3f1c0d2e-8a4b-4c61-9d7e-0a1b2c3d4e5f",
+        "时间 12:30:05，共 3 条；id=t1 status=done",
+        "Bearer 令牌缺失",
+        "",
+    };
+    for (const char *line : lines) {
+        const QString text = QString::fromUtf8(line);
+        EXPECT_EQ(redactSecrets(text), text) << line;
+    }
+}
