@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/providers/provider.h"
+#include "shared/design/accent/accent_preset.h"
+
+#include <QString>
+
+namespace orvane {
+
+// Owns the user's accent preset, built from the preference file.
+class AccentPresetController : public Notifier<AccentPreset> {
+    Q_OBJECT
+    Q_PROPERTY(QString presetId READ presetId NOTIFY changed)
+
+public:
+    AccentPreset build(Ref &ref) override;
+
+    QString presetId() const { return state().name(); }
+
+    // A changed preset becomes the state and is stored; the same one does nothing.
+    void setPreset(AccentPreset preset);
+    // By id, for QML; an unknown id selects royal.
+    Q_INVOKABLE void setPresetId(const QString &id) { setPreset(AccentPreset::fromId(id)); }
+    Q_INVOKABLE void reset() { setPreset(AccentPreset::royal); }
+};
+
+inline const NotifierProvider<AccentPresetController> accentPresetProvider{QStringLiteral("accentPreset")};
+
+} // namespace orvane
