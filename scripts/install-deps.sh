@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-shadertools-dev libqt6opengl6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+  qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qtquick-shapes qml6-module-qtmultimedia
   # libraries
   qcoro-qt6-dev libsimdjson-dev libboost-json1.81-dev libssl-dev
@@ -19,7 +20,7 @@ PACKAGES=(
   libqrencode-dev libzxing-dev libheif-dev libheif-examples
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth python3 python3-websockets sox fonts-noto-cjk
+  xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
 )
 
 missing=()
