@@ -7,6 +7,8 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 TEST_DIR ?= build/test
 BENCH_DIR ?= build/bench
+FAKE_DIR ?= build/fake-service
+FAKE_ARGS ?=
 
 .PHONY: deps build run test bench lint format fake-service clean
 
@@ -32,6 +34,12 @@ bench: deps
 
 lint: deps
 	bash scripts/lint.sh
+
+# The in-memory development service (see its --help); pass options as FAKE_ARGS="--port 9000".
+fake-service: deps
+	cmake -S . -B $(FAKE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
+	cmake --build $(FAKE_DIR) -j $(JOBS) --target orvane_fake_service_app
+	$(FAKE_DIR)/tools/fake-service/orvane-fake-service $(FAKE_ARGS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -10,6 +10,8 @@ public:
     explicit ManualTimer(ManualClock *clock) : m_clock(clock) { m_clock->m_timers.push_back(this); }
     ~ManualTimer() override
     {
+        if (!m_clock)
+            return; // the clock went first and detached this timer
         auto &v = m_clock->m_timers;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
@@ -17,6 +19,8 @@ public:
     void setSingleShot(bool s) override { m_singleShot = s; }
     void start(qint64 intervalMs) override
     {
+        if (!m_clock)
+            return;
         m_interval = std::max<qint64>(0, intervalMs);
         m_due = m_clock->m_monotonic + m_interval;
         m_order = ++m_clock->m_sequence;
@@ -40,8 +44,10 @@ ManualClock::~ManualClock()
 {
     Clock::setInstance(nullptr);
     // Timers still alive belong to objects that outlive the clock; detach them.
-    for (auto *t : m_timers)
+    for (auto *t : m_timers) {
         t->m_active = false;
+        t->m_clock = nullptr;
+    }
 }
 
 std::unique_ptr<ClockTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(this); }

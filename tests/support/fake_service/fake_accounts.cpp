@@ -1,0 +1,263 @@
+#include "support/fake_service/fake_accounts.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QUuid>
+
+namespace orvane::test {
+
+namespace {
+constexpr int kVerificationMinutes = 10;
+constexpr int kResetMinutes = 30;
+
+QString randomToken(const char *prefix)
+{
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    QString out = QString::fromLatin1(prefix);
+    for (quint32 w : words)
+        out += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
+    return out;
+}
+
+QString sixDigits()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+}
+
+boost::json::value optionalText(const std::optional<QString> &text)
+{
+    if (!text)
+        return nullptr;
+    return boost::json::string(text->toStdString());
+}
+
+std::string utf8(const QString &s)
+{
+    return s.toStdString();
+}
+} // namespace
+
+QString isoUtc(Clock::TimePoint time)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+QString normaliseEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
+
+FakeAccounts::FakeAccounts() = default;
+
+FakeAccount &FakeAccounts::createAccount(const QString &email, const QString &password, const QString &displayName,
+                                         bool verified)
+{
+    FakeAccount *account = findByEmail(email);
+    if (!account) {
+        m_accounts.push_back(std::make_unique<FakeAccount>());
+        account = m_accounts.back().get();
+        account->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        account->createdAt = Clock::instance().now();
+        account->userCode =
+            QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(100000000), 8, 10, QLatin1Char('0'));
+    }
+    account->email = email.trimmed();
+    account->password = password;
+    account->displayName = displayName;
+    account->verified = verified;
+    return *account;
+}
+
+FakeAccount *FakeAccounts::findByEmail(const QString &email)
+{
+    const QString key = normaliseEmail(email);
+    for (auto &a : m_accounts) {
+        if (normaliseEmail(a->email) == key)
+            return a.get();
+    }
+    return nullptr;
+}
+
+FakeAccount *FakeAccounts::findById(const QString &id)
+{
+    for (auto &a : m_accounts) {
+        if (a->id == id)
+            return a.get();
+    }
+    return nullptr;
+}
+
+QString FakeAccounts::verificationCode(const QString &email) const
+{
+    return m_verification.value(normaliseEmail(email)).code;
+}
+
+std::optional<Clock::TimePoint> FakeAccounts::verificationExpiresAt(const QString &email) const
+{
+    const auto it = m_verification.constFind(normaliseEmail(email));
+    if (it == m_verification.constEnd())
+        return std::nullopt;
+    return it->expiresAt;
+}
+
+QString FakeAccounts::resetCode(const QString &email) const
+{
+    return m_reset.value(normaliseEmail(email)).code;
+}
+
+FakeTokens FakeAccounts::issueTokens(const QString &userId)
+{
+    return issueInFamily(userId, QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+FakeTokens FakeAccounts::issueInFamily(const QString &userId, const QString &family)
+{
+    const auto now = Clock::instance().now();
+    FakeTokens t;
+    t.userId = userId;
+    t.accessToken = randomToken("at_");
+    t.refreshToken = randomToken("rt_");
+    t.accessTokenExpiresIn = m_accessLifetime;
+    t.accessTokenExpiresAt = now + std::chrono::seconds(m_accessLifetime);
+    t.refreshTokenExpiresAt = now + std::chrono::seconds(m_refreshLifetime);
+    m_access.insert(t.accessToken, {userId, family, t.accessTokenExpiresAt});
+    m_refresh.insert(t.refreshToken, {userId, family, t.refreshTokenExpiresAt, false});
+    return t;
+}
+
+const FakeAccount *FakeAccounts::userForAccessToken(const QString &token) const
+{
+    const auto it = m_access.constFind(token);
+    if (token.isEmpty() || it == m_access.constEnd())
+        return nullptr;
+    if (m_revokedFamilies.contains(it->family) || Clock::instance().now() >= it->expiresAt)
+        return nullptr;
+    return const_cast<FakeAccounts *>(this)->findById(it->userId);
+}
+
+FakeAccounts::RefreshOutcome FakeAccounts::refresh(const QString &refreshToken, FakeTokens *rotated)
+{
+    auto it = m_refresh.find(refreshToken);
+    if (refreshToken.isEmpty() || it == m_refresh.end() || m_revokedFamilies.contains(it->family) ||
+        Clock::instance().now() >= it->expiresAt || !findById(it->userId))
+        return RefreshOutcome::Invalid;
+    if (it->used) {
+        // A rotated token came back: someone holds a copy. End every session of the user.
+        revokeAllSessions(it->userId);
+        return RefreshOutcome::Reused;
+    }
+    it->used = true;
+    const QString userId = it->userId;
+    const QString family = it->family;
+    *rotated = issueInFamily(userId, family);
+    return RefreshOutcome::Rotated;
+}
+
+void FakeAccounts::revokeRefreshToken(const QString &userId, const QString &refreshToken)
+{
+    const auto it = m_refresh.constFind(refreshToken);
+    if (it != m_refresh.constEnd() && it->userId == userId)
+        revokeFamily(it->family);
+}
+
+void FakeAccounts::revokeAccessToken(const QString &accessToken)
+{
+    const auto it = m_access.constFind(accessToken);
+    if (it != m_access.constEnd())
+        revokeFamily(it->family);
+}
+
+void FakeAccounts::revokeAllSessions(const QString &userId)
+{
+    for (const auto &r : std::as_const(m_refresh)) {
+        if (r.userId == userId)
+            revokeFamily(r.family);
+    }
+    for (const auto &a : std::as_const(m_access)) {
+        if (a.userId == userId)
+            revokeFamily(a.family);
+    }
+}
+
+void FakeAccounts::revokeFamily(const QString &family)
+{
+    m_revokedFamilies.insert(family, true);
+}
+
+QString FakeAccounts::startVerification(const QString &email)
+{
+    const QString code = sixDigits();
+    m_verification.insert(normaliseEmail(email),
+                          {code, Clock::instance().now() + std::chrono::minutes(kVerificationMinutes)});
+    if (m_mailObserver)
+        m_mailObserver(email, QStringLiteral("verification"), code);
+    return code;
+}
+
+QString FakeAccounts::startReset(const QString &email)
+{
+    const QString code = sixDigits();
+    m_reset.insert(normaliseEmail(email), {code, Clock::instance().now() + std::chrono::minutes(kResetMinutes)});
+    if (m_mailObserver)
+        m_mailObserver(email, QStringLiteral("reset"), code);
+    return code;
+}
+
+FakeAccounts::CodeCheck FakeAccounts::check(QHash<QString, Code> &codes, const QString &email, const QString &code)
+{
+    const QString key = normaliseEmail(email);
+    const auto it = codes.constFind(key);
+    if (it == codes.constEnd())
+        return CodeCheck::NotFound;
+    if (Clock::instance().now() >= it->expiresAt)
+        return CodeCheck::Expired;
+    if (it->code != code.trimmed())
+        return CodeCheck::Invalid;
+    codes.remove(key);
+    return CodeCheck::Ok;
+}
+
+FakeAccounts::CodeCheck FakeAccounts::checkVerification(const QString &email, const QString &code)
+{
+    return check(m_verification, email, code);
+}
+
+FakeAccounts::CodeCheck FakeAccounts::checkReset(const QString &email, const QString &code)
+{
+    return check(m_reset, email, code);
+}
+
+boost::json::object FakeAccounts::profileJson(const FakeAccount &a) const
+{
+    boost::json::object o;
+    o["id"] = utf8(a.id);
+    o["email"] = utf8(a.email);
+    o["displayName"] = utf8(a.displayName);
+    o["createdAt"] = utf8(isoUtc(a.createdAt));
+    o["sticker"] = a.sticker;
+    o["avatarPreset"] = optionalText(a.avatarPreset);
+    o["notificationRetentionDays"] = a.notificationRetentionDays;
+    o["userCode"] = utf8(a.userCode);
+    o["discoverable"] = a.discoverable;
+    o["presenceVisibility"] = utf8(a.presenceVisibility);
+    o["proRingPreset"] = optionalText(a.proRingPreset);
+    return o;
+}
+
+boost::json::object FakeAccounts::authResponseJson(const FakeTokens &t) const
+{
+    boost::json::object o;
+    o["accessTokenExpiresIn"] = t.accessTokenExpiresIn;
+    o["accessToken"] = utf8(t.accessToken);
+    o["refreshToken"] = utf8(t.refreshToken);
+    o["refreshTokenExpiresAt"] = utf8(isoUtc(t.refreshTokenExpiresAt));
+    if (const FakeAccount *a = const_cast<FakeAccounts *>(this)->findById(t.userId))
+        o["user"] = profileJson(*a);
+    else
+        o["user"] = nullptr;
+    return o;
+}
+
+} // namespace orvane::test

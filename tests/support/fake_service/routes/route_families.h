@@ -1,0 +1,18 @@
+#pragma once
+
+namespace orvane::test {
+
+class FakeService;
+
+// Each resource family of the fake service registers its routes here, one
+// file per family. installDefaultRoutes runs them all in a new service.
+void installHealthRoutes(FakeService &service);
+void installAuthRoutes(FakeService &service);
+
+inline void installDefaultRoutes(FakeService &service)
+{
+    installHealthRoutes(service);
+    installAuthRoutes(service);
+}
+
+} // namespace orvane::test

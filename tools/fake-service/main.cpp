@@ -1,0 +1,109 @@
+// orvane-fake-service: the in-memory Orvane service for development. It serves
+// the REST API and the realtime websocket on a loopback address until killed.
+#include "support/fake_service/fake_service.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTime>
+#include <cstdio>
+
+using orvane::test::FakeRequest;
+using orvane::test::FakeService;
+using orvane::test::FakeServiceOptions;
+
+namespace {
+
+const char *kDemoEmail = "demo@orvane.test";
+const char *kDemoPassword = "orvane-demo-2024";
+const char *kDemoName = "演示账号";
+
+void out(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvane-fake-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The Orvane service in memory, for development: the REST API under /api/v1 and the realtime "
+                       "websocket at /api/v1/realtime, on a loopback address.\n\n"
+                       "It starts with one verified demo account:\n"
+                       "  e-mail    %1\n"
+                       "  password  %2\n"
+                       "(change them with --demo-email and --demo-password). Codes that the real service would mail "
+                       "(e-mail verification, password reset) are printed here instead.\n\n"
+                       "The client refuses 127.0.0.1 and localhost as its API base; build it against this service "
+                       "with: cmake -DAPI_BASE=http://127.0.0.2:8787/api/v1 ...")
+            .arg(QString::fromUtf8(kDemoEmail), QString::fromUtf8(kDemoPassword)));
+    parser.addHelpOption();
+    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Loopback address to listen on."),
+                                        QStringLiteral("address"), QStringLiteral("127.0.0.2"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
+                                        QStringLiteral("port"), QStringLiteral("8787"));
+    const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
+                                            QStringLiteral("Lifetime of access tokens in seconds."),
+                                            QStringLiteral("seconds"), QStringLiteral("900"));
+    const QCommandLineOption emailOption(QStringLiteral("demo-email"), QStringLiteral("E-mail of the demo account."),
+                                         QStringLiteral("email"), QString::fromUtf8(kDemoEmail));
+    const QCommandLineOption passwordOption(QStringLiteral("demo-password"),
+                                            QStringLiteral("Password of the demo account."), QStringLiteral("password"),
+                                            QString::fromUtf8(kDemoPassword));
+    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption});
+    parser.process(app);
+
+    FakeServiceOptions options;
+    options.host = parser.value(hostOption);
+    bool okPort = false;
+    const uint port = parser.value(portOption).toUInt(&okPort);
+    bool okLifetime = false;
+    options.accessTokenLifetimeSeconds = parser.value(lifetimeOption).toInt(&okLifetime);
+    const QHostAddress address(options.host);
+    if (address.isNull() || !address.isLoopback()) {
+        // Plain HTTP, passwords in memory and a known demo account: never on a network interface.
+        std::fprintf(stderr, "--host must be a loopback address (127.x.x.x or ::1), not %s\n",
+                     qPrintable(options.host));
+        return 2;
+    }
+    if (!okPort || port > 65535) {
+        std::fprintf(stderr, "--port must be a number from 0 to 65535\n");
+        return 2;
+    }
+    if (!okLifetime || options.accessTokenLifetimeSeconds <= 0) {
+        std::fprintf(stderr, "--token-lifetime must be a positive number of seconds\n");
+        return 2;
+    }
+    options.port = quint16(port);
+    options.startNow = false;
+
+    FakeService service(options);
+    if (!service.start())
+        return 1;
+    service.setAnswerObserver([](const FakeRequest &request, int status) {
+        // The path only: queries may carry tokens.
+        out(QStringLiteral("%1 %2 %3 %4")
+                .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), QString::fromLatin1(request.method),
+                     request.path)
+                .arg(status));
+    });
+    service.accounts().setMailObserver([](const QString &email, const QString &kind, const QString &code) {
+        out(QStringLiteral("mail to %1: %2 code %3").arg(email, kind, code));
+    });
+
+    const QString demoEmail = parser.value(emailOption);
+    service.accounts().createAccount(demoEmail, parser.value(passwordOption), QString::fromUtf8(kDemoName));
+
+    out(QStringLiteral("Orvane fake service: %1").arg(service.baseUrl()));
+    out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));
+    out(QStringLiteral("demo account: %1 (password: --demo-password, by default the one in --help)").arg(demoEmail));
+    if (service.host() != options.host)
+        out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));
+    return app.exec();
+}
