@@ -1,0 +1,88 @@
+#include "core/json/json_convert.h"
+
+namespace orvane {
+
+namespace {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+void fillObject(boost::json::object &out, JsonObject in);
+void fillArray(boost::json::array &out, JsonArray in);
+
+// Writes the element into `out`, which already uses the target storage.
+void assign(boost::json::value &out, element e)
+{
+    switch (e.type()) {
+    case element_type::NULL_VALUE:
+        out.emplace_null();
+        break;
+    case element_type::BOOL:
+        out.emplace_bool() = e.get_bool().value_unsafe();
+        break;
+    case element_type::INT64:
+        out.emplace_int64() = e.get_int64().value_unsafe();
+        break;
+    case element_type::UINT64:
+        out.emplace_uint64() = e.get_uint64().value_unsafe();
+        break;
+    case element_type::DOUBLE:
+        out.emplace_double() = e.get_double().value_unsafe();
+        break;
+    case element_type::STRING:
+        out.emplace_string() = e.get_string().value_unsafe();
+        break;
+    case element_type::ARRAY:
+        fillArray(out.emplace_array(), e.get_array().value_unsafe());
+        break;
+    case element_type::OBJECT:
+        fillObject(out.emplace_object(), e.get_object().value_unsafe());
+        break;
+    }
+}
+
+void fillObject(boost::json::object &out, JsonObject in)
+{
+    out.reserve(in.size());
+    for (const auto &member : in) {
+        // emplace keeps the first of duplicate keys, like field() does.
+        auto [it, inserted] = out.emplace(member.key, nullptr);
+        if (inserted)
+            assign(it->value(), member.value);
+    }
+}
+
+void fillArray(boost::json::array &out, JsonArray in)
+{
+    out.reserve(in.size());
+    for (element e : in) {
+        out.emplace_back(nullptr);
+        assign(out.back(), e);
+    }
+}
+
+} // namespace
+
+boost::json::value toBoostValue(JsonValue value, boost::json::storage_ptr storage)
+{
+    boost::json::value out(std::move(storage));
+    if (!value.isMissing())
+        assign(out, value.element());
+    return out;
+}
+
+boost::json::object toBoostObject(JsonObject object, boost::json::storage_ptr storage)
+{
+    boost::json::object out(std::move(storage));
+    fillObject(out, object);
+    return out;
+}
+
+boost::json::array toBoostArray(JsonArray array, boost::json::storage_ptr storage)
+{
+    boost::json::array out(std::move(storage));
+    fillArray(out, array);
+    return out;
+}
+
+} // namespace orvane
