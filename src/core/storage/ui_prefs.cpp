@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
+#include "core/time/iso8601.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -463,17 +464,18 @@ std::optional<UpdateSnooze> UiPrefs::readUpdateSnooze()
     const auto until = string(member(v->get_object(), "until"));
     if (!build || !until)
         return std::nullopt;
-    QDateTime t = QDateTime::fromString(*until, Qt::ISODateWithMs);
-    if (!t.isValid())
+    const auto t = parseIso8601(QStringView(*until));
+    if (!t)
         return std::nullopt;
-    return UpdateSnooze{*build, t.toUTC()};
+    return UpdateSnooze{*build, toQDateTime(*t)};
 }
 
 QCoro::Task<> UiPrefs::writeUpdateSnooze(qint64 build, QDateTime until)
 {
     json::object s;
     s["build"] = build;
-    s["until"] = toJson(until.toUTC().toString(Qt::ISODateWithMs));
+    const auto instant = instantFromQDateTime(until);
+    s["until"] = instant ? json::value(toJson(toIso8601Stored(*instant))) : json::value(nullptr);
     return patched("updateSnooze", std::move(s));
 }
 

@@ -240,6 +240,17 @@ QString toIso8601(Instant instant)
     return QString::fromLatin1(toIso8601Utf8(instant));
 }
 
+std::string toIso8601StoredUtf8(Instant instant)
+{
+    std::string text = toIso8601Utf8(instant); // ...SS.ffffffZ
+    const size_t z = text.size() - 1;
+    if (text.compare(z - 3, 3, "000") == 0)
+        text.erase(z - 3, 3);
+    return text;
+}
+
+QString toIso8601Stored(Instant instant) { return QString::fromLatin1(toIso8601StoredUtf8(instant)); }
+
 QDateTime toQDateTime(Instant instant)
 {
     const auto ms = floor<milliseconds>(instant).time_since_epoch().count();

@@ -29,6 +29,12 @@ std::optional<Instant> parseIso8601(QStringView text);
 std::string toIso8601Utf8(Instant instant);
 QString toIso8601(Instant instant);
 
+// The stored form of the client's own files: UTC with milliseconds and "Z",
+// with three more digits only when the microseconds are not zero:
+// "2025-03-01T08:15:30.123Z", "2025-03-01T08:15:30.123456Z".
+std::string toIso8601StoredUtf8(Instant instant);
+QString toIso8601Stored(Instant instant);
+
 // Conveniences for the Qt edge. QDateTime keeps milliseconds only, so the
 // conversion to it truncates towards the past.
 QDateTime toQDateTime(Instant instant);

@@ -157,3 +157,11 @@ TEST(Iso8601, QDateTimeConversions)
 }
 
 } // namespace
+
+TEST(Iso8601Stored, MillisecondsUnlessMicrosecondsAreSet)
+{
+    const Instant t = *parseIso8601(std::string_view("2025-03-01T08:15:30.123Z"));
+    EXPECT_EQ(toIso8601Stored(t), "2025-03-01T08:15:30.123Z");
+    EXPECT_EQ(toIso8601Stored(t + std::chrono::microseconds(456)), "2025-03-01T08:15:30.123456Z");
+    EXPECT_EQ(toIso8601Stored(*parseIso8601(std::string_view("2025-03-01T00:00:00+08:00"))), "2025-02-28T16:00:00.000Z");
+}
