@@ -1,0 +1,349 @@
+#include "shared/design/sprite/sprite_painter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orvane {
+
+using std::numbers::pi;
+
+namespace {
+
+QColor withOpacity(QColor c, double opacity)
+{
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) * c.alphaF()));
+    return c;
+}
+
+QPen strokePen(const QColor &color, double width, Qt::PenCapStyle cap = Qt::RoundCap,
+               Qt::PenJoinStyle join = Qt::MiterJoin)
+{
+    QPen pen(color, width, Qt::SolidLine, cap, join);
+    return pen;
+}
+
+void fill(std::vector<SpriteShape> &out, SpritePart part, QPainterPath path, const QTransform &t, QBrush brush,
+          int index = 0)
+{
+    SpriteShape s{part, std::move(path), t, std::move(brush)};
+    s.index = index;
+    out.push_back(std::move(s));
+}
+
+void stroke(std::vector<SpriteShape> &out, SpritePart part, QPainterPath path, const QTransform &t, QPen pen,
+            int index = 0)
+{
+    SpriteShape s{part, std::move(path), t, Qt::NoBrush, std::move(pen)};
+    s.index = index;
+    out.push_back(std::move(s));
+}
+
+QPainterPath circle(QPointF c, double radius)
+{
+    QPainterPath p;
+    p.addEllipse(c, radius, radius);
+    return p;
+}
+
+QPainterPath quad(QPointF from, QPointF control, QPointF to)
+{
+    QPainterPath p(from);
+    p.quadTo(control, to);
+    return p;
+}
+
+QPainterPath line(QPointF from, QPointF to)
+{
+    QPainterPath p(from);
+    p.lineTo(to);
+    return p;
+}
+
+QPainterPath roundedRect(const QRectF &rect, double radius)
+{
+    QPainterPath p;
+    p.addRoundedRect(rect, radius, radius);
+    return p;
+}
+
+// A rectangle with one radius for both top corners and another for both bottom ones.
+QPainterPath lensPath(double l, double t, double r, double b, double top, double bottom)
+{
+    QPainterPath p;
+    p.moveTo(l + top, t);
+    p.lineTo(r - top, t);
+    p.arcTo(QRectF(r - 2 * top, t, 2 * top, 2 * top), 90, -90);
+    p.lineTo(r, b - bottom);
+    p.arcTo(QRectF(r - 2 * bottom, b - 2 * bottom, 2 * bottom, 2 * bottom), 0, -90);
+    p.lineTo(l + bottom, b);
+    p.arcTo(QRectF(l, b - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
+    p.lineTo(l, t + top);
+    p.arcTo(QRectF(l, t, 2 * top, 2 * top), 180, -90);
+    p.closeSubpath();
+    return p;
+}
+
+void composeFace(std::vector<SpriteShape> &out, const QTransform &frame, double r, const SpriteFrameInput &in,
+                 const SpritePose &pose, const SpriteFace &face, const SpriteColors &colors)
+{
+    const double o = SpritePainter::eyeOpenness(face, pose, in.blink);
+    const QPointF g = face.gaze + pose.gaze;
+    const double ye = -0.08 * r + g.y() * 0.12 * r;
+    const double f = 0.3 * r * face.eyeSize;
+    const double e = 0.2 * r * face.eyeSize;
+    const QPen curvePen = strokePen(colors.face, 0.075 * r);
+
+    for (int s : {-1, 1}) {
+        const QPointF eye(s * 0.36 * r + g.x() * 0.14 * r, ye);
+        const QTransform at = QTransform::fromTranslate(eye.x(), eye.y()) * frame;
+        if (in.accessory == SpriteAccessory::starEyes) {
+            QTransform spin;
+            spin.rotateRadians((1 - pose.reveal) * 3 * pi * s);
+            const double half = e * (1 + 0.3 * std::sin(pi * std::clamp(pose.reveal, 0.0, 1.0)));
+            fill(out, SpritePart::eyeStar, SpritePainter::star({0, 0}, half), spin * at, colors.star, s);
+        } else if (in.mood == SpriteMood::smirk && s == 1) {
+            stroke(out, SpritePart::eyeWink, quad({-0.8 * e, -0.05 * f}, {0, 0.25 * f}, {0.8 * e, -0.05 * f}), at,
+                   curvePen, s);
+        } else if (in.mood == SpriteMood::speechless) {
+            fill(out, SpritePart::eyeBar,
+                 roundedRect(QRectF(QPointF(-0.65 * e, 0.12 * f - 0.16 * f), QPointF(0.65 * e, 0.12 * f + 0.16 * f)),
+                             0.16 * f),
+                 at, colors.face, s);
+        } else if (face.eyeCurve > 0.6) {
+            stroke(out, SpritePart::eyeArc,
+                   quad({-0.8 * e, 0.15 * f}, {0, -0.55 * f * face.eyeCurve}, {0.8 * e, 0.15 * f}), at, curvePen, s);
+        } else if (o < 0.18) {
+            stroke(out, SpritePart::eyeClosed, quad({-0.75 * e, 0}, {0, 0.18 * f}, {0.75 * e, 0}), at, curvePen, s);
+        } else {
+            QTransform tilt;
+            if (face.eyeCurve < 0)
+                tilt.rotateRadians(s * face.eyeCurve * -0.25);
+            const double h = f * o;
+            fill(out, SpritePart::eyeOpen, roundedRect(QRectF(-e / 2, -h / 2, e, h), e / 2), tilt * at, colors.face,
+                 s);
+        }
+        if (std::abs(face.brow) > 0.05) {
+            const double top = ye - 0.85 * f;
+            stroke(out, SpritePart::brow,
+                   line({eye.x() - s * 0.85 * e, top + face.brow * 0.08 * r},
+                        {eye.x() + s * 0.85 * e, top - face.brow * 0.08 * r}),
+                   frame, strokePen(colors.face, 0.07 * r), s);
+        }
+    }
+
+    if (in.accessory == SpriteAccessory::sunglasses) {
+        const double d = -0.9 * r * (1 - sprite::easeOut(pose.reveal));
+        const double yt = ye + 0.05 * f + d - 0.14 * r;
+        const double yb = ye + 0.05 * f + d + 0.14 * r;
+        for (int s : {-1, 1}) {
+            const double x = s * 0.36 * r;
+            fill(out, SpritePart::lens, lensPath(x - 0.21 * r, yt, x + 0.21 * r, yb, 0.04 * r, 0.14 * r), frame,
+                 colors.ink, s);
+            stroke(out, SpritePart::glint, line({x - 0.13 * r, yt + 0.07 * r}, {x - 0.04 * r, yt + 0.07 * r}), frame,
+                   strokePen(withOpacity(Qt::white, 0.7), 0.035 * r), s);
+        }
+        stroke(out, SpritePart::bridge, line({-0.15 * r, ye + d}, {0.15 * r, ye + d}), frame,
+               strokePen(colors.ink, 0.05 * r, Qt::FlatCap));
+    }
+
+    if (in.accessory == SpriteAccessory::tears) {
+        const QColor tear = withOpacity(colors.tear, 0.95);
+        const double q = sprite::easeOut(pose.reveal);
+        const double k = std::fmod(3 * pose.reveal, 1.0);
+        const double y1 = ye + 0.3 * f;
+        const double y2 = y1 + r * (0.18 + 0.32 * q);
+        const double yd = y2 + 0.25 * r * k;
+        for (int s : {-1, 1}) {
+            const double x = s * 0.36 * r;
+            fill(out, SpritePart::tearStream, roundedRect(QRectF(QPointF(x - 0.06 * r, y1), QPointF(x + 0.06 * r, y2)),
+                                                          0.06 * r),
+                 frame, tear, s);
+            if (pose.reveal < 1)
+                fill(out, SpritePart::tearDrop, circle({x, yd}, 0.05 * r * (1 - k)), frame, tear, s);
+        }
+    }
+
+    const double h = face.blush + pose.blush;
+    if (h > 0.02) {
+        const double width = h > 1 ? 0.312 * r : 0.26 * r;
+        const QColor cheek = withOpacity(colors.blush, std::min(0.32 * h, 0.55));
+        for (int s : {-1, 1}) {
+            QPainterPath p;
+            p.addEllipse(QPointF(s * 0.58 * r, 0.2 * r), width / 2, 0.07 * r);
+            fill(out, SpritePart::cheek, p, frame, cheek, s);
+        }
+    }
+
+    double m = face.mouthOpen;
+    if (in.mood == SpriteMood::laugh)
+        m *= 0.75 + 0.25 * std::abs(std::sin(12 * pi * in.action));
+    const QPen mouthPen = strokePen(colors.face, 0.06 * r);
+    if (m > 0.08) {
+        const double j = r * (0.14 + 0.06 * m);
+        const double ym = 0.2 * r * (1 + 1.4 * m);
+        QPainterPath p({-j, 0.2 * r});
+        p.quadTo({0, 0.17 * r}, {j, 0.2 * r});
+        p.quadTo({0.9 * j, ym}, {0, ym});
+        p.quadTo({-0.9 * j, ym}, {-j, 0.2 * r});
+        p.closeSubpath();
+        fill(out, SpritePart::mouthOpen, p, frame, colors.ink);
+        stroke(out, SpritePart::mouthOpen, p, frame, strokePen(colors.face, 0.045 * r), 1);
+    } else if (in.mood == SpriteMood::smirk) {
+        stroke(out, SpritePart::mouthSmirk, quad({-0.1 * r, 0.28 * r}, {0.06 * r, 0.34 * r}, {0.17 * r, 0.18 * r}),
+               frame, mouthPen);
+    } else if (in.mood == SpriteMood::speechless) {
+        stroke(out, SpritePart::mouthFlat, line({-0.11 * r, 0.28 * r}, {0.11 * r, 0.28 * r}), frame, mouthPen);
+    } else if (std::abs(face.smile) > 0.08) {
+        stroke(out, SpritePart::mouthCurve,
+               quad({-0.12 * r, 0.24 * r}, {0, 0.24 * r + 0.14 * r * face.smile}, {0.12 * r, 0.24 * r}), frame,
+               mouthPen);
+    }
+
+    if (in.mood == SpriteMood::sleepy) {
+        for (int i = 0; i < 2; ++i) {
+            const double k = std::fmod(1.5 * pose.reveal + 0.5 * i, 1.0);
+            const double xz = r * (0.6 + 0.35 * k);
+            const double yz = -r * (0.95 + 0.6 * k);
+            const double l = r * (0.2 + 0.1 * k);
+            QPainterPath p({xz, yz});
+            p.lineTo(xz + l, yz);
+            p.lineTo(xz, yz + l);
+            p.lineTo(xz + l, yz + l);
+            stroke(out, SpritePart::sleepZ, p, frame,
+                   strokePen(withOpacity(colors.body[2], 1 - 0.7 * k), 0.06 * r, Qt::RoundCap, Qt::RoundJoin), i);
+        }
+    }
+}
+
+} // namespace
+
+QRectF SpritePainter::paintBounds(double w)
+{
+    // The farthest any frame reaches, with room for stroke widths and
+    // antialiasing: 0.15·w left, 0.55·w above, 0.35·w right, the shadow below.
+    return QRectF(QPointF(-0.2 * w - 2, -0.6 * w - 2), QPointF(1.4 * w + 2, 1.16 * w + 2));
+}
+
+QPointF SpritePainter::bodyCentre(double w, const SpritePose &pose)
+{
+    return {w / 2 + pose.shift * w, 0.52 * w - pose.lift * w};
+}
+
+double SpritePainter::eyeOpenness(const SpriteFace &face, const SpritePose &pose, double blink)
+{
+    const double b = std::sin(pi * blink);
+    return std::clamp(face.eyeOpen * pose.eyeScale * (1 - b), 0.0, 1.5);
+}
+
+QPainterPath SpritePainter::star(QPointF c, double s)
+{
+    QPainterPath p(c + QPointF(0, -s));
+    p.quadTo(c + QPointF(0.18 * s, -0.18 * s), c + QPointF(s, 0));
+    p.quadTo(c + QPointF(0.18 * s, 0.18 * s), c + QPointF(0, s));
+    p.quadTo(c + QPointF(-0.18 * s, 0.18 * s), c + QPointF(-s, 0));
+    p.quadTo(c + QPointF(-0.18 * s, -0.18 * s), c + QPointF(0, -s));
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath SpritePainter::heart(QPointF c, double s)
+{
+    QPainterPath p;
+    if (s <= 0)
+        return p;
+    p.moveTo(c + QPointF(0, 0.9 * s));
+    p.cubicTo(c + QPointF(-1.3 * s, 0.1 * s), c + QPointF(-0.7 * s, -0.9 * s), c + QPointF(0, -0.25 * s));
+    p.cubicTo(c + QPointF(0.7 * s, -0.9 * s), c + QPointF(1.3 * s, 0.1 * s), c + QPointF(0, 0.9 * s));
+    p.closeSubpath();
+    return p;
+}
+
+std::vector<SpriteShape> SpritePainter::compose(double w, const SpriteFrameInput &in, const SpriteColors &colors)
+{
+    std::vector<SpriteShape> out;
+    out.reserve(32);
+    const SpritePose pose = sprite::poseAt(in.mood, in.accessory, in.loop, in.action);
+    const SpriteFace &face = SpriteFace::of(in.mood);
+    const double r = bodyRadius(w);
+    const QPointF c = bodyCentre(w, pose);
+
+    // The shadow stays on the ground and shrinks and fades as the body rises.
+    const double g = std::clamp(1 - 2.2 * pose.lift, 0.4, 1.3);
+    {
+        QPainterPath p;
+        p.addEllipse(QPointF(w / 2, 1.04 * w), 1.3 * r * g / 2, 0.22 * r * g / 2);
+        fill(out, SpritePart::shadow, p, QTransform(), withOpacity(colors.shadow, 0.1 * std::clamp(g, 0.3, 1.0)));
+    }
+
+    // The body's frame: about its bottom point for the tilt, then squashed.
+    QTransform frame;
+    frame.translate(c.x(), c.y() + r);
+    frame.rotateRadians(pose.tilt);
+    frame.translate(0, -r);
+    frame.scale(pose.scale / pose.stretch, pose.scale * pose.stretch);
+
+    std::array<QColor, 3> body = colors.body;
+    if (in.mood == SpriteMood::sad || in.mood == SpriteMood::sorry)
+        for (auto &col : body)
+            col = mixColor(col, colors.dim, 0.35);
+    QLinearGradient gradient(-r, -r, r, r);
+    gradient.setColorAt(0, body[0]);
+    gradient.setColorAt(0.55, body[1]);
+    gradient.setColorAt(1, body[2]);
+    const QPainterPath ball = circle({0, 0}, r);
+    fill(out, SpritePart::body, ball, frame, gradient);
+
+    if (in.mood == SpriteMood::angry) {
+        const double x = in.action;
+        fill(out, SpritePart::angerTint, ball, frame,
+             withOpacity(colors.anger, 0.18 + 0.12 * std::abs(std::sin(6 * pi * x)) * (1 - x)));
+    }
+
+    QRadialGradient highlight(QPointF(-0.45 * r, -0.55 * r), 1.8 * r);
+    highlight.setColorAt(0, withOpacity(Qt::white, 0.38));
+    highlight.setColorAt(1, withOpacity(Qt::white, 0));
+    fill(out, SpritePart::highlight, ball, frame, highlight);
+
+    if (in.mood == SpriteMood::thinking && in.accessory == SpriteAccessory::none) {
+        const double u = in.loop ? *in.loop : in.action;
+        const QColor dot = withOpacity(colors.body[2], 0.85);
+        for (int i = 0; i < 3; ++i) {
+            const double theta = 2 * pi * u + i * 2 * pi / 3;
+            fill(out, SpritePart::thoughtDot,
+                 circle({0.42 * r * std::cos(theta), -1.12 * r + 0.1 * r * std::sin(theta)},
+                        0.06 * r * (0.7 + 0.3 * std::sin(theta))),
+                 frame, dot, i);
+        }
+    }
+
+    composeFace(out, frame, r, in, pose, face, colors);
+    sprite::composeAccessory(out, in.accessory, c, r, pose.reveal, colors);
+    return out;
+}
+
+void SpritePainter::draw(QPainter &painter, const std::vector<SpriteShape> &shapes)
+{
+    const QTransform base = painter.transform();
+    for (const auto &s : shapes) {
+        painter.setTransform(s.transform * base);
+        if (s.stroked())
+            painter.strokePath(s.path, s.pen);
+        else
+            painter.fillPath(s.path, s.brush);
+    }
+    painter.setTransform(base);
+}
+
+void SpritePainter::paint(QPainter &painter, double width, const SpriteFrameInput &input, const SpriteColors &colors)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, compose(width, input, colors));
+    painter.restore();
+}
+
+} // namespace orvane
