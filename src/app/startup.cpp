@@ -4,11 +4,19 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
+#include "core/providers/provider_container.h"
 #include "core/storage/app_paths.h"
+#include "core/storage/ui_prefs.h"
+#include "shared/design/app_theme.h"
+#include "shared/design/app_v2_palette.h"
+
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+
+Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
 
 namespace orvane {
 namespace {
@@ -29,6 +37,18 @@ void openLog()
     AppLogger::bootstrap(path);
 }
 
+// The first look: light or dark from the theme mode (system follows the
+// desktop later), with the stored accent.
+void applyInitialTheme()
+{
+    const AccentPreset accent = UiPrefs::readAccentPreset();
+    const bool dark = UiPrefs::readThemeMode() == ThemeMode::dark;
+    const Brightness brightness = dark ? Brightness::dark : Brightness::light;
+    AppV2Palette::current().set(AppV2Palette::of(brightness, accent));
+    AppTheme::installStyle();
+    AppTheme::apply(dark ? AppTheme::dark(accent) : AppTheme::light(accent));
+}
+
 } // namespace
 
 int runClient(int argc, char **argv)
@@ -42,7 +62,12 @@ int runClient(int argc, char **argv)
     installQtMessageRouting();
     installTerminateLogging();
 
+    applyInitialTheme();
+
+    // The one root container: every service and piece of state lives in it.
+    ProviderContainer container;
     QQmlApplicationEngine engine;
+    container.exposeTo(engine);
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/qml/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Orvane.Design
 
 Window {
     id: root
@@ -9,5 +10,5 @@ Window {
     minimumHeight: 560
     visible: true
     title: "岚驿"
-    color: "#FFF7F6FB"
+    color: Tokens.palette.background
 }
