@@ -235,51 +235,6 @@ bool removeIfExists(const QString &path, QString *error)
     return false;
 }
 
-// Writes path + ".tmp" (mode 600) and renames it over path.
-bool writeEntryFile(const QString &path, const QByteArray &head, const QByteArray &raw, QString *error)
-{
-    const QString tmp = path + QStringLiteral(".tmp");
-    const QByteArray nativeTmp = QFile::encodeName(tmp);
-    const int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *error = errnoText("open", tmp);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (const QByteArray *part : {&head, &raw}) {
-        const char *p = part->constData();
-        qsizetype left = part->size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= n;
-        }
-    }
-    if (!ok) {
-        *error = errnoText("write", tmp);
-        ::close(fd);
-        ::unlink(nativeTmp.constData());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        *error = errnoText("close", tmp);
-        ::unlink(nativeTmp.constData());
-        return false;
-    }
-    if (::rename(nativeTmp.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = errnoText("rename", tmp);
-        ::unlink(nativeTmp.constData());
-        return false;
-    }
-    return true;
-}
-
 // Runs on a worker. Returns the failure that stopped the flush, or nothing.
 QString runFlushJob(const FlushJob &job)
 {
@@ -294,7 +249,7 @@ QString runFlushJob(const FlushJob &job)
     }
     for (const FlushJob::Item &item : job.writes) {
         const bool ok = item.remove ? removeIfExists(item.path, &error)
-                                           : writeEntryFile(item.path, item.head, item.raw, &error);
+                                           : replaceFileViaTemp(item.path, {QByteArrayView(item.head), QByteArrayView(item.raw)}, false, &error);
         if (!ok)
             return error;
     }

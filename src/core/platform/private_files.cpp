@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -58,35 +57,53 @@ bool ensurePrivateDir(const QString &path, QString *error)
     return true;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync, QString *error)
 {
-    const QFileInfo info(path);
-    if (!ensurePrivateDir(info.absolutePath(), error))
-        return false;
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("open %1: %2").arg(path, file.errorString()));
+    const QString tmp = path + QStringLiteral(".tmp");
+    const QByteArray nativeTmp = QFile::encodeName(tmp);
+    const int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        setError(error, errnoText(QStringLiteral("open"), tmp));
         return false;
     }
-    // QSaveFile creates its temporary beside the target; restrict it before any byte is written.
-    if (::fchmod(file.handle(), 0600) != 0) {
-        setError(error, errnoText(QStringLiteral("fchmod"), path));
-        file.cancelWriting();
+    // An older temporary file may have had other permissions.
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (QByteArrayView part : parts) {
+        const char *p = part.data();
+        qsizetype left = part.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            p += n;
+            left -= n;
+        }
+    }
+    if (ok && sync)
+        ok = ::fsync(fd) == 0;
+    if (!ok) {
+        setError(error, errnoText(QStringLiteral("write"), tmp));
+        ::close(fd);
+        ::unlink(nativeTmp.constData());
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, QStringLiteral("write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    file.flush();
-    ::fsync(file.handle());
-    if (!file.commit()) {
-        setError(error, QStringLiteral("rename %1: %2").arg(path, file.errorString()));
+    if (::close(fd) != 0 || ::rename(nativeTmp.constData(), QFile::encodeName(path).constData()) != 0) {
+        setError(error, errnoText(QStringLiteral("rename"), tmp));
+        ::unlink(nativeTmp.constData());
         return false;
     }
     return true;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
+        return false;
+    return replaceFileViaTemp(path, {QByteArrayView(bytes)}, true, error);
 }
 
 bool restrictToOwner(const QString &path, QString *error)

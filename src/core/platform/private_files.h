@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 
 namespace orvane {
 
@@ -13,10 +14,16 @@ namespace orvane {
 // *error on failure.
 bool ensurePrivateDir(const QString &path, QString *error = nullptr);
 
-// Writes bytes to a temporary file beside path (mode 600), flushes it to disk
-// and renames it over path in one step, so a crash leaves either the old or
-// the new content. Creates the parent folder (mode 700) when missing.
+// Writes bytes to path + ".tmp" (mode 600), flushes it to disk and renames it
+// over path in one step, so a crash leaves either the old or the new content.
+// Creates the parent folder (mode 700) when missing.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Writes the parts, in order, to path + ".tmp" (mode 600), optionally syncs
+// it to disk, and renames it over path; the temporary file is removed on
+// failure. The folder must exist. Safe to call from a worker thread.
+bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync,
+                        QString *error = nullptr);
 
 // Sets owner-only permissions (0600 for files, 0700 for folders) on an existing path.
 bool restrictToOwner(const QString &path, QString *error = nullptr);

@@ -77,51 +77,6 @@ QString draftsFilePath(const QString &userId)
            QStringLiteral(".json");
 }
 
-QString errnoText(const char *what, const QString &path)
-{
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// Writes path + ".tmp" (mode 600), syncs it and renames it over path.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    const QString tmp = path + QStringLiteral(".tmp");
-    const QByteArray nativeTmp = QFile::encodeName(tmp);
-    const int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *error = errnoText("open", tmp);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (!ok) {
-        *error = errnoText("write", tmp);
-        ::close(fd);
-        ::unlink(nativeTmp.constData());
-        return false;
-    }
-    if (::close(fd) != 0 || ::rename(nativeTmp.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = errnoText("rename", tmp);
-        ::unlink(nativeTmp.constData());
-        return false;
-    }
-    return true;
-}
-
 // Runs on a worker, one write at a time.
 void writeDrafts(const QString &path, const Drafts &drafts)
 {
@@ -135,7 +90,7 @@ void writeDrafts(const QString &path, const Drafts &drafts)
     const std::string encoded = boost::json::serialize(object);
     QString error;
     if (!ensurePrivateDir(QFileInfo(path).path(), &error) ||
-        !replaceFile(path, QByteArray::fromStdString(encoded), &error))
+        !replaceFileViaTemp(path, {QByteArrayView(QByteArray::fromStdString(encoded))}, true, &error))
         AppLogger::instance().warn(QStringLiteral("保存会话草稿失败"), error);
 }
 
