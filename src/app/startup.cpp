@@ -2,6 +2,9 @@
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
+#include "core/offline/offline_cache.h"
+#include "core/platform/platform_channels.h"
+#include "core/wiring/native_channels.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
 #include "core/providers/provider_container.h"
@@ -58,10 +61,13 @@ int runClient(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
 
     openLog();
+    // The cache loads in the background; start-up never waits for it.
+    OfflineCache::ensureLoaded();
     PerfOverlay::load();
     installQtMessageRouting();
     installTerminateLogging();
 
+    registerNativeChannels(ChannelRegistry::instance());
     applyInitialTheme();
 
     // The one root container: every service and piece of state lives in it.
