@@ -67,7 +67,7 @@ int runClient(int argc, char **argv)
     installQtMessageRouting();
     installTerminateLogging();
 
-    registerNativeChannels(ChannelRegistry::instance());
+    const auto nativeChannels = registerNativeChannels(ChannelRegistry::instance());
     applyInitialTheme();
 
     // The one root container: every service and piece of state lives in it.

@@ -1,15 +1,33 @@
 #include "core/wiring/native_channels.h"
 
 #include "core/keychain/install_fingerprint_channel.h"
+#include "core/media/native/native_app_icon_channel.h"
+#include "core/media/native/native_file_export_channel.h"
+#include "core/media/native/native_media_channel.h"
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
 
 namespace orvane {
+namespace {
 
-void registerNativeChannels(ChannelRegistry &registry)
+class Served final : public NativeChannels {
+public:
+    std::shared_ptr<NativeMediaChannel> media;
+    std::shared_ptr<NativeAppIconChannel> appIcon;
+    std::shared_ptr<NativeFileExportChannel> fileExport;
+};
+
+} // namespace
+
+std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry)
 {
+    auto served = std::make_unique<Served>();
     registerNativeHttpChannel(registry);
     registerInstallFingerprintChannel(registry);
+    served->media = registerNativeMediaChannel(registry);
+    served->appIcon = registerNativeAppIconChannel(registry);
+    served->fileExport = registerNativeFileExportChannel(registry);
+    return served;
 }
 
 } // namespace orvane

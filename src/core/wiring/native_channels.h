@@ -1,11 +1,19 @@
 #pragma once
 
+#include <memory>
+
 namespace orvane {
 
 class ChannelRegistry;
 
-// Serves the host side of the platform channels in-process: HTTP, the
-// install fingerprint, media, app icon, file export and the websocket.
-void registerNativeChannels(ChannelRegistry &registry);
+// The host side of the platform channels, served in-process: HTTP, the
+// install fingerprint, media (with voice), app icon, file export and the
+// websocket. The channels work while the returned object lives.
+class NativeChannels {
+public:
+    virtual ~NativeChannels() = default;
+};
+
+std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry);
 
 } // namespace orvane

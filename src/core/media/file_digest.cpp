@@ -1,0 +1,77 @@
+#include "core/media/file_digest.h"
+
+#include "core/crypto/sha256.h"
+#include "core/errors/client_errors.h"
+
+#include <QFile>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <optional>
+
+#include <qcoro/qcorofuture.h>
+
+namespace orvane {
+
+namespace {
+
+constexpr qsizetype kChunk = qsizetype(1) << 20;
+
+FileSystemException::Kind kindOf(QFileDevice::FileError error, const QString &path)
+{
+    if (error == QFileDevice::OpenError && !QFile::exists(path))
+        return FileSystemException::Kind::NotFound;
+    if (error == QFileDevice::PermissionsError)
+        return FileSystemException::Kind::AccessDenied;
+    return FileSystemException::Kind::Other;
+}
+
+// What the worker hands back: exceptions do not cross QFuture on their own.
+struct WorkerOutcome {
+    std::optional<FileDigest> digest;
+    std::optional<FileSystemException> failure;
+};
+
+} // namespace
+
+FileDigest digestFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileSystemException(QStringLiteral("Cannot open file: ") + file.errorString(), path,
+                                  kindOf(file.error(), path));
+    }
+    Sha256 hasher;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            throw FileSystemException(QStringLiteral("Cannot read file: ") + file.errorString(), path);
+        if (n == 0)
+            break;
+        hasher.add(buffer.constData(), n);
+        total += n;
+    }
+    return FileDigest{hasher.closeHex(), total};
+}
+
+QCoro::Task<FileDigest> digestFileOnWorker(QString path)
+{
+    QFuture<WorkerOutcome> future = QtConcurrent::run([path] {
+        WorkerOutcome outcome;
+        try {
+            outcome.digest = digestFile(path);
+        } catch (const FileSystemException &e) {
+            outcome.failure = e;
+        }
+        return outcome;
+    });
+    WorkerOutcome outcome = co_await future;
+    if (outcome.failure)
+        throw *outcome.failure;
+    co_return *outcome.digest;
+}
+
+} // namespace orvane

@@ -1,0 +1,80 @@
+#include "core/media/native/native_file_export_channel.h"
+
+#include "core/media/media_types.h"
+#include "core/media/native/file_manager_reveal.h"
+#include "core/media/system_file_export.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace orvane {
+
+NativeFileExportChannel::NativeFileExportChannel(NativeFileExportOptions options)
+    : m_picker(options.picker ? *options.picker : defaultFilePicker()), m_reveal(std::move(options.reveal))
+{
+    if (!m_reveal) {
+        m_reveal = [](QString path) { return revealInFileManager(QDBusConnection::sessionBus(), std::move(path)); };
+    }
+}
+
+QString NativeFileExportChannel::suggestedName(const QString &fileName)
+{
+    QString name = fileName.section(QLatin1Char('/'), -1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == QLatin1Char('\\'); });
+    name = name.trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("export");
+    return name;
+}
+
+QCoro::Task<QVariant> NativeFileExportChannel::handle(QString method, QVariantMap args)
+{
+    if (method == QLatin1String("revealInFinder")) {
+        const QString path = variantString(args.value(QStringLiteral("path"))).value_or(QString());
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isAbsolute() || !info.exists())
+            co_return false;
+        auto revealing = m_reveal(info.absoluteFilePath());
+        const bool shown = co_await revealing;
+        co_return shown;
+    }
+    if (method != QLatin1String("saveFile"))
+        notImplemented(SystemFileExport::channelName(), method);
+
+    const QVariant bytes = args.value(QStringLiteral("bytes"));
+    if (bytes.typeId() != QMetaType::QByteArray)
+        throw PlatformException(QStringLiteral("BAD_ARGUMENT"));
+    std::shared_ptr<FilePicker> picker = m_picker; // kept alive across the dialog
+    if (!picker)
+        notImplemented(SystemFileExport::channelName(), method);
+    auto probing = picker->available();
+    const bool available = co_await probing;
+    if (!available)
+        notImplemented(SystemFileExport::channelName(), method);
+
+    const QString name = suggestedName(variantString(args.value(QStringLiteral("fileName"))).value_or(QString()));
+    const QString mimeType = variantString(args.value(QStringLiteral("mimeType"))).value_or(QString());
+    auto choosing = picker->saveFile(name, mimeType);
+    const std::optional<QString> path = co_await choosing;
+    if (!path)
+        co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("cancelled")}};
+
+    QSaveFile file(*path);
+    const QByteArray content = bytes.toByteArray();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw PlatformException(QStringLiteral("WRITE_FAILED"), std::nullopt, file.errorString());
+    co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("saved")}, {QStringLiteral("savedPath"), *path}};
+}
+
+std::shared_ptr<NativeFileExportChannel> registerNativeFileExportChannel(ChannelRegistry &registry,
+                                                                         NativeFileExportOptions options)
+{
+    auto channel = std::make_shared<NativeFileExportChannel>(std::move(options));
+    registry.setMethodHandler(SystemFileExport::channelName(), [channel](QString method, QVariantMap args) {
+        return channel->handle(std::move(method), std::move(args));
+    });
+    return channel;
+}
+
+} // namespace orvane

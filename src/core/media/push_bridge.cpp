@@ -1,0 +1,29 @@
+#include "core/media/push_bridge.h"
+
+namespace orvane {
+
+PushBridge &PushBridge::instance()
+{
+    static PushBridge bridge;
+    return bridge;
+}
+
+QCoro::Task<std::optional<QString>> PushBridge::currentToken() { co_return std::nullopt; }
+
+QCoro::Task<> PushBridge::unregister() { co_return; }
+
+QCoro::Task<> PushBridge::setBadge(int count)
+{
+    Q_UNUSED(count);
+    co_return;
+}
+
+QCoro::Task<> PushBridge::setActiveConversation(std::optional<QString> conversationId)
+{
+    Q_UNUSED(conversationId);
+    co_return;
+}
+
+QCoro::Task<std::optional<QVariantMap>> PushBridge::takeInitialOpen() { co_return std::nullopt; }
+
+} // namespace orvane
