@@ -12,11 +12,6 @@
 #include <boost/json.hpp>
 
 // Readable QString values in assertion messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace orvane {
 inline void PrintTo(const AuthSession &s, std::ostream *os)
 {
@@ -65,6 +60,7 @@ inline boost::json::object userJson(const char *id = "u1")
 
 #include "core/auth/install_fingerprint_reader.h"
 #include "core/logging/app_logger.h"
+#include "support/log_capture.h"
 #include "core/time/clock.h"
 
 #include <QtGlobal>
@@ -73,72 +69,6 @@ inline boost::json::object userJson(const char *id = "u1")
 
 namespace orvane::test {
 
-// Records what the client's log sends to the developer log while it lives.
-class LogCapture {
-public:
-    struct Line {
-        QtMsgType type;
-        QString text;
-    };
-
-    LogCapture()
-    {
-        AppLogger::instance().flush();
-        std::lock_guard lock(mutex());
-        lines().clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        AppLogger::instance().flush();
-        qInstallMessageHandler(m_previous);
-    }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    std::vector<Line> all() const
-    {
-        AppLogger::instance().flush();
-        std::lock_guard lock(mutex());
-        return lines();
-    }
-    // Whether a line of that type begins with the text.
-    bool has(QtMsgType type, const QString &start) const
-    {
-        for (const Line &l : all())
-            if (l.type == type && l.text.startsWith(start))
-                return true;
-        return false;
-    }
-    // Whether any line contains the text (for "no secret in the log").
-    bool anyContains(const QString &text) const
-    {
-        for (const Line &l : all())
-            if (l.text.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (qstrcmp(context.category, "orvane") != 0)
-            return;
-        std::lock_guard lock(mutex());
-        lines().push_back({type, text});
-    }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<Line> &lines()
-    {
-        static std::vector<Line> l;
-        return l;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 inline QCoro::Task<std::optional<InstallFingerprintRecord>> fingerprintAfter(
     qint64 delayMs, std::optional<InstallFingerprintRecord> record)

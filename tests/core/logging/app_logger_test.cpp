@@ -1,6 +1,6 @@
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
-#include "dev_log_capture.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/temp_home.h"
 
@@ -50,7 +50,7 @@ TEST(AppLoggerStartDeathTest, ConsoleOnlyAtDebugBeforeStart)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            DevLogCapture capture;
+            LogCapture capture;
             AppLogger &log = AppLogger::instance();
             log.debug("早期调试");
             log.flush();
@@ -65,7 +65,7 @@ TEST(AppLoggerStartDeathTest, ConsoleOnlyAtDebugBeforeStart)
 
 TEST_F(AppLoggerTest, StartOpensOwnerOnlyFileAndLogsTheStart)
 {
-    DevLogCapture capture;
+    LogCapture capture;
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
 
@@ -100,7 +100,7 @@ TEST_F(AppLoggerTest, EntriesAfterStartAreFilteredFormattedAndOrdered)
 {
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
-    DevLogCapture capture;
+    LogCapture capture;
     log.debug("不应出现");
     log.info("任务列表已刷新", QString("req-7"));
     log.info("没有请求号");
@@ -145,7 +145,7 @@ TEST_F(AppLoggerTest, FailedStartFallsBackToConsoleAtDebug)
 {
     // A file where the log folder should be.
     writeFile(QFileInfo(logPath()).path(), "not a folder");
-    DevLogCapture capture;
+    LogCapture capture;
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.debug("控制台调试");
     log.flush();
@@ -194,7 +194,7 @@ TEST_F(AppLoggerTest, FailedWriteDropsTheFileOnceAndKeepsTheConsole)
         ::symlink("/dev/full", QFile::encodeName(logPath()).constData()) != 0)
         GTEST_SKIP() << "needs /dev/full";
 
-    DevLogCapture capture;
+    LogCapture capture;
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
     log.info("之后一");
@@ -222,7 +222,7 @@ TEST_F(AppLoggerTest, SecretsReachNeitherFileNorConsole)
 {
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
-    DevLogCapture capture;
+    LogCapture capture;
     log.warn("实时连接失败 wss://api.orvane.cn/api/v1/realtime?token=tok-111&since=5", QString("authorization: Bearer tok-222"),
              QString("#0 refresh(refresh_token=tok-333)\n#1 {\"accessToken\":\"tok-444\"}"), QString("req-9"));
     log.error("登录失败", QString("{\"email\":\"a@b.cn\",\"password\":\"tok-555\"}"));
@@ -254,7 +254,7 @@ TEST_F(AppLoggerTest, RestartSwitchesFilesWithoutLosingOrder)
 
 TEST_F(AppLoggerTest, QtMessagesAreRoutedOnceWithoutLoops)
 {
-    DevLogCapture capture; // the handler routing passes the log's own output to
+    LogCapture capture; // the handler routing passes the log's own output to
     AppLogger::bootstrap(logPath()).flush();
     {
         RoutingGuard routing;
@@ -286,7 +286,7 @@ TEST_F(AppLoggerTest, ConcurrentWritersKeepTheirOwnOrder)
 {
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
-    DevLogCapture capture;
+    LogCapture capture;
     constexpr int kEach = 3000;
     {
         RoutingGuard routing;

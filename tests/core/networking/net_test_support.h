@@ -3,6 +3,7 @@
 #include "core/errors/api_exception.h"
 #include "core/json/json_body.h"
 #include "core/logging/app_logger.h"
+#include "support/log_capture.h"
 #include "core/networking/access_token_provider.h"
 #include "core/networking/latch.h"
 #include "core/networking/native_http_channel.h"
@@ -25,80 +26,8 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace orvane::test {
 
-// Lines of the application log as they reach the developer log (category
-// "orvane"), with their Qt message type. Flushes the logger before reading.
-class LogCapture {
-public:
-    struct Line {
-        QtMsgType type;
-        QString text;
-    };
-
-    LogCapture()
-    {
-        AppLogger::instance().flush();
-        std::lock_guard lock(mutex());
-        lines().clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        AppLogger::instance().flush();
-        qInstallMessageHandler(m_previous);
-    }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    std::vector<Line> all() const
-    {
-        AppLogger::instance().flush();
-        std::lock_guard lock(mutex());
-        return lines();
-    }
-    // The first line whose text starts with prefix, or nothing.
-    std::optional<Line> find(const QString &prefix) const
-    {
-        for (const Line &l : all()) {
-            if (l.text.startsWith(prefix))
-                return l;
-        }
-        return std::nullopt;
-    }
-    QString joined() const
-    {
-        QStringList out;
-        for (const Line &l : all())
-            out << l.text;
-        return out.join(u'\n');
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (!context.category || qstrcmp(context.category, "orvane") != 0)
-            return;
-        std::lock_guard lock(mutex());
-        lines().push_back({type, text});
-    }
-    static std::mutex &mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<Line> &lines()
-    {
-        static std::vector<Line> l;
-        return l;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The native side of orvane/native_http_probe as a test scripts it: records
 // every call and answers with `answer`, after `delayMs` on the process-wide

@@ -1,7 +1,7 @@
 #include "core/storage/chat_drafts.h"
 
 #include "core/logging/app_logger.h"
-#include "core/logging/dev_log_capture.h"
+#include "support/log_capture.h"
 #include "core/storage/app_paths.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
@@ -193,7 +193,7 @@ TEST_F(ChatDraftsTest, ReadsOnlyUsableMembersOfTheFile)
     for (const auto &c : cases) {
         ChatDrafts::resetForTesting();
         writeFile(fileOf("u1"), c.content);
-        DevLogCapture capture;
+        LogCapture capture;
         ChatDrafts::bindUser(QStringLiteral("u1"));
         QStringList got;
         for (const char *id : {"c1", "c2", "c3"})
@@ -216,7 +216,7 @@ TEST_F(ChatDraftsTest, FailedWriteIsLoggedAndLosesNothing)
 {
     QDir().mkpath(home.appDir());
     writeFile(draftsDir(), "in the way"); // the folder cannot be created
-    DevLogCapture capture;
+    LogCapture capture;
     ChatDrafts::bindUser(QStringLiteral("u1"));
     ChatDrafts::save("c1", "keep me");
     settle();
