@@ -5,51 +5,6 @@
 
 namespace orvane {
 
-std::optional<QString> variantString(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    return std::nullopt;
-}
-
-std::optional<qint64> variantInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return std::nullopt;
-        return qint64(std::trunc(d));
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<QVariantMap> variantMap(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QVariantMap)
-        return value.toMap();
-    if (value.typeId() == QMetaType::QVariantHash) {
-        QVariantMap map;
-        const QVariantHash hash = value.toHash();
-        for (auto it = hash.begin(); it != hash.end(); ++it)
-            map.insert(it.key(), it.value());
-        return map;
-    }
-    return std::nullopt;
-}
-
 MediaCapabilities MediaCapabilities::fromVariant(const QVariant &result)
 {
     MediaCapabilities caps;

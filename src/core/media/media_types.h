@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/channel_values.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -58,11 +60,5 @@ struct FileDigest {
     bool operator==(const FileDigest &) const = default;
 };
 
-// Reading host answers: a text only when the value is a string; a whole
-// number when the value is any numeric type (fractions are truncated).
-std::optional<QString> variantString(const QVariant &value);
-std::optional<qint64> variantInteger(const QVariant &value);
-// The value as a map with string keys, when it is one.
-std::optional<QVariantMap> variantMap(const QVariant &value);
 
 } // namespace orvane
