@@ -1,5 +1,7 @@
 #include "core/media/file_digest.h"
 
+#include "core/platform/worker.h"
+
 #include "core/crypto/sha256.h"
 #include "core/errors/client_errors.h"
 
@@ -27,12 +29,6 @@ FileSystemException::Kind kindOf(QFileDevice::FileError error, const QString &pa
     return FileSystemException::Kind::Other;
 }
 
-// What the worker hands back: exceptions do not cross QFuture on their own.
-struct WorkerOutcome {
-    std::optional<FileDigest> digest;
-    std::optional<FileSystemException> failure;
-};
-
 } // namespace
 
 FileDigest digestFile(const QString &path)
@@ -59,19 +55,7 @@ FileDigest digestFile(const QString &path)
 
 QCoro::Task<FileDigest> digestFileOnWorker(QString path)
 {
-    QFuture<WorkerOutcome> future = QtConcurrent::run([path] {
-        WorkerOutcome outcome;
-        try {
-            outcome.digest = digestFile(path);
-        } catch (const FileSystemException &e) {
-            outcome.failure = e;
-        }
-        return outcome;
-    });
-    WorkerOutcome outcome = co_await future;
-    if (outcome.failure)
-        throw *outcome.failure;
-    co_return *outcome.digest;
+    return runOnWorker([path] { return digestFile(path); });
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "core/media/native/image_preparer.h"
 
+#include "core/platform/worker.h"
+
 #include "core/crypto/sha256.h"
 #include "core/media/image_header.h"
 #include "core/media/native/heif_image.h"
@@ -86,11 +88,6 @@ Encoded writeJpeg(const QImage &image, int quality, const QString &path)
     return Encoded{path, bytes.size(), Sha256::hex(bytes)};
 }
 
-struct WorkerOutcome {
-    std::optional<PreparedImage> image;
-    std::optional<PlatformException> failure;
-};
-
 } // namespace
 
 QVariantMap PreparedImage::toMap() const
@@ -142,19 +139,7 @@ PreparedImage prepareImageFile(const ImagePrepareRequest &request)
 
 QCoro::Task<PreparedImage> prepareImageOnWorker(ImagePrepareRequest request)
 {
-    QFuture<WorkerOutcome> future = QtConcurrent::run([request] {
-        WorkerOutcome outcome;
-        try {
-            outcome.image = prepareImageFile(request);
-        } catch (const PlatformException &e) {
-            outcome.failure = e;
-        }
-        return outcome;
-    });
-    WorkerOutcome outcome = co_await future;
-    if (outcome.failure)
-        throw *outcome.failure;
-    co_return *outcome.image;
+    return runOnWorker([request] { return prepareImageFile(request); });
 }
 
 } // namespace orvane
