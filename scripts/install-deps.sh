@@ -18,9 +18,13 @@ PACKAGES=(
   qcoro-qt6-dev libsimdjson-dev libboost-json1.81-dev libssl-dev
   qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus dbus-x11
   libqrencode-dev libzxing-dev libheif-dev libheif-examples
+  # sound: GStreamer backends for Qt Multimedia (AAC encoding in M4A is in -bad)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
+  # a private sound server with virtual devices for the real recording and playback tests
+  pulseaudio pulseaudio-utils
 )
 
 missing=()
