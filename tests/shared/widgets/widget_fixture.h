@@ -3,7 +3,7 @@
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         AmbientMotion::setPlatformDisablesAnimations(false);
-        AppLifecycle::isForeground(); // starts listening, so the reports below count
+        AppForeground::isForeground(); // starts listening, so the reports below count
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         usePalette(Brightness::light);
         window = std::make_unique<QQuickWindow>();

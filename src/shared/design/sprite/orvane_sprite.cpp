@@ -3,7 +3,7 @@
 #include "core/time/clock.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/ambient_motion.h"
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 #include "shared/design/motion/haptics.h"
 #include "shared/design/sprite/sprite_budget.h"
 #include "shared/design/sprite/sprite_pose.h"
@@ -47,11 +47,11 @@ OrvaneSprite::OrvaneSprite(QQuickItem *parent)
     m_action.setOnFinished([this](bool) { release(); });
     m_blink.setOnValue([this] { repaint(); });
 
-    m_foreground = AppLifecycle::isForeground();
+    m_foreground = AppForeground::isForeground();
     m_colors = SpriteColors::fromPalette(AppV2Palette::current().value());
     m_gateToken = AmbientMotion::subscribe([this] { dependenciesChanged(); });
-    m_lifecycleToken = AppLifecycle::subscribe([this] {
-        m_foreground = AppLifecycle::isForeground();
+    m_lifecycleToken = AppForeground::subscribe([this] {
+        m_foreground = AppForeground::isForeground();
         syncActive(false);
     });
     m_paletteToken = AppV2Palette::current().subscribe([this](const AppV2Palette &palette) {
@@ -66,7 +66,7 @@ OrvaneSprite::OrvaneSprite(QQuickItem *parent)
 OrvaneSprite::~OrvaneSprite()
 {
     AmbientMotion::unsubscribe(m_gateToken);
-    AppLifecycle::unsubscribe(m_lifecycleToken);
+    AppForeground::unsubscribe(m_lifecycleToken);
     AppV2Palette::current().unsubscribe(m_paletteToken);
     m_action.setOnFinished({});
     if (m_holdsSlot && SpriteBudget::active > 0)

@@ -1,6 +1,6 @@
 #include "shared/widgets/aura_ring/pro_aura_clock.h"
 
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 #include "shared/design/motion/frame_ticker.h"
 
 #include <cmath>
@@ -28,8 +28,8 @@ int ProAuraClock::addListener(std::function<void()> fn)
     if (m_count++ == 0) {
         // Take the state as it is now: the application may have gone to the
         // background while no ring was listening.
-        m_resumed = AppLifecycle::isForeground();
-        m_lifecycleToken = AppLifecycle::subscribe([this] { onLifecycle(); });
+        m_resumed = AppForeground::isForeground();
+        m_lifecycleToken = AppForeground::subscribe([this] { onLifecycle(); });
         syncTicker();
     }
     return token;
@@ -42,7 +42,7 @@ void ProAuraClock::removeListener(int token)
     if (m_count > 0)
         --m_count;
     if (m_count == 0) {
-        AppLifecycle::unsubscribe(m_lifecycleToken);
+        AppForeground::unsubscribe(m_lifecycleToken);
         m_lifecycleToken = 0;
         stopTicker();
     }
@@ -50,7 +50,7 @@ void ProAuraClock::removeListener(int token)
 
 void ProAuraClock::onLifecycle()
 {
-    const bool resumed = AppLifecycle::isForeground();
+    const bool resumed = AppForeground::isForeground();
     if (resumed == m_resumed)
         return;
     m_resumed = resumed;

@@ -2,7 +2,7 @@
 
 #include "core/time/clock.h"
 #include "shared/design/motion/ambient_motion.h"
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,13 +42,13 @@ AsciiOcean::AsciiOcean(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAcceptHoverEvents(false);
     setAcceptTouchEvents(false);
     m_gateToken = AmbientMotion::subscribe([this] { sync(window()); });
-    m_lifecycleToken = AppLifecycle::subscribe([this] { sync(window()); });
+    m_lifecycleToken = AppForeground::subscribe([this] { sync(window()); });
 }
 
 AsciiOcean::~AsciiOcean()
 {
     AmbientMotion::unsubscribe(m_gateToken);
-    AppLifecycle::unsubscribe(m_lifecycleToken);
+    AppForeground::unsubscribe(m_lifecycleToken);
 }
 
 void AsciiOcean::setDark(bool dark)
@@ -94,7 +94,7 @@ void AsciiOcean::paint(QPainter *p)
 
 void AsciiOcean::sync(const QQuickWindow *window)
 {
-    const bool want = AmbientMotion::enabled() && AppLifecycle::isForeground() && isVisible() && window;
+    const bool want = AmbientMotion::enabled() && AppForeground::isForeground() && isVisible() && window;
     if (want == isAnimating())
         return;
     if (want) {

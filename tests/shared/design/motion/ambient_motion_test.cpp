@@ -1,5 +1,5 @@
 #include "motion_fixture.h"
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -50,17 +50,17 @@ TEST_F(AmbientMotionTest, QmlSeesTheGateAsASingletonWithLiveProperties)
 TEST_F(AmbientMotionTest, LifecycleCountsOnlyTheActiveStateAsForeground)
 {
     int calls = 0;
-    const int token = AppLifecycle::subscribe([&] { ++calls; });
+    const int token = AppForeground::subscribe([&] { ++calls; });
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_TRUE(AppLifecycle::isForeground());
+    EXPECT_TRUE(AppForeground::isForeground());
     for (auto state : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended}) {
         emit qGuiApp->applicationStateChanged(state);
-        EXPECT_FALSE(AppLifecycle::isForeground()) << state;
+        EXPECT_FALSE(AppForeground::isForeground()) << state;
     }
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_TRUE(AppLifecycle::isForeground());
+    EXPECT_TRUE(AppForeground::isForeground());
     EXPECT_EQ(calls, 2); // active → inactive, suspended → active
-    AppLifecycle::unsubscribe(token);
+    AppForeground::unsubscribe(token);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shared/design/motion/app_lifecycle.h"
+#include "shared/design/motion/app_foreground.h"
 
 #include "core/providers/observable.h"
 
@@ -28,13 +28,13 @@ Observable<bool> &foreground()
 
 } // namespace
 
-bool AppLifecycle::isForeground() { return foreground().value(); }
+bool AppForeground::isForeground() { return foreground().value(); }
 
-int AppLifecycle::subscribe(std::function<void()> fn)
+int AppForeground::subscribe(std::function<void()> fn)
 {
     return foreground().subscribe([fn = std::move(fn)](const bool &) { fn(); });
 }
 
-void AppLifecycle::unsubscribe(int token) { foreground().unsubscribe(token); }
+void AppForeground::unsubscribe(int token) { foreground().unsubscribe(token); }
 
 } // namespace orvane

@@ -9,7 +9,7 @@ namespace orvane {
 // in the background. Follows QGuiApplication::applicationStateChanged: active
 // is the foreground, inactive, hidden and suspended are not. Before the first
 // report the application counts as in the foreground.
-class AppLifecycle {
+class AppForeground {
 public:
     static bool isForeground();
     // fn runs after every change. Returns a token for unsubscribe().
