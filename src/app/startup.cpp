@@ -4,6 +4,10 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
+#include "core/platform_settings/platform_appearance.h"
+#include "core/platform_settings/platform_haptics.h"
+#include "shared/design/motion/ambient_motion.h"
+#include "shared/design/motion/haptics.h"
 #include "core/wiring/native_channels.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
@@ -40,16 +44,41 @@ void openLog()
     AppLogger::bootstrap(path);
 }
 
-// The first look: light or dark from the theme mode (system follows the
-// desktop later), with the stored accent.
+// The first look: light or dark from the theme mode (system: the desktop's
+// appearance), with the stored accent.
 void applyInitialTheme()
 {
     const AccentPreset accent = UiPrefs::readAccentPreset();
-    const bool dark = UiPrefs::readThemeMode() == ThemeMode::dark;
+    const ThemeMode mode = UiPrefs::readThemeMode();
+    const bool dark = mode == ThemeMode::dark ||
+                      (mode == ThemeMode::system &&
+                       PlatformAppearance::instance().brightness().value() == PlatformBrightness::dark);
     const Brightness brightness = dark ? Brightness::dark : Brightness::light;
     AppV2Palette::current().set(AppV2Palette::of(brightness, accent));
     AppTheme::installStyle();
     AppTheme::apply(dark ? AppTheme::dark(accent) : AppTheme::light(accent));
+}
+
+// The design layer's gates follow the desktop's settings.
+void bindPlatformSettings()
+{
+    auto &appearance = PlatformAppearance::instance();
+    AmbientMotion::setPlatformDisablesAnimations(appearance.disableAnimations().value());
+    appearance.disableAnimations().subscribe(
+        [](const bool &disable) { AmbientMotion::setPlatformDisablesAnimations(disable); });
+    Haptics::setHandler([](Haptics::Kind kind) {
+        switch (kind) {
+        case Haptics::Kind::selectionClick:
+            PlatformHaptics::play(PlatformHaptics::Kind::selectionClick);
+            break;
+        case Haptics::Kind::lightImpact:
+            PlatformHaptics::play(PlatformHaptics::Kind::lightImpact);
+            break;
+        case Haptics::Kind::mediumImpact:
+            PlatformHaptics::play(PlatformHaptics::Kind::mediumImpact);
+            break;
+        }
+    });
 }
 
 } // namespace
@@ -68,6 +97,7 @@ int runClient(int argc, char **argv)
     installTerminateLogging();
 
     const auto nativeChannels = registerNativeChannels(ChannelRegistry::instance());
+    bindPlatformSettings();
     applyInitialTheme();
 
     // The one root container: every service and piece of state lives in it.

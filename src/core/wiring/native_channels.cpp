@@ -4,6 +4,7 @@
 #include "core/media/native/native_app_icon_channel.h"
 #include "core/media/native/native_file_export_channel.h"
 #include "core/media/native/native_media_channel.h"
+#include "core/media/voice/native_voice_channel.h"
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
 
@@ -15,6 +16,7 @@ public:
     std::shared_ptr<NativeMediaChannel> media;
     std::shared_ptr<NativeAppIconChannel> appIcon;
     std::shared_ptr<NativeFileExportChannel> fileExport;
+    std::shared_ptr<NativeVoiceService> voice;
 };
 
 } // namespace
@@ -25,6 +27,7 @@ std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry
     registerNativeHttpChannel(registry);
     registerInstallFingerprintChannel(registry);
     served->media = registerNativeMediaChannel(registry);
+    served->voice = registerNativeVoice(registry, *served->media);
     served->appIcon = registerNativeAppIconChannel(registry);
     served->fileExport = registerNativeFileExportChannel(registry);
     return served;
