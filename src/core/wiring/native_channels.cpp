@@ -7,6 +7,7 @@
 #include "core/media/voice/native_voice_channel.h"
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
 
 namespace orvane {
 namespace {
@@ -17,6 +18,7 @@ public:
     std::shared_ptr<NativeAppIconChannel> appIcon;
     std::shared_ptr<NativeFileExportChannel> fileExport;
     std::shared_ptr<NativeVoiceService> voice;
+    std::unique_ptr<NativeWebSocketHost> webSocket;
 };
 
 } // namespace
@@ -30,6 +32,7 @@ std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry
     served->voice = registerNativeVoice(registry, *served->media);
     served->appIcon = registerNativeAppIconChannel(registry);
     served->fileExport = registerNativeFileExportChannel(registry);
+    served->webSocket = std::make_unique<NativeWebSocketHost>(registry);
     return served;
 }
 
