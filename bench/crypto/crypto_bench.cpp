@@ -4,6 +4,8 @@
 #include "core/crypto/sha256.h"
 
 #include <QByteArray>
+#include "support/rate_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -79,34 +81,18 @@ BENCHMARK(BM_Sha256_OpenSSL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sha256_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sha256_OursPortable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Remembers each benchmark's bytes per second to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (!run.error_occurred && it != run.counters.end())
-                m_rates[run.benchmark_name()] = it->second.value;
-        }
+void printRatios(const orvane::bench::RateReporter &reporter)
+{
+    const double reference = reporter.rateOf("BM_Sha256_OpenSSL");
+    if (reference <= 0)
+        return;
+    for (const auto &[name, rate] : reporter.rates()) {
+        if (name.rfind("BM_Sha256_OpenSSL", 0) == 0)
+            continue;
+        std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20),
+                    rate / reference, reference / (1 << 20));
     }
-    void printRatios() const
-    {
-        const auto reference = m_rates.find("BM_Sha256_OpenSSL/min_time:2.000");
-        if (reference == m_rates.end())
-            return;
-        for (const auto &[name, rate] : m_rates) {
-            if (name == reference->first)
-                continue;
-            std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20),
-                        rate / reference->second, reference->second / (1 << 20));
-        }
-    }
-
-private:
-    std::map<std::string, double> m_rates;
-};
+}
 
 } // namespace
 
@@ -116,9 +102,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     buffer();
-    RatioReporter reporter;
+    orvane::bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "support/rate_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -125,37 +127,17 @@ BENCHMARK(BM_OpensslDgst)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealT
 BENCHMARK(BM_WorkerDigest)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_IdleLoopGap)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (!run.error_occurred && it != run.counters.end())
-                m_rates[run.benchmark_name()] = it->second.value;
-        }
+void printSummary(const orvane::bench::RateReporter &reporter)
+{
+    const double ours = reporter.rateOf("BM_WorkerDigest");
+    const double reference = reporter.rateOf("BM_OpensslDgst");
+    if (ours > 0 && reference > 0) {
+        std::printf("worker digest %7.0f MiB/s  %.2fx openssl dgst (%.0f MiB/s)\n", ours / (1 << 20),
+                    ours / reference, reference / (1 << 20));
     }
-    void printSummary() const
-    {
-        double ours = 0, reference = 0;
-        for (const auto &[name, rate] : m_rates) {
-            if (name.rfind("BM_WorkerDigest", 0) == 0)
-                ours = rate;
-            if (name.rfind("BM_OpensslDgst", 0) == 0)
-                reference = rate;
-        }
-        if (ours > 0 && reference > 0) {
-            std::printf("worker digest %7.0f MiB/s  %.2fx openssl dgst (%.0f MiB/s)\n", ours / (1 << 20),
-                        ours / reference, reference / (1 << 20));
-        }
-        std::printf("longest event-loop gap while hashing: %.2f ms (target <= 16 ms); idle loop, same run: %.2f ms\n",
-                    g_worstStallMs, g_idleGapMs);
-    }
-
-private:
-    std::map<std::string, double> m_rates;
-};
+    std::printf("longest event-loop gap while hashing: %.2f ms (target <= 16 ms); idle loop, same run: %.2f ms\n",
+                g_worstStallMs, g_idleGapMs);
+}
 
 } // namespace
 
@@ -166,9 +148,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchFile();
-    RatioReporter reporter;
+    orvane::bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
+    printSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }
