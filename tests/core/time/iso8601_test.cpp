@@ -1,37 +1,17 @@
 #include "core/time/iso8601.h"
 
+#include "support/scoped_time_zone.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 using namespace orvane;
+using namespace orvane::test;
 using namespace std::chrono;
 
 namespace {
-
-// Sets TZ for the life of the object and restores the previous zone.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 QString parsed(const char *text)
 {

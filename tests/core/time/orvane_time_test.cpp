@@ -1,35 +1,16 @@
 #include "core/time/orvane_time.h"
 
+#include "support/scoped_time_zone.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
 using namespace orvane;
+using namespace orvane::test;
 using namespace std::chrono;
 
 namespace {
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ")), m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_previous;
-};
 
 Instant at(const char *iso)
 {
