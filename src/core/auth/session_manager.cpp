@@ -215,19 +215,26 @@ QCoro::Task<std::optional<AuthSession>> SessionManager::restore()
     co_return stored;
 }
 
-QCoro::Task<AuthSession> SessionManager::login(QString email, QString password)
+// Waits for a sign-in answer (login, verification, password change), adopts
+// the session it brings and logs the line (with the user's id when asked).
+QCoro::Task<AuthSession> SessionManager::adoptSignIn(QCoro::Task<AuthSession> request, QString logLine,
+                                                     bool appendUserId)
 {
     const Alive alive = m_alive;
     AppLogger &logger = log();
-    auto api = m_api;
-    auto signingIn = api->login(email, password);
-    const AuthSession session = co_await signingIn;
+    const AuthSession session = co_await request;
     if (alive.expired())
         co_return session;
     auto applying = applyNewSession(session);
     co_await applying;
-    logger.info(QStringLiteral("登录成功 userId=") + session.user.id);
+    logger.info(appendUserId ? logLine + session.user.id : logLine);
     co_return session;
+}
+
+QCoro::Task<AuthSession> SessionManager::login(QString email, QString password)
+{
+    auto api = m_api;
+    return adoptSignIn(api->login(email, password), QStringLiteral("登录成功 userId="), true);
 }
 
 QCoro::Task<EmailVerificationChallenge> SessionManager::registerAccount(QString displayName, QString email,
@@ -243,17 +250,8 @@ QCoro::Task<EmailVerificationChallenge> SessionManager::registerAccount(QString 
 
 QCoro::Task<AuthSession> SessionManager::verifyEmail(QString code, QString email)
 {
-    const Alive alive = m_alive;
-    AppLogger &logger = log();
     auto api = m_api;
-    auto verifying = api->verifyEmail(code, email);
-    const AuthSession session = co_await verifying;
-    if (alive.expired())
-        co_return session;
-    auto applying = applyNewSession(session);
-    co_await applying;
-    logger.info(QStringLiteral("邮箱验证成功 userId=") + session.user.id);
-    co_return session;
+    return adoptSignIn(api->verifyEmail(code, email), QStringLiteral("邮箱验证成功 userId="), true);
 }
 
 QCoro::Task<EmailVerificationResend> SessionManager::resendVerification(QString email)
@@ -285,19 +283,14 @@ QCoro::Task<> SessionManager::resetPassword(QString code, QString email, QString
 QCoro::Task<> SessionManager::changePassword(QString currentPassword, QString newPassword)
 {
     const Alive alive = m_alive;
-    AppLogger &logger = log();
     auto api = m_api;
     auto fresh = ensureFreshAccessToken();
     const std::optional<QString> token = co_await fresh;
     if (!token || alive.expired())
         throw authRequired();
-    auto changing = api->changePassword(*token, currentPassword, newPassword);
-    const AuthSession session = co_await changing;
-    if (alive.expired())
-        co_return;
-    auto applying = applyNewSession(session);
-    co_await applying;
-    logger.info(QStringLiteral("密码已修改，其它设备的登录已失效"));
+    auto adopting = adoptSignIn(api->changePassword(*token, currentPassword, newPassword),
+                                QStringLiteral("密码已修改，其它设备的登录已失效"), false);
+    co_await adopting;
 }
 
 QCoro::Task<std::optional<QString>> SessionManager::ensureFreshAccessToken(std::chrono::seconds margin)

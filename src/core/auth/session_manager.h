@@ -118,6 +118,7 @@ private:
 
     AppLogger &log() const;
     void publish(const std::optional<AuthSession> &session);
+    QCoro::Task<AuthSession> adoptSignIn(QCoro::Task<AuthSession> request, QString logLine, bool appendUserId);
     QCoro::Task<> applyNewSession(AuthSession session);
     QCoro::Task<> clearSession();
     QCoro::Task<AuthSession> runRefresh(AuthSession session);
