@@ -1,6 +1,7 @@
 #include "core/diagnostics/uncaught.h"
 
 #include "core/logging/app_logger.h"
+#include "core/providers/async_value.h"
 
 #include <cstdlib>
 
@@ -17,19 +18,6 @@ QCoro::Task<> guard(QCoro::Task<> task)
 }
 
 } // namespace
-
-QString describeException(std::exception_ptr error)
-{
-    if (!error)
-        return QStringLiteral("unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 void reportUncaughtAsyncError(std::exception_ptr error)
 {

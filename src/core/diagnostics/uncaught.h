@@ -15,9 +15,6 @@ void spawnDetached(QCoro::Task<> task);
 // Logs an error that escaped to the top of a detached task.
 void reportUncaughtAsyncError(std::exception_ptr error);
 
-// Text of any exception, for logs.
-QString describeException(std::exception_ptr error);
-
 // Logs std::terminate (an exception escaping somewhere else) before the process ends.
 void installTerminateLogging();
 

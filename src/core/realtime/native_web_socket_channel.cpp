@@ -1,5 +1,7 @@
 #include "core/realtime/native_web_socket_channel.h"
 
+#include "core/platform/channel_values.h"
+
 #include "core/config/app_config.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/platform/platform_channels.h"
@@ -57,30 +59,6 @@ QCoro::Task<> sendNative(QVariantMap args)
     const QString method = QStringLiteral("send");
     QCoro::Task<QVariant> call = ChannelRegistry::instance().invokeMethod(channel, method, std::move(args));
     co_await call;
-}
-
-std::optional<qint64> numberAsInteger(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
-            return std::nullopt;
-        return qint64(d);
-    }
-    default:
-        return std::nullopt;
-    }
 }
 
 std::optional<QString> textOf(const QVariant &v)
@@ -164,7 +142,7 @@ void NativeWebSocketChannel::handleEvent(const QVariant &event)
         if (auto text = textOf(map.value(QStringLiteral("text"))))
             deliver(*text);
     } else if (type == QLatin1String("closed")) {
-        const auto code = numberAsInteger(map.value(QStringLiteral("code")));
+        const auto code = variantInteger(map.value(QStringLiteral("code")));
         m_closeCode = code ? std::optional<int>(int(*code)) : std::nullopt;
         m_closeReason = textOf(map.value(QStringLiteral("reason")));
         finish();

@@ -1,6 +1,7 @@
 #include "core/realtime/realtime_service.h"
 
 #include "core/diagnostics/uncaught.h"
+#include "core/providers/async_value.h"
 #include "core/errors/api_exception.h"
 #include "core/json/json_format_exception.h"
 #include "core/logging/app_logger.h"

@@ -1,6 +1,7 @@
 #include "core/realtime/realtime_sync_registry.h"
 
 #include "core/diagnostics/uncaught.h"
+#include "core/providers/async_value.h"
 #include "core/logging/app_logger.h"
 
 namespace orvane {
