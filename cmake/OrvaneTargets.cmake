@@ -46,3 +46,83 @@ function(orvane_bench name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
 endfunction()
+
+# orvane_qml_module(<target> URI <uri> [DIR <dir>] [EXCLUDE <regex>]
+#                   [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
+#   A static library from every .cpp/.h under DIR (default: the calling
+#   directory) that is also the QML module <uri> with every .qml file under it.
+#   DEPS are the libraries it links (publicly); QML_DEPENDENCIES the other QML
+#   modules whose types its files use (Orvane.Design, Orvane.Widgets, …), so
+#   that qmllint and qmlcachegen see them. Linking the library brings its
+#   static QML plugin, so `import <uri>` works without more wiring (for Qt 6.4
+#   the engine still needs addImportPath("qrc:/")). The module's files are
+#   checked by `<target>_qmllint`, and every module's by `all_qmllint`.
+function(orvane_qml_module name)
+  cmake_parse_arguments(ARG "" "URI;DIR;EXCLUDE" "DEPS;QML_DEPENDENCIES" ${ARGN})
+  if(NOT ARG_URI)
+    message(FATAL_ERROR "orvane_qml_module(${name}): URI is required")
+  endif()
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS ${ARG_DIR}/*.qml)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    list(FILTER qml_files EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  # Every QML file sits at the module's root in the resources, wherever it
+  # lives in the tree, so that it sees its own module's types without an import.
+  set(qml_relative)
+  foreach(f ${qml_files})
+    file(RELATIVE_PATH r ${CMAKE_CURRENT_SOURCE_DIR} ${f})
+    get_filename_component(base ${f} NAME)
+    set_source_files_properties(${r} PROPERTIES QT_RESOURCE_ALIAS ${base})
+    list(APPEND qml_relative ${r})
+  endforeach()
+
+  qt_add_library(${name} STATIC ${sources})
+  set(qml_arg)
+  if(qml_relative)
+    set(qml_arg QML_FILES ${qml_relative})
+  endif()
+  string(REPLACE "." "/" uri_path ${ARG_URI})
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    ${qml_arg}
+    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${uri_path}
+    IMPORT_PATH ${PROJECT_BINARY_DIR}/qml
+    DEPENDENCIES QtQuick ${ARG_QML_DEPENDENCIES}
+    NO_PLUGIN_OPTIONAL
+  )
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
+  # The generated type registrations include each registered header by its
+  # bare file name, so every folder that holds headers is on the private path.
+  set(header_dirs ${ARG_DIR})
+  foreach(f ${sources})
+    if(f MATCHES "\\.h$")
+      get_filename_component(d ${f} DIRECTORY)
+      list(APPEND header_dirs ${d})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${name} PRIVATE ${header_dirs})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
+  target_link_libraries(${name} INTERFACE ${name}plugin)
+endfunction()
+
+# orvane_feature(<feature> URI <uri> [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
+#   A feature under src/features/<feature>/ ({domain,data,application,presentation}/)
+#   as the library orvane_feature_<feature> and its QML module <uri>
+#   (Orvane.<Feature>). A feature names the core services it uses in DEPS,
+#   not the whole core. Its providers enter the container through the one
+#   registration function its application/ layer declares.
+function(orvane_feature feature)
+  cmake_parse_arguments(ARG "" "URI" "DEPS;QML_DEPENDENCIES" ${ARGN})
+  orvane_qml_module(orvane_feature_${feature}
+    URI ${ARG_URI}
+    DEPS orvane_core_providers orvane_core_actions ${ARG_DEPS}
+    QML_DEPENDENCIES Orvane.Providers Orvane.Actions ${ARG_QML_DEPENDENCIES}
+  )
+endfunction()

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# qmllint over every QML file of the client; fails on any warning.
+# QML gates over the test build: qmllint over every QML module's files with
+# the modules' own type information (typed access: a misspelt property or
+# type fails), then the ahead-of-time check of the feature pages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-QMLLINT=${QMLLINT:-/usr/lib/qt6/bin/qmllint}
-mapfile -t files < <(find src -name '*.qml' | sort)
-if [ ${#files[@]} -eq 0 ]; then
-  echo "lint: no QML files"
-  exit 0
+BUILD=${BUILD:-build/test}
+if [ ! -f "$BUILD/build.ninja" ]; then
+  echo "lint: configure $BUILD first (make test does)" >&2
+  exit 1
 fi
-import_args=()
-for d in build/test build/release; do
-  [ -d "$d/qml" ] && import_args+=(-I "$d/qml")
-done
-"$QMLLINT" "${import_args[@]}" "${files[@]}"
-echo "lint: ${#files[@]} QML files clean"
+# Files outside every module would escape the lint: refuse them.
+mapfile -t loose < <(find src -name '*.qml' | while read -r f; do
+  grep -qF "$PWD/$f" "$BUILD/build.ninja" || echo "$f"
+done)
+if [ ${#loose[@]} -gt 0 ]; then
+  printf 'lint: QML file in no module: %s\n' "${loose[@]}" >&2
+  exit 1
+fi
+cmake --build "$BUILD" --target all_qmllint
+echo "lint: qmllint clean"
+bash scripts/check-aot.sh "$BUILD"

@@ -15,14 +15,14 @@ JOBS=${JOBS:-$(nproc)}
 TEST_DIR=${TEST_DIR:-build/test}
 
 if [ "${ORVANE_TEST_SESSION:-}" != 1 ]; then
-  cmake -S . -B "$TEST_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_TESTS=ON
+  cmake -S . -B "$TEST_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_TESTS=ON -DORVANE_WERROR=ON
   if [ -n "${BUILD_TARGETS:-}" ]; then
     # shellcheck disable=SC2086
     cmake --build "$TEST_DIR" -j "$JOBS" --target $BUILD_TARGETS
   else
     cmake --build "$TEST_DIR" -j "$JOBS"
     # The lint needs the QML type information of the full build.
-    bash scripts/lint.sh
+    BUILD="$TEST_DIR" bash scripts/lint.sh
   fi
 
   if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/provider_registration.h"
+
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/offline/offline_cache.h"
@@ -102,9 +104,11 @@ int runClient(int argc, char **argv)
 
     // The one root container: every service and piece of state lives in it.
     ProviderContainer container;
+    registerClientProviders(container.registry());
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));
         AppLogger::instance().flush();

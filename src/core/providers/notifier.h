@@ -15,18 +15,36 @@
 
 #include <qcoro/qcorotask.h>
 
+// A controller that QML sees names its base through these macros:
+//
+//   class TaskDetailController : public ORVANE_ASYNC_NOTIFIER(TaskSnapshot, QString) { Q_OBJECT ... };
+//
+// moc cannot read templates, so for moc the base is the non-template QObject
+// face (AsyncNotifierObject or NotifierObject), which is exactly the
+// meta-object the template adds nothing to; QML's type tools then know that
+// the controller has `loading`, `hasValue`, `error` and `changed`.
+#ifdef Q_MOC_RUN
+#define ORVANE_ASYNC_NOTIFIER(...) orvane::AsyncNotifierObject
+#define ORVANE_NOTIFIER(...) orvane::NotifierObject
+#else
+#define ORVANE_ASYNC_NOTIFIER(...) orvane::AsyncNotifier<__VA_ARGS__>
+#define ORVANE_NOTIFIER(...) orvane::Notifier<__VA_ARGS__>
+#endif
+
 namespace orvane {
 
 namespace detail {
 template <typename N>
 class NotifierElement;
 template <typename N, typename T>
-QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build);
+QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build, quint64 generation);
 } // namespace detail
 
 // The QObject side of every controller: QML binds to its properties and
-// reacts to changed(). One instance per build: a rebuild replaces the
-// instance, and the old one (with its timers and members) goes first.
+// reacts to changed(). The instance stays while its provider is refreshed
+// (an invalidation reloads it in place, keeping its data while it loads); a
+// change of what its build watches (another user, another key's inputs)
+// replaces it, and the old one (with its timers and members) goes first.
 class NotifierObject : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -97,12 +115,12 @@ private:
 };
 
 // The QML face of asynchronous controllers: loading, error, hasValue.
-class AsyncNotifierObject : public NotifierObject {
+class AsyncNotifierObject : public orvane::NotifierObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
 
 public:
     virtual bool loading() const = 0;
@@ -161,9 +179,10 @@ private:
     template <typename>
     friend class detail::NotifierElement;
     template <typename N, typename U>
-    friend QCoro::Task<> detail::runAsyncBuild(std::shared_ptr<N>, QCoro::Task<U>);
+    friend QCoro::Task<> detail::runAsyncBuild(std::shared_ptr<N>, QCoro::Task<U>, quint64);
 
     AsyncValue<T> m_state;
+    quint64 m_buildGeneration = 0; // the build whose outcome counts
 };
 
 // The controller behind a StateProvider: a value that can be set.
@@ -206,7 +225,7 @@ namespace detail {
 // the notifier was replaced or disposed meanwhile. Holds the notifier so that
 // the build may use its members after every co_await; nothing escapes.
 template <typename N, typename T>
-QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build)
+QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build, quint64 generation)
 {
     std::optional<T> value;
     std::exception_ptr failure;
@@ -216,6 +235,9 @@ QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build)
     } catch (...) {
         failure = std::current_exception();
     }
+    // A reload in place started a newer build: this outcome is stale.
+    if (notifier->m_buildGeneration != generation)
+        co_return;
     if (value)
         notifier->setState(AsyncValue<T>::data(std::move(*value)));
     else

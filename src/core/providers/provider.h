@@ -63,7 +63,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_element.h"
-#include "core/providers/qml_provider_registry.h"
+#include "core/providers/provider_registry.h"
 #include "core/providers/ref.h"
 
 #include <QVariant>
@@ -205,6 +205,10 @@ public:
 protected:
     bool performBuild(const Ref &ref, bool keepPrevious) override
     {
+        // A refresh (an invalidation) reloads the same controller in place, so
+        // QML keeps its bindings, delegates and scroll positions.
+        if (keepPrevious && m_notifier && !m_error)
+            return reloadInPlace(ref);
         std::optional<Value> previous;
         if (m_notifier) {
             if constexpr (isAsync)
@@ -239,6 +243,13 @@ protected:
         else
             return true;
     }
+    void afterRebuild(bool valueChanged) override
+    {
+        // A controller reloaded in place tells QML itself; a new one is announced as a new instance.
+        if (m_reloadedInPlace && valueChanged && m_notifier)
+            emit m_notifier->changed();
+        m_reloadedInPlace = false;
+    }
     void releaseValue() override
     {
         auto notifier = std::move(m_notifier);
@@ -247,6 +258,41 @@ protected:
     }
 
 private:
+    bool reloadInPlace(const Ref &ref)
+    {
+        std::shared_ptr<N> notifier = m_notifier;
+        std::optional<Value> previous;
+        if constexpr (isAsync)
+            previous = notifier->m_state;
+        else if (notifier->m_state)
+            previous = *notifier->m_state;
+        notifier->attach(ref);
+        this->setInstanceKept(true);
+        m_reloadedInPlace = true;
+        Ref r = ref;
+        if constexpr (isAsync) {
+            notifier->m_state = notifier->m_state.toLoading();
+            startAsyncBuild(notifier, r);
+        } else {
+            try {
+                notifier->m_state = m_recipe.build(*notifier, r);
+            } catch (...) {
+                // A failed synchronous build keeps no controller, as on a first build.
+                m_notifier.reset();
+                m_error = std::current_exception();
+                this->setInstanceKept(false);
+                m_reloadedInPlace = false;
+                return true;
+            }
+        }
+        if (!previous)
+            return true;
+        if constexpr (std::equality_comparable<Value>)
+            return !(*previous == stateOf(*notifier));
+        else
+            return true;
+    }
+
     static Value stateOf(const N &notifier)
     {
         if constexpr (isAsync)
@@ -259,18 +305,20 @@ private:
     {
         using T = typename N::ValueType;
         QCoro::Task<T> task;
+        ++notifier->m_buildGeneration; // an earlier build still running publishes nothing now
         try {
             task = m_recipe.build(*notifier, ref);
         } catch (...) {
             notifier->m_state = notifier->m_state.toError(std::current_exception());
             return;
         }
-        runAsyncBuild<N, T>(notifier, std::move(task));
+        runAsyncBuild<N, T>(notifier, std::move(task), notifier->m_buildGeneration);
     }
 
     Recipe m_recipe;
     std::shared_ptr<N> m_notifier;
     std::exception_ptr m_error;
+    bool m_reloadedInPlace = false;
 };
 
 template <typename E, typename = void>
@@ -292,14 +340,18 @@ public:
 
     PlainProvider(const PlainProvider &) = delete;
     PlainProvider &operator=(const PlainProvider &) = delete;
-    ~PlainProvider()
-    {
-        if constexpr (E::isNotifier)
-            QmlProviderRegistry::remove(this);
-    }
+    ~PlainProvider() = default;
 
     const QString &name() const { return m_name; }
     AutoDispose autoDispose() const { return m_autoDispose; }
+
+    // The built element for a registry or a handle; a provider has no key.
+    std::shared_ptr<Element> resolveIn(ProviderContainer &container, const QVariant &) const
+    {
+        auto &element = elementIn(container);
+        element.ensureBuilt();
+        return element.shared_from_this();
+    }
 
     E &elementIn(ProviderContainer &container) const
     {
@@ -318,11 +370,6 @@ protected:
     PlainProvider(QString name, Recipe recipe, AutoDispose autoDispose)
         : m_name(std::move(name)), m_autoDispose(autoDispose), m_recipe(std::move(recipe))
     {
-        if constexpr (E::isNotifier) {
-            QmlProviderRegistry::add(m_name, this, [this](ProviderContainer &container, const QVariant &) {
-                return elementIn(container).shared_from_this();
-            });
-        }
     }
     void overrideRecipe(ProviderContainer &container, Recipe recipe) const
     {
@@ -371,13 +418,26 @@ public:
 
     FamilyBase(const FamilyBase &) = delete;
     FamilyBase &operator=(const FamilyBase &) = delete;
-    ~FamilyBase()
-    {
-        if constexpr (E::isNotifier)
-            QmlProviderRegistry::remove(this);
-    }
+    ~FamilyBase() = default;
 
     const QString &name() const { return m_name; }
+
+    // The built member for a key given by QML: null while no key is set;
+    // std::invalid_argument for a key of the wrong type.
+    std::shared_ptr<Element> resolveIn(ProviderContainer &container, const QVariant &key) const
+    {
+        if (!key.isValid() || key.isNull())
+            return nullptr; // not keyed yet
+        if constexpr (std::is_default_constructible_v<Key>) {
+            if (!key.canConvert<Key>())
+                throw std::invalid_argument("wrong key type for '" + m_name.toStdString() + "'");
+            auto &element = memberIn(container, key.value<Key>());
+            element.ensureBuilt();
+            return element.shared_from_this();
+        } else {
+            throw std::invalid_argument("'" + m_name.toStdString() + "' has no QML key");
+        }
+    }
     FamilyMember<Derived> operator()(Key key) const
     {
         return FamilyMember<Derived>(static_cast<const Derived *>(this), std::move(key));
@@ -410,20 +470,6 @@ protected:
     FamilyBase(QString name, MemberRecipe recipe, AutoDispose autoDispose)
         : m_name(std::move(name)), m_autoDispose(autoDispose), m_memberRecipe(std::move(recipe))
     {
-        if constexpr (E::isNotifier) {
-            QmlProviderRegistry::add(m_name, this,
-                                     [this](ProviderContainer &container, const QVariant &key) -> std::shared_ptr<Element> {
-                                         if (!key.isValid() || key.isNull())
-                                             return nullptr; // not keyed yet
-                                         if constexpr (std::is_default_constructible_v<Key>) {
-                                             if (!key.canConvert<Key>())
-                                                 throw std::invalid_argument("wrong key type for '" + m_name.toStdString() + "'");
-                                             return memberIn(container, key.value<Key>()).shared_from_this();
-                                         } else {
-                                             throw std::invalid_argument("'" + m_name.toStdString() + "' has no QML key");
-                                         }
-                                     });
-        }
     }
 
     Recipe recipeFor(ProviderContainer &container, const Key &key) const

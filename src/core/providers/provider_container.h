@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
+#include "core/providers/provider_registry.h"
 
 #include <QHashFunctions>
 #include <QObject>
@@ -186,6 +187,11 @@ public:
         provider.overrideIn(*this, std::forward<With>(with));
     }
 
+    // The providers known by name in this container (filled by the feature
+    // modules' registration functions).
+    ProviderRegistry &registry() { return m_registry; }
+    const ProviderRegistry &registry() const { return m_registry; }
+
     // Makes this container the one that ProviderHandle items of the engine use.
     void exposeTo(QQmlEngine &engine);
     static ProviderContainer *of(const QQmlEngine *engine);
@@ -240,6 +246,7 @@ private:
     std::unordered_map<const void *, std::shared_ptr<const void>> m_overrides;
     std::vector<std::weak_ptr<detail::Element>> m_dirty;
     std::vector<std::weak_ptr<detail::Element>> m_disposeCandidates;
+    ProviderRegistry m_registry{*this};
     QObject m_context; // receiver of the queued flush; dies with the container
     bool m_flushScheduled = false;
     bool m_tearingDown = false;

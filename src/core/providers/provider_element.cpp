@@ -72,6 +72,7 @@ void Element::rebuild()
     m_scope->container = &m_container;
     m_depth = 0;
     m_building = true;
+    m_instanceKept = false;
     bool changed = true;
     try {
         changed = performBuild(Ref(m_scope), keepPrevious);
@@ -82,8 +83,12 @@ void Element::rebuild()
     }
     m_building = false;
     m_built = true;
-    if (!first)
-        notifyChanged(changed, true);
+    if (first)
+        return;
+    auto keep = shared_from_this();
+    afterRebuild(changed);
+    if (!m_disposed)
+        notifyChanged(changed, !m_instanceKept);
 }
 
 void Element::dispose()

@@ -102,6 +102,11 @@ protected:
     // the provider's own build are kept as the value's error, never thrown.
     virtual bool performBuild(const Ref &ref, bool keepPrevious) = 0;
     virtual void releaseValue() = 0;
+    // A build that kept its controller instance (a reload in place) says so,
+    // so that handles are not told of a new instance.
+    void setInstanceKept(bool kept) { m_instanceKept = kept; }
+    // Runs after a rebuild has finished, before dependents and listeners hear of it.
+    virtual void afterRebuild(bool /*valueChanged*/) {}
 
 private:
     struct Listener {
@@ -127,6 +132,7 @@ private:
     bool m_dirty = false;
     bool m_dropState = false;
     bool m_disposed = false;
+    bool m_instanceKept = false;
 };
 
 // An element whose value has type V.

@@ -1,27 +1,18 @@
 #include "core/providers/provider_handle.h"
 
-#include "core/providers/qml_provider_registry.h"
-
 #include <QQmlEngine>
 #include <QQmlInfo>
 #include <exception>
 
 namespace orvane {
 
-ProviderHandle::ProviderHandle(QObject *parent) : QObject(parent) {}
-
-ProviderHandle::~ProviderHandle() = default;
-
-void ProviderHandle::setProvider(const QString &provider)
+ProviderHandleBase::ProviderHandleBase(Binding binding, QObject *parent) : QObject(parent), m_binding(std::move(binding))
 {
-    if (provider == m_provider)
-        return;
-    m_provider = provider;
-    emit providerChanged();
-    attach();
 }
 
-void ProviderHandle::setKey(const QVariant &key)
+ProviderHandleBase::~ProviderHandleBase() = default;
+
+void ProviderHandleBase::setKey(const QVariant &key)
 {
     if (key == m_key)
         return;
@@ -30,13 +21,13 @@ void ProviderHandle::setKey(const QVariant &key)
     attach();
 }
 
-QObject *ProviderHandle::controller() const
+QObject *ProviderHandleBase::controllerObject() const
 {
     auto element = m_subscription.element();
     return element ? element->notifierObject() : nullptr;
 }
 
-void ProviderHandle::componentComplete()
+void ProviderHandleBase::componentComplete()
 {
     m_complete = true;
     attach();
@@ -44,35 +35,35 @@ void ProviderHandle::componentComplete()
 
 // The new member is held before the old one is let go, so moving between
 // keys never drops and rebuilds a member that both share.
-void ProviderHandle::attach()
+void ProviderHandleBase::attach()
 {
     if (!m_complete)
         return;
     Subscription previous = std::move(m_subscription);
-    if (!m_provider.isEmpty()) {
-        ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-        if (!container) {
-            qmlWarning(this) << "no provider container is exposed to this engine";
-        } else {
-            try {
-                auto element = detail::QmlProviderRegistry::resolve(m_provider, *container, m_key);
-                if (element) {
-                    const quint64 id = element->addListener([this] { announceController(); },
-                                                            detail::Element::OnInstanceChange);
-                    m_subscription = Subscription(element, id);
-                }
-            } catch (const std::exception &e) {
-                qmlWarning(this) << e.what();
+    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
+    if (!container) {
+        qmlWarning(this) << "no provider container is exposed to this engine";
+    } else if (!container->registry().contains(m_binding.definition)) {
+        qmlWarning(this) << "provider '" << m_binding.name << "' is not registered in this container";
+    } else {
+        try {
+            auto element = m_binding.resolve(*container, m_key);
+            if (element) {
+                const quint64 id =
+                    element->addListener([this] { announceController(); }, detail::Element::OnInstanceChange);
+                m_subscription = Subscription(element, id);
             }
+        } catch (const std::exception &e) {
+            qmlWarning(this) << e.what();
         }
     }
     previous.close();
     announceController();
 }
 
-void ProviderHandle::announceController()
+void ProviderHandleBase::announceController()
 {
-    QObject *now = controller();
+    QObject *now = controllerObject();
     if (now)
         QQmlEngine::setObjectOwnership(now, QQmlEngine::CppOwnership);
     // A QPointer, so an instance destroyed and replaced at the same address still counts as new.

@@ -182,6 +182,13 @@ TEST_F(SessionStoreTest, WriteFailuresAreLoggedAndRaised)
     EXPECT_FALSE(log.anyContains(QStringLiteral("refresh-secret-1")));
 }
 
+// Awaits `task`, then sets *done (a coroutine with no captures to outlive).
+QCoro::Task<> flagWhenDone(QCoro::Task<> task, bool *done)
+{
+    co_await task;
+    *done = true;
+}
+
 TEST_F(SessionStoreTest, ClearIssuedDuringAWriteWins)
 {
     // The write waits for the fingerprint after storing the tokens; a sign-out
@@ -189,16 +196,8 @@ TEST_F(SessionStoreTest, ClearIssuedDuringAWriteWins)
     SessionStore store = makeStore(enforced("fp-1"));
     SessionStore slow(AppPaths::sessionFilePath(), fixedFingerprint(enforced("fp-1"), 500));
     bool written = false, cleared = false;
-    auto write = [&]() -> QCoro::Task<> {
-        co_await slow.write(sampleSession());
-        written = true;
-    };
-    auto clear = [&]() -> QCoro::Task<> {
-        co_await slow.clear();
-        cleared = true;
-    };
-    auto w = write();
-    auto c = clear();
+    auto w = flagWhenDone(slow.write(sampleSession()), &written);
+    auto c = flagWhenDone(slow.clear(), &cleared);
     EXPECT_FALSE(cleared); // waits for the write
     clock.advance(500);
     ASSERT_TRUE(waitUntil([&] { return written && cleared; }));

@@ -4,6 +4,7 @@
 
 #include "deferred.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
@@ -319,6 +320,38 @@ TEST(PerUserState, WatchersOfTheUserIdRebuildAndDropTheirStateOnlyWhenItChanges)
     EXPECT_EQ(container.notifier(perUserListProvider), controller);
     EXPECT_EQ(store.read(), storeNow);
     EXPECT_EQ(list.read().value(), QStringList{"u2:2"});
+}
+
+TEST(PerUserState, ARefreshKeepsTheControllerAndAnotherUserReplacesIt)
+{
+    reset();
+    ProviderContainer container;
+    auto list = container.watch(perUserListProvider);
+    auto *userId = container.notifier(userIdProvider);
+    userId->set(QString("u1"));
+    settle();
+    g_loads.front().resolve(0); // the signed-out build, replaced
+    g_loads.back().resolve(1);
+    PerUserList *first = container.notifier(perUserListProvider);
+    QSignalSpy changed(first, &NotifierObject::changed);
+
+    container.invalidate(perUserListProvider);
+    settle();
+    EXPECT_EQ(container.notifier(perUserListProvider), first) << "a refresh reloads the same instance";
+    EXPECT_EQ(g_instances, 1);
+    EXPECT_TRUE(first->loading());
+    EXPECT_EQ(changed.count(), 1) << "and tells QML that it is loading";
+    EXPECT_EQ(list.read().value(), QStringList{"u1:1"});
+    g_loads.back().resolve(2);
+    EXPECT_EQ(list.read().value(), QStringList{"u1:2"});
+    EXPECT_EQ(changed.count(), 2);
+
+    QPointer<PerUserList> watched(first);
+    userId->set(QString("u2"));
+    settle();
+    EXPECT_TRUE(watched.isNull()) << "another user makes a new controller";
+    EXPECT_NE(container.notifier(perUserListProvider), nullptr);
+    g_loads.back().resolve(3);
 }
 
 // The signed-in user's id as a selection of an asynchronous auth state.

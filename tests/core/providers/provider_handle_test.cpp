@@ -1,12 +1,13 @@
-// ProviderHandle: a QML page's hold on a controller, created by a real engine.
+// Typed provider handles: a QML page's hold on a controller, created by a real engine.
 #include "core/providers/provider.h"
-#include "core/providers/provider_handle.h"
+#include "core/providers/typed_handle.h"
 
 #include "deferred.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QQmlInfo>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ QStringList g_log;
 // Shaped like a feature's controller: its own typed property on the shared changed() signal.
 class DetailController : public AsyncNotifier<QString, QString> {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
 
 public:
     QString title() const { return state().hasValue() ? state().value() : QString(); }
@@ -42,6 +43,11 @@ public:
     }
 };
 const AsyncNotifierFamily<DetailController, QString> detailFamily{"handleTest.detail", AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(DetailHandle, DetailController, detailFamily)
+
+// A family no registration function names.
+const AsyncNotifierFamily<DetailController, QString> strayFamily{"handleTest.stray", AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(StrayHandle, DetailController, strayFamily)
 
 class HandleTest : public ::testing::Test {
 protected:
@@ -49,6 +55,14 @@ protected:
     {
         g_loads.clear();
         g_log.clear();
+        static const bool registered = [] {
+            qmlRegisterType<DetailHandle>("HandleTest", 1, 0, "DetailHandle");
+            qmlRegisterType<StrayHandle>("HandleTest", 1, 0, "StrayHandle");
+            qmlRegisterUncreatableType<DetailController>("HandleTest", 1, 0, "DetailController", "controller");
+            return true;
+        }();
+        (void)registered;
+        container.registry().add(detailFamily);
         container.exposeTo(engine);
     }
     void TearDown() override
@@ -76,10 +90,10 @@ protected:
 
 const QByteArray page = R"(
 import QtQml
-import Orvane.Providers
+import HandleTest
 QtObject {
     property string taskId: "t1"
-    property ProviderHandle handle: ProviderHandle { provider: "handleTest.detail"; key: taskId }
+    property DetailHandle handle: DetailHandle { key: taskId }
     readonly property bool loading: handle.controller ? handle.controller.loading : false
     readonly property string error: handle.controller ? handle.controller.error : ""
     readonly property string title: handle.controller ? handle.controller.title : ""
@@ -90,7 +104,7 @@ TEST_F(HandleTest, PageWatchesItsMemberWhileItLivesAndBindsToTheController)
 {
     auto object = create(page);
     ASSERT_TRUE(object);
-    auto *handle = qvariant_cast<ProviderHandle *>(object->property("handle"));
+    auto *handle = qvariant_cast<DetailHandle *>(object->property("handle"));
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->controller(), container.notifier(detailFamily("t1")));
     EXPECT_TRUE(object->property("loading").toBool());
@@ -112,8 +126,8 @@ TEST_F(HandleTest, FollowsKeyChangesAndRebuilds)
 {
     auto object = create(page);
     ASSERT_TRUE(object);
-    auto *handle = qvariant_cast<ProviderHandle *>(object->property("handle"));
-    QSignalSpy controllerChanged(handle, &ProviderHandle::controllerChanged);
+    auto *handle = qvariant_cast<DetailHandle *>(object->property("handle"));
+    QSignalSpy controllerChanged(handle, &DetailHandle::controllerChanged);
 
     object->setProperty("taskId", "t2");
     EXPECT_EQ(controllerChanged.count(), 1);
@@ -121,31 +135,33 @@ TEST_F(HandleTest, FollowsKeyChangesAndRebuilds)
     settle();
     EXPECT_EQ(g_log, (QStringList{"build t1", "build t2", "dispose t1"}));
 
-    QObject *before = handle->controller();
+    g_loads.back().resolve("旧标题");
+    DetailController *before = handle->controller();
     container.invalidate(detailFamily("t2"));
     settle();
-    EXPECT_EQ(controllerChanged.count(), 2) << "a rebuild brings a new controller instance";
-    EXPECT_NE(handle->controller(), nullptr);
-    EXPECT_NE(handle->controller(), before);
-    EXPECT_TRUE(object->property("loading").toBool());
+    EXPECT_EQ(controllerChanged.count(), 1) << "a refresh keeps the controller instance";
+    EXPECT_EQ(handle->controller(), before);
+    EXPECT_TRUE(object->property("loading").toBool()) << "QML sees the reload";
+    EXPECT_EQ(object->property("title").toString(), "旧标题") << "and keeps the data while it loads";
 
     g_loads.back().reject(std::runtime_error("加载失败"));
     EXPECT_EQ(object->property("error").toString(), "加载失败");
 }
 
-TEST_F(HandleTest, UnknownProviderOrMissingKeyGivesNoController)
+TEST_F(HandleTest, UnregisteredProviderOrMissingKeyGivesNoController)
 {
     auto object = create(R"(
 import QtQml
-import Orvane.Providers
+import HandleTest
 QtObject {
-    property ProviderHandle unknown: ProviderHandle { provider: "handleTest.nothing" }
-    property ProviderHandle unkeyed: ProviderHandle { provider: "handleTest.detail" }
+    property StrayHandle stray: StrayHandle { key: "t1" }
+    property DetailHandle unkeyed: DetailHandle { }
 }
 )");
     ASSERT_TRUE(object);
-    EXPECT_EQ(qvariant_cast<ProviderHandle *>(object->property("unknown"))->controller(), nullptr);
-    EXPECT_EQ(qvariant_cast<ProviderHandle *>(object->property("unkeyed"))->controller(), nullptr);
+    EXPECT_EQ(qvariant_cast<StrayHandle *>(object->property("stray"))->controller(), nullptr)
+        << "nothing registered it in this container";
+    EXPECT_EQ(qvariant_cast<DetailHandle *>(object->property("unkeyed"))->controller(), nullptr);
     EXPECT_TRUE(g_log.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/wiring/core_providers.h"
+#include "core/wiring/api_client_provider.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/wiring/core_providers.h"
+#include "core/wiring/api_client_provider.h"
+#include "core/wiring/media_bridge_provider.h"
 
 #include <memory>
 #include <optional>

@@ -41,6 +41,22 @@ SpriteFrameInput input(SpriteMood mood, SpriteAccessory accessory, double action
 
 const std::vector<double> kProgress = {0.0, 0.15, 0.3, 0.5, 0.7, 0.85, 1.0};
 
+// The share of pixels that differ from `background`.
+double paintedFraction(const QImage &image, const QColor &background)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 painted = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background.rgba())
+                ++painted;
+    return double(painted) / double(qMax(1, img.width() * img.height()));
+}
+bool differ(const QImage &a, const QImage &b)
+{
+    return compare(a, b, 0).differing > 0;
+}
+
 // Sheets for a person to look at: every mood and every accessory through its action.
 TEST(SpriteRenderTest, WritesContactSheetsOfMoodsAndAccessories)
 {
@@ -51,6 +67,8 @@ TEST(SpriteRenderTest, WritesContactSheetsOfMoodsAndAccessories)
             for (double x : kProgress) {
                 cells.push_back(mascot(input(mood, SpriteAccessory::none, x), *palette));
                 captions << QStringLiteral("%1 %2").arg(spriteMoodName(mood)).arg(x);
+                EXPECT_GT(paintedFraction(cells.back(), palette->card), 0.05)
+                    << spriteMoodName(mood).toStdString() << " at " << x << " draws the mascot";
             }
         const QString name = palette->isDark() ? "sprite_moods_dark" : "sprite_moods";
         EXPECT_FALSE(save(contactSheet(cells, int(kProgress.size()), captions, palette->background), name).isEmpty());
@@ -70,6 +88,10 @@ TEST(SpriteRenderTest, WritesContactSheetsOfMoodsAndAccessories)
                 cells.push_back(mascot(input(mood, accessory, x)));
                 captions << QStringLiteral("%1 %2").arg(spriteAccessoryName(accessory)).arg(x);
             }
+            if (accessory != SpriteAccessory::none) {
+                EXPECT_TRUE(differ(cells.back(), mascot(input(mood, SpriteAccessory::none, 1.0))))
+                    << spriteAccessoryName(accessory).toStdString() << " shows on the mascot";
+            }
         }
         save(contactSheet(cells, int(kProgress.size()), captions, AppV2Palette::light().background),
              QStringLiteral("sprite_accessories_%1").arg(first / 4 + 1));
@@ -81,12 +103,19 @@ TEST(SpriteRenderTest, WritesContactSheetsOfMoodsAndAccessories)
     for (const AccentPreset &accent : AccentPreset::values()) {
         cells.push_back(mascot(input(SpriteMood::happy, SpriteAccessory::none, 1.0), AppV2Palette::of(Brightness::light, accent)));
         captions << accent.name();
+        if (cells.size() > 1) {
+            EXPECT_TRUE(differ(cells.back(), cells.front())) << accent.name().toStdString() << " tints the mascot";
+        }
     }
+    const QImage openEyes = mascot(SpriteFrameInput{});
     for (double t : {0.0, 0.2, 0.35, 0.5, 0.65, 0.8}) {
         SpriteFrameInput in;
         in.blink = t;
         cells.push_back(mascot(in));
         captions << QStringLiteral("blink %1").arg(t);
+        if (t == 0.5) {
+            EXPECT_TRUE(differ(cells.back(), openEyes)) << "mid-blink closes the eyes";
+        }
     }
     save(contactSheet(cells, 6, captions, AppV2Palette::light().background), "sprite_accents_blink");
 }
@@ -155,12 +184,30 @@ TEST(ConfettiRenderTest, WritesABurstThroughItsFlight)
     const auto particles = ConfettiBurst::makeParticles(28, colors, random);
     std::vector<QImage> cells;
     QStringList captions;
+    // The lowest row that holds a particle.
+    auto lowest = [](const QImage &image, const QColor &background) {
+        const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = img.height() - 1; y >= 0; --y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != background.rgba())
+                    return y;
+        return -1;
+    };
+    const QColor background = AppV2Palette::light().background;
     for (double t : {0.05, 0.2, 0.4, 0.6, 0.75, 0.9}) {
         cells.push_back(paintImage({420, 560}, 1, [&](QPainter &p) {
             ConfettiBurst::paintFrame(p, {210, 360}, particles, t);
-        }, AppV2Palette::light().background));
+        }, background));
         captions << QStringLiteral("t %1").arg(t);
+        if (t < 0.8) {
+            EXPECT_GT(paintedFraction(cells.back(), background), 0.0) << "particles are visible at t " << t;
+        }
+        if (cells.size() > 1) {
+            EXPECT_TRUE(differ(cells[cells.size() - 2], cells.back())) << "the burst moves between frames";
+        }
     }
+    EXPECT_GT(lowest(cells[4], background), lowest(cells[0], background)) << "the confetti falls";
+    EXPECT_LT(paintedFraction(cells[5], background), paintedFraction(cells[2], background)) << "and fades at the end";
     save(contactSheet(cells, 6, captions, Qt::white), "confetti");
 }
 

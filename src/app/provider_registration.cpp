@@ -1,0 +1,12 @@
+#include "app/provider_registration.h"
+
+#include "shared/design/appearance/design_providers.h"
+
+namespace orvane {
+
+void registerClientProviders(ProviderRegistry &registry)
+{
+    registerDesignProviders(registry);
+}
+
+} // namespace orvane

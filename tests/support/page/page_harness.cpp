@@ -1,0 +1,158 @@
+#include "support/page/page_harness.h"
+
+#include "core/actions/action_state.h"
+#include "core/auth/auth_providers.h"
+#include "core/networking/native_http_channel.h"
+#include "core/networking/networking_providers.h"
+#include "core/offline/offline_cache.h"
+#include "core/offline/offline_state.h"
+#include "shared/design/app_theme.h"
+#include "support/run_until.h"
+
+#include <QQmlComponent>
+#include <QSGRendererInterface>
+#include <QTest>
+
+namespace orvane::test {
+
+PageHarness::PageHarness(QSize windowSize)
+{
+    OfflineCache::resetForTesting();
+    OfflineState::markOnline();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    registerNativeHttpChannel(m_channels.registry);
+    m_service.start();
+    m_container = std::make_unique<ProviderContainer>();
+    m_container->override(appConfigProvider, std::make_shared<AppConfig>(AppConfig::parse(m_service.baseUrl())));
+    ActionFeedback::setErrorSink(
+        [this](const std::exception_ptr &error) { errorToasts << ActionFeedback::userMessage(error); });
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_container->exposeTo(*m_engine);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(windowSize);
+    setDark(false);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("page harness: the window was not exposed");
+}
+
+PageHarness::~PageHarness()
+{
+    m_page.reset();
+    m_window.reset();
+    m_engine.reset();
+    m_container.reset();
+    ActionFeedback::setErrorSink({});
+    AppTheme::appliedTokens().set(std::nullopt);
+    OfflineCache::resetForTesting();
+    OfflineState::markOnline();
+}
+
+bool PageHarness::signIn(const QString &email, const QString &password, const QString &name)
+{
+    if (!m_service.accounts().findByEmail(email))
+        m_service.accounts().createAccount(email, password, name);
+    auto manager = m_container->read(sessionManagerProvider);
+    m_container->read(authControllerProvider); // follows the manager from now on
+    try {
+        runUntil(manager->login(email, password));
+    } catch (...) {
+        return false;
+    }
+    return waitUntil([this] { return m_container->read(sessionUserIdProvider)->has_value(); });
+}
+
+QQuickItem *PageHarness::load(const QString &uri, const QString &type, const QVariantMap &properties)
+{
+    m_page.reset();
+    QQmlComponent component(m_engine.get());
+    component.setData(QStringLiteral("import %1\n%2 {}\n").arg(uri, type).toUtf8(),
+                      QUrl(QStringLiteral("qrc:/page-harness/%1.qml").arg(type)));
+    if (!component.isReady()) {
+        m_loadErrors = component.errorString();
+        return nullptr;
+    }
+    QObject *object = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        m_loadErrors = component.errorString();
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    m_page.reset(item);
+    item->setParentItem(m_window->contentItem());
+    item->setSize(m_window->size());
+    item->forceActiveFocus();
+    QCoreApplication::processEvents();
+    return item;
+}
+
+void PageHarness::resize(QSize size)
+{
+    m_window->resize(size);
+    if (m_page)
+        m_page->setSize(size);
+    QCoreApplication::processEvents();
+}
+
+void PageHarness::setDark(bool dark)
+{
+    AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light,
+                                                               AccentPreset::royal)));
+    m_window->setColor(AppTheme::appliedTokens().value()->palette().background);
+    QCoreApplication::processEvents();
+}
+
+QQuickItem *PageHarness::find(const QString &objectName) const
+{
+    return m_page ? m_page->findChild<QQuickItem *>(objectName) : nullptr;
+}
+
+bool PageHarness::waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs)
+{
+    return waitUntil([&] { return object && object->property(property) == value; }, timeoutMs);
+}
+
+bool PageHarness::waitUntil(const std::function<bool()> &predicate, int timeoutMs)
+{
+    return test::waitUntil(predicate, timeoutMs);
+}
+
+void PageHarness::click(QQuickItem *item)
+{
+    if (!item)
+        return;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QCoreApplication::processEvents();
+}
+
+void PageHarness::typeText(QQuickItem *item, const QString &text)
+{
+    if (!item)
+        return;
+    item->forceActiveFocus();
+    // One key event carrying the whole text, as an input method commits it.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(m_window.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(m_window.get(), &release);
+    QCoreApplication::processEvents();
+}
+
+void PageHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_window.get(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+QImage PageHarness::grab()
+{
+    QCoreApplication::processEvents();
+    return m_window->grabWindow();
+}
+
+} // namespace orvane::test

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/keychain/memory_secret_store.h"
+#include "core/providers/provider_container.h"
+#include "support/fake_channels.h"
+#include "support/fake_service/fake_service.h"
+#include "support/temp_home.h"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace orvane::test {
+
+// A page as the client shows it, for tests and screenshots: a temporary HOME,
+// an in-memory keychain, the real native HTTP channel, the fake service on
+// loopback, a provider container pointed at it (overridable before first
+// use), a QML engine exposed to that container and a window (offscreen,
+// software scene graph) holding the page. Failures that page actions report
+// through the error toast are recorded in `errorToasts`.
+//
+//   PageHarness page;
+//   registerExampleProviders(page.container().registry());
+//   page.signIn();
+//   QQuickItem *root = page.load("Orvane.Example", "ExampleNotesPage");
+class PageHarness {
+public:
+    explicit PageHarness(QSize windowSize = QSize(420, 760));
+    ~PageHarness();
+    PageHarness(const PageHarness &) = delete;
+    PageHarness &operator=(const PageHarness &) = delete;
+
+    FakeService &service() { return m_service; }
+    ProviderContainer &container() { return *m_container; }
+    QQmlEngine &engine() { return *m_engine; }
+    QQuickWindow &window() { return *m_window; }
+    QQuickItem *page() const { return m_page.get(); }
+
+    // Creates the account in the fake service (if new), signs in and waits
+    // until the signed-in user id is published. Returns false on failure.
+    bool signIn(const QString &email = QStringLiteral("page@example.cn"),
+                const QString &password = QStringLiteral("pass-word-1"), const QString &name = QStringLiteral("测试用户"));
+
+    // Loads the QML type `type` of module `uri` as the window's page, sized
+    // to the window; replaces the page before. Null (with the errors in
+    // `loadErrors`) when it cannot be created.
+    QQuickItem *load(const QString &uri, const QString &type, const QVariantMap &properties = {});
+    QString loadErrors() const { return m_loadErrors; }
+    void resize(QSize size);
+    // Light or dark tokens, as applying a theme does.
+    void setDark(bool dark);
+
+    // The first item below the page with this objectName.
+    QQuickItem *find(const QString &objectName) const;
+    // Runs the event loop until obj's property equals value (real time).
+    bool waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs = 5000);
+    bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
+
+    // Input as a person gives it.
+    void click(QQuickItem *item);
+    void typeText(QQuickItem *item, const QString &text);
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // The window's pixels.
+    QImage grab();
+
+    QStringList errorToasts;
+
+private:
+    TempHome m_home;
+    ScopedMemorySecretStore m_secrets;
+    ScopedChannelRegistry m_channels;
+    FakeService m_service;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_page;
+    QString m_loadErrors;
+};
+
+} // namespace orvane::test
