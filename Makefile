@@ -42,7 +42,7 @@ fake-service: deps
 	$(FAKE_DIR)/tools/fake-service/orvane-fake-service $(FAKE_ARGS)
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	git ls-files -co --exclude-standard -- "*.cpp" "*.h" | grep -vE "^build/" | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -42,10 +42,16 @@ struct LoudCase {
     const char *unsupported;  // no handler
 };
 
+template <typename T>
+QCoro::Task<> discardResult(QCoro::Task<T> task)
+{
+    co_await task;
+}
+
+// Not a coroutine itself: the bridge is used before this returns.
 QCoro::Task<> stopAsVoid(VoiceBridge &v)
 {
-    auto stopping = v.stopVoiceRecording();
-    co_await stopping;
+    return discardResult(v.stopVoiceRecording());
 }
 
 const LoudCase kLoud[] = {
