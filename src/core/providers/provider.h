@@ -17,9 +17,11 @@
 //   // A controller owns mutable state and publishes it as an AsyncValue
 //   // (loading, data or error, keeping earlier data while reloading or after
 //   // a failure). Its QObject side is what QML binds to.
-//   class TaskDetailController : public AsyncNotifier<TaskSnapshot, QString> {
+//   class TaskDetailController : public ORVANE_ASYNC_NOTIFIER(TaskSnapshot, QString) {
 //       Q_OBJECT
-//       Q_PROPERTY(QString title READ title NOTIFY changed)
+//       QML_ELEMENT
+//       QML_UNCREATABLE("obtained through TaskDetailHandle")
+//       Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
 //   public:
 //       QCoro::Task<TaskSnapshot> build(Ref ref, QString taskId) override
 //       {
@@ -30,23 +32,29 @@
 //       QString title() const;
 //   };
 //   // A family keys state by an argument; with auto-dispose a member lives
-//   // while something watches it (a page's ProviderHandle, a subscription, a
+//   // while something watches it (a page's handle, a subscription, a
 //   // dependent provider or a keep-alive link) and goes after the turn in
 //   // which the last one left.
 //   inline const AsyncNotifierFamily<TaskDetailController, QString> taskDetailProvider{
 //       "taskDetail", AutoDispose::Yes};
+//   ORVANE_PROVIDER_HANDLE(TaskDetailHandle, orvane::tasks::TaskDetailController, taskDetailProvider)
+//
+//   // The feature's registration function enters it in the container:
+//   registry.add(taskDetailProvider);
 //
 //   // Elsewhere: ask for a refresh, never reach into a controller.
 //   container.invalidate(taskDetailProvider(taskId));   // one member
 //   container.invalidate(taskDetailProvider);           // every live member
 //
-//   // QML (import Orvane.Providers):
-//   //   ProviderHandle { id: detail; provider: "taskDetail"; key: root.taskId }
+//   // QML (the feature's module; see typed_handle.h and docs/architecture.md):
+//   //   TaskDetailHandle { id: detail; key: root.taskId }
 //   //   Text { text: detail.controller ? detail.controller.title : ""; textFormat: Text.PlainText }
 //
 // Rules of the house:
 // - Rebuilds and auto-disposals run in the next turn of the event loop, a
 //   value after the values it watches, once however often it was asked for.
+// - An invalidation reloads a controller in place (the same instance, its
+//   data kept while loading); a change of what it watches replaces it.
 // - A rebuild ends the old build first (its onDispose callbacks run, its
 //   watches, listeners and keep-alive links end, an old controller instance
 //   is destroyed with its timers), then builds anew.

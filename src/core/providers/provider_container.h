@@ -192,7 +192,7 @@ public:
     ProviderRegistry &registry() { return m_registry; }
     const ProviderRegistry &registry() const { return m_registry; }
 
-    // Makes this container the one that ProviderHandle items of the engine use.
+    // Makes this container the one that the provider handles of the engine use.
     void exposeTo(QQmlEngine &engine);
     static ProviderContainer *of(const QQmlEngine *engine);
 
