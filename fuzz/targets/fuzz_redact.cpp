@@ -36,7 +36,9 @@ const Form kForms[] = {
     {"authorization: Basic ", "", kAscii},
     {"x-api-key: ", "", kAscii},
     {"token%3D", "%26a%3D1", kAscii},
-    {"https://h/附件/a.pdf?X-Amz-Signature=", "", kAscii},
+    // Sentence punctuation after a URL is not part of it, so a query value here
+    // does not end in one.
+    {"https://h/附件/a.pdf?X-Amz-Signature=", "", "abcXYZ0189-_~+/%"},
     {"ws://user:", "@h/p", "abc0189-._~"},
     {"{\"token:\":\"", "\"}", kQuoted},
     {"{\"password\":", "}", "0123456789"},

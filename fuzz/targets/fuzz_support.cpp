@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,9 @@ void initApplication()
 QString temporaryHome()
 {
     static QTemporaryDir *dir = [] {
-        auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orvane-fuzz-XXXXXX"));
+        // In memory where there is such a folder: every write is synced to disk.
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        auto *d = new QTemporaryDir(base + QStringLiteral("/orvane-fuzz-XXXXXX"));
         qputenv("HOME", QFile::encodeName(d->path()));
         std::atexit([] { delete dir; });
         return d;

@@ -114,15 +114,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     default:
         written = "updateSnooze";
-        UiPrefs::writeUpdateSnooze(qint64(number), QDateTime::currentDateTimeUtc());
+        qint64 build;
+        std::memcpy(&build, &number, sizeof build);
+        UiPrefs::writeUpdateSnooze(build, QDateTime::currentDateTimeUtc());
         break;
     }
 
     const QByteArray after = readAll(path);
+    if (!stored) {
+        // A refused write leaves the file as it was.
+        if (after != content)
+            fuzz::fail("a refused write changes nothing", QString::fromUtf8(after));
+        return 0;
+    }
     const std::optional<json::value> now = parse(after);
     if (!now || !now->is_object())
         fuzz::fail("the written file is a JSON object", QString::fromUtf8(after));
-    if (stored && !now->as_object().contains(written))
+    if (!now->as_object().contains(written))
         fuzz::fail("the written key is there", QString::fromLatin1(written));
     if (before && before->is_object()) {
         for (const auto &m : before->as_object()) {

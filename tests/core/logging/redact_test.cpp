@@ -186,7 +186,7 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
         {"x-api-key: ", "", ascii},
         {"clientSecret: ", ", next", ascii},
         {"token%3D", "%26a%3D1", ascii},
-        {"https://h/附件/a.pdf?X-Amz-Signature=", "", ascii},
+        {"https://h/附件/a.pdf?X-Amz-Signature=", "", "abcXYZ0189-_~+/%"},
         {"wss://user:", "@h/p", "abc0189-._~"},
         {"{\"token:\":\"", "\"}", quotedText},
         {"{\"password\":", "}", "0123456789"},
