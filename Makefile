@@ -1,7 +1,8 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds the client and starts it
 #   make test  installs what is missing, builds the sanitized test build and runs every test
-# Other targets: make build, make bench, make lint, make format, make fake-service
+# Other targets: make build, make bench, make lint, make format, make fake-service,
+#   make fuzz (every fuzz target for a few minutes; FUZZ_SECONDS=N to change)
 
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
@@ -10,7 +11,7 @@ BENCH_DIR ?= build/bench
 FAKE_DIR ?= build/fake-service
 FAKE_ARGS ?=
 
-.PHONY: deps build run test bench lint format fake-service clean
+.PHONY: deps build run test bench lint format fake-service fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +32,10 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_DIR)
+
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	bash scripts/run-fuzz.sh --seconds $(FUZZ_SECONDS)
 
 lint: deps
 	bash scripts/lint.sh

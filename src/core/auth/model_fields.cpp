@@ -90,23 +90,8 @@ std::optional<QString> textIfText(JsonValue value)
 
 std::string storedDateTime(Instant instant)
 {
-    using namespace std::chrono;
-    const auto day = floor<days>(instant);
-    const year_month_day ymd{day};
-    const hh_mm_ss<microseconds> tod{instant - day};
-    const int micros = int(tod.subseconds().count());
-    const int y = int(ymd.year());
-    char buf[64];
-    // Years outside 0..9999 take the expanded form with a sign and six digits.
-    const char *yearFormat = (y < 0 || y > 9999) ? "%+07d" : "%04d";
-    int n = std::snprintf(buf, sizeof buf, yearFormat, y);
-    n += std::snprintf(buf + n, sizeof buf - size_t(n), "-%02u-%02uT%02d:%02d:%02d.%03d", unsigned(ymd.month()),
-                       unsigned(ymd.day()), int(tod.hours().count()), int(tod.minutes().count()),
-                       int(tod.seconds().count()), micros / 1000);
-    if (micros % 1000 != 0)
-        n += std::snprintf(buf + n, sizeof buf - size_t(n), "%03d", micros % 1000);
-    buf[n++] = 'Z';
-    return std::string(buf, size_t(n));
+    // The stored form of the time module, which writes only what its reader reads back.
+    return toIso8601StoredUtf8(instant);
 }
 
 } // namespace orvane::detail

@@ -1,165 +1,635 @@
 #include "core/logging/redact.h"
 
-#include <QRegularExpression>
-
 namespace orvane {
 namespace {
 
+// The redactor is one left-to-right scanner. Every rule looks ahead at most to
+// the end of the run it masks (a word, a quoted text, a URL, a line), and the
+// scanner then continues after that run, so a text of any length is handled
+// in time proportional to its length and no rule can give up half-way.
+
+using Pos = qsizetype;
+
+constexpr char16_t kEllipsis = u'\u2026';
 const QString kMask = QStringLiteral("***");
+
+bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+// Characters of a name ("auth.refresh_token", "x-api-key", "--token").
+bool isNameChar(char16_t c) { return isAsciiAlnum(c) || c == '_' || c == '.' || c == '-'; }
+bool isBlank(char16_t c) { return c == ' ' || c == '\t'; }
+bool isSpace(char16_t c) { return QChar::isSpace(char32_t(c)); }
+bool isLineEnd(char16_t c) { return c == '\n' || c == '\r'; }
+// CJK symbols and punctuation, full-width forms: "，" "。" "（" "）" "；".
+bool isCjkPunctuation(char16_t c) { return (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef); }
+// Characters of an RFC 6750 credential.
+bool isTokenChar(char16_t c)
+{
+    return isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+' || c == '/';
+}
+bool isBase64UrlChar(char16_t c) { return isAsciiAlnum(c) || c == '_' || c == '-'; }
+char16_t asciiLower(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
+
+bool equalsCi(QStringView s, QLatin1StringView word)
+{
+    if (s.size() != word.size())
+        return false;
+    for (Pos i = 0; i < s.size(); ++i) {
+        if (asciiLower(s[i].unicode()) != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool endsWithCi(QStringView s, QLatin1StringView suffix)
+{
+    return s.size() >= suffix.size() && equalsCi(s.right(suffix.size()), suffix);
+}
 
 // A name whose value is a secret: anything ending in token, secret, password,
 // passwd or api key. The suffix must end the name, so "max_tokens",
-// "tokenPrefix" or "apiKeyMask" are not matched.
-QString secretName()
+// "tokenPrefix" or "apiKeyMask" are not secrets.
+bool isSecretName(QStringView name)
 {
-    return QStringLiteral(R"re((?i:[A-Za-z0-9_-]*?(?:token|secret|password|passwd|api[_-]?key)))re");
+    static const QLatin1StringView suffixes[] = {QLatin1StringView("token"),  QLatin1StringView("secret"),
+                                                 QLatin1StringView("password"), QLatin1StringView("passwd"),
+                                                 QLatin1StringView("apikey"), QLatin1StringView("api_key"),
+                                                 QLatin1StringView("api-key")};
+    for (QLatin1StringView s : suffixes) {
+        if (endsWithCi(name, s))
+            return true;
+    }
+    return false;
 }
 
-QString headerName()
+bool isHeaderName(QStringView name)
 {
-    return QStringLiteral(R"re((?i:(?:proxy-)?authorization))re");
+    return equalsCi(name, QLatin1StringView("authorization")) ||
+           equalsCi(name, QLatin1StringView("proxy-authorization"));
 }
 
-struct Patterns {
-    // Names are matched without regard to case through (?i:...) groups only: a
-    // case-insensitive character class that excludes non-ASCII would also
-    // exclude 's' and 'k' (U+017F and U+212A fold to them).
+// "key" alone (also as the last part of a dotted name) counts in the "=" form.
+bool isBareKeyName(QStringView name)
+{
+    const Pos dot = name.lastIndexOf(u'.');
+    QStringView last = dot < 0 ? name : name.mid(dot + 1);
+    while (last.startsWith(u'-'))
+        last = last.mid(1);
+    return equalsCi(last, QLatin1StringView("key"));
+}
 
-    // An absolute URL: ASCII up to whitespace, quotes or angle brackets. JSON
-    // writers may escape the slashes ("https:\/\/h\/x"), so "\/" is accepted.
-    QRegularExpression url{QStringLiteral(R"re((?<![A-Za-z0-9+.-])(?i:https?|wss?):(?:\\?/){2}[^\s"'<>`{}|^\x{80}-\x{10ffff}]*)re")};
+// The name a quoted member name ends in: "token", "auth token" and "token:"
+// all name a token.
+bool isSecretMemberName(QStringView content)
+{
+    Pos end = content.size();
+    while (end > 0 && (isSpace(content[end - 1].unicode()) || content[end - 1] == u':' || content[end - 1] == u'='))
+        --end;
+    Pos start = end;
+    while (start > 0 && isNameChar(content[start - 1].unicode()))
+        --start;
+    const QStringView name = content.mid(start, end - start);
+    return !name.isEmpty() && (isSecretName(name) || isHeaderName(name));
+}
 
-    // "name": "value" in JSON.
-    QRegularExpression jsonString{
-        QStringLiteral(R"re(("(?:%1|%2)"\s*:\s*)"(?:[^"\\]|\\.)*")re").arg(secretName(), headerName())};
-    // \"name\": \"value\" in JSON that was itself put into a JSON string.
-    QRegularExpression jsonEscaped{
-        QStringLiteral(R"re((\\"(?:%1|%2)\\"\s*:\s*)\\"(?:(?!\\").)*\\")re").arg(secretName(), headerName())};
-    // "name": 123456 (a secret written as a number).
-    QRegularExpression jsonBare{
-        QStringLiteral(R"re(("(?:%1|%2)"\s*:\s*)(?!null\b|true\b|false\b)[^\s,}\]"\[{]+)re").arg(secretName(), headerName())};
+class Redactor {
+public:
+    explicit Redactor(QStringView text) : s(text) { out.reserve(text.size() + 16); }
+
+    QString run()
+    {
+        scan(0, s.size());
+        return std::move(out);
+    }
+
+private:
+    QStringView s;
+    QString out;
+
+    char16_t at(Pos i) const { return s[i].unicode(); }
+    void put(Pos from, Pos to) { out += s.mid(from, to - from); }
+    void putChar(char16_t c) { out += QChar(c); }
+    bool startsWithAt(Pos i, Pos end, QLatin1StringView what, bool ci) const
+    {
+        if (end - i < what.size())
+            return false;
+        for (Pos k = 0; k < what.size(); ++k) {
+            const char16_t c = ci ? asciiLower(at(i + k)) : at(i + k);
+            if (c != char16_t(what[k].unicode()))
+                return false;
+        }
+        return true;
+    }
+    Pos skipBlanks(Pos i, Pos end) const
+    {
+        while (i < end && isBlank(at(i)))
+            ++i;
+        return i;
+    }
+    Pos skipSpaces(Pos i, Pos end) const
+    {
+        while (i < end && isSpace(at(i)))
+            ++i;
+        return i;
+    }
+    bool escapedQuoteAt(Pos i, Pos end) const { return i + 1 < end && at(i) == '\\' && at(i + 1) == '"'; }
+
+    void scan(Pos begin, Pos end)
+    {
+        Pos i = begin;
+        while (i < end) {
+            const char16_t c = at(i);
+            if (isNameChar(c)) {
+                i = word(i, end);
+            } else if (c == '"') {
+                i = doubleQuoted(i, begin, end);
+            } else if (c == '\'') {
+                i = singleQuoted(i, begin, end);
+            } else if (c == '\\' && i + 1 < end) {
+                if (at(i + 1) == '"') {
+                    i = escapedMember(i, end);
+                } else {
+                    // An escaped character is never the start of anything.
+                    put(i, i + 2);
+                    i += 2;
+                }
+            } else {
+                putChar(c);
+                ++i;
+            }
+        }
+    }
+
+    // ---- words: names with their values, URLs, Bearer credentials, JWTs ----
+
+    Pos word(Pos i, Pos end)
+    {
+        Pos j = i;
+        while (j < end && isNameChar(at(j)))
+            ++j;
+        const QStringView w = s.mid(i, j - i);
+
+        if (j < end && at(j) == ':' && slashesAt(j + 1, end) && isUrlScheme(w)) {
+            put(i, j);
+            return url(j, end);
+        }
+        if (isBearerWord(w)) {
+            if (const Pos next = bearer(i, j, end); next > 0)
+                return next;
+        }
+        const bool secret = isSecretName(w);
+        const bool header = isHeaderName(w);
+        const bool bareKey = !secret && isBareKeyName(w);
+        if (secret || header || bareKey) {
+            const Pos p = skipBlanks(j, end);
+            if (p < end && at(p) == '=' && (secret || bareKey)) {
+                put(i, p + 1);
+                const Pos v = skipBlanks(p + 1, end);
+                put(p + 1, v);
+                return assignedValue(v, end);
+            }
+            if (secret && startsWithAt(j, end, QLatin1StringView("%3d"), true)) {
+                put(i, j + 3);
+                return percentValue(j + 3, end);
+            }
+            if (p < end && at(p) == ':' && (secret || header)) {
+                put(i, p + 1);
+                const Pos v = skipSpaces(p + 1, end);
+                put(p + 1, v);
+                return colonValue(v, end);
+            }
+            if (secret && w.startsWith(QLatin1StringView("--")) && p > j && p < end && !isLineEnd(at(p))) {
+                put(i, p);
+                return flagValue(p, end);
+            }
+        }
+        putWord(i, j);
+        return j;
+    }
+
+    // A word as it stands, with any JSON web token in it masked.
+    void putWord(Pos i, Pos j)
+    {
+        Pos from = i;
+        Pos k = i;
+        while (k + 3 <= j) {
+            if (at(k) == 'e' && at(k + 1) == 'y' && at(k + 2) == 'J' &&
+                (k == i || !(isAsciiAlnum(at(k - 1)) || at(k - 1) == '_'))) {
+                // eyJ<4 or more>.<4 or more>.<any>
+                Pos p = k + 3;
+                const Pos first = p;
+                while (p < j && isBase64UrlChar(at(p)))
+                    ++p;
+                const Pos firstEnd = p;
+                bool ok = firstEnd - first >= 4 && p < j && at(p) == '.';
+                if (ok) {
+                    const Pos second = ++p;
+                    while (p < j && isBase64UrlChar(at(p)))
+                        ++p;
+                    ok = p - second >= 4 && p < j && at(p) == '.';
+                }
+                if (ok) {
+                    ++p;
+                    while (p < j && isBase64UrlChar(at(p)))
+                        ++p;
+                    put(from, k);
+                    out += kMask;
+                    from = k = p;
+                    continue;
+                }
+                // Every later start inside the same first run fails the same way.
+                k = std::max(k + 1, firstEnd);
+                continue;
+            }
+            ++k;
+        }
+        put(from, j);
+    }
+
+    // ---- values ----
+
+    // A quoted value at i (quote q): its text becomes "***". Without a closing
+    // quote on the line, the rest of the line is masked.
+    // In the "name: value" form the quotes go into the mask as well.
+    Pos quotedValue(Pos i, Pos end, bool keepQuotes = true)
+    {
+        const char16_t q = at(i);
+        Pos c = i + 1;
+        while (c < end && at(c) != q && !isLineEnd(at(c)))
+            c += (at(c) == '\\' && c + 1 < end && !isLineEnd(at(c + 1))) ? 2 : 1;
+        const bool closed = c < end && at(c) == q;
+        if (keepQuotes)
+            putChar(q);
+        out += kMask;
+        if (closed && keepQuotes)
+            putChar(q);
+        return closed ? c + 1 : c;
+    }
+
+    // \"value\" inside a JSON text that is itself a JSON string.
+    Pos escapedQuotedValue(Pos i, Pos end)
+    {
+        Pos c = i + 2;
+        while (c < end && !escapedQuoteAt(c, end) && !isLineEnd(at(c)))
+            ++c;
+        out += QLatin1StringView("\\\"");
+        out += kMask;
+        if (escapedQuoteAt(c, end)) {
+            out += QLatin1StringView("\\\"");
+            return c + 2;
+        }
+        return c;
+    }
+
+    Pos maskRun(Pos i, Pos runEnd)
+    {
+        if (runEnd > i)
+            out += kMask;
+        return runEnd;
+    }
+
+    // name=value, name = value, name="value": the value runs to a blank, an
+    // "&", a quote, an angle bracket or Chinese punctuation; other punctuation
+    // belongs to it ("password=p;rest" is one password).
+    Pos assignedValue(Pos i, Pos end)
+    {
+        if (i < end && (at(i) == '"' || at(i) == '\''))
+            return quotedValue(i, end);
+        Pos j = i;
+        while (j < end && !endsAssignedValue(j, end))
+            ++j;
+        return maskRun(i, j);
+    }
+
+    bool endsAssignedValue(Pos j, Pos end) const
+    {
+        const char16_t c = at(j);
+        return isSpace(c) || c == '&' || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' ||
+               isCjkPunctuation(c) || escapedQuoteAt(j, end);
+    }
+
+    // name%3Dvalue: as "=", and an encoded "&" (%26) also ends the value.
+    Pos percentValue(Pos i, Pos end)
+    {
+        Pos j = i;
+        while (j < end && !endsAssignedValue(j, end) && !startsWithAt(j, end, QLatin1StringView("%26"), false))
+            ++j;
+        return maskRun(i, j);
+    }
 
     // name: value, as in header dumps and printed maps. The value is quoted or
     // a run of ASCII, so "token: 已过期" stays readable. An authorization
     // value keeps its scheme word inside the mask.
-    QRegularExpression colon{
-        QStringLiteral(R"re((?<![A-Za-z0-9_-])((?:%1|%2)\s*:\s*)(?:"[^"\r\n]*"|'[^'\r\n]*'|(?:(?i:bearer|basic|token|digest)\s+)?[^\s"',;)\]}<>\x{80}-\x{10ffff}]+))re")
-            .arg(secretName(), headerName())};
+    Pos colonValue(Pos i, Pos end)
+    {
+        if (i >= end)
+            return i;
+        if (at(i) == '"' || at(i) == '\'')
+            return quotedValue(i, end, false);
+        Pos j = i;
+        while (j < end && isAsciiAlnum(at(j)))
+            ++j;
+        const QStringView scheme = s.mid(i, j - i);
+        if (!scheme.isEmpty() && j < end && isSpace(at(j)) &&
+            (equalsCi(scheme, QLatin1StringView("bearer")) || equalsCi(scheme, QLatin1StringView("basic")) ||
+             equalsCi(scheme, QLatin1StringView("token")) || equalsCi(scheme, QLatin1StringView("digest")))) {
+            const Pos k = skipSpaces(j, end);
+            const Pos credentialEnd = colonRun(k, end);
+            return maskRun(i, credentialEnd > k ? credentialEnd : j);
+        }
+        return maskRun(i, colonRun(i, end));
+    }
 
-    QRegularExpression bearer{QStringLiteral(R"re((\b(?i:bearer)\s+)[A-Za-z0-9\-._~+/]+=*)re")};
+    Pos colonRun(Pos i, Pos end) const
+    {
+        Pos j = i;
+        while (j < end) {
+            const char16_t c = at(j);
+            if (c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == ',' || c == ';' || c == ')' || c == ']' ||
+                c == '}' || c == '<' || c == '>')
+                break;
+            ++j;
+        }
+        return j;
+    }
 
-    // name=value in queries, form bodies and "key=value" text; the value ends at
-    // a separator, whitespace or Chinese punctuation.
-    QRegularExpression assign{
-        QStringLiteral(R"re((?<![A-Za-z0-9_.-])((?:%1|(?i:key))=)[^\s&"',;)\]}<>#\x{3000}-\x{303f}\x{ff00}-\x{ffef}]+)re")
-            .arg(secretName())};
+    // --token value: the next blank-separated word, unless it is another option.
+    Pos flagValue(Pos i, Pos end)
+    {
+        if (at(i) == '-')
+            return i;
+        if (at(i) == '"' || at(i) == '\'')
+            return quotedValue(i, end);
+        Pos j = i;
+        while (j < end && !isSpace(at(j)))
+            ++j;
+        return maskRun(i, j);
+    }
 
-    QRegularExpression jwt{QStringLiteral(R"re(\beyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]*)re")};
+    // ---- Bearer credentials ----
+
+    bool isBearerWord(QStringView w) const
+    {
+        if (!endsWithCi(w, QLatin1StringView("bearer")))
+            return false;
+        return w.size() == 6 || !isAsciiAlnum(w[w.size() - 7].unicode());
+    }
+
+    // "Bearer <credential>" and "Bearer: <credential>"; 0 when there is none.
+    Pos bearer(Pos i, Pos j, Pos end)
+    {
+        Pos p = j;
+        if (p < end && at(p) == ':')
+            p = skipBlanks(p + 1, end);
+        else if (p < end && isSpace(at(p)))
+            p = skipSpaces(p, end);
+        else
+            return 0;
+        Pos k = p;
+        while (k < end && isTokenChar(at(k)))
+            ++k;
+        if (k == p)
+            return 0;
+        while (k < end && at(k) == '=')
+            ++k;
+        put(i, p);
+        out += kMask;
+        return k;
+    }
+
+    // ---- quoted member names ----
+
+    // A JSON string at i: taken whole. When a ":" follows, it is a member name
+    // and a secret name masks the member's value; "(" "name", value ")" is a
+    // printed pair (Qt's debug output of maps and variants).
+    Pos doubleQuoted(Pos i, Pos begin, Pos end)
+    {
+        const Pos c = closingQuote(i, end);
+        if (c < 0) {
+            putChar('"');
+            return i + 1;
+        }
+        putChar('"');
+        scan(i + 1, c);
+        putChar('"');
+        return afterQuotedName(i, c, begin, end);
+    }
+
+    // A single-quoted text is taken whole only as a member name: an apostrophe
+    // in prose must not swallow the rest of the line.
+    Pos singleQuoted(Pos i, Pos begin, Pos end)
+    {
+        const Pos c = closingQuote(i, end);
+        if (c < 0 || !isMemberNameAt(i, c, begin, end)) {
+            putChar('\'');
+            return i + 1;
+        }
+        putChar('\'');
+        scan(i + 1, c);
+        putChar('\'');
+        return afterQuotedName(i, c, begin, end);
+    }
+
+    // The closing quote of the quoted text at i on the same line, or -1.
+    Pos closingQuote(Pos i, Pos end) const
+    {
+        const char16_t q = at(i);
+        Pos c = i + 1;
+        while (c < end) {
+            const char16_t ch = at(c);
+            if (ch == q)
+                return c;
+            if (isLineEnd(ch))
+                return -1;
+            c += (ch == '\\' && c + 1 < end && !isLineEnd(at(c + 1))) ? 2 : 1;
+        }
+        return -1;
+    }
+
+    bool isMemberNameAt(Pos i, Pos c, Pos begin, Pos end) const
+    {
+        const Pos p = skipSpaces(c + 1, end);
+        if (p >= end)
+            return false;
+        return at(p) == ':' || (at(p) == ',' && i > begin && at(i - 1) == '(');
+    }
+
+    // After a quoted text [i, c]: the value of a secret member, or nothing.
+    Pos afterQuotedName(Pos i, Pos c, Pos begin, Pos end)
+    {
+        const Pos after = c + 1;
+        if (!isMemberNameAt(i, c, begin, end) || !isSecretMemberName(s.mid(i + 1, c - i - 1)))
+            return after;
+        Pos p = skipSpaces(after, end);
+        const bool pair = at(p) == ',';
+        put(after, p + 1);
+        const Pos v = skipSpaces(p + 1, end);
+        put(p + 1, v);
+        return pair ? pairValue(v, end) : memberValue(v, end);
+    }
+
+    // The value of a JSON (or printed map) member: a string, or a bare scalar
+    // other than null, true and false. Objects and arrays are left as they are.
+    Pos memberValue(Pos i, Pos end)
+    {
+        if (i >= end)
+            return i;
+        if (at(i) == '"' || at(i) == '\'')
+            return quotedValue(i, end);
+        if (escapedQuoteAt(i, end))
+            return escapedQuotedValue(i, end);
+        Pos j = i;
+        while (j < end) {
+            const char16_t c = at(j);
+            if (isSpace(c) || c == ',' || c == '}' || c == ']' || c == '"' || c == '\'' || c == '[' || c == '{' ||
+                c == '\\' || c == ')')
+                break;
+            ++j;
+        }
+        const QStringView v = s.mid(i, j - i);
+        if (v == u"null" || v == u"true" || v == u"false") {
+            put(i, j);
+            return j;
+        }
+        return maskRun(i, j);
+    }
+
+    // ("name", QVariant(QString, "value")) or ("name", "value").
+    Pos pairValue(Pos i, Pos end)
+    {
+        if (startsWithAt(i, end, QLatin1StringView("QVariant("), false)) {
+            Pos t = i + 9;
+            while (t < end && at(t) != ',' && at(t) != ')' && !isLineEnd(at(t)))
+                ++t;
+            if (t >= end || at(t) != ',') {
+                put(i, t);
+                return t;
+            }
+            const Pos v = skipSpaces(t + 1, end);
+            put(i, v);
+            return pairScalar(v, end);
+        }
+        return pairScalar(i, end);
+    }
+
+    Pos pairScalar(Pos i, Pos end)
+    {
+        if (i >= end)
+            return i;
+        if (at(i) == '"' || at(i) == '\'')
+            return quotedValue(i, end);
+        Pos j = i;
+        while (j < end && !isSpace(at(j)) && at(j) != ')' && at(j) != ',' && at(j) != '(')
+            ++j;
+        if (j < end && at(j) == '(') // a nested printed value: left for the scanner
+            return i;
+        return maskRun(i, j);
+    }
+
+    // \"name\": value in JSON that was itself put into a JSON string.
+    Pos escapedMember(Pos i, Pos end)
+    {
+        Pos c = i + 2;
+        while (c < end && !escapedQuoteAt(c, end) && !isLineEnd(at(c)))
+            ++c;
+        const Pos p = escapedQuoteAt(c, end) ? skipSpaces(c + 2, end) : end;
+        if (p >= end || at(p) != ':') {
+            put(i, i + 2);
+            return i + 2;
+        }
+        put(i, i + 2);
+        scan(i + 2, c);
+        put(c, c + 2);
+        if (!isSecretMemberName(s.mid(i + 2, c - i - 2)))
+            return c + 2;
+        put(c + 2, p + 1);
+        const Pos v = skipSpaces(p + 1, end);
+        put(p + 1, v);
+        return memberValue(v, end);
+    }
+
+    // ---- URLs ----
+
+    bool slashesAt(Pos i, Pos end) const
+    {
+        return startsWithAt(i, end, QLatin1StringView("//"), false) ||
+               startsWithAt(i, end, QLatin1StringView("\\/\\/"), false);
+    }
+
+    static bool isUrlScheme(QStringView w)
+    {
+        return endsWithCi(w, QLatin1StringView("http")) || endsWithCi(w, QLatin1StringView("https")) ||
+               endsWithCi(w, QLatin1StringView("ws")) || endsWithCi(w, QLatin1StringView("wss"));
+    }
+
+    bool endsUrl(Pos i, Pos end) const
+    {
+        const char16_t c = at(i);
+        return isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
+               c == '|' || c == '^' || isCjkPunctuation(c) || escapedQuoteAt(i, end);
+    }
+
+    static bool isTrailingPunctuation(char16_t c)
+    {
+        return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == ')' || c == ']';
+    }
+
+    // From the ":" after the scheme: keeps host and path (any script), masks
+    // user info, and drops query and fragment ("?…", or "#…" when there is
+    // only a fragment). Punctuation that ends a sentence is not part of it.
+    Pos url(Pos colon, Pos end)
+    {
+        const Pos start = colon + 1 + (at(colon + 1) == '/' ? 2 : 4);
+        Pos urlEnd = start;
+        while (urlEnd < end && !endsUrl(urlEnd, end))
+            ++urlEnd;
+        while (urlEnd > start && isTrailingPunctuation(at(urlEnd - 1)))
+            --urlEnd;
+
+        put(colon, start);
+        Pos authorityEnd = start;
+        while (authorityEnd < urlEnd) {
+            const char16_t c = at(authorityEnd);
+            if (c == '/' || c == '\\' || c == '?' || c == '#')
+                break;
+            ++authorityEnd;
+        }
+        const Pos atSign = s.mid(start, authorityEnd - start).lastIndexOf(u'@');
+        if (atSign >= 0) {
+            out += kMask;
+            put(start + atSign, authorityEnd);
+        } else {
+            put(start, authorityEnd);
+        }
+        Pos cut = authorityEnd;
+        while (cut < urlEnd && at(cut) != '?' && at(cut) != '#')
+            ++cut;
+        scan(authorityEnd, cut);
+        if (cut < urlEnd) {
+            putChar(at(cut));
+            if (cut + 1 < urlEnd)
+                out += QChar(kEllipsis);
+        }
+        return urlEnd;
+    }
 };
 
-const Patterns &patterns()
-{
-    // One set per thread: the writer thread and the event loop both redact.
-    thread_local const Patterns p;
-    return p;
-}
-
-bool isTrailingPunctuation(QChar c)
-{
-    return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u')' || c == u']';
-}
-
-// Keeps scheme, host and path of one URL; masks user info, drops query and fragment.
-QString redactUrl(const QString &url)
-{
-    qsizetype end = url.size();
-    while (end > 0 && isTrailingPunctuation(url[end - 1]))
-        --end;
-    const QString suffix = url.mid(end);
-    QString body = url.left(end);
-
-    // Skip "scheme:" and the two (possibly escaped) slashes.
-    qsizetype pos = body.indexOf(u':') + 1;
-    for (int slashes = 0; slashes < 2 && pos < body.size();) {
-        if (body[pos] == u'/')
-            ++slashes;
-        ++pos;
-    }
-    qsizetype authorityEnd = pos;
-    while (authorityEnd < body.size()) {
-        const QChar c = body[authorityEnd];
-        if (c == u'/' || c == u'\\' || c == u'?' || c == u'#')
-            break;
-        ++authorityEnd;
-    }
-    const qsizetype at = body.lastIndexOf(u'@', authorityEnd - 1);
-    if (at >= pos) {
-        body.replace(pos, at - pos, kMask);
-        authorityEnd += kMask.size() - (at - pos);
-    }
-
-    qsizetype cut = -1;
-    for (qsizetype i = authorityEnd; i < body.size(); ++i) {
-        if (body[i] == u'?' || body[i] == u'#') {
-            cut = i;
-            break;
-        }
-    }
-    if (cut >= 0 && cut + 1 < body.size() && body.mid(cut + 1) != QStringLiteral("…")) {
-        const QChar mark = body[cut];
-        body.truncate(cut);
-        body += mark;
-        body += QStringLiteral("…");
-    }
-    return body + suffix;
-}
-
-QString redactUrls(const QString &text)
-{
-    QString out;
-    qsizetype last = 0;
-    auto it = patterns().url.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += redactUrl(m.captured());
-        last = m.capturedEnd();
-    }
-    if (last == 0)
-        return text;
-    out += QStringView(text).mid(last);
-    return out;
-}
+QString redactOnce(const QString &text) { return Redactor(text).run(); }
 
 } // namespace
 
 QString redactSecrets(const QString &text)
 {
-    const bool hasColon = text.contains(u':');
-    const bool hasEquals = text.contains(u'=');
-    const bool hasJwt = text.contains(QLatin1String("eyJ"));
-    const bool hasBearer = text.contains(QLatin1String("bearer"), Qt::CaseInsensitive);
-    if (!hasColon && !hasEquals && !hasJwt && !hasBearer)
-        return text; // the common case: plain messages
-
-    const Patterns &p = patterns();
-    QString out = text;
-    if (hasColon)
-        out = redactUrls(out);
-    if (hasColon && out.contains(u'"')) {
-        out.replace(p.jsonString, QStringLiteral("\\1\"***\""));
-        out.replace(p.jsonEscaped, QStringLiteral(R"re(\1\"***\")re"));
-        out.replace(p.jsonBare, QStringLiteral("\\1***"));
+    QString once = redactOnce(text);
+    // Masking can, in contrived texts, change how quotes pair up further on;
+    // another pass then masks what the new pairing shows. Applying the result
+    // again must change nothing.
+    for (int pass = 0; pass < 4; ++pass) {
+        QString again = redactOnce(once);
+        if (again == once)
+            break;
+        once = std::move(again);
     }
-    if (hasColon)
-        out.replace(p.colon, QStringLiteral("\\1***"));
-    if (hasBearer)
-        out.replace(p.bearer, QStringLiteral("\\1***"));
-    if (hasEquals)
-        out.replace(p.assign, QStringLiteral("\\1***"));
-    if (hasJwt)
-        out.replace(p.jwt, kMask);
-    return out;
+    return once;
 }
 
 } // namespace orvane

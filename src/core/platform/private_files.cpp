@@ -24,6 +24,29 @@ QString errnoText(const QString &what, const QString &path)
     return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// Makes a rename in the folder durable: until the folder itself reaches the
+// disk, a power cut may bring back the old name. Folders that cannot be synced
+// (EINVAL on some file systems) are accepted as they are.
+bool syncFolderOf(const QString &path, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errnoText(QStringLiteral("open"), folder));
+        return false;
+    }
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    const bool ok = rc == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok)
+        setError(error, errnoText(QStringLiteral("fsync"), folder));
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 bool ensurePrivateDir(const QString &path, QString *error)
@@ -96,6 +119,8 @@ bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayVie
         ::unlink(nativeTmp.constData());
         return false;
     }
+    if (sync)
+        return syncFolderOf(path, error);
     return true;
 }
 

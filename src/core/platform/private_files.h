@@ -14,14 +14,16 @@ namespace orvane {
 // *error on failure.
 bool ensurePrivateDir(const QString &path, QString *error = nullptr);
 
-// Writes bytes to path + ".tmp" (mode 600), flushes it to disk and renames it
-// over path in one step, so a crash leaves either the old or the new content.
+// Writes bytes to path + ".tmp" (mode 600), flushes it to disk, renames it
+// over path in one step and syncs the folder, so a crash or a power cut leaves
+// either the old or the new content.
 // Creates the parent folder (mode 700) when missing.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Writes the parts, in order, to path + ".tmp" (mode 600), optionally syncs
-// it to disk, and renames it over path; the temporary file is removed on
-// failure. The folder must exist. Safe to call from a worker thread.
+// it to disk, and renames it over path; with sync, the folder is synced after
+// the rename so that the new name survives a power cut. The temporary file is
+// removed on failure. The folder must exist. Safe to call from a worker thread.
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync,
                         QString *error = nullptr);
 

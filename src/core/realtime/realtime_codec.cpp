@@ -468,10 +468,23 @@ QString RealtimeBotActivityEvent::displayLabel() const
 namespace {
 
 // One parser and one padded input buffer per thread, reused for every frame:
-// a parsed frame lives only inside one synchronous decode.
+// a parsed frame lives only inside one synchronous decode. Both grow to the
+// largest frame; after a frame above kKeptFrameBytes they are given back, so
+// one rare large frame does not hold its memory for the rest of the session.
+constexpr size_t kKeptFrameBytes = size_t(4) << 20;
+
 struct FrameParser {
     simdjson::dom::parser parser;
     std::vector<char> buffer;
+
+    size_t retainedBytes() const { return buffer.capacity() + parser.capacity(); }
+    void releaseIfLarge(size_t frameBytes)
+    {
+        if (frameBytes <= kKeptFrameBytes)
+            return;
+        parser = simdjson::dom::parser{};
+        std::vector<char>().swap(buffer);
+    }
 
     char *reserve(size_t bytes)
     {
@@ -488,8 +501,22 @@ FrameParser &frameParser()
     return p;
 }
 
+// Gives large buffers back when a decode ends, also by an exception.
+class ReleaseAfterFrame {
+public:
+    ReleaseAfterFrame(FrameParser &p, size_t length) : m_p(p), m_length(length) {}
+    ~ReleaseAfterFrame() { m_p.releaseIfLarge(m_length); }
+    ReleaseAfterFrame(const ReleaseAfterFrame &) = delete;
+    ReleaseAfterFrame &operator=(const ReleaseAfterFrame &) = delete;
+
+private:
+    FrameParser &m_p;
+    size_t m_length;
+};
+
 RealtimeCodec::Frame decodeUtf8(FrameParser &p, size_t length)
 {
+    const ReleaseAfterFrame release(p, length);
     std::memset(p.buffer.data() + length, 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
     if (const auto error = p.parser.parse(p.buffer.data(), length, false).get(root))
@@ -536,6 +563,8 @@ RealtimeCodec::Frame RealtimeCodec::decodeFrame(const QByteArray &utf8)
     std::memcpy(out, utf8.constData(), size_t(utf8.size()));
     return decodeUtf8(p, size_t(utf8.size()));
 }
+
+size_t RealtimeCodec::retainedBytesForTesting() { return frameParser().retainedBytes(); }
 
 std::optional<RealtimeEnvelope> RealtimeCodec::decode(const QString &text)
 {

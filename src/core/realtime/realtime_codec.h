@@ -36,6 +36,10 @@ public:
     // signals, from one parse of the frame. Throws like decode().
     static Frame decodeFrame(QStringView text);
     static Frame decodeFrame(const QByteArray &utf8);
+
+    // Bytes this thread's decoder keeps between frames (input buffer and
+    // parser): at most what the largest frame up to a few MiB needed.
+    static size_t retainedBytesForTesting();
 };
 
 } // namespace orvane

@@ -41,6 +41,10 @@ QString AppPaths::safeUserId(const QString &userId)
         if (!ok)
             c = QLatin1Char('_');
     }
+    // "", "." and ".." would name the folder itself or its parent. They get a
+    // leading "%", which no other safe id holds, so they meet no other user.
+    if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
+        out.prepend(QLatin1Char('%'));
     return out;
 }
 

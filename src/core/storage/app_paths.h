@@ -30,7 +30,8 @@ public:
     static QString localHostUserDirectory(const QString &userId);
 
     // A user id made safe for a file name: every character outside A-Z, a-z,
-    // 0-9, '.', '_' and '-' becomes '_'.
+    // 0-9, '.', '_' and '-' becomes '_'. The ids "", "." and ".." (which would
+    // be path steps) become "%", "%." and "%..".
     static QString safeUserId(const QString &userId);
 
     // Creates the application folder (mode 700) when missing; returns false on failure.

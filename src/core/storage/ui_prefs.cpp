@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <boost/json.hpp>
+#include <boost/json/basic_parser_impl.hpp>
+#include <charconv>
 #include <cmath>
 
 namespace json = boost::json;
@@ -22,6 +24,131 @@ json::string toJson(const QString &s)
 {
     const QByteArray u = s.toUtf8();
     return json::string(u.constData(), std::size_t(u.size()));
+}
+
+// Builds the value as Boost.JSON's own parser does, except that every double is
+// read from its text with correct rounding: the default reading can be one unit
+// in the last place off, and the value would then drift on every write.
+struct PreciseHandler {
+    static constexpr std::size_t max_object_size = json::object::max_size();
+    static constexpr std::size_t max_array_size = json::array::max_size();
+    static constexpr std::size_t max_key_size = json::string::max_size();
+    static constexpr std::size_t max_string_size = json::string::max_size();
+
+    json::value_stack st;
+    std::string number;
+
+    bool on_document_begin(json::error_code &) { return true; }
+    bool on_document_end(json::error_code &) { return true; }
+    bool on_object_begin(json::error_code &) { return true; }
+    bool on_object_end(std::size_t n, json::error_code &)
+    {
+        st.push_object(n);
+        return true;
+    }
+    bool on_array_begin(json::error_code &) { return true; }
+    bool on_array_end(std::size_t n, json::error_code &)
+    {
+        st.push_array(n);
+        return true;
+    }
+    bool on_key_part(json::string_view s, std::size_t, json::error_code &)
+    {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_key(json::string_view s, std::size_t, json::error_code &)
+    {
+        st.push_key(s);
+        return true;
+    }
+    bool on_string_part(json::string_view s, std::size_t, json::error_code &)
+    {
+        st.push_chars(s);
+        return true;
+    }
+    bool on_string(json::string_view s, std::size_t, json::error_code &)
+    {
+        st.push_string(s);
+        return true;
+    }
+    bool on_number_part(json::string_view s, json::error_code &)
+    {
+        number.append(s.data(), s.size());
+        return true;
+    }
+    bool on_int64(std::int64_t i, json::string_view, json::error_code &)
+    {
+        number.clear();
+        st.push_int64(i);
+        return true;
+    }
+    bool on_uint64(std::uint64_t u, json::string_view, json::error_code &)
+    {
+        number.clear();
+        st.push_uint64(u);
+        return true;
+    }
+    bool on_double(double d, json::string_view s, json::error_code &)
+    {
+        number.append(s.data(), s.size());
+        double exact = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), exact);
+        // Out of range (1e400): Boost's own value, an infinity or zero.
+        if (ec == std::errc() && end == number.data() + number.size())
+            d = exact;
+        number.clear();
+        st.push_double(d);
+        return true;
+    }
+    bool on_bool(bool b, json::error_code &)
+    {
+        st.push_bool(b);
+        return true;
+    }
+    bool on_null(json::error_code &)
+    {
+        st.push_null();
+        return true;
+    }
+    bool on_comment_part(json::string_view, json::error_code &) { return true; }
+    bool on_comment(json::string_view, json::error_code &) { return true; }
+};
+
+// Nesting the reader accepts. Well beyond any file the client writes, and far
+// from what would strain the stack when the value is copied or destroyed.
+constexpr std::size_t kMaxDepth = 1024;
+
+json::value parsePrecisely(std::string_view text, json::error_code &ec)
+{
+    json::parse_options options;
+    options.max_depth = kMaxDepth;
+    json::basic_parser<PreciseHandler> parser(options);
+    parser.handler().st.reset();
+    parser.write_some(false, text.data(), text.size(), ec);
+    if (ec)
+        return nullptr;
+    return parser.handler().st.release();
+}
+
+// JSON has no infinities and no NaN: such a number (read from 1e400 under a
+// key this client does not know) is written as null. Walks without recursion.
+void replaceNonFinite(json::value &root)
+{
+    std::vector<json::value *> pending{&root};
+    while (!pending.empty()) {
+        json::value *v = pending.back();
+        pending.pop_back();
+        if (v->is_double() && !std::isfinite(v->get_double())) {
+            *v = nullptr;
+        } else if (v->is_array()) {
+            for (auto &e : v->get_array())
+                pending.push_back(&e);
+        } else if (v->is_object()) {
+            for (auto &m : v->get_object())
+                pending.push_back(&m.value());
+        }
+    }
 }
 
 // Reads the file; a missing file or a value that is not an object gives {}.
@@ -39,7 +166,7 @@ json::object readObject(bool *damaged = nullptr)
             throw std::runtime_error(QStringLiteral("无法打开 %1：%2").arg(path, f.errorString()).toStdString());
         const QByteArray bytes = f.readAll();
         json::error_code ec;
-        json::value v = json::parse(json::string_view(bytes.constData(), std::size_t(bytes.size())), ec);
+        json::value v = parsePrecisely(std::string_view(bytes.constData(), std::size_t(bytes.size())), ec);
         if (ec)
             throw std::runtime_error(ec.message());
         if (!v.is_object()) {
@@ -152,7 +279,9 @@ void patch(const char *k, json::value value)
                 throw std::runtime_error("无法移开损坏的偏好文件");
         }
         o[key(k)] = std::move(value);
-        const std::string text = json::serialize(o);
+        json::value whole(std::move(o));
+        replaceNonFinite(whole);
+        const std::string text = json::serialize(whole);
         QString error;
         if (!writeFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), &error))
             throw std::runtime_error(error.toStdString());
@@ -164,6 +293,15 @@ void patch(const char *k, json::value value)
 QCoro::Task<> patched(const char *k, json::value value)
 {
     patch(k, std::move(value));
+    co_return;
+}
+
+// A typed write of a number that is not finite is refused: the key keeps its
+// stored value. Its read rule clamps numbers, and infinity or NaN is none.
+QCoro::Task<> refusedNonFinite(const char *k)
+{
+    AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"),
+                               QStringLiteral("%1 的值不是有限的数").arg(QString::fromLatin1(k)));
     co_return;
 }
 
@@ -282,7 +420,12 @@ double UiPrefs::readCardOpacity()
     return clampNumber(number(member(readObject(), "cardOpacity")), 0.5, 1.0, 1.0);
 }
 
-QCoro::Task<> UiPrefs::writeCardOpacity(double value) { return patched("cardOpacity", value); }
+QCoro::Task<> UiPrefs::writeCardOpacity(double value)
+{
+    if (!std::isfinite(value))
+        return refusedNonFinite("cardOpacity");
+    return patched("cardOpacity", value);
+}
 
 std::optional<QString> UiPrefs::readAmbientBackdrop() { return string(member(readObject(), "ambientBackdrop")); }
 
@@ -302,6 +445,8 @@ ChatBubbleStylePrefs UiPrefs::readChatBubbleStyle()
 
 QCoro::Task<> UiPrefs::writeChatBubbleStyle(double radius, double fontSize)
 {
+    if (!std::isfinite(radius) || !std::isfinite(fontSize))
+        return refusedNonFinite("chatBubbleStyle");
     json::object s;
     s["radius"] = radius;
     s["fontSize"] = fontSize;
@@ -323,6 +468,8 @@ ChatBackgroundPrefs UiPrefs::readChatBackground()
 
 QCoro::Task<> UiPrefs::writeChatBackground(QString presetId, double brightness)
 {
+    if (!std::isfinite(brightness))
+        return refusedNonFinite("chatBackground");
     json::object s;
     s["presetId"] = toJson(presetId);
     s["brightness"] = brightness;

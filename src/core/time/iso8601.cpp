@@ -1,5 +1,6 @@
 #include "core/time/iso8601.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -172,6 +173,13 @@ std::optional<Instant> fromLocal(const Fields &f)
     return Instant{seconds{t}} + microseconds{f.micro};
 }
 
+std::optional<Instant> inRange(std::optional<Instant> t)
+{
+    if (t && (*t < kEarliestInstant || *t > kLatestInstant))
+        return std::nullopt;
+    return t;
+}
+
 } // namespace
 
 std::optional<Instant> parseIso8601(std::string_view text)
@@ -180,10 +188,10 @@ std::optional<Instant> parseIso8601(std::string_view text)
     if (!f)
         return std::nullopt;
     if (!f->hasZone)
-        return fromLocal(*f);
+        return inRange(fromLocal(*f));
     const sys_days date{std::chrono::year{f->year} / f->month / f->day};
-    return Instant{date} + hours{f->hour} + minutes{f->minute} + seconds{f->second}
-        + microseconds{f->micro} - minutes{f->offsetMinutes};
+    return inRange(Instant{date} + hours{f->hour} + minutes{f->minute} + seconds{f->second}
+                   + microseconds{f->micro} - minutes{f->offsetMinutes});
 }
 
 std::optional<Instant> parseIso8601(QStringView text)
@@ -198,18 +206,12 @@ std::optional<Instant> parseIso8601(QStringView text)
 
 std::string toIso8601Utf8(Instant instant)
 {
+    // Only four-digit years are written, the years that the reader accepts.
+    instant = std::clamp(instant, kEarliestInstant, kLatestInstant);
     const auto day = floor<days>(instant);
     const year_month_day ymd{day};
     const hh_mm_ss<microseconds> tod{instant - day};
     const int y = int(ymd.year());
-    if (y < 0 || y > 9999) {
-        // Outside four-digit years: the expanded form with a sign.
-        char buf[48];
-        const int n = std::snprintf(buf, sizeof buf, "%+07d-%02u-%02uT%02d:%02d:%02d.%06dZ", y, unsigned(ymd.month()),
-                                    unsigned(ymd.day()), int(tod.hours().count()), int(tod.minutes().count()),
-                                    int(tod.seconds().count()), int(tod.subseconds().count()));
-        return std::string(buf, size_t(n));
-    }
     // Written by hand: this runs for every timestamp of every written record.
     std::string out(27, '0');
     auto put = [&out](size_t at, unsigned value, int width) {
@@ -261,7 +263,11 @@ std::optional<Instant> instantFromQDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return std::nullopt;
-    return Instant{milliseconds{dateTime.toMSecsSinceEpoch()}};
+    const qint64 ms = dateTime.toMSecsSinceEpoch();
+    // Far outside the range, and the microseconds would overflow.
+    if (ms < -62'167'219'200'000LL || ms > 253'402'300'799'999LL)
+        return std::nullopt;
+    return inRange(Instant{milliseconds{ms}});
 }
 
 } // namespace orvane

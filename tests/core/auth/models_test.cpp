@@ -95,6 +95,27 @@ TEST(AuthSessionTest, StorageFormRoundTripsWithMicroseconds)
     EXPECT_EQ(back, s);
 }
 
+// A sign-in answer whose expiry lies outside the four-digit years is refused
+// where it enters; a far expiry counted from now is stored so that it reads back.
+TEST(AuthSessionTest, ExpiriesOutsideTheYearRangeNeverReachTheStoredSession)
+{
+    ManualClock clock(Clock::TimePoint(at("2026-01-10T12:00:00Z").time_since_epoch()));
+    boost::json::object o = authResponse();
+    o["refreshTokenExpiresAt"] = "9999-12-31T23:59:59-01:00";
+    EXPECT_THROW(withObject(o, [](JsonObject j) { return AuthSession::fromAuthResponse(j); }), JsonFormatException);
+
+    o = authResponse();
+    o["accessTokenExpiresIn"] = 1'000'000'000'000; // about 31,700 years
+    o["refreshTokenExpiresAt"] = "9999-12-31T23:59:59+01:00";
+    const AuthSession s = withObject(o, [](JsonObject j) { return AuthSession::fromAuthResponse(j); });
+    const boost::json::object stored = s.toStorageJson();
+    EXPECT_EQ(stored.at("accessTokenExpiresAt").as_string(), "9999-12-31T23:59:59.999999Z");
+    EXPECT_EQ(stored.at("refreshTokenExpiresAt").as_string(), "9999-12-31T22:59:59.000Z");
+    const AuthSession back = withObject(stored, [](JsonObject j) { return AuthSession::fromStorageJson(j); });
+    EXPECT_EQ(back.refreshTokenExpiresAt, s.refreshTokenExpiresAt);
+    EXPECT_FALSE(back.accessTokenExpiringSoon(std::chrono::seconds(60)));
+}
+
 TEST(AuthSessionTest, OtherStorageVersionIsRejected)
 {
     boost::json::object o{{"storageVersion", 2}};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace orvane;
 
 namespace {
@@ -53,7 +55,8 @@ TEST(RedactSecretsTest, CredentialsInHeadersAndAssignments)
         {"使用 Bearer ovt_3kd9Q2 调用接口", "使用 Bearer *** 调用接口"},
         {"/realtime?token=abc&since=5", "/realtime?token=***&since=5"},
         {"grant_type=refresh_token&refresh_token=r-123", "grant_type=refresh_token&refresh_token=***"},
-        {"apiKey=sk-123 key=k1 secret=s3 password=p@ss;next", "apiKey=*** key=*** secret=*** password=***;next"},
+        // Punctuation belongs to a password: ";next" may be the rest of it.
+        {"apiKey=sk-123 key=k1 secret=s3 password=p@ss;next", "apiKey=*** key=*** secret=*** password=***"},
         {"access_token=a1，重试", "access_token=***，重试"},
         {"{accessToken: a.b.c, refreshToken: 'r1', user: u1}", "{accessToken: ***, refreshToken: ***, user: u1}"},
         {"x-api-key: sk-ant-999", "x-api-key: ***"},
@@ -100,5 +103,119 @@ TEST(RedactSecretsTest, OrdinaryTextPassesUntouched)
     for (const char *line : lines) {
         const QString text = QString::fromUtf8(line);
         EXPECT_EQ(redactSecrets(text), text) << line;
+    }
+}
+
+TEST(RedactSecretsTest, NonAsciiPathsKeepNoQuery)
+{
+    expectTable({
+        {"下载失败 https://oss.example/附件/报告.pdf?X-Amz-Credential=AK%2F1&X-Amz-Signature=9f",
+         "下载失败 https://oss.example/附件/报告.pdf?…"},
+        // Qt's own wording for a failed transfer.
+        {"Error transferring https://oss.example/附件/报告.pdf?X-Amz-Credential=…&X-Amz-Signature=… - server replied: "
+         "Forbidden",
+         "Error transferring https://oss.example/附件/报告.pdf?… - server replied: Forbidden"},
+        {"打开 https://h/文档/说明?sig=1。然后", "打开 https://h/文档/说明?…。然后"},
+    });
+}
+
+TEST(RedactSecretsTest, FormsOfNamedSecrets)
+{
+    expectTable({
+        {R"(token="S1" next)", R"(token="***" next)"},
+        {R"(token='S1' next)", R"(token='***' next)"},
+        {R"({'password': 'S1', 'user': 'u'})", R"({'password': '***', 'user': 'u'})"},
+        {R"(QMap(("accessToken", QVariant(QString, "S1"))("user", QVariant(QString, "u"))))",
+         R"(QMap(("accessToken", QVariant(QString, "***"))("user", QVariant(QString, "u"))))"},
+        {R"(QHash(("refreshToken", "S1")))", R"(QHash(("refreshToken", "***")))"},
+        {"auth.token=S1 x=1", "auth.token=*** x=1"},
+        {"config.key=S1", "config.key=***"},
+        {"token = S1 and more", "token = *** and more"},
+        {"run --token S1 --verbose", "run --token *** --verbose"},
+        {"run --api-key=S1", "run --api-key=***"},
+        {"Bearer: S1 next", "Bearer: *** next"},
+        {"redirect=%2Fcb%3Ftoken%3DS1%26next%3D1", "redirect=%2Fcb%3Ftoken%3D***%26next%3D1"},
+        {"password=p;rest x", "password=*** x"},
+        {R"({"token:":"S1"})", R"({"token:":"***"})"},
+        {R"({"msg":"token:","b":"S1"})", R"({"msg":"token:","b":"S1"})"},
+        {"{\"token\":\"unterminated S1\nnext", "{\"token\":\"***\nnext"},
+    });
+}
+
+TEST(RedactSecretsTest, LongValuesAreMaskedAndTheRestOfTheLineToo)
+{
+    for (const int length : {30000, 70000}) {
+        const std::string secret(size_t(length), 'x');
+        const std::string escaped = "\\\"password\\\":\\\"" + secret + "\\\"";
+        const std::string line = R"({"refreshToken":")" + secret + R"(","body":")" + escaped +
+                                 R"(","accessToken":"later"})";
+        const QString once = redactSecrets(QString::fromStdString(line));
+        EXPECT_EQ(once.toStdString(),
+                  R"({"refreshToken":"***","body":"\"password\":\"***\"","accessToken":"***"})");
+        EXPECT_EQ(redactSecrets(once), once);
+    }
+}
+
+// Random secrets wrapped in every form, with random text around them: none is
+// left, and a second pass changes nothing.
+TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
+{
+    struct Form {
+        const char *before;
+        const char *after;
+        const char *alphabet; // what the secret may hold in this form
+    };
+    const char *ascii = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~+/";
+    const char *punctuated = "abcXYZ0189-._~+/;:!@#$%^*()[]{},?=";
+    const char *quotedText = "abc XYZ 0189-._~+/;:!@#$%^*()[]{},?=&<>";
+    const Form forms[] = {
+        {"token=", "", punctuated},
+        {"access_token = ", "", punctuated},
+        {"auth.refresh_token=", "", punctuated},
+        {"token=\"", "\"", quotedText},
+        {"token='", "'", quotedText},
+        {"{\"accessToken\":\"", "\"}", quotedText},
+        {"{\"accessToken\": \"", "\", \"user\": 1}", quotedText},
+        {"{\\\"botToken\\\":\\\"", "\\\"}", quotedText},
+        {"{'password': '", "'}", quotedText},
+        {"QMap((\"accessToken\", QVariant(QString, \"", "\")))", quotedText},
+        {"--token ", "", punctuated},
+        {"Bearer ", "", ascii},
+        {"Bearer: ", "", ascii},
+        {"authorization: Bearer ", "", ascii},
+        {"x-api-key: ", "", ascii},
+        {"clientSecret: ", ", next", ascii},
+        {"token%3D", "%26a%3D1", ascii},
+        {"https://h/附件/a.pdf?X-Amz-Signature=", "", "abcXYZ0189-_~+/%"},
+        {"wss://user:", "@h/p", "abc0189-._~"},
+        {"{\"token:\":\"", "\"}", quotedText},
+        {"{\"password\":", "}", "0123456789"},
+    };
+    const QString surroundings[] = {
+        QStringLiteral("日志 "), QStringLiteral("请求失败："), QStringLiteral(" ok"), QStringLiteral("，重试"),
+        QStringLiteral("a=1 "), QStringLiteral(" b: 2"), QStringLiteral("\n"), QString()};
+
+    std::mt19937 rng(20261226);
+    auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (int round = 0; round < 400; ++round) {
+        const Form &form = forms[size_t(round) % std::size(forms)];
+        const std::string alphabet = form.alphabet;
+        std::string secret = "Q7";
+        const size_t length = 6 + pick(round % 50 == 0 ? 40000 : 40);
+        while (secret.size() < length)
+            secret += alphabet[pick(alphabet.size())];
+        const QString prefix = surroundings[pick(std::size(surroundings))];
+        const QString suffix = surroundings[pick(std::size(surroundings))];
+        const QString middle = QString::fromUtf8(form.before) + QString::fromStdString(secret) +
+                               QString::fromUtf8(form.after);
+        // Text around a form is separated from it, as words are.
+        const QString text = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + middle +
+                             (suffix.isEmpty() ? QString() : QStringLiteral(" ")) + suffix;
+        const QString once = redactSecrets(text);
+        SCOPED_TRACE(text.left(200).toStdString());
+        EXPECT_FALSE(once.contains(QString::fromStdString(secret))) << once.left(300).toStdString();
+        // Nothing of the secret is left beyond its first two characters.
+        EXPECT_FALSE(once.contains(QString::fromStdString(secret.substr(2, 6)))) << once.left(300).toStdString();
+        EXPECT_EQ(redactSecrets(once), once);
     }
 }

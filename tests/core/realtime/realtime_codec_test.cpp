@@ -397,6 +397,37 @@ TEST(RealtimeCodec, FramesWithoutEnvelopeTellHeartbeatAndRelease)
     }
 }
 
+// A large frame's memory is given back once it is decoded; frames up to a few
+// MiB keep the buffers for the next one.
+TEST(RealtimeCodec, ReleasesTheBuffersOfALargeFrame)
+{
+    auto heartbeat = [](size_t padding) {
+        return QByteArray(R"({"kind":"heartbeat","pad":")") + QByteArray(qsizetype(padding), 'x') + QByteArray("\"}");
+    };
+    constexpr size_t MiB = size_t(1) << 20;
+
+    ASSERT_EQ(RealtimeCodec::decodeFrame(heartbeat(2 * MiB)).signal, RealtimeCodec::Signal::heartbeat);
+    const size_t kept = RealtimeCodec::retainedBytesForTesting();
+    EXPECT_GE(kept, 2 * MiB);
+    (void)RealtimeCodec::decodeFrame(heartbeat(100));
+    EXPECT_EQ(RealtimeCodec::retainedBytesForTesting(), kept) << "a moderate frame's buffers are reused";
+
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text frame" : "binary frame");
+        const QByteArray big = heartbeat(24 * MiB);
+        const auto frame = text ? RealtimeCodec::decodeFrame(QStringView(QString::fromLatin1(big)))
+                                : RealtimeCodec::decodeFrame(big);
+        EXPECT_EQ(frame.signal, RealtimeCodec::Signal::heartbeat);
+        EXPECT_LT(RealtimeCodec::retainedBytesForTesting(), MiB);
+        (void)RealtimeCodec::decodeFrame(heartbeat(100));
+        EXPECT_LT(RealtimeCodec::retainedBytesForTesting(), MiB);
+    }
+
+    // Also when the large frame is not JSON.
+    EXPECT_THROW(RealtimeCodec::decodeFrame(QByteArray(qsizetype(8 * MiB), '[')), JsonParseException);
+    EXPECT_LT(RealtimeCodec::retainedBytesForTesting(), MiB);
+}
+
 TEST(RealtimeBotActivity, DisplayLabel)
 {
     struct Case {

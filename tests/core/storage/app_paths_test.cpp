@@ -1,6 +1,8 @@
 #include "core/storage/app_paths.h"
 #include "support/temp_home.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -12,6 +14,23 @@ TEST(AppPathsTest, SafeUserId)
     EXPECT_EQ(AppPaths::safeUserId("a/b:c"), "a_b_c");
     EXPECT_EQ(AppPaths::safeUserId("../x"), ".._x");
     EXPECT_EQ(AppPaths::safeUserId("用户 1"), "___1");
+    EXPECT_EQ(AppPaths::safeUserId("..."), "...");
+    EXPECT_EQ(AppPaths::safeUserId("._"), "._");
+}
+
+TEST_F(TempHomeTest, SafeUserIdIsNeverAPathStep)
+{
+    for (const QString &id : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
+        const QString safe = AppPaths::safeUserId(id);
+        EXPECT_EQ(safe, QLatin1Char('%') + id);
+        // The folder named after it is a new folder inside its parent.
+        const QString dir = AppPaths::localHostUserDirectory(id);
+        EXPECT_EQ(QFileInfo(dir).dir().absolutePath(), QDir(AppPaths::localHostRootDirectory()).absolutePath());
+        EXPECT_NE(QDir::cleanPath(dir), QDir::cleanPath(AppPaths::localHostRootDirectory()));
+        EXPECT_NE(QDir::cleanPath(dir), QDir::cleanPath(AppPaths::appSupportDirectory()));
+    }
+    // Distinct from every id that was already safe: those never hold "%".
+    EXPECT_NE(AppPaths::safeUserId(".."), AppPaths::safeUserId("%.."));
 }
 
 TEST_F(TempHomeTest, PathsAreUnderTheApplicationFolder)

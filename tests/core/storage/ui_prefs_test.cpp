@@ -185,6 +185,65 @@ TEST_F(UiPrefsTest, DamagedFileIsMovedAsideBeforeWriting)
     EXPECT_EQ(readFile(file()), R"({"macosSetupGuideSeen":true})");
 }
 
+// One number out of range must not cost the user every preference: nothing
+// that is not JSON is ever written.
+TEST_F(UiPrefsTest, NonFiniteNumbersNeverReachTheFile)
+{
+    store(R"({"future":1e400,"nested":{"a":[-1e400,2]},"themeMode":"dark"})");
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+    UiPrefs::writeAccentPreset(AccentPreset::sky);
+    EXPECT_EQ(readFile(file()), R"({"future":null,"nested":{"a":[null,2]},"themeMode":"dark","accentPreset":"sky"})");
+    EXPECT_FALSE(QFileInfo::exists(file() + ".bad"));
+
+    // Typed writes of infinity or NaN are refused; the stored value stays.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    UiPrefs::writeCardOpacity(0.75);
+    UiPrefs::writeChatBubbleStyle(12, 14);
+    UiPrefs::writeChatBackground("soft_sea", 0.1);
+    const QByteArray before = readFile(file());
+    UiPrefs::writeCardOpacity(nan);
+    UiPrefs::writeCardOpacity(-inf);
+    UiPrefs::writeChatBubbleStyle(inf, 14);
+    UiPrefs::writeChatBubbleStyle(12, nan);
+    UiPrefs::writeChatBackground("doodle_sky", nan);
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.75);
+    EXPECT_EQ(UiPrefs::readChatBubbleStyle().radius, 12);
+    EXPECT_EQ(UiPrefs::readChatBackground().presetId, "soft_sea");
+    UiPrefs::writeThemeMode(ThemeMode::light);
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::light) << "the file is still readable";
+}
+
+// A double goes through any number of read-and-write rounds unchanged.
+TEST_F(UiPrefsTest, NumbersDoNotDriftAcrossWrites)
+{
+    const double values[] = {0.1, 0.7, 1.0 / 3, 5.4097607429647384e+124, 1.3927926388013963e-143, -0.2, 17.25};
+    for (const double v : values) {
+        store(QByteArray("{\"x\":") + QByteArray::number(v, 'g', 17) + "}");
+        for (int round = 0; round < 3; ++round)
+            UiPrefs::writeMacOsSetupGuideSeen(round % 2 == 0);
+        const QByteArray text = readFile(file());
+        const QByteArray number = text.mid(5, text.indexOf(',') - 5);
+        EXPECT_EQ(number.toDouble(), v) << text.constData();
+    }
+    UiPrefs::writeCardOpacity(0.7);
+    UiPrefs::writeThemeMode(ThemeMode::dark);
+    UiPrefs::writeThemeMode(ThemeMode::light);
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.7);
+}
+
+// Nesting deeper than the JSON library's default of 32 is a valid file.
+TEST_F(UiPrefsTest, DeeplyNestedFilesAreNotDamaged)
+{
+    const QByteArray deep = QByteArray(200, '[') + QByteArray(200, ']');
+    store(R"({"themeMode":"dark","future":)" + deep + "}");
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+    UiPrefs::writeAccentPreset(AccentPreset::mint);
+    EXPECT_FALSE(QFileInfo::exists(file() + ".bad"));
+    EXPECT_EQ(readFile(file()), R"({"themeMode":"dark","future":)" + deep + R"(,"accentPreset":"mint"})");
+}
+
 TEST(UiPrefsNoHome, ReadsDefaultAndWritesNothing)
 {
     const QByteArray saved = qgetenv("HOME");

@@ -60,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"2026-01-01T00:30:00+01:00", "2025-12-31T23:30:00.000000Z"},
                       Case{"2024-02-29T00:00:00Z", "2024-02-29T00:00:00.000000Z"},
                       Case{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
-                      Case{"0001-01-01T00:00:00Z", "0001-01-01T00:00:00.000000Z"}));
+                      Case{"0001-01-01T00:00:00Z", "0001-01-01T00:00:00.000000Z"},
+                      // The four-digit years, once the zone is applied.
+                      Case{"0000-01-01T00:00:00Z", "0000-01-01T00:00:00.000000Z"},
+                      Case{"9999-12-31T23:59:59.999999Z", "9999-12-31T23:59:59.999999Z"},
+                      Case{"9999-12-31T23:59:59+01:00", "9999-12-31T22:59:59.000000Z"},
+                      Case{"0000-01-01T00:30:00-01:00", "0000-01-01T01:30:00.000000Z"},
+                      Case{"9999-12-31T23:59:59-01:00", "rejected"},
+                      Case{"9999-12-31T23:01:00-00:59", "rejected"},
+                      Case{"0000-01-01T00:30:00+01:00", "rejected"}));
 
 INSTANTIATE_TEST_SUITE_P(
     LocalTime, Iso8601Read,
@@ -68,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"20260307", "2026-03-06T16:00:00.000000Z"},
                       Case{"2026-03-07T09:05", "2026-03-07T01:05:00.000000Z"},
                       Case{"2026-03-07 09:05:30.25", "2026-03-07T01:05:30.250000Z"},
-                      Case{"2027-01-01T07:30:00", "2026-12-31T23:30:00.000000Z"}));
+                      Case{"2027-01-01T07:30:00", "2026-12-31T23:30:00.000000Z"},
+                      Case{"0000-01-01T07:00", "rejected"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Rejected, Iso8601Read,
@@ -122,6 +131,31 @@ TEST(Iso8601, WriterRoundTripsAtMicrosecondPrecision)
         EXPECT_EQ(toIso8601(t), QString::fromStdString(text));
     }
     EXPECT_EQ(toIso8601Utf8(Instant{microseconds{-1}}), "1969-12-31T23:59:59.999999Z");
+}
+
+// Whatever instant arithmetic makes, the writer stays inside the years the
+// reader reads, so a written time always reads back.
+TEST(Iso8601, WriterStaysInsideTheReadersYears)
+{
+    const Instant samples[] = {
+        kLatestInstant + hours{1},
+        Instant{sys_days{year{30000} / January / 1}},
+        kEarliestInstant - microseconds{1},
+        Instant{sys_days{year{-5} / June / 1}},
+    };
+    for (const Instant t : samples) {
+        const std::string text = toIso8601Utf8(t);
+        EXPECT_TRUE(parseIso8601(text)) << text;
+        EXPECT_TRUE(parseIso8601(toIso8601StoredUtf8(t))) << toIso8601StoredUtf8(t);
+    }
+    EXPECT_EQ(toIso8601Utf8(kLatestInstant + hours{1}), "9999-12-31T23:59:59.999999Z");
+    EXPECT_EQ(toIso8601StoredUtf8(kEarliestInstant - hours{1}), "0000-01-01T00:00:00.000Z");
+    EXPECT_EQ(parseIso8601(toIso8601Utf8(kLatestInstant)), std::optional<Instant>(kLatestInstant));
+
+    // The Qt edge refuses what it cannot keep in range.
+    EXPECT_FALSE(instantFromQDateTime(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC)));
+    EXPECT_FALSE(instantFromQDateTime(QDateTime(QDate(-2, 12, 31), QTime(23, 0), Qt::UTC)));
+    EXPECT_TRUE(instantFromQDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59), Qt::UTC)));
 }
 
 TEST(Iso8601, QDateTimeConversions)

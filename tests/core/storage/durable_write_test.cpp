@@ -1,0 +1,78 @@
+#include "core/platform/private_files.h"
+#include "support/temp_home.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+const char *kChildVariable = "ORVANE_DURABLE_WRITE_TARGET";
+
+} // namespace
+
+// Run only as the child of the test below: one atomic write of the named file.
+TEST(DurableWriteChild, WritesOnce)
+{
+    const QString target = qEnvironmentVariable(kChildVariable);
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by DurableWrite.FolderIsSyncedAfterTheRename";
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(target, "{\"a\":1}", &error)) << error.toStdString();
+}
+
+// The written file's new name only survives a power cut once the folder is
+// on disk: the writer syncs the folder after the rename. Observed on a real
+// child process through its system calls.
+TEST(DurableWrite, FolderIsSyncedAfterTheRename)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    TempHome home;
+    const QString folder = home.path() + QStringLiteral("/prefs");
+    const QString target = folder + QStringLiteral("/ui_prefs.json");
+    const QString trace = home.path() + QStringLiteral("/trace.txt");
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildVariable), target);
+    // The leak checker cannot run under a tracer.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    child.setProcessEnvironment(env);
+    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=openat,rename,renameat,renameat2,fsync"),
+                         QStringLiteral("-o"), trace, QCoreApplication::applicationFilePath(),
+                         QStringLiteral("--gtest_filter=DurableWriteChild.WritesOnce")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    if (child.exitCode() != 0 && readFile(trace).isEmpty())
+        GTEST_SKIP() << "tracing is not permitted here: " << child.readAllStandardError().toStdString();
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(readFile(target), QByteArray("{\"a\":1}"));
+
+    const QStringList lines = QString::fromUtf8(readFile(trace)).split(u'\n');
+    qsizetype renamed = -1;
+    for (qsizetype i = 0; i < lines.size() && renamed < 0; ++i) {
+        if (lines[i].contains(QStringLiteral("rename")) && lines[i].contains(QStringLiteral("\"") + target + u'"'))
+            renamed = i;
+    }
+    ASSERT_GE(renamed, 0) << "no rename onto the target";
+    // After the rename: the folder is opened as a folder and that descriptor synced.
+    const QRegularExpression open(QStringLiteral("openat\\(AT_FDCWD, \"%1\", [^)]*O_DIRECTORY[^)]*\\)\\s*= (\\d+)")
+                                      .arg(QRegularExpression::escape(folder)));
+    QString fd;
+    bool synced = false;
+    for (qsizetype i = renamed + 1; i < lines.size() && !synced; ++i) {
+        if (const auto m = open.match(lines[i]); m.hasMatch())
+            fd = m.captured(1);
+        else if (!fd.isEmpty() && QRegularExpression(QStringLiteral("fsync\\(%1\\)\\s*= 0").arg(fd)).match(lines[i]).hasMatch())
+            synced = true;
+    }
+    EXPECT_FALSE(fd.isEmpty()) << "the folder is not opened after the rename";
+    EXPECT_TRUE(synced) << "the folder is not synced after the rename";
+}
