@@ -126,6 +126,7 @@ QCoro::Task<> SessionManager::applyNewSession(AuthSession session)
     const Alive alive = m_alive;
     const quint64 generation = ++m_generation;
     ++m_tokenGeneration;
+    ++m_sessionEpoch;
     m_current = session;
     ChatDrafts::bindUser(session.user.id);
     std::exception_ptr failure;
@@ -149,6 +150,7 @@ QCoro::Task<> SessionManager::clearSession()
     const Alive alive = m_alive;
     const quint64 generation = ++m_generation;
     ++m_tokenGeneration;
+    ++m_sessionEpoch;
     const QString userId = m_current ? m_current->user.id : QString();
     m_current.reset();
     auto clearing = m_store->clear();
@@ -188,6 +190,7 @@ QCoro::Task<std::optional<AuthSession>> SessionManager::restore()
         co_return std::nullopt;
     }
     m_current = stored;
+    ++m_sessionEpoch;
     ChatDrafts::bindUser(stored->user.id);
 
     if (!stored->accessTokenExpiringSoon(restoreMargin)) {

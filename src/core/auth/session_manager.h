@@ -92,6 +92,7 @@ public:
     QCoro::Task<std::optional<QString>> ensureFreshAccessToken(std::chrono::seconds margin = requestMargin) override;
     QCoro::Task<QString> refreshAccessToken() override;
     std::optional<QString> currentUserId() const override;
+    quint64 sessionEpoch() const override { return m_sessionEpoch; }
 
     // Single-flight token refresh. Fails with AUTH_REQUIRED "请先登录。" (401)
     // without a session, or with the refresh's failure (an expired
@@ -132,6 +133,7 @@ private:
     SessionChangeStream m_changes;
     // Up on every replacement of `current`.
     quint64 m_generation = 0;
+    quint64 m_sessionEpoch = 0; // sign-ins, restores and sign-outs
     // Up only when the tokens change hands (sign-in, refresh, sign-out).
     quint64 m_tokenGeneration = 0;
     bool m_disposed = false;

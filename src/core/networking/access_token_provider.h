@@ -27,6 +27,11 @@ public:
 
     // The signed-in user's id, or none.
     virtual std::optional<QString> currentUserId() const = 0;
+
+    // Goes up whenever a session begins or ends (sign-in, sign-out, restore;
+    // not a token refresh), so that an answer can tell it outlived the
+    // session it was asked for.
+    virtual quint64 sessionEpoch() const { return 0; }
 };
 
 } // namespace orvane

@@ -163,8 +163,9 @@ QCoro::Task<JsonBody> ApiClient::get(QString path, QueryParams query) const
 {
     const std::shared_ptr<const State> s = m_state;
     const bool cacheable = isCacheable(path);
-    const QString key =
-        OfflineCache::keyFor(path, query, s->session->currentUserId().value_or(QStringLiteral("anonymous")));
+    const std::optional<QString> user = s->session->currentUserId();
+    const quint64 epoch = s->session->sessionEpoch();
+    const QString key = OfflineCache::keyFor(path, query, user.value_or(QStringLiteral("anonymous")));
 
     if (cacheable && OfflineState::isOffline()) {
         auto lookup = OfflineCache::read(key);
@@ -180,8 +181,10 @@ QCoro::Task<JsonBody> ApiClient::get(QString path, QueryParams query) const
         auto sent = authenticatedSend(s, kGet, path, std::nullopt, query, std::nullopt);
         JsonBody result = co_await sent;
         OfflineState::markOnline();
-        if (cacheable) {
-            // Stored in the background; a result never waits for the cache.
+        // Stored in the background; a result never waits for the cache. An
+        // answer that outlived its session (a sign-out, another user) is not
+        // stored: sign-out has forgotten that user's entries.
+        if (cacheable && s->session->sessionEpoch() == epoch && s->session->currentUserId() == user) {
             auto stored = OfflineCache::write(key, result);
         }
         co_return result;

@@ -185,3 +185,31 @@ TEST_F(WiringTest, ASecondStartRestoresTheSessionFromPrivateFiles)
     // Restore refreshes the profile in the background; let it land.
     runUntil(container->read(sessionManagerProvider)->refreshProfile());
 }
+
+TEST_F(WiringTest, AnAnswerThatOutlivesItsSessionIsNotCached)
+{
+    service.on("GET", "/orvanes", [this](const FakeRequest &r) {
+        service.requireUser(r);
+        return service.ok(boost::json::parse(R"([{"id":"o1","name":"私有"}])"));
+    });
+    runUntil(manager()->login("ann@example.cn", "pass-word-1"));
+    const QString ann = manager()->current()->user.id;
+    const auto api = container->read(apiClientProvider);
+    service.delayResponses(300, onRoute("GET", "/orvanes"), 1);
+
+    auto late = api->get("/orvanes");
+    ASSERT_TRUE(service.waitForRequests(1, 5000, "/orvanes", "GET"));
+    runUntil(manager()->logout()); // while the answer is on its way
+    runUntil(std::move(late));
+    runFor(1500); // past the cache's write debounce
+
+    EXPECT_FALSE(OfflineCache::peek(OfflineCache::keyFor("/orvanes", {}, ann)))
+        << "the signed-out user's data came back to disk";
+    const QString cacheDir = home.appDir() + "/offline_cache.json.d";
+    EXPECT_TRUE(QDir(cacheDir).entryList({"*.c"}, QDir::Files).isEmpty());
+
+    // The same request in a live session is cached as before.
+    runUntil(manager()->login("ann@example.cn", "pass-word-1"));
+    runUntil(api->get("/orvanes"));
+    EXPECT_TRUE(OfflineCache::peek(OfflineCache::keyFor("/orvanes", {}, ann)));
+}
