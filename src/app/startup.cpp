@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/provider_registration.h"
+#include "app/single_instance.h"
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
@@ -24,6 +25,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+#include <QWindow>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
 
@@ -91,7 +94,33 @@ int runClient(int argc, char **argv)
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
 
+    // One client per application folder: a second launch brings the first
+    // window forward and leaves before it touches any file.
+    std::unique_ptr<SingleInstance> instance;
+    QString appDir;
+    try {
+        appDir = AppPaths::appSupportDirectory();
+    } catch (const StateError &) {
+        // No HOME: the log says so below, and there are no files to share.
+    }
+    if (!appDir.isEmpty() && AppPaths::ensureAppSupportDirectory()) {
+        instance = std::make_unique<SingleInstance>(appDir);
+        switch (instance->acquire()) {
+        case SingleInstance::Outcome::First:
+            break;
+        case SingleInstance::Outcome::Forwarded:
+            return 0;
+        case SingleInstance::Outcome::Failed:
+            qCritical("orvane-client: another client holds %s but does not answer", qPrintable(appDir));
+            return 1;
+        }
+    }
+
     openLog();
+    if (instance) {
+        if (const int removed = removeStaleTemporaryFiles(appDir); removed > 0)
+            AppLogger::instance().info(QStringLiteral("已清理残留的临时文件 %1 个").arg(removed));
+    }
     // The cache loads in the background; start-up never waits for it.
     OfflineCache::ensureLoaded();
     PerfOverlay::load();
@@ -113,6 +142,16 @@ int runClient(int argc, char **argv)
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));
         AppLogger::instance().flush();
         return 1;
+    }
+    if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); window && instance) {
+        QObject::connect(instance.get(), &SingleInstance::raiseRequested, window, [window] {
+            AppLogger::instance().info(QStringLiteral("再次启动：显示已打开的窗口"));
+            if (window->windowStates() & Qt::WindowMinimized)
+                window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+            window->show();
+            window->raise();
+            window->requestActivate();
+        });
     }
     const int code = app.exec();
     AppLogger::instance().flush();

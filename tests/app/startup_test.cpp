@@ -72,3 +72,57 @@ TEST(StartupTest, WithoutHomeLogsToConsoleOnly)
     err += p.readAllStandardError();
     EXPECT_TRUE(err.contains(QStringLiteral("日志文件初始化失败（仅控制台输出）").toUtf8())) << err.toStdString();
 }
+
+TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
+{
+    TempHome home;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString log = home.appDir() + "/logs/client.log";
+    // A write killed halfway left its temporary file behind.
+    QDir().mkpath(home.appDir());
+    writeFile(home.appDir() + "/ui_prefs.json.tmp", "{\"themeMo");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("已清理残留的临时文件 1 个"); }, 15000));
+    EXPECT_FALSE(QFileInfo::exists(home.appDir() + "/ui_prefs.json.tmp"));
+    runFor(300);
+    const qint64 logSize = QFileInfo(log).size();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second launch keeps running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("再次启动：显示已打开的窗口"); }, 5000))
+        << "the first client was asked to come forward";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    const QString text = QString::fromUtf8(readFile(log));
+    EXPECT_EQ(text.count(QStringLiteral("客户端日志初始化完成")), 1) << "the second launch never opened the log";
+    EXPECT_GT(QFileInfo(log).size(), logSize);
+
+    first.terminate();
+    if (!first.waitForFinished(10000))
+        first.kill();
+
+    // Once the first is gone, a new launch is the client again (the lock of a dead process is taken over).
+    first.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 2; }, 15000));
+    first.kill(); // no clean exit: the next one must take the stale lock
+    first.waitForFinished(10000);
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
+    ASSERT_TRUE(third.waitForStarted(10000));
+    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 3; }, 15000))
+        << "a killed client's lock is taken over";
+    third.terminate();
+    if (!third.waitForFinished(10000))
+        third.kill();
+}
