@@ -35,7 +35,8 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(
         QStringLiteral("The Orvane service in memory, for development: the REST API under /api/v1 and the realtime "
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
-                       "It starts with one verified demo account:\n"
+                       "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
+                       "every execution state, a blueprint and a schedule:\n"
                        "  e-mail    %1\n"
                        "  password  %2\n"
                        "(change them with --demo-email and --demo-password). Codes that the real service would mail "
@@ -98,11 +99,25 @@ int main(int argc, char **argv)
     });
 
     const QString demoEmail = parser.value(emailOption);
-    service.accounts().createAccount(demoEmail, parser.value(passwordOption), QString::fromUtf8(kDemoName));
+    const auto &demo =
+        service.accounts().createAccount(demoEmail, parser.value(passwordOption), QString::fromUtf8(kDemoName));
+    // The demo account owns a space with members and a bot, tasks in every
+    // execution state along the gate path, and a blueprint with a schedule.
+    service.store().seedDemo(demo);
 
     out(QStringLiteral("Orvane fake service: %1").arg(service.baseUrl()));
     out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));
     out(QStringLiteral("demo account: %1 (password: --demo-password, by default the one in --help)").arg(demoEmail));
+    for (orvane::test::FakeSpace *space : service.store().spacesOf(demo.id)) {
+        int tasks = 0;
+        for (const auto &task : service.store().tasks())
+            tasks += task.orvaneId == space->id;
+        out(QStringLiteral("demo space: %1 (%2), %3 members, %4 tasks, invite code %5")
+                .arg(space->name, space->id)
+                .arg(space->members.size())
+                .arg(tasks)
+                .arg(space->invites.isEmpty() ? QString() : space->invites.first().code));
+    }
     if (service.host() != options.host)
         out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));
     return app.exec();

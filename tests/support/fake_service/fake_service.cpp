@@ -29,6 +29,7 @@ FakeService::FakeService(FakeServiceOptions options, QObject *parent)
 {
     m_accounts.setAccessTokenLifetime(m_options.accessTokenLifetimeSeconds);
     m_realtime = new FakeRealtime(&m_accounts, this);
+    m_store = std::make_unique<FakeStore>(&m_accounts, m_realtime);
     installDefaultRoutes(*this);
     if (m_options.startNow)
         start();

@@ -3,6 +3,7 @@
 #include "support/fake_service/fake_accounts.h"
 #include "support/fake_service/fake_http.h"
 #include "support/fake_service/fake_realtime.h"
+#include "support/fake_service/fake_store.h"
 #include "support/fake_service/route_pattern.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 
@@ -114,6 +116,9 @@ public:
 
     FakeAccounts &accounts() { return m_accounts; }
     FakeRealtime &realtime() { return *m_realtime; }
+    // Spaces, tasks, blueprints, schedules and tokens (empty at first; the
+    // standalone service seeds the demo data).
+    FakeStore &store() { return *m_store; }
 
     // Called with every request after it is answered (the standalone service logs with it).
     void setAnswerObserver(std::function<void(const FakeRequest &, int status)> observer)
@@ -157,6 +162,7 @@ private:
     QTcpServer *m_server = nullptr;
     FakeAccounts m_accounts;
     FakeRealtime *m_realtime = nullptr;
+    std::unique_ptr<FakeStore> m_store;
     QHash<int, QPointer<HttpConnection>> m_connections;
     int m_nextConnectionId = 1;
     QList<Route> m_routes;

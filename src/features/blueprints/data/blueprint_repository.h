@@ -1,30 +1,43 @@
 #pragma once
 
 #include "core/wiring/api_client_provider.h"
+#include "features/blueprints/domain/blueprint_models.h"
 
 #include <memory>
 #include <optional>
 
+#include <qcoro/qcorotask.h>
+
 namespace orvane {
 
-// Blueprints (task templates) and blueprint favourites.
-// Built once by its provider; the constructor only keeps its collaborators
-// and makes no request.
+// The client of the blueprint resource and of the user's blueprint
+// favourites. A change forgets its cached GETs once the service accepted it,
+// before the answer is read. Malformed answers fail as INVALID_RESPONSE; ids
+// become encoded path segments (INVALID_ID for an id holding "/").
 class BlueprintRepository {
 public:
-    explicit BlueprintRepository(std::shared_ptr<ApiClient> apiClient)
-        : m_apiClient(std::move(apiClient))
-    {
-    }
+    explicit BlueprintRepository(std::shared_ptr<ApiClient> apiClient) : m_apiClient(std::move(apiClient)) {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
+
+    QCoro::Task<QList<BlueprintSummary>> list(QString orvaneId) const;
+    std::optional<QList<BlueprintSummary>> peekList(const QString &orvaneId) const;
+    QCoro::Task<BlueprintView> get(QString id) const;
+    std::optional<BlueprintView> peekGet(const QString &id) const;
+    QCoro::Task<BlueprintView> create(QString orvaneId, CreateBlueprintRequest request) const;
+    QCoro::Task<BlueprintView> update(QString id, UpdateBlueprintRequest request) const;
+    QCoro::Task<> deleteBlueprint(QString id) const;
+    QCoro::Task<QList<BlueprintSummary>> favorites() const;
+    // Whether the blueprint is now a favourite (the answer's `favorite` is the literal true).
+    QCoro::Task<bool> favorite(QString id) const;
+    QCoro::Task<bool> unfavorite(QString id) const;
 
 private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<BlueprintRepository> blueprintRepositoryProvider{QStringLiteral("blueprintRepository"), [](Ref &ref) {
-    return std::make_shared<BlueprintRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<BlueprintRepository> blueprintRepositoryProvider{
+    QStringLiteral("blueprintRepository"),
+    [](Ref &ref) { return std::make_shared<BlueprintRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

@@ -8,11 +8,21 @@ class FakeService;
 // file per family. installDefaultRoutes runs them all in a new service.
 void installHealthRoutes(FakeService &service);
 void installAuthRoutes(FakeService &service);
+void installOrvaneRoutes(FakeService &service);
+void installTaskRoutes(FakeService &service);
+void installBlueprintRoutes(FakeService &service);
+void installScheduleRoutes(FakeService &service);
+void installProfileRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
     installHealthRoutes(service);
     installAuthRoutes(service);
+    installOrvaneRoutes(service);
+    installTaskRoutes(service);
+    installBlueprintRoutes(service);
+    installScheduleRoutes(service);
+    installProfileRoutes(service);
 }
 
 } // namespace orvane::test

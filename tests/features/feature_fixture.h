@@ -1,0 +1,144 @@
+#pragma once
+
+// The feature repositories against the real fake service: the real transport
+// over the native HTTP channel, a real access token of a fake-service account,
+// the offline cache in a temporary HOME.
+
+#include "core/config/app_config.h"
+#include "core/errors/api_exception.h"
+#include "core/json/json_document.h"
+#include "core/networking/api_client.h"
+#include "core/networking/api_transport.h"
+#include "core/networking/native_http_channel.h"
+#include "core/networking/native_url_session_client.h"
+#include "core/offline/offline_cache.h"
+#include "core/offline/offline_state.h"
+#include "support/fake_channels.h"
+#include "support/fake_service/fake_service.h"
+#include "support/run_until.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace orvane::test {
+
+// The session of one fake-service account; switchTo() signs in as another.
+class AccountSession : public AccessTokenProvider {
+public:
+    QString token;
+    std::optional<QString> userId;
+
+    QCoro::Task<std::optional<QString>> ensureFreshAccessToken(std::chrono::seconds) override
+    {
+        std::optional<QString> copy = token;
+        co_return copy;
+    }
+    QCoro::Task<QString> refreshAccessToken() override
+    {
+        QString copy = token;
+        co_return copy;
+    }
+    std::optional<QString> currentUserId() const override { return userId; }
+};
+
+class FeatureTest : public TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        OfflineCache::resetForTesting();
+        OfflineState::markOnline();
+        DesktopNetworkPrefs::bypassProxy().set(true);
+        registerNativeHttpChannel(channels.registry);
+        ASSERT_TRUE(service.isRunning());
+        owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
+                                                  QStringLiteral("岚主"));
+        transport = std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()),
+                                                   std::make_shared<NativeUrlSessionClient>());
+        session = std::make_shared<AccountSession>();
+        signInAs(*owner);
+        api = std::make_shared<ApiClient>(session, transport);
+        runUntil(OfflineCache::ensureLoaded());
+    }
+    void TearDown() override
+    {
+        runFor(20);
+        OfflineCache::resetForTesting();
+        OfflineState::markOnline();
+    }
+
+    void signInAs(const FakeAccount &account)
+    {
+        session->token = service.accounts().issueTokens(account.id).accessToken;
+        session->userId = account.id;
+    }
+
+    FakeAccount &account(const char *email, const char *name)
+    {
+        return service.accounts().createAccount(QString::fromUtf8(email), QStringLiteral("password-1"),
+                                                QString::fromUtf8(name));
+    }
+
+    // Seeds a cached GET answer for the signed-in user.
+    void seed(const QString &path, const QueryParams &query = {})
+    {
+        api->seedCache(path, JsonBody::parse(std::string_view(R"({"seeded":true})")), query);
+        runFor(5);
+    }
+    bool cached(const QString &path, const QueryParams &query = {}) const { return !api->peek(path, query).isNone(); }
+
+    // The last request to the service, for assertions.
+    FakeRequest last() const
+    {
+        const auto r = service.lastRequest();
+        return r ? *r : FakeRequest();
+    }
+    static std::string bodyText(const FakeRequest &r)
+    {
+        if (r.body.isEmpty())
+            return "none";
+        return boost::json::serialize(boost::json::parse(r.body.toStdString()));
+    }
+
+    ScopedChannelRegistry channels;
+    FakeService service;
+    FakeAccount *owner = nullptr;
+    std::shared_ptr<const ApiTransport> transport;
+    std::shared_ptr<AccountSession> session;
+    std::shared_ptr<ApiClient> api;
+};
+
+// The failure of a task as an ApiException (the test fails otherwise).
+template <typename T>
+ApiException apiFailure(QCoro::Task<T> task)
+{
+    try {
+        runUntil(std::move(task));
+    } catch (const ApiException &e) {
+        return e;
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "not an ApiException: " << e.what();
+        return ApiException(QStringLiteral("OTHER"), QString::fromUtf8(e.what()));
+    }
+    ADD_FAILURE() << "the task succeeded";
+    return ApiException(QStringLiteral("NONE"), QString());
+}
+
+// Reads a JSON text with a record reader: the reader's format message, or
+// empty text when it succeeds (then `use` sees the record).
+template <typename Reader, typename Use = std::nullptr_t>
+QString readFailure(std::string_view json, Reader reader, Use use = nullptr)
+{
+    const JsonDocument doc = JsonDocument::parse(json);
+    try {
+        auto record = reader(jsonMap(doc.root(), "root"));
+        if constexpr (!std::is_same_v<Use, std::nullptr_t>)
+            use(record);
+    } catch (const JsonFormatException &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace orvane::test

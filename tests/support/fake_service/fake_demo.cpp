@@ -1,0 +1,162 @@
+#include "support/fake_service/fake_accounts.h"
+#include "support/fake_service/fake_store.h"
+
+namespace orvane::test {
+
+namespace {
+
+std::string u8(const QString &s)
+{
+    return s.toStdString();
+}
+
+FakeItem item(const char *kind, const char *text, const char *title = nullptr)
+{
+    FakeItem i;
+    i.kind = QString::fromLatin1(kind);
+    i.text = QString::fromUtf8(text);
+    if (title)
+        i.title = QString::fromUtf8(title);
+    return i;
+}
+
+} // namespace
+
+FakeTask &FakeStore::addTask(FakeTask task, const QString &actorId)
+{
+    task.id = newId("task");
+    task.createdAt = task.updatedAt = Clock::instance().now();
+    qint64 order = 0;
+    for (FakeItem &i : task.items) {
+        if (i.id.isEmpty())
+            i.id = newId("item");
+        i.sortOrder = order++;
+        i.revisions = {FakeRevision{1, i.title, i.text, i.attachments, actorId, task.createdAt}};
+    }
+    task.taskVersion = 0;
+    m_tasks.append(task);
+    FakeTask &stored = m_tasks.last();
+    boost::json::object payload;
+    payload["title"] = u8(stored.title);
+    payload["itemCount"] = stored.items.size();
+    payload["priority"] = u8(stored.priority);
+    recordEvent(stored, QStringLiteral("TASK_PUBLISHED"), actorId, std::nullopt, payload);
+    return stored;
+}
+
+FakeConfirmation FakeStore::confirmItem(FakeTask &task, const QString &itemId, const QString &userId,
+                                        const QStringList &attachmentIds)
+{
+    FakeItem *i = task.item(itemId);
+    FakeConfirmation c;
+    c.id = newId("conf");
+    c.userId = userId;
+    c.displayName = displayNameOf(userId);
+    c.confirmedAt = Clock::instance().now();
+    c.attachmentIds = attachmentIds;
+    c.eventSequence = task.lastEventSequence + 1;
+    boost::json::object payload;
+    payload["kind"] = u8(i->kind);
+    payload["confirmationId"] = u8(c.id);
+    payload["itemVersion"] = i->version;
+    boost::json::array ids;
+    for (const QString &a : attachmentIds)
+        ids.emplace_back(u8(a));
+    payload["attachmentIds"] = ids;
+    boost::json::object summary;
+    summary["itemText"] = u8(i->title ? *i->title : i->text);
+    i->confirmations.append(c);
+    recordEvent(task, QStringLiteral("ITEM_CONFIRMED"), userId, itemId, payload, summary);
+    settleCompletion(task, userId);
+    return c;
+}
+
+void FakeStore::seedDemo(const FakeAccount &owner)
+{
+    FakeAccount &lin = m_accounts->createAccount(QStringLiteral("lin@orvane.test"), QStringLiteral("orvane-demo-2024"),
+                                                 QStringLiteral("林小满"));
+    FakeAccount &zhou = m_accounts->createAccount(QStringLiteral("zhou@orvane.test"),
+                                                  QStringLiteral("orvane-demo-2024"), QStringLiteral("周一舟"));
+    FakeSpace &space = createSpace(QStringLiteral("晨星工作室"), owner, true);
+    const QString spaceId = space.id;
+    addMember(space, lin.id, QStringLiteral("ADMIN"), lin.displayName);
+    addMember(space, zhou.id, QStringLiteral("MEMBER"), zhou.displayName);
+    addMember(space, QStringLiteral("bot_duty"), QStringLiteral("BOT"), QStringLiteral("值班助手"), QStringLiteral("BOT"));
+    space.defaultBotUserId = QStringLiteral("bot_duty");
+    FakeInvite invite;
+    invite.id = newId("inv");
+    invite.code = QStringLiteral("MORNING-STAR");
+    invite.createdAt = Clock::instance().now();
+    invite.expiresAt = invite.createdAt + std::chrono::hours(24 * 7);
+    invite.createdByName = owner.displayName;
+    space.invites.append(invite);
+
+    auto gatePath = [](const char *pre, const char *a1, const char *a2) {
+        return QList<FakeItem>{item("PRECONDITION", pre), item("ACTION", a1), item("ACTION", a2),
+                               item("FINAL_CONFIRMATION", "负责人确认全部完成")};
+    };
+
+    FakeTask notStarted;
+    notStarted.orvaneId = spaceId;
+    notStarted.title = QStringLiteral("季度复盘材料准备");
+    notStarted.description = QStringLiteral("整理本季度的数据与结论，周五前完成。");
+    notStarted.createdBy = owner.id;
+    notStarted.assigneeIds = {owner.id, zhou.id};
+    notStarted.items = gatePath("确认数据口径", "汇总各组数据", "撰写复盘结论");
+    addTask(notStarted, owner.id);
+
+    FakeTask inProgress;
+    inProgress.orvaneId = spaceId;
+    inProgress.title = QStringLiteral("新版官网上线");
+    inProgress.description = QStringLiteral("按检查单逐项确认后上线。");
+    inProgress.createdBy = lin.id;
+    inProgress.assigneeIds = {owner.id, lin.id};
+    inProgress.priority = QStringLiteral("URGENT");
+    inProgress.items = gatePath("域名与证书就绪", "完成页面验收", "切换线上流量");
+    inProgress.items[2].dependsOn = {}; // filled after ids exist
+    FakeTask &progress = addTask(inProgress, lin.id);
+    progress.items[2].dependsOn = {progress.items[1].id};
+    confirmItem(progress, progress.items[0].id, lin.id);
+    confirmItem(progress, progress.items[1].id, owner.id);
+
+    FakeTask completed;
+    completed.orvaneId = spaceId;
+    completed.title = QStringLiteral("团队周会纪要");
+    completed.description = QString();
+    completed.createdBy = owner.id;
+    completed.assigneeIds = {owner.id};
+    completed.items = gatePath("确定议题", "记录讨论", "同步待办");
+    FakeTask &done = addTask(completed, owner.id);
+    for (int i = 0; i < done.items.size(); ++i)
+        confirmItem(done, done.items[i].id, i % 2 == 0 ? owner.id : zhou.id);
+
+    FakeBlueprint blueprint;
+    blueprint.id = newId("bp");
+    blueprint.orvaneId = spaceId;
+    blueprint.title = QStringLiteral("每周例行检查");
+    blueprint.description = QStringLiteral("每周一上午的例行检查清单。");
+    blueprint.authorId = owner.id;
+    blueprint.createdAt = blueprint.updatedAt = Clock::instance().now();
+    blueprint.items = {{QStringLiteral("p1"), QStringLiteral("PRECONDITION"), std::nullopt, QStringLiteral("备份已完成"), {}, {}},
+                       {QStringLiteral("a1"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("检查服务状态"), {}, {}},
+                       {QStringLiteral("a2"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("清理过期数据"), {}, {QStringLiteral("a1")}},
+                       {QStringLiteral("f1"), QStringLiteral("FINAL_CONFIRMATION"), std::nullopt, QStringLiteral("值班人确认"), {}, {}}};
+    m_blueprints.append(blueprint);
+    m_favorites[owner.id].append(blueprint.id);
+
+    FakeSchedule schedule;
+    schedule.id = newId("sch");
+    schedule.orvaneId = spaceId;
+    schedule.name = QStringLiteral("周一例行检查");
+    schedule.blueprintId = blueprint.id;
+    schedule.taskTitle = QStringLiteral("每周例行检查");
+    schedule.assigneeIds = {owner.id, zhou.id};
+    schedule.rule["type"] = "WEEKLY";
+    schedule.rule["time"] = "09:30";
+    schedule.rule["weekdays"] = boost::json::array{1};
+    schedule.createdBy = owner.id;
+    schedule.createdAt = Clock::instance().now();
+    m_schedules.append(schedule);
+}
+
+} // namespace orvane::test

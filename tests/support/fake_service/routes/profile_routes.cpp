@@ -1,0 +1,207 @@
+// The signed-in user's profile, avatars (ticket, storage PUT, completion),
+// the space avatar, account deletion and personal access tokens.
+#include "support/fake_service/routes/route_families.h"
+#include "support/fake_service/routes/route_helpers.h"
+
+#include <QCryptographicHash>
+
+namespace orvane::test {
+
+using namespace routes;
+
+namespace {
+
+struct Pending {
+    QString ownerKind; // "user" or "orvane"
+    QString ownerId;
+    qint64 byteSize = 0;
+    QString sha256;
+    bool stored = false;
+};
+
+QHash<QString, Pending> &pendingAvatars()
+{
+    static QHash<QString, Pending> map;
+    return map;
+}
+
+boost::json::object ticket(FakeService &s, const FakeRequest &r, const QString &kind, const QString &ownerId)
+{
+    const Body body(s, r);
+    Pending p;
+    p.ownerKind = kind;
+    p.ownerId = ownerId;
+    p.byteSize = body.integer("byteSize");
+    p.sha256 = body.text("sha256");
+    const QString id = s.store().newId("avatar");
+    pendingAvatars().insert(id, p);
+    boost::json::object upload;
+    // A path without scheme and host: the client puts it on the API's host.
+    upload["url"] = u8(FakeService::basePath() + QStringLiteral("/storage/") + id);
+    boost::json::object headers;
+    headers["content-type"] = "application/octet-stream";
+    upload["headers"] = headers;
+    boost::json::object out;
+    out["avatarId"] = u8(id);
+    out["upload"] = upload;
+    return out;
+}
+
+Pending completed(FakeService &s, const QString &avatarId, const QString &kind, const QString &ownerId)
+{
+    const auto it = pendingAvatars().constFind(avatarId);
+    if (it == pendingAvatars().constEnd() || it->ownerKind != kind || it->ownerId != ownerId)
+        throw s.error(404, QStringLiteral("AVATAR_NOT_FOUND"), QStringLiteral("Avatar ticket not found"));
+    if (!it->stored)
+        throw s.error(409, QStringLiteral("AVATAR_UPLOAD_INCOMPLETE"), QStringLiteral("The file was not uploaded"));
+    Pending p = *it;
+    pendingAvatars().remove(avatarId);
+    return p;
+}
+
+} // namespace
+
+void installProfileRoutes(FakeService &service)
+{
+    FakeService *s = &service;
+
+    service.on("PATCH", QStringLiteral("/users/me"), [s](const FakeRequest &r) {
+        FakeAccount &user = const_cast<FakeAccount &>(s->requireUser(r));
+        const Body body(*s, r);
+        if (body.has("displayName")) {
+            const QString name = body.text("displayName").trimmed();
+            if (name.isEmpty())
+                throw invalid(*s, "displayName", "displayName should not be empty");
+            user.displayName = name;
+        }
+        if (body.has("discoverable"))
+            user.discoverable = body.flag("discoverable");
+        if (body.has("avatarPreset"))
+            user.avatarPreset = body.optionalText("avatarPreset");
+        if (body.has("proRingPreset"))
+            user.proRingPreset = body.optionalText("proRingPreset");
+        if (body.has("sticker"))
+            user.sticker = body.object().at("sticker");
+        if (body.has("notificationRetentionDays")) {
+            const qint64 days = body.integer("notificationRetentionDays");
+            if (days != 7 && days != 30 && days != 90 && days != 180)
+                throw invalid(*s, "notificationRetentionDays", "unsupported retention");
+            user.notificationRetentionDays = int(days);
+        }
+        return s->ok(s->accounts().profileJson(user));
+    });
+
+    service.on("DELETE", QStringLiteral("/users/me"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        if (Body(*s, r).text("password") != user.password)
+            throw s->error(401, QStringLiteral("AUTH_INVALID_CREDENTIALS"), QStringLiteral("Wrong password"));
+        s->accounts().revokeAllSessions(user.id);
+        return s->noContent();
+    });
+
+    service.on("POST", QStringLiteral("/users/me/avatar"),
+               [s](const FakeRequest &r) { return s->ok(ticket(*s, r, QStringLiteral("user"), s->requireUser(r).id)); });
+
+    service.on("POST", QStringLiteral("/users/me/avatar/{avatarId}/complete"), [s](const FakeRequest &r) {
+        FakeAccount &user = const_cast<FakeAccount &>(s->requireUser(r));
+        completed(*s, param(r, "avatarId"), QStringLiteral("user"), user.id);
+        user.avatarPreset = QStringLiteral("upload:") + param(r, "avatarId");
+        return s->ok(s->accounts().profileJson(user));
+    });
+
+    service.on("POST", QStringLiteral("/orvanes/{id}/avatar"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+        if (!isManager(member->role))
+            throw forbidden(*s);
+        return s->ok(ticket(*s, r, QStringLiteral("orvane"), space->id));
+    });
+
+    service.on("POST", QStringLiteral("/orvanes/{id}/avatar/{avatarId}/complete"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+        completed(*s, param(r, "avatarId"), QStringLiteral("orvane"), space->id);
+        space->avatar = QStringLiteral("upload:") + param(r, "avatarId");
+        space->updatedAt = Clock::instance().now();
+        s->store().publishSpaceChange(*space, QStringLiteral("orvane"));
+        return s->ok(s->store().detailJson(*space, user.id));
+    });
+
+    service.on("DELETE", QStringLiteral("/orvanes/{id}/avatar"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+        if (!isManager(member->role))
+            throw forbidden(*s);
+        space->avatar.reset();
+        space->updatedAt = Clock::instance().now();
+        return s->ok(s->store().detailJson(*space, user.id));
+    });
+
+    // The storage endpoint of avatar tickets: the ticket id is the credential,
+    // and the bytes must match the announced size and digest.
+    service.on("PUT", QStringLiteral("/storage/{avatarId}"), [s](const FakeRequest &r) {
+        auto it = pendingAvatars().find(param(r, "avatarId"));
+        if (it == pendingAvatars().end())
+            throw s->error(403, QStringLiteral("STORAGE_DENIED"), QStringLiteral("Unknown upload"));
+        const QString digest = QString::fromLatin1(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256).toHex());
+        if (r.body.size() != it->byteSize || digest.compare(it->sha256, Qt::CaseInsensitive) != 0)
+            throw s->error(400, QStringLiteral("STORAGE_DIGEST_MISMATCH"), QStringLiteral("Digest mismatch"));
+        it->stored = true;
+        return FakeResponse::empty(200);
+    });
+
+    service.on("GET", QStringLiteral("/users/me/tokens"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        boost::json::array items;
+        for (const FakeToken &t : s->store().tokens()) {
+            if (t.userId == user.id)
+                items.emplace_back(s->store().tokenJson(t));
+        }
+        boost::json::object out;
+        out["items"] = items;
+        return s->ok(out);
+    });
+
+    service.on("POST", QStringLiteral("/users/me/tokens"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        const Body body(*s, r);
+        int active = 0;
+        for (const FakeToken &t : s->store().tokens())
+            active += t.userId == user.id && !t.revokedAt;
+        if (active >= 10)
+            throw s->error(409, QStringLiteral("PAT_LIMIT_EXCEEDED"), QStringLiteral("Too many tokens"));
+        FakeToken t;
+        t.id = s->store().newId("pat");
+        t.userId = user.id;
+        t.name = body.text("name");
+        t.scopes = body.texts("scopes");
+        if (!body.isNull("allowedOrvaneIds"))
+            t.allowedOrvaneIds = body.texts("allowedOrvaneIds");
+        t.allowPersonalScope = body.flag("allowPersonalScope");
+        t.createdAt = Clock::instance().now();
+        t.expiresAt = t.createdAt + std::chrono::hours(24 * body.integer("expiresInDays"));
+        t.token = QStringLiteral("orv_pat_") + QString::fromLatin1(
+                      QCryptographicHash::hash(t.id.toUtf8() + user.id.toUtf8(), QCryptographicHash::Sha256).toHex());
+        s->store().tokens().append(t);
+        boost::json::object out;
+        out["token"] = u8(t.token);
+        out["item"] = s->store().tokenJson(t);
+        return s->ok(out, 201);
+    });
+
+    service.on("DELETE", QStringLiteral("/users/me/tokens/{tokenId}"), [s](const FakeRequest &r) {
+        const FakeAccount &user = s->requireUser(r);
+        for (FakeToken &t : s->store().tokens()) {
+            if (t.id == param(r, "tokenId") && t.userId == user.id) {
+                if (!t.revokedAt)
+                    t.revokedAt = Clock::instance().now();
+                boost::json::object out;
+                out["item"] = s->store().tokenJson(t);
+                return s->ok(out);
+            }
+        }
+        throw s->error(404, QStringLiteral("PAT_NOT_FOUND"), QStringLiteral("Token not found"));
+    });
+}
+
+} // namespace orvane::test
