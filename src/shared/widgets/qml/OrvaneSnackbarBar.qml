@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 
 // The undo snackbar: an inverse bar with a check mark, the message, "撤销"
 // and a progress line that runs out over the four seconds the bar lives.

@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 
 // One error toast: a frosted panel with the error icon, the message, the
 // detail line and a close mark. A tap anywhere dismisses it. The entrance and

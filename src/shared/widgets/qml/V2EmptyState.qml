@@ -9,13 +9,15 @@ KeyboardSafeCenter {
     property string title: ""
     property string body: ""
     property string actionLabel: ""
-    property var action: null
+    // Whether the page gives an action for the button; it arrives as actionTriggered.
+    property bool hasAction: false
+    signal actionTriggered()
     property Component actionView: null
     property string icon: "✉"
     property string badgeText: ""
 
     readonly property bool showsBody: !StateRules.isBlank(root.body)
-    readonly property bool showsButton: root.actionView === null && root.actionLabel.length > 0 && typeof root.action === "function"
+    readonly property bool showsButton: root.actionView === null && root.actionLabel.length > 0 && root.hasAction
 
     Column {
         id: column
@@ -94,7 +96,7 @@ KeyboardSafeCenter {
             label: root.actionLabel
             implicitHeight: 44
             anchors.horizontalCenter: parent.horizontalCenter
-            onClicked: root.action()
+            onClicked: root.actionTriggered()
         }
     }
 }

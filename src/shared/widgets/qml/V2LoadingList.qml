@@ -15,19 +15,23 @@ Column {
     Accessible.name: "加载中"
 
     Repeater {
+        id: cards
         model: list.itemCount
+        onItemAdded: (index, item) => item.minHeight = Qt.binding(() => list.minCardHeight)
         StandInPaperCard {
+            id: skeleton
             required property int index
-            width: list.width
-            height: Math.max(list.minCardHeight, implicitHeight)
+            width: parent ? parent.width : 0
+            height: Math.max(minHeight, implicitHeight)
+            property real minHeight: 0
             insets: 16
             Column {
                 spacing: 0
                 Rectangle { width: 150; height: 16; radius: 6; color: Tokens.palette.fill }
                 Item { width: 1; height: 10 }
-                Rectangle { width: list.width - 32; height: 11; radius: 6; color: Tokens.palette.fill }
+                Rectangle { width: skeleton.width - 32; height: 11; radius: 6; color: Tokens.palette.fill }
                 Item { width: 1; height: 6 }
-                Rectangle { width: Math.min(220, list.width - 32); height: 11; radius: 6; color: Tokens.palette.fill }
+                Rectangle { width: Math.min(220, skeleton.width - 32); height: 11; radius: 6; color: Tokens.palette.fill }
             }
         }
     }
