@@ -78,7 +78,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Tokens.palette.textTertiary
-                        font.pixelSize: 11.5
+                        font: Tokens.v2.label(11.5, Tokens.palette.textTertiary, 400).font
                     }
                 }
                 Text {

@@ -41,8 +41,7 @@ Rectangle {
         Text {
             text: button.label
             color: button.tint
-            font.pixelSize: 13.5
-            font.weight: Font.DemiBold
+            font: Tokens.v2.label(13.5, button.tint, 600).font
             textFormat: Text.PlainText
         }
     }
