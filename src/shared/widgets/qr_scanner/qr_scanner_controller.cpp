@@ -9,10 +9,15 @@
 
 namespace orvane {
 
-QrScannerController::QrScannerController(QObject *parent) : QObject(parent) {}
+QrScannerController::QrScannerController(QObject *parent) : QObject(parent)
+{
+    m_lifecycleToken =
+        ApplicationLifecycle::instance().state().subscribe([this](const LifecycleState &s) { onLifecycle(s); });
+}
 
 QrScannerController::~QrScannerController()
 {
+    ApplicationLifecycle::instance().state().unsubscribe(m_lifecycleToken);
     m_ringTimer.reset();
     if (m_scanner) {
         disconnect(m_scanner.get(), nullptr, this, nullptr);
@@ -110,6 +115,20 @@ void QrScannerController::onScannerState()
         }
     }
     emit changed();
+}
+
+void QrScannerController::onLifecycle(LifecycleState state)
+{
+    if (!m_started || !m_scanner)
+        return;
+    // The camera stops while the app is inactive and starts again when it
+    // resumes, except after a permission refusal.
+    if (state == LifecycleState::resumed) {
+        if (m_scanner->error() != QrScanner::ErrorKind::permissionDenied)
+            m_scanner->start();
+    } else {
+        m_scanner->stop();
+    }
 }
 
 void QrScannerController::toggleTorch()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform_settings/application_lifecycle.h"
 #include "shared/widgets/qr_scanner/qr_scanner.h"
 
 #include <QObject>
@@ -91,6 +92,7 @@ private:
     void onScannerState();
     void showRing(const QPointF &at);
     void pointerGone();
+    void onLifecycle(LifecycleState state);
 
     std::unique_ptr<QrScanner> m_scanner;
     QPointer<QObject> m_videoOutput;
@@ -105,6 +107,7 @@ private:
     int m_ringGeneration = 0;
     std::unique_ptr<ClockTimer> m_ringTimer;
     bool m_started = false;
+    int m_lifecycleToken = 0;
 };
 
 } // namespace orvane

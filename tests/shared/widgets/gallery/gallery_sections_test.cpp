@@ -6,6 +6,7 @@
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -16,13 +17,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
-
-// Qt Multimedia's camera enumeration (the QR section) loads PulseAudio and
-// GLib, which keep allocations until exit; only those are ignored here.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libpulsecommon\nleak:__vasprintf_internal\n";
-}
 
 namespace orvane {
 namespace {

@@ -1,11 +1,15 @@
 // The QR scanner view's behaviour over a scanner fed by hand: decoding frames
 // of a code rendered by libqrencode, the control row, taps and pinches.
+#include "core/platform_settings/application_lifecycle.h"
 #include "core/qr/qr_code.h"
 #include "shared/widgets/qr_scanner/qr_scanner.h"
 #include "shared/widgets/qr_scanner/qr_scanner_controller.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
+#include "multimedia_leaks.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTransform>
@@ -132,6 +136,29 @@ TEST_F(QrScannerTest, TapsShowTheRingAndPinchesZoom)
     EXPECT_EQ(controller.pointerCount(), 0);
     controller.pointerCancel();
     EXPECT_EQ(controller.pointerCount(), 0) << "never below 0";
+}
+
+TEST_F(QrScannerTest, TheCameraStopsWhileTheAppIsInactive)
+{
+    ApplicationLifecycle::instance().setOverride(LifecycleState::resumed);
+    ManualQrScanner *scanner = useScanner();
+    ASSERT_TRUE(scanner->running());
+    ApplicationLifecycle::instance().setOverride(LifecycleState::inactive);
+    ASSERT_TRUE(waitUntil([&] { return !scanner->running(); }));
+    ApplicationLifecycle::instance().setOverride(LifecycleState::resumed);
+    ASSERT_TRUE(waitUntil([&] { return scanner->running(); }));
+    ApplicationLifecycle::instance().setOverride(std::nullopt);
+}
+
+TEST(QrCameraScannerTest, WithoutACameraTheViewShowsTheErrorState)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "this machine has a camera";
+    QrScannerController controller;
+    controller.start();
+    EXPECT_TRUE(controller.hasError());
+    EXPECT_EQ(controller.errorTitle(), u"无法启动相机");
+    EXPECT_EQ(controller.errorMessage(), u"当前无法使用相机，请检查设备后重新打开扫描。");
 }
 
 } // namespace
