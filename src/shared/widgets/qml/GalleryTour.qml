@@ -23,5 +23,10 @@ Item {
         window: page
     }
     OrvaneTourOverlay { tour: tour }
-    Component.onCompleted: tour.start([{ target: target, title: "从这里开始", body: "点这里新建一个任务，邀请成员一起推进。" }])
+    // Started once the page is on screen: the tour keeps only controls that are.
+    Timer {
+        interval: 100
+        running: true
+        onTriggered: tour.start([{ target: target, title: "从这里开始", body: "点这里新建一个任务，邀请成员一起推进。" }])
+    }
 }

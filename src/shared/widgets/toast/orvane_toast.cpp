@@ -1,5 +1,6 @@
 #include "shared/widgets/toast/orvane_toast.h"
 
+#include "core/logging/redact.h"
 #include "core/offline/offline_state.h"
 #include "core/time/clock.h"
 #include "shared/design/motion/haptics.h"
@@ -182,6 +183,22 @@ void OrvaneToast::resetForTesting()
 void OrvaneToast::showToast(const QString &message, const QString &detail, const QString &tone)
 {
     show(message, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail), toneFromText(tone));
+}
+
+void OrvaneToast::errorFromScript(const QJSValue &error)
+{
+    QString message;
+    QString type;
+    if (error.isError()) {
+        message = error.property(QStringLiteral("message")).toString();
+        type = error.property(QStringLiteral("name")).toString();
+    } else {
+        message = error.toString();
+        type = error.isString() ? QStringLiteral("string") : QStringLiteral("value");
+    }
+    if (message.isEmpty())
+        message = type;
+    show(redactSecrets(message), QStringLiteral("异常类型 ") + type, OrvaneTone::coral);
 }
 
 // ---- snackbar ----

@@ -93,6 +93,8 @@ public:
     // QML: tone is "iris", "aqua", "coral" or "neutral" (anything else reads as iris).
     Q_INVOKABLE void showToast(const QString &message, const QString &detail = QString(),
                                const QString &tone = QStringLiteral("iris"));
+    // QML: a caught script error (an Error object or any value) as an error toast.
+    Q_INVOKABLE void errorFromScript(const QJSValue &error);
     Q_INVOKABLE void close() { dismiss(); }
     Q_INVOKABLE void attachAsHost() { attachHost(); }
     Q_INVOKABLE void detachAsHost() { detachHost(); }

@@ -141,7 +141,8 @@ QRectF OrvaneTour::spotlight() const
     const QQuickItem *target = m_steps.value(m_index).target;
     if (!onScreen(target))
         return QRectF();
-    const QRectF r = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+    const QRectF box(0, 0, target->width(), target->height());
+    const QRectF r = m_window ? target->mapRectToItem(m_window, box) : target->mapRectToScene(box);
     return r.adjusted(-6, -6, 6, 6);
 }
 

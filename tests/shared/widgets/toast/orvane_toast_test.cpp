@@ -5,6 +5,7 @@
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/manual_clock.h"
 
+#include <QJSEngine>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -96,6 +97,15 @@ TEST_F(ToastTest, ErrorsBecomeAMessageWithACodeLine)
     OrvaneToast::error(std::make_exception_ptr(std::runtime_error("GET https://h/x?token=abc123 failed")));
     ASSERT_TRUE(shown());
     EXPECT_FALSE(shown()->message.contains(u"abc123")) << shown()->message.toStdString();
+}
+
+TEST_F(ToastTest, ScriptErrorsNameTheirType)
+{
+    QJSEngine engine;
+    OrvaneToast::instance()->errorFromScript(engine.evaluate(QStringLiteral("new TypeError('x is undefined')")));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->message, u"x is undefined");
+    EXPECT_EQ(shown()->detail, u"异常类型 TypeError");
 }
 
 TEST_F(ToastTest, NetworkFailuresAreSilentWhileOfflineOnly)
