@@ -91,8 +91,8 @@ signals:
 QString AvatarImageCache::cachePathFor(const QString &reference)
 {
     const QByteArray digest = QCryptographicHash::hash(reference.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return AppPaths::appSupportDirectory() + QStringLiteral("/avatars/") + QString::fromLatin1(digest)
-        + QStringLiteral(".jpg");
+    return AppPaths::appSupportDirectory() + QStringLiteral("/avatars/") + QString::fromLatin1(digest) +
+           QStringLiteral(".jpg");
 }
 
 std::optional<QString> AvatarImageCache::peek(const QString &reference)

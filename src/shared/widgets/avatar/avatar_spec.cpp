@@ -15,8 +15,8 @@ std::optional<QString> &storedApiBase()
 const QStringList &AvatarSpec::presets()
 {
     static const QStringList list{
-        QStringLiteral("gradient:iris"),  QStringLiteral("gradient:aqua"),   QStringLiteral("gradient:coral"),
-        QStringLiteral("gradient:plum"),  QStringLiteral("gradient:lime"),   QStringLiteral("geometric:hex"),
+        QStringLiteral("gradient:iris"),   QStringLiteral("gradient:aqua"),   QStringLiteral("gradient:coral"),
+        QStringLiteral("gradient:plum"),   QStringLiteral("gradient:lime"),   QStringLiteral("geometric:hex"),
         QStringLiteral("geometric:orbit"), QStringLiteral("geometric:prism"),
     };
     return list;

@@ -94,7 +94,7 @@ const QList<int> &StickerSpec::offeredShapes()
 
 QString StickerSpec::shapeName(int shape)
 {
-    static const QStringList names{"篆方", "八角牌", "四芒星", "日轮", "椭圆章", "菱镜",
+    static const QStringList names{"篆方", "八角牌", "四芒星", "日轮",   "椭圆章",   "菱镜",
                                    "横票", "梭形",   "蜂巢",   "六瓣花", "双曲十字", "齿轮"};
     return names.value(shape);
 }

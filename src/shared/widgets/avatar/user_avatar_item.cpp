@@ -216,9 +216,8 @@ void UserAvatarCore::paint(QPainter *painter)
         const QSizeF src = m_image.size();
         const double scale = std::max(side / src.width(), side / src.height());
         const QSizeF drawn = src * scale;
-        painter->drawImage(QRectF((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(),
-                                  drawn.height()),
-                           m_image);
+        painter->drawImage(
+            QRectF((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(), drawn.height()), m_image);
         painter->restore();
         if (m_outline.isValid() && m_outline.alpha() > 0) {
             painter->setPen(QPen(m_outline, 1));

@@ -158,8 +158,8 @@ QString BotStatusRules::accessibleLabel(const QString &name, bool showStatus, bo
     if (showStatus)
         parts << statusWord(enabled, isLive, mode);
     if (hasMetrics(metrics)) {
-        parts << (measuresUsage(mode) ? QStringLiteral("上下文占用 ") : QStringLiteral("压缩进度 "))
-                + QString::number(percent(measure(metrics, mode))) + u'%';
+        parts << (measuresUsage(mode) ? QStringLiteral("上下文占用 ") : QStringLiteral("压缩进度 ")) +
+                     QString::number(percent(measure(metrics, mode))) + u'%';
     }
     if (showCache && metrics && metrics->lastCacheHitRatio)
         parts << QStringLiteral("缓存命中 ") + QString::number(percent(*metrics->lastCacheHitRatio)) + u'%';

@@ -131,8 +131,8 @@ QString BotStatusState::tokensText() const
 {
     if (!hasMetrics())
         return {};
-    return BotRuntimeMetrics::formatTokensShort(m_metrics->contextUsedTokens) + QStringLiteral(" / ")
-        + BotRuntimeMetrics::formatTokensShort(m_metrics->contextWindowTokens);
+    return BotRuntimeMetrics::formatTokensShort(m_metrics->contextUsedTokens) + QStringLiteral(" / ") +
+           BotRuntimeMetrics::formatTokensShort(m_metrics->contextWindowTokens);
 }
 
 QString BotStatusState::usageText() const
@@ -148,8 +148,8 @@ QString BotStatusState::measureText() const
         return {};
     if (measuresUsage())
         return QStringLiteral("上下文占用");
-    return QStringLiteral("距 ") + QString::number(BotStatusRules::percent(m_metrics->compactionThresholdRatio))
-        + QStringLiteral("% 压缩 ") + QString::number(BotStatusRules::percent(measure())) + u'%';
+    return QStringLiteral("距 ") + QString::number(BotStatusRules::percent(m_metrics->compactionThresholdRatio)) +
+           QStringLiteral("% 压缩 ") + QString::number(BotStatusRules::percent(measure())) + u'%';
 }
 
 QString BotStatusState::lastCacheText() const

@@ -50,9 +50,9 @@ QString OfflineBannerController::textFor(const std::optional<QDateTime> &cachedA
 const QStringList &OfflineBannerController::refreshTargets()
 {
     static const QStringList targets{
-        RealtimeSyncTarget::orvaneList,   RealtimeSyncTarget::notifications, RealtimeSyncTarget::blueprintFavorites,
-        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,     QStringLiteral("taskOverview"),
-        RealtimeSyncTarget::taskDetail,   RealtimeSyncTarget::timeline,      RealtimeSyncTarget::localHosts,
+        RealtimeSyncTarget::orvaneList,    RealtimeSyncTarget::notifications, RealtimeSyncTarget::blueprintFavorites,
+        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,      QStringLiteral("taskOverview"),
+        RealtimeSyncTarget::taskDetail,    RealtimeSyncTarget::timeline,      RealtimeSyncTarget::localHosts,
     };
     return targets;
 }

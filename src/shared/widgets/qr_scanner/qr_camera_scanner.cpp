@@ -59,8 +59,9 @@ void QrCameraScanner::openCamera(const QByteArray &deviceId)
     m_camera = std::make_unique<QCamera>(device);
     connect(m_camera.get(), &QCamera::activeChanged, this, &QrCameraScanner::syncState);
     connect(m_camera.get(), &QCamera::torchModeChanged, this, &QrCameraScanner::syncState);
-    connect(m_camera.get(), &QCamera::errorOccurred, this,
-            [this](QCamera::Error, const QString &) { setState(true, false, TorchState::unavailable, ErrorKind::other); });
+    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &) {
+        setState(true, false, TorchState::unavailable, ErrorKind::other);
+    });
     m_session->setCamera(m_camera.get());
     if (m_wanted)
         m_camera->start();

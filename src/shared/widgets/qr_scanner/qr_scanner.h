@@ -72,7 +72,10 @@ class ManualQrScanner : public QrScanner {
     Q_OBJECT
 public:
     using QrScanner::QrScanner;
-    void start() override { setState(true, true, m_torchAvailable ? torchNow() : TorchState::unavailable, ErrorKind::none); }
+    void start() override
+    {
+        setState(true, true, m_torchAvailable ? torchNow() : TorchState::unavailable, ErrorKind::none);
+    }
     void stop() override { setState(initialised(), false, torch(), error()); }
     void setTorch(bool on) override;
     QStringList backLenses() const override { return m_lenses; }

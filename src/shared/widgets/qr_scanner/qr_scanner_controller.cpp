@@ -84,7 +84,7 @@ QString QrScannerController::errorTitle() const
     if (!hasError())
         return {};
     return m_scanner->error() == QrScanner::ErrorKind::permissionDenied ? QStringLiteral("未开启相机权限")
-                                                                         : QStringLiteral("无法启动相机");
+                                                                        : QStringLiteral("无法启动相机");
 }
 
 QString QrScannerController::errorMessage() const
@@ -92,8 +92,8 @@ QString QrScannerController::errorMessage() const
     if (!hasError())
         return {};
     return m_scanner->error() == QrScanner::ErrorKind::permissionDenied
-        ? QStringLiteral("请在系统设置中允许相机访问，再重新打开扫描。")
-        : QStringLiteral("当前无法使用相机，请检查设备后重新打开扫描。");
+               ? QStringLiteral("请在系统设置中允许相机访问，再重新打开扫描。")
+               : QStringLiteral("当前无法使用相机，请检查设备后重新打开扫描。");
 }
 
 bool QrScannerController::torchShown() const

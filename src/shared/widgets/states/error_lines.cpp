@@ -5,8 +5,8 @@
 #include "core/logging/redact.h"
 
 #include <QStringList>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

@@ -108,8 +108,9 @@ bool OrvaneTour::start(const QVariantList &steps, bool routeIsCurrent)
     QList<TourStep> list;
     for (const QVariant &v : steps) {
         const QVariantMap m = v.toMap();
-        list << TourStep{QPointer<QQuickItem>(qobject_cast<QQuickItem *>(m.value(QStringLiteral("target")).value<QObject *>())),
-                         m.value(QStringLiteral("title")).toString(), m.value(QStringLiteral("body")).toString()};
+        list << TourStep{
+            QPointer<QQuickItem>(qobject_cast<QQuickItem *>(m.value(QStringLiteral("target")).value<QObject *>())),
+            m.value(QStringLiteral("title")).toString(), m.value(QStringLiteral("body")).toString()};
     }
     return maybeShow(list, routeIsCurrent);
 }

@@ -2,6 +2,7 @@
 // bar's refresh (and its failures), the copy button, and its gallery section.
 #include "core/connectivity/app_connectivity.h"
 #include "core/offline/offline_state.h"
+#include "features/tasks/presentation/widgets/v2_editor/v2_editor_rules.hh"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
@@ -9,7 +10,6 @@
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
-#include "features/tasks/presentation/widgets/v2_editor/v2_editor_rules.hh"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,9 +36,15 @@ TEST(V2EditorRulesTest, FieldLinesFollowTheMaximumAndTheObscureFlag)
         EditorFieldLines lines;
     };
     const Case cases[] = {
-        {1, std::nullopt, false, {1, 1}}, {2, std::nullopt, false, {2, 2}}, {3, std::nullopt, false, {3, 3}},
-        {4, std::nullopt, false, {4, 4}}, {5, std::nullopt, false, {3, 5}}, {6, std::nullopt, false, {3, 6}},
-        {4, 2, false, {2, 4}},            {6, 8, false, {6, 6}},            {6, std::nullopt, true, {1, 1}},
+        {1, std::nullopt, false, {1, 1}},
+        {2, std::nullopt, false, {2, 2}},
+        {3, std::nullopt, false, {3, 3}},
+        {4, std::nullopt, false, {4, 4}},
+        {5, std::nullopt, false, {3, 5}},
+        {6, std::nullopt, false, {3, 6}},
+        {4, 2, false, {2, 4}},
+        {6, 8, false, {6, 6}},
+        {6, std::nullopt, true, {1, 1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(V2EditorRules::fieldLines(c.max, c.min, c.obscure), c.lines) << c.max;
@@ -67,7 +73,8 @@ protected:
     std::unique_ptr<QObject> create(const QByteArray &qml)
     {
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Orvane.Editor\n" + qml, QUrl(QStringLiteral("qrc:/editor_test/T.qml")));
+        component.setData("import QtQuick\nimport Orvane.Editor\n" + qml,
+                          QUrl(QStringLiteral("qrc:/editor_test/T.qml")));
         std::unique_ptr<QObject> object(component.create());
         EXPECT_TRUE(object) << component.errorString().toStdString();
         return object;
@@ -112,7 +119,10 @@ TEST_F(EditorQmlTest, ARefreshThatThrowsEndsIdleAndIsReported)
     EXPECT_TRUE(bar.localRefreshing());
     EXPECT_TRUE(bar.spinning());
     EXPECT_FALSE(bar.refreshEnabled());
-    bar.refresh([]() -> QCoro::Task<> { ADD_FAILURE() << "a second refresh while one runs"; co_return; });
+    bar.refresh([]() -> QCoro::Task<> {
+        ADD_FAILURE() << "a second refresh while one runs";
+        co_return;
+    });
     clock.advance(419);
     EXPECT_TRUE(bar.localRefreshing()) << "spins at least 420 ms";
     EXPECT_FALSE(OrvaneToast::overlayToast());
@@ -155,7 +165,8 @@ TEST_F(EditorQmlTest, AQmlRefreshThatThrowsOrRejectsIsReported)
     EXPECT_TRUE(OrvaneToast::overlayToast()->message.contains(u"qml refresh failed"));
     OrvaneToast::dismiss();
 
-    auto rejecting = create("V2EditorActions { refresh: function() { return Promise.reject(new Error(\"rejected\")) } }");
+    auto rejecting =
+        create("V2EditorActions { refresh: function() { return Promise.reject(new Error(\"rejected\")) } }");
     auto *rejectingState = rejecting->findChild<V2EditorActionsController *>();
     QMetaObject::invokeMethod(rejectingState, "refreshWith",
                               Q_ARG(QJSValue, rejecting->property("refresh").value<QJSValue>()));

@@ -5,11 +5,11 @@
 #include "shared/widgets/avatar/avatar_image_cache.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/avatar/user_avatar_item.h"
+#include "shared/widgets/widget_fixture.h"
 #include "support/fake_channels.h"
 #include "support/fake_service/fake_service.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
-#include "shared/widgets/widget_fixture.h"
 
 #include <QBuffer>
 #include <QDir>

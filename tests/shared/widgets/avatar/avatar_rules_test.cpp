@@ -49,10 +49,10 @@ TEST(AvatarSpecTest, LooksFollowTheSpecTable)
 
 TEST(StickerSpecTest, TheGeneratedStickerDependsOnlyOnIdAvatarAndName)
 {
-    const auto a = StickerSpec::generated(QStringLiteral("user-42"), QStringLiteral("gradient:plum"),
-                                          QStringLiteral("Amy 安"));
-    const auto b = StickerSpec::generated(QStringLiteral("user-42"), QStringLiteral("gradient:plum"),
-                                          QStringLiteral("Amy 安"));
+    const auto a =
+        StickerSpec::generated(QStringLiteral("user-42"), QStringLiteral("gradient:plum"), QStringLiteral("Amy 安"));
+    const auto b =
+        StickerSpec::generated(QStringLiteral("user-42"), QStringLiteral("gradient:plum"), QStringLiteral("Amy 安"));
     EXPECT_EQ(a, b);
     EXPECT_EQ(StickerSpec::read(std::nullopt, QStringLiteral("user-42"), QStringLiteral("gradient:plum"),
                                 QStringLiteral("Amy 安")),
@@ -73,8 +73,8 @@ TEST(StickerSpecTest, TheGeneratedStickerDependsOnlyOnIdAvatarAndName)
     EXPECT_EQ(StickerSpec::hashOf(QStringLiteral("a")), ((5381u * 33u) ^ 97u) & 0x7FFFFFFFu);
 
     // A stored sticker keeps its members; retired shapes read as 0.
-    boost::json::object stored{{"shape", 7}, {"border", 2}, {"angle", 10}, {"hue", 20}, {"background", 1},
-                               {"glyph", "岚"}};
+    boost::json::object stored{{"shape", 7}, {"border", 2},     {"angle", 10},
+                               {"hue", 20},  {"background", 1}, {"glyph", "岚"}};
     EXPECT_EQ(StickerSpec::read(stored, QStringLiteral("u"), std::nullopt, QString()).at("shape").as_int64(), 0);
     EXPECT_TRUE(StickerSpec::equal(stored, stored));
     EXPECT_FALSE(StickerSpec::equal(stored, std::nullopt));
@@ -95,12 +95,12 @@ TEST(StickerSpecTest, GlyphRulesCountUserPerceivedCharacters)
         {QStringLiteral("a b"), false},
         {QStringLiteral("\t"), false},
         {QStringLiteral("a") + QChar(7), false},
-        {QStringLiteral("👨‍👩‍👧‍👦"), true},             // one grapheme of seven code points
-        {QStringLiteral("👍🏽👍🏽👍🏽👍🏽"), true},         // four graphemes of two code points each
+        {QStringLiteral("👨‍👩‍👧‍👦"), true},        // one grapheme of seven code points
+        {QStringLiteral("👍🏽👍🏽👍🏽👍🏽"), true}, // four graphemes of two code points each
         {QStringLiteral("👍🏽👍🏽👍🏽👍🏽👍🏽"), false},
-        {QStringLiteral("é"), true},                    // e + combining acute
+        {QStringLiteral("é"), true}, // e + combining acute
         {QStringLiteral("!?"), true},
-        {QStringLiteral("\u200B"), false},              // a format character alone
+        {QStringLiteral("\u200B"), false}, // a format character alone
     };
     for (const Case &c : cases)
         EXPECT_EQ(StickerSpec::isValidGlyph(c.glyph), c.valid) << c.glyph.toStdString();
@@ -110,11 +110,9 @@ TEST(StickerSpecTest, GlyphRulesCountUserPerceivedCharacters)
         QString glyph;
     };
     const NameCase names[] = {
-        {QStringLiteral("Amy"), QStringLiteral("y")},
-        {QStringLiteral("李雷!!"), QStringLiteral("雷")},
+        {QStringLiteral("Amy"), QStringLiteral("y")},  {QStringLiteral("李雷!!"), QStringLiteral("雷")},
         {QStringLiteral("José"), QStringLiteral("é")}, // the mark stays with its letter
-        {QStringLiteral("😀🎉"), QStringLiteral("印")},
-        {QStringLiteral("。，"), QStringLiteral("印")},
+        {QStringLiteral("😀🎉"), QStringLiteral("印")},  {QStringLiteral("。，"), QStringLiteral("印")},
         {QStringLiteral("r2d2"), QStringLiteral("2")},
     };
     for (const NameCase &n : names)

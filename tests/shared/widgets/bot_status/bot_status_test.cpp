@@ -41,7 +41,7 @@ TEST(BotStatusRulesTest, MeasureFollowsTheModeAndColoursFollowTheThresholds)
         {Mode::hostedByok, metrics(0.9, 0.5), 0.5, Tone::success},
         {Mode::localDirect, metrics(0.1, 0.85), 0.85, Tone::danger},
         {std::nullopt, metrics(0.1, 0.59), 0.59, Tone::success},
-        {Mode::hostedByok, metrics(0.1, 1.7), 1.0, Tone::danger},   // clamped
+        {Mode::hostedByok, metrics(0.1, 1.7), 1.0, Tone::danger}, // clamped
         {Mode::hostedByok, metrics(0.1, -0.2), 0.0, Tone::success},
         {Mode::external, metrics(0.9, 0.1, 0), 0.0, Tone::success}, // a window of 0: no metrics
         {Mode::external, std::nullopt, 0.0, Tone::success},
@@ -103,15 +103,16 @@ TEST(BotStatusRulesTest, LabelsAndTexts)
               u"小岚，压缩进度 50%");
     EXPECT_EQ(BotStatusRules::accessibleLabel(QStringLiteral("小岚"), true, true, true, false, metrics(0, 0, 0),
                                               Mode::hostedByok, true),
-              u"小岚，离线") << "offline app: not live; no metrics: no usage";
+              u"小岚，离线")
+        << "offline app: not live; no metrics: no usage";
 
     const std::pair<double, const char *> usage[] = {{0.004, "0.4"}, {0, "0"}, {0.376, "38"}, {0.01, "1"}};
     for (auto [ratio, text] : usage)
         EXPECT_EQ(BotStatusRules::usagePercentText(ratio), QString::fromUtf8(text)) << ratio;
 
-    const std::pair<qint64, const char *> tokens[] = {
-        {999, "999"},       {1000, "1K"},       {1500, "1.5K"},       {12'345, "12.3K"},
-        {100'400, "100K"},  {999'999, "1000K"}, {1'000'000, "1M"},    {2'500'000, "2.5M"}};
+    const std::pair<qint64, const char *> tokens[] = {{999, "999"},      {1000, "1K"},       {1500, "1.5K"},
+                                                      {12'345, "12.3K"}, {100'400, "100K"},  {999'999, "1000K"},
+                                                      {1'000'000, "1M"}, {2'500'000, "2.5M"}};
     for (auto [count, text] : tokens)
         EXPECT_EQ(BotRuntimeMetrics::formatTokensShort(count), QString::fromUtf8(text)) << count;
 }
@@ -127,8 +128,12 @@ TEST_F(BotStatusStateTest, TheDotGoesGreyAndTheWordOfflineWhenTheAppGoesOffline)
     state.setProperty("showStatus", true);
     state.setProperty("live", true);
     state.setBridgeModeText(QStringLiteral("HOSTED_BYOK"));
-    state.setMetricsMap({{"contextWindowTokens", 1000}, {"contextUsedTokens", 400}, {"contextRatio", 0.4},
-                         {"ringProgress", 0.5}, {"compactionThresholdRatio", 0.8}, {"lastCacheHitRatio", 0.7}});
+    state.setMetricsMap({{"contextWindowTokens", 1000},
+                         {"contextUsedTokens", 400},
+                         {"contextRatio", 0.4},
+                         {"ringProgress", 0.5},
+                         {"compactionThresholdRatio", 0.8},
+                         {"lastCacheHitRatio", 0.7}});
     const AppV2Palette palette = AppV2Palette::of(Brightness::light);
     EXPECT_EQ(state.statusWord(), u"在线");
     EXPECT_EQ(state.dotColor(), palette.success);

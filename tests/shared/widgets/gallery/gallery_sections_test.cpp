@@ -3,10 +3,10 @@
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/render/render_harness.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
-#include "shared/widgets/qr_scanner/multimedia_leaks.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -36,7 +36,8 @@ QImage shoot(const QString &section, QString *error)
     }
     auto *item = qobject_cast<QQuickItem *>(root.get());
     QQuickWindow window;
-    window.setColor(AppTheme::appliedTokens().value() ? AppTheme::appliedTokens().value()->palette().background : QColor(Qt::white));
+    window.setColor(AppTheme::appliedTokens().value() ? AppTheme::appliedTokens().value()->palette().background
+                                                      : QColor(Qt::white));
     item->setParentItem(window.contentItem());
     item->setPosition({16, 16});
     window.resize(int(item->width() + 32), int(std::max(item->height(), item->implicitHeight()) + 32));
@@ -52,8 +53,8 @@ TEST(GallerySections, EveryNewWidgetInLightAndDark)
 {
     test::TempHome home;
     OrvaneToast::resetForTesting();
-    const QStringList sections{"GalleryToasts", "GalleryStates", "GalleryAvatars", "GalleryBotStatus",
-                               "GalleryOfflineBanner", "GalleryTour", "GalleryQrScanner"};
+    const QStringList sections{"GalleryToasts",        "GalleryStates", "GalleryAvatars",  "GalleryBotStatus",
+                               "GalleryOfflineBanner", "GalleryTour",   "GalleryQrScanner"};
     OfflineState::markOffline(); // the offline banner shows in its section
     for (const Brightness b : {Brightness::light, Brightness::dark}) {
         AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(b)));
@@ -61,7 +62,8 @@ TEST(GallerySections, EveryNewWidgetInLightAndDark)
             QString error;
             const QImage shot = shoot(section, &error);
             ASSERT_FALSE(shot.isNull()) << section.toStdString() << ": " << error.toStdString();
-            const QString name = QStringLiteral("gallery_%1_%2").arg(section.toLower(), b == Brightness::dark ? "dark" : "light");
+            const QString name =
+                QStringLiteral("gallery_%1_%2").arg(section.toLower(), b == Brightness::dark ? "dark" : "light");
             std::cout << "screenshot: " << test::render::save(shot, name).toStdString() << "\n";
             QSet<QRgb> seen;
             for (int y = 0; y < shot.height(); y += 5)

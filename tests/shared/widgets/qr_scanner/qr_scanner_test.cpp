@@ -2,11 +2,11 @@
 // of a code rendered by libqrencode, the control row, taps and pinches.
 #include "core/platform_settings/application_lifecycle.h"
 #include "core/qr/qr_code.h"
+#include "multimedia_leaks.h"
 #include "shared/widgets/qr_scanner/qr_scanner.h"
 #include "shared/widgets/qr_scanner/qr_scanner_controller.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
-#include "multimedia_leaks.h"
 
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -71,8 +71,8 @@ TEST_F(QrScannerTest, TheControlRowShowsOnlyWhatTheCameraOffers)
     EXPECT_FALSE(controller.torchShown());
     EXPECT_FALSE(controller.lensShown());
 
-    ManualQrScanner *scanner = useScanner({QStringLiteral("wide"), QStringLiteral("macro")}, true,
-                                          QStringLiteral("macro"));
+    ManualQrScanner *scanner =
+        useScanner({QStringLiteral("wide"), QStringLiteral("macro")}, true, QStringLiteral("macro"));
     EXPECT_TRUE(controller.lensShown());
     EXPECT_EQ(scanner->m_lens, u"macro") << "the close-range lens once the camera runs";
     EXPECT_TRUE(controller.torchShown());

@@ -40,9 +40,11 @@ TEST(StateRulesTest, ErrorBlocksDeriveTheirLinesFromTheError)
 
 TEST(StateRulesTest, TheBadgeShowsMeaningfulTextOnly)
 {
-    const std::pair<QString, bool> cases[] = {
-        {QStringLiteral("3"), true}, {QStringLiteral(" "), false}, {QStringLiteral("·"), false},
-        {QString(), false},          {QStringLiteral("新"), true}};
+    const std::pair<QString, bool> cases[] = {{QStringLiteral("3"), true},
+                                              {QStringLiteral(" "), false},
+                                              {QStringLiteral("·"), false},
+                                              {QString(), false},
+                                              {QStringLiteral("新"), true}};
     for (const auto &[text, shows] : cases)
         EXPECT_EQ(StateRules::badgeShowsText(text), shows) << text.toStdString();
 }

@@ -79,16 +79,17 @@ TEST_F(ToastTest, ErrorsBecomeAMessageWithACodeLine)
         {std::make_exception_ptr(withId), withId.userMessage(), QStringLiteral("错误码 NOT_FOUND · req-7")},
         {std::make_exception_ptr(withoutId), withoutId.userMessage(), QStringLiteral("错误码 NOT_FOUND")},
         // A known client failure is mapped to its code.
-        {std::make_exception_ptr(FileSystemException(QStringLiteral("disk full"), QStringLiteral("/x"))),
-         QString(), QStringLiteral("错误码 CLIENT_STORAGE_FAILED")},
+        {std::make_exception_ptr(FileSystemException(QStringLiteral("disk full"), QStringLiteral("/x"))), QString(),
+         QStringLiteral("错误码 CLIENT_STORAGE_FAILED")},
         // Anything else: the description and the type's name.
         {std::make_exception_ptr(std::logic_error("boom")), QString(), QStringLiteral("异常类型 std::logic_error")},
     };
     for (const Case &c : cases) {
         OrvaneToast::error(c.error);
         ASSERT_TRUE(shown());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(shown()->message, c.message);
+        }
         EXPECT_FALSE(shown()->message.isEmpty());
         EXPECT_EQ(shown()->detail.value_or(QString()), c.detail);
         EXPECT_EQ(shown()->tone, OrvaneTone::coral);
@@ -110,8 +111,8 @@ TEST_F(ToastTest, ScriptErrorsNameTheirType)
 
 TEST_F(ToastTest, NetworkFailuresAreSilentWhileOfflineOnly)
 {
-    const ApiException network(QStringLiteral("NETWORK_REFUSED"), QStringLiteral("refused"), std::nullopt,
-                               std::nullopt, std::nullopt, true);
+    const ApiException network(QStringLiteral("NETWORK_REFUSED"), QStringLiteral("refused"), std::nullopt, std::nullopt,
+                               std::nullopt, true);
     OrvaneToast::show(QStringLiteral("earlier"), std::nullopt, OrvaneTone::coral);
     OfflineState::markOffline();
     OrvaneToast::error(network);

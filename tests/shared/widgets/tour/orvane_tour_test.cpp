@@ -2,8 +2,8 @@
 #include "core/storage/app_paths.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/tour/orvane_tour.h"
-#include "support/temp_home.h"
 #include "shared/widgets/widget_fixture.h"
+#include "support/temp_home.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>

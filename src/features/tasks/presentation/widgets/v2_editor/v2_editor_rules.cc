@@ -165,9 +165,9 @@ void V2EditorActionsController::refreshWith(const QJSValue &action)
     if (engine && then.isCallable()) {
         QJSValue self = engine->newQObject(this);
         QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-        QJSValue bridge = engine->evaluate(QStringLiteral(
-            "(function(c, t) { return [function() { c.jsSettled(t, true, undefined); },"
-            " function(e) { c.jsSettled(t, false, e); }]; })"));
+        QJSValue bridge =
+            engine->evaluate(QStringLiteral("(function(c, t) { return [function() { c.jsSettled(t, true, undefined); },"
+                                            " function(e) { c.jsSettled(t, false, e); }]; })"));
         QJSValue pair = bridge.call({self, ticket});
         then.callWithInstance(result, {pair.property(0), pair.property(1)});
         return;
