@@ -66,6 +66,18 @@ Item {
         insets: 16
         radius: 22
         y: overlay.tour.cardAbove ? overlay.shown.y - 16 - height : overlay.shown.y + overlay.shown.height + 16
+        // Every step's card enters anew from 12 px towards its target.
+        transform: Translate { id: slide }
+        Connections {
+            target: overlay.tour
+            function onIndexChanged() { enter.restart() }
+            function onActiveChanged() { if (overlay.tour.active) enter.restart() }
+        }
+        ParallelAnimation {
+            id: enter
+            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide; property: "y"; from: overlay.tour.cardAbove ? 12 : -12; to: 0; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
+        }
         Accessible.role: Accessible.Dialog
         Accessible.name: overlay.tour.title
 
