@@ -1,15 +1,20 @@
 # Helpers that keep each area's CMakeLists short.
 #
-# orvane_library(<name> [DIR <dir>] [DEPS <targets>...])
-#   A static library from every .cpp/.h under DIR (default: the calling directory).
-#   Sources are globbed so that adding a file needs no edit here.
+# orvane_library(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
+#   A static library from every .cpp/.h under DIR (default: the calling
+#   directory) but those whose path matches EXCLUDE (a folder that is a
+#   library of its own). Sources are globbed so that adding a file needs no edit here.
 function(orvane_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   file(GLOB_RECURSE units CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    list(FILTER units EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(units)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
@@ -22,15 +27,19 @@ function(orvane_library name)
   endif()
 endfunction()
 
-# orvane_tests(<name> [DIR <dir>] [DEPS <targets>...])
-#   One GoogleTest executable from every *_test.cpp under DIR, linked with the
+# orvane_tests(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
+#   One GoogleTest executable from every *_test.cpp under DIR (but those whose
+#   path matches EXCLUDE: a folder with tests of its own), linked with the
 #   shared test support; cases are registered with CTest one by one.
 function(orvane_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
   gtest_discover_tests(${name}

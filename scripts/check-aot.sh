@@ -2,7 +2,8 @@
 # Every binding of a feature page compiles to C++ (qmlcachegen's ahead-of-time
 # compiler): typed access end to end, nothing left to the interpreter. Runs the
 # build's own qmlcachegen commands for the QML files of the feature modules
-# (src/features/ and the example feature) with the compiler's log on, and fails
+# (src/features/ and the example feature; not the widgets that live beside a
+# feature's pages, which follow the kit's rules) with the compiler's log on, and fails
 # on any binding or function it could not compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,8 @@ BUILD=${1:-build/test}
 ninja_file="$BUILD/build.ninja"
 [ -f "$ninja_file" ] || { echo "check-aot: no $ninja_file" >&2; exit 1; }
 mapfile -t commands < <(grep -E '^  COMMAND = .*qmlcachegen --bare --resource-path' "$ninja_file" |
-  grep -E ' /[^ ]*/(src/features|tests/example_feature)/[^ ]*\.qml$' | sed 's/^  COMMAND = //')
+  grep -E ' /[^ ]*/(src/features|tests/example_feature)/[^ ]*\.qml$' | grep -vE '/presentation/widgets/' |
+  sed 's/^  COMMAND = //')
 if [ ${#commands[@]} -eq 0 ]; then
   echo "check-aot: no feature pages"
   exit 0

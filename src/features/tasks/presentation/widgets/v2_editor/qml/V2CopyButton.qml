@@ -1,0 +1,45 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Editor
+
+// Copies its text to the clipboard and says so for 1.8 s after the last copy.
+Rectangle {
+    id: button
+    property string label: "复制"
+    property string copiedLabel: "已复制"
+    property string textToCopy: ""
+    property string icon: "⧉"
+
+    V2CopyController { id: copier }
+
+    implicitHeight: 38
+    implicitWidth: row.implicitWidth + 28
+    radius: height / 2
+    readonly property color success: Tokens.palette.success
+    color: copier.copied ? Qt.rgba(success.r, success.g, success.b, Tokens.isDark ? 0.22 : 0.14) : Tokens.palette.fill
+    border.width: copier.copied ? 1 : (activeFocus ? 2 : 0)
+    border.color: copier.copied ? Qt.rgba(success.r, success.g, success.b, 0.45) : Tokens.palette.accent
+    Behavior on color { ColorAnimation { duration: 180 } }
+    scale: tap.pressed ? 0.99 : 1
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: copier.copied ? button.copiedLabel : button.label
+    Accessible.onPressAction: copier.copy(button.textToCopy)
+    Keys.onReturnPressed: copier.copy(button.textToCopy)
+    Keys.onSpacePressed: copier.copy(button.textToCopy)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Text { text: copier.copied ? "✓" : button.icon; textFormat: Text.PlainText; color: copier.copied ? button.success : Tokens.palette.textPrimary; font.pixelSize: 15; Accessible.ignored: true }
+        Text {
+            text: copier.copied ? button.copiedLabel + " ✓" : button.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: copier.copied ? button.success : Tokens.palette.textPrimary
+            font: Tokens.v2.label(13.5, Tokens.palette.textPrimary, 600).font
+        }
+    }
+    TapHandler { id: tap; onTapped: copier.copy(button.textToCopy) }
+}

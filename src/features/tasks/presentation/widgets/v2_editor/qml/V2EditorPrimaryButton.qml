@@ -1,0 +1,59 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Editor
+
+// The page's main action: 46 px high, the busy label while busy, and drawn
+// disabled while the client is offline (it follows the online flag without
+// the page rebuilding it).
+Rectangle {
+    id: button
+    property string label: ""
+    property bool hasAction: true
+    property bool busy: false
+    property string busyLabel: "处理中…"
+    property bool stretch: false
+    property color tint: Tokens.palette.accent
+    signal triggered()
+
+    readonly property bool tappable: button.hasAction && !button.busy && Editor.online
+    implicitHeight: 46
+    implicitWidth: row.implicitWidth + 40
+    width: stretch && parent ? parent.width : implicitWidth
+    radius: height / 2
+    color: tappable ? button.tint : Tokens.palette.fill
+    border.width: activeFocus ? 2 : 0
+    border.color: Tokens.palette.textPrimary
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: button.busy ? button.busyLabel : button.label
+    Accessible.onPressAction: if (button.tappable) button.triggered()
+    Keys.onReturnPressed: if (button.tappable) button.triggered()
+    Keys.onSpacePressed: if (button.tappable) button.triggered()
+    scale: tap.pressed ? 0.97 : 1
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        Text {
+            visible: button.busy
+            text: "◌"
+            textFormat: Text.PlainText
+            color: Tokens.palette.textTertiary
+            font.pixelSize: 16
+            Accessible.ignored: true
+            RotationAnimation on rotation { running: button.busy; from: 0; to: 360; duration: 900; loops: Animation.Infinite }
+        }
+        Text {
+            text: button.busy ? button.busyLabel : button.label
+            textFormat: Text.PlainText
+            color: button.tappable ? Tokens.palette.onAccent : Tokens.palette.textTertiary
+            font: Tokens.v2.label(15, Tokens.palette.onAccent, 600).font
+        }
+    }
+    TapHandler {
+        id: tap
+        enabled: button.tappable
+        onTapped: button.triggered()
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import Orvane.Design
+
+// An inline warning: "warning" (information icon) or "danger" (error icon).
+Rectangle {
+    id: box
+    property string message: ""
+    property string tone: "warning"
+    readonly property color toneColor: tone === "danger" ? Tokens.palette.danger : Tokens.palette.warning
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(messageText.implicitHeight, 18) + 22
+    radius: 14
+    color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, Tokens.isDark ? 0.14 : 0.08)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: box.message
+    Row {
+        x: 12
+        y: 11
+        spacing: 9
+        Text { y: 1; text: box.tone === "danger" ? "⊘" : "ⓘ"; textFormat: Text.PlainText; color: box.toneColor; font.pixelSize: 17; Accessible.ignored: true }
+        Text {
+            id: messageText
+            width: box.width - 12 - 14 - 17 - 9
+            text: box.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            lineHeight: 1.55
+            color: Tokens.palette.textPrimary
+            font: Tokens.v2.label(13.5, Tokens.palette.textPrimary, 400).font
+        }
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/platform_settings/application_lifecycle.h"
+#include "core/time/clock.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class ProviderContainer;
+
+// The state and probes of the offline read-only banner. While the HTTP layer
+// is offline it shows a pill for four seconds and probes the service with a
+// growing pause (6, 12, 24, then 30 s after each failure); the first success
+// marks the client online and makes the main lists and details reload.
+class OfflineBannerController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
+    Q_PROPERTY(bool dismissed READ dismissed NOTIFY changed)
+    Q_PROPERTY(bool probing READ probing NOTIFY changed)
+    Q_PROPERTY(bool pillShown READ pillShown NOTIFY changed)
+    Q_PROPERTY(int attemptCount READ attemptCount NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString reconnectLabel READ reconnectLabel NOTIFY changed)
+
+public:
+    using Probe = std::function<QCoro::Task<>()>;
+    // Asks the named subsystems to reload after a successful probe.
+    using Refresh = std::function<void(const QString &target)>;
+
+    explicit OfflineBannerController(QObject *parent = nullptr);
+    ~OfflineBannerController() override;
+
+    // The pause before the next automatic probe after `attempts` failures.
+    static qint64 pauseFor(int attempts);
+    // "已离线 · 只能查看", or "已离线 · 显示 3月7日 09:05 的内容".
+    static QString textFor(const std::optional<QDateTime> &cachedAt);
+    // The subsystems reloaded after a successful probe, in order.
+    static const QStringList &refreshTargets();
+
+    // Without these the controller uses the container of its QML engine:
+    // ApiClient::probe and the realtime sync registry's refreshers.
+    void setProbe(Probe probe) { m_probe = std::move(probe); }
+    void setRefresh(Refresh refresh) { m_refresh = std::move(refresh); }
+    void setContainer(ProviderContainer *container) { m_container = container; }
+
+    // Starts following the offline flag and the lifecycle (QML does it at completion).
+    void start();
+
+    bool offline() const;
+    bool expanded() const { return m_expanded; }
+    bool dismissed() const { return m_dismissed; }
+    bool probing() const { return m_probing; }
+    bool pillShown() const { return offline() && m_expanded && !m_dismissed; }
+    int attemptCount() const { return m_attempts; }
+    bool foreground() const { return m_foreground; }
+    bool probeScheduled() const { return m_probeTimer && m_probeTimer->isActive(); }
+    QString text() const;
+    QString reconnectLabel() const;
+
+    // "重连": a manual probe with the count reset.
+    Q_INVOKABLE void reconnect();
+    // "收起": hidden for the rest of this offline period.
+    Q_INVOKABLE void collapse();
+
+    void classBegin() override {}
+    void componentComplete() override { start(); }
+
+signals:
+    void changed();
+
+private:
+    void onOfflineChanged();
+    void onLifecycle(LifecycleState state);
+    void scheduleCollapse();
+    void scheduleProbe();
+    void runProbe(bool manual);
+    static QCoro::Task<> probeTask(QPointer<OfflineBannerController> self, std::shared_ptr<bool> alive, Probe probe);
+    void onProbeSucceeded();
+    void onProbeFailed();
+    Probe effectiveProbe();
+    void refreshOthers();
+
+    Probe m_probe;
+    Refresh m_refresh;
+    ProviderContainer *m_container = nullptr;
+    std::unique_ptr<ClockTimer> m_probeTimer;
+    std::unique_ptr<ClockTimer> m_collapseTimer;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_offlineToken = 0;
+    int m_cachedAtToken = 0;
+    int m_lifecycleToken = 0;
+    bool m_started = false;
+    bool m_foreground = true;
+    bool m_probing = false;
+    bool m_expanded = true;
+    bool m_dismissed = false;
+    int m_attempts = 0;
+};
+
+} // namespace orvane

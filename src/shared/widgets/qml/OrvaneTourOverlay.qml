@@ -1,0 +1,106 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The guided tour over the whole window: everything dimmed but a pill-shaped
+// spotlight around the current control, and a card with the mascot, the
+// step's text, the progress, "跳过" and "下一步" / "知道了". A tap anywhere
+// else goes on like "下一步".
+Item {
+    id: overlay
+    required property OrvaneTour tour
+    visible: tour.active
+    anchors.fill: parent
+
+    property rect hole: tour.spotlight
+    property rect shown: hole
+    property bool first: true
+    onHoleChanged: {
+        if (first || !AmbientMotion.accents) {
+            shown = hole
+            first = false
+            return
+        }
+        move.from = shown
+        move.to = hole
+        move.restart()
+    }
+    PropertyAnimation {
+        id: move
+        target: overlay
+        property: "shown"
+        duration: 340
+        easing.type: Easing.OutBack
+        easing.overshoot: 0.6
+    }
+    onShownChanged: dim.requestPaint()
+    onWidthChanged: tour.relayout()
+    onHeightChanged: tour.relayout()
+
+    Canvas {
+        id: dim
+        anchors.fill: parent
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const r = overlay.shown
+            const radius = Math.min(r.width, r.height) / 2
+            ctx.fillStyle = Qt.rgba(0, 0, 0, 0.55)
+            ctx.beginPath()
+            ctx.rect(0, 0, width, height)
+            ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
+            ctx.fill("evenodd")
+            ctx.lineWidth = 2
+            ctx.strokeStyle = Tokens.palette.warning
+            ctx.beginPath()
+            ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
+            ctx.stroke()
+        }
+    }
+    TapHandler { onTapped: overlay.tour.next() }
+
+    StandInPaperCard {
+        id: card
+        x: 20
+        width: overlay.width - 40
+        insets: 16
+        radius: 22
+        y: overlay.tour.cardAbove ? overlay.shown.y - 16 - height : overlay.shown.y + overlay.shown.height + 16
+        // Every step's card enters anew from 12 px towards its target.
+        transform: Translate { id: slide }
+        Connections {
+            target: overlay.tour
+            function onIndexChanged() { enter.restart() }
+            function onActiveChanged() { if (overlay.tour.active) enter.restart() }
+        }
+        ParallelAnimation {
+            id: enter
+            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
+            NumberAnimation { target: slide; property: "y"; from: overlay.tour.cardAbove ? 12 : -12; to: 0; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
+        }
+        Accessible.role: Accessible.Dialog
+        Accessible.name: overlay.tour.title
+
+        Row {
+            spacing: 12
+            OrvaneSprite { width: 40; height: 40; size: 40; mood: "happy"; interactive: false; Accessible.ignored: true }
+            Column {
+                width: card.width - 32 - 52
+                spacing: 6
+                Text { width: parent.width; text: overlay.tour.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Tokens.palette.textPrimary; font: Tokens.v2.title(16).font }
+                Text { width: parent.width; text: overlay.tour.body; textFormat: Text.PlainText; wrapMode: Text.Wrap; lineHeight: 1.45; color: Tokens.palette.textSecondary; font: Tokens.v2.label(13.5, Tokens.palette.textSecondary, 400).font }
+                Item {
+                    width: parent.width
+                    height: 32
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: overlay.tour.progress; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; font: Tokens.v2.label(12, Tokens.palette.textTertiary, 500).font }
+                    Row {
+                        anchors.right: parent.right
+                        spacing: 8
+                        StandInQuietButton { label: "跳过"; implicitHeight: 32; onClicked: overlay.tour.skip() }
+                        StandInInkButton { label: overlay.tour.nextLabel; implicitHeight: 32; onClicked: overlay.tour.next() }
+                    }
+                }
+            }
+        }
+    }
+}

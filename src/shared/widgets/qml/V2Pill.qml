@@ -1,0 +1,40 @@
+import QtQuick
+import Orvane.Design
+
+// A small rounded label: a status or a tag in a row.
+Rectangle {
+    id: pill
+    property string label: ""
+    property color tone: Tokens.palette.accent
+    property bool filled: true
+    property string icon: ""
+
+    implicitWidth: row.implicitWidth + 16
+    implicitHeight: row.implicitHeight + 6
+    radius: 999
+    color: filled ? Qt.rgba(tone.r, tone.g, tone.b, Tokens.isDark ? 0.18 : 0.10) : "transparent"
+    border.width: filled ? 0 : 1
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.35)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: pill.label
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        Text {
+            visible: pill.icon.length > 0
+            text: pill.icon
+            color: pill.tone
+            font.pixelSize: 12
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+        }
+        Text {
+            text: pill.label
+            color: pill.tone
+            font: Tokens.v2.label(12, pill.tone, 600).font
+            textFormat: Text.PlainText
+        }
+    }
+}

@@ -1,0 +1,72 @@
+// The notification banner host: attaches to the toast service while it
+// lives, draws the active toast inline, and holds the offline banner only
+// while the client is offline.
+#include "core/offline/offline_state.h"
+#include "shared/widgets/toast/orvane_toast.h"
+#include "support/manual_clock.h"
+#include "support/run_until.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QQuickItem *findByObjectName(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findByObjectName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnlyWhileOffline)
+{
+    ManualClock clock;
+    OrvaneToast::resetForTesting();
+    OfflineState::markOnline();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
+                      QUrl(QStringLiteral("qrc:/host_test/Host.qml")));
+    std::unique_ptr<QObject> host(component.create());
+    ASSERT_TRUE(host) << component.errorString().toStdString();
+    auto *root = qobject_cast<QQuickItem *>(host.get());
+    EXPECT_EQ(OrvaneToast::hostCount(), 1);
+
+    // Toasts go to the host, inline.
+    OrvaneToast::show(QStringLiteral("保存失败"), QStringLiteral("错误码 X"), OrvaneTone::coral);
+    EXPECT_TRUE(OrvaneToast::instance()->activeVisible());
+    EXPECT_FALSE(OrvaneToast::overlayToast());
+
+    // The offline banner exists only while offline, a fresh one each period.
+    EXPECT_FALSE(findByObjectName(root, QStringLiteral("offline-expanded")));
+    OfflineState::markOffline();
+    ASSERT_TRUE(waitUntil([&] { return findByObjectName(root, QStringLiteral("offline-expanded")) != nullptr; }));
+    clock.advance(4000);
+    EXPECT_TRUE(findByObjectName(root, QStringLiteral("offline-hidden")));
+    OfflineState::markOnline();
+    ASSERT_TRUE(waitUntil([&] {
+        return !findByObjectName(root, QStringLiteral("offline-hidden"))
+            && !findByObjectName(root, QStringLiteral("offline-expanded"));
+    }));
+
+    // Leaving detaches once and drops the inline toast.
+    host.reset();
+    EXPECT_EQ(OrvaneToast::hostCount(), 0);
+    EXPECT_FALSE(OrvaneToast::instance()->activeVisible());
+    OrvaneToast::resetForTesting();
+}
+
+} // namespace
