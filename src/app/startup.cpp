@@ -2,6 +2,7 @@
 
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
+#include "core/actions/action_state.h"
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
@@ -19,6 +20,7 @@
 #include "core/storage/ui_prefs.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -132,6 +134,9 @@ int runClient(int argc, char **argv)
     applyInitialTheme();
 
     // The one root container: every service and piece of state lives in it.
+    // Failures of page actions reach the user as the error toast.
+    ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
+
     ProviderContainer container;
     registerClientProviders(container.registry());
     QQmlApplicationEngine engine;
