@@ -656,16 +656,18 @@ QString redactOnce(const QString &text) { return Redactor(text).run(); }
 QString redactSecrets(const QString &text)
 {
     QString once = redactOnce(text);
-    // Masking can, in contrived texts, change how quotes pair up further on;
-    // another pass then masks what the new pairing shows. Applying the result
-    // again must change nothing.
-    for (int pass = 0; pass < 4; ++pass) {
+    // Masking can, in contrived texts with unbalanced quotes, change how the
+    // quotes further on pair up; another pass then masks what the new pairing
+    // shows. Ordinary texts are stable after one pass. A text that is still
+    // changing after many passes is withheld whole: applying the result again
+    // must change nothing, and nothing of it may leak.
+    for (int pass = 0; pass < 16; ++pass) {
         QString again = redactOnce(once);
         if (again == once)
-            break;
+            return once;
         once = std::move(again);
     }
-    return once;
+    return kMask;
 }
 
 } // namespace orvane
