@@ -141,9 +141,9 @@ private:
             if (isNameChar(c)) {
                 i = word(i, end);
             } else if (c == '"') {
-                i = doubleQuoted(i, begin, end);
+                i = doubleQuoted(i, end);
             } else if (c == '\'') {
-                i = singleQuoted(i, begin, end);
+                i = singleQuoted(i, end);
             } else if (c == '\\' && i + 1 < end) {
                 if (at(i + 1) == '"') {
                     i = escapedMember(i, end);
@@ -182,23 +182,27 @@ private:
         if (secret || header || bareKey) {
             const Pos p = skipBlanks(j, end);
             if (p < end && at(p) == '=' && (secret || bareKey)) {
-                put(i, p + 1);
+                putWord(i, j);
+                put(j, p + 1);
                 const Pos v = skipBlanks(p + 1, end);
                 put(p + 1, v);
                 return assignedValue(v, end);
             }
             if (secret && startsWithAt(j, end, QLatin1StringView("%3d"), true)) {
-                put(i, j + 3);
+                putWord(i, j);
+                put(j, j + 3);
                 return percentValue(j + 3, end);
             }
             if (p < end && at(p) == ':' && (secret || header)) {
-                put(i, p + 1);
+                putWord(i, j);
+                put(j, p + 1);
                 const Pos v = skipSpaces(p + 1, end);
                 put(p + 1, v);
                 return colonValue(v, end);
             }
             if (secret && w.startsWith(QLatin1StringView("--")) && p > j && p < end && !isLineEnd(at(p))) {
-                put(i, p);
+                putWord(i, j);
+                put(j, p);
                 return flagValue(p, end);
             }
         }
@@ -249,18 +253,16 @@ private:
 
     // A quoted value at i (quote q): its text becomes "***". Without a closing
     // quote on the line, the rest of the line is masked.
-    // In the "name: value" form the quotes go into the mask as well.
-    Pos quotedValue(Pos i, Pos end, bool keepQuotes = true)
+    Pos quotedValue(Pos i, Pos end)
     {
         const char16_t q = at(i);
         Pos c = i + 1;
         while (c < end && at(c) != q && !isLineEnd(at(c)))
             c += (at(c) == '\\' && c + 1 < end && !isLineEnd(at(c + 1))) ? 2 : 1;
         const bool closed = c < end && at(c) == q;
-        if (keepQuotes)
-            putChar(q);
+        putChar(q);
         out += kMask;
-        if (closed && keepQuotes)
+        if (closed)
             putChar(q);
         return closed ? c + 1 : c;
     }
@@ -294,10 +296,25 @@ private:
     {
         if (i < end && (at(i) == '"' || at(i) == '\''))
             return quotedValue(i, end);
-        Pos j = i;
-        while (j < end && !endsAssignedValue(j, end))
-            ++j;
-        return maskRun(i, j);
+        return maskRun(i, run(i, end, [&](Pos j) { return endsAssignedValue(j, end); }));
+    }
+
+    // The end of a value's run: up to where stop() holds. An escaped pair is
+    // taken whole, and a value never ends between a backslash and the quote
+    // it escapes: the mask would leave that quote unescaped.
+    template <typename Stop>
+    Pos run(Pos j, Pos end, Stop stop) const
+    {
+        while (j < end && !stop(j)) {
+            if (at(j) != '\\') {
+                ++j;
+                continue;
+            }
+            if (j + 1 < end && (at(j + 1) == '"' || at(j + 1) == '\''))
+                break;
+            j += j + 1 < end ? 2 : 1;
+        }
+        return j;
     }
 
     bool endsAssignedValue(Pos j, Pos end) const
@@ -310,10 +327,9 @@ private:
     // name%3Dvalue: as "=", and an encoded "&" (%26) also ends the value.
     Pos percentValue(Pos i, Pos end)
     {
-        Pos j = i;
-        while (j < end && !endsAssignedValue(j, end) && !startsWithAt(j, end, QLatin1StringView("%26"), false))
-            ++j;
-        return maskRun(i, j);
+        return maskRun(i, run(i, end, [&](Pos j) {
+                           return endsAssignedValue(j, end) || startsWithAt(j, end, QLatin1StringView("%26"), false);
+                       }));
     }
 
     // name: value, as in header dumps and printed maps. The value is quoted or
@@ -323,8 +339,17 @@ private:
     {
         if (i >= end)
             return i;
-        if (at(i) == '"' || at(i) == '\'')
-            return quotedValue(i, end, false);
+        if (at(i) == '"' || at(i) == '\'') {
+            // The mask takes the quotes, so ASCII right after the closing
+            // quote would join the value on the next pass: it goes now.
+            Pos j = i + 1;
+            while (j < end && at(j) != at(i) && !isLineEnd(at(j)))
+                j += (at(j) == '\\' && j + 1 < end && !isLineEnd(at(j + 1))) ? 2 : 1;
+            if (j < end && at(j) == at(i))
+                j = colonRun(j + 1, end);
+            out += kMask;
+            return j;
+        }
         Pos j = i;
         while (j < end && isAsciiAlnum(at(j)))
             ++j;
@@ -341,15 +366,11 @@ private:
 
     Pos colonRun(Pos i, Pos end) const
     {
-        Pos j = i;
-        while (j < end) {
+        return run(i, end, [&](Pos j) {
             const char16_t c = at(j);
-            if (c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == ',' || c == ';' || c == ')' || c == ']' ||
-                c == '}' || c == '<' || c == '>')
-                break;
-            ++j;
-        }
-        return j;
+            return c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == ',' || c == ';' || c == ')' || c == ']' ||
+                   c == '}' || c == '<' || c == '>';
+        });
     }
 
     // --token value: the next blank-separated word, unless it is another option.
@@ -359,10 +380,7 @@ private:
             return i;
         if (at(i) == '"' || at(i) == '\'')
             return quotedValue(i, end);
-        Pos j = i;
-        while (j < end && !isSpace(at(j)))
-            ++j;
-        return maskRun(i, j);
+        return maskRun(i, run(i, end, [&](Pos j) { return isSpace(at(j)); }));
     }
 
     // ---- Bearer credentials ----
@@ -391,7 +409,8 @@ private:
             return 0;
         while (k < end && at(k) == '=')
             ++k;
-        put(i, p);
+        putWord(i, j);
+        put(j, p);
         out += kMask;
         return k;
     }
@@ -401,32 +420,34 @@ private:
     // A JSON string at i: taken whole. When a ":" follows, it is a member name
     // and a secret name masks the member's value; "(" "name", value ")" is a
     // printed pair (Qt's debug output of maps and variants).
-    Pos doubleQuoted(Pos i, Pos begin, Pos end)
+    Pos doubleQuoted(Pos i, Pos end)
     {
         const Pos c = closingQuote(i, end);
         if (c < 0) {
             putChar('"');
             return i + 1;
         }
+        const bool openedPair = out.endsWith(u'(');
         putChar('"');
-        scan(i + 1, c);
+        const QString name = scanned(i + 1, c);
         putChar('"');
-        return afterQuotedName(i, c, begin, end);
+        return afterQuotedName(c, name, end, openedPair);
     }
 
     // A single-quoted text is taken whole only as a member name: an apostrophe
     // in prose must not swallow the rest of the line.
-    Pos singleQuoted(Pos i, Pos begin, Pos end)
+    Pos singleQuoted(Pos i, Pos end)
     {
         const Pos c = closingQuote(i, end);
-        if (c < 0 || !isMemberNameAt(i, c, begin, end)) {
+        const bool openedPair = out.endsWith(u'(');
+        if (c < 0 || !isMemberNameAt(c, end, openedPair)) {
             putChar('\'');
             return i + 1;
         }
         putChar('\'');
-        scan(i + 1, c);
+        const QString name = scanned(i + 1, c);
         putChar('\'');
-        return afterQuotedName(i, c, begin, end);
+        return afterQuotedName(c, name, end, openedPair);
     }
 
     // The closing quote of the quoted text at i on the same line, or -1.
@@ -445,19 +466,31 @@ private:
         return -1;
     }
 
-    bool isMemberNameAt(Pos i, Pos c, Pos begin, Pos end) const
+    bool isMemberNameAt(Pos c, Pos end, bool openedPair) const
     {
         const Pos p = skipSpaces(c + 1, end);
         if (p >= end)
             return false;
-        return at(p) == ':' || (at(p) == ',' && i > begin && at(i - 1) == '(');
+        // The "(" is looked for in what was written, which is what a second
+        // pass sees: a mask may have taken the "(" of the input.
+        return at(p) == ':' || (at(p) == ',' && openedPair);
     }
 
-    // After a quoted text [i, c]: the value of a secret member, or nothing.
-    Pos afterQuotedName(Pos i, Pos c, Pos begin, Pos end)
+    // Scans [from, to) and returns what it gave. Whether a member name is a
+    // secret is decided on this redacted form, which is what a second pass
+    // sees, so that both passes take the same way.
+    QString scanned(Pos from, Pos to)
+    {
+        const qsizetype start = out.size();
+        scan(from, to);
+        return out.mid(start);
+    }
+
+    // After a quoted text closed at c: the value of a secret member, or nothing.
+    Pos afterQuotedName(Pos c, const QString &name, Pos end, bool openedPair)
     {
         const Pos after = c + 1;
-        if (!isMemberNameAt(i, c, begin, end) || !isSecretMemberName(s.mid(i + 1, c - i - 1)))
+        if (!isMemberNameAt(c, end, openedPair) || !isSecretMemberName(name))
             return after;
         Pos p = skipSpaces(after, end);
         const bool pair = at(p) == ',';
@@ -517,10 +550,12 @@ private:
             return i;
         if (at(i) == '"' || at(i) == '\'')
             return quotedValue(i, end);
+        // A bare scalar (a number, a flag) that the pair closes; anything else,
+        // such as a nested printed value, is left to the scanner.
         Pos j = i;
-        while (j < end && !isSpace(at(j)) && at(j) != ')' && at(j) != ',' && at(j) != '(')
+        while (j < end && (isNameChar(at(j)) || at(j) == '+' || at(j) == ':'))
             ++j;
-        if (j < end && at(j) == '(') // a nested printed value: left for the scanner
+        if (j < end && at(j) != ')' && at(j) != ',')
             return i;
         return maskRun(i, j);
     }
@@ -537,9 +572,9 @@ private:
             return i + 2;
         }
         put(i, i + 2);
-        scan(i + 2, c);
+        const QString name = scanned(i + 2, c);
         put(c, c + 2);
-        if (!isSecretMemberName(s.mid(i + 2, c - i - 2)))
+        if (!isSecretMemberName(name))
             return c + 2;
         put(c + 2, p + 1);
         const Pos v = skipSpaces(p + 1, end);
@@ -565,7 +600,8 @@ private:
     {
         const char16_t c = at(i);
         return isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}' ||
-               c == '|' || c == '^' || isCjkPunctuation(c) || escapedQuoteAt(i, end);
+               c == '|' || c == '^' || isCjkPunctuation(c) || escapedQuoteAt(i, end) ||
+               (c == '\\' && i + 1 < end && at(i + 1) == '\'');
     }
 
     static bool isTrailingPunctuation(char16_t c)
@@ -620,16 +656,18 @@ QString redactOnce(const QString &text) { return Redactor(text).run(); }
 QString redactSecrets(const QString &text)
 {
     QString once = redactOnce(text);
-    // Masking can, in contrived texts, change how quotes pair up further on;
-    // another pass then masks what the new pairing shows. Applying the result
-    // again must change nothing.
-    for (int pass = 0; pass < 4; ++pass) {
+    // Masking can, in contrived texts with unbalanced quotes, change how the
+    // quotes further on pair up; another pass then masks what the new pairing
+    // shows. Ordinary texts are stable after one pass. A text that is still
+    // changing after many passes is withheld whole: applying the result again
+    // must change nothing, and nothing of it may leak.
+    for (int pass = 0; pass < 16; ++pass) {
         QString again = redactOnce(once);
         if (again == once)
-            break;
+            return once;
         once = std::move(again);
     }
-    return once;
+    return kMask;
 }
 
 } // namespace orvane

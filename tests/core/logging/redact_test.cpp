@@ -139,6 +139,9 @@ TEST(RedactSecretsTest, FormsOfNamedSecrets)
         {R"({"token:":"S1"})", R"({"token:":"***"})"},
         {R"({"msg":"token:","b":"S1"})", R"({"msg":"token:","b":"S1"})"},
         {"{\"token\":\"unterminated S1\nnext", "{\"token\":\"***\nnext"},
+        // Found by fuzzing: what a second pass would have joined to the value.
+        {"token:\"S1\"tail:\\/x next", "token:*** next"},
+        {"eyJzdWIi9OJM0.icSJ9.Bearer:S1", "***:***"},
     });
 }
 
