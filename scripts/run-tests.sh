@@ -8,7 +8,8 @@
 #
 # Environment: JOBS, TEST_DIR, CTEST_ARGS (extra ctest arguments, e.g.
 # CTEST_ARGS="-R keychain"), BUILD_TARGETS (build only these targets instead
-# of everything and skip the QML lint, e.g. BUILD_TARGETS="orvane_keychain_tests").
+# of everything and skip the QML lint and the fuzz runs, e.g. BUILD_TARGETS="orvane_keychain_tests"),
+# ORVANE_SKIP_FUZZ=1 (no fuzz runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
@@ -76,6 +77,11 @@ if [ "${ORVANE_TEST_SESSION:-}" = 1 ]; then
   done
   # The keychain tests must run here, not skip.
   export ORVANE_REQUIRE_SECRET_SERVICE=1
+fi
+
+if [ -z "${BUILD_TARGETS:-}" ] && [ "${ORVANE_SKIP_FUZZ:-}" != 1 ]; then
+  # The fuzz targets over their corpora plus a short run each (clang, its own build).
+  bash scripts/run-fuzz.sh --short
 fi
 
 cd "$TEST_DIR"
