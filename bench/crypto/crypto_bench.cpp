@@ -3,8 +3,8 @@
 // is printed at the end.
 #include "core/crypto/sha256.h"
 
-#include <QByteArray>
 #include "support/rate_reporter.h"
+#include <QByteArray>
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -89,8 +89,8 @@ void printRatios(const orvane::bench::RateReporter &reporter)
     for (const auto &[name, rate] : reporter.rates()) {
         if (name.rfind("BM_Sha256_OpenSSL", 0) == 0)
             continue;
-        std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20),
-                    rate / reference, reference / (1 << 20));
+        std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20), rate / reference,
+                    reference / (1 << 20));
     }
 }
 

@@ -44,14 +44,13 @@ QImage target(qreal dpr)
 // Ten different mascots part-way through their actions, as a list of stickers would show them.
 std::vector<SpriteFrameInput> tenActing()
 {
-    const SpriteMood moods[] = {SpriteMood::happy, SpriteMood::laugh,    SpriteMood::thinking, SpriteMood::angry,
-                                SpriteMood::sad,   SpriteMood::sleepy,   SpriteMood::shy,      SpriteMood::surprised,
+    const SpriteMood moods[] = {SpriteMood::happy, SpriteMood::laugh,  SpriteMood::thinking, SpriteMood::angry,
+                                SpriteMood::sad,   SpriteMood::sleepy, SpriteMood::shy,      SpriteMood::surprised,
                                 SpriteMood::smirk, SpriteMood::sorry};
-    const SpriteAccessory accessories[] = {SpriteAccessory::partyHat, SpriteAccessory::none,
-                                           SpriteAccessory::none,     SpriteAccessory::anger,
-                                           SpriteAccessory::tears,    SpriteAccessory::none,
-                                           SpriteAccessory::hearts,   SpriteAccessory::sparkles,
-                                           SpriteAccessory::sunglasses, SpriteAccessory::sweat};
+    const SpriteAccessory accessories[] = {
+        SpriteAccessory::partyHat,   SpriteAccessory::none, SpriteAccessory::none,   SpriteAccessory::anger,
+        SpriteAccessory::tears,      SpriteAccessory::none, SpriteAccessory::hearts, SpriteAccessory::sparkles,
+        SpriteAccessory::sunglasses, SpriteAccessory::sweat};
     std::vector<SpriteFrameInput> out;
     for (int i = 0; i < 10; ++i) {
         SpriteFrameInput in;

@@ -333,8 +333,8 @@ QByteArray writeQt(const QList<TaskRecord> &tasks)
         o.insert(u"tags", QJsonArray::fromStringList(t.tags));
         QJsonArray items;
         for (const Item &i : t.items)
-            items.append(QJsonObject{{"id", i.id}, {"kind", i.kind}, {"title", i.title}, {"done", i.done},
-                                     {"order", i.order}});
+            items.append(
+                QJsonObject{{"id", i.id}, {"kind", i.kind}, {"title", i.title}, {"done", i.done}, {"order", i.order}});
         o.insert(u"items", items);
         list.append(o);
     }
@@ -385,8 +385,7 @@ void BM_WriteQJsonDocument(benchmark::State &state)
 }
 
 // Times ours and the reference in every iteration; the iteration time is ours.
-template <typename Ours, typename Reference>
-void ratio(benchmark::State &state, Ours ours, Reference reference)
+template <typename Ours, typename Reference> void ratio(benchmark::State &state, Ours ours, Reference reference)
 {
     using clock = std::chrono::steady_clock;
     double oursTotal = 0;
@@ -410,12 +409,14 @@ void ratio(benchmark::State &state, Ours ours, Reference reference)
 
 void BM_ReadRatio(benchmark::State &state)
 {
-    ratio(state, [] { return readOurs(input()); }, [] { return readQt(input()); });
+    ratio(
+        state, [] { return readOurs(input()); }, [] { return readQt(input()); });
 }
 
 void BM_WriteRatio(benchmark::State &state)
 {
-    ratio(state, [] { return writeOurs(records()); }, [] { return writeQt(records()); });
+    ratio(
+        state, [] { return writeOurs(records()); }, [] { return writeQt(records()); });
 }
 
 // Our output reads back to the same records (a benchmark of wrong output is worthless).
@@ -427,8 +428,8 @@ void checkRoundTrip()
         throw std::runtime_error("record count differs");
     for (qsizetype i = 0; i < again.size(); ++i) {
         const TaskRecord &a = again[i], &b = records()[i];
-        if (a.id != b.id || a.title != b.title || a.createdAt != b.createdAt || a.dueAt != b.dueAt
-            || a.items.size() != b.items.size() || a.tags != b.tags || a.description != b.description)
+        if (a.id != b.id || a.title != b.title || a.createdAt != b.createdAt || a.dueAt != b.dueAt ||
+            a.items.size() != b.items.size() || a.tags != b.tags || a.description != b.description)
             throw std::runtime_error("round trip differs");
         if (viaQt[i].id != b.id || viaQt[i].items.size() != b.items.size())
             throw std::runtime_error("reference read differs");

@@ -4,6 +4,7 @@
 // ticks; the target is at most 16 ms, one frame).
 #include "core/media/file_digest.h"
 
+#include "support/rate_reporter.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include "support/rate_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,8 +132,8 @@ void printSummary(const orvane::bench::RateReporter &reporter)
     const double ours = reporter.rateOf("BM_WorkerDigest");
     const double reference = reporter.rateOf("BM_OpensslDgst");
     if (ours > 0 && reference > 0) {
-        std::printf("worker digest %7.0f MiB/s  %.2fx openssl dgst (%.0f MiB/s)\n", ours / (1 << 20),
-                    ours / reference, reference / (1 << 20));
+        std::printf("worker digest %7.0f MiB/s  %.2fx openssl dgst (%.0f MiB/s)\n", ours / (1 << 20), ours / reference,
+                    reference / (1 << 20));
     }
     std::printf("longest event-loop gap while hashing: %.2f ms (target <= 16 ms); idle loop, same run: %.2f ms\n",
                 g_worstStallMs, g_idleGapMs);

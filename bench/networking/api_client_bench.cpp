@@ -45,9 +45,11 @@ public:
                     qsizetype end;
                     while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
                         buffer->remove(0, end + 4);
-                        static const QByteArray body = R"({"requestId":"r-1","data":{"id":"t1","title":"整理季度报告","done":false}})";
-                        s->write("HTTP/1.1 200 OK\r\ncontent-type: application/json; charset=utf-8\r\ncontent-length: "
-                                 + QByteArray::number(body.size()) + "\r\nx-request-id: r-1\r\n\r\n" + body);
+                        static const QByteArray body =
+                            R"({"requestId":"r-1","data":{"id":"t1","title":"整理季度报告","done":false}})";
+                        s->write(
+                            "HTTP/1.1 200 OK\r\ncontent-type: application/json; charset=utf-8\r\ncontent-length: " +
+                            QByteArray::number(body.size()) + "\r\nx-request-id: r-1\r\n\r\n" + body);
                     }
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -58,7 +60,9 @@ public:
     }
     QString base() const
     {
-        return QStringLiteral("http://%1:%2/api/v1").arg(m_server.serverAddress().toString()).arg(m_server.serverPort());
+        return QStringLiteral("http://%1:%2/api/v1")
+            .arg(m_server.serverAddress().toString())
+            .arg(m_server.serverPort());
     }
 
 private:
@@ -189,8 +193,8 @@ void BM_ApiClientOverRawGet_ratio(benchmark::State &state)
     state.counters["ratio"] = double(ours.count()) / double(reference.count());
     state.counters["raw_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(reference).count(),
                                                   benchmark::Counter::kAvgIterations);
-    state.counters["ours_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(ours).count(),
-                                                   benchmark::Counter::kAvgIterations);
+    state.counters["ours_us"] =
+        benchmark::Counter(std::chrono::duration<double, std::micro>(ours).count(), benchmark::Counter::kAvgIterations);
     state.SetLabel(state.range(0) ? "direct" : "system proxy lookup");
     DesktopNetworkPrefs::bypassProxy().set(false);
 }

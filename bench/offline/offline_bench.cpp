@@ -59,7 +59,8 @@ private:
 
 QString cacheDir()
 {
-    return qEnvironmentVariable("HOME") + QStringLiteral("/Library/Application Support/orvane_client/offline_cache.json.d");
+    return qEnvironmentVariable("HOME") +
+           QStringLiteral("/Library/Application Support/orvane_client/offline_cache.json.d");
 }
 
 // Fills the folder through the cache itself and waits for its flush.

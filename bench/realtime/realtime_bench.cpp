@@ -30,7 +30,10 @@ constexpr int kFrames = 4096;
 
 class NoSession final : public RealtimeSession {
 public:
-    QCoro::Task<std::optional<QString>> ensureFreshAccessToken(std::chrono::seconds) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> ensureFreshAccessToken(std::chrono::seconds) override
+    {
+        co_return std::nullopt;
+    }
     std::optional<QString> currentAccessToken() const override { return std::nullopt; }
     void refreshProfile() override {}
 };
@@ -41,7 +44,8 @@ const QList<QString> &frames()
 {
     static const QList<QString> list = [] {
         std::mt19937 rng(11);
-        const char *words[] = {"整理", "发布", "季度", "报告", "review", "deploy", "检查", "合同", "design", "会议纪要"};
+        const char *words[] = {"整理",   "发布", "季度", "报告",   "review",
+                               "deploy", "检查", "合同", "design", "会议纪要"};
         auto phrase = [&](int n) {
             std::string s;
             for (int i = 0; i < n; ++i)
@@ -88,14 +92,10 @@ const QList<QString> &frames()
                      {"hidden", false},
                      {"lastSeenAt", "2026-03-07T09:00:00Z"}};
             } else {
-                f = {{"kind", "bot_activity"},
-                     {"orvaneId", "orv-1"},
-                     {"conversationId", "conv-1"},
-                     {"botUserId", "bot-1"},
-                     {"botName", "阿岚"},
-                     {"phase", "tool"},
-                     {"detail", phrase(2)},
-                     {"expiresAt", "2026-03-07T09:05:30Z"}};
+                f = {{"kind", "bot_activity"},     {"orvaneId", "orv-1"},
+                     {"conversationId", "conv-1"}, {"botUserId", "bot-1"},
+                     {"botName", "阿岚"},          {"phase", "tool"},
+                     {"detail", phrase(2)},        {"expiresAt", "2026-03-07T09:05:30Z"}};
             }
             out.append(QString::fromStdString(boost::json::serialize(f)));
         }
@@ -225,8 +225,7 @@ QJsonObject object(const QJsonObject &o, const char *m)
     return v.toObject();
 }
 
-template <bool SameRecords>
-qint64 decodeQt(const QString &frame)
+template <bool SameRecords> qint64 decodeQt(const QString &frame)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(frame.toUtf8());
     if (!doc.isObject())
@@ -302,8 +301,7 @@ qint64 decodeQt(const QString &frame)
     return 0;
 }
 
-template <bool SameRecords>
-qint64 runQt()
+template <bool SameRecords> qint64 runQt()
 {
     qint64 sum = 0;
     for (const QString &f : frames())
@@ -348,8 +346,7 @@ void BM_DecodeQJsonDocumentQtJson(benchmark::State &state)
     setFrames(state);
 }
 
-template <bool SameRecords>
-void ratio(benchmark::State &state)
+template <bool SameRecords> void ratio(benchmark::State &state)
 {
     using clock = std::chrono::steady_clock;
     Ours ours;

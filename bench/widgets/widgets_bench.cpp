@@ -36,8 +36,8 @@ std::vector<Ring> fortyRings(qreal dpr)
         r.painter.preset = &ProRingPresetSpec::all()[size_t(i % 6)];
         r.painter.metrics = ProAuraMetrics::forSize(size);
         r.painter.sparkles = size >= 34;
-        r.texture = QImage(QSize(int(std::ceil(size * dpr)), int(std::ceil(size * dpr))),
-                           QImage::Format_ARGB32_Premultiplied);
+        r.texture =
+            QImage(QSize(int(std::ceil(size * dpr)), int(std::ceil(size * dpr))), QImage::Format_ARGB32_Premultiplied);
         r.texture.setDevicePixelRatio(dpr);
         rings.push_back(std::move(r));
     }

@@ -43,9 +43,7 @@ void readAllWays(JsonValue v, int depth)
         for (simdjson::dom::element e : jsonList(v, "v"))
             readAllWays(JsonValue(e), depth + 1);
     });
-    attempt([&] {
-        (void)jsonObjectList(v, "v", [](JsonObject o) { return toBoostObject(o); });
-    });
+    attempt([&] { (void)jsonObjectList(v, "v", [](JsonObject o) { return toBoostObject(o); }); });
 }
 
 // A model reader of the usual shape.

@@ -20,7 +20,10 @@ test::ManualClock &manualClock()
     return *c;
 }
 
-void load() { test::runUntil(OfflineCache::ensureLoaded()); }
+void load()
+{
+    test::runUntil(OfflineCache::ensureLoaded());
+}
 
 void flush()
 {

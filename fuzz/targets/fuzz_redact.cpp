@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString prefix = surrounding(parts[0]);
     const QString suffix = surrounding(parts[2]);
-    const QString text = prefix + QStringLiteral(" ") + QString::fromUtf8(form.before) + QString::fromStdString(secret) +
-                         QString::fromUtf8(form.after) + QStringLiteral(" ") + suffix;
+    const QString text = prefix + QStringLiteral(" ") + QString::fromUtf8(form.before) +
+                         QString::fromStdString(secret) + QString::fromUtf8(form.after) + QStringLiteral(" ") + suffix;
     const QString tail = QString::fromStdString(secret.substr(2));
     const QString once = redactSecrets(text);
     if (once.contains(tail) && !(prefix + suffix).contains(tail))

@@ -26,7 +26,8 @@ QString temporaryHome()
 {
     static QTemporaryDir *dir = [] {
         // In memory where there is such a folder: every write is synced to disk.
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        const QString base =
+            QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         auto *d = new QTemporaryDir(base + QStringLiteral("/orvane-fuzz-XXXXXX"));
         qputenv("HOME", QFile::encodeName(d->path()));
         std::atexit([] { delete dir; });

@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (before && before->is_object()) {
         for (const auto &m : before->as_object()) {
             if (!now->as_object().contains(m.key()))
-                fuzz::fail("every key of the old file is kept", QString::fromUtf8(m.key().data(), qsizetype(m.key().size())));
+                fuzz::fail("every key of the old file is kept",
+                           QString::fromUtf8(m.key().data(), qsizetype(m.key().size())));
         }
     }
     return 0;

@@ -6,20 +6,20 @@
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
+#include "core/logging/app_logger.h"
+#include "core/logging/qt_message_routing.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform_settings/platform_appearance.h"
 #include "core/platform_settings/platform_haptics.h"
-#include "shared/design/motion/ambient_motion.h"
-#include "shared/design/motion/haptics.h"
-#include "core/wiring/native_channels.h"
-#include "core/logging/app_logger.h"
-#include "core/logging/qt_message_routing.h"
 #include "core/providers/provider_container.h"
 #include "core/storage/app_paths.h"
 #include "core/storage/ui_prefs.h"
+#include "core/wiring/native_channels.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
+#include "shared/design/motion/ambient_motion.h"
+#include "shared/design/motion/haptics.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -57,9 +57,9 @@ void applyInitialTheme()
 {
     const AccentPreset accent = UiPrefs::readAccentPreset();
     const ThemeMode mode = UiPrefs::readThemeMode();
-    const bool dark = mode == ThemeMode::dark ||
-                      (mode == ThemeMode::system &&
-                       PlatformAppearance::instance().brightness().value() == PlatformBrightness::dark);
+    const bool dark =
+        mode == ThemeMode::dark ||
+        (mode == ThemeMode::system && PlatformAppearance::instance().brightness().value() == PlatformBrightness::dark);
     const Brightness brightness = dark ? Brightness::dark : Brightness::light;
     AppV2Palette::current().set(AppV2Palette::of(brightness, accent));
     AppTheme::installStyle();

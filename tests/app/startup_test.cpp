@@ -62,10 +62,12 @@ TEST(StartupTest, WithoutHomeLogsToConsoleOnly)
     p.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
     ASSERT_TRUE(p.waitForStarted(10000));
     QByteArray err;
-    waitUntil([&] {
-        err += p.readAllStandardError();
-        return err.contains(QStringLiteral("日志文件初始化失败（仅控制台输出）").toUtf8());
-    }, 15000);
+    waitUntil(
+        [&] {
+            err += p.readAllStandardError();
+            return err.contains(QStringLiteral("日志文件初始化失败（仅控制台输出）").toUtf8());
+        },
+        15000);
     p.terminate();
     if (!p.waitForFinished(10000))
         p.kill();
@@ -88,7 +90,8 @@ TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("已清理残留的临时文件 1 个"); }, 15000));
+    ASSERT_TRUE(
+        waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("已清理残留的临时文件 1 个"); }, 15000));
     EXPECT_FALSE(QFileInfo::exists(home.appDir() + "/ui_prefs.json.tmp"));
     runFor(300);
     const qint64 logSize = QFileInfo(log).size();
@@ -99,7 +102,8 @@ TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
     ASSERT_TRUE(second.waitForFinished(10000)) << "the second launch keeps running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("再次启动：显示已打开的窗口"); }, 5000))
+    EXPECT_TRUE(
+        waitUntil([&] { return QString::fromUtf8(readFile(log)).contains("再次启动：显示已打开的窗口"); }, 5000))
         << "the first client was asked to come forward";
     EXPECT_EQ(first.state(), QProcess::Running);
     const QString text = QString::fromUtf8(readFile(log));
@@ -113,14 +117,16 @@ TEST(StartupTest, ASecondLaunchRaisesTheFirstWindowAndExits)
     // Once the first is gone, a new launch is the client again (the lock of a dead process is taken over).
     first.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 2; }, 15000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 2; }, 15000));
     first.kill(); // no clean exit: the next one must take the stale lock
     first.waitForFinished(10000);
     QProcess third;
     third.setProcessEnvironment(env);
     third.start(QStringLiteral(ORVANE_CLIENT_BINARY), {});
     ASSERT_TRUE(third.waitForStarted(10000));
-    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 3; }, 15000))
+    EXPECT_TRUE(waitUntil(
+        [&] { return QString::fromUtf8(readFile(log)).count(QStringLiteral("客户端日志初始化完成")) == 3; }, 15000))
         << "a killed client's lock is taken over";
     third.terminate();
     if (!third.waitForFinished(10000))

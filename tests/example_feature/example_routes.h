@@ -22,7 +22,8 @@ struct ExampleNotesBackend {
             service.requireUser(r);
             boost::json::array out;
             for (const auto &n : notes)
-                out.push_back(boost::json::object{{"id", n.id.toStdString()}, {"title", n.title.toStdString()}, {"done", n.done}});
+                out.push_back(boost::json::object{
+                    {"id", n.id.toStdString()}, {"title", n.title.toStdString()}, {"done", n.done}});
             return service.ok(out);
         });
         service.on("POST", QStringLiteral("/example/notes"), [this, &service](const FakeRequest &r) {
@@ -31,9 +32,13 @@ struct ExampleNotesBackend {
             const auto *title = body.if_contains("title");
             if (!title || !title->is_string())
                 return service.error(400, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("title is required"));
-            Note note{QStringLiteral("n%1").arg(nextId++), QString::fromStdString(std::string(title->as_string())), false};
+            Note note{QStringLiteral("n%1").arg(nextId++), QString::fromStdString(std::string(title->as_string())),
+                      false};
             notes.append(note);
-            return service.ok(boost::json::object{{"id", note.id.toStdString()}, {"title", note.title.toStdString()}, {"done", false}}, 201);
+            return service.ok(boost::json::object{{"id", note.id.toStdString()},
+                                                  {"title", note.title.toStdString()},
+                                                  {"done", false}},
+                              201);
         });
     }
 };

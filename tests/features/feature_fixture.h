@@ -18,8 +18,8 @@
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace orvane::test {
@@ -110,8 +110,7 @@ protected:
 };
 
 // The failure of a task as an ApiException (the test fails otherwise).
-template <typename T>
-ApiException apiFailure(QCoro::Task<T> task)
+template <typename T> ApiException apiFailure(QCoro::Task<T> task)
 {
     try {
         runUntil(std::move(task));

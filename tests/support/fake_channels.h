@@ -30,9 +30,8 @@ public:
 
     FakeMethodChannel(ChannelRegistry &registry, QString channel) : m_channel(std::move(channel))
     {
-        registry.setMethodHandler(m_channel, [this](QString method, QVariantMap args) {
-            return handle(std::move(method), std::move(args));
-        });
+        registry.setMethodHandler(
+            m_channel, [this](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); });
     }
 
     // The answer for a method; it may throw PlatformException to report a host error.

@@ -38,7 +38,10 @@ public:
     quint64 m_order = 0;
 };
 
-ManualClock::ManualClock(TimePoint start) : m_now(start) { Clock::setInstance(this); }
+ManualClock::ManualClock(TimePoint start) : m_now(start)
+{
+    Clock::setInstance(this);
+}
 
 ManualClock::~ManualClock()
 {
@@ -50,7 +53,10 @@ ManualClock::~ManualClock()
     }
 }
 
-std::unique_ptr<ClockTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(this); }
+std::unique_ptr<ClockTimer> ManualClock::createTimer()
+{
+    return std::make_unique<ManualTimer>(this);
+}
 
 int ManualClock::activeTimerCount() const
 {

@@ -21,22 +21,19 @@ public:
 };
 
 namespace detail {
-template <typename T>
-struct RunState {
+template <typename T> struct RunState {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
     QEventLoop *loop = nullptr;
 };
-template <>
-struct RunState<void> {
+template <> struct RunState<void> {
     std::exception_ptr error;
     bool done = false;
     QEventLoop *loop = nullptr;
 };
 
-template <typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<RunState<T>> state)
+template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<RunState<T>> state)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -57,8 +54,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<RunState<T>> state)
 // Runs the event loop until the task ends or timeoutMs of real time pass.
 // Returns the task's value or rethrows its exception; throws DeadlineExceeded
 // on time-out. Never use QCoro::waitFor for tasks that can throw.
-template <typename T>
-T runUntil(QCoro::Task<T> task, int timeoutMs = 10000)
+template <typename T> T runUntil(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     auto state = std::make_shared<detail::RunState<T>>();
     auto driver = detail::drive<T>(std::move(task), state);

@@ -84,8 +84,7 @@ private:
 };
 
 // The outcome of one operation, shared by everyone who awaits it.
-template <typename T>
-class SharedFlight {
+template <typename T> class SharedFlight {
     struct State {
         std::optional<T> value;
         std::exception_ptr error;

@@ -39,15 +39,14 @@ ApiSendOptions withBody(boost::json::object object, HttpHeaders headers = {})
 
 // Reads a result value with a model reader; a malformed value becomes
 // INVALID_RESPONSE with the reader's failure nested.
-template <typename Reader>
-auto readResult(const JsonBody &result, const char *label, Reader reader)
+template <typename Reader> auto readResult(const JsonBody &result, const char *label, Reader reader)
 {
     try {
         return reader(jsonMap(result.value(), label));
     } catch (const JsonFormatException &e) {
         const QString code = QStringLiteral("INVALID_RESPONSE");
-        std::throw_with_nested(ApiException(
-            code, ErrorMessages::messageFor(code) + QStringLiteral("（") + e.message() + QStringLiteral("）")));
+        std::throw_with_nested(ApiException(code, ErrorMessages::messageFor(code) + QStringLiteral("（") + e.message() +
+                                                      QStringLiteral("）")));
     }
 }
 
@@ -74,8 +73,7 @@ QCoro::Task<EmailVerificationChallenge> registerIn(Transport transport, ApiSendO
 {
     auto posting = post(transport, QStringLiteral("/auth/register"), options);
     const JsonBody result = co_await posting;
-    co_return readResult(result, "verification",
-                         [](JsonObject o) { return EmailVerificationChallenge::fromJson(o); });
+    co_return readResult(result, "verification", [](JsonObject o) { return EmailVerificationChallenge::fromJson(o); });
 }
 
 QCoro::Task<EmailVerificationResend> resendIn(Transport transport, ApiSendOptions options)
@@ -101,7 +99,8 @@ QCoro::Task<int> forgotIn(Transport transport, ApiSendOptions options)
     if (cooldown.element().get_double().get(raw) != simdjson::SUCCESS)
         co_return 30;
     const double seconds = std::trunc(raw);
-    co_return int(std::clamp(seconds, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    co_return int(
+        std::clamp(seconds, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 QCoro::Task<> postIgnoringResult(Transport transport, QString path, ApiSendOptions options)
@@ -180,9 +179,9 @@ QCoro::Task<> AuthApi::logout(QString accessToken, std::optional<QString> pushTo
 QCoro::Task<AuthSession> AuthApi::changePassword(QString accessToken, QString currentPassword,
                                                  QString newPassword) const
 {
-    return postForSession(m_transport, QStringLiteral("/auth/change-password"),
-                          withBody(body({{"currentPassword", currentPassword}, {"newPassword", newPassword}}),
-                                   bearer(accessToken)));
+    return postForSession(
+        m_transport, QStringLiteral("/auth/change-password"),
+        withBody(body({{"currentPassword", currentPassword}, {"newPassword", newPassword}}), bearer(accessToken)));
 }
 
 } // namespace orvane

@@ -29,8 +29,7 @@ public:
 
     QCoro::Task<AuthSession> login(QString email, QString password) const;
     // The registration ("register" in the service's vocabulary).
-    QCoro::Task<EmailVerificationChallenge> registerAccount(QString displayName, QString email,
-                                                            QString password) const;
+    QCoro::Task<EmailVerificationChallenge> registerAccount(QString displayName, QString email, QString password) const;
     QCoro::Task<AuthSession> verifyEmail(QString code, QString email) const;
     QCoro::Task<EmailVerificationResend> resendVerification(QString email) const;
     // The cool-down before another reset mail may be asked for: the result's

@@ -30,19 +30,18 @@
 
 namespace orvane {
 
-inline const Provider<SessionStore> sessionStoreProvider{QStringLiteral("sessionStore"), [](Ref &) {
-    return std::make_shared<SessionStore>(AppPaths::sessionFilePath());
-}};
+inline const Provider<SessionStore> sessionStoreProvider{
+    QStringLiteral("sessionStore"), [](Ref &) { return std::make_shared<SessionStore>(AppPaths::sessionFilePath()); }};
 
-inline const Provider<AuthApi> authApiProvider{QStringLiteral("authApi"), [](Ref &ref) {
-    return std::make_shared<AuthApi>(ref.watch(apiTransportProvider));
-}};
+inline const Provider<AuthApi> authApiProvider{
+    QStringLiteral("authApi"), [](Ref &ref) { return std::make_shared<AuthApi>(ref.watch(apiTransportProvider)); }};
 
-inline const Provider<SessionManager> sessionManagerProvider{QStringLiteral("sessionManager"), [](Ref &ref) {
-    auto manager = std::make_shared<SessionManager>(ref.watch(sessionStoreProvider), ref.watch(authApiProvider));
-    ref.onDispose([manager] { manager->dispose(); });
-    return manager;
-}};
+inline const Provider<SessionManager> sessionManagerProvider{
+    QStringLiteral("sessionManager"), [](Ref &ref) {
+        auto manager = std::make_shared<SessionManager>(ref.watch(sessionStoreProvider), ref.watch(authApiProvider));
+        ref.onDispose([manager] { manager->dispose(); });
+        return manager;
+    }};
 
 inline const AsyncNotifierProvider<AuthController> authControllerProvider{QStringLiteral("authController")};
 
@@ -56,8 +55,7 @@ inline std::optional<QString> sessionUserIdOf(const AsyncValue<std::optional<Aut
     return (*value)->user.id;
 }
 
-inline const Provider<std::optional<QString>> sessionUserIdProvider{QStringLiteral("sessionUserId"), [](Ref &ref) {
-    return ref.select(authControllerProvider, sessionUserIdOf);
-}};
+inline const Provider<std::optional<QString>> sessionUserIdProvider{
+    QStringLiteral("sessionUserId"), [](Ref &ref) { return ref.select(authControllerProvider, sessionUserIdOf); }};
 
 } // namespace orvane

@@ -18,8 +18,8 @@ AuthSession AuthSession::fromAuthResponse(JsonObject o)
     AuthSession s;
     // Clamped to about 30,000 years either way, so that the sum cannot overflow.
     constexpr qint64 limit = 1'000'000'000'000;
-    const qint64 expiresIn
-        = std::clamp(jsonInt(field(o, "accessTokenExpiresIn"), "accessTokenExpiresIn"), -limit, limit);
+    const qint64 expiresIn =
+        std::clamp(jsonInt(field(o, "accessTokenExpiresIn"), "accessTokenExpiresIn"), -limit, limit);
     s.accessTokenExpiresAt = now + std::chrono::seconds(expiresIn);
     s.accessToken = jsonString(field(o, "accessToken"), "accessToken");
     s.refreshToken = jsonString(field(o, "refreshToken"), "refreshToken");

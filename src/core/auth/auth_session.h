@@ -46,9 +46,9 @@ struct AuthSession {
     // Every member, the user by hasSameFields (a profile change is a change).
     friend bool operator==(const AuthSession &a, const AuthSession &b)
     {
-        return a.accessToken == b.accessToken && a.refreshToken == b.refreshToken
-            && a.accessTokenExpiresAt == b.accessTokenExpiresAt
-            && a.refreshTokenExpiresAt == b.refreshTokenExpiresAt && a.user.hasSameFields(b.user);
+        return a.accessToken == b.accessToken && a.refreshToken == b.refreshToken &&
+               a.accessTokenExpiresAt == b.accessTokenExpiresAt && a.refreshTokenExpiresAt == b.refreshTokenExpiresAt &&
+               a.user.hasSameFields(b.user);
     }
 };
 

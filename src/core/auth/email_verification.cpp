@@ -15,8 +15,8 @@ EmailVerificationChallenge EmailVerificationChallenge::fromJson(JsonObject o)
     const JsonValue required = field(o, "verificationRequired");
     if (!required.isNull())
         jsonBool(required, "verification.verificationRequired");
-    c.resendAfterSeconds
-        = detail::truncatedInt(field(o, "resendAfterSeconds"), "verification.resendAfterSeconds").value_or(30);
+    c.resendAfterSeconds =
+        detail::truncatedInt(field(o, "resendAfterSeconds"), "verification.resendAfterSeconds").value_or(30);
     if (detail::textIfText(field(o, "expiresAt")))
         c.expiresAt = jsonDateTime(field(o, "expiresAt"), "verification.expiresAt");
     if (const auto delivery = detail::textIfText(field(o, "emailDelivery")); delivery && !delivery->trimmed().isEmpty())
@@ -36,7 +36,8 @@ EmailVerificationResend EmailVerificationResend::fromJson(JsonObject o)
 {
     EmailVerificationResend r;
     const qint64 seconds = jsonInt(field(o, "resendAfterSeconds"), "resend.resendAfterSeconds");
-    r.resendAfterSeconds = int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    r.resendAfterSeconds =
+        int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     jsonString(field(o, "email"), "resend.email");
     return r;
 }

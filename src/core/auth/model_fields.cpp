@@ -15,9 +15,9 @@ using simdjson::dom::element_type;
 
 [[noreturn]] void typeError(JsonValue value, std::string_view path, const char *expected)
 {
-    throw JsonTypeError(QStringLiteral("字段 ") + QString::fromUtf8(path.data(), qsizetype(path.size()))
-                        + QStringLiteral(" 应为") + QString::fromUtf8(expected) + QStringLiteral("，实际为 ")
-                        + jsonTypeName(value));
+    throw JsonTypeError(QStringLiteral("字段 ") + QString::fromUtf8(path.data(), qsizetype(path.size())) +
+                        QStringLiteral(" 应为") + QString::fromUtf8(expected) + QStringLiteral("，实际为 ") +
+                        jsonTypeName(value));
 }
 
 int clampToInt(double d)

@@ -47,8 +47,8 @@ QCoro::Task<> revokeOrphanedTokens(std::shared_ptr<const AuthApi> api, AppLogger
         failure = std::current_exception();
     }
     if (failure)
-        log.warn(QStringLiteral("迟到的续期结果已作废，但吊销其 refresh token 失败"), failureText(failure), std::nullopt,
-                 requestId);
+        log.warn(QStringLiteral("迟到的续期结果已作废，但吊销其 refresh token 失败"), failureText(failure),
+                 std::nullopt, requestId);
     else
         log.info(QStringLiteral("迟到的续期结果已作废，其 refresh token 已吊销"));
 }
@@ -66,7 +66,10 @@ int SessionChangeStream::subscribe(Listener listener)
     return token;
 }
 
-void SessionChangeStream::unsubscribe(int token) { m_listeners.erase(token); }
+void SessionChangeStream::unsubscribe(int token)
+{
+    m_listeners.erase(token);
+}
 
 void SessionChangeStream::add(const std::optional<AuthSession> &session)
 {
@@ -91,8 +94,7 @@ void SessionChangeStream::close()
 SessionManager::SessionManager(std::shared_ptr<SessionStore> store, std::shared_ptr<const AuthApi> api,
                                AppLogger *logger)
     : m_store(std::move(store)), m_api(std::move(api)), m_logger(logger)
-{
-}
+{}
 
 SessionManager::~SessionManager()
 {
@@ -100,7 +102,10 @@ SessionManager::~SessionManager()
     dispose();
 }
 
-AppLogger &SessionManager::log() const { return m_logger ? *m_logger : AppLogger::instance(); }
+AppLogger &SessionManager::log() const
+{
+    return m_logger ? *m_logger : AppLogger::instance();
+}
 
 void SessionManager::dispose()
 {

@@ -52,8 +52,8 @@ void tighten(const StatePtr &s, const QString &path, const char *mode)
 {
     QString error;
     if (!restrictToOwner(path, &error))
-        s->log().warn(QStringLiteral("chmod ") + QLatin1String(mode) + u' ' + path + QStringLiteral(" 失败（exit 1）：")
-                      + error);
+        s->log().warn(QStringLiteral("chmod ") + QLatin1String(mode) + u' ' + path +
+                      QStringLiteral(" 失败（exit 1）：") + error);
 }
 
 QCoro::Task<std::optional<InstallFingerprintRecord>> askFingerprint(StatePtr s)
@@ -76,8 +76,9 @@ QCoro::Task<> clearLocked(StatePtr s)
 {
     if (QFileInfo::exists(s->path) && !QFile::remove(s->path)) {
         const int osErrno = errno;
-        s->log().error(QStringLiteral("删除会话文件失败"),
-                       FileSystemException::fromErrno(QStringLiteral("Cannot delete file"), s->path, osErrno).toString());
+        s->log().error(
+            QStringLiteral("删除会话文件失败"),
+            FileSystemException::fromErrno(QStringLiteral("Cannot delete file"), s->path, osErrno).toString());
     }
     std::exception_ptr failure;
     try {
@@ -121,8 +122,7 @@ QCoro::Task<std::optional<AuthSession>> readLocked(StatePtr s)
 
     QFile file(s->path);
     if (!file.open(QIODevice::ReadOnly)) {
-        s->log().error(QStringLiteral("读取会话文件失败"),
-                       FileSystemException(file.errorString(), s->path).toString());
+        s->log().error(QStringLiteral("读取会话文件失败"), FileSystemException(file.errorString(), s->path).toString());
         co_return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
@@ -296,17 +296,28 @@ QCoro::Task<> clearIn(StatePtr s)
 
 SessionStore::SessionStore(QString filePath, InstallFingerprintReader fingerprintReader, AppLogger *logger,
                            SecretStore *secrets)
-    : m_state(std::make_shared<State>(State{filePath, std::move(fingerprintReader), logger,
-                                            SessionTokenKeychain(filePath, secrets), {}}))
-{
-}
+    : m_state(std::make_shared<State>(
+          State{filePath, std::move(fingerprintReader), logger, SessionTokenKeychain(filePath, secrets), {}}))
+{}
 
 SessionStore::~SessionStore() = default;
 
-const QString &SessionStore::filePath() const { return m_state->path; }
+const QString &SessionStore::filePath() const
+{
+    return m_state->path;
+}
 
-QCoro::Task<std::optional<AuthSession>> SessionStore::read() { return readIn(m_state); }
-QCoro::Task<> SessionStore::write(AuthSession session) { return writeIn(m_state, std::move(session)); }
-QCoro::Task<> SessionStore::clear() { return clearIn(m_state); }
+QCoro::Task<std::optional<AuthSession>> SessionStore::read()
+{
+    return readIn(m_state);
+}
+QCoro::Task<> SessionStore::write(AuthSession session)
+{
+    return writeIn(m_state, std::move(session));
+}
+QCoro::Task<> SessionStore::clear()
+{
+    return clearIn(m_state);
+}
 
 } // namespace orvane

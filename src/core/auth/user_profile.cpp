@@ -46,8 +46,8 @@ UserProfile UserProfile::fromJson(JsonObject o)
     p.createdAt = jsonDateTime(field(o, "createdAt"), "user.createdAt");
     p.sticker = detail::objectOrNone(field(o, "sticker"), "user.sticker");
     p.avatarPreset = detail::trimmedText(field(o, "avatarPreset"), "user.avatarPreset");
-    p.notificationRetentionDays
-        = detail::truncatedInt(field(o, "notificationRetentionDays"), "user.notificationRetentionDays").value_or(90);
+    p.notificationRetentionDays =
+        detail::truncatedInt(field(o, "notificationRetentionDays"), "user.notificationRetentionDays").value_or(90);
     p.userCode = detail::textIfText(field(o, "userCode")).value_or(QString());
     const JsonValue discoverable = field(o, "discoverable");
     bool isFalse = false;
@@ -81,11 +81,11 @@ boost::json::object UserProfile::toJson() const
 bool UserProfile::hasSameFields(const UserProfile &other) const
 {
     // boost::json compares objects by keys and values, member order aside.
-    return id == other.id && email == other.email && displayName == other.displayName
-        && createdAt == other.createdAt && sticker == other.sticker && avatarPreset == other.avatarPreset
-        && notificationRetentionDays == other.notificationRetentionDays && userCode == other.userCode
-        && discoverable == other.discoverable && presenceVisibility == other.presenceVisibility
-        && proRingPreset == other.proRingPreset;
+    return id == other.id && email == other.email && displayName == other.displayName && createdAt == other.createdAt &&
+           sticker == other.sticker && avatarPreset == other.avatarPreset &&
+           notificationRetentionDays == other.notificationRetentionDays && userCode == other.userCode &&
+           discoverable == other.discoverable && presenceVisibility == other.presenceVisibility &&
+           proRingPreset == other.proRingPreset;
 }
 
 } // namespace orvane

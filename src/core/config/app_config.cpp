@@ -20,7 +20,10 @@ QString encodeQuery(const QueryParams &items)
 
 } // namespace
 
-AppConfig AppConfig::parse() { return parse(QStringLiteral(ORVANE_API_BASE)); }
+AppConfig AppConfig::parse()
+{
+    return parse(QStringLiteral(ORVANE_API_BASE));
+}
 
 AppConfig AppConfig::parse(const QString &configured)
 {

@@ -44,8 +44,7 @@ public:
 private:
     AppConfig(QString apiBase, QString realtimeBase)
         : m_apiBase(std::move(apiBase)), m_realtimeBase(std::move(realtimeBase))
-    {
-    }
+    {}
     QString m_apiBase;
     QString m_realtimeBase;
 };

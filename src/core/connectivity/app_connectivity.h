@@ -10,7 +10,6 @@
 
 namespace orvane {
 
-
 // The combined online flag: the HTTP layer is online (OfflineState) and the
 // realtime channel is not down. A static mirror for code without a provider
 // at hand; AppConnectivityNotifier keeps it current while it exists.

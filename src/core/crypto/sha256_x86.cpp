@@ -25,17 +25,17 @@ bool x86ShaAvailable()
 // words and runs two double rounds; the schedule lives in a ring of four
 // registers, W[q] = msg2(msg1(W[q-4], W[q-3]) + W[q-2..q-1 shifted], W[q-1]).
 __attribute__((target("sha,sse4.1,ssse3"))) void compressX86Sha(std::uint32_t state[8], const unsigned char *blocks,
-                                                               std::size_t count)
+                                                                std::size_t count)
 {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     const __m128i *k = reinterpret_cast<const __m128i *>(kRoundConstants);
 
-    __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&state[0]));     // DCBA (high to low)
-    __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&state[4]));  // HGFE
-    tmp = _mm_shuffle_epi32(tmp, 0xB1);                                               // CDAB
-    state1 = _mm_shuffle_epi32(state1, 0x1B);                                         // EFGH
-    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);                                 // ABEF
-    state1 = _mm_blend_epi16(state1, tmp, 0xF0);                                      // CDGH
+    __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&state[0]));    // DCBA (high to low)
+    __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&state[4])); // HGFE
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);                                             // CDAB
+    state1 = _mm_shuffle_epi32(state1, 0x1B);                                       // EFGH
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);                               // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);                                    // CDGH
 
     for (; count > 0; --count, blocks += 64) {
         const __m128i saved0 = state0;

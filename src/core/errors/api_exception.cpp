@@ -25,13 +25,11 @@ QString elementText(const boost::json::value &v)
 } // namespace
 
 ApiException::ApiException(QString code, QString message, std::optional<int> httpStatus,
-                           std::optional<QString> requestId, std::optional<boost::json::object> details,
-                           bool isNetwork)
+                           std::optional<QString> requestId, std::optional<boost::json::object> details, bool isNetwork)
     : m_code(std::move(code)), m_message(std::move(message)), m_httpStatus(httpStatus),
       m_requestId(std::move(requestId)), m_details(std::move(details)), m_isNetwork(isNetwork),
       m_what(toString().toStdString())
-{
-}
+{}
 
 QList<FieldError> ApiException::fieldErrors() const
 {
@@ -87,14 +85,14 @@ QString ApiException::userMessage() const
 
 bool ApiException::isAuthExpired() const
 {
-    return m_code == u"AUTH_REQUIRED" || m_code == u"AUTH_INVALID_TOKEN" || m_code == u"AUTH_REFRESH_INVALID"
-        || m_code == u"AUTH_REFRESH_REUSED";
+    return m_code == u"AUTH_REQUIRED" || m_code == u"AUTH_INVALID_TOKEN" || m_code == u"AUTH_REFRESH_INVALID" ||
+           m_code == u"AUTH_REFRESH_REUSED";
 }
 
 bool ApiException::isVersionConflict() const
 {
-    return m_code == u"ITEM_VERSION_CONFLICT" || m_code == u"TASK_VERSION_CONFLICT"
-        || m_code == u"BLUEPRINT_VERSION_CONFLICT";
+    return m_code == u"ITEM_VERSION_CONFLICT" || m_code == u"TASK_VERSION_CONFLICT" ||
+           m_code == u"BLUEPRINT_VERSION_CONFLICT";
 }
 
 bool ApiException::isPermissionDenied() const
@@ -104,9 +102,8 @@ bool ApiException::isPermissionDenied() const
 
 bool ApiException::isGateBlocked() const
 {
-    return m_code == u"PRECONDITIONS_INCOMPLETE" || m_code == u"FINAL_CONFIRMATION_NOT_READY"
-        || m_code == u"DEPENDENCIES_INCOMPLETE" || m_code == u"TASK_FROZEN"
-        || m_code == u"CONFIRMATION_ALREADY_EXISTS";
+    return m_code == u"PRECONDITIONS_INCOMPLETE" || m_code == u"FINAL_CONFIRMATION_NOT_READY" ||
+           m_code == u"DEPENDENCIES_INCOMPLETE" || m_code == u"TASK_FROZEN" || m_code == u"CONFIRMATION_ALREADY_EXISTS";
 }
 
 QString ApiException::toString() const

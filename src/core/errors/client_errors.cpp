@@ -27,8 +27,8 @@ QString FileSystemException::toString() const
     if (!m_path.isEmpty())
         s += QStringLiteral(", path = '") + m_path + u'\'';
     if (m_errno)
-        s += QStringLiteral(" (OS Error: ") + qt_error_string(*m_errno)
-            + QStringLiteral(", errno = ") + QString::number(*m_errno) + u')';
+        s += QStringLiteral(" (OS Error: ") + qt_error_string(*m_errno) + QStringLiteral(", errno = ") +
+             QString::number(*m_errno) + u')';
     return s;
 }
 

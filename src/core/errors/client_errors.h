@@ -94,7 +94,8 @@ class FileSystemException : public ClientError {
 public:
     enum class Kind { Other, NotFound, AlreadyExists, AccessDenied };
 
-    FileSystemException(QString message, QString path, Kind kind = Kind::Other, std::optional<int> osErrno = std::nullopt)
+    FileSystemException(QString message, QString path, Kind kind = Kind::Other,
+                        std::optional<int> osErrno = std::nullopt)
         : ClientError(std::move(message)), m_path(std::move(path)), m_kind(kind), m_errno(osErrno)
     {
         fixText();

@@ -30,7 +30,8 @@ constexpr Row kMessages[] = {
     {"BOT_BYOK_URL_FORBIDDEN", "模型接口地址必须是公网 HTTPS，禁止指向本地或内网地址。"},
     {"BOT_LOCAL_BRIDGE_BYOK_FORBIDDEN", "本地遥控 Bot 运行在你的本机环境中，不支持配置平台托管模型。"},
     {"ORVANE_LOCAL_BOT_SOLO_ONLY", "当前岚驿有其他成员或待审批加入申请，无法添加本地遥控 Bot（仅限单人岚驿）。"},
-    {"ORVANE_LOCKED_BY_LOCAL_BOT", "本岚驿已接入本地遥控 Bot，为保障本机安全已锁定邀请与加入；移除本地 Bot 后自动恢复。"},
+    {"ORVANE_LOCKED_BY_LOCAL_BOT",
+     "本岚驿已接入本地遥控 Bot，为保障本机安全已锁定邀请与加入；移除本地 Bot 后自动恢复。"},
     {"BOT_INTERACTION_NOT_FOUND", "该确认请求不存在或已无权查看。"},
     {"BOT_INTERACTION_EXPIRED", "该确认请求已超时关闭，Bot 已按默认拒绝处理。"},
     {"BOT_INTERACTION_ALREADY_FINALIZED", "该确认请求已处理完成，无需重复操作。"},
@@ -172,8 +173,7 @@ constexpr Row kFieldLabels[] = {
     {"apiKey", "API Key"},
 };
 
-template <size_t N>
-QHash<QString, QString> toHash(const Row (&rows)[N])
+template <size_t N> QHash<QString, QString> toHash(const Row (&rows)[N])
 {
     QHash<QString, QString> h;
     h.reserve(qsizetype(N));

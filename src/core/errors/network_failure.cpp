@@ -155,7 +155,7 @@ std::optional<ApiException> NetworkFailure::classifyKnownClientError(std::except
     } catch (const PlatformException &e) {
         const QString lower = e.code.toLower();
         code = lower.contains(u"storage") || lower.contains(u"keystore") ? QStringLiteral("CLIENT_STORAGE_FAILED")
-                                                                           : QStringLiteral("CLIENT_PLATFORM_ERROR");
+                                                                         : QStringLiteral("CLIENT_PLATFORM_ERROR");
         type = QStringLiteral("PlatformException");
     } catch (const FileSystemException &e) {
         code = QStringLiteral("CLIENT_STORAGE_FAILED");
@@ -187,15 +187,14 @@ std::optional<ApiException> NetworkFailure::classifyKnownClientError(std::except
 bool NetworkFailure::isLoopback(const QUrl &uri)
 {
     const QString host = uri.host().toLower();
-    return host == u"localhost" || host == u"127.0.0.1" || host == u"::1" || host == u"[::1]"
-        || host == u"10.0.2.2";
+    return host == u"localhost" || host == u"127.0.0.1" || host == u"::1" || host == u"[::1]" || host == u"10.0.2.2";
 }
 
 bool NetworkFailure::isOfflineClass(const QString &code)
 {
-    return code == u"NETWORK_UNREACHABLE" || code == u"NETWORK_TIMEOUT" || code == u"NETWORK_DNS_FAILED"
-        || code == u"NETWORK_REFUSED" || code == u"NETWORK_TLS_FAILED" || code == u"NETWORK_CLEARTEXT_BLOCKED"
-        || code == u"NETWORK_LOOPBACK";
+    return code == u"NETWORK_UNREACHABLE" || code == u"NETWORK_TIMEOUT" || code == u"NETWORK_DNS_FAILED" ||
+           code == u"NETWORK_REFUSED" || code == u"NETWORK_TLS_FAILED" || code == u"NETWORK_CLEARTEXT_BLOCKED" ||
+           code == u"NETWORK_LOOPBACK";
 }
 
 QString NetworkFailure::describeNetworkError(QNetworkReply::NetworkError error, const QString &errorString)
@@ -215,8 +214,8 @@ QString NetworkFailure::describeNetworkError(QNetworkReply::NetworkError error, 
     case E::ProxyConnectionRefusedError:
         return QStringLiteral("proxy connection refused");
     case E::SslHandshakeFailedError:
-        return QStringLiteral("TLS handshake: ")
-            + (errorString.isEmpty() ? QStringLiteral("the secure connection could not be established") : errorString);
+        return QStringLiteral("TLS handshake: ") +
+               (errorString.isEmpty() ? QStringLiteral("the secure connection could not be established") : errorString);
     case E::RemoteHostClosedError:
         return QStringLiteral("connection closed by the server");
     case E::ProxyConnectionClosedError:
@@ -261,8 +260,8 @@ QString NetworkFailure::describeSocketError(QAbstractSocket::SocketError error, 
     case E::ProxyConnectionRefusedError:
         return QStringLiteral("proxy connection refused");
     case E::SslHandshakeFailedError:
-        return QStringLiteral("TLS handshake: ")
-            + (errorString.isEmpty() ? QStringLiteral("the secure connection could not be established") : errorString);
+        return QStringLiteral("TLS handshake: ") +
+               (errorString.isEmpty() ? QStringLiteral("the secure connection could not be established") : errorString);
     case E::SslInternalError:
     case E::SslInvalidUserDataError:
         return QStringLiteral("TLS: ") + (errorString.isEmpty() ? QStringLiteral("internal error") : errorString);

@@ -32,15 +32,12 @@ namespace detail {
 // Throws invalidResponseFrom(e) with e nested. Call only inside a catch of e.
 [[noreturn]] void rethrowAsInvalidResponse(const JsonFormatException &e);
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T> struct IsOptional : std::false_type {};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 } // namespace detail
 
 // reader(jsonMap(body, "data")).
-template <typename Reader>
-auto parseApiObject(JsonValue body, Reader &&reader)
+template <typename Reader> auto parseApiObject(JsonValue body, Reader &&reader)
 {
     try {
         return reader(jsonMap(body, "data"));
@@ -50,8 +47,7 @@ auto parseApiObject(JsonValue body, Reader &&reader)
 }
 
 // jsonObjectList(body, field, reader); element paths are field + "[i]".
-template <typename Reader>
-auto parseApiObjectList(JsonValue body, Reader &&reader, std::string_view field = "data")
+template <typename Reader> auto parseApiObjectList(JsonValue body, Reader &&reader, std::string_view field = "data")
 {
     try {
         return jsonObjectList(body, field, reader);
@@ -63,8 +59,7 @@ auto parseApiObjectList(JsonValue body, Reader &&reader, std::string_view field 
 // A model from a cached body, or nothing: nothing when there is no body;
 // otherwise parse(*body), where a failure of any kind gives nothing.
 // parse may return a model or an optional model.
-template <typename Body, typename Parse>
-auto parseCached(const std::optional<Body> &body, Parse &&parse)
+template <typename Body, typename Parse> auto parseCached(const std::optional<Body> &body, Parse &&parse)
 {
     using R = std::decay_t<std::invoke_result_t<Parse &, const Body &>>;
     using Result = std::conditional_t<detail::IsOptional<R>::value, R, std::optional<R>>;
@@ -78,8 +73,7 @@ auto parseCached(const std::optional<Body> &body, Parse &&parse)
 }
 
 // The same for a body held as a parsed value: missing or JSON null is no body.
-template <typename Parse>
-auto parseCached(JsonValue body, Parse &&parse)
+template <typename Parse> auto parseCached(JsonValue body, Parse &&parse)
 {
     using R = std::decay_t<std::invoke_result_t<Parse &, JsonValue>>;
     using Result = std::conditional_t<detail::IsOptional<R>::value, R, std::optional<R>>;
@@ -94,8 +88,7 @@ auto parseCached(JsonValue body, Parse &&parse)
 
 // peek(), or nothing when it fails in any way. peek may return a model or an
 // optional model.
-template <typename Peek>
-auto peekSafely(Peek &&peek)
+template <typename Peek> auto peekSafely(Peek &&peek)
 {
     using R = std::decay_t<std::invoke_result_t<Peek &>>;
     using Result = std::conditional_t<detail::IsOptional<R>::value, R, std::optional<R>>;

@@ -18,8 +18,7 @@ public:
     JsonBody() = default;
     JsonBody(std::shared_ptr<const JsonDocument> document, JsonValue value)
         : m_document(std::move(document)), m_value(value)
-    {
-    }
+    {}
 
     // Parses a whole JSON text (throws JsonParseException on malformed text).
     static JsonBody parse(QByteArray bytes);

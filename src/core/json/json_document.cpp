@@ -68,10 +68,7 @@ JsonDocument JsonDocument::parse(std::string_view text)
     return parse(std::move(bytes));
 }
 
-JsonDocument::JsonDocument(JsonDocument &&other) noexcept
-    : m_parser(std::move(other.m_parser)), m_root(other.m_root)
-{
-}
+JsonDocument::JsonDocument(JsonDocument &&other) noexcept : m_parser(std::move(other.m_parser)), m_root(other.m_root) {}
 
 JsonDocument &JsonDocument::operator=(JsonDocument &&other) noexcept
 {

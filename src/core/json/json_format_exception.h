@@ -13,10 +13,7 @@ namespace orvane {
 // The message names the field path and the type actually found.
 class JsonFormatException : public std::exception {
 public:
-    explicit JsonFormatException(QString message)
-        : m_message(std::move(message)), m_what(toString().toStdString())
-    {
-    }
+    explicit JsonFormatException(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
 
     const QString &message() const noexcept { return m_message; }
     QString toString() const { return QStringLiteral("JsonFormatException: ") + m_message; }
@@ -30,10 +27,7 @@ private:
 // A body that is not JSON text at all.
 class JsonParseException : public std::exception {
 public:
-    explicit JsonParseException(QString message)
-        : m_message(std::move(message)), m_what(toString().toStdString())
-    {
-    }
+    explicit JsonParseException(QString message) : m_message(std::move(message)), m_what(toString().toStdString()) {}
 
     const QString &message() const noexcept { return m_message; }
     QString toString() const { return QStringLiteral("JsonParseException: ") + m_message; }

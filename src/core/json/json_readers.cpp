@@ -15,8 +15,8 @@ QString pathText(std::string_view path)
 
 [[noreturn]] void fail(JsonValue value, std::string_view path, const QString &expected)
 {
-    throw JsonFormatException(QStringLiteral("字段 ") + pathText(path) + QStringLiteral(" 应为") + expected
-                              + QStringLiteral("，实际为 ") + jsonTypeName(value));
+    throw JsonFormatException(QStringLiteral("字段 ") + pathText(path) + QStringLiteral(" 应为") + expected +
+                              QStringLiteral("，实际为 ") + jsonTypeName(value));
 }
 
 element_type typeOf(JsonValue value)
@@ -131,8 +131,8 @@ Instant jsonDateTime(JsonValue value, std::string_view path)
     const std::string_view s = stringView(value, path);
     if (auto t = parseIso8601(s))
         return *t;
-    throw JsonFormatException(QStringLiteral("字段 ") + pathText(path) + QStringLiteral(" 不是合法的 ISO-8601 时间：")
-                              + QString::fromUtf8(s.data(), qsizetype(s.size())));
+    throw JsonFormatException(QStringLiteral("字段 ") + pathText(path) + QStringLiteral(" 不是合法的 ISO-8601 时间：") +
+                              QString::fromUtf8(s.data(), qsizetype(s.size())));
 }
 
 std::optional<Instant> jsonDateTimeOrNull(JsonValue value, std::string_view path)

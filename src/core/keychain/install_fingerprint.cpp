@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 #ifdef Q_OS_MACOS
 #include <unistd.h>
 #include <uuid/uuid.h>

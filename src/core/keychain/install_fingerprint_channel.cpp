@@ -30,9 +30,8 @@ void registerInstallFingerprintChannel(ChannelRegistry &registry, InstallFingerp
 {
     auto state = std::make_shared<ChannelState>();
     state->sources = std::move(sources);
-    registry.setMethodHandler(installFingerprintChannelName, [state](QString method, QVariantMap) {
-        return handleCall(state, std::move(method));
-    });
+    registry.setMethodHandler(installFingerprintChannelName,
+                              [state](QString method, QVariantMap) { return handleCall(state, std::move(method)); });
 }
 
 } // namespace orvane

@@ -21,11 +21,9 @@ namespace {
 struct LaterDeleter {
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
-template <typename JobType>
-using JobPtr = std::unique_ptr<JobType, LaterDeleter>;
+template <typename JobType> using JobPtr = std::unique_ptr<JobType, LaterDeleter>;
 
-template <typename JobType>
-JobPtr<JobType> makeJob(const QString &service, const QString &account)
+template <typename JobType> JobPtr<JobType> makeJob(const QString &service, const QString &account)
 {
     JobPtr<JobType> job(new JobType(service));
     job->setAutoDelete(false);

@@ -31,7 +31,10 @@ QCoro::Task<> MemorySecretStore::remove(QString service, QString account)
     co_return;
 }
 
-void MemorySecretStore::setFailure(std::optional<QString> code) { m_failure = std::move(code); }
+void MemorySecretStore::setFailure(std::optional<QString> code)
+{
+    m_failure = std::move(code);
+}
 
 std::optional<QString> MemorySecretStore::peek(const QString &service, const QString &account) const
 {

@@ -6,8 +6,7 @@ namespace orvane {
 
 SecretStoreException::SecretStoreException(QString code, QString message)
     : PlatformException(std::move(code), std::move(message))
-{
-}
+{}
 
 namespace {
 SecretStore *g_store = nullptr;
@@ -19,6 +18,9 @@ SecretStore &SecretStore::instance()
     return g_store ? *g_store : systemKeychain;
 }
 
-void SecretStore::setInstance(SecretStore *store) { g_store = store; }
+void SecretStore::setInstance(SecretStore *store)
+{
+    g_store = store;
+}
 
 } // namespace orvane

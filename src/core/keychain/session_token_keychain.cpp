@@ -11,10 +11,12 @@ namespace orvane {
 
 SessionTokenKeychain::SessionTokenKeychain(const QString &sessionFilePath, SecretStore *store)
     : m_account(QDir::cleanPath(QFileInfo(sessionFilePath).absoluteFilePath())), m_store(store)
-{
-}
+{}
 
-SecretStore &SessionTokenKeychain::store() const { return m_store ? *m_store : SecretStore::instance(); }
+SecretStore &SessionTokenKeychain::store() const
+{
+    return m_store ? *m_store : SecretStore::instance();
+}
 
 QString SessionTokenKeychain::encode(const SessionTokens &tokens)
 {

@@ -61,7 +61,7 @@ QString formatLogTimestamp(std::chrono::system_clock::time_point time)
         seconds -= std::chrono::seconds(1);
     const long long micros = (sinceEpoch - seconds).count();
     const std::time_t t = std::time_t(seconds.count());
-    std::tm local {};
+    std::tm local{};
     localtime_r(&t, &local);
 
     char buffer[48];

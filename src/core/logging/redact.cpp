@@ -13,21 +13,45 @@ using Pos = qsizetype;
 constexpr char16_t kEllipsis = u'\u2026';
 const QString kMask = QStringLiteral("***");
 
-bool isAsciiAlnum(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isAsciiAlnum(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 // Characters of a name ("auth.refresh_token", "x-api-key", "--token").
-bool isNameChar(char16_t c) { return isAsciiAlnum(c) || c == '_' || c == '.' || c == '-'; }
-bool isBlank(char16_t c) { return c == ' ' || c == '\t'; }
-bool isSpace(char16_t c) { return QChar::isSpace(char32_t(c)); }
-bool isLineEnd(char16_t c) { return c == '\n' || c == '\r'; }
+bool isNameChar(char16_t c)
+{
+    return isAsciiAlnum(c) || c == '_' || c == '.' || c == '-';
+}
+bool isBlank(char16_t c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isSpace(char16_t c)
+{
+    return QChar::isSpace(char32_t(c));
+}
+bool isLineEnd(char16_t c)
+{
+    return c == '\n' || c == '\r';
+}
 // CJK symbols and punctuation, full-width forms: "，" "。" "（" "）" "；".
-bool isCjkPunctuation(char16_t c) { return (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef); }
+bool isCjkPunctuation(char16_t c)
+{
+    return (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef);
+}
 // Characters of an RFC 6750 credential.
 bool isTokenChar(char16_t c)
 {
     return isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+' || c == '/';
 }
-bool isBase64UrlChar(char16_t c) { return isAsciiAlnum(c) || c == '_' || c == '-'; }
-char16_t asciiLower(char16_t c) { return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c; }
+bool isBase64UrlChar(char16_t c)
+{
+    return isAsciiAlnum(c) || c == '_' || c == '-';
+}
+char16_t asciiLower(char16_t c)
+{
+    return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+}
 
 bool equalsCi(QStringView s, QLatin1StringView word)
 {
@@ -50,9 +74,9 @@ bool endsWithCi(QStringView s, QLatin1StringView suffix)
 // "tokenPrefix" or "apiKeyMask" are not secrets.
 bool isSecretName(QStringView name)
 {
-    static const QLatin1StringView suffixes[] = {QLatin1StringView("token"),  QLatin1StringView("secret"),
+    static const QLatin1StringView suffixes[] = {QLatin1StringView("token"),    QLatin1StringView("secret"),
                                                  QLatin1StringView("password"), QLatin1StringView("passwd"),
-                                                 QLatin1StringView("apikey"), QLatin1StringView("api_key"),
+                                                 QLatin1StringView("apikey"),   QLatin1StringView("api_key"),
                                                  QLatin1StringView("api-key")};
     for (QLatin1StringView s : suffixes) {
         if (endsWithCi(name, s))
@@ -302,8 +326,7 @@ private:
     // The end of a value's run: up to where stop() holds. An escaped pair is
     // taken whole, and a value never ends between a backslash and the quote
     // it escapes: the mask would leave that quote unescaped.
-    template <typename Stop>
-    Pos run(Pos j, Pos end, Stop stop) const
+    template <typename Stop> Pos run(Pos j, Pos end, Stop stop) const
     {
         while (j < end && !stop(j)) {
             if (at(j) != '\\') {
@@ -649,7 +672,10 @@ private:
     }
 };
 
-QString redactOnce(const QString &text) { return Redactor(text).run(); }
+QString redactOnce(const QString &text)
+{
+    return Redactor(text).run();
+}
 
 } // namespace
 

@@ -15,7 +15,10 @@ std::optional<QString> g_inFlight;
 
 } // namespace
 
-QString AppIconService::channelName() { return QStringLiteral("orvane/app_icon"); }
+QString AppIconService::channelName()
+{
+    return QStringLiteral("orvane/app_icon");
+}
 
 QString AppIconService::iconKeyFor(AccentPreset accent, Brightness brightness)
 {
@@ -46,8 +49,8 @@ QCoro::Task<IconApplyResult> AppIconService::applyIcon(AccentPreset accent, Brig
         co_return outcome;
     }
     const auto map = variantMap(result);
-    outcome.status = (map ? variantString(map->value(QStringLiteral("status"))) : std::nullopt)
-                         .value_or(QStringLiteral("failed"));
+    outcome.status =
+        (map ? variantString(map->value(QStringLiteral("status"))) : std::nullopt).value_or(QStringLiteral("failed"));
     outcome.message = map ? variantString(map->value(QStringLiteral("message"))) : std::nullopt;
     co_return outcome;
 }

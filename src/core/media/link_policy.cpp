@@ -31,6 +31,9 @@ const QStringList &desktopLinkSchemes()
     return schemes;
 }
 
-QString linkText(const QUrl &url) { return url.toString(QUrl::FullyEncoded); }
+QString linkText(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
 
 } // namespace orvane

@@ -29,7 +29,10 @@ namespace {
 const QString kUnsupported = QStringLiteral("UNSUPPORTED");
 const QString kBadUrl = QStringLiteral("BAD_URL");
 
-MediaBridgeException badUrl() { return MediaBridgeException(kBadUrl, QStringLiteral("不支持打开该链接")); }
+MediaBridgeException badUrl()
+{
+    return MediaBridgeException(kBadUrl, QStringLiteral("不支持打开该链接"));
+}
 
 std::optional<QString> hostMessage(const PlatformException &error)
 {
@@ -218,10 +221,8 @@ QCoro::Task<PreparedUpload> MediaBridge::prepare(PickedMedia media, QString outD
 
     if (media.shouldCompress()) {
         QVariantMap args{
-            {QStringLiteral("path"), media.path},
-            {QStringLiteral("maxEdge"), edge.value_or(2560)},
-            {QStringLiteral("thumbEdge"), 480},
-            {QStringLiteral("quality"), quality.value_or(0.82)},
+            {QStringLiteral("path"), media.path}, {QStringLiteral("maxEdge"), edge.value_or(2560)},
+            {QStringLiteral("thumbEdge"), 480},   {QStringLiteral("quality"), quality.value_or(0.82)},
             {QStringLiteral("outDir"), outDir},
         };
         QVariant result;
@@ -280,8 +281,8 @@ QCoro::Task<FileDigest> MediaBridge::digest(QString path)
     } catch (const MissingPluginException &) {
         result = QVariant();
     } catch (const PlatformException &e) {
-        throw MediaBridgeException(e.code, QStringLiteral("无法读取这个文件（") + hostMessage(e).value_or(e.code)
-                                               + QStringLiteral("）。"));
+        throw MediaBridgeException(e.code, QStringLiteral("无法读取这个文件（") + hostMessage(e).value_or(e.code) +
+                                               QStringLiteral("）。"));
     }
     if (const auto map = variantMap(result)) {
         co_return FileDigest{variantString(map->value(QStringLiteral("sha256"))).value_or(QString()),

@@ -4,8 +4,7 @@ namespace orvane {
 
 MediaBridgeException::MediaBridgeException(QString code, QString message)
     : m_code(std::move(code)), m_message(std::move(message)), m_what(toString().toStdString())
-{
-}
+{}
 
 QString MediaBridgeException::toString() const
 {

@@ -34,9 +34,15 @@ const QStringList &imageTypes()
 }
 } // namespace
 
-bool PickedMedia::isImage() const { return imageTypes().contains(mimeType); }
+bool PickedMedia::isImage() const
+{
+    return imageTypes().contains(mimeType);
+}
 
-bool PickedMedia::shouldCompress() const { return isImage() && mimeType != QLatin1String("image/gif"); }
+bool PickedMedia::shouldCompress() const
+{
+    return isImage() && mimeType != QLatin1String("image/gif");
+}
 
 std::optional<PickedMedia> PickedMedia::fromMap(const QVariantMap &map)
 {

@@ -60,5 +60,4 @@ struct FileDigest {
     bool operator==(const FileDigest &) const = default;
 };
 
-
 } // namespace orvane

@@ -8,9 +8,15 @@ PushBridge &PushBridge::instance()
     return bridge;
 }
 
-QCoro::Task<std::optional<QString>> PushBridge::currentToken() { co_return std::nullopt; }
+QCoro::Task<std::optional<QString>> PushBridge::currentToken()
+{
+    co_return std::nullopt;
+}
 
-QCoro::Task<> PushBridge::unregister() { co_return; }
+QCoro::Task<> PushBridge::unregister()
+{
+    co_return;
+}
 
 QCoro::Task<> PushBridge::setBadge(int count)
 {
@@ -24,6 +30,9 @@ QCoro::Task<> PushBridge::setActiveConversation(std::optional<QString> conversat
     co_return;
 }
 
-QCoro::Task<std::optional<QVariantMap>> PushBridge::takeInitialOpen() { co_return std::nullopt; }
+QCoro::Task<std::optional<QVariantMap>> PushBridge::takeInitialOpen()
+{
+    co_return std::nullopt;
+}
 
 } // namespace orvane

@@ -19,7 +19,10 @@ SystemExportResult result(SystemExportStatus status, std::optional<QString> mess
 
 } // namespace
 
-QString SystemFileExport::channelName() { return QStringLiteral("orvane/file_export"); }
+QString SystemFileExport::channelName()
+{
+    return QStringLiteral("orvane/file_export");
+}
 
 QCoro::Task<SystemExportResult> SystemFileExport::saveBytes(QByteArray bytes, QString fileName, QString mimeType)
 {
@@ -37,8 +40,9 @@ QCoro::Task<SystemExportResult> SystemFileExport::saveBytes(QByteArray bytes, QS
         failed = result(SystemExportStatus::unsupported, kNoSavePanel);
     } catch (const PlatformException &e) {
         const QString message = e.message.value_or(QString()).trimmed();
-        failed = result(SystemExportStatus::failed,
-                        message.isEmpty() ? QStringLiteral("系统保存失败（") + e.code + QStringLiteral("）。") : message);
+        failed =
+            result(SystemExportStatus::failed,
+                   message.isEmpty() ? QStringLiteral("系统保存失败（") + e.code + QStringLiteral("）。") : message);
     } catch (const std::exception &e) {
         failed = result(SystemExportStatus::failed, QStringLiteral("系统保存失败：") + QString::fromUtf8(e.what()));
     } catch (...) {
@@ -72,7 +76,7 @@ QCoro::Task<bool> SystemFileExport::revealInFinder(QString path)
     } catch (const PlatformException &) {
         co_return false;
     }
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
 } // namespace orvane

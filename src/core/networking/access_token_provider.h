@@ -16,8 +16,8 @@ public:
 
     // The access token of the signed-in session, refreshed first when it
     // expires within `margin`; none without a session. A failed refresh fails.
-    virtual QCoro::Task<std::optional<QString>> ensureFreshAccessToken(
-        std::chrono::seconds margin = std::chrono::seconds(60)) = 0;
+    virtual QCoro::Task<std::optional<QString>>
+    ensureFreshAccessToken(std::chrono::seconds margin = std::chrono::seconds(60)) = 0;
 
     // Refreshes the session after the service rejected its access token and
     // returns the new access token. Single-flight: concurrent callers share

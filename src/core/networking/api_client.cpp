@@ -123,14 +123,12 @@ QCoro::Task<JsonBody> change(std::shared_ptr<const State> s, QString method, QSt
 
 ApiClient::ApiClient(std::shared_ptr<AccessTokenProvider> session, std::shared_ptr<const ApiTransport> transport)
     : ApiClient(std::move(session), std::move(transport), AppLogger::instance())
-{
-}
+{}
 
 ApiClient::ApiClient(std::shared_ptr<AccessTokenProvider> session, std::shared_ptr<const ApiTransport> transport,
                      AppLogger &logger)
     : m_state(std::make_shared<const State>(State{std::move(session), std::move(transport), &logger}))
-{
-}
+{}
 
 bool ApiClient::isCacheable(const QString &path)
 {
@@ -225,8 +223,7 @@ QCoro::Task<JsonBody> ApiClient::patch(QString path, boost::json::value body) co
 
 QCoro::Task<JsonBody> ApiClient::del(QString path, std::optional<boost::json::value> body, QueryParams query) const
 {
-    return change(m_state, QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(query),
-                  std::nullopt);
+    return change(m_state, QStringLiteral("DELETE"), std::move(path), std::move(body), std::move(query), std::nullopt);
 }
 
 JsonBody ApiClient::peek(const QString &path, const QueryParams &query) const

@@ -23,14 +23,12 @@ struct ApiTransport::State {
 ApiTransport::ApiTransport(AppConfig config, std::shared_ptr<const NativeUrlSessionClient> client,
                            qint64 requestTimeoutMs)
     : ApiTransport(std::move(config), std::move(client), requestTimeoutMs, AppLogger::instance())
-{
-}
+{}
 
 ApiTransport::ApiTransport(AppConfig config, std::shared_ptr<const NativeUrlSessionClient> client,
                            qint64 requestTimeoutMs, AppLogger &logger)
     : m_state(std::make_shared<const State>(State{std::move(config), std::move(client), requestTimeoutMs, &logger}))
-{
-}
+{}
 
 const AppConfig &ApiTransport::config() const
 {
@@ -329,8 +327,8 @@ QCoro::Task<JsonBody> ApiTransport::send(QString method, QString path, SendOptio
         throw ApiException(QStringLiteral("INVALID_RESPONSE"), QStringLiteral("服务端返回了无法解析的数据"));
     }
 
-    const QString line = QStringLiteral("HTTP ") + QString::number(response.statusCode) + u' ' + method + u' ' + path
-        + u' ' + QString::number(ms) + QStringLiteral("ms");
+    const QString line = QStringLiteral("HTTP ") + QString::number(response.statusCode) + u' ' + method + u' ' + path +
+                         u' ' + QString::number(ms) + QStringLiteral("ms");
     if (options.successStatuses.contains(response.statusCode)) {
         if (const std::optional<JsonObject> object = objectOf(decoded)) {
             s->logger->debug(line, textMember(*object, "requestId"));
@@ -379,8 +377,8 @@ QCoro::Task<DownloadResult> ApiTransport::download(HttpHeaders headers, QString 
     const qint64 ms = Clock::instance().monotonicMs() - started;
     const std::optional<QString> requestId = response.headers.value(u"x-request-id");
     if (response.statusCode == 200) {
-        s->logger->debug(QStringLiteral("HTTP 200 GET ") + path + u' ' + QString::number(ms) + QStringLiteral("ms bytes=")
-                             + QString::number(response.body.size()),
+        s->logger->debug(QStringLiteral("HTTP 200 GET ") + path + u' ' + QString::number(ms) +
+                             QStringLiteral("ms bytes=") + QString::number(response.body.size()),
                          requestId);
         co_return DownloadResult{response.body,
                                  fileNameFromContentDisposition(response.headers.value(u"content-disposition"))};
@@ -393,8 +391,8 @@ QCoro::Task<DownloadResult> ApiTransport::download(HttpHeaders headers, QString 
         decoded = JsonBody();
     }
     const ApiException e = errorFromEnvelope(response.statusCode, decoded);
-    s->logger->warn(QStringLiteral("HTTP ") + QString::number(response.statusCode) + QStringLiteral(" GET ") + path + u' '
-                        + QString::number(ms) + QStringLiteral("ms code=") + e.code(),
+    s->logger->warn(QStringLiteral("HTTP ") + QString::number(response.statusCode) + QStringLiteral(" GET ") + path +
+                        u' ' + QString::number(ms) + QStringLiteral("ms code=") + e.code(),
                     std::nullopt, std::nullopt, e.requestId());
     throw e;
 }

@@ -16,8 +16,8 @@
 #include <QVariantMap>
 
 #include <deque>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
@@ -359,11 +359,12 @@ QCoro::Task<QVariant> performRequest(QVariantMap args, NativeHttpOptions options
 
 void registerNativeHttpChannel(ChannelRegistry &registry, NativeHttpOptions options)
 {
-    registry.setMethodHandler(nativeHttpChannelName(), [options](QString method, QVariantMap args) -> QCoro::Task<QVariant> {
-        if (method != u"request")
-            notImplemented(nativeHttpChannelName(), method);
-        return performRequest(std::move(args), options);
-    });
+    registry.setMethodHandler(nativeHttpChannelName(),
+                              [options](QString method, QVariantMap args) -> QCoro::Task<QVariant> {
+                                  if (method != u"request")
+                                      notImplemented(nativeHttpChannelName(), method);
+                                  return performRequest(std::move(args), options);
+                              });
 }
 
 } // namespace orvane

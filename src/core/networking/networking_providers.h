@@ -22,16 +22,17 @@ inline const Provider<AppConfig> appConfigProvider{QStringLiteral("appConfig"),
                                                    [](Ref &) { return AppConfig::parse(); }};
 
 // The process-wide log; the container does not own it.
-inline const Provider<AppLogger> appLoggerProvider{QStringLiteral("appLogger"), [](Ref &) {
-    return std::shared_ptr<AppLogger>(&AppLogger::instance(), [](AppLogger *) {});
-}};
+inline const Provider<AppLogger> appLoggerProvider{
+    QStringLiteral("appLogger"),
+    [](Ref &) { return std::shared_ptr<AppLogger>(&AppLogger::instance(), [](AppLogger *) {}); }};
 
-inline const Provider<ApiTransport> apiTransportProvider{QStringLiteral("apiTransport"), [](Ref &ref) {
-    auto transport = std::make_shared<ApiTransport>(*ref.watch(appConfigProvider),
-                                                    std::make_shared<NativeUrlSessionClient>(kNativeChannelTimeoutMs),
-                                                    kRequestTimeoutMs, *ref.watch(appLoggerProvider));
-    ref.onDispose([transport] { transport->close(); });
-    return transport;
-}};
+inline const Provider<ApiTransport> apiTransportProvider{
+    QStringLiteral("apiTransport"), [](Ref &ref) {
+        auto transport = std::make_shared<ApiTransport>(
+            *ref.watch(appConfigProvider), std::make_shared<NativeUrlSessionClient>(kNativeChannelTimeoutMs),
+            kRequestTimeoutMs, *ref.watch(appLoggerProvider));
+        ref.onDispose([transport] { transport->close(); });
+        return transport;
+    }};
 
 } // namespace orvane

@@ -41,20 +41,19 @@ struct TimeoutWait {
         timedOut = true;
         if (auto h = std::exchange(waiter, {})) {
             if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [h] { h.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [h] { h.resume(); }, Qt::QueuedConnection);
             else
                 h.resume();
         }
     }
 };
 
-template <typename T>
-struct TimeoutState : TimeoutWait {
+template <typename T> struct TimeoutState : TimeoutWait {
     std::optional<T> value;
 };
 
-template <>
-struct TimeoutState<void> : TimeoutWait {};
+template <> struct TimeoutState<void> : TimeoutWait {};
 
 struct TimeoutAwaiter {
     TimeoutWait *wait;
@@ -63,8 +62,7 @@ struct TimeoutAwaiter {
     void await_resume() const noexcept {}
 };
 
-template <typename T>
-QCoro::Task<> settleWhenDone(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> state)
+template <typename T> QCoro::Task<> settleWhenDone(QCoro::Task<T> task, std::shared_ptr<TimeoutState<T>> state)
 {
     try {
         if constexpr (std::is_void_v<T>) {

@@ -80,8 +80,7 @@ public:
 
     QString oldestKey() const { return m_order.front().first; }
 
-    template <typename Fn>
-    void forEach(Fn &&fn)
+    template <typename Fn> void forEach(Fn &&fn)
     {
         for (auto &[key, entry] : m_order)
             fn(key, entry);
@@ -248,8 +247,10 @@ QString runFlushJob(const FlushJob &job)
             return error;
     }
     for (const FlushJob::Item &item : job.writes) {
-        const bool ok = item.remove ? removeIfExists(item.path, &error)
-                                           : replaceFileViaTemp(item.path, {QByteArrayView(item.head), QByteArrayView(item.raw)}, false, &error);
+        const bool ok =
+            item.remove
+                ? removeIfExists(item.path, &error)
+                : replaceFileViaTemp(item.path, {QByteArrayView(item.head), QByteArrayView(item.raw)}, false, &error);
         if (!ok)
             return error;
     }
@@ -295,7 +296,8 @@ std::optional<FlushJob> prepareFlush(State &s)
             std::string head(kHeader);
             head += '\n';
             const QByteArray keyUtf8 = key.toUtf8();
-            head += boost::json::serialize(boost::json::value(std::string_view(keyUtf8.constData(), size_t(keyUtf8.size()))));
+            head += boost::json::serialize(
+                boost::json::value(std::string_view(keyUtf8.constData(), size_t(keyUtf8.size()))));
             head += '\n';
             head += storedTimeText(entry.storedAt);
             head += '\n';
@@ -553,9 +555,15 @@ void OfflineCache::resetForTesting()
     s = std::make_shared<State>();
 }
 
-bool OfflineCache::isLoadedForTesting() { return current()->loaded; }
+bool OfflineCache::isLoadedForTesting()
+{
+    return current()->loaded;
+}
 
-int OfflineCache::flushCountForTesting() { return current()->flushCount; }
+int OfflineCache::flushCountForTesting()
+{
+    return current()->flushCount;
+}
 
 bool OfflineCache::isFlushingForTesting()
 {

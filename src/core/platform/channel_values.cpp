@@ -23,7 +23,10 @@ bool isIntegerType(int type)
     }
 }
 
-bool isFloatType(int type) { return type == QMetaType::Double || type == QMetaType::Float; }
+bool isFloatType(int type)
+{
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
 
 } // namespace
 

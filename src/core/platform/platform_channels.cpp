@@ -5,16 +5,14 @@
 namespace orvane {
 
 PlatformException::PlatformException(QString c, std::optional<QString> m, QVariant d)
-    : std::runtime_error((c + (m ? QStringLiteral(": ") + *m : QString())).toStdString()),
-      code(std::move(c)), message(std::move(m)), details(std::move(d))
-{
-}
+    : std::runtime_error((c + (m ? QStringLiteral(": ") + *m : QString())).toStdString()), code(std::move(c)),
+      message(std::move(m)), details(std::move(d))
+{}
 
 MissingPluginException::MissingPluginException(QString c, QString m)
     : std::runtime_error(QStringLiteral("No implementation found for method %1 on channel %2").arg(m, c).toStdString()),
       channel(std::move(c)), method(std::move(m))
-{
-}
+{}
 
 void notImplemented(const QString &channel, const QString &method)
 {
@@ -63,7 +61,10 @@ struct ChannelRegistry::Impl {
 };
 
 ChannelRegistry::ChannelRegistry() : d(std::make_unique<Impl>()) {}
-ChannelRegistry::~ChannelRegistry() { *d->alive = false; }
+ChannelRegistry::~ChannelRegistry()
+{
+    *d->alive = false;
+}
 
 ChannelRegistry &ChannelRegistry::instance()
 {
@@ -71,20 +72,32 @@ ChannelRegistry &ChannelRegistry::instance()
     return g_registry ? *g_registry : defaultRegistry;
 }
 
-void ChannelRegistry::setInstance(ChannelRegistry *registry) { g_registry = registry; }
+void ChannelRegistry::setInstance(ChannelRegistry *registry)
+{
+    g_registry = registry;
+}
 
 void ChannelRegistry::setMethodHandler(const QString &channel, MethodHandler handler)
 {
     d->methods.insert(channel, std::move(handler));
 }
-void ChannelRegistry::removeMethodHandler(const QString &channel) { d->methods.remove(channel); }
-bool ChannelRegistry::hasMethodHandler(const QString &channel) const { return d->methods.contains(channel); }
+void ChannelRegistry::removeMethodHandler(const QString &channel)
+{
+    d->methods.remove(channel);
+}
+bool ChannelRegistry::hasMethodHandler(const QString &channel) const
+{
+    return d->methods.contains(channel);
+}
 
 void ChannelRegistry::setStreamHandler(const QString &channel, StreamHandler handler)
 {
     d->streams.insert(channel, std::move(handler));
 }
-void ChannelRegistry::removeStreamHandler(const QString &channel) { d->streams.remove(channel); }
+void ChannelRegistry::removeStreamHandler(const QString &channel)
+{
+    d->streams.remove(channel);
+}
 
 QCoro::Task<QVariant> ChannelRegistry::invokeMethod(QString channel, QString method, QVariantMap args)
 {
@@ -117,7 +130,10 @@ std::unique_ptr<StreamSubscription> ChannelRegistry::listen(const QString &chann
     return sub;
 }
 
-StreamSubscription::~StreamSubscription() { cancel(); }
+StreamSubscription::~StreamSubscription()
+{
+    cancel();
+}
 
 void StreamSubscription::cancel()
 {

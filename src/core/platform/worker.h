@@ -14,8 +14,7 @@ namespace orvane {
 // Runs fn on a worker thread of the global pool and resumes on the caller's
 // event loop with its result; whatever fn throws is rethrown to the caller.
 // fn must not touch objects of the event loop's thread.
-template <typename F>
-auto runOnWorker(F fn) -> QCoro::Task<std::invoke_result_t<F &>>
+template <typename F> auto runOnWorker(F fn) -> QCoro::Task<std::invoke_result_t<F &>>
 {
     using R = std::invoke_result_t<F &>;
     struct Outcome {

@@ -20,10 +20,14 @@ bool isMainWindowType(const QWindow *w)
 QString lifecycleStateName(LifecycleState state)
 {
     switch (state) {
-    case LifecycleState::resumed: return QStringLiteral("resumed");
-    case LifecycleState::inactive: return QStringLiteral("inactive");
-    case LifecycleState::hidden: return QStringLiteral("hidden");
-    case LifecycleState::paused: return QStringLiteral("paused");
+    case LifecycleState::resumed:
+        return QStringLiteral("resumed");
+    case LifecycleState::inactive:
+        return QStringLiteral("inactive");
+    case LifecycleState::hidden:
+        return QStringLiteral("hidden");
+    case LifecycleState::paused:
+        return QStringLiteral("paused");
     }
     return QString();
 }
@@ -31,10 +35,14 @@ QString lifecycleStateName(LifecycleState state)
 LifecycleState lifecycleStateFor(Qt::ApplicationState state, bool windowOnScreen)
 {
     switch (state) {
-    case Qt::ApplicationSuspended: return LifecycleState::paused;
-    case Qt::ApplicationHidden: return LifecycleState::hidden;
-    case Qt::ApplicationInactive: return windowOnScreen ? LifecycleState::inactive : LifecycleState::hidden;
-    case Qt::ApplicationActive: return windowOnScreen ? LifecycleState::resumed : LifecycleState::hidden;
+    case Qt::ApplicationSuspended:
+        return LifecycleState::paused;
+    case Qt::ApplicationHidden:
+        return LifecycleState::hidden;
+    case Qt::ApplicationInactive:
+        return windowOnScreen ? LifecycleState::inactive : LifecycleState::hidden;
+    case Qt::ApplicationActive:
+        return windowOnScreen ? LifecycleState::resumed : LifecycleState::hidden;
     }
     return LifecycleState::inactive;
 }
@@ -91,7 +99,8 @@ bool ApplicationLifecycle::eventFilter(QObject *watched, QEvent *event)
         if (watched->isWindowType())
             scheduleUpdate();
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -103,7 +112,8 @@ void ApplicationLifecycle::scheduleUpdate()
     if (m_updateQueued)
         return;
     m_updateQueued = true;
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 bool ApplicationLifecycle::windowOnScreen()
@@ -187,12 +197,14 @@ int ApplicationLifecycle::addListener(LifecycleCallbacks callbacks)
     return token;
 }
 
-void ApplicationLifecycle::removeListener(int token) { m_listeners.erase(token); }
+void ApplicationLifecycle::removeListener(int token)
+{
+    m_listeners.erase(token);
+}
 
 LifecycleListener::LifecycleListener(LifecycleCallbacks callbacks, ApplicationLifecycle &lifecycle)
     : m_lifecycle(&lifecycle), m_token(lifecycle.addListener(std::move(callbacks)))
-{
-}
+{}
 
 LifecycleListener::~LifecycleListener()
 {

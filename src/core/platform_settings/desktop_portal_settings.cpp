@@ -12,14 +12,16 @@
 namespace orvane {
 namespace {
 
-QString watchId(const QString &nameSpace, const QString &key) { return nameSpace + QLatin1Char('\n') + key; }
+QString watchId(const QString &nameSpace, const QString &key)
+{
+    return nameSpace + QLatin1Char('\n') + key;
+}
 
 } // namespace
 
 DesktopPortalSettings::DesktopPortalSettings(QDBusConnection bus, QObject *parent)
     : QObject(parent), m_bus(std::move(bus))
-{
-}
+{}
 
 QVariant DesktopPortalSettings::unwrap(const QVariant &value)
 {

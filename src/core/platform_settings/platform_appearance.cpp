@@ -27,8 +27,10 @@ bool isWholeNumber(const QVariant &v)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::Int:
-    case QMetaType::LongLong: return true;
-    default: return false;
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -38,10 +40,13 @@ std::optional<PlatformBrightness> brightnessFromColorScheme(const QVariant &valu
     if (!isWholeNumber(value))
         return std::nullopt;
     switch (value.toLongLong()) {
-    case 1: return PlatformBrightness::dark;
+    case 1:
+        return PlatformBrightness::dark;
     case 0:
-    case 2: return PlatformBrightness::light;
-    default: return std::nullopt;
+    case 2:
+        return PlatformBrightness::light;
+    default:
+        return std::nullopt;
     }
 }
 #endif
@@ -135,8 +140,8 @@ bool PlatformAppearance::eventFilter(QObject *watched, QEvent *event)
 #ifdef Q_OS_MACOS
     // The system's appearance switch reaches Qt as a new application palette;
     // the accessibility setting is read again whenever the app comes forward.
-    if (watched == qGuiApp
-        && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationActivate))
+    if (watched == qGuiApp &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationActivate))
         readMacAppearance();
 #else
     Q_UNUSED(watched);
@@ -154,7 +159,8 @@ void PlatformAppearance::readMacAppearance()
     }
     // System Settings > Accessibility > Display > Reduce motion.
     Boolean valid = false;
-    const Boolean reduce = CFPreferencesGetAppBooleanValue(CFSTR("reduceMotion"), CFSTR("com.apple.universalaccess"), &valid);
+    const Boolean reduce =
+        CFPreferencesGetAppBooleanValue(CFSTR("reduceMotion"), CFSTR("com.apple.universalaccess"), &valid);
     setDesktopDisableAnimations(valid ? std::optional<bool>(reduce != 0) : std::nullopt);
 }
 #endif

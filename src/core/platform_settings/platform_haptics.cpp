@@ -2,7 +2,10 @@
 
 namespace orvane {
 
-bool PlatformHaptics::isAvailable() { return false; }
+bool PlatformHaptics::isAvailable()
+{
+    return false;
+}
 
 void PlatformHaptics::play(Kind) {}
 

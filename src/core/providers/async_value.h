@@ -17,8 +17,7 @@ QString describeException(const std::exception_ptr &error);
 // It keeps the last data while loading again and after a failure, so a page
 // can keep showing what it had ("cached first, revalidate silently") while it
 // shows a spinner or an error next to it. Data is shared, copies are cheap.
-template <typename T>
-class AsyncValue {
+template <typename T> class AsyncValue {
 public:
     // A first load, with nothing to show yet.
     AsyncValue() = default;

@@ -9,7 +9,7 @@ namespace {
 // Indices into `seq` of one longest strictly increasing subsequence.
 std::vector<int> longestIncreasingRun(const std::vector<int> &seq)
 {
-    std::vector<int> tails;                        // index into seq of the smallest tail of each length
+    std::vector<int> tails; // index into seq of the smallest tail of each length
     std::vector<int> previous(seq.size(), -1);
     for (int i = 0; i < static_cast<int>(seq.size()); ++i) {
         auto it = std::lower_bound(tails.begin(), tails.end(), seq[i],

@@ -54,8 +54,7 @@ std::vector<ListEdit> planListEdits(const std::vector<QString> &before, const st
 // A controller keeps its model as a member (so QML keeps one object) and
 // exposes it as a `ListModelBase *` property. Rows whose key repeats in a
 // snapshot keep their first occurrence.
-template <typename Row>
-class KeyedListModel : public ListModelBase {
+template <typename Row> class KeyedListModel : public ListModelBase {
 public:
     struct Role {
         QByteArray name;
@@ -65,8 +64,7 @@ public:
 
     KeyedListModel(KeyOf keyOf, std::vector<Role> roles, QObject *parent = nullptr)
         : ListModelBase(parent), m_keyOf(std::move(keyOf)), m_roles(std::move(roles))
-    {
-    }
+    {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {

@@ -34,8 +34,7 @@
 namespace orvane {
 
 namespace detail {
-template <typename N>
-class NotifierElement;
+template <typename N> class NotifierElement;
 template <typename N, typename T>
 QCoro::Task<> runAsyncBuild(std::shared_ptr<N> notifier, QCoro::Task<T> build, quint64 generation);
 } // namespace detail
@@ -69,8 +68,7 @@ protected:
     void announce();
 
 private:
-    template <typename>
-    friend class detail::NotifierElement;
+    template <typename> friend class detail::NotifierElement;
     void attach(Ref ref) { m_ref = std::move(ref); }
 
     Ref m_ref;
@@ -78,8 +76,7 @@ private:
 
 // A controller that owns synchronous state. Args is the family key, if any:
 //   class ThemeStyleController : public Notifier<ThemeStyle> { ... ThemeStyle build(Ref &ref) override; };
-template <typename State, typename... Args>
-class Notifier : public NotifierObject {
+template <typename State, typename... Args> class Notifier : public NotifierObject {
 public:
     using StateType = State;
 
@@ -108,8 +105,7 @@ protected:
     }
 
 private:
-    template <typename>
-    friend class detail::NotifierElement;
+    template <typename> friend class detail::NotifierElement;
 
     std::optional<State> m_state;
 };
@@ -145,8 +141,7 @@ protected:
 // answer that arrives after the instance was replaced or disposed is dropped.
 // The instance lives until its own build ends, so the build may use members
 // after a co_await; other member coroutines guard `this` with a QPointer.
-template <typename T, typename... Args>
-class AsyncNotifier : public AsyncNotifierObject {
+template <typename T, typename... Args> class AsyncNotifier : public AsyncNotifierObject {
     static_assert(!std::is_void_v<T>, "an asynchronous notifier needs a value type");
 
 public:
@@ -176,8 +171,7 @@ protected:
     void setFailure(std::exception_ptr error) { setState(m_state.toError(std::move(error))); }
 
 private:
-    template <typename>
-    friend class detail::NotifierElement;
+    template <typename> friend class detail::NotifierElement;
     template <typename N, typename U>
     friend QCoro::Task<> detail::runAsyncBuild(std::shared_ptr<N>, QCoro::Task<U>, quint64);
 
@@ -186,8 +180,7 @@ private:
 };
 
 // The controller behind a StateProvider: a value that can be set.
-template <typename T>
-class StateController final : public Notifier<T> {
+template <typename T> class StateController final : public Notifier<T> {
 public:
     using Initial = std::function<T(Ref &)>;
 
@@ -196,19 +189,14 @@ public:
 
     // An equal value changes nothing and rebuilds nobody.
     void set(T value) { this->setState(std::move(value)); }
-    template <typename F>
-    void update(F &&f)
-    {
-        this->setState(std::forward<F>(f)(this->state()));
-    }
+    template <typename F> void update(F &&f) { this->setState(std::forward<F>(f)(this->state())); }
 
 private:
     Initial m_initial;
 };
 
 // The controller behind a FutureProvider.
-template <typename T>
-class FutureController final : public AsyncNotifier<T> {
+template <typename T> class FutureController final : public AsyncNotifier<T> {
 public:
     using Build = std::function<QCoro::Task<T>(Ref)>;
 

@@ -8,8 +8,7 @@ namespace orvane {
 
 // A process-wide value that tells its listeners when it changes.
 // Setting an equal value notifies nobody. Lives on the one event loop.
-template <typename T>
-class Observable {
+template <typename T> class Observable {
 public:
     using Listener = std::function<void(const T &)>;
 

@@ -89,8 +89,7 @@ namespace orvane {
 namespace detail {
 
 // A build's result as the shared value a Provider<T> holds.
-template <typename T, typename R>
-std::shared_ptr<T> toShared(R &&result)
+template <typename T, typename R> std::shared_ptr<T> toShared(R &&result)
 {
     if constexpr (std::is_convertible_v<std::decay_t<R>, std::shared_ptr<T>>)
         return std::shared_ptr<T>(std::forward<R>(result));
@@ -98,8 +97,7 @@ std::shared_ptr<T> toShared(R &&result)
         return std::make_shared<T>(std::forward<R>(result));
 }
 
-template <typename T>
-QCoro::Task<T> readyTask(T value)
+template <typename T> QCoro::Task<T> readyTask(T value)
 {
     co_return value;
 }
@@ -107,8 +105,7 @@ QCoro::Task<T> readyTask(T value)
 // ---- element kinds ----
 
 // The value of a Provider<T>: built synchronously, held as shared_ptr<T>.
-template <typename T>
-class ValueElement final : public TypedElement<std::shared_ptr<T>> {
+template <typename T> class ValueElement final : public TypedElement<std::shared_ptr<T>> {
 public:
     using Value = std::shared_ptr<T>;
     using Recipe = std::function<std::shared_ptr<T>(Ref &)>;
@@ -116,8 +113,7 @@ public:
 
     ValueElement(ProviderContainer &container, QString name, AutoDispose autoDispose, Recipe recipe)
         : TypedElement<Value>(container, std::move(name), autoDispose), m_recipe(std::move(recipe))
-    {
-    }
+    {}
 
     Value current() const override
     {
@@ -160,18 +156,15 @@ private:
     std::exception_ptr m_error;
 };
 
-template <typename N, bool = std::is_base_of_v<AsyncNotifierObject, N>>
-struct BuildResultOf {
+template <typename N, bool = std::is_base_of_v<AsyncNotifierObject, N>> struct BuildResultOf {
     using type = typename N::StateType;
 };
-template <typename N>
-struct BuildResultOf<N, true> {
+template <typename N> struct BuildResultOf<N, true> {
     using type = QCoro::Task<typename N::ValueType>;
 };
 
 // The controller of a notifier provider and the state it publishes.
-template <typename N>
-class NotifierElement final : public TypedElement<typename N::StateType> {
+template <typename N> class NotifierElement final : public TypedElement<typename N::StateType> {
 public:
     using Value = typename N::StateType;
     using NotifierType = N;
@@ -184,8 +177,7 @@ public:
 
     NotifierElement(ProviderContainer &container, QString name, AutoDispose autoDispose, Recipe recipe)
         : TypedElement<Value>(container, std::move(name), autoDispose), m_recipe(std::move(recipe))
-    {
-    }
+    {}
 
     Value current() const override
     {
@@ -329,18 +321,15 @@ private:
     bool m_reloadedInPlace = false;
 };
 
-template <typename E, typename = void>
-struct NotifierTypeOf {};
-template <typename E>
-struct NotifierTypeOf<E, std::void_t<typename E::NotifierType>> {
+template <typename E, typename = void> struct NotifierTypeOf {};
+template <typename E> struct NotifierTypeOf<E, std::void_t<typename E::NotifierType>> {
     using NotifierType = typename E::NotifierType;
 };
 
 // ---- definitions ----
 
 // An unkeyed provider of element kind E.
-template <typename E>
-class PlainProvider : public NotifierTypeOf<E> {
+template <typename E> class PlainProvider : public NotifierTypeOf<E> {
 public:
     using ElementType = E;
     using Value = typename E::Value;
@@ -377,8 +366,7 @@ public:
 protected:
     PlainProvider(QString name, Recipe recipe, AutoDispose autoDispose)
         : m_name(std::move(name)), m_autoDispose(autoDispose), m_recipe(std::move(recipe))
-    {
-    }
+    {}
     void overrideRecipe(ProviderContainer &container, Recipe recipe) const
     {
         if (container.find(this))
@@ -391,8 +379,7 @@ protected:
     Recipe m_recipe;
 };
 
-template <typename Family>
-class FamilyMember : public NotifierTypeOf<typename Family::ElementType> {
+template <typename Family> class FamilyMember : public NotifierTypeOf<typename Family::ElementType> {
 public:
     using Key = typename Family::Key;
     using ElementType = typename Family::ElementType;
@@ -403,8 +390,7 @@ public:
     const Key &key() const { return m_key; }
     ElementType &elementIn(ProviderContainer &container) const { return m_family->memberIn(container, m_key); }
     void invalidateIn(ProviderContainer &container) const { m_family->invalidateMemberIn(container, m_key); }
-    template <typename With>
-    void overrideIn(ProviderContainer &container, With &&with) const
+    template <typename With> void overrideIn(ProviderContainer &container, With &&with) const
     {
         m_family->overrideMemberIn(container, m_key, std::forward<With>(with));
     }
@@ -415,8 +401,7 @@ private:
 };
 
 // A family of providers of element kind E keyed by K.
-template <typename Derived, typename E, typename K>
-class FamilyBase : public NotifierTypeOf<E> {
+template <typename Derived, typename E, typename K> class FamilyBase : public NotifierTypeOf<E> {
 public:
     using Key = K;
     using ElementType = E;
@@ -477,8 +462,7 @@ public:
 protected:
     FamilyBase(QString name, MemberRecipe recipe, AutoDispose autoDispose)
         : m_name(std::move(name)), m_autoDispose(autoDispose), m_memberRecipe(std::move(recipe))
-    {
-    }
+    {}
 
     Recipe recipeFor(ProviderContainer &container, const Key &key) const
     {
@@ -511,8 +495,7 @@ protected:
 };
 
 // A Provider<T> recipe from a build function (Ref&) or from a value.
-template <typename T, typename With>
-std::function<std::shared_ptr<T>(Ref &)> valueRecipe(With &&with)
+template <typename T, typename With> std::function<std::shared_ptr<T>(Ref &)> valueRecipe(With &&with)
 {
     if constexpr (std::is_invocable_v<std::decay_t<With> &, Ref &>) {
         return [build = std::forward<With>(with)](Ref &ref) mutable { return toShared<T>(build(ref)); };
@@ -522,14 +505,12 @@ std::function<std::shared_ptr<T>(Ref &)> valueRecipe(With &&with)
     }
 }
 
-template <typename N, typename With>
-std::function<std::shared_ptr<N>()> notifierFactory(With &&factory)
+template <typename N, typename With> std::function<std::shared_ptr<N>()> notifierFactory(With &&factory)
 {
     return [factory = std::forward<With>(factory)]() mutable { return std::shared_ptr<N>(factory()); };
 }
 
-template <typename T, typename With>
-typename StateController<T>::Initial stateInitial(With &&with)
+template <typename T, typename With> typename StateController<T>::Initial stateInitial(With &&with)
 {
     if constexpr (std::is_invocable_v<std::decay_t<With> &, Ref &>) {
         return [build = std::forward<With>(with)](Ref &ref) mutable { return T(build(ref)); };
@@ -545,8 +526,7 @@ typename NotifierElement<StateController<T>>::Recipe stateRecipe(typename StateC
             [](StateController<T> &n, Ref &ref) { return n.build(ref); }};
 }
 
-template <typename T, typename With>
-typename FutureController<T>::Build futureBuild(With &&with)
+template <typename T, typename With> typename FutureController<T>::Build futureBuild(With &&with)
 {
     if constexpr (std::is_invocable_v<std::decay_t<With> &, Ref>) {
         return typename FutureController<T>::Build(std::forward<With>(with));
@@ -568,18 +548,14 @@ typename NotifierElement<FutureController<T>>::Recipe futureRecipe(typename Futu
 
 // A value built from other providers, held as shared_ptr<T>. The build may
 // return a shared_ptr<T> (or unique_ptr) or a T. Override with a value or a build.
-template <typename T>
-class Provider : public detail::PlainProvider<detail::ValueElement<T>> {
+template <typename T> class Provider : public detail::PlainProvider<detail::ValueElement<T>> {
 public:
     template <typename F>
-        requires std::invocable<F &, Ref &>
-    Provider(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref &> Provider(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
         : detail::PlainProvider<detail::ValueElement<T>>(std::move(name), detail::valueRecipe<T>(std::move(build)),
                                                          autoDispose)
-    {
-    }
-    template <typename With>
-    void overrideIn(ProviderContainer &container, With &&with) const
+    {}
+    template <typename With> void overrideIn(ProviderContainer &container, With &&with) const
     {
         this->overrideRecipe(container, detail::valueRecipe<T>(std::forward<With>(with)));
     }
@@ -592,53 +568,46 @@ class ProviderFamily : public detail::FamilyBase<ProviderFamily<T, Key>, detail:
 
 public:
     template <typename F>
-        requires std::invocable<F &, Ref &, const Key &>
-    ProviderFamily(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref &, const Key &> ProviderFamily(QString name, F build,
+                                                                    AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), memberRecipes(std::move(build)), autoDispose)
-    {
-    }
+    {}
     // Every member: a build(Ref &, const Key &).
-    template <typename F>
-    void overrideIn(ProviderContainer &container, F build) const
+    template <typename F> void overrideIn(ProviderContainer &container, F build) const
     {
         this->overrideFamily(container, memberRecipes(std::move(build)));
     }
     // One member: a value or a build(Ref &).
-    template <typename With>
-    void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
+    template <typename With> void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
     {
         this->overrideMember(container, key, detail::valueRecipe<T>(std::forward<With>(with)));
     }
 
 private:
-    template <typename F>
-    static typename Base::MemberRecipe memberRecipes(F build)
+    template <typename F> static typename Base::MemberRecipe memberRecipes(F build)
     {
         return [build](const Key &key) {
-            return typename Base::Recipe([build, key](Ref &ref) mutable { return detail::toShared<T>(build(ref, key)); });
+            return
+                typename Base::Recipe([build, key](Ref &ref) mutable { return detail::toShared<T>(build(ref, key)); });
         };
     }
 };
 
 // A value that can be set through its controller: container.notifier(p)->set(v).
-template <typename T>
-class StateProvider : public detail::PlainProvider<detail::NotifierElement<StateController<T>>> {
+template <typename T> class StateProvider : public detail::PlainProvider<detail::NotifierElement<StateController<T>>> {
     using Base = detail::PlainProvider<detail::NotifierElement<StateController<T>>>;
 
 public:
     StateProvider(QString name, T initial, AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), detail::stateRecipe<T>(detail::stateInitial<T>(std::move(initial))), autoDispose)
-    {
-    }
+    {}
     template <typename F>
-        requires std::invocable<F &, Ref &>
-    StateProvider(QString name, F initial, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref &> StateProvider(QString name, F initial,
+                                                      AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), detail::stateRecipe<T>(detail::stateInitial<T>(std::move(initial))), autoDispose)
-    {
-    }
+    {}
     // An initial value or an initial build(Ref &).
-    template <typename With>
-    void overrideIn(ProviderContainer &container, With &&with) const
+    template <typename With> void overrideIn(ProviderContainer &container, With &&with) const
     {
         this->overrideRecipe(container, detail::stateRecipe<T>(detail::stateInitial<T>(std::forward<With>(with))));
     }
@@ -652,25 +621,21 @@ class StateProviderFamily
 
 public:
     template <typename F>
-        requires std::invocable<F &, Ref &, const Key &>
-    StateProviderFamily(QString name, F initial, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref &, const Key &> StateProviderFamily(QString name, F initial,
+                                                                         AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), memberRecipes(std::move(initial)), autoDispose)
-    {
-    }
-    template <typename F>
-    void overrideIn(ProviderContainer &container, F initial) const
+    {}
+    template <typename F> void overrideIn(ProviderContainer &container, F initial) const
     {
         this->overrideFamily(container, memberRecipes(std::move(initial)));
     }
-    template <typename With>
-    void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
+    template <typename With> void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
     {
         this->overrideMember(container, key, detail::stateRecipe<T>(detail::stateInitial<T>(std::forward<With>(with))));
     }
 
 private:
-    template <typename F>
-    static typename Base::MemberRecipe memberRecipes(F initial)
+    template <typename F> static typename Base::MemberRecipe memberRecipes(F initial)
     {
         return [initial](const Key &key) {
             return detail::stateRecipe<T>([initial, key](Ref &ref) mutable { return T(initial(ref, key)); });
@@ -685,14 +650,11 @@ class FutureProvider : public detail::PlainProvider<detail::NotifierElement<Futu
 
 public:
     template <typename F>
-        requires std::invocable<F &, Ref>
-    FutureProvider(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref> FutureProvider(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), detail::futureRecipe<T>(detail::futureBuild<T>(std::move(build))), autoDispose)
-    {
-    }
+    {}
     // A value (ready at once) or a build(Ref).
-    template <typename With>
-    void overrideIn(ProviderContainer &container, With &&with) const
+    template <typename With> void overrideIn(ProviderContainer &container, With &&with) const
     {
         this->overrideRecipe(container, detail::futureRecipe<T>(detail::futureBuild<T>(std::forward<With>(with))));
     }
@@ -706,18 +668,15 @@ class FutureProviderFamily
 
 public:
     template <typename F>
-        requires std::invocable<F &, Ref, Key>
-    FutureProviderFamily(QString name, F build, AutoDispose autoDispose = AutoDispose::No)
+    requires std::invocable<F &, Ref, Key> FutureProviderFamily(QString name, F build,
+                                                                AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), memberRecipes(std::move(build)), autoDispose)
-    {
-    }
-    template <typename F>
-    void overrideIn(ProviderContainer &container, F build) const
+    {}
+    template <typename F> void overrideIn(ProviderContainer &container, F build) const
     {
         this->overrideFamily(container, memberRecipes(std::move(build)));
     }
-    template <typename With>
-    void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
+    template <typename With> void overrideMemberIn(ProviderContainer &container, const Key &key, With &&with) const
     {
         this->overrideMember(container, key, detail::futureRecipe<T>(detail::futureBuild<T>(std::forward<With>(with))));
     }
@@ -725,8 +684,7 @@ public:
 private:
     // The key is bound by a plain (non-coroutine) wrapper, so no coroutine
     // frame ever refers to a lambda's captures.
-    template <typename F>
-    static typename Base::MemberRecipe memberRecipes(F build)
+    template <typename F> static typename Base::MemberRecipe memberRecipes(F build)
     {
         return [build](const Key &key) {
             return detail::futureRecipe<T>([build, key](Ref ref) mutable { return build(std::move(ref), key); });
@@ -737,17 +695,14 @@ private:
 // A controller (Notifier<State> or AsyncNotifier<T>) without a key. The
 // controller is default-constructed; override with a factory of a subclass:
 //   container.override(orvaneListProvider, [] { return std::make_unique<FakeOrvaneList>(); });
-template <typename N>
-class NotifierProvider : public detail::PlainProvider<detail::NotifierElement<N>> {
+template <typename N> class NotifierProvider : public detail::PlainProvider<detail::NotifierElement<N>> {
     using Base = detail::PlainProvider<detail::NotifierElement<N>>;
 
 public:
     explicit NotifierProvider(QString name, AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), recipe([] { return std::make_shared<N>(); }), autoDispose)
-    {
-    }
-    template <typename F>
-    void overrideIn(ProviderContainer &container, F factory) const
+    {}
+    template <typename F> void overrideIn(ProviderContainer &container, F factory) const
     {
         this->overrideRecipe(container, recipe(detail::notifierFactory<N>(std::move(factory))));
     }
@@ -758,30 +713,27 @@ private:
         return {std::move(create), [](N &n, Ref &ref) { return n.build(ref); }};
     }
 };
-template <typename N>
-using AsyncNotifierProvider = NotifierProvider<N>;
+template <typename N> using AsyncNotifierProvider = NotifierProvider<N>;
 
 // Controllers keyed by an argument; N's build takes the key after the Ref.
 template <typename N, typename Key>
 class NotifierFamily : public detail::FamilyBase<NotifierFamily<N, Key>, detail::NotifierElement<N>, Key> {
     using Base = detail::FamilyBase<NotifierFamily<N, Key>, detail::NotifierElement<N>, Key>;
-    static_assert(requires(N &n, Ref &ref, const Key &key) { n.build(ref, key); },
-                  "a family's controller builds from (Ref, Key): derive from Notifier<State, Key> or AsyncNotifier<T, Key>");
+    static_assert(
+        requires(N & n, Ref &ref, const Key &key) { n.build(ref, key); },
+        "a family's controller builds from (Ref, Key): derive from Notifier<State, Key> or AsyncNotifier<T, Key>");
 
 public:
     explicit NotifierFamily(QString name, AutoDispose autoDispose = AutoDispose::No)
         : Base(std::move(name), memberRecipes([] { return std::make_shared<N>(); }), autoDispose)
-    {
-    }
+    {}
     // Every member: a factory of a subclass.
-    template <typename F>
-    void overrideIn(ProviderContainer &container, F factory) const
+    template <typename F> void overrideIn(ProviderContainer &container, F factory) const
     {
         this->overrideFamily(container, memberRecipes(detail::notifierFactory<N>(std::move(factory))));
     }
     // One member: a factory of a subclass.
-    template <typename F>
-    void overrideMemberIn(ProviderContainer &container, const Key &key, F factory) const
+    template <typename F> void overrideMemberIn(ProviderContainer &container, const Key &key, F factory) const
     {
         this->overrideMember(container, key, memberRecipes(detail::notifierFactory<N>(std::move(factory)))(key));
     }
@@ -794,7 +746,6 @@ private:
         };
     }
 };
-template <typename N, typename Key>
-using AsyncNotifierFamily = NotifierFamily<N, Key>;
+template <typename N, typename Key> using AsyncNotifierFamily = NotifierFamily<N, Key>;
 
 } // namespace orvane

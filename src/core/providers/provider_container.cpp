@@ -142,7 +142,8 @@ void ProviderContainer::scheduleFlush()
     if (m_flushScheduled || m_tearingDown)
         return;
     m_flushScheduled = true;
-    QMetaObject::invokeMethod(&m_context, [this] { flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_context, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 // One turn's worth of pending work: rebuilds first, shallowest first, so a
@@ -152,9 +153,8 @@ void ProviderContainer::flush()
 {
     while (!m_dirty.empty() || !m_disposeCandidates.empty()) {
         while (!m_dirty.empty()) {
-            auto next = std::min_element(m_dirty.begin(), m_dirty.end(), [](const auto &a, const auto &b) {
-                return depthOf(a) < depthOf(b);
-            });
+            auto next = std::min_element(m_dirty.begin(), m_dirty.end(),
+                                         [](const auto &a, const auto &b) { return depthOf(a) < depthOf(b); });
             auto element = next->lock();
             m_dirty.erase(next);
             if (!element || element->isDisposed() || !element->isDirty())

@@ -18,8 +18,7 @@ namespace orvane {
 namespace detail {
 
 // Hashes family keys: std::hash when the key has one, else qHash.
-template <typename Key>
-struct KeyHash {
+template <typename Key> struct KeyHash {
     std::size_t operator()(const Key &key) const
     {
         if constexpr (requires { std::hash<Key>{}(key); })
@@ -37,8 +36,7 @@ public:
 };
 
 // The live members of one family in one container, and their overrides.
-template <typename Key>
-class FamilyTable final : public FamilyTableBase {
+template <typename Key> class FamilyTable final : public FamilyTableBase {
 public:
     std::unordered_map<Key, std::shared_ptr<Element>, KeyHash<Key>> members;
     std::unordered_map<Key, std::shared_ptr<const void>, KeyHash<Key>> overrides;
@@ -68,12 +66,10 @@ public:
     Subscription() = default;
     Subscription(std::shared_ptr<detail::Element> element, quint64 listenerId)
         : m_element(std::move(element)), m_id(listenerId)
-    {
-    }
+    {}
     Subscription(Subscription &&other) noexcept
         : m_element(std::exchange(other.m_element, {})), m_id(std::exchange(other.m_id, 0))
-    {
-    }
+    {}
     Subscription &operator=(Subscription &&other) noexcept
     {
         if (this != &other) {
@@ -99,8 +95,7 @@ private:
     quint64 m_id = 0;
 };
 
-template <typename V>
-class ProviderSubscription : public Subscription {
+template <typename V> class ProviderSubscription : public Subscription {
 public:
     using Subscription::Subscription;
     // The current value (built first when needed).
@@ -119,8 +114,7 @@ public:
     ProviderContainer &operator=(const ProviderContainer &) = delete;
 
     // The value once (an auto-dispose member read only this way goes after the turn).
-    template <typename P>
-    typename P::Value read(const P &provider)
+    template <typename P> typename P::Value read(const P &provider)
     {
         auto &element = provider.elementIn(*this);
         element.ensureBuilt();
@@ -129,8 +123,7 @@ public:
     }
 
     // The provider's controller object; valid until it is rebuilt or disposed.
-    template <typename P>
-    typename P::NotifierType *notifier(const P &provider)
+    template <typename P> typename P::NotifierType *notifier(const P &provider)
     {
         auto &element = provider.elementIn(*this);
         auto *n = element.notifier();
@@ -139,17 +132,15 @@ public:
     }
 
     // Watches the provider for code outside providers; read() gives the value.
-    template <typename P>
-    ProviderSubscription<typename P::Value> watch(const P &provider)
+    template <typename P> ProviderSubscription<typename P::Value> watch(const P &provider)
     {
         return listen(provider, {});
     }
 
     // Calls onChange with every new value while the subscription lives.
     template <typename P>
-    ProviderSubscription<typename P::Value> listen(const P &provider,
-                                                   std::function<void(const typename P::Value &)> onChange,
-                                                   bool fireImmediately = false)
+    ProviderSubscription<typename P::Value>
+    listen(const P &provider, std::function<void(const typename P::Value &)> onChange, bool fireImmediately = false)
     {
         auto &element = provider.elementIn(*this);
         element.ensureBuilt();
@@ -173,16 +164,11 @@ public:
     // Asks a provider, one family member or a whole family to build again. The
     // rebuild runs in the next turn, once however often it was asked for, and
     // keeps an asynchronous value's data on screen while it reloads.
-    template <typename P>
-    void invalidate(const P &provider)
-    {
-        provider.invalidateIn(*this);
-    }
+    template <typename P> void invalidate(const P &provider) { provider.invalidateIn(*this); }
 
     // Replaces a provider (or a family, or one member) in this container with a
     // value or a factory; before its first use only.
-    template <typename P, typename With>
-    void override(const P &provider, With &&with)
+    template <typename P, typename With> void override(const P &provider, With &&with)
     {
         provider.overrideIn(*this, std::forward<With>(with));
     }
@@ -199,16 +185,14 @@ public:
     // ---- for provider definitions ----
     detail::Element &obtain(const void *identity, const std::function<std::shared_ptr<detail::Element>()> &make);
     detail::Element *find(const void *identity) const;
-    template <typename Key>
-    detail::FamilyTable<Key> &familyTable(const void *family)
+    template <typename Key> detail::FamilyTable<Key> &familyTable(const void *family)
     {
         auto &slot = m_families[family];
         if (!slot)
             slot = std::make_unique<detail::FamilyTable<Key>>();
         return static_cast<detail::FamilyTable<Key> &>(*slot);
     }
-    template <typename Key>
-    detail::FamilyTable<Key> *existingFamilyTable(const void *family) const
+    template <typename Key> detail::FamilyTable<Key> *existingFamilyTable(const void *family) const
     {
         auto it = m_families.find(family);
         return it == m_families.end() ? nullptr : static_cast<detail::FamilyTable<Key> *>(it->second.get());

@@ -12,8 +12,7 @@ namespace {
 
 // Callbacks and listeners belong to features; their failures are logged and
 // never reach the event loop or stop the others.
-template <typename F>
-void runGuarded(const QString &provider, const char *what, F &&fn)
+template <typename F> void runGuarded(const QString &provider, const char *what, F &&fn)
 {
     try {
         fn();
@@ -28,8 +27,7 @@ void runGuarded(const QString &provider, const char *what, F &&fn)
 
 Element::Element(ProviderContainer &container, QString name, AutoDispose autoDispose)
     : m_container(container), m_name(std::move(name)), m_autoDispose(autoDispose)
-{
-}
+{}
 
 Element::~Element() = default;
 
@@ -200,7 +198,8 @@ void Element::notifyChanged(bool valueChanged, bool instanceChanged)
     }
     std::vector<std::shared_ptr<Listener>> due;
     for (const auto &[id, listener] : m_listeners) {
-        if ((valueChanged && (listener->mode & OnValueChange)) || (instanceChanged && (listener->mode & OnInstanceChange)))
+        if ((valueChanged && (listener->mode & OnValueChange)) ||
+            (instanceChanged && (listener->mode & OnInstanceChange)))
             due.push_back(listener);
     }
     auto keep = shared_from_this();

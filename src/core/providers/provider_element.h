@@ -136,8 +136,7 @@ private:
 };
 
 // An element whose value has type V.
-template <typename V>
-class TypedElement : public Element {
+template <typename V> class TypedElement : public Element {
 public:
     using Element::Element;
     // The value as it stands, without building; rethrows a failed synchronous build.

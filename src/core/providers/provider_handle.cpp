@@ -6,9 +6,9 @@
 
 namespace orvane {
 
-ProviderHandleBase::ProviderHandleBase(Binding binding, QObject *parent) : QObject(parent), m_binding(std::move(binding))
-{
-}
+ProviderHandleBase::ProviderHandleBase(Binding binding, QObject *parent)
+    : QObject(parent), m_binding(std::move(binding))
+{}
 
 ProviderHandleBase::~ProviderHandleBase() = default;
 

@@ -39,10 +39,10 @@ public:
         QString name;
         std::function<std::shared_ptr<detail::Element>(ProviderContainer &, const QVariant &key)> resolve;
     };
-    template <typename P>
-    static Binding bind(const P &definition)
+    template <typename P> static Binding bind(const P &definition)
     {
-        return Binding{&definition, definition.name(), [&definition](ProviderContainer &container, const QVariant &key) {
+        return Binding{&definition, definition.name(),
+                       [&definition](ProviderContainer &container, const QVariant &key) {
                            return definition.resolveIn(container, key);
                        }};
     }

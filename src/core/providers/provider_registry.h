@@ -44,11 +44,11 @@ public:
     ProviderRegistry &operator=(const ProviderRegistry &) = delete;
 
     // Any provider or family definition; throws DuplicateProviderError.
-    template <typename P>
-    void add(const P &provider)
+    template <typename P> void add(const P &provider)
     {
-        addEntry(provider.name(), &provider,
-                 [&provider](ProviderContainer &container, const QVariant &key) { return provider.resolveIn(container, key); });
+        addEntry(provider.name(), &provider, [&provider](ProviderContainer &container, const QVariant &key) {
+            return provider.resolveIn(container, key);
+        });
     }
 
     bool contains(const void *definition) const;

@@ -49,8 +49,7 @@ public:
     explicit Ref(std::shared_ptr<detail::BuildScope> scope) : m_scope(std::move(scope)) {}
 
     // The value, and a rebuild of this provider whenever it changes.
-    template <typename P>
-    typename P::Value watch(const P &provider) const
+    template <typename P> typename P::Value watch(const P &provider) const
     {
         detail::Element &owner = ownerElement();
         auto &element = provider.elementIn(owner.container());
@@ -60,8 +59,7 @@ public:
     }
 
     // The value once; no rebuild when it changes.
-    template <typename P>
-    typename P::Value read(const P &provider) const
+    template <typename P> typename P::Value read(const P &provider) const
     {
         detail::Element &owner = ownerElement();
         auto &element = provider.elementIn(owner.container());
@@ -72,8 +70,7 @@ public:
 
     // A value derived from the provider's value; this provider is rebuilt only
     // when the derived value compares unequal to the one returned here.
-    template <typename P, typename F>
-    auto select(const P &provider, F selector) const
+    template <typename P, typename F> auto select(const P &provider, F selector) const
     {
         using R = std::decay_t<std::invoke_result_t<F &, const typename P::Value &>>;
         static_assert(std::equality_comparable<R>, "a selection must compare with ==");
@@ -120,8 +117,7 @@ public:
 
     // The provider's controller object, without watching it. Valid until that
     // provider is rebuilt or disposed; read it again rather than keep it.
-    template <typename P>
-    typename P::NotifierType *notifier(const P &provider) const
+    template <typename P> typename P::NotifierType *notifier(const P &provider) const
     {
         detail::Element &owner = ownerElement();
         auto &element = provider.elementIn(owner.container());
@@ -131,8 +127,7 @@ public:
     }
 
     // Asks a provider, a family member or a whole family to build again.
-    template <typename P>
-    void invalidate(const P &provider) const
+    template <typename P> void invalidate(const P &provider) const
     {
         provider.invalidateIn(ownerElement().container());
     }

@@ -27,18 +27,18 @@ template <typename C, typename D>
 inline constexpr bool handleFits = std::is_base_of_v<C, typename std::decay_t<D>::NotifierType>;
 } // namespace orvane::detail
 
-#define ORVANE_PROVIDER_HANDLE(HandleName, ControllerType, definition)                                        \
-    class HandleName : public orvane::ProviderHandleBase {                                                    \
-        Q_OBJECT                                                                                              \
-        QML_ELEMENT                                                                                           \
-        Q_PROPERTY(ControllerType *controller READ controller NOTIFY controllerChanged FINAL)                 \
-                                                                                                              \
-    public:                                                                                                   \
-        explicit HandleName(QObject *parent = nullptr)                                                        \
-            : orvane::ProviderHandleBase(orvane::ProviderHandleBase::bind(definition), parent)                \
-        {                                                                                                     \
-            static_assert(::orvane::detail::handleFits<ControllerType, decltype(definition)>,                 \
-                          "the handle's controller type is not the provider's controller");                   \
-        }                                                                                                     \
-        ControllerType *controller() const { return static_cast<ControllerType *>(controllerObject()); }      \
+#define ORVANE_PROVIDER_HANDLE(HandleName, ControllerType, definition)                                                 \
+    class HandleName : public orvane::ProviderHandleBase {                                                             \
+        Q_OBJECT                                                                                                       \
+        QML_ELEMENT                                                                                                    \
+        Q_PROPERTY(ControllerType *controller READ controller NOTIFY controllerChanged FINAL)                          \
+                                                                                                                       \
+    public:                                                                                                            \
+        explicit HandleName(QObject *parent = nullptr)                                                                 \
+            : orvane::ProviderHandleBase(orvane::ProviderHandleBase::bind(definition), parent)                         \
+        {                                                                                                              \
+            static_assert(::orvane::detail::handleFits<ControllerType, decltype(definition)>,                          \
+                          "the handle's controller type is not the provider's controller");                            \
+        }                                                                                                              \
+        ControllerType *controller() const { return static_cast<ControllerType *>(controllerObject()); }               \
     };

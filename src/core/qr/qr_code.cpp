@@ -12,10 +12,14 @@ namespace {
 QRecLevel toLevel(QrErrorCorrection level)
 {
     switch (level) {
-    case QrErrorCorrection::low: return QR_ECLEVEL_L;
-    case QrErrorCorrection::medium: return QR_ECLEVEL_M;
-    case QrErrorCorrection::quartile: return QR_ECLEVEL_Q;
-    case QrErrorCorrection::high: return QR_ECLEVEL_H;
+    case QrErrorCorrection::low:
+        return QR_ECLEVEL_L;
+    case QrErrorCorrection::medium:
+        return QR_ECLEVEL_M;
+    case QrErrorCorrection::quartile:
+        return QR_ECLEVEL_Q;
+    case QrErrorCorrection::high:
+        return QR_ECLEVEL_H;
     }
     return QR_ECLEVEL_M;
 }

@@ -26,13 +26,13 @@ public:
     // Throws QrEncodeException for empty or oversized text.
     static QrCode encode(const QString &text, QrErrorCorrection level = QrErrorCorrection::medium);
 
-    int size() const { return m_size; }        // modules per side (21..177)
-    int version() const { return m_version; }  // 1..40
+    int size() const { return m_size; }       // modules per side (21..177)
+    int version() const { return m_version; } // 1..40
     bool isDark(int x, int y) const { return m_modules[std::size_t(y) * std::size_t(m_size) + std::size_t(x)]; }
 
     struct RenderOptions {
-        int moduleSize = 8;  // pixels per module, at least 1
-        int quietZone = 4;   // modules of margin on every side, at least 0
+        int moduleSize = 8; // pixels per module, at least 1
+        int quietZone = 4;  // modules of margin on every side, at least 0
         QColor foreground = QColor(0xFF000000u);
         QColor background = QColor(0xFFFFFFFFu);
     };

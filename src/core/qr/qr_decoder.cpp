@@ -59,17 +59,26 @@ QList<QrDetection> QrDecoder::decode(const QImage &image) const
         return {};
     ZXing::ImageFormat format = ZXing::ImageFormat::None;
     switch (image.format()) {
-    case QImage::Format_Grayscale8: format = ZXing::ImageFormat::Lum; break;
+    case QImage::Format_Grayscale8:
+        format = ZXing::ImageFormat::Lum;
+        break;
     // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines.
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
         format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
         break;
     case QImage::Format_RGBX8888:
-    case QImage::Format_RGBA8888: format = ZXing::ImageFormat::RGBX; break;
-    case QImage::Format_RGB888: format = ZXing::ImageFormat::RGB; break;
-    case QImage::Format_BGR888: format = ZXing::ImageFormat::BGR; break;
-    default: break;
+    case QImage::Format_RGBA8888:
+        format = ZXing::ImageFormat::RGBX;
+        break;
+    case QImage::Format_RGB888:
+        format = ZXing::ImageFormat::RGB;
+        break;
+    case QImage::Format_BGR888:
+        format = ZXing::ImageFormat::BGR;
+        break;
+    default:
+        break;
     }
     if (format == ZXing::ImageFormat::None) {
         // Premultiplied, indexed, 16-bit and the rest: read the grey version.

@@ -13,8 +13,8 @@ namespace orvane {
 
 // One QR code found in a frame.
 struct QrDetection {
-    QString text;        // the content as text (UTF-8 unless the code says otherwise)
-    QByteArray bytes;    // the content as stored, before any character set conversion
+    QString text;     // the content as text (UTF-8 unless the code says otherwise)
+    QByteArray bytes; // the content as stored, before any character set conversion
     // Corners in the frame's pixel coordinates: top-left, top-right,
     // bottom-right, bottom-left of the symbol as printed (so a rotated code
     // keeps its own corner order).

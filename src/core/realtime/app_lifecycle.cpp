@@ -13,10 +13,9 @@ namespace {
 class PlatformLifecycleListener final : public AppLifecycleListener {
 public:
     PlatformLifecycleListener()
-        : m_listener(LifecycleCallbacks{.onHide = [this] { emit hidden(); },
-                                        .onShow = [this](qint64) { emit shown(); }})
-    {
-    }
+        : m_listener(
+              LifecycleCallbacks{.onHide = [this] { emit hidden(); }, .onShow = [this](qint64) { emit shown(); }})
+    {}
 
 private:
     LifecycleListener m_listener;

@@ -44,8 +44,7 @@ private:
 // onDone runs once). Listeners may subscribe or cancel, also themselves,
 // while a value is being delivered; one that subscribes during a delivery
 // does not receive that value. Lives on the one event loop.
-template <typename T>
-class EventStream {
+template <typename T> class EventStream {
 public:
     using OnValue = std::function<void(const T &)>;
     using OnDone = std::function<void()>;
@@ -69,7 +68,8 @@ public:
             return {};
         }
         const std::uint64_t id = ++m_state->nextId;
-        m_state->listeners.emplace(id, std::make_shared<Listener>(Listener{std::move(onValue), std::move(onDone), true}));
+        m_state->listeners.emplace(id,
+                                   std::make_shared<Listener>(Listener{std::move(onValue), std::move(onDone), true}));
         std::weak_ptr<State> weak = m_state;
         return EventSubscription([weak, id] {
             if (auto state = weak.lock()) {

@@ -72,8 +72,7 @@ std::optional<QString> textOf(const QVariant &v)
 
 NativeWebSocketChannel::NativeWebSocketChannel(Private, QUrl url)
     : m_url(std::move(url)), m_connectionId(g_nextConnectionId.fetch_add(1))
-{
-}
+{}
 
 NativeWebSocketChannel::~NativeWebSocketChannel()
 {
@@ -206,7 +205,8 @@ void NativeWebSocketChannel::releaseSubscription()
     // subscription ends in the next turn; until then this channel ignores events.
     std::shared_ptr<StreamSubscription> subscription(std::move(m_subscription));
     if (auto *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [subscription] { subscription->cancel(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [subscription] { subscription->cancel(); }, Qt::QueuedConnection);
     else
         subscription->cancel();
 }

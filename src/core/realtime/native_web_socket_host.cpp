@@ -32,8 +32,9 @@ QString listenerKey(const QVariant &arguments)
 NativeWebSocketHost::NativeWebSocketHost(ChannelRegistry &registry, QObject *parent)
     : QObject(parent), m_registry(registry)
 {
-    m_registry.setMethodHandler(methodChannel(),
-                                [this](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); });
+    m_registry.setMethodHandler(methodChannel(), [this](QString method, QVariantMap args) {
+        return handle(std::move(method), std::move(args));
+    });
     // A subscription keeps its handler and may end after this host has gone.
     StreamHandler stream;
     QPointer<NativeWebSocketHost> self(this);
@@ -62,8 +63,8 @@ QCoro::Task<QVariant> NativeWebSocketHost::handle(QString method, QVariantMap ar
         const QVariant urlArg = args.value(QStringLiteral("url"));
         const QUrl url(urlArg.toString(), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        if (urlArg.typeId() != QMetaType::QString || !url.isValid() || url.host().isEmpty()
-            || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
+        if (urlArg.typeId() != QMetaType::QString || !url.isValid() || url.host().isEmpty() ||
+            (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
             throw PlatformException(QStringLiteral("INVALID_URL"), QStringLiteral("WebSocket 地址无效"));
         static quint64 ownIds = quint64(1) << 62; // for callers that bring no id
         const quint64 id = args.contains(QStringLiteral("connectionId"))
@@ -128,8 +129,8 @@ bool NativeWebSocketHost::openSocket(const QUrl &url, quint64 id, bool bypassPro
                 // disconnected() signal; report its end once the failure has settled.
                 QPointer<QWebSocket> guard(socket);
                 QTimer::singleShot(0, this, [this, guard, id] {
-                    if (guard && guard == m_socket && id == m_socketId && !m_ended
-                        && guard->state() == QAbstractSocket::UnconnectedState)
+                    if (guard && guard == m_socket && id == m_socketId && !m_ended &&
+                        guard->state() == QAbstractSocket::UnconnectedState)
                         reportEnd(guard, id, false);
                 });
             });

@@ -11,7 +11,6 @@
 
 #include <qcoro/qcorotask.h>
 
-
 namespace orvane {
 
 class ChannelRegistry;

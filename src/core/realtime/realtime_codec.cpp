@@ -564,7 +564,10 @@ RealtimeCodec::Frame RealtimeCodec::decodeFrame(const QByteArray &utf8)
     return decodeUtf8(p, size_t(utf8.size()));
 }
 
-size_t RealtimeCodec::retainedBytesForTesting() { return frameParser().retainedBytes(); }
+size_t RealtimeCodec::retainedBytesForTesting()
+{
+    return frameParser().retainedBytes();
+}
 
 std::optional<RealtimeEnvelope> RealtimeCodec::decode(const QString &text)
 {

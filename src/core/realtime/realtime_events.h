@@ -189,9 +189,8 @@ struct TransferSignalEnvelope {
 using RealtimeEnvelope =
     std::variant<HelloEnvelope, TaskEventEnvelope, NotificationEnvelope, OrvaneChangedEnvelope, ChatEnvelope,
                  FriendsChangedEnvelope, NotificationsChangedEnvelope, EntitlementChangedEnvelope,
-                 PresenceChangedEnvelope, ResyncEnvelope, ReminderEnvelope, BotActivityEnvelope,
-                 BotInteractionEnvelope, BotLocalStateEnvelope, LocalHostStateEnvelope, BotMetricsEnvelope,
-                 TransferSignalEnvelope>;
+                 PresenceChangedEnvelope, ResyncEnvelope, ReminderEnvelope, BotActivityEnvelope, BotInteractionEnvelope,
+                 BotLocalStateEnvelope, LocalHostStateEnvelope, BotMetricsEnvelope, TransferSignalEnvelope>;
 
 // The wire name of a scope ("orvane", "members", ...).
 QString orvaneChangeScopeName(OrvaneChangeScope scope);

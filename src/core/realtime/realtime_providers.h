@@ -74,6 +74,6 @@ private:
 inline const NotifierProvider<RealtimeStatusNotifier> realtimeStatusProvider{"realtimeStatus"};
 
 inline const Provider<EventStream<RealtimeOrvaneChange>> orvaneChangesProvider{"orvaneChanges",
-                                                                              &detail::buildOrvaneChanges};
+                                                                               &detail::buildOrvaneChanges};
 
 } // namespace orvane

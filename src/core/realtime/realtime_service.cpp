@@ -1,10 +1,10 @@
 #include "core/realtime/realtime_service.h"
 
 #include "core/diagnostics/uncaught.h"
-#include "core/providers/async_value.h"
 #include "core/errors/api_exception.h"
 #include "core/json/json_format_exception.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/async_value.h"
 #include "core/realtime/app_release_signal.h"
 #include "core/realtime/realtime_codec.h"
 #include "core/time/clock.h"
@@ -15,12 +15,10 @@ namespace orvane {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
+template <class... Fs> struct Overloaded : Fs... {
     using Fs::operator()...;
 };
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 QString orNull(const std::optional<QString> &text)
 {
@@ -33,8 +31,7 @@ RealtimeService::RealtimeService(AppConfig config, std::shared_ptr<RealtimeSessi
                                  ChannelFactory channelFactory)
     : m_config(std::move(config)), m_session(std::move(session)), m_logger(logger),
       m_channelFactory(channelFactory ? std::move(channelFactory) : ChannelFactory(&NativeWebSocketChannel::connect))
-{
-}
+{}
 
 RealtimeService::~RealtimeService()
 {
@@ -205,7 +202,8 @@ void RealtimeService::installChannel(std::shared_ptr<NativeWebSocketChannel> cha
             if (self && ch && ch == self->m_channel)
                 self->onChannelEnd();
         });
-    m_logger.info(QStringLiteral("实时连接已建立（since=") + m_cursor.value_or(QStringLiteral("无")) + QStringLiteral("）"));
+    m_logger.info(QStringLiteral("实时连接已建立（since=") + m_cursor.value_or(QStringLiteral("无")) +
+                  QStringLiteral("）"));
 }
 
 void RealtimeService::scheduleReconnect()
@@ -238,8 +236,8 @@ void RealtimeService::onChannelEnd()
     m_lastFrameAtMs.reset();
     const std::optional<int> code = m_channel->closeCode();
     const std::optional<QString> reason = m_channel->closeReason();
-    m_logger.warn(QStringLiteral("实时连接关闭 code=") + (code ? QString::number(*code) : QStringLiteral("null"))
-                  + QStringLiteral(" reason=") + orNull(reason));
+    m_logger.warn(QStringLiteral("实时连接关闭 code=") + (code ? QString::number(*code) : QStringLiteral("null")) +
+                  QStringLiteral(" reason=") + orNull(reason));
     forgetChannel();
     publishStatus(RealtimePhase::reconnecting, m_backoff.attempt(), reason);
     scheduleReconnect();

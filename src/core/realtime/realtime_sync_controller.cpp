@@ -11,8 +11,8 @@ namespace {
 bool isMembershipNotification(const QString &type)
 {
     static const QSet<QString> types{
-        QStringLiteral("ORVANE_DELETED"),       QStringLiteral("ORVANE_MEMBER_REMOVED"),
-        QStringLiteral("ORVANE_JOIN_APPROVED"), QStringLiteral("ORVANE_JOIN_REJECTED"),
+        QStringLiteral("ORVANE_DELETED"),        QStringLiteral("ORVANE_MEMBER_REMOVED"),
+        QStringLiteral("ORVANE_JOIN_APPROVED"),  QStringLiteral("ORVANE_JOIN_REJECTED"),
         QStringLiteral("ORVANE_JOIN_REQUESTED"),
     };
     return types.contains(type);
@@ -84,7 +84,7 @@ void RealtimeSyncController::endSubscriptions()
 }
 
 ClockTimer &RealtimeSyncController::debounceTimer(std::unique_ptr<ClockTimer> &slot,
-                                                 void (RealtimeSyncController::*fire)())
+                                                  void (RealtimeSyncController::*fire)())
 {
     if (!slot) {
         slot = Clock::instance().createTimer();
@@ -124,8 +124,8 @@ void RealtimeSyncController::onResync(const RealtimeResyncRequired &request)
 {
     if (m_disposed)
         return;
-    AppLogger::instance().warn(QStringLiteral("实时事件积压，执行全量刷新（latestEventId=") + request.latestEventId
-                               + QStringLiteral(" reason=") + request.reason + QStringLiteral("）"));
+    AppLogger::instance().warn(QStringLiteral("实时事件积压，执行全量刷新（latestEventId=") + request.latestEventId +
+                               QStringLiteral(" reason=") + request.reason + QStringLiteral("）"));
     setState(state().withResyncCount(state().resyncCount + 1).withLastTaskEventAt(Clock::instance().now()));
     invalidateEverything();
 }
@@ -176,7 +176,8 @@ void RealtimeSyncController::applyOrvaneChange(const RealtimeOrvaneChange &chang
         return; // schedule pages follow orvaneChangesProvider themselves
     }
     std::uniform_int_distribution<int> jitter(0, orvaneJitterMs);
-    debounceTimer(m_orvaneTimer, &RealtimeSyncController::flushOrvaneChanges).start(orvaneDebounceMs + jitter(m_random));
+    debounceTimer(m_orvaneTimer, &RealtimeSyncController::flushOrvaneChanges)
+        .start(orvaneDebounceMs + jitter(m_random));
 }
 
 void RealtimeSyncController::flushOrvaneChanges()

@@ -21,7 +21,7 @@ namespace orvane {
 struct RealtimeSyncState {
     RealtimeStatus status;
     std::optional<Clock::TimePoint> lastTaskEventAt; // local time of the last task event or resync
-    int resyncCount = 0;                              // resync requests since the controller was built
+    int resyncCount = 0;                             // resync requests since the controller was built
 
     RealtimeSyncState withStatus(RealtimeStatus s) const
     {
@@ -102,8 +102,8 @@ private:
     bool m_lost = false;
 };
 
-inline const Provider<RealtimeSyncPending> realtimeSyncPendingProvider{
-    "realtimeSyncPending", [](Ref &) { return RealtimeSyncPending{}; }};
+inline const Provider<RealtimeSyncPending> realtimeSyncPendingProvider{"realtimeSyncPending",
+                                                                       [](Ref &) { return RealtimeSyncPending{}; }};
 
 inline const NotifierProvider<RealtimeSyncController> realtimeSyncProvider{"realtimeSync"};
 

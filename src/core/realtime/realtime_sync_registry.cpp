@@ -1,8 +1,8 @@
 #include "core/realtime/realtime_sync_registry.h"
 
 #include "core/diagnostics/uncaught.h"
-#include "core/providers/async_value.h"
 #include "core/logging/app_logger.h"
+#include "core/providers/async_value.h"
 
 namespace orvane {
 

@@ -32,7 +32,7 @@ namespace RealtimeSyncTarget {
 inline const QString orvaneList = QStringLiteral("orvaneList");
 inline const QString orvaneDetail = QStringLiteral("orvaneDetail"); // family keyed by space id
 inline const QString myJoinRequests = QStringLiteral("myJoinRequests");
-inline const QString blueprintList = QStringLiteral("blueprintList"); // family keyed by space id
+inline const QString blueprintList = QStringLiteral("blueprintList");     // family keyed by space id
 inline const QString blueprintDetail = QStringLiteral("blueprintDetail"); // family
 inline const QString blueprintFavorites = QStringLiteral("blueprintFavorites");
 // Tasks.
@@ -100,8 +100,7 @@ public:
     }
 
     // A family keyed by QString: one member for a key, every live member without one.
-    template <typename F>
-    [[nodiscard]] RealtimeSyncRegistration registerFamily(const QString &target, const F &family)
+    template <typename F> [[nodiscard]] RealtimeSyncRegistration registerFamily(const QString &target, const F &family)
     {
         return registerRefresh(target, [&family](ProviderContainer &container, const std::optional<QString> &key) {
             if (key)

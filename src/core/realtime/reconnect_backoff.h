@@ -3,9 +3,9 @@
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
-#include <vector>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace orvane {
 

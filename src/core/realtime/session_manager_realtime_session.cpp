@@ -16,8 +16,7 @@ QCoro::Task<> awaitProfileRefresh(QCoro::Task<std::optional<UserProfile>> refres
 
 SessionManagerRealtimeSession::SessionManagerRealtimeSession(std::shared_ptr<SessionManager> manager)
     : m_manager(std::move(manager))
-{
-}
+{}
 
 QCoro::Task<std::optional<QString>> SessionManagerRealtimeSession::ensureFreshAccessToken(std::chrono::seconds margin)
 {

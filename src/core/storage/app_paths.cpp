@@ -17,14 +17,38 @@ QString AppPaths::appSupportDirectory()
     return homeDirectory() + QStringLiteral("/Library/Application Support/orvane_client");
 }
 
-QString AppPaths::uiPrefsFilePath() { return appSupportDirectory() + QStringLiteral("/ui_prefs.json"); }
-QString AppPaths::logFilePath() { return appSupportDirectory() + QStringLiteral("/logs/client.log"); }
-QString AppPaths::sessionFilePath() { return appSupportDirectory() + QStringLiteral("/session.json"); }
-QString AppPaths::offlineCacheFilePath() { return appSupportDirectory() + QStringLiteral("/offline_cache.json"); }
-QString AppPaths::offlineCacheDirectory() { return appSupportDirectory() + QStringLiteral("/offline_cache.json.d"); }
-QString AppPaths::chatDraftsDirectory() { return appSupportDirectory() + QStringLiteral("/chat_drafts"); }
-QString AppPaths::perfOverlayFilePath() { return appSupportDirectory() + QStringLiteral("/perf_overlay"); }
-QString AppPaths::localHostRootDirectory() { return appSupportDirectory() + QStringLiteral("/local_host"); }
+QString AppPaths::uiPrefsFilePath()
+{
+    return appSupportDirectory() + QStringLiteral("/ui_prefs.json");
+}
+QString AppPaths::logFilePath()
+{
+    return appSupportDirectory() + QStringLiteral("/logs/client.log");
+}
+QString AppPaths::sessionFilePath()
+{
+    return appSupportDirectory() + QStringLiteral("/session.json");
+}
+QString AppPaths::offlineCacheFilePath()
+{
+    return appSupportDirectory() + QStringLiteral("/offline_cache.json");
+}
+QString AppPaths::offlineCacheDirectory()
+{
+    return appSupportDirectory() + QStringLiteral("/offline_cache.json.d");
+}
+QString AppPaths::chatDraftsDirectory()
+{
+    return appSupportDirectory() + QStringLiteral("/chat_drafts");
+}
+QString AppPaths::perfOverlayFilePath()
+{
+    return appSupportDirectory() + QStringLiteral("/perf_overlay");
+}
+QString AppPaths::localHostRootDirectory()
+{
+    return appSupportDirectory() + QStringLiteral("/local_host");
+}
 
 QString AppPaths::localHostUserDirectory(const QString &userId)
 {

@@ -60,7 +60,10 @@ Store &store()
     return *s;
 }
 
-bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
 
 qsizetype indexOf(const Drafts &drafts, const QString &conversationId)
 {
@@ -73,8 +76,7 @@ qsizetype indexOf(const Drafts &drafts, const QString &conversationId)
 
 QString draftsFilePath(const QString &userId)
 {
-    return AppPaths::chatDraftsDirectory() + QLatin1Char('/') + AppPaths::safeUserId(userId) +
-           QStringLiteral(".json");
+    return AppPaths::chatDraftsDirectory() + QLatin1Char('/') + AppPaths::safeUserId(userId) + QStringLiteral(".json");
 }
 
 // Runs on a worker, one write at a time.
@@ -137,7 +139,10 @@ void ensureLoaded(Store &s)
     }
 }
 
-void bumpRevision() { ChatDrafts::revision().set(ChatDrafts::revision().value() + 1); }
+void bumpRevision()
+{
+    ChatDrafts::revision().set(ChatDrafts::revision().value() + 1);
+}
 
 void scheduleWrite(Store &s)
 {
@@ -225,7 +230,10 @@ void ChatDrafts::save(const QString &conversationId, const QString &text)
     scheduleWrite(s);
 }
 
-void ChatDrafts::clear(const QString &conversationId) { save(conversationId, QString()); }
+void ChatDrafts::clear(const QString &conversationId)
+{
+    save(conversationId, QString());
+}
 
 QCoro::Task<> ChatDrafts::flushNow()
 {

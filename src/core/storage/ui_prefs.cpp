@@ -17,9 +17,15 @@ namespace json = boost::json;
 namespace orvane {
 namespace {
 
-std::string key(const char *k) { return std::string(k); }
+std::string key(const char *k)
+{
+    return std::string(k);
+}
 
-QString toQString(json::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString toQString(json::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 json::string toJson(const QString &s)
 {
     const QByteArray u = s.toUtf8();
@@ -228,8 +234,14 @@ std::optional<QString> nonEmptyString(const json::value *v)
     return s;
 }
 
-bool exactlyTrue(const json::value *v) { return v && v->is_bool() && v->get_bool(); }
-bool exactlyFalse(const json::value *v) { return v && v->is_bool() && !v->get_bool(); }
+bool exactlyTrue(const json::value *v)
+{
+    return v && v->is_bool() && v->get_bool();
+}
+bool exactlyFalse(const json::value *v)
+{
+    return v && v->is_bool() && !v->get_bool();
+}
 
 QStringList nonEmptyStrings(const json::value *v)
 {
@@ -355,7 +367,10 @@ ThemeMode UiPrefs::readThemeMode()
     return ThemeMode::system;
 }
 
-QCoro::Task<> UiPrefs::writeThemeMode(ThemeMode mode) { return patched("themeMode", toJson(themeModeName(mode))); }
+QCoro::Task<> UiPrefs::writeThemeMode(ThemeMode mode)
+{
+    return patched("themeMode", toJson(themeModeName(mode)));
+}
 
 NightModePrefs UiPrefs::readNightMode()
 {
@@ -390,7 +405,10 @@ AccentPreset UiPrefs::readAccentPreset()
     return AccentPreset::fromId(string(member(readObject(), "accentPreset")));
 }
 
-QCoro::Task<> UiPrefs::writeAccentPreset(AccentPreset preset) { return patched("accentPreset", toJson(preset.name())); }
+QCoro::Task<> UiPrefs::writeAccentPreset(AccentPreset preset)
+{
+    return patched("accentPreset", toJson(preset.name()));
+}
 
 QPair<QString, QString> UiPrefs::readThemeStyle()
 {
@@ -427,9 +445,15 @@ QCoro::Task<> UiPrefs::writeCardOpacity(double value)
     return patched("cardOpacity", value);
 }
 
-std::optional<QString> UiPrefs::readAmbientBackdrop() { return string(member(readObject(), "ambientBackdrop")); }
+std::optional<QString> UiPrefs::readAmbientBackdrop()
+{
+    return string(member(readObject(), "ambientBackdrop"));
+}
 
-QCoro::Task<> UiPrefs::writeAmbientBackdrop(QString id) { return patched("ambientBackdrop", toJson(id)); }
+QCoro::Task<> UiPrefs::writeAmbientBackdrop(QString id)
+{
+    return patched("ambientBackdrop", toJson(id));
+}
 
 ChatBubbleStylePrefs UiPrefs::readChatBubbleStyle()
 {
@@ -526,9 +550,15 @@ QCoro::Task<> UiPrefs::writePinnedConversations(QString userId, QStringList ids)
     return patched("pinnedConversations", std::move(m));
 }
 
-QStringList UiPrefs::readRecentEmoji() { return nonEmptyStrings(member(readObject(), "recentEmoji")); }
+QStringList UiPrefs::readRecentEmoji()
+{
+    return nonEmptyStrings(member(readObject(), "recentEmoji"));
+}
 
-QCoro::Task<> UiPrefs::writeRecentEmoji(QStringList tokens) { return patched("recentEmoji", toJsonArray(tokens)); }
+QCoro::Task<> UiPrefs::writeRecentEmoji(QStringList tokens)
+{
+    return patched("recentEmoji", toJsonArray(tokens));
+}
 
 std::optional<QStringList> UiPrefs::readQuickReactions()
 {
@@ -538,11 +568,20 @@ std::optional<QStringList> UiPrefs::readQuickReactions()
     return list;
 }
 
-QCoro::Task<> UiPrefs::writeQuickReactions(QStringList tokens) { return patched("quickReactions", toJsonArray(tokens)); }
+QCoro::Task<> UiPrefs::writeQuickReactions(QStringList tokens)
+{
+    return patched("quickReactions", toJsonArray(tokens));
+}
 
-bool UiPrefs::readBypassSystemProxy() { return exactlyTrue(member(readObject(), "bypassSystemProxy")); }
+bool UiPrefs::readBypassSystemProxy()
+{
+    return exactlyTrue(member(readObject(), "bypassSystemProxy"));
+}
 
-QCoro::Task<> UiPrefs::writeBypassSystemProxy(bool value) { return patched("bypassSystemProxy", value); }
+QCoro::Task<> UiPrefs::writeBypassSystemProxy(bool value)
+{
+    return patched("bypassSystemProxy", value);
+}
 
 TicketStylePrefs UiPrefs::readTicketStyle()
 {
@@ -626,8 +665,14 @@ QCoro::Task<> UiPrefs::writeUpdateSnooze(qint64 build, QDateTime until)
     return patched("updateSnooze", std::move(s));
 }
 
-bool UiPrefs::readMacOsSetupGuideSeen() { return exactlyTrue(member(readObject(), "macosSetupGuideSeen")); }
+bool UiPrefs::readMacOsSetupGuideSeen()
+{
+    return exactlyTrue(member(readObject(), "macosSetupGuideSeen"));
+}
 
-QCoro::Task<> UiPrefs::writeMacOsSetupGuideSeen(bool value) { return patched("macosSetupGuideSeen", value); }
+QCoro::Task<> UiPrefs::writeMacOsSetupGuideSeen(bool value)
+{
+    return patched("macosSetupGuideSeen", value);
+}
 
 } // namespace orvane

@@ -27,7 +27,10 @@ public:
     }
     void setCallback(std::function<void()> fn) override { m_fn = std::move(fn); }
     void setSingleShot(bool singleShot) override { m_timer->setSingleShot(singleShot); }
-    void start(qint64 intervalMs) override { m_timer->start(std::chrono::milliseconds(std::max<qint64>(0, intervalMs))); }
+    void start(qint64 intervalMs) override
+    {
+        m_timer->start(std::chrono::milliseconds(std::max<qint64>(0, intervalMs)));
+    }
     void stop() override { m_timer->stop(); }
     bool isActive() const override { return m_timer->isActive(); }
 
@@ -71,8 +74,14 @@ struct SleepAwaiter {
 
 } // namespace
 
-Clock &Clock::instance() { return g_clock ? *g_clock : systemClock(); }
-void Clock::setInstance(Clock *clock) { g_clock = clock; }
+Clock &Clock::instance()
+{
+    return g_clock ? *g_clock : systemClock();
+}
+void Clock::setInstance(Clock *clock)
+{
+    g_clock = clock;
+}
 
 QCoro::Task<> sleepFor(qint64 ms)
 {

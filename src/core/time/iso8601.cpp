@@ -190,8 +190,8 @@ std::optional<Instant> parseIso8601(std::string_view text)
     if (!f->hasZone)
         return inRange(fromLocal(*f));
     const sys_days date{std::chrono::year{f->year} / f->month / f->day};
-    return inRange(Instant{date} + hours{f->hour} + minutes{f->minute} + seconds{f->second}
-                   + microseconds{f->micro} - minutes{f->offsetMinutes});
+    return inRange(Instant{date} + hours{f->hour} + minutes{f->minute} + seconds{f->second} + microseconds{f->micro} -
+                   minutes{f->offsetMinutes});
 }
 
 std::optional<Instant> parseIso8601(QStringView text)
@@ -251,7 +251,10 @@ std::string toIso8601StoredUtf8(Instant instant)
     return text;
 }
 
-QString toIso8601Stored(Instant instant) { return QString::fromLatin1(toIso8601StoredUtf8(instant)); }
+QString toIso8601Stored(Instant instant)
+{
+    return QString::fromLatin1(toIso8601StoredUtf8(instant));
+}
 
 QDateTime toQDateTime(Instant instant)
 {

@@ -32,8 +32,8 @@ QString two(int v)
 QString OrvaneTime::monthDayMinute(Instant t)
 {
     const LocalFields l = toLocal(t);
-    return QString::number(l.month) + QStringLiteral("月") + QString::number(l.day) + QStringLiteral("日 ")
-        + two(l.hour) + u':' + two(l.minute);
+    return QString::number(l.month) + QStringLiteral("月") + QString::number(l.day) + QStringLiteral("日 ") +
+           two(l.hour) + u':' + two(l.minute);
 }
 
 QString OrvaneTime::hourMinute(Instant t)
@@ -54,8 +54,8 @@ QString OrvaneTime::precise(Instant t)
 QString OrvaneTime::full(Instant t)
 {
     const LocalFields l = toLocal(t);
-    return QString::number(l.year) + u'-' + two(l.month) + u'-' + two(l.day) + u' ' + two(l.hour) + u':'
-        + two(l.minute);
+    return QString::number(l.year) + u'-' + two(l.month) + u'-' + two(l.day) + u' ' + two(l.hour) + u':' +
+           two(l.minute);
 }
 
 } // namespace orvane

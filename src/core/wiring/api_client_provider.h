@@ -13,9 +13,10 @@ namespace orvane {
 
 // It asks the session manager for a fresh token on every request, so it is
 // not tied to a user; nothing builds a second ApiClient.
-inline const Provider<ApiClient> apiClientProvider{QStringLiteral("apiClient"), [](Ref &ref) {
-    return std::make_shared<ApiClient>(ref.watch(sessionManagerProvider), ref.watch(apiTransportProvider),
-                                       *ref.watch(appLoggerProvider));
-}};
+inline const Provider<ApiClient> apiClientProvider{
+    QStringLiteral("apiClient"), [](Ref &ref) {
+        return std::make_shared<ApiClient>(ref.watch(sessionManagerProvider), ref.watch(apiTransportProvider),
+                                           *ref.watch(appLoggerProvider));
+    }};
 
 } // namespace orvane

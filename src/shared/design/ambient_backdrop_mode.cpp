@@ -18,8 +18,14 @@ constexpr ModeRow kRows[AmbientBackdropMode::count] = {
 
 } // namespace
 
-QString AmbientBackdropMode::id() const { return QString::fromLatin1(kRows[m_value].id); }
-QString AmbientBackdropMode::label() const { return QString::fromUtf8(kRows[m_value].label); }
+QString AmbientBackdropMode::id() const
+{
+    return QString::fromLatin1(kRows[m_value].id);
+}
+QString AmbientBackdropMode::label() const
+{
+    return QString::fromUtf8(kRows[m_value].label);
+}
 
 AmbientBackdropMode AmbientBackdropMode::fromId(const std::optional<QString> &id)
 {

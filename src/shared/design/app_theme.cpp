@@ -77,8 +77,14 @@ void setWindowLook(QQuickWindow *window, const AppliedLook &look)
 
 } // namespace
 
-AppTheme AppTheme::light(AccentPreset accent) { return build(AppV2Palette::of(Brightness::light, accent)); }
-AppTheme AppTheme::dark(AccentPreset accent) { return build(AppV2Palette::of(Brightness::dark, accent)); }
+AppTheme AppTheme::light(AccentPreset accent)
+{
+    return build(AppV2Palette::of(Brightness::light, accent));
+}
+AppTheme AppTheme::dark(AccentPreset accent)
+{
+    return build(AppV2Palette::of(Brightness::dark, accent));
+}
 
 InputBorder AppTheme::inputBorder(QColor color, double width)
 {
@@ -253,7 +259,10 @@ QFont AppTheme::defaultFont() const
     return f;
 }
 
-void AppTheme::installStyle() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+void AppTheme::installStyle()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
 
 void AppTheme::apply(const AppTheme &theme)
 {

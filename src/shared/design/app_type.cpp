@@ -16,9 +16,18 @@ TextStyle style(QColor color, double size, int weight, double letterSpacing, dou
 
 } // namespace
 
-TextStyle AppType::display(QColor color, double size) { return style(color, size, 600, -0.6, 1.15); }
-TextStyle AppType::heading(QColor color, double size) { return style(color, size, 600, -0.2, 1.3); }
-TextStyle AppType::body(QColor color, double size, int weight) { return style(color, size, weight, 0, 1.55); }
+TextStyle AppType::display(QColor color, double size)
+{
+    return style(color, size, 600, -0.6, 1.15);
+}
+TextStyle AppType::heading(QColor color, double size)
+{
+    return style(color, size, 600, -0.2, 1.3);
+}
+TextStyle AppType::body(QColor color, double size, int weight)
+{
+    return style(color, size, weight, 0, 1.55);
+}
 
 const QStringList &AppType::monoFallback()
 {

@@ -7,7 +7,10 @@ namespace {
 
 double g_cardOpacity = 1.0;
 
-QColor argb(quint32 c) { return QColor::fromRgba(c); }
+QColor argb(quint32 c)
+{
+    return QColor::fromRgba(c);
+}
 
 } // namespace
 
@@ -62,7 +65,10 @@ QList<QColor> AppV2Palette::spriteColorList() const
     return {c[0], c[1], c[2]};
 }
 
-double AppV2Palette::cardOpacity() { return g_cardOpacity; }
+double AppV2Palette::cardOpacity()
+{
+    return g_cardOpacity;
+}
 
 void AppV2Palette::setCardOpacity(double factor)
 {

@@ -8,10 +8,14 @@ namespace orvane {
 
 DesignTokens::DesignTokens(QObject *parent) : QObject(parent)
 {
-    m_subscription = AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) { emit changed(); });
+    m_subscription =
+        AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) { emit changed(); });
 }
 
-DesignTokens::~DesignTokens() { AppTheme::appliedTokens().unsubscribe(m_subscription); }
+DesignTokens::~DesignTokens()
+{
+    AppTheme::appliedTokens().unsubscribe(m_subscription);
+}
 
 const AppV2Tokens &DesignTokens::tokens() const
 {

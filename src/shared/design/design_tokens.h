@@ -53,8 +53,8 @@ public:
 
     Q_INVOKABLE double pageTop(double windowWidth, double viewPaddingTop = 0) const;
     Q_INVOKABLE double pageBottom(double paddingBottom = 0, double extra = 24) const;
-    Q_INVOKABLE orvane::EdgeInsets pageInsets(double windowWidth, double viewPaddingTop = 0,
-                                              double paddingBottom = 0, double bottomExtra = 24) const;
+    Q_INVOKABLE orvane::EdgeInsets pageInsets(double windowWidth, double viewPaddingTop = 0, double paddingBottom = 0,
+                                              double bottomExtra = 24) const;
 
 signals:
     void changed();

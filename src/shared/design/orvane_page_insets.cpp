@@ -7,7 +7,10 @@ double OrvanePageInsets::topOf(double windowWidth, double viewPaddingTop)
     return viewPaddingTop + (windowWidth < narrowWidth ? 8 : 20);
 }
 
-double OrvanePageInsets::bottomOf(double paddingBottom, double extra) { return paddingBottom + extra; }
+double OrvanePageInsets::bottomOf(double paddingBottom, double extra)
+{
+    return paddingBottom + extra;
+}
 
 QMarginsF OrvanePageInsets::page(double windowWidth, double viewPaddingTop, double paddingBottom, double bottomExtra)
 {

@@ -29,7 +29,10 @@ QFont TextStyle::font() const
     return f;
 }
 
-QStringList TextStyle::defaultFamilies() { return {QStringLiteral("Noto Sans CJK SC")}; }
+QStringList TextStyle::defaultFamilies()
+{
+    return {QStringLiteral("Noto Sans CJK SC")};
+}
 
 QStringList TextStyle::tabularFamilies()
 {

@@ -10,15 +10,18 @@ namespace {
 
 class AuthApiTest : public AuthServiceTest {};
 
-boost::json::object bodyOf(const FakeRequest &request) { return request.json()->as_object(); }
+boost::json::object bodyOf(const FakeRequest &request)
+{
+    return request.json()->as_object();
+}
 
 } // namespace
 
 TEST_F(AuthApiTest, RegistrationVerificationAndPasswordResetAgainstTheService)
 {
     const QString email = QStringLiteral("bea@example.com");
-    const EmailVerificationChallenge challenge
-        = runUntil(api->registerAccount(QStringLiteral("Bea"), email, QStringLiteral("password-2")));
+    const EmailVerificationChallenge challenge =
+        runUntil(api->registerAccount(QStringLiteral("Bea"), email, QStringLiteral("password-2")));
     EXPECT_EQ(challenge.email, email);
     EXPECT_EQ(challenge.resendAfterSeconds, 60);
     EXPECT_TRUE(challenge.expiresAt);
@@ -95,8 +98,16 @@ TEST_F(AuthApiTest, ForgotPasswordCooldown)
     };
     const std::vector<Case> cases = {
         {"empty body", [this] { return service.noContent(); }, 30},
-        {"fraction", [this] { return service.ok(boost::json::object{{"cooldownSeconds", 59.9}}); }, 59},
-        {"text", [this] { return service.ok(boost::json::object{{"cooldownSeconds", "59"}}); }, 30},
+        {"fraction",
+         [this] {
+             return service.ok(boost::json::object{{"cooldownSeconds", 59.9}});
+         },
+         59},
+        {"text",
+         [this] {
+             return service.ok(boost::json::object{{"cooldownSeconds", "59"}});
+         },
+         30},
         {"not an object", [this] { return service.ok(boost::json::array{1}); }, 30},
     };
     for (const Case &c : cases) {
@@ -129,8 +140,8 @@ TEST_F(AuthApiTest, LogoutSendsThePushTokenOnlyWhenItIsNotBlank)
 TEST_F(AuthApiTest, ChangePasswordReturnsTheNewSession)
 {
     const AuthSession s = runUntil(api->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1")));
-    const AuthSession next
-        = runUntil(api->changePassword(s.accessToken, QStringLiteral("password-1"), QStringLiteral("password-9")));
+    const AuthSession next =
+        runUntil(api->changePassword(s.accessToken, QStringLiteral("password-1"), QStringLiteral("password-9")));
     EXPECT_NE(next.refreshToken, s.refreshToken);
     EXPECT_EQ(bodyOf(*service.lastRequest(QStringLiteral("/auth/change-password"))),
               (boost::json::object{{"currentPassword", "password-1"}, {"newPassword", "password-9"}}));

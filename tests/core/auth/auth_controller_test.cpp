@@ -44,8 +44,8 @@ TEST_F(AuthControllerTest, RestoresThenFollowsTheManager)
 {
     auto watching = container->watch(authControllerProvider);
     std::vector<std::optional<QString>> userIds;
-    auto ids = container->listen(
-        sessionUserIdProvider, [&](const std::shared_ptr<std::optional<QString>> &id) { userIds.push_back(*id); });
+    auto ids = container->listen(sessionUserIdProvider,
+                                 [&](const std::shared_ptr<std::optional<QString>> &id) { userIds.push_back(*id); });
     ASSERT_TRUE(settled());
     ASSERT_TRUE(state().hasValue());
     EXPECT_FALSE(state().value());

@@ -94,8 +94,7 @@ protected:
 };
 
 // Runs the task to its end and gives its failure as an ApiException.
-template <typename T>
-ApiException apiFailureOf(QCoro::Task<T> task)
+template <typename T> ApiException apiFailureOf(QCoro::Task<T> task)
 {
     try {
         runUntil(std::move(task));

@@ -25,15 +25,13 @@ inline void PrintTo(const AuthSession &s, std::ostream *os)
 namespace orvane::test {
 
 // Parses JSON text and hands its root object to fn while the document lives.
-template <typename F>
-auto withObject(const std::string &text, F &&fn)
+template <typename F> auto withObject(const std::string &text, F &&fn)
 {
     const JsonDocument document = JsonDocument::parse(std::string_view(text));
     return fn(jsonMap(document.root(), "test"));
 }
 
-template <typename F>
-auto withObject(const boost::json::object &object, F &&fn)
+template <typename F> auto withObject(const boost::json::object &object, F &&fn)
 {
     return withObject(boost::json::serialize(object), std::forward<F>(fn));
 }
@@ -60,8 +58,8 @@ inline boost::json::object userJson(const char *id = "u1")
 
 #include "core/auth/install_fingerprint_reader.h"
 #include "core/logging/app_logger.h"
-#include "support/log_capture.h"
 #include "core/time/clock.h"
+#include "support/log_capture.h"
 
 #include <QtGlobal>
 #include <mutex>
@@ -69,9 +67,8 @@ inline boost::json::object userJson(const char *id = "u1")
 
 namespace orvane::test {
 
-
-inline QCoro::Task<std::optional<InstallFingerprintRecord>> fingerprintAfter(
-    qint64 delayMs, std::optional<InstallFingerprintRecord> record)
+inline QCoro::Task<std::optional<InstallFingerprintRecord>>
+fingerprintAfter(qint64 delayMs, std::optional<InstallFingerprintRecord> record)
 {
     if (delayMs > 0)
         co_await sleepFor(delayMs);
@@ -84,6 +81,9 @@ inline InstallFingerprintReader fixedFingerprint(std::optional<InstallFingerprin
     return [record, delayMs] { return fingerprintAfter(delayMs, record); };
 }
 
-inline InstallFingerprintRecord enforced(const char *fingerprint) { return {true, QString::fromUtf8(fingerprint)}; }
+inline InstallFingerprintRecord enforced(const char *fingerprint)
+{
+    return {true, QString::fromUtf8(fingerprint)};
+}
 
 } // namespace orvane::test

@@ -15,15 +15,16 @@ using namespace std::chrono;
 
 namespace {
 
-Instant at(const char *iso) { return *parseIso8601(std::string_view(iso)); }
+Instant at(const char *iso)
+{
+    return *parseIso8601(std::string_view(iso));
+}
 
 boost::json::object authResponse()
 {
     return boost::json::object{
-        {"accessTokenExpiresIn", 900},
-        {"accessToken", "acc-1"},
-        {"refreshToken", "ref-1"},
-        {"refreshTokenExpiresAt", "2026-02-01T00:00:00Z"},
+        {"accessTokenExpiresIn", 900}, {"accessToken", "acc-1"},
+        {"refreshToken", "ref-1"},     {"refreshTokenExpiresAt", "2026-02-01T00:00:00Z"},
         {"user", userJson()},
     };
 }
@@ -50,8 +51,8 @@ TEST(AuthSessionTest, AuthResponseExpiryCountsFromNowAndIsStoredInUtc)
     std::vector<std::string> keys;
     for (const auto &m : stored)
         keys.emplace_back(m.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessToken", "refreshToken",
-                                              "accessTokenExpiresAt", "refreshTokenExpiresAt", "user"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessToken", "refreshToken", "accessTokenExpiresAt",
+                                              "refreshTokenExpiresAt", "user"}));
 }
 
 TEST(AuthSessionTest, ExpiresInMustBeAnIntegralNumber)
@@ -134,7 +135,7 @@ TEST(AuthSessionTest, ExpiryChecksAreStrict)
     s.accessTokenExpiresAt = at("2026-01-10T12:01:00Z");
     s.refreshTokenExpiresAt = at("2026-01-10T12:00:00Z");
     EXPECT_FALSE(s.accessTokenExpiringSoon(seconds(60))); // exactly 60 s left
-    EXPECT_FALSE(s.refreshTokenExpired());                 // expires exactly now
+    EXPECT_FALSE(s.refreshTokenExpired());                // expires exactly now
     clock.setWallTime(clock.now() + milliseconds(1));
     EXPECT_TRUE(s.accessTokenExpiringSoon(seconds(60)));
     EXPECT_TRUE(s.refreshTokenExpired());
@@ -334,5 +335,6 @@ TEST(PasswordPolicyTest, RulesInOrderWithTheLabelFirst)
         SCOPED_TRACE(c.password.toStdString());
         EXPECT_EQ(passwordPolicyError(c.password), c.expected);
     }
-    EXPECT_EQ(passwordPolicyError(QStringLiteral("short"), QStringLiteral("新密码")), QStringLiteral("新密码至少 8 位。"));
+    EXPECT_EQ(passwordPolicyError(QStringLiteral("short"), QStringLiteral("新密码")),
+              QStringLiteral("新密码至少 8 位。"));
 }

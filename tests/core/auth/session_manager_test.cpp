@@ -83,8 +83,8 @@ TEST_F(SessionManagerTest, SecondManagerOverTheSameHomeRestoresTheSession)
     const boost::json::value parsed = boost::json::parse(text.toStdString());
     for (const auto &m : parsed.as_object())
         keys.emplace_back(m.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessTokenExpiresAt", "refreshTokenExpiresAt",
-                                              "user", "installFingerprint"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessTokenExpiresAt", "refreshTokenExpiresAt", "user",
+                                              "installFingerprint"}));
     EXPECT_EQ(fileMode(AppPaths::sessionFilePath()), 0600);
 }
 
@@ -300,8 +300,7 @@ TEST_F(SessionManagerTest, SignInDuringARefreshKeepsTheNewSession)
     auto refreshing = manager->refresh();
     ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/auth/refresh")));
     runUntil(manager->logout());
-    const AuthSession fresh
-        = runUntil(manager->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1")));
+    const AuthSession fresh = runUntil(manager->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1")));
     pass(1000);
     // The caller gets the session that is current now; the late one is dropped.
     EXPECT_EQ(runUntil(std::move(refreshing)), fresh);

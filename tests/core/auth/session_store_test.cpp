@@ -44,10 +44,7 @@ protected:
     {
         return secrets.store.peek(SessionTokenKeychain::service, SessionTokenKeychain(path()).account());
     }
-    boost::json::object fileObject() const
-    {
-        return boost::json::parse(readFile(path()).toStdString()).as_object();
-    }
+    boost::json::object fileObject() const { return boost::json::parse(readFile(path()).toStdString()).as_object(); }
 
     ScopedMemorySecretStore secrets;
     ManualClock clock;
@@ -68,8 +65,8 @@ TEST_F(SessionStoreTest, WriteKeepsTokensInTheKeychainAndReadBringsThemBack)
     std::vector<std::string> keys;
     for (const auto &m : o)
         keys.emplace_back(m.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessTokenExpiresAt", "refreshTokenExpiresAt",
-                                              "user", "installFingerprint"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"storageVersion", "accessTokenExpiresAt", "refreshTokenExpiresAt", "user",
+                                              "installFingerprint"}));
     EXPECT_EQ(o.at("installFingerprint").as_string(), "fp-1");
     EXPECT_EQ(fileMode(path()), 0600);
     EXPECT_EQ(fileMode(home.appDir()), 0700);
@@ -223,8 +220,8 @@ TEST_F(SessionStoreTest, ReinstallationResetsSignInAndFirstLaunchGuides)
     LogCapture log;
     SessionStore reinstalled = makeStore(enforced("fp-new"));
     EXPECT_FALSE(runUntil(reinstalled.read()));
-    EXPECT_TRUE(log.has(QtInfoMsg,
-                        QStringLiteral("检测到应用已重新安装（安装实例指纹变更），已重置本地登录态与首次引导")));
+    EXPECT_TRUE(
+        log.has(QtInfoMsg, QStringLiteral("检测到应用已重新安装（安装实例指纹变更），已重置本地登录态与首次引导")));
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_FALSE(keychainItem());
     EXPECT_FALSE(QFile::exists(app + QStringLiteral("/offline_cache.json")));
@@ -289,7 +286,8 @@ TEST(InstallFingerprintReaderTest, ReadsTheHostAnswer)
         {"debug", map(QStringLiteral("abc"), true), InstallFingerprintRecord{false, QStringLiteral("abc")}},
         {"debug flag as text", map(QStringLiteral("abc"), QStringLiteral("true")),
          InstallFingerprintRecord{true, QStringLiteral("abc")}},
-        {"no debug flag", map(QStringLiteral("abc"), QVariant()), InstallFingerprintRecord{true, QStringLiteral("abc")}},
+        {"no debug flag", map(QStringLiteral("abc"), QVariant()),
+         InstallFingerprintRecord{true, QStringLiteral("abc")}},
         {"blank fingerprint", map(QStringLiteral("  "), false), std::nullopt},
         {"fingerprint not text", map(42, false), std::nullopt},
         {"no fingerprint", map(QVariant(), false), std::nullopt},

@@ -87,22 +87,25 @@ TEST_P(UserMessage, Shows)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserMessage,
     ::testing::Values(
-        UserMessageCase{"VALIDATION_FAILED", "bad",
-                        R"({"fields":[{"path":"displayName","messages":["displayName must be shorter than or equal to 32 characters"]}]})",
-                        "显示名：内容超出长度上限，请适当精简"},
+        UserMessageCase{
+            "VALIDATION_FAILED", "bad",
+            R"({"fields":[{"path":"displayName","messages":["displayName must be shorter than or equal to 32 characters"]}]})",
+            "显示名：内容超出长度上限，请适当精简"},
         UserMessageCase{"VALIDATION_FAILED", "bad", R"({"fields":[{"path":"name","messages":["名称不能为空"]}]})",
                         "名称：名称不能为空"},
         // Two messages of one field, joined in the order sent; a path without a label is shown as is.
-        UserMessageCase{"VALIDATION_FAILED", "bad",
-                        R"({"fields":[{"path":"title","messages":["title must be longer than or equal to 1 characters","title must be a string"]}]})",
-                        "title：内容不能为空或过短；格式有误，请输入有效文本"},
+        UserMessageCase{
+            "VALIDATION_FAILED", "bad",
+            R"({"fields":[{"path":"title","messages":["title must be longer than or equal to 1 characters","title must be a string"]}]})",
+            "title：内容不能为空或过短；格式有误，请输入有效文本"},
         UserMessageCase{"VALIDATION_FAILED", "bad",
                         R"({"fields":[{"path":"foo","messages":["property foo should not exist"]}]})",
                         "foo：服务端暂不支持参数「foo」，请确认客户端与服务端版本一致"},
         // Only the first field is shown.
-        UserMessageCase{"VALIDATION_FAILED", "bad",
-                        R"({"fields":[{"path":"email","messages":["email must be an email"]},{"path":"password","messages":["x"]}]})",
-                        "邮箱：email must be an email"},
+        UserMessageCase{
+            "VALIDATION_FAILED", "bad",
+            R"({"fields":[{"path":"email","messages":["email must be an email"]},{"path":"password","messages":["x"]}]})",
+            "邮箱：email must be an email"},
         // Empty path, blank messages: nothing listed, the table's sentence.
         UserMessageCase{"VALIDATION_FAILED", "bad",
                         R"({"fields":[{"path":"  ","messages":["x"]},{"path":"name","messages":["  ",null]}]})",
@@ -156,11 +159,13 @@ TEST(ValidationMessages, LocaliseByTheFirstMatchingRule)
         {"hostId", "hostId must be a UUID", "所选对象标识无效，请刷新页面后重新选择"},
         {"name", "name must be longer than or equal to 1 and shorter than or equal to 40 characters",
          "输入长度不符合要求，请精简或补全内容"},
-        {"name", "name must be longer than or equal to 1 characters, name must be shorter than or equal to 40 characters",
+        {"name",
+         "name must be longer than or equal to 1 characters, name must be shorter than or equal to 40 characters",
          "输入长度不符合要求，请精简或补全内容"},
         {"name", "name must be shorter than or equal to 40 characters", "内容超出长度上限，请适当精简"},
         {"name", "name must be longer than or equal to 1 characters", "内容不能为空或过短"},
-        {"bridgeMode", "bridgeMode must be one of the following values: a, b", "所选取值不受当前服务端支持，请刷新或升级后重试"},
+        {"bridgeMode", "bridgeMode must be one of the following values: a, b",
+         "所选取值不受当前服务端支持，请刷新或升级后重试"},
         {"scopes", "scopes must contain at least 1 elements", "请至少选择一项"},
         {"name", "name must be a string", "格式有误，请输入有效文本"},
         {"enabled", "enabled must be a boolean value", "开关状态格式异常"},

@@ -22,17 +22,16 @@ TEST(ErrorMessagesTest, LooksUpExactCodesThenFallsBack)
 
 TEST(ErrorMessagesTest, KnowsEveryCodeTheClientProducesItself)
 {
-    const char *codes[] = {
-        // status codes
-        "VALIDATION_FAILED", "AUTH_REQUIRED", "AUTH_PERMISSION_DENIED", "NOT_FOUND", "METHOD_NOT_ALLOWED",
-        "PAYLOAD_TOO_LARGE", "UNSUPPORTED_MEDIA_TYPE", "RATE_LIMITED", "NOT_IMPLEMENTED", "DEPENDENCY_UNAVAILABLE",
-        "INTERNAL_ERROR",
-        // network codes
-        "NETWORK_UNREACHABLE", "NETWORK_TIMEOUT", "NETWORK_DNS_FAILED", "NETWORK_REFUSED", "NETWORK_TLS_FAILED",
-        "NETWORK_CLEARTEXT_BLOCKED", "NETWORK_LOOPBACK",
-        // client codes
-        "INVALID_RESPONSE", "OFFLINE_READ_ONLY", "CLIENT_PLUGIN_MISSING", "CLIENT_STORAGE_FAILED",
-        "CLIENT_PLATFORM_ERROR", "EXPORT_WRITE_FAILED"};
+    const char *codes[] = {// status codes
+                           "VALIDATION_FAILED", "AUTH_REQUIRED", "AUTH_PERMISSION_DENIED", "NOT_FOUND",
+                           "METHOD_NOT_ALLOWED", "PAYLOAD_TOO_LARGE", "UNSUPPORTED_MEDIA_TYPE", "RATE_LIMITED",
+                           "NOT_IMPLEMENTED", "DEPENDENCY_UNAVAILABLE", "INTERNAL_ERROR",
+                           // network codes
+                           "NETWORK_UNREACHABLE", "NETWORK_TIMEOUT", "NETWORK_DNS_FAILED", "NETWORK_REFUSED",
+                           "NETWORK_TLS_FAILED", "NETWORK_CLEARTEXT_BLOCKED", "NETWORK_LOOPBACK",
+                           // client codes
+                           "INVALID_RESPONSE", "OFFLINE_READ_ONLY", "CLIENT_PLUGIN_MISSING", "CLIENT_STORAGE_FAILED",
+                           "CLIENT_PLATFORM_ERROR", "EXPORT_WRITE_FAILED"};
     for (const char *c : codes)
         EXPECT_TRUE(ErrorMessages::contains(QString::fromLatin1(c))) << c;
 }

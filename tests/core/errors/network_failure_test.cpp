@@ -16,8 +16,7 @@ using namespace orvane;
 
 namespace {
 
-template <typename E>
-std::exception_ptr err(E e)
+template <typename E> std::exception_ptr err(E e)
 {
     return std::make_exception_ptr(std::move(e));
 }
@@ -103,7 +102,8 @@ TEST(NetworkFailureClassify, ByDescriptionAndHost)
 
 TEST(NetworkFailureClassify, ResultCarriesTheTableMessageAndNativeDetails)
 {
-    const ApiException e = NetworkFailure::classify(err(HttpClientException("Connection REFUSED by Peer", kRemote)), kRemote);
+    const ApiException e =
+        NetworkFailure::classify(err(HttpClientException("Connection REFUSED by Peer", kRemote)), kRemote);
     EXPECT_EQ(e.code(), QStringLiteral("NETWORK_REFUSED"));
     EXPECT_EQ(e.message(), QStringLiteral("服务器拒绝了连接，可能正在维护，请稍后重试。"));
     EXPECT_FALSE(e.httpStatus());
@@ -135,7 +135,8 @@ TEST(NetworkFailureKnownClientError, Table)
         {[] { return err(FileSystemException::fromErrno("Cannot open file", "/tmp/x", ENOENT)); },
          "CLIENT_STORAGE_FAILED", "FileSystemException"},
         {[] {
-             return err(std::filesystem::filesystem_error("rename", std::make_error_code(std::errc::permission_denied)));
+             return err(
+                 std::filesystem::filesystem_error("rename", std::make_error_code(std::errc::permission_denied)));
          },
          "CLIENT_STORAGE_FAILED", "std::filesystem::filesystem_error"},
         {[] { return err(JsonFormatException("字段 a 应为对象，实际为 null")); }, "INVALID_RESPONSE",
@@ -179,9 +180,11 @@ TEST(NetworkFailureKnownClientError, Table)
 
 TEST(NetworkFailureTest, LoopbackHosts)
 {
-    for (const char *u : {"http://localhost:1/", "http://127.0.0.1/", "http://[::1]:9/", "http://10.0.2.2/", "ws://LocalHost/"})
+    for (const char *u :
+         {"http://localhost:1/", "http://127.0.0.1/", "http://[::1]:9/", "http://10.0.2.2/", "ws://LocalHost/"})
         EXPECT_TRUE(NetworkFailure::isLoopback(QUrl(QString::fromLatin1(u)))) << u;
-    for (const char *u : {"http://127.0.0.2/", "http://localhost.example.com/", "https://api.orvane.cn/", "http://10.0.2.3/", ""})
+    for (const char *u :
+         {"http://127.0.0.2/", "http://localhost.example.com/", "https://api.orvane.cn/", "http://10.0.2.3/", ""})
         EXPECT_FALSE(NetworkFailure::isLoopback(QUrl(QString::fromLatin1(u)))) << u;
 }
 
@@ -216,12 +219,9 @@ TEST(NetworkFailureTest, QtNetworkErrorsDescribeInTheClassifiersWords)
 
     using S = QAbstractSocket::SocketError;
     const std::pair<S, const char *> sockets[] = {
-        {S::SocketTimeoutError, "NETWORK_TIMEOUT"},
-        {S::HostNotFoundError, "NETWORK_DNS_FAILED"},
-        {S::ConnectionRefusedError, "NETWORK_REFUSED"},
-        {S::SslHandshakeFailedError, "NETWORK_TLS_FAILED"},
-        {S::SslInternalError, "NETWORK_TLS_FAILED"},
-        {S::NetworkError, "NETWORK_UNREACHABLE"},
+        {S::SocketTimeoutError, "NETWORK_TIMEOUT"},     {S::HostNotFoundError, "NETWORK_DNS_FAILED"},
+        {S::ConnectionRefusedError, "NETWORK_REFUSED"}, {S::SslHandshakeFailedError, "NETWORK_TLS_FAILED"},
+        {S::SslInternalError, "NETWORK_TLS_FAILED"},    {S::NetworkError, "NETWORK_UNREACHABLE"},
     };
     for (const auto &[s, code] : sockets) {
         const QString d = NetworkFailure::describeSocketError(s);

@@ -20,8 +20,7 @@ Task readTask(JsonObject o)
 }
 
 // Runs fn and returns the ApiException it throws (failing the test otherwise).
-template <typename Fn>
-ApiException apiErrorOf(Fn fn)
+template <typename Fn> ApiException apiErrorOf(Fn fn)
 {
     try {
         fn();
@@ -94,8 +93,8 @@ TEST(ParseApiObject, OtherFailuresPassThroughUnchanged)
 
 TEST(ParseApiObjectList, UsesTheFieldInElementPaths)
 {
-    const auto doc = JsonDocument::parse(std::string_view(
-        R"({"items":[{"id":"b","title":"B"},{"id":"c","title":"C"},[]]})"));
+    const auto doc =
+        JsonDocument::parse(std::string_view(R"({"items":[{"id":"b","title":"B"},{"id":"c","title":"C"},[]]})"));
     const auto page = jsonMap(doc.root(), "page");
 
     JsonDocument listDoc = JsonDocument::parse(std::string_view(R"([{"id":"a","title":"A"},{"id":"b","title":"B"}])"));
@@ -122,8 +121,8 @@ std::optional<Task> peekTask(const std::optional<QByteArray> &cached)
 TEST(ParseCached, AnyFailureCountsAsNothingCached)
 {
     EXPECT_FALSE(peekTask(std::nullopt));
-    EXPECT_FALSE(peekTask(QByteArray(R"({"id":"t1"})")));    // reader fails
-    EXPECT_FALSE(peekTask(QByteArray("<html>")));                     // not JSON
+    EXPECT_FALSE(peekTask(QByteArray(R"({"id":"t1"})"))); // reader fails
+    EXPECT_FALSE(peekTask(QByteArray("<html>")));         // not JSON
     const auto hit = peekTask(QByteArray(R"({"id":"t1","title":"T"})"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->title, QStringLiteral("T"));

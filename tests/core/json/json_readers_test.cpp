@@ -18,8 +18,7 @@ QString opt(const std::optional<QString> &v)
 {
     return v ? *v : QStringLiteral("none");
 }
-template <typename T>
-QString optNum(const std::optional<T> &v)
+template <typename T> QString optNum(const std::optional<T> &v)
 {
     return v ? QString::number(*v) : QStringLiteral("none");
 }
@@ -77,29 +76,25 @@ class ReaderTable : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderTable, GivesValueOrExactMessage)
 {
     const ReaderCase c = GetParam();
-    EXPECT_EQ(run(c.reader, c.json), QString::fromUtf8(c.expected)) << c.reader << " of " << (c.json ? c.json : "<missing>");
+    EXPECT_EQ(run(c.reader, c.json), QString::fromUtf8(c.expected))
+        << c.reader << " of " << (c.json ? c.json : "<missing>");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StrictReaders, ReaderTable,
     ::testing::Values(
-        ReaderCase{"jsonString", R"("abc")", "abc"},
-        ReaderCase{"jsonString", R"("\u4e2d\u6587 \"q\"")", "中文 \"q\""},
+        ReaderCase{"jsonString", R"("abc")", "abc"}, ReaderCase{"jsonString", R"("\u4e2d\u6587 \"q\"")", "中文 \"q\""},
         ReaderCase{"jsonString", R"("")", ""},
         ReaderCase{"jsonString", "5", "throws: 字段 t.f 应为字符串，实际为 整数"},
         ReaderCase{"jsonString", "null", "throws: 字段 t.f 应为字符串，实际为 null"},
         ReaderCase{"jsonString", nullptr, "throws: 字段 t.f 应为字符串，实际为 null"},
         ReaderCase{"jsonString", "[]", "throws: 字段 t.f 应为字符串，实际为 数组"},
-        ReaderCase{"jsonStringOrNull", "null", "none"},
-        ReaderCase{"jsonStringOrNull", nullptr, "none"},
+        ReaderCase{"jsonStringOrNull", "null", "none"}, ReaderCase{"jsonStringOrNull", nullptr, "none"},
         ReaderCase{"jsonStringOrNull", R"("x")", "x"},
         ReaderCase{"jsonStringOrNull", "false", "throws: 字段 t.f 应为字符串，实际为 布尔值"},
 
-        ReaderCase{"jsonInt", "3", "3"},
-        ReaderCase{"jsonInt", "3.0", "3"},
-        ReaderCase{"jsonInt", "-0.0", "0"},
-        ReaderCase{"jsonInt", "1e2", "100"},
-        ReaderCase{"jsonInt", "-9223372036854775808", "-9223372036854775808"},
+        ReaderCase{"jsonInt", "3", "3"}, ReaderCase{"jsonInt", "3.0", "3"}, ReaderCase{"jsonInt", "-0.0", "0"},
+        ReaderCase{"jsonInt", "1e2", "100"}, ReaderCase{"jsonInt", "-9223372036854775808", "-9223372036854775808"},
         ReaderCase{"jsonInt", "-9223372036854775808.0", "-9223372036854775808"},
         ReaderCase{"jsonInt", "3.5", "throws: 字段 t.f 应为整数，实际为 浮点数"},
         ReaderCase{"jsonInt", R"("3")", "throws: 字段 t.f 应为整数，实际为 字符串"},
@@ -109,13 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"jsonInt", "9223372036854775808", "throws: 字段 t.f 应为整数，实际为 超出 64 位范围的整数"},
         ReaderCase{"jsonInt", "9223372036854775808.0", "throws: 字段 t.f 应为整数，实际为 浮点数"},
         ReaderCase{"jsonInt", "1e300", "throws: 字段 t.f 应为整数，实际为 浮点数"},
-        ReaderCase{"jsonIntOrNull", "null", "none"},
-        ReaderCase{"jsonIntOrNull", nullptr, "none"},
+        ReaderCase{"jsonIntOrNull", "null", "none"}, ReaderCase{"jsonIntOrNull", nullptr, "none"},
         ReaderCase{"jsonIntOrNull", "2.0", "2"},
         ReaderCase{"jsonIntOrNull", "2.5", "throws: 字段 t.f 应为整数，实际为 浮点数"},
 
-        ReaderCase{"jsonBool", "true", "true"},
-        ReaderCase{"jsonBool", "false", "false"},
+        ReaderCase{"jsonBool", "true", "true"}, ReaderCase{"jsonBool", "false", "false"},
         ReaderCase{"jsonBool", "0", "throws: 字段 t.f 应为布尔值，实际为 整数"},
         ReaderCase{"jsonBool", R"("true")", "throws: 字段 t.f 应为布尔值，实际为 字符串"},
         ReaderCase{"jsonBool", nullptr, "throws: 字段 t.f 应为布尔值，实际为 null"},
@@ -123,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"jsonMap", R"({"a":1,"b":2})", "map of 2"},
         ReaderCase{"jsonMap", "[1]", "throws: 字段 t.f 应为对象，实际为 数组"},
         ReaderCase{"jsonMap", "null", "throws: 字段 t.f 应为对象，实际为 null"},
-        ReaderCase{"jsonMapOrNull", "null", "none"},
-        ReaderCase{"jsonMapOrNull", "{}", "map of 0"},
+        ReaderCase{"jsonMapOrNull", "null", "none"}, ReaderCase{"jsonMapOrNull", "{}", "map of 0"},
         ReaderCase{"jsonMapOrNull", R"("{}")", "throws: 字段 t.f 应为对象，实际为 字符串"},
 
         ReaderCase{"jsonList", "[1, \"a\", null]", "list of 3"},

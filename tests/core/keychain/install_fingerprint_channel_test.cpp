@@ -33,7 +33,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        writeFile(program(), "\x7f" "ELF program v1");
+        writeFile(program(), "\x7f"
+                             "ELF program v1");
         writeFile(machineIdFile(), "3d1219c7c4c5404aaa1f6d2a48adfda4\n");
         sources.installationPath = program();
         sources.machineIdFiles = {dir.path() + "/missing-machine-id", machineIdFile()};
@@ -71,10 +72,12 @@ TEST_F(InstallFingerprintChannel, UpdatesInPlaceKeepTheInstallation)
 {
     const QString before = fingerprintOfNewRun(sources);
     // A package upgrade renames a new file over the program; a rebuild rewrites it.
-    ASSERT_TRUE(writeFileAtomically(program(), "\x7f" "ELF program v2"));
+    ASSERT_TRUE(writeFileAtomically(program(), "\x7f"
+                                               "ELF program v2"));
     EXPECT_EQ(fingerprintOfNewRun(sources), before);
     ASSERT_TRUE(QFile::remove(program()));
-    writeFile(program(), "\x7f" "ELF program v3");
+    writeFile(program(), "\x7f"
+                         "ELF program v3");
     EXPECT_EQ(fingerprintOfNewRun(sources), before);
 }
 

@@ -190,8 +190,7 @@ TEST_F(AppLoggerTest, RotatesOnlyStrictlyAboveTwoMebibytes)
 TEST_F(AppLoggerTest, FailedWriteDropsTheFileOnceAndKeepsTheConsole)
 {
     QDir().mkpath(QFileInfo(logPath()).path());
-    if (!QFileInfo::exists("/dev/full") ||
-        ::symlink("/dev/full", QFile::encodeName(logPath()).constData()) != 0)
+    if (!QFileInfo::exists("/dev/full") || ::symlink("/dev/full", QFile::encodeName(logPath()).constData()) != 0)
         GTEST_SKIP() << "needs /dev/full";
 
     LogCapture capture;
@@ -223,7 +222,8 @@ TEST_F(AppLoggerTest, SecretsReachNeitherFileNorConsole)
     AppLogger &log = AppLogger::bootstrap(logPath());
     log.flush();
     LogCapture capture;
-    log.warn("实时连接失败 wss://api.orvane.cn/api/v1/realtime?token=tok-111&since=5", QString("authorization: Bearer tok-222"),
+    log.warn("实时连接失败 wss://api.orvane.cn/api/v1/realtime?token=tok-111&since=5",
+             QString("authorization: Bearer tok-222"),
              QString("#0 refresh(refresh_token=tok-333)\n#1 {\"accessToken\":\"tok-444\"}"), QString("req-9"));
     log.error("登录失败", QString("{\"email\":\"a@b.cn\",\"password\":\"tok-555\"}"));
     log.flush();
@@ -274,8 +274,8 @@ TEST_F(AppLoggerTest, QtMessagesAreRoutedOnceWithoutLoops)
     // category is not queued, so only the set is fixed, not the order.
     auto texts = capture.texts();
     std::sort(texts.begin(), texts.end());
-    std::vector<QString> expected{kStarted + logPath(), "[900] 工具包警告 7", "[1000] qt.network.test: boom https://h/x?…",
-                                  "[800] own output"};
+    std::vector<QString> expected{kStarted + logPath(), "[900] 工具包警告 7",
+                                  "[1000] qt.network.test: boom https://h/x?…", "[800] own output"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(texts, expected);
     EXPECT_TRUE(capture.of("default").empty());

@@ -51,12 +51,9 @@ TEST(LogRecordTest, TimestampIsLocalWithMicrosecondsOnlyWhenPresent)
         long long micros;
         const char *expected;
     } cases[] = {
-        {1'790'000'000, 0, "2026-09-21T22:13:20.000"},
-        {1'790'000'000, 42'000, "2026-09-21T22:13:20.042"},
-        {1'790'000'000, 42'017, "2026-09-21T22:13:20.042017"},
-        {1'790'000'000, 1'000, "2026-09-21T22:13:20.001"},
-        {1'790'000'059, 999'999, "2026-09-21T22:14:19.999999"},
-        {0, 5, "1970-01-01T08:00:00.000005"},
+        {1'790'000'000, 0, "2026-09-21T22:13:20.000"},          {1'790'000'000, 42'000, "2026-09-21T22:13:20.042"},
+        {1'790'000'000, 42'017, "2026-09-21T22:13:20.042017"},  {1'790'000'000, 1'000, "2026-09-21T22:13:20.001"},
+        {1'790'000'059, 999'999, "2026-09-21T22:14:19.999999"}, {0, 5, "1970-01-01T08:00:00.000005"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatLogTimestamp(at(c.seconds, c.micros)).toStdString(), c.expected);
@@ -76,7 +73,8 @@ TEST(LogRecordTest, LineLayoutWithOptionalParts)
         {{t, LogLevel::warn, "刷新失败", QString("ApiException(NETWORK_TIMEOUT)"), QString("#0 refresh\n#1 main\n"),
           QString("r2")},
          ts + " [WARN ] requestId=r2 刷新失败\n  error: ApiException(NETWORK_TIMEOUT)\n  stack: #0 refresh\n#1 main\n"},
-        {{t, LogLevel::error, "写入失败", QString("disk full"), {}, {}}, ts + " [ERROR] 写入失败\n  error: disk full\n"},
+        {{t, LogLevel::error, "写入失败", QString("disk full"), {}, {}},
+         ts + " [ERROR] 写入失败\n  error: disk full\n"},
         {{t, LogLevel::warn, "多行\n消息", {}, QString("#0 only"), {}}, ts + " [WARN ] 多行\n消息\n  stack: #0 only\n"},
     };
     for (const auto &c : cases)

@@ -29,7 +29,8 @@ void expectTable(const std::vector<Case> &cases)
 TEST(RedactSecretsTest, UrlsKeepSchemeHostAndPathOnly)
 {
     expectTable({
-        {"实时连接：wss://api.orvane.cn/api/v1/realtime?token=abc&since=5", "实时连接：wss://api.orvane.cn/api/v1/realtime?…"},
+        {"实时连接：wss://api.orvane.cn/api/v1/realtime?token=abc&since=5",
+         "实时连接：wss://api.orvane.cn/api/v1/realtime?…"},
         {"GET https://api.orvane.cn/api/v1/orvanes/o1/invites?cursor=c9 失败（HTTP 500）",
          "GET https://api.orvane.cn/api/v1/orvanes/o1/invites?… 失败（HTTP 500）"},
         {"下载失败 https://files.example.com/a/b.png?X-Amz-Signature=9f&X-Amz-Credential=AK%2F1#top",
@@ -150,11 +151,10 @@ TEST(RedactSecretsTest, LongValuesAreMaskedAndTheRestOfTheLineToo)
     for (const int length : {30000, 70000}) {
         const std::string secret(size_t(length), 'x');
         const std::string escaped = "\\\"password\\\":\\\"" + secret + "\\\"";
-        const std::string line = R"({"refreshToken":")" + secret + R"(","body":")" + escaped +
-                                 R"(","accessToken":"later"})";
+        const std::string line =
+            R"({"refreshToken":")" + secret + R"(","body":")" + escaped + R"(","accessToken":"later"})";
         const QString once = redactSecrets(QString::fromStdString(line));
-        EXPECT_EQ(once.toStdString(),
-                  R"({"refreshToken":"***","body":"\"password\":\"***\"","accessToken":"***"})");
+        EXPECT_EQ(once.toStdString(), R"({"refreshToken":"***","body":"\"password\":\"***\"","accessToken":"***"})");
         EXPECT_EQ(redactSecrets(once), once);
     }
 }
@@ -196,7 +196,7 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
     };
     const QString surroundings[] = {
         QStringLiteral("日志 "), QStringLiteral("请求失败："), QStringLiteral(" ok"), QStringLiteral("，重试"),
-        QStringLiteral("a=1 "), QStringLiteral(" b: 2"), QStringLiteral("\n"), QString()};
+        QStringLiteral("a=1 "),  QStringLiteral(" b: 2"),      QStringLiteral("\n"),  QString()};
 
     std::mt19937 rng(20261226);
     auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
@@ -209,8 +209,8 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
             secret += alphabet[pick(alphabet.size())];
         const QString prefix = surroundings[pick(std::size(surroundings))];
         const QString suffix = surroundings[pick(std::size(surroundings))];
-        const QString middle = QString::fromUtf8(form.before) + QString::fromStdString(secret) +
-                               QString::fromUtf8(form.after);
+        const QString middle =
+            QString::fromUtf8(form.before) + QString::fromStdString(secret) + QString::fromUtf8(form.after);
         // Text around a form is separated from it, as words are.
         const QString text = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + middle +
                              (suffix.isEmpty() ? QString() : QStringLiteral(" ")) + suffix;

@@ -55,7 +55,8 @@ TEST_F(AppIconServiceTest, ApplySendsTheAccentAndReportsTheHostsStatus)
     EXPECT_EQ(r.status, "failed") << "no status counts as failed";
     EXPECT_EQ(host.calls().last().args.value("hookHex"), qint64(0x2F6BFF));
 
-    host.on("setAppIcon", [](const QVariantMap &) -> QVariant { throw PlatformException("ICON", QStringLiteral("图标缺失")); });
+    host.on("setAppIcon",
+            [](const QVariantMap &) -> QVariant { throw PlatformException("ICON", QStringLiteral("图标缺失")); });
     r = runUntil(AppIconService::applyIcon(AccentPreset::sea, Brightness::light));
     EXPECT_EQ(r.status, "failed");
     EXPECT_EQ(r.message, "图标缺失");
@@ -92,9 +93,8 @@ class SlowIconHost {
 public:
     explicit SlowIconHost(ChannelRegistry &registry)
     {
-        registry.setMethodHandler(kIcon, [this](QString method, QVariantMap args) {
-            return handle(std::move(method), std::move(args));
-        });
+        registry.setMethodHandler(
+            kIcon, [this](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); });
     }
     int calls = 0;
     QString status = QStringLiteral("applied");

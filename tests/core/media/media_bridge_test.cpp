@@ -78,8 +78,8 @@ TEST(PickedMediaTest, ImagesAndWhichOfThemAreReencoded)
         bool image;
         bool compress;
     } cases[] = {
-        {"image/jpeg", true, true}, {"image/png", true, true},   {"image/webp", true, true},
-        {"image/heic", true, true}, {"image/heif", true, true},  {"image/gif", true, false},
+        {"image/jpeg", true, true},  {"image/png", true, true},   {"image/webp", true, true},
+        {"image/heic", true, true},  {"image/heif", true, true},  {"image/gif", true, false},
         {"image/bmp", false, false}, {"IMAGE/PNG", false, false}, {"application/pdf", false, false},
     };
     for (const Case &c : cases) {
@@ -93,8 +93,8 @@ TEST(PickedMediaTest, ImagesAndWhichOfThemAreReencoded)
 TEST_F(MediaBridgeTest, CapabilitiesTakeOnlyExactlyTrueFlagsAndAreLearntOnce)
 {
     media.on("capabilities", [](const QVariantMap &) {
-        return QVariantMap{{"camera", true}, {"gallery", "true"}, {"files", 1}, {"nativeTransfer", true},
-                           {"microphone", false}};
+        return QVariantMap{
+            {"camera", true}, {"gallery", "true"}, {"files", 1}, {"nativeTransfer", true}, {"microphone", false}};
     });
     const MediaCapabilities caps = runUntil(bridge.capabilities());
     EXPECT_EQ(caps, (MediaCapabilities{.camera = true, .nativeTransfer = true}));
@@ -191,7 +191,7 @@ TEST_F(MediaBridgeWithoutHostTest, RecoveredCaptureIsNothing)
 TEST_F(MediaBridgeTest, ReencodedImageTakesTheHostsFilesAndAJpegName)
 {
     media.on("prepareImage", [](const QVariantMap &) {
-        return QVariantMap{{"path", "/out/x.jpg"}, {"byteSize", 1234.0},  {"sha256", "ab12"},
+        return QVariantMap{{"path", "/out/x.jpg"}, {"byteSize", 1234.0},     {"sha256", "ab12"},
                            {"width", 2560},        {"height", qint64(1920)}, {"thumbPath", "/out/x_t.jpg"},
                            {"thumbByteSize", 99},  {"thumbSha256", "cd34"}};
     });
@@ -199,8 +199,11 @@ TEST_F(MediaBridgeTest, ReencodedImageTakesTheHostsFilesAndAJpegName)
     const PreparedUpload up =
         runUntil(bridge.prepare({"/photos/IMG_0001.HEIC", "IMG_0001.HEIC", "image/heic"}, outDir));
 
-    EXPECT_EQ(lastArgs("prepareImage"), (QVariantMap{{"path", "/photos/IMG_0001.HEIC"}, {"maxEdge", 2560},
-                                                     {"thumbEdge", 480}, {"quality", 0.82}, {"outDir", outDir}}));
+    EXPECT_EQ(lastArgs("prepareImage"), (QVariantMap{{"path", "/photos/IMG_0001.HEIC"},
+                                                     {"maxEdge", 2560},
+                                                     {"thumbEdge", 480},
+                                                     {"quality", 0.82},
+                                                     {"outDir", outDir}}));
     EXPECT_TRUE(QFileInfo(outDir).isDir());
     EXPECT_EQ(up.path, "/out/x.jpg");
     EXPECT_EQ(up.fileName, "IMG_0001.jpg");
@@ -220,7 +223,10 @@ TEST_F(MediaBridgeTest, ReencodedImageTakesTheHostsFilesAndAJpegName)
     struct Name {
         const char *given;
         const char *uploaded;
-    } names[] = {{".heic", ".heic.jpg"}, {"a.b.webp", "a.b.jpg"}, {"noext", "noext.jpg"}, {"", "photo.jpg"},
+    } names[] = {{".heic", ".heic.jpg"},
+                 {"a.b.webp", "a.b.jpg"},
+                 {"noext", "noext.jpg"},
+                 {"", "photo.jpg"},
                  {"照片.PNG", "照片.jpg"}};
     for (const Name &n : names) {
         SCOPED_TRACE(n.given);
@@ -270,8 +276,7 @@ TEST_F(MediaBridgeTest, EmptyFilesCannotBeUploaded)
     const QString blank = file("empty.txt", {});
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.prepare({blank, "empty.txt", "text/plain"}, home.path()))), empty);
     const QString blankImage = file("empty.png", {});
-    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.prepare({blankImage, "empty.png", "image/png"}, home.path()))),
-              empty);
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.prepare({blankImage, "empty.png", "image/png"}, home.path()))), empty);
 }
 
 TEST_F(MediaBridgeTest, DigestFromTheHostOrComputedHere)
@@ -286,7 +291,8 @@ TEST_F(MediaBridgeTest, DigestFromTheHostOrComputedHere)
     EXPECT_EQ(runUntil(bridge.digest(path)), (FileDigest{abc, 3})) << "a missing result is computed here";
 
     media.on("digest", [](const QVariantMap &) -> QVariant { throw hostError("EACCES", "权限不足"); });
-    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.digest(path))), codeAndMessage("EACCES", "无法读取这个文件（权限不足）。"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.digest(path))),
+              codeAndMessage("EACCES", "无法读取这个文件（权限不足）。"));
     media.on("digest", [](const QVariantMap &) -> QVariant { throw hostError("EIO"); });
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.digest(path))), codeAndMessage("EIO", "无法读取这个文件（EIO）。"));
 }
@@ -305,8 +311,8 @@ TEST_F(MediaBridgeTest, NativeUploadIsJudgedByTheTransferResult)
     media.on("transfer", [&](const QVariantMap &) { return answer; });
 
     answer = QVariantMap{{"status", "ok"}, {"httpStatus", 204}};
-    runUntil(bridge.upload(QUrl("https://storage.example/o?sig=1"), "/f.bin",
-                           HttpHeaders{{"Content-Type", "image/jpeg"}}));
+    runUntil(
+        bridge.upload(QUrl("https://storage.example/o?sig=1"), "/f.bin", HttpHeaders{{"Content-Type", "image/jpeg"}}));
     EXPECT_EQ(lastArgs("transfer"), (QVariantMap{{"method", "PUT"},
                                                  {"url", "https://storage.example/o?sig=1"},
                                                  {"headers", QVariantMap{{"Content-Type", "image/jpeg"}}},
@@ -364,10 +370,11 @@ TEST_F(MediaBridgeTest, OpeningAFile)
 {
     media.on("open", [](const QVariantMap &) { return QVariant(); });
     runUntil(bridge.open("/d/报告.pdf", "application/pdf", "报告.pdf"));
-    EXPECT_EQ(lastArgs("open"), (QVariantMap{{"path", "/d/报告.pdf"}, {"mimeType", "application/pdf"},
-                                             {"fileName", "报告.pdf"}}));
+    EXPECT_EQ(lastArgs("open"),
+              (QVariantMap{{"path", "/d/报告.pdf"}, {"mimeType", "application/pdf"}, {"fileName", "报告.pdf"}}));
     media.on("open", [](const QVariantMap &) -> QVariant { throw hostError("NO_APP", "没有可以打开它的应用"); });
-    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.open("/d/a", "x/y", "a"))), codeAndMessage("NO_APP", "没有可以打开它的应用"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.open("/d/a", "x/y", "a"))),
+              codeAndMessage("NO_APP", "没有可以打开它的应用"));
     media.on("open", [](const QVariantMap &) -> QVariant { throw hostError("FILE_NOT_FOUND"); });
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.open("/d/a", "x/y", "a"))),
               codeAndMessage("FILE_NOT_FOUND", "无法打开该文件"));
@@ -444,15 +451,19 @@ TEST_F(MediaBridgeWithoutHostTest, LinksOpenThroughTheSystemCommand)
         EXPECT_EQ(lines[1], QUrl(QString::fromUtf8(link)).toString(QUrl::FullyEncoded));
     }
     QFile::remove(record);
-    EXPECT_EQ(codeAndMessage(mediaFailure(opening.openUrl("tel:10086"))), codeAndMessage("BAD_URL", "不支持打开该链接"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(opening.openUrl("tel:10086"))),
+              codeAndMessage("BAD_URL", "不支持打开该链接"));
     runFor(200);
     EXPECT_FALSE(QFile::exists(record));
 }
 
 TEST_F(MediaBridgeTest, AppInfoFromTheHostWithDefaults)
 {
-    QVariant answer = QVariantMap{{"version", "2.4.0"}, {"build", 311.0}, {"platform", "linux"},
-                                  {"device", "ThinkPad"}, {"os", "Debian GNU/Linux 12"}};
+    QVariant answer = QVariantMap{{"version", "2.4.0"},
+                                  {"build", 311.0},
+                                  {"platform", "linux"},
+                                  {"device", "ThinkPad"},
+                                  {"os", "Debian GNU/Linux 12"}};
     media.on("appInfo", [&](const QVariantMap &) { return answer; });
     AppInfo info = runUntil(bridge.appInfo());
     EXPECT_EQ(info.version, "2.4.0");

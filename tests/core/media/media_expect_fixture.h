@@ -11,8 +11,7 @@ namespace orvane::test {
 
 // Runs the task and returns the MediaBridgeException it fails with; records a
 // test failure (and returns nothing) when it succeeds or fails otherwise.
-template <typename T>
-std::optional<MediaBridgeException> mediaFailure(QCoro::Task<T> task, int timeoutMs = 10000)
+template <typename T> std::optional<MediaBridgeException> mediaFailure(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     try {
         runUntil(std::move(task), timeoutMs);

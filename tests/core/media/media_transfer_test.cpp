@@ -85,8 +85,8 @@ TEST_F(MediaTransferTest, UploadAnsweredOutside2xxFailsWithTheStatus)
         server.script.status = status;
         server.script.body = "<Error>denied</Error>";
         const auto e = mediaFailure(bridge.upload(server.url("/x"), path));
-        EXPECT_EQ(codeAndMessage(e),
-                  codeAndMessage(QStringLiteral("HTTP_%1").arg(status), QStringLiteral("上传失败（HTTP %1）").arg(status)));
+        EXPECT_EQ(codeAndMessage(e), codeAndMessage(QStringLiteral("HTTP_%1").arg(status),
+                                                    QStringLiteral("上传失败（HTTP %1）").arg(status)));
     }
 }
 

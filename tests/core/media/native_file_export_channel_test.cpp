@@ -1,6 +1,6 @@
+#include "core/media/app_icon_service.h"
 #include "core/media/native/native_app_icon_channel.h"
 #include "core/media/native/native_file_export_channel.h"
-#include "core/media/app_icon_service.h"
 #include "core/media/system_file_export.h"
 #include "fake_picker_fixture.h"
 #include "support/fake_channels.h"
@@ -59,9 +59,12 @@ TEST_F(NativeFileExportTest, TheOfferedNameIsOnlyAName)
     struct Case {
         const char *given;
         const char *offered;
-    } cases[] = {{"card.png", "card.png"},     {"../../.ssh/authorized_keys", "authorized_keys"},
-                 {"a\nb\t.txt", "ab.txt"},     {"dir/", "export"},
-                 {"..", "export"},             {"", "export"},
+    } cases[] = {{"card.png", "card.png"},
+                 {"../../.ssh/authorized_keys", "authorized_keys"},
+                 {"a\nb\t.txt", "ab.txt"},
+                 {"dir/", "export"},
+                 {"..", "export"},
+                 {"", "export"},
                  {"任务 导出.ndjson", "任务 导出.ndjson"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given);
@@ -156,10 +159,12 @@ TEST_F(NativeAppIconTest, DrawnTileIsInTheAccentColour)
 TEST_F(NativeAppIconTest, MalformedRequestsFail)
 {
     registerNativeAppIconChannel(channels.registry, {.setIcon = [](const QIcon &) {}});
-    for (const QVariantMap &args : {QVariantMap{{"accentId", "sea"}, {"isDark", true}},
-                                    QVariantMap{{"accentId", "sea"}, {"isDark", "yes"}, {"hookHex", 1}},
-                                    QVariantMap{{"accentId", "sea"}, {"isDark", false}, {"hookHex", qint64(1) << 30}}}) {
-        EXPECT_THROW(runUntil(channels.registry.invokeMethod("orvane/app_icon", "setAppIcon", args)), PlatformException);
+    for (const QVariantMap &args :
+         {QVariantMap{{"accentId", "sea"}, {"isDark", true}},
+          QVariantMap{{"accentId", "sea"}, {"isDark", "yes"}, {"hookHex", 1}},
+          QVariantMap{{"accentId", "sea"}, {"isDark", false}, {"hookHex", qint64(1) << 30}}}) {
+        EXPECT_THROW(runUntil(channels.registry.invokeMethod("orvane/app_icon", "setAppIcon", args)),
+                     PlatformException);
     }
 }
 

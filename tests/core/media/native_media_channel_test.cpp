@@ -182,7 +182,8 @@ TEST_F(NativeMediaChannelTest, HeicPhotoIsDecodedConvertedAndRenamed)
     const QString source = writeImage("source.png", pattern(1200, 900), "png");
     const QString heic = path("IMG_0001.HEIC");
     QProcess encoder;
-    encoder.start(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("70"), QStringLiteral("-o"), heic, source});
+    encoder.start(QStringLiteral("heif-enc"),
+                  {QStringLiteral("-q"), QStringLiteral("70"), QStringLiteral("-o"), heic, source});
     ASSERT_TRUE(encoder.waitForFinished(60000)) << "heif-enc (libheif-examples) must be installed";
     ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
     ASSERT_TRUE(looksLikeHeif(heic));
@@ -370,7 +371,8 @@ TEST_F(NativeMediaChannelTest, OpeningFilesAndLinksGoesToTheDesktopOpener)
     EXPECT_EQ(opened.size(), before);
 
     openerWorks = false;
-    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.openUrl("https://x.example"))), codeAndMessage("OPEN_FAILED", "无法打开链接"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.openUrl("https://x.example"))),
+              codeAndMessage("OPEN_FAILED", "无法打开链接"));
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.open(doc, "application/pdf", "x"))),
               codeAndMessage("OPEN_FAILED", "无法打开该文件"));
 }

@@ -34,11 +34,11 @@ public:
         const QString config = QDir(dir).filePath("bus.conf");
         writeFile(config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                          "<busconfig><type>session</type><listen>unix:dir="
-                              + dir.toUtf8()
-                              + "</listen><auth>EXTERNAL</auth>"
-                                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+                          "<busconfig><type>session</type><listen>unix:dir=" +
+                              dir.toUtf8() +
+                              "</listen><auth>EXTERNAL</auth>"
+                              "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                              "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                         QStringLiteral("--print-address=1")});
@@ -52,8 +52,14 @@ public:
         m_daemon.terminate();
         m_daemon.waitForFinished(5000);
     }
-    QDBusConnection client() const { return QDBusConnection::connectToBus(address, QStringLiteral("media-test-client")); }
-    QDBusConnection service() const { return QDBusConnection::connectToBus(address, QStringLiteral("media-test-service")); }
+    QDBusConnection client() const
+    {
+        return QDBusConnection::connectToBus(address, QStringLiteral("media-test-client"));
+    }
+    QDBusConnection service() const
+    {
+        return QDBusConnection::connectToBus(address, QStringLiteral("media-test-service"));
+    }
 
     QString address;
 
@@ -95,15 +101,16 @@ private:
         lastTitle = title;
         lastOptions = options;
         const QVariant filters = options.value(QStringLiteral("filters"));
-        filterSignature = filters.canConvert<QDBusArgument>() ? filters.value<QDBusArgument>().currentSignature() : QString();
+        filterSignature =
+            filters.canConvert<QDBusArgument>() ? filters.value<QDBusArgument>().currentSignature() : QString();
         QString sender = message.service();
         sender.remove(0, 1).replace('.', '_');
-        const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + '/'
-            + options.value(QStringLiteral("handle_token")).toString();
+        const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + '/' +
+                               options.value(QStringLiteral("handle_token")).toString();
         // The dialog "closes" a moment later.
         QTimer::singleShot(20, this, [this, handle] {
-            QDBusMessage signal =
-                QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+            QDBusMessage signal = QDBusMessage::createSignal(handle, QStringLiteral("org.freedesktop.portal.Request"),
+                                                             QStringLiteral("Response"));
             signal << response << QVariantMap{{QStringLiteral("uris"), uris}};
             m_bus.send(signal);
         });
@@ -148,7 +155,8 @@ TEST_F(PortalTest, WithoutAPortalPickersAndSavingAreUnsupported)
     registerNativeMediaChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .openUrl = {}});
     registerNativeFileExportChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .reveal = {}});
     MediaBridge bridge;
-    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(1))), codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(1))),
+              codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件"));
     EXPECT_FALSE(runUntil(bridge.capabilities()).files);
     EXPECT_EQ(runUntil(SystemFileExport::saveBytes("x", "x.ndjson")).status, SystemExportStatus::unsupported);
 }

@@ -15,15 +15,17 @@ const QString kExport = QStringLiteral("orvane/file_export");
 std::string describe(const SystemExportResult &r)
 {
     const char *names[] = {"saved", "cancelled", "failed", "unsupported"};
-    return std::string(names[int(r.status)]) + " path=" + r.savedPath.value_or("-").toStdString()
-        + " message=" + r.message.value_or("-").toStdString();
+    return std::string(names[int(r.status)]) + " path=" + r.savedPath.value_or("-").toStdString() +
+           " message=" + r.message.value_or("-").toStdString();
 }
 
 TEST(SystemFileExportTest, SaveSendsTheBytesWithTheNdjsonTypeByDefault)
 {
     ScopedChannelRegistry channels;
     FakeMethodChannel host(channels.registry, kExport);
-    host.on("saveFile", [](const QVariantMap &) { return QVariantMap{{"status", "saved"}, {"savedPath", "/d/a.ndjson"}}; });
+    host.on("saveFile", [](const QVariantMap &) {
+        return QVariantMap{{"status", "saved"}, {"savedPath", "/d/a.ndjson"}};
+    });
     const QByteArray bytes("{\"a\":1}\n\x00\xff", 10);
     const SystemExportResult r = runUntil(SystemFileExport::saveBytes(bytes, "审计.ndjson"));
     EXPECT_EQ(describe(r), "saved path=/d/a.ndjson message=-");
@@ -44,12 +46,25 @@ TEST(SystemFileExportTest, EveryAnswerBecomesAResult)
         std::function<QVariant()> answer;
         std::string expected;
     } cases[] = {
-        {"saved without a path", [] { return QVariantMap{{"status", "saved"}, {"savedPath", ""}}; },
+        {"saved without a path",
+         [] {
+             return QVariantMap{{"status", "saved"}, {"savedPath", ""}};
+         },
          "failed path=- message=系统保存面板未返回有效路径。"},
-        {"saved with a non-text path", [] { return QVariantMap{{"status", "saved"}, {"savedPath", 3}}; },
+        {"saved with a non-text path",
+         [] {
+             return QVariantMap{{"status", "saved"}, {"savedPath", 3}};
+         },
          "failed path=- message=系统保存面板未返回有效路径。"},
-        {"cancelled", [] { return QVariantMap{{"status", "cancelled"}}; }, "cancelled path=- message=-"},
-        {"unknown status", [] { return QVariantMap{{"status", "later"}}; },
+        {"cancelled",
+         [] {
+             return QVariantMap{{"status", "cancelled"}};
+         },
+         "cancelled path=- message=-"},
+        {"unknown status",
+         [] {
+             return QVariantMap{{"status", "later"}};
+         },
          "unsupported path=- message=当前平台暂未接入系统保存面板。"},
         {"no result", [] { return QVariant(); }, "unsupported path=- message=当前平台暂未接入系统保存面板。"},
         {"host error with a message",

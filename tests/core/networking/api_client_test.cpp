@@ -101,7 +101,8 @@ TEST_F(ApiClientTest, AuthorisesEveryRequestAndKeysEveryChange)
 
 TEST_F(ApiClientTest, IdempotencyKeysAreVersion4Uuids)
 {
-    const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     QSet<QString> seen;
     for (int i = 0; i < 2000; ++i) {
         const QString key = ApiClient::newIdempotencyKey();
@@ -311,8 +312,8 @@ TEST_F(ApiClientTest, HealthIsNeverCachedAndProbesWithoutAToken)
 
 TEST_F(ApiClientTest, ForgetCachedDropsEveryVariantOfThePathForThisUserOnly)
 {
-    const QStringList keys{"u1|/tasks/1", "u1|/tasks/1?view=x", "u1|/tasks/10", "u1|/tasks/1/timeline",
-                           "u1|/tasks/2", "u2|/tasks/1"};
+    const QStringList keys{"u1|/tasks/1",          "u1|/tasks/1?view=x", "u1|/tasks/10",
+                           "u1|/tasks/1/timeline", "u1|/tasks/2",        "u2|/tasks/1"};
     for (const QString &k : keys)
         runUntil(OfflineCache::write(k, json("1")));
     runUntil(api.forgetCached(QStringLiteral("/tasks/1")));
@@ -339,8 +340,9 @@ TEST_F(ApiClientTest, DownloadsRetryOnceAfterA401)
     int calls = 0;
     native.answer = [&](const QVariantMap &) {
         return ++calls == 1 ? unauthorized()
-                            : okAnswer(200, "x", {{QStringLiteral("content-disposition"),
-                                                   QStringLiteral("attachment; filename=\"a.ndjson\"")}});
+                            : okAnswer(200, "x",
+                                       {{QStringLiteral("content-disposition"),
+                                         QStringLiteral("attachment; filename=\"a.ndjson\"")}});
     };
     const DownloadResult r = runUntil(api.download(QStringLiteral("/tasks/1/audit-export")));
     EXPECT_EQ(r.bytes, QByteArray("x"));

@@ -40,9 +40,9 @@ TEST_F(ApiTransportTest, UnwrapsSuccessEnvelopesAndMapsErrorBodies)
         int status;
         QByteArray body;
         QVariantMap headers;
-        std::string result;       // compact JSON, "none", or empty when an error is expected
-        const char *code = "";    // expected error code
-        QString message = {};     // expected error message (when given)
+        std::string result;    // compact JSON, "none", or empty when an error is expected
+        const char *code = ""; // expected error code
+        QString message = {};  // expected error message (when given)
         std::optional<int> httpStatus = std::nullopt;
         std::optional<QString> requestId = std::nullopt;
     };
@@ -64,8 +64,7 @@ TEST_F(ApiTransportTest, UnwrapsSuccessEnvelopesAndMapsErrorBodies)
         {"502 HTML page", 502, "<html><body>Bad Gateway</body></html>", contentType("text/html"), "",
          "INVALID_RESPONSE", QStringLiteral("服务端返回了无法解析的数据"), std::nullopt},
         {"200 that is not JSON", 200, "{\"data\":", json, "", "INVALID_RESPONSE", {}, std::nullopt},
-        {"invalid UTF-8 in a JSON body", 200, "{\"data\":\"\xff\"}", json, "", "INVALID_RESPONSE", {},
-         std::nullopt},
+        {"invalid UTF-8 in a JSON body", 200, "{\"data\":\"\xff\"}", json, "", "INVALID_RESPONSE", {}, std::nullopt},
         {"502 empty", 502, "", {}, "", "INTERNAL_ERROR", QStringLiteral("请求失败（HTTP 502）"), 502},
         {"404 whose code is not text", 404, R"({"error":{"code":5}})", json, "", "NOT_FOUND",
          QStringLiteral("请求失败（HTTP 404）"), 404},
@@ -168,10 +167,14 @@ TEST_F(ApiTransportTest, TransportFailuresBecomeNetworkCodes)
          "NETWORK_TLS_FAILED", "TLS handshake: expired (QNetworkReply/6)"},
         {"DNS", [](const QVariantMap &) { return failedAnswer(QStringLiteral("failed host lookup"), 3); },
          "NETWORK_DNS_FAILED", "failed host lookup (QNetworkReply/3)"},
-        {"failure without words", [](const QVariantMap &) { return QVariant(QVariantMap{{"status", "error"}}); },
+        {"failure without words",
+         [](const QVariantMap &) {
+             return QVariant(QVariantMap{{"status", "error"}});
+         },
          "NETWORK_UNREACHABLE", "网络请求失败 (/)"},
         {"no answer", [](const QVariantMap &) { return QVariant(); }, "NETWORK_UNREACHABLE", "原生网络层没有返回结果"},
-        {"host error", [](const QVariantMap &) -> QVariant {
+        {"host error",
+         [](const QVariantMap &) -> QVariant {
              throw PlatformException(QStringLiteral("NSURLErrorDomain"), QStringLiteral("secure connection failed"));
          },
          "NETWORK_TLS_FAILED", "NSURLErrorDomain · secure connection failed"},
@@ -200,8 +203,8 @@ TEST_F(ApiTransportTest, FailureDescriptionsLoseTheirQueryStrings)
 {
     LogCapture log;
     native.answer = [](const QVariantMap &) {
-        return failedAnswer(QStringLiteral("connection refused: https://cdn.example.test/f.ndjson?X-Sig=s3cr3t&token=abc"),
-                            1);
+        return failedAnswer(
+            QStringLiteral("connection refused: https://cdn.example.test/f.ndjson?X-Sig=s3cr3t&token=abc"), 1);
     };
     const ApiException e = failureOf(get(QStringLiteral("/exports/1")));
     EXPECT_EQ(e.code(), u"NETWORK_REFUSED");
@@ -310,14 +313,13 @@ TEST_F(ApiTransportTest, DownloadSucceedsOnlyWithStatus200)
         const char *name;
         int status;
         QByteArray body;
-        const char *code;       // empty: success
+        const char *code; // empty: success
         qsizetype bytes = 0;
     };
     const std::vector<Case> cases = {
         {"200 empty", 200, "", "", 0},
         {"201 is an error", 201, R"({"data":{}})", "INTERNAL_ERROR"},
-        {"404 envelope", 404, R"({"requestId":"r","error":{"code":"TASK_NOT_FOUND","message":"m"}})",
-         "TASK_NOT_FOUND"},
+        {"404 envelope", 404, R"({"requestId":"r","error":{"code":"TASK_NOT_FOUND","message":"m"}})", "TASK_NOT_FOUND"},
         {"403 not JSON", 403, "<html/>", "AUTH_PERMISSION_DENIED"},
         {"500 invalid UTF-8", 500, "\xff\xfe", "INTERNAL_ERROR"},
     };

@@ -42,9 +42,8 @@ protected:
         service->on("GET", QStringLiteral("/things/{id}"), [this](const FakeRequest &r) {
             return service->ok(thing(r.params.value("id").toUtf8().constData()));
         });
-        service->on("POST", QStringLiteral("/things"), [this](const FakeRequest &r) {
-            return service->ok(service->requireJsonObject(r), 201);
-        });
+        service->on("POST", QStringLiteral("/things"),
+                    [this](const FakeRequest &r) { return service->ok(service->requireJsonObject(r), 201); });
     }
     void TearDown() override
     {

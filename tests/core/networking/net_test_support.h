@@ -3,12 +3,12 @@
 #include "core/errors/api_exception.h"
 #include "core/json/json_body.h"
 #include "core/logging/app_logger.h"
-#include "support/log_capture.h"
 #include "core/networking/access_token_provider.h"
 #include "core/networking/latch.h"
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
 #include "core/time/clock.h"
+#include "support/log_capture.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,7 +27,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace orvane::test {
-
 
 // The native side of orvane/native_http_probe as a test scripts it: records
 // every call and answers with `answer`, after `delayMs` on the process-wide
@@ -69,8 +68,8 @@ private:
 
 // The "ok" answer of the native side.
 inline QVariant okAnswer(int status, const QByteArray &body,
-                         const QVariantMap &headers = {{QStringLiteral("content-type"),
-                                                        QStringLiteral("application/json; charset=utf-8")}})
+                         const QVariantMap &headers = {
+                             {QStringLiteral("content-type"), QStringLiteral("application/json; charset=utf-8")}})
 {
     return QVariantMap{{QStringLiteral("status"), QStringLiteral("ok")},
                        {QStringLiteral("httpStatus"), status},
@@ -145,8 +144,7 @@ private:
 };
 
 // The task's failure as an ApiException; fails the test when it succeeds or fails otherwise.
-template <typename T>
-ApiException failureOf(QCoro::Task<T> task, int timeoutMs = 10000);
+template <typename T> ApiException failureOf(QCoro::Task<T> task, int timeoutMs = 10000);
 
 } // namespace orvane::test
 
@@ -154,8 +152,7 @@ ApiException failureOf(QCoro::Task<T> task, int timeoutMs = 10000);
 
 namespace orvane::test {
 
-template <typename T>
-ApiException failureOf(QCoro::Task<T> task, int timeoutMs)
+template <typename T> ApiException failureOf(QCoro::Task<T> task, int timeoutMs)
 {
     try {
         runUntil(std::move(task), timeoutMs);

@@ -24,7 +24,10 @@ protected:
     QString fileOf(const QString &key) const { return dir() + QLatin1Char('/') + OfflineCache::fileNameFor(key); }
 
     static void load() { runUntil(OfflineCache::ensureLoaded()); }
-    static void put(const QString &key, std::string_view json) { runUntil(OfflineCache::write(key, JsonBody::parse(json))); }
+    static void put(const QString &key, std::string_view json)
+    {
+        runUntil(OfflineCache::write(key, JsonBody::parse(json)));
+    }
     static std::string peekText(const QString &key)
     {
         const auto hit = OfflineCache::peek(key);
@@ -110,8 +113,9 @@ TEST_F(OfflineCacheTest, WritesTheEntryFileByteForByte)
     }
     flush();
 
-    EXPECT_EQ(readFile(dir() + "/-18e05de6fabea8b5.c"),
-              QByteArray("orvane-cache v3\n\"abc\"\n2026-09-21T14:13:20.000Z\n{\"title\":\"岚驿\",\"n\":[1,2.5,null,true]}"));
+    EXPECT_EQ(
+        readFile(dir() + "/-18e05de6fabea8b5.c"),
+        QByteArray("orvane-cache v3\n\"abc\"\n2026-09-21T14:13:20.000Z\n{\"title\":\"岚驿\",\"n\":[1,2.5,null,true]}"));
     for (const Case &c : cases) {
         const QByteArray content = readFile(fileOf(c.key));
         const QList<QByteArray> lines = content.split('\n');
@@ -260,8 +264,8 @@ TEST_F(OfflineCacheTest, LoadOrdersByStoredTimeAndTheNextWriteTrimsTo300)
 
 TEST_F(OfflineCacheTest, ForgetPrefixRemovesEveryVariant)
 {
-    const QString keys[] = {"u1|/tasks/1", "u1|/tasks/12", "u1|/tasks/1?view=all", "u1|/tasks/2", "u2|/tasks/1",
-                            "anonymous|/tasks/1"};
+    const QString keys[] = {"u1|/tasks/1", "u1|/tasks/12", "u1|/tasks/1?view=all",
+                            "u1|/tasks/2", "u2|/tasks/1",  "anonymous|/tasks/1"};
     for (const QString &k : keys)
         put(k, "true");
     flush();

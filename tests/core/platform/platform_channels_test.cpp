@@ -36,15 +36,18 @@ TEST(PlatformChannels, EventStreamDeliversUntilCancelled)
     ScopedChannelRegistry scoped;
     EventSink *sink = nullptr;
     int cancels = 0;
-    scoped.registry.setStreamHandler("orvane/voice_events",
-                                     {[&](const QVariant &, EventSink *s) { sink = s; },
-                                      [&](const QVariant &) { ++cancels; sink = nullptr; }});
+    scoped.registry.setStreamHandler("orvane/voice_events", {[&](const QVariant &, EventSink *s) { sink = s; },
+                                                             [&](const QVariant &) {
+                                                                 ++cancels;
+                                                                 sink = nullptr;
+                                                             }});
     QList<int> got;
     QString errorCode;
     auto sub = ChannelRegistry::instance().listen(
         "orvane/voice_events", {},
         {[&](const QVariant &v) { got.append(v.toInt()); },
-         [&](const QString &code, const std::optional<QString> &, const QVariant &) { errorCode = code; }, {}});
+         [&](const QString &code, const std::optional<QString> &, const QVariant &) { errorCode = code; },
+         {}});
     ASSERT_NE(sink, nullptr);
     sink->success(1);
     sink->error("mic", {});

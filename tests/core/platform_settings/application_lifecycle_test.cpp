@@ -20,9 +20,9 @@ TEST(LifecycleMapping, QtStateAndWindowsGiveTheState)
         S expected;
     };
     const Case cases[] = {
-        {Qt::ApplicationActive, true, S::resumed},     {Qt::ApplicationInactive, true, S::inactive},
-        {Qt::ApplicationActive, false, S::hidden},     {Qt::ApplicationInactive, false, S::hidden},
-        {Qt::ApplicationHidden, true, S::hidden},      {Qt::ApplicationSuspended, true, S::paused},
+        {Qt::ApplicationActive, true, S::resumed},    {Qt::ApplicationInactive, true, S::inactive},
+        {Qt::ApplicationActive, false, S::hidden},    {Qt::ApplicationInactive, false, S::hidden},
+        {Qt::ApplicationHidden, true, S::hidden},     {Qt::ApplicationSuspended, true, S::paused},
         {Qt::ApplicationSuspended, false, S::paused},
     };
     for (const auto &c : cases)
@@ -84,8 +84,8 @@ TEST_F(ApplicationLifecycleTest, SuspensionCountsAsHiddenTime)
     lifecycle.setOverride(S::hidden);
     clock.advance(2'500);
     lifecycle.setOverride(S::inactive);
-    EXPECT_EQ(log, (QStringList{"hide", "state:hidden", "pause", "state:paused", "restart", "state:hidden",
-                                "show:7500", "state:inactive"}));
+    EXPECT_EQ(log, (QStringList{"hide", "state:hidden", "pause", "state:paused", "restart", "state:hidden", "show:7500",
+                                "state:inactive"}));
 }
 
 TEST_F(ApplicationLifecycleTest, ObservableAndListenerRemoval)

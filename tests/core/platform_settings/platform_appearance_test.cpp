@@ -129,8 +129,8 @@ class FakePortal : public QObject, protected QDBusContext {
 public:
     explicit FakePortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
-    QHash<QString, QVariant> values;   // "namespace/key" -> value
-    bool holdReplies = false;          // keep Read answers until release()
+    QHash<QString, QVariant> values; // "namespace/key" -> value
+    bool holdReplies = false;        // keep Read answers until release()
     QList<QDBusMessage> held;
     int reads = 0;
 
@@ -149,7 +149,8 @@ public:
     {
         for (const auto &call : held) {
             const QString id = call.arguments().at(0).toString() + '/' + call.arguments().at(1).toString();
-            m_bus.send(call.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(answers.value(id)))))));
+            m_bus.send(call.createReply(
+                QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(answers.value(id)))))));
         }
         held.clear();
     }
@@ -165,7 +166,8 @@ public slots:
         }
         const QString id = ns + '/' + key;
         if (!values.contains(id)) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("Requested setting not found"));
             return {};
         }
         // As the real portal does: the value wrapped once more than declared.
@@ -212,7 +214,8 @@ TEST_F(PortalTest, ReadsAndFollowsColourSchemeAndAnimations)
 
     PlatformAppearance appearance;
     appearance.followPortal(*clientBus);
-    ASSERT_TRUE(test::waitUntil([&] { return appearance.desktopBrightness() && appearance.desktopDisableAnimations(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return appearance.desktopBrightness() && appearance.desktopDisableAnimations(); }));
     EXPECT_EQ(appearance.brightness().value(), B::dark);
     EXPECT_TRUE(appearance.disableAnimations().value());
 
@@ -284,9 +287,9 @@ TEST_F(PortalTest, SignalsFromAnotherSenderAreIgnored)
     // Any peer on the bus can send a signal with the portal's path and
     // interface; only the portal's own count.
     auto other = bus.connect(QStringLiteral("intruder"));
-    QDBusMessage forged = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                     QStringLiteral("org.freedesktop.portal.Settings"),
-                                                     QStringLiteral("SettingChanged"));
+    QDBusMessage forged =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                   QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
     forged << kAppearance << QStringLiteral("color-scheme") << QVariant::fromValue(QDBusVariant(QVariant(1u)));
     other.send(forged);
     portal->change(kGnome, QStringLiteral("enable-animations"), QVariant(false)); // a later, genuine signal

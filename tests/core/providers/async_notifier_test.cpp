@@ -29,8 +29,7 @@ void reset()
     g_instances = 0;
 }
 
-template <typename... Key>
-class Counter : public AsyncNotifier<int, Key...> {
+template <typename... Key> class Counter : public AsyncNotifier<int, Key...> {
 public:
     Counter() { ++g_instances; }
     ~Counter() override { --g_instances; }
@@ -40,7 +39,7 @@ public:
         Deferred<int> answer;
         g_loads.push_back(answer);
         const int value = co_await answer;
-        co_return value * m_scale; // uses a member after the suspension
+        co_return value *m_scale; // uses a member after the suspension
     }
 
     void add(int n) { this->setData(this->state().value() + n); }
@@ -203,8 +202,7 @@ TEST(FutureProvider, DependentsRebuildWhenTheAnswerArrives)
 
 // ---- overrides of controllers ----
 
-template <typename... Key>
-class FakeCounter : public Counter<Key...> {
+template <typename... Key> class FakeCounter : public Counter<Key...> {
 public:
     QCoro::Task<int> build(Ref, Key...) override { co_return -1; }
 };
@@ -258,9 +256,8 @@ const StateProvider<std::optional<QString>> userIdProvider{"test.sessionUserId",
 struct AttachmentStore {
     std::optional<QString> userId;
 };
-const Provider<AttachmentStore> perUserStoreProvider{"test.perUserStore", [](Ref &ref) {
-                                                         return AttachmentStore{ref.watch(userIdProvider)};
-                                                     }};
+const Provider<AttachmentStore> perUserStoreProvider{
+    "test.perUserStore", [](Ref &ref) { return AttachmentStore{ref.watch(userIdProvider)}; }};
 struct Repository {};
 const Provider<Repository> sharedRepositoryProvider{"test.sharedRepository",
                                                     [](Ref &) { return std::make_shared<Repository>(); }};
@@ -372,18 +369,19 @@ public:
     }
 };
 const AsyncNotifierProvider<AuthController> authProvider{"test.auth"};
-const Provider<std::optional<QString>> selectedUserIdProvider{"test.selectedUserId", [](Ref &ref) {
-    return ref.select(authProvider, [](const AsyncValue<Auth> &auth) -> std::optional<QString> {
-        if (!auth.hasValue())
-            return std::nullopt;
-        return auth.value().userId;
-    });
-}};
+const Provider<std::optional<QString>> selectedUserIdProvider{
+    "test.selectedUserId", [](Ref &ref) {
+        return ref.select(authProvider, [](const AsyncValue<Auth> &auth) -> std::optional<QString> {
+            if (!auth.hasValue())
+                return std::nullopt;
+            return auth.value().userId;
+        });
+    }};
 int g_storeBuilds = 0;
 const Provider<AttachmentStore> selectedStoreProvider{"test.selectedStore", [](Ref &ref) {
-    ++g_storeBuilds;
-    return AttachmentStore{*ref.watch(selectedUserIdProvider)};
-}};
+                                                          ++g_storeBuilds;
+                                                          return AttachmentStore{*ref.watch(selectedUserIdProvider)};
+                                                      }};
 
 TEST(PerUserState, TokenRefreshOrFailedRefreshKeepsTheUserAndItsProviders)
 {

@@ -11,8 +11,7 @@ namespace orvane::test {
 
 // An answer a test gives by hand to the coroutine that awaits it. Copies
 // share one answer, so a build can hand its copy to the test and await it.
-template <typename T>
-class Deferred {
+template <typename T> class Deferred {
 public:
     Deferred() : m_state(std::make_shared<State>()) {}
 
@@ -31,8 +30,7 @@ public:
         m_state->value = std::move(value);
         resume();
     }
-    template <typename E>
-    void reject(E error)
+    template <typename E> void reject(E error)
     {
         m_state->error = std::make_exception_ptr(std::move(error));
         resume();

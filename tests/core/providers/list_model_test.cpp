@@ -25,10 +25,9 @@ std::unique_ptr<KeyedListModel<NoteRow>> makeModel()
 {
     return std::make_unique<KeyedListModel<NoteRow>>(
         [](const NoteRow &r) { return r.id; },
-        std::vector<KeyedListModel<NoteRow>::Role>{
-            {"noteId", [](const NoteRow &r) { return QVariant(r.id); }},
-            {"title", [](const NoteRow &r) { return QVariant(r.title); }},
-            {"stars", [](const NoteRow &r) { return QVariant(r.stars); }}});
+        std::vector<KeyedListModel<NoteRow>::Role>{{"noteId", [](const NoteRow &r) { return QVariant(r.id); }},
+                                                   {"title", [](const NoteRow &r) { return QVariant(r.title); }},
+                                                   {"stars", [](const NoteRow &r) { return QVariant(r.stars); }}});
 }
 
 std::vector<NoteRow> rows(int n)
@@ -61,14 +60,15 @@ void moveAfter(std::vector<NoteRow> &v, const QString &key, const QString &after
 struct Announcements {
     explicit Announcements(QAbstractItemModel *m)
     {
-        QObject::connect(m, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int f, int l) { removed += l - f + 1; });
-        QObject::connect(m, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int f, int l) { inserted += l - f + 1; });
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex &, int f, int l) { removed += l - f + 1; });
+        QObject::connect(m, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex &, int f, int l) { inserted += l - f + 1; });
         QObject::connect(m, &QAbstractItemModel::rowsMoved, [this] { ++moves; });
         QObject::connect(m, &QAbstractItemModel::modelReset, [this] { ++resets; });
         QObject::connect(m, &QAbstractItemModel::layoutChanged, [this] { ++layouts; });
-        QObject::connect(m, &QAbstractItemModel::dataChanged, [this](const QModelIndex &a, const QModelIndex &b) {
-            changedRows += b.row() - a.row() + 1;
-        });
+        QObject::connect(m, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex &a, const QModelIndex &b) { changedRows += b.row() - a.row() + 1; });
     }
     int removed = 0, inserted = 0, moves = 0, resets = 0, layouts = 0, changedRows = 0;
 };
@@ -219,8 +219,8 @@ ListView {
     ASSERT_TRUE(delegate);
 
     auto next = rows(500);
-    next[202].stars = 4;                            // a visible row changes
-    next.erase(next.begin() + 450);                 // far below
+    next[202].stars = 4;            // a visible row changes
+    next.erase(next.begin() + 450); // far below
     next.push_back({"new", "新", 0});
     model->apply(next);
     QCoreApplication::processEvents();

@@ -27,25 +27,23 @@ void resetLog()
 
 // ---- lifetime ----
 
-const ProviderFamily<QString, QString> detailFamily{
-    "test.detail",
-    [](Ref &ref, const QString &id) {
-        g_log << "build " + id;
-        ref.onDispose([id] { g_log << "dispose " + id; });
-        return QString("detail of " + id);
-    },
-    AutoDispose::Yes};
+const ProviderFamily<QString, QString> detailFamily{"test.detail",
+                                                    [](Ref &ref, const QString &id) {
+                                                        g_log << "build " + id;
+                                                        ref.onDispose([id] { g_log << "dispose " + id; });
+                                                        return QString("detail of " + id);
+                                                    },
+                                                    AutoDispose::Yes};
 
 std::optional<KeepAliveLink> g_link;
-const ProviderFamily<QString, QString> cachedFamily{
-    "test.cached",
-    [](Ref &ref, const QString &id) {
-        g_log << "build " + id;
-        ref.onDispose([id] { g_log << "dispose " + id; });
-        g_link.emplace(ref.keepAlive());
-        return id;
-    },
-    AutoDispose::Yes};
+const ProviderFamily<QString, QString> cachedFamily{"test.cached",
+                                                    [](Ref &ref, const QString &id) {
+                                                        g_log << "build " + id;
+                                                        ref.onDispose([id] { g_log << "dispose " + id; });
+                                                        g_link.emplace(ref.keepAlive());
+                                                        return id;
+                                                    },
+                                                    AutoDispose::Yes};
 
 TEST(ProviderLifetime, BuildsOnFirstUseOncePerContainer)
 {
@@ -212,9 +210,8 @@ struct Session {
 };
 const StateProvider<Session> sessionProvider{"test.session", Session{"u1", 0}};
 const Provider<QString> userLabelProvider{"test.userLabel", [](Ref &ref) {
-                                              const QString id = ref.select(sessionProvider, [](const Session &s) {
-                                                  return s.userId;
-                                              });
+                                              const QString id = ref.select(sessionProvider,
+                                                                            [](const Session &s) { return s.userId; });
                                               g_log << "label " + id;
                                               return "user " + id;
                                           }};
@@ -238,9 +235,8 @@ TEST(ProviderSelect, RebuildsOnlyWhenTheSelectedValueChanges)
 
 const Provider<int> listeningProvider{"test.listening", [](Ref &ref) {
                                           g_log << "build listening";
-                                          ref.listen(counterProvider, [](const int &n) {
-                                              g_log << QString("heard %1").arg(n);
-                                          });
+                                          ref.listen(counterProvider,
+                                                     [](const int &n) { g_log << QString("heard %1").arg(n); });
                                           return 0;
                                       }};
 
@@ -250,7 +246,8 @@ TEST(ProviderListen, CallsBackOnEveryChangeWithoutRebuilding)
     ProviderContainer container;
     auto sub = container.watch(listeningProvider);
     QList<int> seen;
-    auto outside = container.listen(counterProvider, [&seen](const int &n) { seen << n; }, true);
+    auto outside = container.listen(
+        counterProvider, [&seen](const int &n) { seen << n; }, true);
 
     container.notifier(counterProvider)->set(5);
     container.notifier(counterProvider)->set(6);
@@ -277,7 +274,8 @@ size_t qHash(const ListQuery &q, size_t seed = 0)
 
 QMap<QString, int> g_memberBuilds;
 const ProviderFamily<QString, ListQuery> listFamily{"test.list", [](Ref &, const ListQuery &q) {
-                                                        const QString name = QString("%1/%2").arg(q.spaceId).arg(q.view);
+                                                        const QString name =
+                                                            QString("%1/%2").arg(q.spaceId).arg(q.view);
                                                         ++g_memberBuilds[name];
                                                         return name;
                                                     }};
@@ -306,7 +304,8 @@ TEST(ProviderFamilies, InvalidateOneMemberOrTheWholeFamily)
     EXPECT_EQ(g_memberBuilds["s1/1"], 2);
 }
 
-const StateProviderFamily<int, QString> draftFamily{"test.draft", [](Ref &, const QString &id) { return int(id.size()); }};
+const StateProviderFamily<int, QString> draftFamily{"test.draft",
+                                                    [](Ref &, const QString &id) { return int(id.size()); }};
 
 TEST(ProviderFamilies, SettableMembersAreIndependent)
 {

@@ -80,11 +80,11 @@ TEST(QrCode, ImageHasQuietZoneAndColours)
         {.moduleSize = 3, .quietZone = 2, .foreground = QColor(0xFF102030u), .background = QColor(0xFFFFF8E0u)});
     const int side = (code.size() + 4) * 3;
     ASSERT_EQ(image.size(), QSize(side, side));
-    EXPECT_EQ(image.pixel(0, 0), 0xFFFFF8E0u);            // margin
-    EXPECT_EQ(image.pixel(5, 5), 0xFFFFF8E0u);            // still margin (2 modules of 3 px)
-    EXPECT_EQ(image.pixel(6, 6), 0xFF102030u);            // the finder pattern's corner module
+    EXPECT_EQ(image.pixel(0, 0), 0xFFFFF8E0u); // margin
+    EXPECT_EQ(image.pixel(5, 5), 0xFFFFF8E0u); // still margin (2 modules of 3 px)
+    EXPECT_EQ(image.pixel(6, 6), 0xFF102030u); // the finder pattern's corner module
     EXPECT_TRUE(code.isDark(0, 0));
-    EXPECT_FALSE(code.isDark(7, 7));                      // the finder's separator
+    EXPECT_FALSE(code.isDark(7, 7)); // the finder's separator
     EXPECT_EQ(image.pixel(6 + 7 * 3, 6 + 7 * 3), 0xFFFFF8E0u);
 }
 
@@ -130,11 +130,11 @@ TEST(QrDecoder, ReadsEveryFrameLayout)
 {
     const QString text = QStringLiteral("ORVANE:TASK:FORMATS");
     const QImage rgb = frameWith(QrCode::encode(text).renderImage({.moduleSize = 4}), {480, 360}, {60, 40});
-    const QImage::Format formats[] = {QImage::Format_RGB32,    QImage::Format_ARGB32,
-                                      QImage::Format_RGB888,   QImage::Format_BGR888,
-                                      QImage::Format_RGBA8888, QImage::Format_RGBX8888,
+    const QImage::Format formats[] = {QImage::Format_RGB32,      QImage::Format_ARGB32,
+                                      QImage::Format_RGB888,     QImage::Format_BGR888,
+                                      QImage::Format_RGBA8888,   QImage::Format_RGBX8888,
                                       QImage::Format_Grayscale8, QImage::Format_ARGB32_Premultiplied,
-                                      QImage::Format_RGB16,    QImage::Format_Indexed8};
+                                      QImage::Format_RGB16,      QImage::Format_Indexed8};
     for (auto format : formats) {
         const auto found = QrDecoder().decode(rgb.convertToFormat(format));
         ASSERT_EQ(found.size(), 1) << "format " << int(format);
@@ -144,9 +144,9 @@ TEST(QrDecoder, ReadsEveryFrameLayout)
 
 TEST(QrDecoder, ReadsALuminancePlaneWithRowPadding)
 {
-    const QImage grey = frameWith(QrCode::encode(QStringLiteral("平面 Y")).renderImage({.moduleSize = 4}), {300, 200},
-                                  {80, 20})
-                            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey =
+        frameWith(QrCode::encode(QStringLiteral("平面 Y")).renderImage({.moduleSize = 4}), {300, 200}, {80, 20})
+            .convertToFormat(QImage::Format_Grayscale8);
     // Rows padded to 320 bytes, as video frames often are; the padding is noise.
     const int stride = 320;
     QByteArray plane(stride * grey.height(), char(0x00));
@@ -160,8 +160,9 @@ TEST(QrDecoder, ReadsALuminancePlaneWithRowPadding)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.front().text, QStringLiteral("平面 Y"));
     // A stride shorter than a row is refused rather than read past the buffer.
-    EXPECT_TRUE(QrDecoder().decodeLuminance(reinterpret_cast<const uchar *>(plane.constData()), grey.width(),
-                                            grey.height(), grey.width() - 1)
+    EXPECT_TRUE(QrDecoder()
+                    .decodeLuminance(reinterpret_cast<const uchar *>(plane.constData()), grey.width(), grey.height(),
+                                     grey.width() - 1)
                     .isEmpty());
 }
 

@@ -64,8 +64,8 @@ QVariantMap ev(const char *type, QVariantMap more = {})
 struct Seen {
     explicit Seen(NativeWebSocketChannel &channel)
     {
-        channel.listen([this](const QString &t) { texts << t; },
-                       [this](const ChannelError &e) { errors << e.message; }, [this] { ++done; });
+        channel.listen([this](const QString &t) { texts << t; }, [this](const ChannelError &e) { errors << e.message; },
+                       [this] { ++done; });
     }
     QStringList texts;
     QStringList errors;

@@ -2,8 +2,8 @@
 #include "core/realtime/realtime_codec.h"
 #include "support/log_capture.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
@@ -30,8 +30,7 @@ Instant at(const char *iso)
     return *parseIso8601(std::string_view(iso));
 }
 
-template <typename E>
-const E &as(const RealtimeEnvelope &e)
+template <typename E> const E &as(const RealtimeEnvelope &e)
 {
     EXPECT_TRUE(std::holds_alternative<E>(e));
     return std::get<E>(e);
@@ -194,11 +193,10 @@ const DecodeCase kCases[] = {
          EXPECT_EQ(c.message->at("id"), "m1");
          EXPECT_FALSE(c.lastReadSeq);
      }},
-    {"chat_message_updated", R"({"kind":"chat_message_updated","conversationId":"c1","message":{}})",
-     Outcome::envelope, "",
-     [](const RealtimeEnvelope &e) { EXPECT_EQ(as<ChatEnvelope>(e).event.kind, ChatEventKind::messageUpdated); }},
-    {"chat_message_not_object", R"({"kind":"chat_message","conversationId":"c1","message":"hi"})",
-     Outcome::formatError, "message"},
+    {"chat_message_updated", R"({"kind":"chat_message_updated","conversationId":"c1","message":{}})", Outcome::envelope,
+     "", [](const RealtimeEnvelope &e) { EXPECT_EQ(as<ChatEnvelope>(e).event.kind, ChatEventKind::messageUpdated); }},
+    {"chat_message_not_object", R"({"kind":"chat_message","conversationId":"c1","message":"hi"})", Outcome::formatError,
+     "message"},
     {"chat_read", R"({"kind":"chat_read","conversationId":"c1","lastReadSeq":9.0})", Outcome::envelope, "",
      [](const RealtimeEnvelope &e) {
          const auto &c = as<ChatEnvelope>(e).event;
@@ -207,7 +205,8 @@ const DecodeCase kCases[] = {
      }},
     {"chat_read_seq_text", R"({"kind":"chat_read","conversationId":"c1","lastReadSeq":"9"})", Outcome::formatError,
      "lastReadSeq"},
-    {"chat_pins", R"({"kind":"chat_pins_changed","conversationId":"c1","action":"UNPINNED","messageId":"m1","pinsCount":2})",
+    {"chat_pins",
+     R"({"kind":"chat_pins_changed","conversationId":"c1","action":"UNPINNED","messageId":"m1","pinsCount":2})",
      Outcome::envelope, "",
      [](const RealtimeEnvelope &e) {
          const auto &c = as<ChatEnvelope>(e).event;
@@ -215,8 +214,8 @@ const DecodeCase kCases[] = {
          EXPECT_EQ(c.pinAction, ChatPinAction::unpinned);
          EXPECT_EQ(c.messageId, QString("m1"));
      }},
-    {"chat_pins_other_action", R"({"kind":"chat_pins_changed","conversationId":"c1","action":"pinned","messageId":"m1"})",
-     Outcome::none},
+    {"chat_pins_other_action",
+     R"({"kind":"chat_pins_changed","conversationId":"c1","action":"pinned","messageId":"m1"})", Outcome::none},
     {"chat_pins_no_message", R"({"kind":"chat_pins_changed","conversationId":"c1","action":"PINNED"})", Outcome::none},
     {"chat_pins_count_text",
      R"({"kind":"chat_pins_changed","conversationId":"c1","action":"PINNED","messageId":"m1","pinsCount":"2"})",
@@ -341,7 +340,8 @@ const DecodeCase kCases[] = {
     {"bot_metrics_no_bot", R"({"kind":"bot_metrics_updated","orvaneId":"o1"})", Outcome::formatError, "botUserId"},
 
     // ---- transfer ----
-    {"transfer_invite", R"({"kind":"transfer.invite","transferId":"x1","fromUserId":"u1","targetUserId":"u2","size":3})",
+    {"transfer_invite",
+     R"({"kind":"transfer.invite","transferId":"x1","fromUserId":"u1","targetUserId":"u2","size":3})",
      Outcome::envelope, "",
      [](const RealtimeEnvelope &e) {
          const auto &t = as<TransferSignalEnvelope>(e);
@@ -353,8 +353,8 @@ const DecodeCase kCases[] = {
      }},
     {"transfer_no_dot", R"({"kind":"transfer","transferId":"x1"})", Outcome::none},
     {"transfer_no_id", R"({"kind":"transfer.accept"})", Outcome::formatError, "transferId"},
-    {"transfer_target_number", R"({"kind":"transfer.accept","transferId":"x","targetUserId":7})",
-     Outcome::formatError, "targetUserId"},
+    {"transfer_target_number", R"({"kind":"transfer.accept","transferId":"x","targetUserId":7})", Outcome::formatError,
+     "targetUserId"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, RealtimeCodecTable, ::testing::ValuesIn(kCases),
@@ -415,8 +415,8 @@ TEST(RealtimeCodec, ReleasesTheBuffersOfALargeFrame)
     for (const bool text : {false, true}) {
         SCOPED_TRACE(text ? "text frame" : "binary frame");
         const QByteArray big = heartbeat(24 * MiB);
-        const auto frame = text ? RealtimeCodec::decodeFrame(QStringView(QString::fromLatin1(big)))
-                                : RealtimeCodec::decodeFrame(big);
+        const auto frame =
+            text ? RealtimeCodec::decodeFrame(QStringView(QString::fromLatin1(big))) : RealtimeCodec::decodeFrame(big);
         EXPECT_EQ(frame.signal, RealtimeCodec::Signal::heartbeat);
         EXPECT_LT(RealtimeCodec::retainedBytesForTesting(), MiB);
         (void)RealtimeCodec::decodeFrame(heartbeat(100));

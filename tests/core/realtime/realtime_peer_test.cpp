@@ -99,7 +99,8 @@ boost::json::object hello()
 
 QUrlQuery queryOf(const boost::json::object &connected)
 {
-    return QUrlQuery(QUrl(QStringLiteral("ws://peer") + QString::fromStdString(std::string(connected.at("path").as_string()))));
+    return QUrlQuery(
+        QUrl(QStringLiteral("ws://peer") + QString::fromStdString(std::string(connected.at("path").as_string()))));
 }
 
 class RealtimePeerTest : public TempHomeTest {

@@ -50,7 +50,7 @@ TEST(EventDeduplicator, RemembersTheLast2000DistinctIds)
     EXPECT_TRUE(d.isDuplicate("a"));
     for (int i = 0; i < 1999; ++i)
         EXPECT_FALSE(d.isDuplicate(QString::number(i)));
-    EXPECT_TRUE(d.isDuplicate("a")); // still among the last 2000
+    EXPECT_TRUE(d.isDuplicate("a"));  // still among the last 2000
     EXPECT_FALSE(d.isDuplicate("x")); // the 2001st: "a" is forgotten
     EXPECT_EQ(d.size(), 2000);
     EXPECT_FALSE(d.isDuplicate("a"));

@@ -19,8 +19,7 @@ int built(const QString &name)
 
 const Provider<int> fakeOrvaneList{"fakeOrvaneList", [](Ref &) { return built("orvaneList"); }};
 const Provider<int> fakeMyJoinRequests{"fakeMyJoinRequests", [](Ref &) { return built("myJoinRequests"); }};
-const Provider<int> fakeBlueprintFavorites{"fakeBlueprintFavorites",
-                                           [](Ref &) { return built("blueprintFavorites"); }};
+const Provider<int> fakeBlueprintFavorites{"fakeBlueprintFavorites", [](Ref &) { return built("blueprintFavorites"); }};
 const Provider<int> fakeLocalHosts{"fakeLocalHosts", [](Ref &) { return built("localHosts"); }};
 const Provider<int> fakeNotifications{"fakeNotifications", [](Ref &) { return built("notifications"); }};
 const Provider<int> fakeUnreadCount{"fakeUnreadCount", [](Ref &) { return built("unreadCount"); }};
@@ -32,8 +31,8 @@ const ProviderFamily<int, QString> fakeBlueprintDetail{
     "fakeBlueprintDetail", [](Ref &, const QString &id) { return built("blueprintDetail:" + id); }};
 const ProviderFamily<int, QString> fakeTaskList{"fakeTaskList",
                                                 [](Ref &, const QString &id) { return built("taskList:" + id); }};
-const ProviderFamily<int, QString> fakeTaskDetail{
-    "fakeTaskDetail", [](Ref &, const QString &id) { return built("taskDetail:" + id); }};
+const ProviderFamily<int, QString> fakeTaskDetail{"fakeTaskDetail",
+                                                  [](Ref &, const QString &id) { return built("taskDetail:" + id); }};
 const ProviderFamily<int, QString> fakeTimeline{"fakeTimeline",
                                                 [](Ref &, const QString &id) { return built("timeline:" + id); }};
 
@@ -167,15 +166,15 @@ protected:
 
     static std::map<QString, int> spaceScope()
     {
-        return {{"orvaneList", 1},      {"orvaneDetail:o1", 1}, {"orvaneDetail:o2", 1},    {"myJoinRequests", 1},
-                {"blueprintList:o1", 1}, {"blueprintList:o2", 1}, {"blueprintDetail:o1", 1}, {"blueprintDetail:o2", 1},
-                {"blueprintFavorites", 1}, {"localHosts", 1}};
+        return {{"orvaneList", 1},         {"orvaneDetail:o1", 1},    {"orvaneDetail:o2", 1},
+                {"myJoinRequests", 1},     {"blueprintList:o1", 1},   {"blueprintList:o2", 1},
+                {"blueprintDetail:o1", 1}, {"blueprintDetail:o2", 1}, {"blueprintFavorites", 1},
+                {"localHosts", 1}};
     }
     static std::map<QString, int> everything()
     {
-        return {{"taskList:o1", 1},   {"taskList:o2", 1}, {"taskDetail:o1", 1},    {"taskDetail:o2", 1},
-                {"timeline:o1", 1},   {"timeline:o2", 1}, {"orvaneList", 1},       {"notifications", 1},
-                {"unreadCount", 1}};
+        return {{"taskList:o1", 1}, {"taskList:o2", 1}, {"taskDetail:o1", 1}, {"taskDetail:o2", 1}, {"timeline:o1", 1},
+                {"timeline:o2", 1}, {"orvaneList", 1},  {"notifications", 1}, {"unreadCount", 1}};
     }
 
     QString otherUserId;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/config/app_config.h"
-#include "support/log_capture.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/realtime/native_web_socket_host.h"
@@ -9,6 +8,7 @@
 #include "core/realtime/realtime_session.h"
 #include "support/fake_channels.h"
 #include "support/fake_service/fake_service.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -26,9 +26,9 @@ namespace orvane::test {
 // The session as the realtime service sees it, answered at once.
 class FakeRealtimeSession final : public RealtimeSession {
 public:
-    std::optional<QString> token;          // what ensureFreshAccessToken gives
-    std::optional<QString> currentToken;   // what currentAccessToken gives
-    std::optional<QString> failWithCode;   // ensureFreshAccessToken throws ApiException with this code
+    std::optional<QString> token;        // what ensureFreshAccessToken gives
+    std::optional<QString> currentToken; // what currentAccessToken gives
+    std::optional<QString> failWithCode; // ensureFreshAccessToken throws ApiException with this code
     int tokenRequests = 0;
     int profileRefreshes = 0;
 
@@ -49,12 +49,10 @@ public:
 };
 
 // Records everything a stream publishes.
-template <typename T>
-struct Recorder {
+template <typename T> struct Recorder {
     explicit Recorder(EventStream<T> &stream)
         : subscription(stream.listen([this](const T &v) { values.push_back(v); }, [this] { ended = true; }))
-    {
-    }
+    {}
     std::vector<T> values;
     bool ended = false;
     EventSubscription subscription;

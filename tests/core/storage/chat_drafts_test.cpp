@@ -1,8 +1,8 @@
 #include "core/storage/chat_drafts.h"
 
 #include "core/logging/app_logger.h"
-#include "support/log_capture.h"
 #include "core/storage/app_paths.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
@@ -23,7 +23,10 @@ protected:
     void TearDown() override { ChatDrafts::resetForTesting(); }
 
     QString draftsDir() const { return home.appDir() + QStringLiteral("/chat_drafts"); }
-    QString fileOf(const QString &name) const { return draftsDir() + QLatin1Char('/') + name + QStringLiteral(".json"); }
+    QString fileOf(const QString &name) const
+    {
+        return draftsDir() + QLatin1Char('/') + name + QStringLiteral(".json");
+    }
 
     // Lets the debounce expire and waits for that write to land.
     void settle()

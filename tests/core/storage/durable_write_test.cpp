@@ -46,8 +46,9 @@ TEST(DurableWrite, FolderIsSyncedAfterTheRename)
     // The leak checker cannot run under a tracer.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     child.setProcessEnvironment(env);
-    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=openat,rename,renameat,renameat2,fsync"),
-                         QStringLiteral("-o"), trace, QCoreApplication::applicationFilePath(),
+    child.start(strace, {QStringLiteral("-f"), QStringLiteral("-e"),
+                         QStringLiteral("trace=openat,rename,renameat,renameat2,fsync"), QStringLiteral("-o"), trace,
+                         QCoreApplication::applicationFilePath(),
                          QStringLiteral("--gtest_filter=DurableWriteChild.WritesOnce")});
     ASSERT_TRUE(child.waitForFinished(60000));
     if (child.exitCode() != 0 && readFile(trace).isEmpty())
@@ -70,7 +71,8 @@ TEST(DurableWrite, FolderIsSyncedAfterTheRename)
     for (qsizetype i = renamed + 1; i < lines.size() && !synced; ++i) {
         if (const auto m = open.match(lines[i]); m.hasMatch())
             fd = m.captured(1);
-        else if (!fd.isEmpty() && QRegularExpression(QStringLiteral("fsync\\(%1\\)\\s*= 0").arg(fd)).match(lines[i]).hasMatch())
+        else if (!fd.isEmpty() &&
+                 QRegularExpression(QStringLiteral("fsync\\(%1\\)\\s*= 0").arg(fd)).match(lines[i]).hasMatch())
             synced = true;
     }
     EXPECT_FALSE(fd.isEmpty()) << "the folder is not opened after the rename";

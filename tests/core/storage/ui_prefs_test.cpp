@@ -2,8 +2,8 @@
 #include "support/temp_home.h"
 
 #include <QDir>
-#include <QTimeZone>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace orvane;

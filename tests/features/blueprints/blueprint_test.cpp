@@ -9,9 +9,10 @@ using namespace orvane::test;
 
 namespace {
 
-const std::string kSummary = R"({"id":"b1","orvaneId":"o1","title":"T","description":"","currentVersion":2,"itemCount":1,)"
-                             R"("author":{"id":"u1","displayName":"A"},"isFavorite":false,"capabilities":{"canEdit":true},)"
-                             R"("updatedAt":"2026-03-01T08:00:00Z")";
+const std::string kSummary =
+    R"({"id":"b1","orvaneId":"o1","title":"T","description":"","currentVersion":2,"itemCount":1,)"
+    R"("author":{"id":"u1","displayName":"A"},"isFavorite":false,"capabilities":{"canEdit":true},)"
+    R"("updatedAt":"2026-03-01T08:00:00Z")";
 
 TEST(BlueprintModels, ReadersAndWriters)
 {
@@ -38,10 +39,11 @@ TEST(BlueprintModels, ReadersAndWriters)
     for (const Case &c : failures)
         EXPECT_TRUE(readFailure(c.json, &BlueprintSummary::fromJson).contains(c.expected)) << c.json;
 
-    const std::string view = R"({"id":"b1","orvaneId":"o1","title":"T","description":"","currentVersion":1,)"
-                             R"("author":{"id":"u","displayName":"A"},"items":[{"key":"k1","kind":"ACTION","content":{"text":"x"},)"
-                             R"("dependsOn":["k0",3],"sortOrder":0}],"attachments":{"a":1},"createdAt":"2026-03-01T08:00:00Z",)"
-                             R"("updatedAt":"2026-03-01T08:00:00Z","isFavorite":true,"capabilities":{"canEdit":false,"canDelete":true}})";
+    const std::string view =
+        R"({"id":"b1","orvaneId":"o1","title":"T","description":"","currentVersion":1,)"
+        R"("author":{"id":"u","displayName":"A"},"items":[{"key":"k1","kind":"ACTION","content":{"text":"x"},)"
+        R"("dependsOn":["k0",3],"sortOrder":0}],"attachments":{"a":1},"createdAt":"2026-03-01T08:00:00Z",)"
+        R"("updatedAt":"2026-03-01T08:00:00Z","isFavorite":true,"capabilities":{"canEdit":false,"canDelete":true}})";
     EXPECT_TRUE(readFailure(view, &BlueprintView::fromJson, [](const BlueprintView &b) {
                     EXPECT_TRUE(b.attachments.isEmpty());
                     EXPECT_TRUE(b.attachmentsFor({"a"}).isEmpty());
@@ -50,11 +52,13 @@ TEST(BlueprintModels, ReadersAndWriters)
                     EXPECT_FALSE(b.deleted);
                 }).isEmpty());
 
-    CreateBlueprintRequest create{QStringLiteral("T"), QString(), {{ItemKind::action, {std::nullopt, "x", {}}, std::nullopt, {}}},
-                                  std::nullopt};
+    CreateBlueprintRequest create{
+        QStringLiteral("T"), QString(), {{ItemKind::action, {std::nullopt, "x", {}}, std::nullopt, {}}}, std::nullopt};
     EXPECT_EQ(boost::json::serialize(create.toJson()),
               R"({"title":"T","items":[{"kind":"ACTION","content":{"contentSchemaVersion":1,"text":"x"}}]})");
-    UpdateBlueprintRequest update{3, QStringLiteral("T"), QStringLiteral("d"),
+    UpdateBlueprintRequest update{3,
+                                  QStringLiteral("T"),
+                                  QStringLiteral("d"),
                                   {{ItemKind::precondition, {std::nullopt, "p", {}}, QStringLiteral("k"), {"k0"}}}};
     EXPECT_EQ(boost::json::serialize(update.toJson()),
               R"({"expectedVersion":3,"title":"T","description":"d","items":[{"key":"k","kind":"PRECONDITION",)"
@@ -68,10 +72,12 @@ protected:
         FeatureTest::SetUp();
         repo = std::make_shared<BlueprintRepository>(api);
         spaceId = service.store().createSpace(QStringLiteral("晨星"), *owner).id;
-        blueprintId = runUntil(repo->create(spaceId, {QStringLiteral("例行检查"), QString(),
-                                                      {{ItemKind::action, {std::nullopt, "检查", {}}, std::nullopt, {}}},
-                                                      std::nullopt}))
-                          .id;
+        blueprintId =
+            runUntil(repo->create(spaceId, {QStringLiteral("例行检查"),
+                                            QString(),
+                                            {{ItemKind::action, {std::nullopt, "检查", {}}, std::nullopt, {}}},
+                                            std::nullopt}))
+                .id;
     }
     std::set<std::string> forgotten()
     {
@@ -100,25 +106,52 @@ TEST_F(BlueprintRepositoryTest, OperationsAndWhatTheyForget)
     };
     bool flag = false;
     const std::vector<Row> rows = {
-        {"list", [&] { EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 1); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/blueprints"; }, {}},
+        {"list",
+         [&] { EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 1); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/blueprints"; },
+         {}},
         {"get", [&] { runUntil(repo->get(blueprintId)); }, "GET", [&] { return "/blueprints/" + blueprintId; }, {}},
-        {"favorite", [&] { flag = runUntil(repo->favorite(blueprintId)); }, "PUT",
-         [&] { return "/users/me/blueprint-favorites/" + blueprintId; }, {"favorites"}},
-        {"favorites", [&] { EXPECT_EQ(runUntil(repo->favorites()).size(), 1); }, "GET",
-         [] { return QStringLiteral("/users/me/blueprint-favorites"); }, {}},
-        {"unfavorite", [&] { EXPECT_FALSE(runUntil(repo->unfavorite(blueprintId))); }, "DELETE",
-         [&] { return "/users/me/blueprint-favorites/" + blueprintId; }, {"favorites"}},
-        {"update", [&] {
-             runUntil(repo->update(blueprintId, {1, QStringLiteral("改"), QString(),
+        {"favorite",
+         [&] { flag = runUntil(repo->favorite(blueprintId)); },
+         "PUT",
+         [&] { return "/users/me/blueprint-favorites/" + blueprintId; },
+         {"favorites"}},
+        {"favorites",
+         [&] { EXPECT_EQ(runUntil(repo->favorites()).size(), 1); },
+         "GET",
+         [] { return QStringLiteral("/users/me/blueprint-favorites"); },
+         {}},
+        {"unfavorite",
+         [&] { EXPECT_FALSE(runUntil(repo->unfavorite(blueprintId))); },
+         "DELETE",
+         [&] { return "/users/me/blueprint-favorites/" + blueprintId; },
+         {"favorites"}},
+        {"update",
+         [&] {
+             runUntil(repo->update(blueprintId, {1,
+                                                 QStringLiteral("改"),
+                                                 QString(),
                                                  {{ItemKind::action, {std::nullopt, "a", {}}, std::nullopt, {}}}}));
-         }, "PUT", [&] { return "/blueprints/" + blueprintId; }, {"blueprint"}},
-        {"create", [&] {
-             runUntil(repo->create(spaceId, {QStringLiteral("新"), QString(),
-                                             {{ItemKind::action, {std::nullopt, "a", {}}, std::nullopt, {}}}, blueprintId}));
-         }, "POST", [&] { return "/orvanes/" + spaceId + "/blueprints"; }, {"list"}},
-        {"delete", [&] { runUntil(repo->deleteBlueprint(blueprintId)); }, "DELETE",
-         [&] { return "/blueprints/" + blueprintId; }, {"blueprint", "favorites"}},
+         },
+         "PUT",
+         [&] { return "/blueprints/" + blueprintId; },
+         {"blueprint"}},
+        {"create",
+         [&] {
+             runUntil(repo->create(spaceId, {QStringLiteral("新"),
+                                             QString(),
+                                             {{ItemKind::action, {std::nullopt, "a", {}}, std::nullopt, {}}},
+                                             blueprintId}));
+         },
+         "POST",
+         [&] { return "/orvanes/" + spaceId + "/blueprints"; },
+         {"list"}},
+        {"delete",
+         [&] { runUntil(repo->deleteBlueprint(blueprintId)); },
+         "DELETE",
+         [&] { return "/blueprints/" + blueprintId; },
+         {"blueprint", "favorites"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,9 +168,9 @@ TEST_F(BlueprintRepositoryTest, OperationsAndWhatTheyForget)
 
 TEST_F(BlueprintRepositoryTest, ConflictsAndMalformedAnswers)
 {
-    const ApiException conflict =
-        apiFailure(repo->update(blueprintId, {7, QStringLiteral("x"), QString(),
-                                              {{ItemKind::action, {std::nullopt, "a", {}}, std::nullopt, {}}}}));
+    const ApiException conflict = apiFailure(repo->update(
+        blueprintId,
+        {7, QStringLiteral("x"), QString(), {{ItemKind::action, {std::nullopt, "a", {}}, std::nullopt, {}}}}));
     EXPECT_EQ(conflict.code(), QStringLiteral("BLUEPRINT_VERSION_CONFLICT"));
     const FakeAccount &stranger = account("s@example.cn", "路人");
     signInAs(stranger);

@@ -12,8 +12,8 @@ const char *kSettings = R"("settings":{})";
 
 std::string summary(const std::string &role, const std::string &extra = "")
 {
-    return R"({"id":"o1","name":"晨星","role":")" + role + R"(",)" + kSettings
-        + R"(,"createdAt":"2026-03-01T08:00:00Z")" + extra + "}";
+    return R"({"id":"o1","name":"晨星","role":")" + role + R"(",)" + kSettings +
+           R"(,"createdAt":"2026-03-01T08:00:00Z")" + extra + "}";
 }
 
 std::string detail(const std::string &replace = "")
@@ -33,11 +33,26 @@ struct FailureCase {
     const char *expected; // a part of the message
 };
 
-QString readSummary(std::string_view j) { return readFailure(j, &OrvaneSummary::fromJson); }
-QString readDetail(std::string_view j) { return readFailure(j, &OrvaneDetail::fromJson); }
-QString readSettings(std::string_view j) { return readFailure(j, &OrvaneSettings::fromJson); }
-QString readJoin(std::string_view j) { return readFailure(j, [](JsonObject o) { return JoinOrvaneOutcome::fromJson(o); }); }
-QString readInvite(std::string_view j) { return readFailure(j, &OrvaneInvite::fromJson); }
+QString readSummary(std::string_view j)
+{
+    return readFailure(j, &OrvaneSummary::fromJson);
+}
+QString readDetail(std::string_view j)
+{
+    return readFailure(j, &OrvaneDetail::fromJson);
+}
+QString readSettings(std::string_view j)
+{
+    return readFailure(j, &OrvaneSettings::fromJson);
+}
+QString readJoin(std::string_view j)
+{
+    return readFailure(j, [](JsonObject o) { return JoinOrvaneOutcome::fromJson(o); });
+}
+QString readInvite(std::string_view j)
+{
+    return readFailure(j, &OrvaneInvite::fromJson);
+}
 
 TEST(OrvaneModels, MalformedRecordsNameTheFirstBadField)
 {
@@ -115,13 +130,15 @@ TEST(OrvaneModels, MembersAccountTypeAvatarAndRing)
         {R"("accountType":" BOT ")", "ADMIN", "BOT", true, std::nullopt, std::nullopt},
         {R"("avatarPreset":"   ")", "MEMBER", "HUMAN", false, std::nullopt, std::nullopt},
         {R"("avatarPreset":" fox ")", "MEMBER", "HUMAN", false, QStringLiteral("fox"), std::nullopt},
-        {R"("isPro":true,"proRingPreset":" aurora ")", "MEMBER", "HUMAN", false, std::nullopt, QStringLiteral("aurora")},
+        {R"("isPro":true,"proRingPreset":" aurora ")", "MEMBER", "HUMAN", false, std::nullopt,
+         QStringLiteral("aurora")},
         {R"("isPro":"true","proRingPreset":"aurora")", "MEMBER", "HUMAN", false, std::nullopt, std::nullopt},
         {R"("isPro":true,"proRingPreset":"aurora")", "BOT", "BOT", true, std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
-        const std::string json = std::string(R"({"role":")") + c.role
-            + R"(","userId":"u","displayName":"D","joinedAt":"2026-03-01T08:00:00+08:00",)" + c.extra + "}";
+        const std::string json = std::string(R"({"role":")") + c.role +
+                                 R"(","userId":"u","displayName":"D","joinedAt":"2026-03-01T08:00:00+08:00",)" +
+                                 c.extra + "}";
         const QString failure = readFailure(json, &OrvaneMember::fromJson, [&](const OrvaneMember &m) {
             EXPECT_EQ(m.accountType, QString::fromLatin1(c.accountType)) << json;
             EXPECT_EQ(m.isBot(), c.bot) << json;
@@ -130,17 +147,19 @@ TEST(OrvaneModels, MembersAccountTypeAvatarAndRing)
         });
         EXPECT_TRUE(failure.isEmpty()) << json << failure.toStdString();
     }
-    EXPECT_TRUE(readFailure(R"({"role":"MEMBER","accountType":1})", &OrvaneMember::fromJson).contains("member.accountType"));
+    EXPECT_TRUE(
+        readFailure(R"({"role":"MEMBER","accountType":1})", &OrvaneMember::fromJson).contains("member.accountType"));
 }
 
 TEST(OrvaneModels, InvitesJoinRequestsOutcomesAndAsr)
 {
-    readFailure(R"({"id":"i","code":"c","expiresAt":"2026-03-01T08:00:00Z","createdBy":"amy","useCount":2.7,"expired":"true"})",
-                &OrvaneInvite::fromJson, [](const OrvaneInvite &i) {
-                    EXPECT_FALSE(i.createdBy);
-                    EXPECT_EQ(i.useCount, 2);
-                    EXPECT_FALSE(i.expired);
-                });
+    readFailure(
+        R"({"id":"i","code":"c","expiresAt":"2026-03-01T08:00:00Z","createdBy":"amy","useCount":2.7,"expired":"true"})",
+        &OrvaneInvite::fromJson, [](const OrvaneInvite &i) {
+            EXPECT_FALSE(i.createdBy);
+            EXPECT_EQ(i.useCount, 2);
+            EXPECT_FALSE(i.expired);
+        });
     readFailure(R"({"id":"i","code":"c","expiresAt":"2026-03-01T08:00:00Z","createdBy":{}})", &OrvaneInvite::fromJson,
                 [](const OrvaneInvite &i) {
                     EXPECT_EQ(i.createdBy, QString());

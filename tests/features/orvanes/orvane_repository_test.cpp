@@ -24,8 +24,9 @@ protected:
         applicant = &account("a@example.cn", "申请人");
         FakeSpace *s = service.store().space(spaceId);
         service.store().addMember(*s, member->id, QStringLiteral("MEMBER"), member->displayName);
-        FakeInvite invite{QStringLiteral("inv_a"), QStringLiteral("JOIN-ME"), Clock::instance().now(),
-                          Clock::instance().now() + std::chrono::hours(1), QStringLiteral("岚主"), 0};
+        FakeInvite invite{QStringLiteral("inv_a"), QStringLiteral("JOIN-ME"),
+                          Clock::instance().now(), Clock::instance().now() + std::chrono::hours(1),
+                          QStringLiteral("岚主"),  0};
         s->invites.append(invite);
     }
 
@@ -97,42 +98,90 @@ TEST_F(OrvaneRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
          [] { return QStringLiteral("/orvanes"); }, "", R"({"name":"新岚驿","joinApprovalRequired":false})", all},
         {"join with a blank note", [&] { runUntil(repo->join(QStringLiteral("JOIN-ME"), QStringLiteral("   "))); },
          "POST", [] { return QStringLiteral("/orvanes/join"); }, "", R"({"code":"JOIN-ME"})", all},
-        {"detail", [&] { runUntil(repo->detail(spaceId)); }, "GET", [&] { return "/orvanes/" + spaceId; }, "", "none", {}},
-        {"update one setting", [&] {
+        {"detail",
+         [&] { runUntil(repo->detail(spaceId)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId; },
+         "",
+         "none",
+         {}},
+        {"update one setting",
+         [&] {
              OrvaneRepository::SettingsChange c;
              c.hallTaskFeed = false;
              runUntil(repo->updateSettings(spaceId, c));
-         }, "PATCH", [&] { return "/orvanes/" + spaceId + "/settings"; }, "", R"({"hallTaskFeed":false})", all},
-        {"clear the default bot", [&] {
+         },
+         "PATCH", [&] { return "/orvanes/" + spaceId + "/settings"; }, "", R"({"hallTaskFeed":false})", all},
+        {"clear the default bot",
+         [&] {
              OrvaneRepository::SettingsChange c;
              c.defaultBotUserId = QStringLiteral("bot_1");
              c.clearDefaultBot = true;
              runUntil(repo->updateSettings(spaceId, c));
-         }, "PATCH", [&] { return "/orvanes/" + spaceId + "/settings"; }, "", R"({"defaultBotUserId":null})", all},
+         },
+         "PATCH", [&] { return "/orvanes/" + spaceId + "/settings"; }, "", R"({"defaultBotUserId":null})", all},
         {"change a role", [&] { runUntil(repo->changeMemberRole(spaceId, member->id, OrvaneRole::admin)); }, "PATCH",
          [&] { return "/orvanes/" + spaceId + "/members/" + member->id; }, "", R"({"role":"ADMIN"})", space},
-        {"list invites", [&] { runUntil(repo->listInvites(spaceId)); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/invites"; }, "", "none", {}},
-        {"create an invite", [&] { runUntil(repo->createInvite(spaceId)); }, "POST",
-         [&] { return "/orvanes/" + spaceId + "/invites"; }, "", "none", {}},
-        {"revoke an invite", [&] { runUntil(repo->revokeInvite(spaceId, QStringLiteral("inv_a"))); }, "DELETE",
-         [&] { return "/orvanes/" + spaceId + "/invites/inv_a"; }, "", "none", {}},
-        {"first join-request page", [&] { runUntil(repo->listJoinRequests(spaceId)); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/join-requests"; }, "status=PENDING&limit=50", "none", {}},
-        {"next join-request page", [&] { runUntil(repo->listJoinRequests(spaceId, QStringLiteral("c2"))); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/join-requests"; }, "status=PENDING&limit=50&cursor=c2", "none", {}},
-        {"approve", [&] {
+        {"list invites",
+         [&] { runUntil(repo->listInvites(spaceId)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/invites"; },
+         "",
+         "none",
+         {}},
+        {"create an invite",
+         [&] { runUntil(repo->createInvite(spaceId)); },
+         "POST",
+         [&] { return "/orvanes/" + spaceId + "/invites"; },
+         "",
+         "none",
+         {}},
+        {"revoke an invite",
+         [&] { runUntil(repo->revokeInvite(spaceId, QStringLiteral("inv_a"))); },
+         "DELETE",
+         [&] { return "/orvanes/" + spaceId + "/invites/inv_a"; },
+         "",
+         "none",
+         {}},
+        {"first join-request page",
+         [&] { runUntil(repo->listJoinRequests(spaceId)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/join-requests"; },
+         "status=PENDING&limit=50",
+         "none",
+         {}},
+        {"next join-request page",
+         [&] { runUntil(repo->listJoinRequests(spaceId, QStringLiteral("c2"))); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/join-requests"; },
+         "status=PENDING&limit=50&cursor=c2",
+         "none",
+         {}},
+        {"approve",
+         [&] {
              request = addJoinRequest();
              runUntil(repo->approveJoinRequest(spaceId, request));
-         }, "POST", [&] { return "/orvanes/" + spaceId + "/join-requests/" + request + "/approve"; }, "", "none", space},
-        {"reject", [&] {
+         },
+         "POST", [&] { return "/orvanes/" + spaceId + "/join-requests/" + request + "/approve"; }, "", "none", space},
+        {"reject",
+         [&] {
              request = addJoinRequest();
              runUntil(repo->rejectJoinRequest(spaceId, request));
-         }, "POST", [&] { return "/orvanes/" + spaceId + "/join-requests/" + request + "/reject"; }, "", "none",
+         },
+         "POST",
+         [&] { return "/orvanes/" + spaceId + "/join-requests/" + request + "/reject"; },
+         "",
+         "none",
          {"joinRequests"}},
-        {"my join requests", [&] { runUntil(repo->myJoinRequests()); }, "GET",
-         [] { return QStringLiteral("/users/me/join-requests"); }, "status=PENDING&limit=50", "none", {}},
-        {"save the transcription settings", [&] {
+        {"my join requests",
+         [&] { runUntil(repo->myJoinRequests()); },
+         "GET",
+         [] { return QStringLiteral("/users/me/join-requests"); },
+         "status=PENDING&limit=50",
+         "none",
+         {}},
+        {"save the transcription settings",
+         [&] {
              OrvaneRepository::AsrConfigChange c;
              c.apiKey = QStringLiteral(" sk-1234567890 ");
              c.baseUrl = QStringLiteral(" https://api.example.cn/v1 ");
@@ -140,13 +189,26 @@ TEST_F(OrvaneRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
              c.model = QStringLiteral("  ");
              c.provider = OrvaneAsrProvider::openaiCompatible;
              runUntil(repo->upsertAsrConfig(spaceId, c));
-         }, "PUT", [&] { return "/orvanes/" + spaceId + "/asr-config"; }, "",
+         },
+         "PUT",
+         [&] { return "/orvanes/" + spaceId + "/asr-config"; },
+         "",
          R"({"enabled":true,"provider":"openai_compatible","baseUrl":"https://api.example.cn/v1","apiKey":"sk-1234567890"})",
          {"asr"}},
-        {"read the transcription settings", [&] { runUntil(repo->getAsrConfig(spaceId)); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/asr-config"; }, "", "none", {}},
-        {"delete the transcription settings", [&] { runUntil(repo->deleteAsrConfig(spaceId)); }, "DELETE",
-         [&] { return "/orvanes/" + spaceId + "/asr-config"; }, "", "none", {"asr"}},
+        {"read the transcription settings",
+         [&] { runUntil(repo->getAsrConfig(spaceId)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/asr-config"; },
+         "",
+         "none",
+         {}},
+        {"delete the transcription settings",
+         [&] { runUntil(repo->deleteAsrConfig(spaceId)); },
+         "DELETE",
+         [&] { return "/orvanes/" + spaceId + "/asr-config"; },
+         "",
+         "none",
+         {"asr"}},
         {"remove a member", [&] { runUntil(repo->removeMember(spaceId, member->id)); }, "DELETE",
          [&] { return "/orvanes/" + spaceId + "/members/" + member->id; }, "", "none", space},
     };

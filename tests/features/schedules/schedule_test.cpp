@@ -30,15 +30,17 @@ TEST(ScheduleModels, RuleJsonAndDescription)
     };
     const std::vector<Case> cases = {
         {rule(ScheduleRuleType::daily, {1, 2}), R"({"type":"DAILY","time":"09:00"})", "每天 09:00"},
-        {rule(ScheduleRuleType::weekly, {3, 1}), R"({"type":"WEEKLY","time":"09:00","weekdays":[1,3]})", "每周一、三 09:00"},
-        {rule(ScheduleRuleType::monthlyDay, {}, {15, -1, 1}), R"({"type":"MONTHLY_DAY","time":"09:00","days":[-1,1,15]})",
-         "每月最后一天、1日、15日 09:00"},
+        {rule(ScheduleRuleType::weekly, {3, 1}), R"({"type":"WEEKLY","time":"09:00","weekdays":[1,3]})",
+         "每周一、三 09:00"},
+        {rule(ScheduleRuleType::monthlyDay, {}, {15, -1, 1}),
+         R"({"type":"MONTHLY_DAY","time":"09:00","days":[-1,1,15]})", "每月最后一天、1日、15日 09:00"},
         {rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, -1, 5),
          R"({"type":"MONTHLY_NTH_WEEKDAY","time":"09:00","nth":-1,"weekday":5})", "每月最后一个周五 09:00"},
         {rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, 2, 3),
          R"({"type":"MONTHLY_NTH_WEEKDAY","time":"09:00","nth":2,"weekday":3})", "每月第二个周三 09:00"},
         // Outside the numeral table: a neutral text, never a read past its end.
-        {rule(ScheduleRuleType::weekly, {0, 8, 2}), R"({"type":"WEEKLY","time":"09:00","weekdays":[0,2,8]})", "每周二 09:00"},
+        {rule(ScheduleRuleType::weekly, {0, 8, 2}), R"({"type":"WEEKLY","time":"09:00","weekdays":[0,2,8]})",
+         "每周二 09:00"},
         {rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, 0, 8),
          R"({"type":"MONTHLY_NTH_WEEKDAY","time":"09:00","nth":0,"weekday":8})", "每月 09:00"},
         {rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, 5, 1),
@@ -55,7 +57,8 @@ TEST(ScheduleModels, RuleJsonAndDescription)
     EXPECT_TRUE(rule(ScheduleRuleType::monthlyNthWeekday).isValid());
 
     EXPECT_TRUE(readFailure(R"({"type":"MONTHLY_NTH_WEEKDAY","time":"8:30","weekdays":"x","days":[1,"2",3.0]})",
-                            &ScheduleRule::fromJson, [](const ScheduleRule &r) {
+                            &ScheduleRule::fromJson,
+                            [](const ScheduleRule &r) {
                                 EXPECT_EQ(r.nth, 1);
                                 EXPECT_EQ(r.weekday, 1);
                                 EXPECT_EQ(r.hour, 8);
@@ -66,14 +69,16 @@ TEST(ScheduleModels, RuleJsonAndDescription)
                     .isEmpty());
     EXPECT_TRUE(readFailure(R"({"type":"DAILY","time":"0900"})", &ScheduleRule::fromJson).contains("rule.time"));
     EXPECT_TRUE(readFailure(R"({"type":"DAILY","time":"aa:bb"})", &ScheduleRule::fromJson).contains("rule.time"));
-    EXPECT_TRUE(readFailure(R"({"type":"HOURLY","time":"09:00"})", &ScheduleRule::fromJson).contains("未知的周期类型：HOURLY"));
+    EXPECT_TRUE(
+        readFailure(R"({"type":"HOURLY","time":"09:00"})", &ScheduleRule::fromJson).contains("未知的周期类型：HOURLY"));
     EXPECT_TRUE(readFailure(R"({"time":"09:00","nth":1e300})", &ScheduleRule::fromJson).contains("未知的周期类型"));
 }
 
-const char *kSchedule = R"({"id":"s1","orvaneId":"o1","name":"周会","taskTitle":null,"assigneeIds":["u1",7],)"
-                        R"("rule":{"type":"DAILY","time":"09:00"},"ruleText":"每天 09:00","enabled":true,"version":3,)"
-                        R"("capabilities":{"canManage":"yes"},"timezone":"Asia/Shanghai","createdBy":{"displayName":"A"},)"
-                        R"("upcoming":["2026-03-02T01:00:00Z"]})";
+const char *kSchedule =
+    R"({"id":"s1","orvaneId":"o1","name":"周会","taskTitle":null,"assigneeIds":["u1",7],)"
+    R"("rule":{"type":"DAILY","time":"09:00"},"ruleText":"每天 09:00","enabled":true,"version":3,)"
+    R"("capabilities":{"canManage":"yes"},"timezone":"Asia/Shanghai","createdBy":{"displayName":"A"},)"
+    R"("upcoming":["2026-03-02T01:00:00Z"]})";
 
 TEST(ScheduleModels, ScheduleRecord)
 {
@@ -94,9 +99,10 @@ TEST(ScheduleModels, ScheduleRecord)
     draft.blueprintId = QStringLiteral("b1");
     draft.taskTitle = QStringLiteral("周会");
     draft.rule = rule(ScheduleRuleType::daily);
-    EXPECT_EQ(boost::json::serialize(draft.toJson()),
-              R"({"name":"周会","blueprintId":"b1","taskTitle":"周会","assigneeIds":[],"priority":"NORMAL",)"
-              R"("allowOtherMembersEdit":false,"rule":{"type":"DAILY","time":"09:00"},"timezone":"Asia/Shanghai","enabled":true})");
+    EXPECT_EQ(
+        boost::json::serialize(draft.toJson()),
+        R"({"name":"周会","blueprintId":"b1","taskTitle":"周会","assigneeIds":[],"priority":"NORMAL",)"
+        R"("allowOtherMembersEdit":false,"rule":{"type":"DAILY","time":"09:00"},"timezone":"Asia/Shanghai","enabled":true})");
 }
 
 class ScheduleRepositoryTest : public FeatureTest {
@@ -161,14 +167,16 @@ TEST_F(ScheduleRepositoryTest, ListCreateUpdateDeleteForgetTheList)
 TEST_F(ScheduleRepositoryTest, PreviewRunsAndMalformedAnswers)
 {
     const QList<Instant> upcoming = runUntil(repo->preview(spaceId, rule(ScheduleRuleType::weekly, {1})));
-    EXPECT_EQ(bodyText(last()), R"({"rule":{"type":"WEEKLY","time":"09:00","weekdays":[1]},"timezone":"Asia/Shanghai","count":5})");
+    EXPECT_EQ(bodyText(last()),
+              R"({"rule":{"type":"WEEKLY","time":"09:00","weekdays":[1]},"timezone":"Asia/Shanghai","count":5})");
     ASSERT_EQ(upcoming.size(), 5);
     EXPECT_TRUE(std::is_sorted(upcoming.begin(), upcoming.end()));
-    EXPECT_EQ(apiFailure(repo->preview(spaceId, rule(ScheduleRuleType::weekly))).code(), QStringLiteral("SCHEDULE_INVALID"));
+    EXPECT_EQ(apiFailure(repo->preview(spaceId, rule(ScheduleRuleType::weekly))).code(),
+              QStringLiteral("SCHEDULE_INVALID"));
 
     const QString id = service.store().schedules().first().id;
-    service.store().schedules().first().runs.append({Clock::instance().now(), QStringLiteral("FAILED"),
-                                                     QStringLiteral("BLUEPRINT_NOT_FOUND"), std::nullopt});
+    service.store().schedules().first().runs.append(
+        {Clock::instance().now(), QStringLiteral("FAILED"), QStringLiteral("BLUEPRINT_NOT_FOUND"), std::nullopt});
     const QList<ScheduleRun> runs = runUntil(repo->runs(spaceId, id));
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].errorCode, QStringLiteral("BLUEPRINT_NOT_FOUND"));

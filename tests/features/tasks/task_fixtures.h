@@ -21,13 +21,13 @@ inline std::string taskJson(const std::string &extra = "", const std::string &it
     return R"({"id":"t1","orvaneId":"o1","orvaneName":"晨星","title":"任务","description":"",)"
            R"("createdBy":"u1","creator":"u1","allowOtherMembersEdit":false,"lifecycleStatus":"PUBLISHED",)"
            R"("executionStatus":"IN_PROGRESS","taskVersion":4,"lastEventSequence":9,"createdAt":"2026-03-01T08:00:00Z",)"
-           R"("updatedAt":"2026-03-01T09:00:00+08:00","assignees":[],"items":)"
-        + (items.empty() ? defaultItems : items)
-        + R"(,"gates":{"preconditionsComplete":true,"actionsComplete":true,"finalReady":true},)"
-          R"("capabilities":{"canEditTask":true,"canChangeAssignees":false,"canConfirmAny":true},)"
-          R"("attachments":[3,{"id":"a1","fileName":"x.png","mimeType":"image/png","mediaKind":"IMAGE","byteSize":10,)"
-          R"("sha256":"ab","uploadedBy":"u1","createdAt":"2026-03-01T08:00:00Z"}])"
-        + extra + "}";
+           R"("updatedAt":"2026-03-01T09:00:00+08:00","assignees":[],"items":)" +
+           (items.empty() ? defaultItems : items) +
+           R"(,"gates":{"preconditionsComplete":true,"actionsComplete":true,"finalReady":true},)"
+           R"("capabilities":{"canEditTask":true,"canChangeAssignees":false,"canConfirmAny":true},)"
+           R"("attachments":[3,{"id":"a1","fileName":"x.png","mimeType":"image/png","mediaKind":"IMAGE","byteSize":10,)"
+           R"("sha256":"ab","uploadedBy":"u1","createdAt":"2026-03-01T08:00:00Z"}])" +
+           extra + "}";
 }
 
 } // namespace orvane::test

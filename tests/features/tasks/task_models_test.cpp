@@ -41,46 +41,47 @@ TEST(TaskModels, MalformedTasksNameTheFirstBadField)
         {"lastEventSequence", "18446744073709551615", "task.lastEventSequence"},
         {"items", R"([{"id":"i1","kind":"precondition"}])", "未知的条目类型：precondition"},
         {"items", R"([1])", "task.items[0]"},
-        {"attachments", R"([{"id":"a1","fileName":"x","mimeType":"m","byteSize":1,"uploadedBy":"u","createdAt":"2026-03-01T08:00:00Z"}])",
+        {"attachments",
+         R"([{"id":"a1","fileName":"x","mimeType":"m","byteSize":1,"uploadedBy":"u","createdAt":"2026-03-01T08:00:00Z"}])",
          "attachment.sha256"},
     };
     for (const Case &c : cases) {
         const QString message = readFailure(withMember(task, c.key, c.value), &TaskSnapshot::fromJson);
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << c.key << " " << c.value << ": "
-                                                                      << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected)))
+            << c.key << " " << c.value << ": " << message.toStdString();
     }
 }
 
 TEST(TaskModels, LenientMembersAndDerivedQueries)
 {
-    const QString failure = readFailure(taskJson(R"(,"priority":"urgent","visibility":"private")"),
-                                        &TaskSnapshot::fromJson, [](const TaskSnapshot &t) {
-        EXPECT_EQ(t.priority, TaskPriority::normal);
-        EXPECT_EQ(t.scope, TaskScope::orvane);
-        EXPECT_EQ(t.visibility, TaskVisibility::publicTask);
-        EXPECT_FALSE(t.creator);
-        EXPECT_FALSE(t.capabilities.canDelete);
-        EXPECT_EQ(t.attachments.size(), 1);
-        const TaskItemView &pre = t.items[0];
-        EXPECT_TRUE(pre.dependsOn.isEmpty());          // a string, not a list
-        EXPECT_EQ(pre.dependencyLevel, 0);             // not an integer
-        EXPECT_EQ(pre.activeConfirmations[0].accountType, QStringLiteral("BOT"));
-        EXPECT_EQ(pre.activeConfirmations[0].attachmentIds, QStringList{QStringLiteral("a1")});
-        EXPECT_EQ(t.items[1].dependsOn, QStringList{QStringLiteral("i1")});
-        // Done rule: confirmations or the flag.
-        EXPECT_TRUE(pre.isDone());
-        EXPECT_TRUE(t.items[1].isDone());
-        EXPECT_FALSE(t.items[2].isDone());
-        EXPECT_EQ(t.confirmedPreconditions(), 1);
-        EXPECT_EQ(t.confirmedActions(), 1);
-        EXPECT_TRUE(pre.awaitingMyCosign());
-        EXPECT_FALSE(t.items[2].awaitingMyCosign()); // nobody confirmed it
-        EXPECT_EQ(t.finalConfirmation()->id, QStringLiteral("i3"));
-        EXPECT_EQ(t.items[1].content.summary(), QStringLiteral("做事"));
-        EXPECT_EQ(t.attachmentsFor({"a1", "zz", "a1"}).size(), 2);
-        const TaskGates gates = TaskGates::computeFor(t.items);
-        EXPECT_TRUE(gates.preconditionsComplete && gates.actionsComplete && gates.finalReady);
-    });
+    const QString failure = readFailure(
+        taskJson(R"(,"priority":"urgent","visibility":"private")"), &TaskSnapshot::fromJson, [](const TaskSnapshot &t) {
+            EXPECT_EQ(t.priority, TaskPriority::normal);
+            EXPECT_EQ(t.scope, TaskScope::orvane);
+            EXPECT_EQ(t.visibility, TaskVisibility::publicTask);
+            EXPECT_FALSE(t.creator);
+            EXPECT_FALSE(t.capabilities.canDelete);
+            EXPECT_EQ(t.attachments.size(), 1);
+            const TaskItemView &pre = t.items[0];
+            EXPECT_TRUE(pre.dependsOn.isEmpty()); // a string, not a list
+            EXPECT_EQ(pre.dependencyLevel, 0);    // not an integer
+            EXPECT_EQ(pre.activeConfirmations[0].accountType, QStringLiteral("BOT"));
+            EXPECT_EQ(pre.activeConfirmations[0].attachmentIds, QStringList{QStringLiteral("a1")});
+            EXPECT_EQ(t.items[1].dependsOn, QStringList{QStringLiteral("i1")});
+            // Done rule: confirmations or the flag.
+            EXPECT_TRUE(pre.isDone());
+            EXPECT_TRUE(t.items[1].isDone());
+            EXPECT_FALSE(t.items[2].isDone());
+            EXPECT_EQ(t.confirmedPreconditions(), 1);
+            EXPECT_EQ(t.confirmedActions(), 1);
+            EXPECT_TRUE(pre.awaitingMyCosign());
+            EXPECT_FALSE(t.items[2].awaitingMyCosign()); // nobody confirmed it
+            EXPECT_EQ(t.finalConfirmation()->id, QStringLiteral("i3"));
+            EXPECT_EQ(t.items[1].content.summary(), QStringLiteral("做事"));
+            EXPECT_EQ(t.attachmentsFor({"a1", "zz", "a1"}).size(), 2);
+            const TaskGates gates = TaskGates::computeFor(t.items);
+            EXPECT_TRUE(gates.preconditionsComplete && gates.actionsComplete && gates.finalReady);
+        });
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
@@ -100,12 +101,14 @@ TEST(TaskModels, GateRuleAndContentWriter)
     EXPECT_EQ(boost::json::serialize(content.toJson()), R"({"contentSchemaVersion":1,"title":"  ","text":"正文"})");
     content.title.reset();
     content.attachments = {QStringLiteral("a1")};
-    EXPECT_EQ(boost::json::serialize(content.toJson()), R"({"contentSchemaVersion":1,"text":"正文","attachments":["a1"]})");
+    EXPECT_EQ(boost::json::serialize(content.toJson()),
+              R"({"contentSchemaVersion":1,"text":"正文","attachments":["a1"]})");
 
     TaskItemView item;
     item.id = QStringLiteral("i");
     item.myConfirmationId = QStringLiteral("c1");
-    const TaskItemView cleared = copyWith(item, {.myConfirmationId = QStringLiteral("c2"), .clearMyConfirmation = true});
+    const TaskItemView cleared =
+        copyWith(item, {.myConfirmationId = QStringLiteral("c2"), .clearMyConfirmation = true});
     EXPECT_FALSE(cleared.myConfirmationId);
     TaskSnapshot snapshot;
     snapshot.cancelReason = QStringLiteral("原因");
@@ -114,25 +117,29 @@ TEST(TaskModels, GateRuleAndContentWriter)
 
 TEST(TaskModels, RowsTimelineAndRevisions)
 {
-    const std::string row = R"({"id":"t","title":"T","description":"","executionStatus":"NOT_STARTED","taskVersion":1,)"
-                            R"("updatedAt":"2026-03-01T08:00:00Z","counts":{"preconditionsTotal":1,"preconditionsConfirmed":0,)"
-                            R"("actionsTotal":1,"actionsConfirmed":0,"finalConfirmed":false},"assignees":[],)"
-                            R"("isAssignedToMe":true,"priority":"URGENT","deletedAt":"2026-03-02T08:00:00Z"})";
+    const std::string row =
+        R"({"id":"t","title":"T","description":"","executionStatus":"NOT_STARTED","taskVersion":1,)"
+        R"("updatedAt":"2026-03-01T08:00:00Z","counts":{"preconditionsTotal":1,"preconditionsConfirmed":0,)"
+        R"("actionsTotal":1,"actionsConfirmed":0,"finalConfirmed":false},"assignees":[],)"
+        R"("isAssignedToMe":true,"priority":"URGENT","deletedAt":"2026-03-02T08:00:00Z"})";
     EXPECT_TRUE(readFailure(row, &TaskListItem::fromJson, [](const TaskListItem &r) {
                     EXPECT_EQ(r.lifecycleStatus, QStringLiteral("PUBLISHED"));
                     EXPECT_FALSE(r.isActiveUrgent());
                 }).isEmpty());
-    EXPECT_TRUE(readFailure(withMember(row, "counts", R"({"preconditionsTotal":1,"preconditionsConfirmed":0,"actionsTotal":1,"actionsConfirmed":0})"),
-                            &TaskListItem::fromJson)
-                    .contains("counts.finalConfirmed"));
+    EXPECT_TRUE(
+        readFailure(
+            withMember(row, "counts",
+                       R"({"preconditionsTotal":1,"preconditionsConfirmed":0,"actionsTotal":1,"actionsConfirmed":0})"),
+            &TaskListItem::fromJson)
+            .contains("counts.finalConfirmed"));
     EXPECT_TRUE(readFailure(R"({"events":[],"nextBeforeSequence":"7"})", &TimelinePage::fromJson)
                     .contains("timeline.nextBeforeSequence"));
     EXPECT_TRUE(readFailure(R"({"events":[{"eventId":"e"}]})", &TimelinePage::fromJson).contains("event.sequence"));
-    EXPECT_TRUE(readFailure(R"({"itemId":"i","kind":"ACTION","currentVersion":2,"revisions":[],"hasMore":false,"nextBeforeVersion":"7"})",
-                            &TaskItemRevisionPage::fromJson, [](const TaskItemRevisionPage &p) {
-                                EXPECT_FALSE(p.nextBeforeVersion);
-                            })
-                    .isEmpty());
+    EXPECT_TRUE(
+        readFailure(
+            R"({"itemId":"i","kind":"ACTION","currentVersion":2,"revisions":[],"hasMore":false,"nextBeforeVersion":"7"})",
+            &TaskItemRevisionPage::fromJson, [](const TaskItemRevisionPage &p) { EXPECT_FALSE(p.nextBeforeVersion); })
+            .isEmpty());
     EXPECT_EQ(TaskListQuery({QStringLiteral("__my_all__"), TaskView::mine}).toString(),
               QStringLiteral("TaskListQuery(__my_all__, mine)"));
 }
@@ -155,21 +162,25 @@ TEST(TaskModels, TimelineSentences)
         const char *expected;
     };
     const std::vector<Case> cases = {
-        {event("TASK_PUBLISHED", R"({"title":" 周报 ","itemCount":3,"priority":"URGENT"})", R"({"scheduleName":"每周"})"),
+        {event("TASK_PUBLISHED", R"({"title":" 周报 ","itemCount":3,"priority":"URGENT"})",
+               R"({"scheduleName":"每周"})"),
          "周期计划「每周」自动发布了任务「周报」，共 3 项条目，并标记为紧急"},
         {event("TASK_PUBLISHED", R"({"title":"周报","itemCount":0})", R"({})"), "阿林 发布了任务「周报」"},
-        {event("TASK_UPDATED", R"({"previousTitle":"旧","title":"新"})", R"({"changed":{"title":true,"description":true}})"),
+        {event("TASK_UPDATED", R"({"previousTitle":"旧","title":"新"})",
+               R"({"changed":{"title":true,"description":true}})"),
          "阿林 将任务标题从「旧」改为「新」，并更新了任务说明"},
         {event("TASK_UPDATED", R"({})", R"({"changed":{"description":true}})"), "阿林 更新了任务说明"},
         {event("ITEM_MODIFIED", R"({"toVersion":3})", R"({"fromVersion":2,"itemText":"甲","previousText":"甲"})"),
          "阿林 修改了条目「甲」（第 2 版 → 第 3 版）"},
         {event("ITEM_MODIFIED", R"({"invalidatedConfirmations":2})", R"({"itemText":"乙","previousText":"甲"})"),
          "阿林 将条目「甲」改为「乙」，原有 2 个确认随之失效，需要重新确认"},
-        {event("ITEM_MODIFIED", R"({"fromVersion":1e300,"toVersion":2})", R"({"itemText":"乙"})"), "阿林 修改了条目「乙」"},
+        {event("ITEM_MODIFIED", R"({"fromVersion":1e300,"toVersion":2})", R"({"itemText":"乙"})"),
+         "阿林 修改了条目「乙」"},
         {event("ITEM_REORDERED", R"({"kind":"ACTION"})", R"({})"), "阿林 调整了执行条目的顺序"},
         {event("ITEM_REORDERED", R"({"kind":"OTHER"})", R"({})"), "阿林 调整了条目的顺序"},
         {event("ITEM_REORDERED", R"({"kind":null})", R"({})"), "阿林 调整了条目顺序"},
-        {event("ITEM_CONFIRMED", R"({"attachmentIds":["a","b"]})", R"({"itemText":"验收"})"), "阿林 确认了「验收」，并附上 2 份凭证"},
+        {event("ITEM_CONFIRMED", R"({"attachmentIds":["a","b"]})", R"({"itemText":"验收"})"),
+         "阿林 确认了「验收」，并附上 2 份凭证"},
         {event("ITEM_DEPENDENCIES_CHANGED", R"({})", R"({"itemText":"乙","dependsOnTexts":["甲"," ",3,"丙"]})"),
          "阿林 设定「乙」需在「甲」、「丙」确认后进行"},
         {event("TASK_ASSIGNEE_ADDED", R"({"userId":"u9"})", R"({})"), "阿林 将 小周 加为负责人"},
@@ -184,7 +195,8 @@ TEST(TaskModels, TimelineSentences)
         return id == QLatin1String("u9") ? std::optional<QString>(QStringLiteral("小周")) : std::nullopt;
     };
     for (const Case &c : cases)
-        EXPECT_EQ(timelineEventSummary(c.event, resolve).toStdString(), std::string(c.expected)) << c.event.type.toStdString();
+        EXPECT_EQ(timelineEventSummary(c.event, resolve).toStdString(), std::string(c.expected))
+            << c.event.type.toStdString();
 }
 
 } // namespace

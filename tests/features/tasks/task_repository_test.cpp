@@ -103,79 +103,133 @@ TEST_F(TaskRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
     const auto version = [&](int i) { return task().items[i].version; };
     const std::vector<Row> rows = {
         {"get", [&] { runUntil(repo->get(taskId)); }, "GET", [&] { return "/tasks/" + taskId; }, "", "none", {}},
-        {"list mine", [&] { runUntil(repo->list(spaceId, TaskView::mine)); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/tasks"; }, "view=mine&limit=30", "none", {}},
-        {"list the recycle bin", [&] {
+        {"list mine",
+         [&] { runUntil(repo->list(spaceId, TaskView::mine)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/tasks"; },
+         "view=mine&limit=30",
+         "none",
+         {}},
+        {"list the recycle bin",
+         [&] {
              TaskListOptions o;
              o.scope = TaskListScope::deleted;
              runUntil(repo->list(spaceId, TaskView::all, o));
-         }, "GET", [&] { return "/orvanes/" + spaceId + "/tasks"; }, "view=all&limit=30&scope=deleted", "none", {}},
-        {"list across spaces, defaults", [&] { runUntil(repo->listMy()); }, "GET", [] { return QStringLiteral("/tasks/my"); },
-         "limit=30", "none", {}},
-        {"list direct receipts", [&] {
+         },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/tasks"; },
+         "view=all&limit=30&scope=deleted",
+         "none",
+         {}},
+        {"list across spaces, defaults",
+         [&] { runUntil(repo->listMy()); },
+         "GET",
+         [] { return QStringLiteral("/tasks/my"); },
+         "limit=30",
+         "none",
+         {}},
+        {"list direct receipts",
+         [&] {
              MyTaskListOptions o;
              o.kind = QStringLiteral("direct");
              o.scope = TaskListScope::receipts;
              o.cursor = QStringLiteral("20");
              runUntil(repo->listMy(o));
-         }, "GET", [] { return QStringLiteral("/tasks/my"); }, "kind=direct&limit=30&cursor=20&scope=receipts", "none", {}},
-        {"search", [&] { runUntil(repo->search(spaceId, QStringLiteral("发布 新版"))); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/tasks"; }, "q=%E5%8F%91%E5%B8%83%20%E6%96%B0%E7%89%88&scope=all&limit=50",
-         "none", {}},
-        {"overview", [&] { runUntil(repo->overview(spaceId)); }, "GET",
-         [&] { return "/orvanes/" + spaceId + "/tasks/overview"; }, "", "none", {}},
-        {"timeline", [&] { runUntil(repo->timeline(taskId, 9)); }, "GET", [&] { return "/tasks/" + taskId + "/timeline"; },
-         "limit=30&beforeSequence=9", "none", {}},
-        {"create", [&] {
+         },
+         "GET",
+         [] { return QStringLiteral("/tasks/my"); },
+         "kind=direct&limit=30&cursor=20&scope=receipts",
+         "none",
+         {}},
+        {"search",
+         [&] { runUntil(repo->search(spaceId, QStringLiteral("发布 新版"))); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/tasks"; },
+         "q=%E5%8F%91%E5%B8%83%20%E6%96%B0%E7%89%88&scope=all&limit=50",
+         "none",
+         {}},
+        {"overview",
+         [&] { runUntil(repo->overview(spaceId)); },
+         "GET",
+         [&] { return "/orvanes/" + spaceId + "/tasks/overview"; },
+         "",
+         "none",
+         {}},
+        {"timeline",
+         [&] { runUntil(repo->timeline(taskId, 9)); },
+         "GET",
+         [&] { return "/tasks/" + taskId + "/timeline"; },
+         "limit=30&beforeSequence=9",
+         "none",
+         {}},
+        {"create",
+         [&] {
              CreateTaskRequest r;
              r.title = QStringLiteral("新任务");
              r.items = {{QStringLiteral("a"), ItemKind::action, {std::nullopt, QStringLiteral("做"), {}}, {}}};
              created = runUntil(repo->create(spaceId, r)).id;
-         }, "POST", [&] { return "/orvanes/" + spaceId + "/tasks"; }, "",
+         },
+         "POST",
+         [&] { return "/orvanes/" + spaceId + "/tasks"; },
+         "",
          R"({"title":"新任务","assigneeIds":[],"allowOtherMembersEdit":false,"priority":"NORMAL","visibility":"PUBLIC",)"
          R"("items":[{"key":"a","kind":"ACTION","content":{"contentSchemaVersion":1,"text":"做"}}]})",
          {"spaceList", "mine"}},
-        {"update the title", [&] {
+        {"update the title",
+         [&] {
              TaskRepository::TaskChange c;
              c.expectedTaskVersion = task().taskVersion;
              c.title = QStringLiteral("发布 2.0");
              runUntil(repo->updateTask(taskId, c));
-         }, "PATCH", [&] { return "/tasks/" + taskId; }, "",
-         R"({"expectedTaskVersion":1,"title":"发布 2.0"})", all},
+         },
+         "PATCH", [&] { return "/tasks/" + taskId; }, "", R"({"expectedTaskVersion":1,"title":"发布 2.0"})", all},
         {"confirm without evidence", [&] { runUntil(repo->confirm(taskId, itemId(0), {}, version(0))); }, "POST",
          [&] { return "/tasks/" + taskId + "/items/" + itemId(0) + "/confirm"; }, "", R"({"expectedItemVersion":1})",
          taskAndMine},
-        {"confirm with evidence", [&] { runUntil(repo->confirm(taskId, itemId(1), {QStringLiteral("att_1")}, version(1))); },
-         "POST", [&] { return "/tasks/" + taskId + "/items/" + itemId(1) + "/confirm"; }, "",
+        {"confirm with evidence",
+         [&] { runUntil(repo->confirm(taskId, itemId(1), {QStringLiteral("att_1")}, version(1))); }, "POST",
+         [&] { return "/tasks/" + taskId + "/items/" + itemId(1) + "/confirm"; }, "",
          R"({"expectedItemVersion":1,"attachmentIds":["att_1"]})", taskAndMine},
-        {"revoke", [&] {
+        {"revoke",
+         [&] {
              confirmation = task().items[1].confirmations[0].id;
              runUntil(repo->revoke(taskId, confirmation));
-         }, "POST", [&] { return "/tasks/" + taskId + "/confirmations/" + confirmation + "/revoke"; }, "", "none",
+         },
+         "POST", [&] { return "/tasks/" + taskId + "/confirmations/" + confirmation + "/revoke"; }, "", "none",
          taskAndMine},
-        {"add an item", [&] {
+        {"add an item",
+         [&] {
              runUntil(repo->addItem(taskId, {std::nullopt, QStringLiteral("补充"), {}}, ItemKind::action));
-         }, "POST", [&] { return "/tasks/" + taskId + "/items"; }, "",
+         },
+         "POST", [&] { return "/tasks/" + taskId + "/items"; }, "",
          R"({"kind":"ACTION","content":{"contentSchemaVersion":1,"text":"补充"}})", all},
-        {"edit an item", [&] {
-             runUntil(repo->editItem(taskId, itemId(2), {QStringLiteral("标题"), QStringLiteral("改"), {}}, version(2)));
-         }, "PATCH", [&] { return "/tasks/" + taskId + "/items/" + itemId(2); }, "",
+        {"edit an item",
+         [&] {
+             runUntil(
+                 repo->editItem(taskId, itemId(2), {QStringLiteral("标题"), QStringLiteral("改"), {}}, version(2)));
+         },
+         "PATCH", [&] { return "/tasks/" + taskId + "/items/" + itemId(2); }, "",
          R"({"expectedItemVersion":1,"content":{"contentSchemaVersion":1,"title":"标题","text":"改"}})", all},
         {"set dependencies", [&] { runUntil(repo->setDependencies(taskId, itemId(2), {itemId(1)})); }, "PUT",
          [&] { return "/tasks/" + taskId + "/items/" + itemId(2) + "/dependencies"; }, "",
          "{\"dependsOn\":[\"" + itemId(1).toStdString() + "\"]}", all},
-        {"reorder", [&] { runUntil(repo->reorder(taskId, {itemId(3), itemId(2), itemId(1)}, ItemKind::action)); }, "POST",
-         [&] { return "/tasks/" + taskId + "/items/reorder"; }, "", "", all},
-        {"delete an item", [&] {
+        {"reorder",
+         [&] {
+             runUntil(repo->reorder(taskId, {itemId(3), itemId(2), itemId(1)}, ItemKind::action));
+         },
+         "POST", [&] { return "/tasks/" + taskId + "/items/reorder"; }, "", "", all},
+        {"delete an item",
+         [&] {
              removed = itemId(1);
              runUntil(repo->deleteItem(taskId, removed));
-         }, "DELETE", [&] { return "/tasks/" + taskId + "/items/" + removed; }, "", "none", all},
+         },
+         "DELETE", [&] { return "/tasks/" + taskId + "/items/" + removed; }, "", "none", all},
         {"cancel with a blank reason", [&] { runUntil(repo->cancel(taskId, QStringLiteral("   "))); }, "POST",
          [&] { return "/tasks/" + taskId + "/cancel"; }, "", "{}", all},
-        {"delete", [&] { runUntil(repo->deleteTask(taskId)); }, "DELETE", [&] { return "/tasks/" + taskId; }, "", "none",
-         taskAndMine},
-        {"restore", [&] { runUntil(repo->restore(taskId)); }, "POST", [&] { return "/tasks/" + taskId + "/restore"; }, "",
-         "none", all},
+        {"delete", [&] { runUntil(repo->deleteTask(taskId)); }, "DELETE", [&] { return "/tasks/" + taskId; }, "",
+         "none", taskAndMine},
+        {"restore", [&] { runUntil(repo->restore(taskId)); }, "POST", [&] { return "/tasks/" + taskId + "/restore"; },
+         "", "none", all},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -201,8 +255,10 @@ TEST_F(TaskRepositoryTest, GateVersionAndPermissionRefusalsForgetNothing)
         const char *code;
     };
     const std::vector<Case> cases = {
-        {"action before the preconditions", [&] { return repo->confirm(taskId, itemId(1), {}, 1); }, "PRECONDITIONS_INCOMPLETE"},
-        {"final before the actions", [&] { return repo->confirm(taskId, itemId(3), {}, 1); }, "FINAL_CONFIRMATION_NOT_READY"},
+        {"action before the preconditions", [&] { return repo->confirm(taskId, itemId(1), {}, 1); },
+         "PRECONDITIONS_INCOMPLETE"},
+        {"final before the actions", [&] { return repo->confirm(taskId, itemId(3), {}, 1); },
+         "FINAL_CONFIRMATION_NOT_READY"},
         {"stale item version", [&] { return repo->confirm(taskId, itemId(0), {}, 7); }, "ITEM_VERSION_CONFLICT"},
         {"unknown item", [&] { return repo->confirm(taskId, QStringLiteral("nope"), {}, 1); }, "ITEM_NOT_FOUND"},
     };
@@ -212,7 +268,8 @@ TEST_F(TaskRepositoryTest, GateVersionAndPermissionRefusalsForgetNothing)
         EXPECT_TRUE(forgotten().empty()) << c.name;
     }
     runUntil(repo->confirm(taskId, itemId(0), {}, 1));
-    EXPECT_EQ(apiFailure(repo->confirm(taskId, itemId(0), {}, 1)).code(), QStringLiteral("CONFIRMATION_ALREADY_EXISTS"));
+    EXPECT_EQ(apiFailure(repo->confirm(taskId, itemId(0), {}, 1)).code(),
+              QStringLiteral("CONFIRMATION_ALREADY_EXISTS"));
     TaskRepository::TaskChange stale;
     stale.expectedTaskVersion = 1;
     stale.title = QStringLiteral("x");
@@ -240,10 +297,13 @@ TEST_F(TaskRepositoryTest, AConfirmationWalksTheGatePathAndIsPublishedAsATaskEve
 
     const ConfirmationResult result = runUntil(repo->confirm(taskId, itemId(0), {}, 1));
     EXPECT_EQ(result.eventSequence, before.lastEventSequence + 1);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(frames.begin(), frames.end(), [](const QString &f) { return f.contains("task_event"); });
-    }, 5000));
-    const auto frame = std::find_if(frames.begin(), frames.end(), [](const QString &f) { return f.contains("task_event"); });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(frames.begin(), frames.end(), [](const QString &f) { return f.contains("task_event"); });
+        },
+        5000));
+    const auto frame =
+        std::find_if(frames.begin(), frames.end(), [](const QString &f) { return f.contains("task_event"); });
     const boost::json::object event = boost::json::parse(frame->toStdString()).as_object();
     EXPECT_EQ(event.at("type"), "ITEM_CONFIRMED");
     EXPECT_EQ(event.at("taskId"), boost::json::value(taskId.toStdString()));
@@ -264,7 +324,8 @@ TEST_F(TaskRepositoryTest, AConfirmationWalksTheGatePathAndIsPublishedAsATaskEve
 
 TEST_F(TaskRepositoryTest, EventsAfterAcceptsAListOrAnObjectAndMalformedAnswersAreInvalid)
 {
-    const std::string event = R"({"eventId":"e1","sequence":4,"taskVersion":2,"type":"ITEM_ADDED","occurredAt":"2026-03-01T08:00:00Z","payload":{},"summary":{}})";
+    const std::string event =
+        R"({"eventId":"e1","sequence":4,"taskVersion":2,"type":"ITEM_ADDED","occurredAt":"2026-03-01T08:00:00Z","payload":{},"summary":{}})";
     service.on("GET", QStringLiteral("/tasks/{id}/events"),
                [&](const FakeRequest &) { return service.ok(boost::json::parse("[" + event + "]")); });
     EXPECT_EQ(runUntil(repo->eventsAfter(taskId, 3)).size(), 1);
@@ -315,7 +376,8 @@ TEST_F(AuditExportTest, SafeFileNames)
 
 TEST_F(AuditExportTest, FallbackTakesTheNextFreeNameAndIsPrivate)
 {
-    const QString folder = AppPaths::homeDirectory() + QStringLiteral("/Library/Application Support/orvane_client/exports");
+    const QString folder =
+        AppPaths::homeDirectory() + QStringLiteral("/Library/Application Support/orvane_client/exports");
     ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(folder + "/audit-t1.ndjson", "base");
     writeFile(folder + "/audit-t1-1.ndjson", "one");
@@ -335,7 +397,8 @@ TEST_F(AuditExportTest, AFileCreatedInBetweenIsNeverOverwritten)
 {
     // Many writers at once for the same name: each gets its own file and no
     // file, including one made by somebody else meanwhile, is replaced.
-    const QString folder = AppPaths::homeDirectory() + QStringLiteral("/Library/Application Support/orvane_client/exports");
+    const QString folder =
+        AppPaths::homeDirectory() + QStringLiteral("/Library/Application Support/orvane_client/exports");
     const AuditExportDownload download{QByteArray("x"), QStringLiteral("same.ndjson")};
     QSet<QString> paths;
     for (int i = 0; i < 5; ++i) {

@@ -46,8 +46,7 @@ protected:
     }
 
     // Runs a component's creation the way the QML engine does.
-    template <typename T>
-    T *inWindow(T *item)
+    template <typename T> T *inWindow(T *item)
     {
         auto *status = static_cast<QQmlParserStatus *>(item);
         status->classBegin();

@@ -81,7 +81,8 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     const QString spaceId = space.id;
     addMember(space, lin.id, QStringLiteral("ADMIN"), lin.displayName);
     addMember(space, zhou.id, QStringLiteral("MEMBER"), zhou.displayName);
-    addMember(space, QStringLiteral("bot_duty"), QStringLiteral("BOT"), QStringLiteral("值班助手"), QStringLiteral("BOT"));
+    addMember(space, QStringLiteral("bot_duty"), QStringLiteral("BOT"), QStringLiteral("值班助手"),
+              QStringLiteral("BOT"));
     space.defaultBotUserId = QStringLiteral("bot_duty");
     FakeInvite invite;
     invite.id = newId("inv");
@@ -137,10 +138,21 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     blueprint.description = QStringLiteral("每周一上午的例行检查清单。");
     blueprint.authorId = owner.id;
     blueprint.createdAt = blueprint.updatedAt = Clock::instance().now();
-    blueprint.items = {{QStringLiteral("p1"), QStringLiteral("PRECONDITION"), std::nullopt, QStringLiteral("备份已完成"), {}, {}},
-                       {QStringLiteral("a1"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("检查服务状态"), {}, {}},
-                       {QStringLiteral("a2"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("清理过期数据"), {}, {QStringLiteral("a1")}},
-                       {QStringLiteral("f1"), QStringLiteral("FINAL_CONFIRMATION"), std::nullopt, QStringLiteral("值班人确认"), {}, {}}};
+    blueprint.items = {
+        {QStringLiteral("p1"), QStringLiteral("PRECONDITION"), std::nullopt, QStringLiteral("备份已完成"), {}, {}},
+        {QStringLiteral("a1"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("检查服务状态"), {}, {}},
+        {QStringLiteral("a2"),
+         QStringLiteral("ACTION"),
+         std::nullopt,
+         QStringLiteral("清理过期数据"),
+         {},
+         {QStringLiteral("a1")}},
+        {QStringLiteral("f1"),
+         QStringLiteral("FINAL_CONFIRMATION"),
+         std::nullopt,
+         QStringLiteral("值班人确认"),
+         {},
+         {}}};
     m_blueprints.append(blueprint);
     m_favorites[owner.id].append(blueprint.id);
 

@@ -50,7 +50,8 @@ int rank(const QString &role)
     return 3;
 }
 
-boost::json::object contentJson(const std::optional<QString> &title, const QString &text, const QStringList &attachments)
+boost::json::object contentJson(const std::optional<QString> &title, const QString &text,
+                                const QStringList &attachments)
 {
     boost::json::object c;
     c["contentSchemaVersion"] = 1;
@@ -767,7 +768,8 @@ boost::json::object FakeStore::scheduleJson(const FakeSchedule &s, const QString
     for (const auto &t : next)
         upcoming.emplace_back(u8(isoUtc(t)));
     o["upcoming"] = upcoming;
-    o["lastRunAt"] = s.runs.isEmpty() ? boost::json::value(nullptr) : boost::json::value(u8(isoUtc(s.runs.last().occurrenceAt)));
+    o["lastRunAt"] =
+        s.runs.isEmpty() ? boost::json::value(nullptr) : boost::json::value(u8(isoUtc(s.runs.last().occurrenceAt)));
     o["version"] = s.version;
     boost::json::object by;
     by["id"] = u8(s.createdBy);
@@ -788,7 +790,8 @@ boost::json::object FakeStore::tokenJson(const FakeToken &t) const
     o["name"] = u8(t.name);
     o["tokenPrefix"] = u8(t.token.left(12));
     o["scopes"] = texts(t.scopes);
-    o["allowedOrvaneIds"] = t.allowedOrvaneIds ? boost::json::value(texts(*t.allowedOrvaneIds)) : boost::json::value(nullptr);
+    o["allowedOrvaneIds"] =
+        t.allowedOrvaneIds ? boost::json::value(texts(*t.allowedOrvaneIds)) : boost::json::value(nullptr);
     o["allowPersonalScope"] = t.allowPersonalScope;
     o["expiresAt"] = u8(isoUtc(t.expiresAt));
     o["lastUsedAt"] = nullptr;
@@ -896,8 +899,9 @@ QString FakeStore::ruleText(const boost::json::object &rule)
     }
     if (type == QLatin1String("MONTHLY_NTH_WEEKDAY")) {
         const int nth = intOf(rule, "nth", 1);
-        return QStringLiteral("每月") + (nth == -1 ? QStringLiteral("最后一个") : QStringLiteral("第") + numeral(nth) + QStringLiteral("个"))
-            + QStringLiteral("周") + numeral(intOf(rule, "weekday", 1)) + QLatin1Char(' ') + time;
+        return QStringLiteral("每月") +
+               (nth == -1 ? QStringLiteral("最后一个") : QStringLiteral("第") + numeral(nth) + QStringLiteral("个")) +
+               QStringLiteral("周") + numeral(intOf(rule, "weekday", 1)) + QLatin1Char(' ') + time;
     }
     return QStringLiteral("每天 ") + time;
 }

@@ -100,8 +100,8 @@ void PageHarness::resize(QSize size)
 
 void PageHarness::setDark(bool dark)
 {
-    AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light,
-                                                               AccentPreset::royal)));
+    AppTheme::appliedTokens().set(
+        AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light, AccentPreset::royal)));
     m_window->setColor(AppTheme::appliedTokens().value()->palette().background);
     QCoreApplication::processEvents();
 }

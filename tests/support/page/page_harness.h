@@ -45,7 +45,8 @@ public:
     // Creates the account in the fake service (if new), signs in and waits
     // until the signed-in user id is published. Returns false on failure.
     bool signIn(const QString &email = QStringLiteral("page@example.cn"),
-                const QString &password = QStringLiteral("pass-word-1"), const QString &name = QStringLiteral("测试用户"));
+                const QString &password = QStringLiteral("pass-word-1"),
+                const QString &name = QStringLiteral("测试用户"));
 
     // Loads the QML type `type` of module `uri` as the window's page, sized
     // to the window; replaces the page before. Null (with the errors in

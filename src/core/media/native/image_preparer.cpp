@@ -106,8 +106,8 @@ QVariantMap PreparedImage::toMap() const
 
 PreparedImage prepareImageFile(const ImagePrepareRequest &request)
 {
-    if (request.path.isEmpty() || request.outDir.isEmpty() || request.maxEdge <= 0 || request.thumbEdge <= 0
-        || !std::isfinite(request.quality))
+    if (request.path.isEmpty() || request.outDir.isEmpty() || request.maxEdge <= 0 || request.thumbEdge <= 0 ||
+        !std::isfinite(request.quality))
         throw PlatformException(QStringLiteral("BAD_ARGUMENT"));
     const int quality = int(std::lround(std::clamp(request.quality, 0.0, 1.0) * 100));
 

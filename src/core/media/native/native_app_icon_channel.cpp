@@ -57,8 +57,8 @@ QCoro::Task<QVariant> NativeAppIconChannel::handle(QString method, QVariantMap a
         co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("unchanged")}};
 
     const QString bundled = QStringLiteral(":/orvane/app_icons/") + key + QStringLiteral(".png");
-    const QIcon icon = QFile::exists(bundled) ? QIcon(bundled)
-                                              : QIcon(QPixmap::fromImage(drawIcon(quint32(*hook), dark)));
+    const QIcon icon =
+        QFile::exists(bundled) ? QIcon(bundled) : QIcon(QPixmap::fromImage(drawIcon(quint32(*hook), dark)));
     if (m_options.setIcon)
         m_options.setIcon(icon);
     else

@@ -56,14 +56,19 @@ QString deviceName()
 
 } // namespace
 
-QString NativeMediaChannel::channelName() { return QStringLiteral("orvane/media"); }
+QString NativeMediaChannel::channelName()
+{
+    return QStringLiteral("orvane/media");
+}
 
 NativeMediaChannel::NativeMediaChannel(NativeMediaOptions options)
     : m_picker(options.picker ? *options.picker : defaultFilePicker()), m_openUrl(std::move(options.openUrl))
-{
-}
+{}
 
-void NativeMediaChannel::addExtension(MediaChannelExtension extension) { m_extensions.append(std::move(extension)); }
+void NativeMediaChannel::addExtension(MediaChannelExtension extension)
+{
+    m_extensions.append(std::move(extension));
+}
 
 bool NativeMediaChannel::openWithDesktop(const QUrl &url) const
 {
@@ -120,8 +125,7 @@ QCoro::Task<QVariant> NativeMediaChannel::handle(QString method, QVariantMap arg
                                         : QStringLiteral("READ_FAILED"),
                                     std::nullopt, failure->message());
         }
-        co_return QVariantMap{{QStringLiteral("sha256"), digest.sha256},
-                              {QStringLiteral("byteSize"), digest.byteSize}};
+        co_return QVariantMap{{QStringLiteral("sha256"), digest.sha256}, {QStringLiteral("byteSize"), digest.byteSize}};
     }
     if (method == QLatin1String("open")) {
         const QString path = stringArg(args, QStringLiteral("path"));
@@ -164,8 +168,8 @@ QCoro::Task<QVariant> NativeMediaChannel::capabilities()
         dialogs = co_await probing;
     }
     QVariantMap caps{
-        {QStringLiteral("camera"), false},      {QStringLiteral("gallery"), dialogs},
-        {QStringLiteral("files"), dialogs},     {QStringLiteral("nativeTransfer"), false},
+        {QStringLiteral("camera"), false},     {QStringLiteral("gallery"), dialogs},
+        {QStringLiteral("files"), dialogs},    {QStringLiteral("nativeTransfer"), false},
         {QStringLiteral("microphone"), false},
     };
     for (const MediaChannelExtension &extension : m_extensions) {
@@ -180,8 +184,8 @@ QCoro::Task<QVariant> NativeMediaChannel::capabilities()
 
 QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVariantMap args)
 {
-    const QString method = filter == FilePicker::Filter::images ? QStringLiteral("pickImages")
-                                                                 : QStringLiteral("pickFiles");
+    const QString method =
+        filter == FilePicker::Filter::images ? QStringLiteral("pickImages") : QStringLiteral("pickFiles");
     std::shared_ptr<FilePicker> picker = m_picker; // kept alive across the dialog
     if (!picker)
         notImplemented(channelName(), method);

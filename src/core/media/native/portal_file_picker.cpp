@@ -140,11 +140,17 @@ public Q_SLOTS:
     }
 };
 
-PortalFilePicker::PortalFilePicker(QDBusConnection bus) : m_bus(std::move(bus)) { registerTypes(); }
+PortalFilePicker::PortalFilePicker(QDBusConnection bus) : m_bus(std::move(bus))
+{
+    registerTypes();
+}
 
 PortalFilePicker::~PortalFilePicker() = default;
 
-QString PortalFilePicker::serviceName() { return QStringLiteral("org.freedesktop.portal.Desktop"); }
+QString PortalFilePicker::serviceName()
+{
+    return QStringLiteral("org.freedesktop.portal.Desktop");
+}
 
 QCoro::Task<bool> PortalFilePicker::available()
 {
@@ -152,7 +158,8 @@ QCoro::Task<bool> PortalFilePicker::available()
         co_return false;
     const QString busService = QStringLiteral("org.freedesktop.DBus");
     const QString busPath = QStringLiteral("/org/freedesktop/DBus");
-    QDBusMessage hasOwner = QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("NameHasOwner"));
+    QDBusMessage hasOwner =
+        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("NameHasOwner"));
     hasOwner << serviceName();
     QDBusPendingCall ownerCall = m_bus.asyncCall(hasOwner);
     const QDBusMessage owner = co_await ownerCall;
@@ -162,8 +169,8 @@ QCoro::Task<bool> PortalFilePicker::available()
         QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("ListActivatableNames"));
     QDBusPendingCall activatableCall = m_bus.asyncCall(listActivatable);
     const QDBusMessage activatable = co_await activatableCall;
-    co_return activatable.type() == QDBusMessage::ReplyMessage
-        && activatable.arguments().value(0).toStringList().contains(serviceName());
+    co_return activatable.type() ==
+        QDBusMessage::ReplyMessage &&activatable.arguments().value(0).toStringList().contains(serviceName());
 }
 
 QCoro::Task<std::optional<QVariantMap>> PortalFilePicker::request(QString method, QString title, QVariantMap options)
@@ -179,7 +186,7 @@ QCoro::Task<std::optional<QVariantMap>> PortalFilePicker::request(QString method
     QDBusConnection bus = m_bus;
     auto response = std::make_unique<PortalResponse>();
     bus.connect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
-                SLOT(onResponse(uint,QVariantMap)));
+                SLOT(onResponse(uint, QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), kDesktopPath, kFileChooser, method);
     call << QString() << title << options;
@@ -187,24 +194,24 @@ QCoro::Task<std::optional<QVariantMap>> PortalFilePicker::request(QString method
     const QDBusMessage reply = co_await pending;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         bus.disconnect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
-                       SLOT(onResponse(uint,QVariantMap)));
+                       SLOT(onResponse(uint, QVariantMap)));
         throw pickerFailure(reply.errorName() + QStringLiteral(": ") + reply.errorMessage());
     }
     const QString actual = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (!actual.isEmpty() && actual != handle) {
         // Older portals choose the path themselves.
         bus.disconnect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
-                       SLOT(onResponse(uint,QVariantMap)));
+                       SLOT(onResponse(uint, QVariantMap)));
         handle = actual;
         bus.connect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
-                    SLOT(onResponse(uint,QVariantMap)));
+                    SLOT(onResponse(uint, QVariantMap)));
     }
     if (!response->done.isSet()) {
         auto answered = qCoro(&response->done, &Latch::fired);
         co_await answered;
     }
     bus.disconnect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
-                   SLOT(onResponse(uint,QVariantMap)));
+                   SLOT(onResponse(uint, QVariantMap)));
     if (response->code == 1)
         co_return std::nullopt;
     if (response->code != 0)

@@ -12,7 +12,10 @@
 namespace orvane {
 namespace {
 
-[[noreturn]] void hostError(const char *code) { throw PlatformException(QString::fromLatin1(code)); }
+[[noreturn]] void hostError(const char *code)
+{
+    throw PlatformException(QString::fromLatin1(code));
+}
 
 void checkImage(const QString &path)
 {

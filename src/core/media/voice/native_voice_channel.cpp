@@ -6,8 +6,8 @@
 #include "core/media/voice/native_voice_player.h"
 #include "core/media/voice/native_voice_recorder.h"
 
-#include <QDir>
 #include <QAudioDevice>
+#include <QDir>
 #include <QMediaDevices>
 #include <QStandardPaths>
 
@@ -15,10 +15,18 @@ namespace orvane {
 namespace {
 
 const QStringList kMethods{
-    QStringLiteral("startVoiceRecording"), QStringLiteral("voiceLevel"),  QStringLiteral("stopVoiceRecording"),
-    QStringLiteral("cancelVoiceRecording"), QStringLiteral("playVoice"),  QStringLiteral("pauseVoice"),
-    QStringLiteral("resumeVoice"),          QStringLiteral("seekVoice"),  QStringLiteral("stopVoice"),
-    QStringLiteral("loadSfx"),              QStringLiteral("playSfx"),    QStringLiteral("saveImageToAlbum"),
+    QStringLiteral("startVoiceRecording"),
+    QStringLiteral("voiceLevel"),
+    QStringLiteral("stopVoiceRecording"),
+    QStringLiteral("cancelVoiceRecording"),
+    QStringLiteral("playVoice"),
+    QStringLiteral("pauseVoice"),
+    QStringLiteral("resumeVoice"),
+    QStringLiteral("seekVoice"),
+    QStringLiteral("stopVoice"),
+    QStringLiteral("loadSfx"),
+    QStringLiteral("playSfx"),
+    QStringLiteral("saveImageToAlbum"),
 };
 
 [[noreturn]] void badArgument(const QString &name)
@@ -62,12 +70,14 @@ NativeVoiceService::NativeVoiceService(NativeVoiceOptions options, QObject *pare
 {
     QString folder = m_options.recordingsFolder;
     if (folder.isEmpty())
-        folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("voice"));
+        folder =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("voice"));
     m_recorder = new NativeVoiceRecorder(folder, this);
     m_player = new NativeVoicePlayer(this);
     m_sfx = new NativeSoundEffects(this);
-    connect(m_recorder, &NativeVoiceRecorder::interrupted, this,
-            [this] { publish({{QStringLiteral("state"), QStringLiteral("interrupted")}}); });
+    connect(m_recorder, &NativeVoiceRecorder::interrupted, this, [this] {
+        publish({{QStringLiteral("state"), QStringLiteral("interrupted")}});
+    });
     connect(m_player, &NativeVoicePlayer::event, this, &NativeVoiceService::publish);
 }
 
@@ -92,11 +102,12 @@ MediaChannelExtension NativeVoiceService::extension(std::weak_ptr<NativeVoiceSer
 {
     MediaChannelExtension ext;
     for (const QString &method : kMethods) {
-        ext.methods.insert(method, [service](QString m, QVariantMap args) {
-            return serve(service, std::move(m), std::move(args));
-        });
+        ext.methods.insert(
+            method, [service](QString m, QVariantMap args) { return serve(service, std::move(m), std::move(args)); });
     }
-    ext.capabilities = [] { return QVariantMap{{QStringLiteral("microphone"), !QMediaDevices::audioInputs().isEmpty()}}; };
+    ext.capabilities = [] {
+        return QVariantMap{{QStringLiteral("microphone"), !QMediaDevices::audioInputs().isEmpty()}};
+    };
     return ext;
 }
 

@@ -21,8 +21,8 @@ NativeVoicePlayer::NativeVoicePlayer(QObject *parent) : QObject(parent)
     m_progress->setSingleShot(false);
     m_progress->setCallback([this] {
         // Until the length is known a bar has nothing to show.
-        if (!m_path.isEmpty() && m_player && m_player->playbackState() == QMediaPlayer::PlayingState
-            && m_player->duration() > 0)
+        if (!m_path.isEmpty() && m_player && m_player->playbackState() == QMediaPlayer::PlayingState &&
+            m_player->duration() > 0)
             emit event(eventOf(QStringLiteral("progress")));
     });
     // Qt's output stays on the device it was made with; follow the system's default.

@@ -29,7 +29,10 @@ constexpr qint64 kPollMs = 10;
 // Qt 6.4's PulseAudio backend updates its device list without telling anyone.
 constexpr qint64 kDevicePollMs = 250;
 
-[[noreturn]] void hostError(const char *code) { throw PlatformException(QString::fromLatin1(code)); }
+[[noreturn]] void hostError(const char *code)
+{
+    throw PlatformException(QString::fromLatin1(code));
+}
 
 QString newRecordingName()
 {
@@ -219,14 +222,18 @@ void NativeVoiceRecorder::teardown()
     m_path.clear();
 }
 
-double NativeVoiceRecorder::level() const { return m_meter ? m_meter->level() : 0.0; }
+double NativeVoiceRecorder::level() const
+{
+    return m_meter ? m_meter->level() : 0.0;
+}
 
 void NativeVoiceRecorder::onDevicesChanged()
 {
     if (!m_recorder || m_interrupted)
         return;
     const auto inputs = QMediaDevices::audioInputs();
-    const bool present = std::any_of(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == m_device.id(); });
+    const bool present =
+        std::any_of(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == m_device.id(); });
     if (!present) {
         m_interrupted = true;
         m_devicePoll->stop();

@@ -59,10 +59,12 @@ void VoiceBridge::listenToHost()
             emit self->voiceEvent(map);
     };
     callbacks.onError = [](const QString &code, const std::optional<QString> &message, const QVariant &) {
-        AppLogger::instance().warn(QStringLiteral("语音事件通道报错"), code + (message ? QStringLiteral(": ") + *message : QString()));
+        AppLogger::instance().warn(QStringLiteral("语音事件通道报错"),
+                                   code + (message ? QStringLiteral(": ") + *message : QString()));
     };
     try {
-        m_events = ChannelRegistry::instance().listen(m_bridge.options().voiceEventsChannel, token, std::move(callbacks));
+        m_events =
+            ChannelRegistry::instance().listen(m_bridge.options().voiceEventsChannel, token, std::move(callbacks));
     } catch (const MissingPluginException &) {
         // No voice on this host: the stream stays silent.
     }
@@ -172,7 +174,8 @@ QCoro::Task<> VoiceBridge::resumeVoice()
 
 QCoro::Task<> VoiceBridge::seekVoice(qint64 positionMs)
 {
-    auto call = invokeQuietly(QStringLiteral("seekVoice"), {{QStringLiteral("positionMs"), std::max<qint64>(0, positionMs)}});
+    auto call =
+        invokeQuietly(QStringLiteral("seekVoice"), {{QStringLiteral("positionMs"), std::max<qint64>(0, positionMs)}});
     co_await call;
 }
 
@@ -190,7 +193,8 @@ QCoro::Task<> VoiceBridge::loadSfx(QStringList paths)
 
 QCoro::Task<> VoiceBridge::playSfx(QString path)
 {
-    auto call = invokeQuietly(QStringLiteral("playSfx"), {{QStringLiteral("path"), path}, {QStringLiteral("volume"), 1.0}});
+    auto call =
+        invokeQuietly(QStringLiteral("playSfx"), {{QStringLiteral("path"), path}, {QStringLiteral("volume"), 1.0}});
     co_await call;
 }
 

@@ -14,7 +14,8 @@ namespace {
 double sampleAt(const char *p, QAudioFormat::SampleFormat format)
 {
     switch (format) {
-    case QAudioFormat::UInt8: return (double(*reinterpret_cast<const quint8 *>(p)) - 128.0) / 128.0;
+    case QAudioFormat::UInt8:
+        return (double(*reinterpret_cast<const quint8 *>(p)) - 128.0) / 128.0;
     case QAudioFormat::Int16: {
         qint16 s;
         std::memcpy(&s, p, sizeof s);
@@ -30,7 +31,8 @@ double sampleAt(const char *p, QAudioFormat::SampleFormat format)
         std::memcpy(&s, p, sizeof s);
         return std::isfinite(s) ? std::clamp(double(s), -1.0, 1.0) : 0.0;
     }
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 
@@ -39,8 +41,7 @@ class MeterWorker : public QObject {
 public:
     MeterWorker(QAudioDevice device, std::shared_ptr<std::atomic<double>> level)
         : m_device(std::move(device)), m_level(std::move(level))
-    {
-    }
+    {}
 
     void start()
     {
@@ -52,7 +53,8 @@ public:
         m_io = m_source->start();
         if (m_io)
             connect(m_io, &QIODevice::readyRead, this, [this] {
-                m_level->store(VoiceLevelMeter::levelOf(m_io->readAll(), m_source->format()), std::memory_order_relaxed);
+                m_level->store(VoiceLevelMeter::levelOf(m_io->readAll(), m_source->format()),
+                               std::memory_order_relaxed);
             });
     }
 
@@ -96,8 +98,13 @@ VoiceLevelMeter::VoiceLevelMeter(const QAudioDevice &device)
     auto *worker = new MeterWorker(device, m_level);
     worker->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::started, worker, [worker] { worker->start(); });
-    QObject::connect(m_thread, &QThread::finished, worker, [worker] { worker->stop(); delete worker; },
-                     Qt::DirectConnection);
+    QObject::connect(
+        m_thread, &QThread::finished, worker,
+        [worker] {
+            worker->stop();
+            delete worker;
+        },
+        Qt::DirectConnection);
     m_thread->start();
 }
 

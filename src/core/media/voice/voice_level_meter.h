@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAudioDevice>
-#include <QByteArray>
 #include <QAudioFormat>
+#include <QByteArray>
 #include <atomic>
 #include <memory>
 

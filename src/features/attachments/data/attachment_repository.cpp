@@ -13,7 +13,10 @@
 namespace orvane {
 namespace {
 
-QString attachmentsRoot() { return AppPaths::appSupportDirectory() + QStringLiteral("/attachments"); }
+QString attachmentsRoot()
+{
+    return AppPaths::appSupportDirectory() + QStringLiteral("/attachments");
+}
 
 QFuture<void> &legacyCleanup()
 {

@@ -47,8 +47,7 @@ private:
 inline const Provider<AttachmentRepository> attachmentRepositoryProvider{
     QStringLiteral("attachmentRepository"), [](Ref &ref) {
         return std::make_shared<AttachmentRepository>(ref.watch(apiClientProvider), ref.watch(mediaBridgeProvider),
-                                                      *ref.watch(appConfigProvider),
-                                                      *ref.watch(sessionUserIdProvider));
+                                                      *ref.watch(appConfigProvider), *ref.watch(sessionUserIdProvider));
     }};
 
 } // namespace orvane

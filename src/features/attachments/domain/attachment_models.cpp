@@ -77,8 +77,7 @@ QStringList parseIdList(JsonValue value)
 }
 
 namespace {
-template <typename T>
-QHash<QString, T> readIndex(JsonValue value)
+template <typename T> QHash<QString, T> readIndex(JsonValue value)
 {
     QHash<QString, T> out;
     JsonArray array;

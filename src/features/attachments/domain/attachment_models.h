@@ -64,8 +64,7 @@ QHash<QString, PurgedAttachmentInfo> parsePurgedAttachmentIndex(JsonValue value)
 
 // For each id, in order, the entry the index holds; unknown ids are skipped,
 // repeated ids repeat.
-template <typename T>
-QList<T> entriesFor(const QHash<QString, T> &index, const QStringList &ids)
+template <typename T> QList<T> entriesFor(const QHash<QString, T> &index, const QStringList &ids)
 {
     QList<T> out;
     for (const QString &id : ids) {

@@ -13,10 +13,10 @@ namespace orvane {
 // and makes no request.  The bridge and the configuration may be none.
 class CharacterCardRepository {
 public:
-    explicit CharacterCardRepository(std::shared_ptr<ApiClient> apiClient, std::optional<AppConfig> appConfig, std::shared_ptr<MediaBridge> mediaBridge)
+    explicit CharacterCardRepository(std::shared_ptr<ApiClient> apiClient, std::optional<AppConfig> appConfig,
+                                     std::shared_ptr<MediaBridge> mediaBridge)
         : m_apiClient(std::move(apiClient)), m_appConfig(std::move(appConfig)), m_mediaBridge(std::move(mediaBridge))
-    {
-    }
+    {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
     const std::optional<AppConfig> &appConfig() const { return m_appConfig; }
@@ -28,8 +28,10 @@ private:
     std::shared_ptr<MediaBridge> m_mediaBridge;
 };
 
-inline const Provider<CharacterCardRepository> characterCardRepositoryProvider{QStringLiteral("characterCardRepository"), [](Ref &ref) {
-    return std::make_shared<CharacterCardRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider), ref.watch(mediaBridgeProvider));
-}};
+inline const Provider<CharacterCardRepository> characterCardRepositoryProvider{
+    QStringLiteral("characterCardRepository"), [](Ref &ref) {
+        return std::make_shared<CharacterCardRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider),
+                                                         ref.watch(mediaBridgeProvider));
+    }};
 
 } // namespace orvane

@@ -13,10 +13,10 @@ namespace orvane {
 // and makes no request.
 class FeedbackRepository {
 public:
-    explicit FeedbackRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig, std::shared_ptr<MediaBridge> mediaBridge)
+    explicit FeedbackRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig,
+                                std::shared_ptr<MediaBridge> mediaBridge)
         : m_apiClient(std::move(apiClient)), m_appConfig(std::move(appConfig)), m_mediaBridge(std::move(mediaBridge))
-    {
-    }
+    {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
     const AppConfig &appConfig() const { return m_appConfig; }
@@ -28,8 +28,10 @@ private:
     std::shared_ptr<MediaBridge> m_mediaBridge;
 };
 
-inline const Provider<FeedbackRepository> feedbackRepositoryProvider{QStringLiteral("feedbackRepository"), [](Ref &ref) {
-    return std::make_shared<FeedbackRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider), ref.watch(mediaBridgeProvider));
-}};
+inline const Provider<FeedbackRepository> feedbackRepositoryProvider{
+    QStringLiteral("feedbackRepository"), [](Ref &ref) {
+        return std::make_shared<FeedbackRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider),
+                                                    ref.watch(mediaBridgeProvider));
+    }};
 
 } // namespace orvane

@@ -9,8 +9,7 @@ namespace {
 
 const QString kTokens = QStringLiteral("/users/me/tokens");
 
-template <typename Read>
-auto readStrictly(Read &&read)
+template <typename Read> auto readStrictly(Read &&read)
 {
     try {
         return read();
@@ -40,8 +39,8 @@ boost::json::object PatRepository::createBody(const CreateRequest &r)
     boost::json::object body;
     body["name"] = r.name.toStdString();
     body["scopes"] = strings(r.scopes);
-    body["allowedOrvaneIds"] = r.allowedOrvaneIds ? boost::json::value(strings(*r.allowedOrvaneIds))
-                                                  : boost::json::value(nullptr);
+    body["allowedOrvaneIds"] =
+        r.allowedOrvaneIds ? boost::json::value(strings(*r.allowedOrvaneIds)) : boost::json::value(nullptr);
     body["allowPersonalScope"] = r.allowPersonalScope;
     body["expiresInDays"] = r.expiresInDays;
     return body;

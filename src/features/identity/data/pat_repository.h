@@ -39,8 +39,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<PatRepository> patRepositoryProvider{QStringLiteral("patRepository"), [](Ref &ref) {
-    return std::make_shared<PatRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<PatRepository> patRepositoryProvider{
+    QStringLiteral("patRepository"),
+    [](Ref &ref) { return std::make_shared<PatRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

@@ -38,8 +38,7 @@ public:
     ProfileRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig,
                       std::shared_ptr<MediaBridge> mediaBridge)
         : m_apiClient(std::move(apiClient)), m_appConfig(std::move(appConfig)), m_mediaBridge(std::move(mediaBridge))
-    {
-    }
+    {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
     const AppConfig &appConfig() const { return m_appConfig; }

@@ -55,8 +55,8 @@ PatToken PatToken::fromJson(JsonObject o)
     (void)jsonDateTime(field(o, "createdAt"), "createdAt");
     const QString status = jsonString(field(o, "status"), "status");
     t.status = status == QLatin1String("ACTIVE")    ? PatStatus::active
-        : status == QLatin1String("EXPIRED") ? PatStatus::expired
-                                             : PatStatus::revoked;
+               : status == QLatin1String("EXPIRED") ? PatStatus::expired
+                                                    : PatStatus::revoked;
     return t;
 }
 

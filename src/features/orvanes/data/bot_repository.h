@@ -13,10 +13,10 @@ namespace orvane {
 // and makes no request.
 class BotRepository {
 public:
-    explicit BotRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig, std::shared_ptr<MediaBridge> mediaBridge)
+    explicit BotRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig,
+                           std::shared_ptr<MediaBridge> mediaBridge)
         : m_apiClient(std::move(apiClient)), m_appConfig(std::move(appConfig)), m_mediaBridge(std::move(mediaBridge))
-    {
-    }
+    {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
     const AppConfig &appConfig() const { return m_appConfig; }
@@ -28,8 +28,10 @@ private:
     std::shared_ptr<MediaBridge> m_mediaBridge;
 };
 
-inline const Provider<BotRepository> botRepositoryProvider{QStringLiteral("botRepository"), [](Ref &ref) {
-    return std::make_shared<BotRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider), ref.watch(mediaBridgeProvider));
-}};
+inline const Provider<BotRepository> botRepositoryProvider{
+    QStringLiteral("botRepository"), [](Ref &ref) {
+        return std::make_shared<BotRepository>(ref.watch(apiClientProvider), *ref.watch(appConfigProvider),
+                                               ref.watch(mediaBridgeProvider));
+    }};
 
 } // namespace orvane

@@ -26,8 +26,7 @@ std::string utf8(const QString &s)
 
 // A reader over an object with a list inside; a format failure becomes
 // INVALID_RESPONSE, as for every other answer.
-template <typename Read>
-auto readStrictly(Read &&read)
+template <typename Read> auto readStrictly(Read &&read)
 {
     try {
         return read();
@@ -77,8 +76,7 @@ OrvaneDetail readDetail(JsonValue body)
     return parseApiObject(body, &OrvaneDetail::fromJson);
 }
 
-template <typename Fn>
-auto peekPath(Fn &&pathOf) -> std::optional<QString>
+template <typename Fn> auto peekPath(Fn &&pathOf) -> std::optional<QString>
 {
     try {
         return pathOf();
@@ -129,7 +127,8 @@ boost::json::object OrvaneRepository::asrConfigBody(const AsrConfigChange &c)
 
 QueryParams OrvaneRepository::joinRequestQuery(const std::optional<QString> &cursor)
 {
-    QueryParams q{{QStringLiteral("status"), QStringLiteral("PENDING")}, {QStringLiteral("limit"), QStringLiteral("50")}};
+    QueryParams q{{QStringLiteral("status"), QStringLiteral("PENDING")},
+                  {QStringLiteral("limit"), QStringLiteral("50")}};
     if (cursor)
         q.append({QStringLiteral("cursor"), *cursor});
     return q;

@@ -81,8 +81,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<OrvaneRepository> orvaneRepositoryProvider{QStringLiteral("orvaneRepository"), [](Ref &ref) {
-    return std::make_shared<OrvaneRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<OrvaneRepository> orvaneRepositoryProvider{
+    QStringLiteral("orvaneRepository"),
+    [](Ref &ref) { return std::make_shared<OrvaneRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

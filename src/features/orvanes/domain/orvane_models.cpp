@@ -168,8 +168,8 @@ MyJoinRequest MyJoinRequest::fromJson(JsonObject o, std::optional<QString> orvan
     MyJoinRequest r;
     r.id = jsonString(field(o, "id"), "myJoinRequest.id");
     r.orvaneId = jsonString(field(o, "orvaneId"), "myJoinRequest.orvaneId");
-    r.orvaneName = orvaneNameOverride ? *orvaneNameOverride
-                                      : jsonString(field(o, "orvaneName"), "myJoinRequest.orvaneName");
+    r.orvaneName =
+        orvaneNameOverride ? *orvaneNameOverride : jsonString(field(o, "orvaneName"), "myJoinRequest.orvaneName");
     r.status = jsonString(field(o, "status"), "myJoinRequest.status");
     r.requestedAt = jsonDateTime(field(o, "requestedAt"), "myJoinRequest.requestedAt");
     const JsonValue resolved = field(o, "resolvedAt");
@@ -195,8 +195,7 @@ JoinOrvaneOutcome JoinOrvaneOutcome::fromJson(JsonObject o, Instant now)
     }
     const JsonValue orvaneValue = field(o, "orvane");
     JsonObject orvaneObject;
-    const bool hasOrvane =
-        !orvaneValue.isMissing() && orvaneValue.element().get(orvaneObject) == simdjson::SUCCESS;
+    const bool hasOrvane = !orvaneValue.isMissing() && orvaneValue.element().get(orvaneObject) == simdjson::SUCCESS;
     JsonObject requestObject;
     const JsonValue requestValue = field(o, "request");
     if (!requestValue.isMissing() && requestValue.element().get(requestObject) == simdjson::SUCCESS) {

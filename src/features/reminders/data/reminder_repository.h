@@ -12,10 +12,7 @@ namespace orvane {
 // and makes no request.
 class ReminderRepository {
 public:
-    explicit ReminderRepository(std::shared_ptr<ApiClient> apiClient)
-        : m_apiClient(std::move(apiClient))
-    {
-    }
+    explicit ReminderRepository(std::shared_ptr<ApiClient> apiClient) : m_apiClient(std::move(apiClient)) {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
 
@@ -23,8 +20,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<ReminderRepository> reminderRepositoryProvider{QStringLiteral("reminderRepository"), [](Ref &ref) {
-    return std::make_shared<ReminderRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<ReminderRepository> reminderRepositoryProvider{
+    QStringLiteral("reminderRepository"),
+    [](Ref &ref) { return std::make_shared<ReminderRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

@@ -17,8 +17,7 @@ QString schedulePath(const QString &orvaneId, const QString &id)
     return apiPath({"orvanes", PathPart::id(orvaneId), "schedules", PathPart::id(id)});
 }
 
-template <typename Read>
-auto readStrictly(Read &&read)
+template <typename Read> auto readStrictly(Read &&read)
 {
     try {
         return read();
@@ -28,8 +27,7 @@ auto readStrictly(Read &&read)
 }
 
 // Every element of the list must be an object (else the failure names `element`).
-template <typename Reader>
-auto objects(JsonArray array, std::string_view element, Reader reader)
+template <typename Reader> auto objects(JsonArray array, std::string_view element, Reader reader)
 {
     QList<std::decay_t<std::invoke_result_t<Reader &, JsonObject>>> out;
     for (simdjson::dom::element e : array)
@@ -102,7 +100,8 @@ QCoro::Task<TaskSchedule> ScheduleRepository::update(QString orvaneId, QString i
 {
     auto api = m_apiClient;
     const QString list = schedulesPath(orvaneId);
-    auto sending = api->patch(schedulePath(orvaneId, id), boost::json::value(updateBody(expectedVersion, draft, enabled)));
+    auto sending =
+        api->patch(schedulePath(orvaneId, id), boost::json::value(updateBody(expectedVersion, draft, enabled)));
     const JsonBody result = co_await sending;
     auto forget = api->forgetCached(list);
     co_await forget;

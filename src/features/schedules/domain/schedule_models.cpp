@@ -82,8 +82,14 @@ QStringList textList(JsonArray array)
 
 } // namespace
 
-QString scheduleRuleTypeWire(ScheduleRuleType t) { return QString::fromLatin1(kTypes[int(t)].wire); }
-QString scheduleRuleTypeLabel(ScheduleRuleType t) { return QString::fromUtf8(kTypes[int(t)].label); }
+QString scheduleRuleTypeWire(ScheduleRuleType t)
+{
+    return QString::fromLatin1(kTypes[int(t)].wire);
+}
+QString scheduleRuleTypeLabel(ScheduleRuleType t)
+{
+    return QString::fromUtf8(kTypes[int(t)].label);
+}
 
 ScheduleRuleType parseScheduleRuleType(JsonValue value)
 {
@@ -140,7 +146,8 @@ QString ScheduleRule::description() const
         const auto which = numeral(nth);
         if (!day || (nth != -1 && (!which || nth > 4)))
             return QStringLiteral("每月 ") + t; // outside the table: a neutral text
-        const QString order = nth == -1 ? QStringLiteral("最后一个") : QStringLiteral("第") + *which + QStringLiteral("个");
+        const QString order =
+            nth == -1 ? QStringLiteral("最后一个") : QStringLiteral("第") + *which + QStringLiteral("个");
         return QStringLiteral("每月") + order + QStringLiteral("周") + *day + QLatin1Char(' ') + t;
     }
     }
@@ -208,8 +215,7 @@ QList<AttachmentMeta> ScheduleTemplate::attachmentsFor(const QStringList &ids) c
 
 namespace {
 // Every element an object (path "<path>[]") read by reader.
-template <typename Reader>
-auto objectsAt(JsonArray array, std::string_view path, Reader reader)
+template <typename Reader> auto objectsAt(JsonArray array, std::string_view path, Reader reader)
 {
     QList<std::decay_t<std::invoke_result_t<Reader &, JsonObject>>> out;
     const std::string elementPath = std::string(path) + "[]";
@@ -224,11 +230,12 @@ ScheduleTemplate ScheduleTemplate::fromJson(JsonObject o)
     ScheduleTemplate t;
     t.title = jsonString(field(o, "title"), "template.title");
     t.description = jsonStringOrNull(field(o, "description"), "template.description").value_or(QString());
-    t.items = objectsAt(jsonList(field(o, "items"), "template.items"), "template.items", &ScheduleTemplateItem::fromJson);
+    t.items =
+        objectsAt(jsonList(field(o, "items"), "template.items"), "template.items", &ScheduleTemplateItem::fromJson);
     const JsonValue attachments = field(o, "attachments");
     if (!attachments.isNull())
-        t.attachments = objectsAt(jsonList(attachments, "template.attachments"), "template.attachments",
-                                  &AttachmentMeta::fromJson);
+        t.attachments =
+            objectsAt(jsonList(attachments, "template.attachments"), "template.attachments", &AttachmentMeta::fromJson);
     return t;
 }
 

@@ -12,10 +12,7 @@ namespace orvane {
 // and makes no request.
 class CloudStorageRepository {
 public:
-    explicit CloudStorageRepository(std::shared_ptr<ApiClient> apiClient)
-        : m_apiClient(std::move(apiClient))
-    {
-    }
+    explicit CloudStorageRepository(std::shared_ptr<ApiClient> apiClient) : m_apiClient(std::move(apiClient)) {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
 
@@ -23,8 +20,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<CloudStorageRepository> cloudStorageRepositoryProvider{QStringLiteral("cloudStorageRepository"), [](Ref &ref) {
-    return std::make_shared<CloudStorageRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<CloudStorageRepository> cloudStorageRepositoryProvider{
+    QStringLiteral("cloudStorageRepository"),
+    [](Ref &ref) { return std::make_shared<CloudStorageRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

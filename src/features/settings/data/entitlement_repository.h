@@ -12,10 +12,7 @@ namespace orvane {
 // and makes no request.
 class EntitlementRepository {
 public:
-    explicit EntitlementRepository(std::shared_ptr<ApiClient> apiClient)
-        : m_apiClient(std::move(apiClient))
-    {
-    }
+    explicit EntitlementRepository(std::shared_ptr<ApiClient> apiClient) : m_apiClient(std::move(apiClient)) {}
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
 
@@ -23,8 +20,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<EntitlementRepository> entitlementRepositoryProvider{QStringLiteral("entitlementRepository"), [](Ref &ref) {
-    return std::make_shared<EntitlementRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<EntitlementRepository> entitlementRepositoryProvider{
+    QStringLiteral("entitlementRepository"),
+    [](Ref &ref) { return std::make_shared<EntitlementRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

@@ -43,8 +43,7 @@ QString spaceTasksPath(const QString &orvaneId)
     return apiPath({"orvanes", PathPart::id(orvaneId), "tasks"});
 }
 
-template <typename Read>
-auto readStrictly(Read &&read)
+template <typename Read> auto readStrictly(Read &&read)
 {
     try {
         return read();
@@ -171,7 +170,8 @@ ConfirmationResult ConfirmationResult::fromJson(JsonObject o)
 
 QueryParams TaskRepository::listQuery(TaskView view, const ListOptions &options)
 {
-    QueryParams q{{QStringLiteral("view"), taskViewWire(view)}, {QStringLiteral("limit"), QString::number(options.limit)}};
+    QueryParams q{{QStringLiteral("view"), taskViewWire(view)},
+                  {QStringLiteral("limit"), QString::number(options.limit)}};
     if (options.cursor)
         q.append({QStringLiteral("cursor"), *options.cursor});
     if (options.scope != TaskListScope::current)
@@ -232,8 +232,9 @@ QCoro::Task<TaskListPage> TaskRepository::listMy(MyListOptions options) const
 std::optional<TaskListPage> TaskRepository::peekListMy(MyListOptions options) const
 {
     options.cursor.reset();
-    return peekSafely(
-        [&] { return parseCached(m_apiClient->peek(QStringLiteral("/tasks/my"), myListQuery(options)).value(), readPage); });
+    return peekSafely([&] {
+        return parseCached(m_apiClient->peek(QStringLiteral("/tasks/my"), myListQuery(options)).value(), readPage);
+    });
 }
 
 QCoro::Task<TaskListPage> TaskRepository::search(QString orvaneId, QString q) const
@@ -489,8 +490,8 @@ QString TaskRepository::safeFileName(const std::optional<QString> &name, const Q
         out.reserve(text.size());
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.'
-                || u == '_' || u == '-';
+            const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' ||
+                            u == '_' || u == '-';
             out.append(ok ? c : QLatin1Char('_'));
         }
         return out;
@@ -557,7 +558,8 @@ AuditExportResult TaskRepository::writeAuditFallbackNow(const QString &id, const
         // existing file (also one created after we looked), then drop the
         // partial name.
         for (int n = 0;; ++n) {
-            const QString name = n == 0 ? base : stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".ndjson");
+            const QString name =
+                n == 0 ? base : stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".ndjson");
             const QString target = folder + QLatin1Char('/') + name;
             if (::link(partPath.constData(), QFile::encodeName(target).constData()) == 0) {
                 ::unlink(partPath.constData());

@@ -68,7 +68,8 @@ public:
     QCoro::Task<TaskSnapshot> get(QString id) const;
     std::optional<TaskSnapshot> peekGet(const QString &id) const;
     QCoro::Task<TaskListPage> list(QString orvaneId, TaskView view, ListOptions options = ListOptions()) const;
-    std::optional<TaskListPage> peekList(const QString &orvaneId, TaskView view, ListOptions options = ListOptions()) const;
+    std::optional<TaskListPage> peekList(const QString &orvaneId, TaskView view,
+                                         ListOptions options = ListOptions()) const;
     QCoro::Task<TaskListPage> listMy(MyListOptions options = MyListOptions()) const;
     std::optional<TaskListPage> peekListMy(MyListOptions options = MyListOptions()) const;
     QCoro::Task<TaskListPage> search(QString orvaneId, QString q) const;
@@ -82,7 +83,8 @@ public:
     // Clears the urgent mark; nothing raises a task to urgent later.
     QCoro::Task<TaskSnapshot> updatePriority(QString id) const;
     QCoro::Task<TaskSnapshot> addItem(QString id, TaskContent content, ItemKind kind) const;
-    QCoro::Task<TaskSnapshot> editItem(QString id, QString itemId, TaskContent content, qint64 expectedItemVersion) const;
+    QCoro::Task<TaskSnapshot> editItem(QString id, QString itemId, TaskContent content,
+                                       qint64 expectedItemVersion) const;
     QCoro::Task<TaskSnapshot> deleteItem(QString id, QString itemId) const;
     QCoro::Task<TaskSnapshot> setDependencies(QString id, QString itemId, QStringList dependsOn) const;
     QCoro::Task<TaskSnapshot> reorder(QString id, QStringList itemIds, ItemKind kind) const;
@@ -115,8 +117,8 @@ private:
     std::shared_ptr<ApiClient> m_apiClient;
 };
 
-inline const Provider<TaskRepository> taskRepositoryProvider{QStringLiteral("taskRepository"), [](Ref &ref) {
-    return std::make_shared<TaskRepository>(ref.watch(apiClientProvider));
-}};
+inline const Provider<TaskRepository> taskRepositoryProvider{
+    QStringLiteral("taskRepository"),
+    [](Ref &ref) { return std::make_shared<TaskRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane

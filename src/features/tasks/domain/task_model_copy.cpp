@@ -3,14 +3,12 @@
 namespace orvane {
 
 namespace {
-template <typename T>
-void take(T &target, const std::optional<T> &value)
+template <typename T> void take(T &target, const std::optional<T> &value)
 {
     if (value)
         target = *value;
 }
-template <typename T>
-void take(std::optional<T> &target, const std::optional<T> &value)
+template <typename T> void take(std::optional<T> &target, const std::optional<T> &value)
 {
     if (value)
         target = *value;

@@ -13,7 +13,8 @@ struct Row {
     const char *wire;
     const char *label;
 };
-constexpr std::array<Row, 3> kKinds{{{"PRECONDITION", "前置条件"}, {"ACTION", "执行条目"}, {"FINAL_CONFIRMATION", "最终确认"}}};
+constexpr std::array<Row, 3> kKinds{
+    {{"PRECONDITION", "前置条件"}, {"ACTION", "执行条目"}, {"FINAL_CONFIRMATION", "最终确认"}}};
 constexpr std::array<Row, 3> kStatuses{{{"NOT_STARTED", "未开始"}, {"IN_PROGRESS", "进行中"}, {"COMPLETED", "已完成"}}};
 constexpr std::array<Row, 2> kPriorities{{{"NORMAL", "普通"}, {"URGENT", "紧急"}}};
 constexpr std::array<Row, 2> kScopes{{{"ORVANE", "岚驿"}, {"DIRECT", "好友"}}};
@@ -27,8 +28,14 @@ bool looseEquals(JsonValue value, const char *wire)
 
 } // namespace
 
-QString itemKindWire(ItemKind k) { return QString::fromLatin1(kKinds[size_t(k)].wire); }
-QString itemKindLabel(ItemKind k) { return QString::fromUtf8(kKinds[size_t(k)].label); }
+QString itemKindWire(ItemKind k)
+{
+    return QString::fromLatin1(kKinds[size_t(k)].wire);
+}
+QString itemKindLabel(ItemKind k)
+{
+    return QString::fromUtf8(kKinds[size_t(k)].label);
+}
 
 std::optional<ItemKind> itemKindFromWire(const QString &wire)
 {
@@ -47,8 +54,14 @@ ItemKind parseItemKind(JsonValue value, std::string_view path)
     throw JsonFormatException(QStringLiteral("未知的条目类型：") + text);
 }
 
-QString executionStatusWire(ExecutionStatus s) { return QString::fromLatin1(kStatuses[size_t(s)].wire); }
-QString executionStatusLabel(ExecutionStatus s) { return QString::fromUtf8(kStatuses[size_t(s)].label); }
+QString executionStatusWire(ExecutionStatus s)
+{
+    return QString::fromLatin1(kStatuses[size_t(s)].wire);
+}
+QString executionStatusLabel(ExecutionStatus s)
+{
+    return QString::fromUtf8(kStatuses[size_t(s)].label);
+}
 
 ExecutionStatus parseExecutionStatus(JsonValue value)
 {
@@ -60,16 +73,40 @@ ExecutionStatus parseExecutionStatus(JsonValue value)
     throw JsonFormatException(QStringLiteral("未知的执行状态：") + text);
 }
 
-QString taskPriorityWire(TaskPriority p) { return QString::fromLatin1(kPriorities[size_t(p)].wire); }
-QString taskPriorityLabel(TaskPriority p) { return QString::fromUtf8(kPriorities[size_t(p)].label); }
-TaskPriority parseTaskPriority(JsonValue v) { return looseEquals(v, "URGENT") ? TaskPriority::urgent : TaskPriority::normal; }
+QString taskPriorityWire(TaskPriority p)
+{
+    return QString::fromLatin1(kPriorities[size_t(p)].wire);
+}
+QString taskPriorityLabel(TaskPriority p)
+{
+    return QString::fromUtf8(kPriorities[size_t(p)].label);
+}
+TaskPriority parseTaskPriority(JsonValue v)
+{
+    return looseEquals(v, "URGENT") ? TaskPriority::urgent : TaskPriority::normal;
+}
 
-QString taskScopeWire(TaskScope s) { return QString::fromLatin1(kScopes[size_t(s)].wire); }
-QString taskScopeLabel(TaskScope s) { return QString::fromUtf8(kScopes[size_t(s)].label); }
-TaskScope parseTaskScope(JsonValue v) { return looseEquals(v, "DIRECT") ? TaskScope::direct : TaskScope::orvane; }
+QString taskScopeWire(TaskScope s)
+{
+    return QString::fromLatin1(kScopes[size_t(s)].wire);
+}
+QString taskScopeLabel(TaskScope s)
+{
+    return QString::fromUtf8(kScopes[size_t(s)].label);
+}
+TaskScope parseTaskScope(JsonValue v)
+{
+    return looseEquals(v, "DIRECT") ? TaskScope::direct : TaskScope::orvane;
+}
 
-QString taskVisibilityWire(TaskVisibility v) { return QString::fromLatin1(kVisibilities[size_t(v)].wire); }
-QString taskVisibilityLabel(TaskVisibility v) { return QString::fromUtf8(kVisibilities[size_t(v)].label); }
+QString taskVisibilityWire(TaskVisibility v)
+{
+    return QString::fromLatin1(kVisibilities[size_t(v)].wire);
+}
+QString taskVisibilityLabel(TaskVisibility v)
+{
+    return QString::fromUtf8(kVisibilities[size_t(v)].label);
+}
 TaskVisibility parseTaskVisibility(JsonValue v)
 {
     return looseEquals(v, "PRIVATE") ? TaskVisibility::privateTask : TaskVisibility::publicTask;
@@ -254,8 +291,8 @@ std::optional<TaskItemView> TaskSnapshot::finalConfirmation() const
 
 bool TaskSnapshot::isActiveUrgent() const
 {
-    return priority == TaskPriority::urgent && lifecycleStatus == QLatin1String("PUBLISHED")
-        && executionStatus != ExecutionStatus::completed;
+    return priority == TaskPriority::urgent && lifecycleStatus == QLatin1String("PUBLISHED") &&
+           executionStatus != ExecutionStatus::completed;
 }
 
 std::optional<TaskItemView> TaskSnapshot::itemById(const QString &itemId) const

@@ -20,8 +20,8 @@ TaskCounts TaskCounts::fromJson(JsonObject o)
 
 bool TaskListItem::isActiveUrgent() const
 {
-    return priority == TaskPriority::urgent && executionStatus != ExecutionStatus::completed && !isCancelled()
-        && !deletedAt && lifecycleStatus == QLatin1String("PUBLISHED");
+    return priority == TaskPriority::urgent && executionStatus != ExecutionStatus::completed && !isCancelled() &&
+           !deletedAt && lifecycleStatus == QLatin1String("PUBLISHED");
 }
 
 TaskListItem TaskListItem::fromJson(JsonObject o)
@@ -81,8 +81,14 @@ TaskListPage TaskListPage::fromJson(JsonObject o)
     return p;
 }
 
-QString taskViewWire(TaskView v) { return v == TaskView::mine ? QStringLiteral("mine") : QStringLiteral("all"); }
-QString taskViewLabel(TaskView v) { return v == TaskView::mine ? QStringLiteral("我的任务") : QStringLiteral("全部任务"); }
+QString taskViewWire(TaskView v)
+{
+    return v == TaskView::mine ? QStringLiteral("mine") : QStringLiteral("all");
+}
+QString taskViewLabel(TaskView v)
+{
+    return v == TaskView::mine ? QStringLiteral("我的任务") : QStringLiteral("全部任务");
+}
 
 QString taskListScopeWire(TaskListScope s)
 {
@@ -321,14 +327,17 @@ QString timelineEventSummary(const TimelineEvent &event,
         if (n && *n > 0)
             count = QStringLiteral("，共 ") + QString::number(*n) + QStringLiteral(" 项条目");
         const auto priority = textOf(member(P, "priority"));
-        const QString urgent = priority && *priority == QLatin1String("URGENT") ? QStringLiteral("，并标记为紧急") : QString();
+        const QString urgent =
+            priority && *priority == QLatin1String("URGENT") ? QStringLiteral("，并标记为紧急") : QString();
         if (const auto schedule = nonEmptyText(member(S, "scheduleName")))
-            return QStringLiteral("周期计划「") + *schedule + QStringLiteral("」自动发布了任务") + title + count + urgent;
+            return QStringLiteral("周期计划「") + *schedule + QStringLiteral("」自动发布了任务") + title + count +
+                   urgent;
         return actor + QStringLiteral(" 发布了任务") + title + count + urgent;
     }
     if (type == QLatin1String("TASK_UPDATED")) {
         const boost::json::value *changedValue = member(S, "changed");
-        const boost::json::object *changed = changedValue && changedValue->is_object() ? &changedValue->get_object() : nullptr;
+        const boost::json::object *changed =
+            changedValue && changedValue->is_object() ? &changedValue->get_object() : nullptr;
         const bool description = isTrue(changed, "description");
         if (!isTrue(changed, "title"))
             return actor + (description ? QStringLiteral(" 更新了任务说明") : QStringLiteral(" 修改了任务信息"));
@@ -347,14 +356,16 @@ QString timelineEventSummary(const TimelineEvent &event,
         const auto to = integerOf(firstGiven(P, S, "toVersion"));
         QString versions;
         if (from && to)
-            versions = QStringLiteral("（第 ") + QString::number(*from) + QStringLiteral(" 版 → 第 ")
-                + QString::number(*to) + QStringLiteral(" 版）");
+            versions = QStringLiteral("（第 ") + QString::number(*from) + QStringLiteral(" 版 → 第 ") +
+                       QString::number(*to) + QStringLiteral(" 版）");
         const auto lost = integerOf(firstGiven(P, S, "invalidatedConfirmations"));
         QString invalidated;
         if (lost && *lost > 0)
-            invalidated = QStringLiteral("，原有 ") + QString::number(*lost) + QStringLiteral(" 个确认随之失效，需要重新确认");
+            invalidated =
+                QStringLiteral("，原有 ") + QString::number(*lost) + QStringLiteral(" 个确认随之失效，需要重新确认");
         if (!previous.isEmpty() && !itemText.isEmpty() && previous != itemText)
-            return actor + QStringLiteral(" 将条目") + previous + QStringLiteral("改为") + itemText + versions + invalidated;
+            return actor + QStringLiteral(" 将条目") + previous + QStringLiteral("改为") + itemText + versions +
+                   invalidated;
         return actor + QStringLiteral(" 修改了条目") + itemText + versions + invalidated;
     }
     if (type == QLatin1String("ITEM_REMOVED"))
@@ -368,7 +379,8 @@ QString timelineEventSummary(const TimelineEvent &event,
         QString evidence;
         const boost::json::value *ids = member(P, "attachmentIds");
         if (ids && ids->is_array() && !ids->get_array().empty())
-            evidence = QStringLiteral("，并附上 ") + QString::number(ids->get_array().size()) + QStringLiteral(" 份凭证");
+            evidence =
+                QStringLiteral("，并附上 ") + QString::number(ids->get_array().size()) + QStringLiteral(" 份凭证");
         if (!itemText.isEmpty())
             return actor + QStringLiteral(" 确认了") + itemText + evidence;
         return actor + QStringLiteral(" 确认了一个条目") + evidence;
@@ -384,9 +396,10 @@ QString timelineEventSummary(const TimelineEvent &event,
             }
         }
         if (names.isEmpty())
-            return actor + QStringLiteral(" 取消了") + itemText + QStringLiteral("的前序依赖，它现在可以与同组条目并行");
-        return actor + QStringLiteral(" 设定") + itemText + QStringLiteral("需在") + names.join(QStringLiteral("、"))
-            + QStringLiteral("确认后进行");
+            return actor + QStringLiteral(" 取消了") + itemText +
+                   QStringLiteral("的前序依赖，它现在可以与同组条目并行");
+        return actor + QStringLiteral(" 设定") + itemText + QStringLiteral("需在") + names.join(QStringLiteral("、")) +
+               QStringLiteral("确认后进行");
     }
     if (type == QLatin1String("ITEM_CONFIRMATION_REVOKED")) {
         if (!itemText.isEmpty())

@@ -15,9 +15,9 @@ struct PresetRow {
 
 // In display order; the order is also the enumeration order.
 constexpr PresetRow kRows[AccentPreset::count] = {
-    {"royal", "皇家紫", 0xFF5B3CF5}, {"sea", "宝蓝", 0xFF2F6BFF},    {"sky", "天青", 0xFF0088E0},
-    {"mint", "青碧", 0xFF00A57C},    {"grass", "草绿", 0xFF1FA34F},  {"lime", "橄榄", 0xFF5E9A00},
-    {"amber", "橙", 0xFFF27A00},     {"coral", "朱红", 0xFFF03A2E},  {"rose", "玫红", 0xFFF0285A},
+    {"royal", "皇家紫", 0xFF5B3CF5}, {"sea", "宝蓝", 0xFF2F6BFF},        {"sky", "天青", 0xFF0088E0},
+    {"mint", "青碧", 0xFF00A57C},    {"grass", "草绿", 0xFF1FA34F},      {"lime", "橄榄", 0xFF5E9A00},
+    {"amber", "橙", 0xFFF27A00},     {"coral", "朱红", 0xFFF03A2E},      {"rose", "玫红", 0xFFF0285A},
     {"pink", "桃粉", 0xFFE02E92},    {"amethyst", "紫罗兰", 0xFFA24BD6}, {"graphite", "石墨", 0xFF2A2D36},
 };
 
@@ -39,7 +39,10 @@ AccentTone derive(AccentPreset p, Brightness b)
 
 } // namespace
 
-QString brightnessName(Brightness b) { return b == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark"); }
+QString brightnessName(Brightness b)
+{
+    return b == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark");
+}
 
 quint32 mixArgb(quint32 a, quint32 b, double t)
 {
@@ -54,9 +57,18 @@ quint32 mixArgb(quint32 a, quint32 b, double t)
     return out;
 }
 
-QString AccentPreset::name() const { return QString::fromLatin1(kRows[m_id].id); }
-QString AccentPreset::label() const { return QString::fromUtf8(kRows[m_id].label); }
-quint32 AccentPreset::color() const { return kRows[m_id].color; }
+QString AccentPreset::name() const
+{
+    return QString::fromLatin1(kRows[m_id].id);
+}
+QString AccentPreset::label() const
+{
+    return QString::fromUtf8(kRows[m_id].label);
+}
+quint32 AccentPreset::color() const
+{
+    return kRows[m_id].color;
+}
 
 AccentPreset AccentPreset::fromId(const std::optional<QString> &id)
 {

@@ -4,7 +4,10 @@
 
 namespace orvane {
 
-AccentPreset AccentPresetController::build(Ref &) { return UiPrefs::readAccentPreset(); }
+AccentPreset AccentPresetController::build(Ref &)
+{
+    return UiPrefs::readAccentPreset();
+}
 
 void AccentPresetController::setPreset(AccentPreset preset)
 {

@@ -4,7 +4,10 @@
 
 namespace orvane {
 
-AmbientBackdropMode AmbientBackdropController::build(Ref &) { return ambientBackdropMode().value(); }
+AmbientBackdropMode AmbientBackdropController::build(Ref &)
+{
+    return ambientBackdropMode().value();
+}
 
 void AmbientBackdropController::set(AmbientBackdropMode mode)
 {

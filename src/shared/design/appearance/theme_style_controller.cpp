@@ -34,6 +34,9 @@ void ThemeStyleController::set(std::optional<QString> light, std::optional<QStri
     UiPrefs::writeThemeStyle(next.light, next.dark);
 }
 
-void ThemeStyleController::reset() { set(QStringLiteral("day"), QStringLiteral("night")); }
+void ThemeStyleController::reset()
+{
+    set(QStringLiteral("day"), QStringLiteral("night"));
+}
 
 } // namespace orvane

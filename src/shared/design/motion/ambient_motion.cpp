@@ -15,9 +15,18 @@ Observable<bool> &disableFlag()
 
 } // namespace
 
-bool AmbientMotion::accents() { return !disableFlag().value(); }
-bool AmbientMotion::enabled() { return !disableFlag().value(); }
-bool AmbientMotion::platformDisablesAnimations() { return disableFlag().value(); }
+bool AmbientMotion::accents()
+{
+    return !disableFlag().value();
+}
+bool AmbientMotion::enabled()
+{
+    return !disableFlag().value();
+}
+bool AmbientMotion::platformDisablesAnimations()
+{
+    return disableFlag().value();
+}
 
 void AmbientMotion::setPlatformDisablesAnimations(bool disable)
 {
@@ -30,7 +39,10 @@ int AmbientMotion::subscribe(std::function<void()> fn)
     return disableFlag().subscribe([fn = std::move(fn)](const bool &) { fn(); });
 }
 
-void AmbientMotion::unsubscribe(int token) { disableFlag().unsubscribe(token); }
+void AmbientMotion::unsubscribe(int token)
+{
+    disableFlag().unsubscribe(token);
+}
 
 AmbientMotion *AmbientMotion::instance()
 {

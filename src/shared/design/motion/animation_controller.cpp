@@ -10,10 +10,12 @@ namespace orvane {
 
 AnimationController::AnimationController(qint64 durationMs, double initialValue)
     : m_durationMs(durationMs), m_value(std::clamp(initialValue, 0.0, 1.0))
-{
-}
+{}
 
-AnimationController::~AnimationController() { detach(); }
+AnimationController::~AnimationController()
+{
+    detach();
+}
 
 void AnimationController::detach()
 {

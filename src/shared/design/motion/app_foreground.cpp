@@ -17,9 +17,8 @@ Observable<bool> &foreground()
         if (auto *app = qGuiApp) {
             const auto state = QGuiApplication::applicationState();
             initial = state != Qt::ApplicationHidden && state != Qt::ApplicationSuspended;
-            QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [](Qt::ApplicationState s) {
-                foreground().set(s == Qt::ApplicationActive);
-            });
+            QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
+                             [](Qt::ApplicationState s) { foreground().set(s == Qt::ApplicationActive); });
         }
         return new Observable<bool>(initial); // lives as long as the process
     }();
@@ -28,13 +27,19 @@ Observable<bool> &foreground()
 
 } // namespace
 
-bool AppForeground::isForeground() { return foreground().value(); }
+bool AppForeground::isForeground()
+{
+    return foreground().value();
+}
 
 int AppForeground::subscribe(std::function<void()> fn)
 {
     return foreground().subscribe([fn = std::move(fn)](const bool &) { fn(); });
 }
 
-void AppForeground::unsubscribe(int token) { foreground().unsubscribe(token); }
+void AppForeground::unsubscribe(int token)
+{
+    foreground().unsubscribe(token);
+}
 
 } // namespace orvane

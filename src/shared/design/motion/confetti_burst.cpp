@@ -102,8 +102,8 @@ void ConfettiBurst::fire(QQuickItem *context, int count)
         return;
     const QPointF origin = originFor(context);
     QRandomGenerator random(QRandomGenerator::global()->generate());
-    auto particles = makeParticles(count, colorsOf(AppV2Palette::current().value()),
-                                   [&random] { return random.generateDouble(); });
+    auto particles =
+        makeParticles(count, colorsOf(AppV2Palette::current().value()), [&random] { return random.generateDouble(); });
     Haptics::play(Haptics::Kind::mediumImpact);
     new ConfettiLayer(window->contentItem(), origin, std::move(particles));
 }

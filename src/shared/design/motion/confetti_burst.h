@@ -56,8 +56,7 @@ public:
     // Frame geometry at t (0..1 over 1.5 s).
     static double opacityAt(double t);
     static QPointF positionAt(const ConfettiParticle &particle, QPointF origin, double t);
-    static void paintFrame(QPainter &painter, QPointF origin, const std::vector<ConfettiParticle> &particles,
-                           double t);
+    static void paintFrame(QPainter &painter, QPointF origin, const std::vector<ConfettiParticle> &particles, double t);
 
     static ConfettiBurst *create(QQmlEngine *, QJSEngine *);
 

@@ -25,8 +25,7 @@ inline constexpr CubicCurve easeOutCubic{0.215, 0.61, 0.355, 1.0};
 double bounceOut(double t);
 
 // The curve applied on [begin, end] of the progress: 0 before, 1 after.
-template <typename Curve>
-double interval(double t, double begin, double end, const Curve &curve)
+template <typename Curve> double interval(double t, double begin, double end, const Curve &curve)
 {
     if (t <= begin)
         return 0.0;

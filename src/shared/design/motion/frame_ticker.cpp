@@ -41,9 +41,15 @@ void FrameTicker::unsubscribe(int token)
     releaseTimer();
 }
 
-bool FrameTicker::isRunning() const { return m_timer && m_timer->isActive(); }
+bool FrameTicker::isRunning() const
+{
+    return m_timer && m_timer->isActive();
+}
 
-void FrameTicker::releaseTimer() { m_timer.reset(); }
+void FrameTicker::releaseTimer()
+{
+    m_timer.reset();
+}
 
 void FrameTicker::tick()
 {

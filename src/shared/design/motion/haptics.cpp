@@ -17,6 +17,9 @@ void Haptics::play(Kind kind)
         fn(kind);
 }
 
-void Haptics::setHandler(std::function<void(Kind)> fn) { handler() = std::move(fn); }
+void Haptics::setHandler(std::function<void(Kind)> fn)
+{
+    handler() = std::move(fn);
+}
 
 } // namespace orvane

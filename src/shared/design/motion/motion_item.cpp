@@ -33,7 +33,10 @@ MotionItem::MotionItem(QQuickItem *parent) : QQuickItem(parent), m_offset(new Mo
     m_gateToken = AmbientMotion::subscribe([this] { gateChanged(); });
 }
 
-MotionItem::~MotionItem() { AmbientMotion::unsubscribe(m_gateToken); }
+MotionItem::~MotionItem()
+{
+    AmbientMotion::unsubscribe(m_gateToken);
+}
 
 void MotionItem::applyFrame(const MotionFrame &frame)
 {

@@ -42,7 +42,10 @@ void PopIn::setDuration(int ms)
     emit durationChanged();
 }
 
-double PopIn::scaleAt(double from, double t) { return from + (1.0 - from) * SpringCurve::pop.transform(t); }
+double PopIn::scaleAt(double from, double t)
+{
+    return from + (1.0 - from) * SpringCurve::pop.transform(t);
+}
 
 void PopIn::componentComplete()
 {

@@ -17,7 +17,10 @@ SpringCascade::SpringCascade(QQuickItem *parent) : MotionItem(parent), m_control
 // The pending start goes with the item: a removed item never starts.
 SpringCascade::~SpringCascade() = default;
 
-bool SpringCascade::isWaiting() const { return m_delay && m_delay->isActive(); }
+bool SpringCascade::isWaiting() const
+{
+    return m_delay && m_delay->isActive();
+}
 
 void SpringCascade::setIndex(int index)
 {
@@ -44,7 +47,10 @@ void SpringCascade::setRise(double rise)
     emit riseChanged();
 }
 
-qint64 SpringCascade::delayFor(int index, int stepMs) { return qint64(std::max(0, stepMs)) * std::clamp(index, 0, 12); }
+qint64 SpringCascade::delayFor(int index, int stepMs)
+{
+    return qint64(std::max(0, stepMs)) * std::clamp(index, 0, 12);
+}
 
 MotionFrame SpringCascade::frameAt(double value, double rise)
 {

@@ -6,7 +6,10 @@
 
 namespace orvane {
 
-double SpringDescription::dampingRatio() const { return damping / (2.0 * std::sqrt(mass * stiffness)); }
+double SpringDescription::dampingRatio() const
+{
+    return damping / (2.0 * std::sqrt(mass * stiffness));
+}
 
 SpringSimulation::SpringSimulation(const SpringDescription &s)
 {
@@ -72,7 +75,10 @@ const SpringCurve::Entry &SpringCurve::entry() const
     return it->second;
 }
 
-double SpringCurve::endPosition() const { return entry().endPosition; }
+double SpringCurve::endPosition() const
+{
+    return entry().endPosition;
+}
 
 double SpringCurve::transform(double t) const
 {
@@ -84,6 +90,9 @@ double SpringCurve::transform(double t) const
     return e.simulation.position(t * m_seconds) + (1.0 - e.endPosition) * t * t * t;
 }
 
-int SpringCurve::cacheSize() { return int(cache().size()); }
+int SpringCurve::cacheSize()
+{
+    return int(cache().size());
+}
 
 } // namespace orvane

@@ -85,6 +85,9 @@ void CrestWatermark::setCrestScale(qreal s)
     apply(next);
 }
 
-void CrestWatermark::paint(QPainter *painter) { m_painter.paint(*painter, size()); }
+void CrestWatermark::paint(QPainter *painter)
+{
+    m_painter.paint(*painter, size());
+}
 
 } // namespace orvane

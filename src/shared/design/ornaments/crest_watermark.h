@@ -18,7 +18,7 @@ struct CrestWatermarkPainter {
 
     struct Geometry {
         QPointF anchor;
-        qreal unit = 0;      // s
+        qreal unit = 0; // s
         QPointF lilyCentre;
         qreal lilySize = 0;
         qreal leafSize = 0;

@@ -14,8 +14,8 @@ namespace orvane {
 // Where the parts of a labelled divider go in a row of a given width.
 struct FleurRuleLayout {
     static constexpr qreal verticalPadding = 10;
-    static constexpr qreal outerGap = 8;  // line to fleur
-    static constexpr qreal innerGap = 6;  // fleur to label
+    static constexpr qreal outerGap = 8; // line to fleur
+    static constexpr qreal innerGap = 6; // fleur to label
     static constexpr QSizeF fleurBox{10, 12};
 
     QRectF leftLine;

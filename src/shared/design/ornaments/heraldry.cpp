@@ -41,7 +41,10 @@ QPainterPath buildFleurPath()
     return p;
 }
 
-constexpr qreal toDegrees(qreal radians) { return radians * 180.0 / std::numbers::pi; }
+constexpr qreal toDegrees(qreal radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
 
 } // namespace
 
@@ -53,7 +56,10 @@ quint32 guildTincture(QStringView text)
     return kTinctureTable[h % kTinctureTable.size()];
 }
 
-QColor Heraldry::guildTincture(const QString &id) const { return QColor::fromRgba(orvane::guildTincture(id)); }
+QColor Heraldry::guildTincture(const QString &id) const
+{
+    return QColor::fromRgba(orvane::guildTincture(id));
+}
 
 const QPainterPath &Heraldry::fleurPath()
 {
@@ -115,8 +121,8 @@ std::array<Heraldry::LaurelLeaf, 15> Heraldry::laurelLeaves(QPointF p0, QPointF 
     return leaves;
 }
 
-void Heraldry::laurel(QPainter &p, QPointF start, QPointF control, QPointF end, const QBrush &fill,
-                      qreal leafSize, qreal stemWidth)
+void Heraldry::laurel(QPainter &p, QPointF start, QPointF control, QPointF end, const QBrush &fill, qreal leafSize,
+                      qreal stemWidth)
 {
     p.save();
     QPainterPath stem;

@@ -49,8 +49,8 @@ public:
     // The leaf outline with its base at the origin pointing along +x.
     static QPainterPath leafPath(qreal length, qreal width);
     // A laurel branch along the quadratic start -> end with the given control.
-    static void laurel(QPainter &p, QPointF start, QPointF control, QPointF end, const QBrush &fill,
-                       qreal leafSize, qreal stemWidth);
+    static void laurel(QPainter &p, QPointF start, QPointF control, QPointF end, const QBrush &fill, qreal leafSize,
+                       qreal stemWidth);
     // Six leaves around the painter's origin.
     static void rosette(QPainter &p, const QBrush &fill, qreal size);
 

@@ -74,8 +74,8 @@ QRectF ShieldBorder::shapeRect() const
         return boundingRect();
     const qreal spread = m_shadowBlur;
     QRectF r = boundingRect().adjusted(spread, spread, -spread, -spread);
-    r.adjust(std::max(0.0, -m_shadowOffset.x()), std::max(0.0, -m_shadowOffset.y()),
-             -std::max(0.0, m_shadowOffset.x()), -std::max(0.0, m_shadowOffset.y()));
+    r.adjust(std::max(0.0, -m_shadowOffset.x()), std::max(0.0, -m_shadowOffset.y()), -std::max(0.0, m_shadowOffset.x()),
+             -std::max(0.0, m_shadowOffset.y()));
     return r.isValid() ? r : QRectF();
 }
 

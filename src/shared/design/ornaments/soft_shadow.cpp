@@ -35,7 +35,10 @@ void boxPass(uchar *line, int n, int stride, int r, std::vector<uchar> &scratch)
 
 } // namespace
 
-qreal blurRadiusToSigma(qreal radius) { return radius > 0 ? radius * 0.57735 + 0.5 : 0.0; }
+qreal blurRadiusToSigma(qreal radius)
+{
+    return radius > 0 ? radius * 0.57735 + 0.5 : 0.0;
+}
 
 std::array<int, 3> boxesForGauss(qreal sigma)
 {

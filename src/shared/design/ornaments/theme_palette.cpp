@@ -7,11 +7,14 @@ namespace orvane {
 
 ThemePalette::ThemePalette(std::function<void()> onChange)
 {
-    m_token = AppTheme::appliedTokens().subscribe(
-        [fn = std::move(onChange)](const std::optional<AppV2Tokens> &) { fn(); });
+    m_token =
+        AppTheme::appliedTokens().subscribe([fn = std::move(onChange)](const std::optional<AppV2Tokens> &) { fn(); });
 }
 
-ThemePalette::~ThemePalette() { AppTheme::appliedTokens().unsubscribe(m_token); }
+ThemePalette::~ThemePalette()
+{
+    AppTheme::appliedTokens().unsubscribe(m_token);
+}
 
 const AppV2Palette &ThemePalette::current()
 {

@@ -31,7 +31,10 @@ void SpriteCanvas::paint(QPainter *painter)
     SpritePainter::paint(*painter, w, m_sprite->frameInput(), m_sprite->colors());
 }
 
-QString OrvaneSprite::accessibleLabel() { return QStringLiteral("岚驿小球"); }
+QString OrvaneSprite::accessibleLabel()
+{
+    return QStringLiteral("岚驿小球");
+}
 
 OrvaneSprite::OrvaneSprite(QQuickItem *parent)
     : QQuickItem(parent), m_action(sprite::durationOf(SpriteMood::idle, SpriteAccessory::none), 1.0),
@@ -76,8 +79,14 @@ OrvaneSprite::~OrvaneSprite()
 
 // ---- fields ---------------------------------------------------------------
 
-QString OrvaneSprite::moodName() const { return spriteMoodName(m_mood); }
-QString OrvaneSprite::accessoryName() const { return spriteAccessoryName(m_accessory); }
+QString OrvaneSprite::moodName() const
+{
+    return spriteMoodName(m_mood);
+}
+QString OrvaneSprite::accessoryName() const
+{
+    return spriteAccessoryName(m_accessory);
+}
 
 void OrvaneSprite::setMoodName(const QString &name)
 {
@@ -183,14 +192,19 @@ void OrvaneSprite::resetLoop()
     emit loopChanged();
 }
 
-bool OrvaneSprite::loopsNow() const { return m_loopSetting.value_or(m_mood == SpriteMood::thinking); }
+bool OrvaneSprite::loopsNow() const
+{
+    return m_loopSetting.value_or(m_mood == SpriteMood::thinking);
+}
 
-bool OrvaneSprite::isBlinkScheduled() const { return m_blinkTimer && m_blinkTimer->isActive(); }
+bool OrvaneSprite::isBlinkScheduled() const
+{
+    return m_blinkTimer && m_blinkTimer->isActive();
+}
 
 bool OrvaneSprite::isTicking() const
 {
-    return m_action.isAnimating() || m_blink.isAnimating() || (m_loop && m_loop->isAnimating()) ||
-           isBlinkScheduled();
+    return m_action.isAnimating() || m_blink.isAnimating() || (m_loop && m_loop->isAnimating()) || isBlinkScheduled();
 }
 
 SpriteFrameInput OrvaneSprite::frameInput() const
@@ -400,6 +414,9 @@ void OrvaneSprite::applyAccessibility()
     }
 }
 
-void OrvaneSprite::repaint() { m_canvas->update(); }
+void OrvaneSprite::repaint()
+{
+    m_canvas->update();
+}
 
 } // namespace orvane

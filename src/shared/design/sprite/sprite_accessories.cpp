@@ -1,6 +1,6 @@
 // The accessories drawn outside the body's frame, around the body centre.
-#include "shared/design/ornaments/heraldry.h"
 #include "shared/design/motion/curves.h"
+#include "shared/design/ornaments/heraldry.h"
 #include "shared/design/sprite/sprite_painter.h"
 
 #include <algorithm>
@@ -13,7 +13,10 @@ using std::numbers::pi;
 
 namespace {
 
-double unit(double u) { return std::clamp(u, 0.0, 1.0); }
+double unit(double u)
+{
+    return std::clamp(u, 0.0, 1.0);
+}
 
 QColor withOpacity(QColor c, double opacity)
 {
@@ -159,24 +162,22 @@ void composeAccessory(std::vector<SpriteShape> &out, SpriteAccessory accessory, 
             const std::vector<QPointF> mark = {centre + QPointF(-0.45 * R, 0.02 * R),
                                                centre + QPointF(-0.1 * R, 0.36 * R),
                                                centre + QPointF(0.48 * R, -0.32 * R)};
-            addStroke(out, SpritePart::checkMark, partialPolyline(mark, drawn), {}, Qt::white, 0.24 * R,
-                      Qt::RoundJoin);
+            addStroke(out, SpritePart::checkMark, partialPolyline(mark, drawn), {}, Qt::white, 0.24 * R, Qt::RoundJoin);
         }
         break;
     }
 
     case SpriteAccessory::anger: {
-        const double Q =
-            0.16 * r * (1 + 0.3 * std::abs(std::sin(8 * pi * b)) * (1 - b)) * backOut(seg(b, 0, 0.15));
+        const double Q = 0.16 * r * (1 + 0.3 * std::abs(std::sin(8 * pi * b)) * (1 - b)) * backOut(seg(b, 0, 0.15));
         if (Q <= 0)
             break;
         const QPointF centre = at(0.78, -0.72);
         for (int j = 0; j < 4; ++j) {
             const double theta = j * pi / 2 + pi / 4;
-            addStroke(out, SpritePart::angerArc,
-                      arc(centre + QPointF(Q * std::cos(theta), Q * std::sin(theta)), 1.4 * Q, theta + 0.6 * pi,
-                          0.8 * pi),
-                      {}, colors.anger, 0.07 * r, Qt::MiterJoin, j);
+            addStroke(
+                out, SpritePart::angerArc,
+                arc(centre + QPointF(Q * std::cos(theta), Q * std::sin(theta)), 1.4 * Q, theta + 0.6 * pi, 0.8 * pi),
+                {}, colors.anger, 0.07 * r, Qt::MiterJoin, j);
         }
         break;
     }

@@ -8,8 +8,8 @@ constexpr std::array<const char *, spriteMoodCount> kMoodNames = {
 };
 
 constexpr std::array<const char *, spriteAccessoryCount> kAccessoryNames = {
-    "none", "hearts",  "sparkles", "check", "tears",        "anger", "sunglasses", "partyHat",
-    "rosette", "sweat", "arms",     "wave",  "questionMark", "dots",  "starEyes",   "salute",
+    "none",    "hearts", "sparkles", "check", "tears",        "anger", "sunglasses", "partyHat",
+    "rosette", "sweat",  "arms",     "wave",  "questionMark", "dots",  "starEyes",   "salute",
 };
 
 } // namespace
@@ -36,8 +36,14 @@ const std::array<SpriteAccessory, spriteAccessoryCount> &allSpriteAccessories()
     return all;
 }
 
-QString spriteMoodName(SpriteMood mood) { return QString::fromLatin1(kMoodNames[int(mood)]); }
-QString spriteAccessoryName(SpriteAccessory accessory) { return QString::fromLatin1(kAccessoryNames[int(accessory)]); }
+QString spriteMoodName(SpriteMood mood)
+{
+    return QString::fromLatin1(kMoodNames[int(mood)]);
+}
+QString spriteAccessoryName(SpriteAccessory accessory)
+{
+    return QString::fromLatin1(kAccessoryNames[int(accessory)]);
+}
 
 std::optional<SpriteMood> spriteMoodFromName(const QString &name)
 {

@@ -123,8 +123,7 @@ void composeFace(std::vector<SpriteShape> &out, const QTransform &frame, double 
             if (face.eyeCurve < 0)
                 tilt.rotateRadians(s * face.eyeCurve * -0.25);
             const double h = f * o;
-            fill(out, SpritePart::eyeOpen, roundedRect(QRectF(-e / 2, -h / 2, e, h), e / 2), tilt * at, colors.face,
-                 s);
+            fill(out, SpritePart::eyeOpen, roundedRect(QRectF(-e / 2, -h / 2, e, h), e / 2), tilt * at, colors.face, s);
         }
         if (std::abs(face.brow) > 0.05) {
             const double top = ye - 0.85 * f;
@@ -159,9 +158,8 @@ void composeFace(std::vector<SpriteShape> &out, const QTransform &frame, double 
         const double yd = y2 + 0.25 * r * k;
         for (int s : {-1, 1}) {
             const double x = s * 0.36 * r;
-            fill(out, SpritePart::tearStream, roundedRect(QRectF(QPointF(x - 0.06 * r, y1), QPointF(x + 0.06 * r, y2)),
-                                                          0.06 * r),
-                 frame, tear, s);
+            fill(out, SpritePart::tearStream,
+                 roundedRect(QRectF(QPointF(x - 0.06 * r, y1), QPointF(x + 0.06 * r, y2)), 0.06 * r), frame, tear, s);
             if (pose.reveal < 1)
                 fill(out, SpritePart::tearDrop, circle({x, yd}, 0.05 * r * (1 - k)), frame, tear, s);
         }

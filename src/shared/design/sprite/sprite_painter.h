@@ -72,9 +72,9 @@ struct SpriteShape {
     SpritePart part;
     QPainterPath path;
     QTransform transform;
-    QBrush brush;          // the fill, when pen is NoPen
-    QPen pen{Qt::NoPen};   // the stroke, when set
-    int index = 0;         // side (−1, +1) or position of a repeated piece
+    QBrush brush;        // the fill, when pen is NoPen
+    QPen pen{Qt::NoPen}; // the stroke, when set
+    int index = 0;       // side (−1, +1) or position of a repeated piece
 
     bool stroked() const { return pen.style() != Qt::NoPen; }
     QColor color() const { return stroked() ? pen.color() : brush.color(); }
@@ -86,9 +86,9 @@ struct SpriteShape {
 struct SpriteFrameInput {
     SpriteMood mood = SpriteMood::idle;
     SpriteAccessory accessory = SpriteAccessory::none;
-    double action = 1.0;         // action progress; 1 is the rest pose
-    double blink = 1.0;          // 1 with the eyes open
-    std::optional<double> loop;  // the loop's value while looping
+    double action = 1.0;        // action progress; 1 is the rest pose
+    double blink = 1.0;         // 1 with the eyes open
+    std::optional<double> loop; // the loop's value while looping
 
     friend bool operator==(const SpriteFrameInput &, const SpriteFrameInput &) = default;
 };

@@ -13,7 +13,10 @@ using std::numbers::pi;
 
 namespace {
 
-double unit(double u) { return std::clamp(u, 0.0, 1.0); }
+double unit(double u)
+{
+    return std::clamp(u, 0.0, 1.0);
+}
 
 // Lifts the body by h over [a, b], stretched at take-off and squashed at landing.
 void hop(SpritePose &p, double x, double a, double b, double h)
@@ -168,10 +171,22 @@ void accessoryPose(SpritePose &p, SpriteMood mood, SpriteAccessory accessory, do
 
 } // namespace
 
-double seg(double x, double a, double b) { return unit((unit(x) - a) / (b - a)); }
-double bell(double u) { return std::sin(pi * unit(u)); }
-double easeOut(double u) { return curves::easeOutCubic.transform(unit(u)); }
-double backOut(double u) { return SpringCurve::pop.transform(unit(u)); }
+double seg(double x, double a, double b)
+{
+    return unit((unit(x) - a) / (b - a));
+}
+double bell(double u)
+{
+    return std::sin(pi * unit(u));
+}
+double easeOut(double u)
+{
+    return curves::easeOutCubic.transform(unit(u));
+}
+double backOut(double u)
+{
+    return SpringCurve::pop.transform(unit(u));
+}
 
 SpritePose poseAt(SpriteMood mood, SpriteAccessory accessory, std::optional<double> loop, double x)
 {

@@ -47,7 +47,10 @@ bool ProAuraRing::motionAllowed(const QQuickWindow *window) const
     return AmbientMotion::enabled() && isVisible() && window != nullptr;
 }
 
-void ProAuraRing::syncSubscription() { syncSubscription(window()); }
+void ProAuraRing::syncSubscription()
+{
+    syncSubscription(window());
+}
 
 void ProAuraRing::syncSubscription(const QQuickWindow *window)
 {
@@ -78,7 +81,10 @@ void ProAuraRing::rebuild()
         update();
 }
 
-void ProAuraRing::paint(QPainter *painter) { m_painter.paint(*painter, size()); }
+void ProAuraRing::paint(QPainter *painter)
+{
+    m_painter.paint(*painter, size());
+}
 
 void ProAuraRing::itemChange(ItemChange change, const ItemChangeData &value)
 {
@@ -96,4 +102,3 @@ void ProAuraRing::componentComplete()
 }
 
 } // namespace orvane
-

@@ -62,9 +62,9 @@ const Lut &sweepLut(std::span<const quint32> colors, std::span<const qreal> stop
 // shared by every ring of that size. Kept as columns so that the per-frame
 // arithmetic runs over plain float arrays.
 struct RingPixels {
-    std::vector<int> offset;    // in pixels from the first one of the image
-    std::vector<int> turnIndex; // the pixel's angle as a colour-table slot
-    std::vector<float> rho;     // distance from the centre, logical pixels
+    std::vector<int> offset;           // in pixels from the first one of the image
+    std::vector<int> turnIndex;        // the pixel's angle as a colour-table slot
+    std::vector<float> rho;            // distance from the centre, logical pixels
     std::vector<float> s3, c3, s5, c5; // sin/cos of 3θ and 5θ, for the ripple
     std::size_t size() const { return rho.size(); }
 };
@@ -183,8 +183,7 @@ QPainterPath ProAuraRingPainter::liquidPath(QPointF c, qreal R, qreal glow, qrea
     return path;
 }
 
-QRgb ProAuraRingPainter::sweepColor(std::span<const quint32> colors, std::span<const qreal> stops, qreal alpha,
-                                   qreal t)
+QRgb ProAuraRingPainter::sweepColor(std::span<const quint32> colors, std::span<const qreal> stops, qreal alpha, qreal t)
 {
     const auto n = colors.size();
     if (n == 0)
@@ -210,9 +209,8 @@ QRgb ProAuraRingPainter::sweepColor(std::span<const quint32> colors, std::span<c
     return qPremultiply(c.rgba());
 }
 
-std::array<ProAuraRingPainter::Sparkle, 3> ProAuraRingPainter::sparklesFor(QPointF c, qreal R,
-                                                                             const ProAuraMetrics &m, qreal phase,
-                                                                             quint32 sparkleColor)
+std::array<ProAuraRingPainter::Sparkle, 3> ProAuraRingPainter::sparklesFor(QPointF c, qreal R, const ProAuraMetrics &m,
+                                                                           qreal phase, quint32 sparkleColor)
 {
     constexpr std::array<qreal, 3> base = {0.35, 2.55, 4.45};
     std::array<Sparkle, 3> out{};
@@ -222,8 +220,8 @@ std::array<ProAuraRingPainter::Sparkle, 3> ProAuraRingPainter::sparklesFor(QPoin
         const qreal e = base[size_t(i)] + phase;
         const qreal t = 0.5 + 0.5 * std::sin(2 * phase + 2.1 * i);
         const qreal rho = R + 0.15 * r + g * (0.65 * std::sin(3 * e - phase) + 0.35 * std::sin(5 * e + 2 * phase));
-        out[size_t(i)] = {QPointF(c.x() + rho * std::cos(e), c.y() + rho * std::sin(e)),
-                          0.68 * r * (0.65 + 0.45 * t), withAlpha(sparkleColor | 0xFF000000u, 0.22 + 0.72 * t)};
+        out[size_t(i)] = {QPointF(c.x() + rho * std::cos(e), c.y() + rho * std::sin(e)), 0.68 * r * (0.65 + 0.45 * t),
+                          withAlpha(sparkleColor | 0xFF000000u, 0.22 + 0.72 * t)};
     }
     return out;
 }
@@ -260,8 +258,12 @@ void ProAuraRingPainter::rasterize(QImage &image, QSizeF box, qreal scale) const
     const float hBody = r / 2;
     const float hGlint = std::max(0.9f, 0.34f * r) / 2;
     const float reach = hGlow + 1.f / k;
-    const GeometryKey key{image.size(), box,      scale, std::max(0.0, R - metrics.glow - reach),
-                          R + metrics.glow + reach, int(image.bytesPerLine())};
+    const GeometryKey key{image.size(),
+                          box,
+                          scale,
+                          std::max(0.0, R - metrics.glow - reach),
+                          R + metrics.glow + reach,
+                          int(image.bytesPerLine())};
     const RingPixels &px = ringPixels(key);
     const std::size_t n = px.size();
 

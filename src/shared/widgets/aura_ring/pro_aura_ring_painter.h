@@ -4,9 +4,9 @@
 
 #include <QColor>
 #include <QImage>
-#include <QRgb>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRgb>
 #include <QSizeF>
 #include <array>
 #include <span>

@@ -53,8 +53,8 @@ void OrvaneMarkTile::paint(QPainter &p, qreal size) const
     p.fillPath(outline, fill);
     // The border sits inside the edge, as a shape's border side does.
     const qreal inset = borderWidth / 2;
-    const QPainterPath inner =
-        VurireRadius::shape(std::max(0.0, radius - inset)).path(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
+    const QPainterPath inner = VurireRadius::shape(std::max(0.0, radius - inset))
+                                   .path(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
     p.strokePath(inner, QPen(borderColor, borderWidth));
     p.restore();
 }

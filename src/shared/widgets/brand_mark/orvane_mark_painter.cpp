@@ -16,7 +16,10 @@ namespace {
 constexpr qreal kTwoPi = 2 * std::numbers::pi;
 constexpr quint32 kWingDeep = 0xFFD4982A;
 
-qreal cross(QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); }
+qreal cross(QPointF u, QPointF v)
+{
+    return u.x() * v.y() - u.y() * v.x();
+}
 
 // An arc about centre from the current point's angle to `to`, the sweep's
 // sign chosen by the (u, v) orientation and normalised into one turn.
@@ -176,8 +179,8 @@ void OrvaneMarkPainter::paint(QPainter &p, QSizeF canvas) const
         paintSoftShadow(p, hook.translated(0, tile ? 14 : 20), withAlpha(deep, dark ? 0.42 : 0.18), tile ? 18 : 26);
         p.save();
         p.setTransform(wingT, true);
-        paintSoftShadow(p, wing.translated(0, tile ? 12 : 18), withAlpha(QColor::fromRgba(kWingDeep), dark ? 0.44 : 0.24),
-                        tile ? 15 : 24);
+        paintSoftShadow(p, wing.translated(0, tile ? 12 : 18),
+                        withAlpha(QColor::fromRgba(kWingDeep), dark ? 0.44 : 0.24), tile ? 15 : 24);
         p.restore();
     }
 

@@ -9,9 +9,9 @@
 #include "core/media/voice/native_voice_player.h"
 #include "core/media/voice/voice_bridge.h"
 
+#include "support/fake_channels.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
-#include "support/fake_channels.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -55,7 +55,8 @@ public:
         }
         const QString socket = m_dir.filePath(QStringLiteral("native"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME", "PULSE_STATE_PATH"})
+        for (const char *name :
+             {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME", "PULSE_STATE_PATH"})
             env.insert(QString::fromLatin1(name), m_dir.path());
         // Off the session bus: a server there claims org.pulseaudio.Server, and a
         // second one (a test running beside this one) would give up and exit.
@@ -65,9 +66,10 @@ public:
         // The server goes with this process, however the process ends.
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=30"),
-                                QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr"),
-                                QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+        m_process.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                                QStringLiteral("--exit-idle-time=30"), QStringLiteral("--use-pid-file=no"),
+                                QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
+                                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
                                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=orvane_speaker"),
                                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=orvane_tone"),
                                 QStringLiteral("-L"), QStringLiteral("module-sine sink=orvane_tone frequency=440"),
@@ -76,15 +78,15 @@ public:
             m_reason = QStringLiteral("pulseaudio did not start");
             return;
         }
-        if (!waitUntil([&] { return QFileInfo::exists(socket) || m_process.state() != QProcess::Running; }, 10000)
-            || m_process.state() != QProcess::Running) {
+        if (!waitUntil([&] { return QFileInfo::exists(socket) || m_process.state() != QProcess::Running; }, 10000) ||
+            m_process.state() != QProcess::Running) {
             m_reason = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
             return;
         }
         qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
         QString said;
-        if (!pactl({QStringLiteral("set-default-sink"), QStringLiteral("orvane_speaker")}, &said)
-            || !pactl({QStringLiteral("set-default-source"), QStringLiteral("orvane_mic")}, &said)) {
+        if (!pactl({QStringLiteral("set-default-sink"), QStringLiteral("orvane_speaker")}, &said) ||
+            !pactl({QStringLiteral("set-default-source"), QStringLiteral("orvane_mic")}, &said)) {
             m_reason = QStringLiteral("pactl could not set the default devices: ") + said;
             return;
         }
@@ -108,7 +110,10 @@ public:
         args << micArguments().split(QLatin1Char(' '));
         return pactl(args) && pactl({QStringLiteral("set-default-source"), QStringLiteral("orvane_mic")});
     }
-    static bool unplugMicrophone() { return pactl({QStringLiteral("unload-module"), QStringLiteral("module-remap-source")}); }
+    static bool unplugMicrophone()
+    {
+        return pactl({QStringLiteral("unload-module"), QStringLiteral("module-remap-source")});
+    }
 
     // pactl against our server (device hot-plugging).
     static bool pactl(const QStringList &args, QString *output = nullptr)
@@ -129,17 +134,16 @@ private:
     QString m_reason;
 };
 
-PulseServer *PulseServer::instance =
-    static_cast<PulseServer *>(::testing::AddGlobalTestEnvironment(new PulseServer));
+PulseServer *PulseServer::instance = static_cast<PulseServer *>(::testing::AddGlobalTestEnvironment(new PulseServer));
 
 // A tone made by sox, as a child process.
 QString makeTone(const QString &path, double seconds)
 {
     QProcess sox;
-    sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                                      QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
-                                      path, QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
-                                      QStringLiteral("440")});
+    sox.start(QStringLiteral("sox"),
+              {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+               QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), path, QStringLiteral("synth"),
+               QString::number(seconds), QStringLiteral("sine"), QStringLiteral("440")});
     if (!sox.waitForFinished(20000) || sox.exitCode() != 0)
         return QString();
     return path;
@@ -161,7 +165,8 @@ protected:
             GTEST_SKIP() << "the sound server shows no devices";
         if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
             GTEST_SKIP() << "sox is not installed";
-        media = registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
+        media =
+            registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
         service = registerNativeVoice(channels.registry, *media, {.recordingsFolder = recordings()});
         QObject::connect(&voice, &VoiceBridge::voiceEvent, [this](const QVariantMap &e) { events << e; });
     }
@@ -184,20 +189,21 @@ protected:
     std::optional<QVariantMap> await(const QString &state, qsizetype from = 0, int timeoutMs = 15000)
     {
         std::optional<QVariantMap> found;
-        waitUntil([&] {
-            for (qsizetype i = from; i < events.size(); ++i) {
-                if (events[i].value("state") == state) {
-                    found = events[i];
-                    return true;
+        waitUntil(
+            [&] {
+                for (qsizetype i = from; i < events.size(); ++i) {
+                    if (events[i].value("state") == state) {
+                        found = events[i];
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, timeoutMs);
+                return false;
+            },
+            timeoutMs);
         return found;
     }
 
-    template <typename T>
-    QString failure(QCoro::Task<T> task)
+    template <typename T> QString failure(QCoro::Task<T> task)
     {
         try {
             runUntil(std::move(task));
@@ -282,10 +288,13 @@ TEST_F(RealAudio, RecordsAnM4aThatPlaysBack)
     runUntil(voice.startVoiceRecording());
     // The microphone hears a tone, so the meter moves.
     double level = 0;
-    EXPECT_TRUE(waitUntil([&] {
-        level = runUntil(voice.voiceLevel());
-        return level > 0.2;
-    }, 10000)) << "level stayed at " << level;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            level = runUntil(voice.voiceLevel());
+            return level > 0.2;
+        },
+        10000))
+        << "level stayed at " << level;
     test::runFor(800);
     const VoiceRecording rec = runUntil(voice.stopVoiceRecording(), 15000);
 
@@ -347,7 +356,8 @@ TEST_F(RealAudio, SoundEffectsLoadOnceAndPlay)
     runUntil(voice.loadSfx({tick}));
     QSoundEffect *effect = service->soundEffects().effect(tick);
     ASSERT_NE(effect, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return effect->status() == QSoundEffect::Ready || effect->status() == QSoundEffect::Error; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return effect->status() == QSoundEffect::Ready || effect->status() == QSoundEffect::Error; }));
     ASSERT_EQ(effect->status(), QSoundEffect::Ready);
     bool played = false;
     QObject watching; // ends the connection with this test

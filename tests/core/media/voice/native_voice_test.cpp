@@ -34,13 +34,13 @@ protected:
 
     NativeVoiceTest()
     {
-        media = registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
+        media =
+            registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
         service = registerNativeVoice(channels.registry, *media,
                                       {.recordingsFolder = QDir(home.path()).filePath(QStringLiteral("rec"))});
     }
 
-    template <typename T>
-    MediaBridgeException failure(QCoro::Task<T> task)
+    template <typename T> MediaBridgeException failure(QCoro::Task<T> task)
     {
         try {
             runUntil(std::move(task));
@@ -106,7 +106,8 @@ TEST_F(NativeVoiceTest, AlbumRefusesWhatItCannotSave)
     media = registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
     service = registerNativeVoice(channels.registry, *media,
                                   {.albumFolder = QDir(home.path()).filePath(QStringLiteral("blocked/album"))});
-    EXPECT_EQ(failure(voice.saveImageToAlbum(picture(QStringLiteral("a.png")))).code(), QStringLiteral("ALBUM_UNAVAILABLE"));
+    EXPECT_EQ(failure(voice.saveImageToAlbum(picture(QStringLiteral("a.png")))).code(),
+              QStringLiteral("ALBUM_UNAVAILABLE"));
 }
 
 TEST_F(NativeVoiceTest, NothingPlayingOrRecordingGivesTheDocumentedOutcomes)

@@ -21,8 +21,7 @@ protected:
     VoiceBridge voice{bridge};
 
     // Runs a call and returns the MediaBridgeException it failed with.
-    template <typename T>
-    MediaBridgeException failure(QCoro::Task<T> task)
+    template <typename T> MediaBridgeException failure(QCoro::Task<T> task)
     {
         try {
             runUntil(std::move(task));
@@ -38,12 +37,11 @@ protected:
 struct LoudCase {
     const char *method;
     std::function<QCoro::Task<>(VoiceBridge &)> call;
-    const char *fallback;     // host error without a message
-    const char *unsupported;  // no handler
+    const char *fallback;    // host error without a message
+    const char *unsupported; // no handler
 };
 
-template <typename T>
-QCoro::Task<> discardResult(QCoro::Task<T> task)
+template <typename T> QCoro::Task<> discardResult(QCoro::Task<T> task)
 {
     co_await task;
 }
@@ -55,7 +53,8 @@ QCoro::Task<> stopAsVoid(VoiceBridge &v)
 }
 
 const LoudCase kLoud[] = {
-    {"startVoiceRecording", [](VoiceBridge &v) { return v.startVoiceRecording(); }, "无法开始录音", "当前设备不支持语音消息"},
+    {"startVoiceRecording", [](VoiceBridge &v) { return v.startVoiceRecording(); }, "无法开始录音",
+     "当前设备不支持语音消息"},
     {"stopVoiceRecording", stopAsVoid, "录音失败，请重试", "当前设备不支持语音消息"},
     {"playVoice", [](VoiceBridge &v) { return v.playVoice(QStringLiteral("/tmp/a.m4a")); }, "无法播放这段语音",
      "当前设备不支持语音消息"},
@@ -81,9 +80,8 @@ TEST_F(VoiceBridgeTest, LoudOperationsReportNoHandlerAndHostErrors)
         auto missing = failure(c.call(voice));
         EXPECT_EQ(missing.code(), QStringLiteral("UNSUPPORTED"));
 
-        host.on(QString::fromLatin1(c.method), [](const QVariantMap &) -> QVariant {
-            throw PlatformException(QStringLiteral("DEVICE_BUSY"));
-        });
+        host.on(QString::fromLatin1(c.method),
+                [](const QVariantMap &) -> QVariant { throw PlatformException(QStringLiteral("DEVICE_BUSY")); });
         auto bare = failure(c.call(voice));
         EXPECT_EQ(bare.code(), QStringLiteral("DEVICE_BUSY"));
         EXPECT_EQ(bare.message(), QString::fromUtf8(c.fallback));
@@ -191,8 +189,14 @@ TEST_F(VoiceBridgeTest, LevelIsClampedAndNeverFails)
         return answer;
     });
     const std::vector<std::pair<QVariant, double>> cases = {
-        {1.7, 1.0}, {0.42, 0.42}, {-0.3, 0.0}, {1, 1.0}, {QVariant(), 0.0},
-        {QStringLiteral("0.5"), 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0}, {QStringLiteral("throw"), 0.0},
+        {1.7, 1.0},
+        {0.42, 0.42},
+        {-0.3, 0.0},
+        {1, 1.0},
+        {QVariant(), 0.0},
+        {QStringLiteral("0.5"), 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {QStringLiteral("throw"), 0.0},
     };
     for (const auto &[value, expected] : cases) {
         answer = value;
@@ -212,16 +216,16 @@ struct FakeEventHost {
     explicit FakeEventHost(ChannelRegistry &registry)
     {
         registry.setStreamHandler(kEvents, {
-            [s = state](const QVariant &args, EventSink *sink) {
-                ++s->listens;
-                s->listenArgs = args;
-                s->sink = sink;
-            },
-            [s = state](const QVariant &args) {
-                s->cancelled = args;
-                s->sink = nullptr;
-            },
-        });
+                                               [s = state](const QVariant &args, EventSink *sink) {
+                                                   ++s->listens;
+                                                   s->listenArgs = args;
+                                                   s->sink = sink;
+                                               },
+                                               [s = state](const QVariant &args) {
+                                                   s->cancelled = args;
+                                                   s->sink = nullptr;
+                                               },
+                                           });
     }
     std::shared_ptr<State> state = std::make_shared<State>();
     State *operator->() const { return state.get(); }
@@ -277,7 +281,8 @@ TEST(VoiceBridgeEvents, OnlyMapsBecomeEvents)
 {
     EXPECT_TRUE(VoiceBridge::voiceEventFromHost(QVariantList{1, 2}).isEmpty());
     EXPECT_TRUE(VoiceBridge::voiceEventFromHost(QVariant()).isEmpty());
-    EXPECT_EQ(VoiceBridge::voiceEventFromHost(QVariantMap{{"state", "paused"}}).value("state"), QStringLiteral("paused"));
+    EXPECT_EQ(VoiceBridge::voiceEventFromHost(QVariantMap{{"state", "paused"}}).value("state"),
+              QStringLiteral("paused"));
 }
 
 } // namespace

@@ -25,6 +25,7 @@ private:
 };
 
 inline const Provider<ExampleNotesRepository> exampleNotesRepositoryProvider{
-    "exampleNotesRepository", [](Ref &ref) { return std::make_shared<ExampleNotesRepository>(ref.watch(apiClientProvider)); }};
+    "exampleNotesRepository",
+    [](Ref &ref) { return std::make_shared<ExampleNotesRepository>(ref.watch(apiClientProvider)); }};
 
 } // namespace orvane::example

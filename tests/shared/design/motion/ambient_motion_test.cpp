@@ -41,7 +41,8 @@ TEST_F(AmbientMotionTest, QmlSeesTheGateAsASingletonWithLiveProperties)
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
     EXPECT_TRUE(object->property("accents").toBool());
-    EXPECT_EQ(engine.singletonInstance<AmbientMotion *>(qmlTypeId("Orvane.Design", 1, 0, "AmbientMotion")), AmbientMotion::instance());
+    EXPECT_EQ(engine.singletonInstance<AmbientMotion *>(qmlTypeId("Orvane.Design", 1, 0, "AmbientMotion")),
+              AmbientMotion::instance());
     AmbientMotion::setPlatformDisablesAnimations(true);
     EXPECT_FALSE(object->property("accents").toBool());
     EXPECT_FALSE(object->property("ambient").toBool());

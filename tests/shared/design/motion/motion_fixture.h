@@ -25,8 +25,7 @@ protected:
     }
 
     // Runs a component's creation the way the QML engine does.
-    template <typename T>
-    std::unique_ptr<T> complete(std::unique_ptr<T> item)
+    template <typename T> std::unique_ptr<T> complete(std::unique_ptr<T> item)
     {
         static_cast<QQmlParserStatus *>(item.get())->classBegin();
         static_cast<QQmlParserStatus *>(item.get())->componentComplete();

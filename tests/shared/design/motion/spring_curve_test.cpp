@@ -1,8 +1,8 @@
 #include "shared/design/motion/curves.h"
 #include "shared/design/motion/spring_curve.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
@@ -41,7 +41,8 @@ TEST_P(SpringPresetTest, EndsExactlyAtZeroAndOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, SpringPresetTest,
-                         ::testing::Values(PresetCase{"entrance", &SpringCurve::entrance, 0.843, 1.00522, 0.929, 1.0041},
+                         ::testing::Values(PresetCase{"entrance", &SpringCurve::entrance, 0.843, 1.00522, 0.929,
+                                                      1.0041},
                                            PresetCase{"pop", &SpringCurve::pop, 0.629, 0.99431, 1.078, 1.0793},
                                            PresetCase{"cascade", &SpringCurve::cascade, 0.899, 1.00140, 0.898, 1.0000},
                                            PresetCase{"snap", &SpringCurve::snap, 0.789, 1.01045, 0.934, 1.0125}),
@@ -64,10 +65,10 @@ TEST(SpringCurveTest, SimulatesEachParameterSetOnce)
 TEST(SpringSimulationTest, SolvesTheSpringEquationInEveryDampingRegime)
 {
     const SpringDescription springs[] = {
-        {1, 460, 27},  // under-damped
-        {1, 100, 20},  // critically damped: c² = 4mk
-        {1, 100, 50},  // over-damped
-        {2, 300, 10},  // heavier mass
+        {1, 460, 27}, // under-damped
+        {1, 100, 20}, // critically damped: c² = 4mk
+        {1, 100, 50}, // over-damped
+        {2, 300, 10}, // heavier mass
     };
     for (const auto &s : springs) {
         SCOPED_TRACE(testing::Message() << "k=" << s.stiffness << " c=" << s.damping << " m=" << s.mass);

@@ -19,12 +19,12 @@ struct TinctureCase {
 TEST(GuildTincture, PicksTheTableEntryOfTheHash)
 {
     const TinctureCase cases[] = {
-        {QString(), 0xFF5B3CF5},                                         // empty: first entry
-        {QStringLiteral("A"), 0xFF2F6BFF},                               // 65 mod 8 = 1
-        {QStringLiteral("H"), 0xFF5B3CF5},                               // 72 mod 8 = 0
-        {QStringLiteral("G"), 0xFFE02E92},                               // 71 mod 8 = 7
-        {QStringLiteral("AB"), 0xFF2F6BFF},                              // 31*65+66 = 2081
-        {QStringLiteral("hall-0042"), 0xFF00A57C},                       // wraps past 2^31
+        {QString(), 0xFF5B3CF5},                   // empty: first entry
+        {QStringLiteral("A"), 0xFF2F6BFF},         // 65 mod 8 = 1
+        {QStringLiteral("H"), 0xFF5B3CF5},         // 72 mod 8 = 0
+        {QStringLiteral("G"), 0xFFE02E92},         // 71 mod 8 = 7
+        {QStringLiteral("AB"), 0xFF2F6BFF},        // 31*65+66 = 2081
+        {QStringLiteral("hall-0042"), 0xFF00A57C}, // wraps past 2^31
         {QStringLiteral("orv_8f3a2c1d-77aa-4e21-9a0b-3c5d9e1f2a44"), 0xFF2F6BFF},
         {QStringLiteral("岚驿大厅"), 0xFFF27A00},
         // Code units, not code points: the surrogate pair counts twice.

@@ -1,11 +1,11 @@
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
-#include "shared/design/ornaments/theme_palette.h"
 #include "shared/design/ornaments/crest_watermark.h"
 #include "shared/design/ornaments/fleur_rule.h"
 #include "shared/design/ornaments/paint_recorder.h"
 #include "shared/design/ornaments/perforation.h"
 #include "shared/design/ornaments/shield_border.h"
+#include "shared/design/ornaments/theme_palette.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

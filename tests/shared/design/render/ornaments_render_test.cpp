@@ -64,7 +64,8 @@ std::vector<QImage> ornamentCells(const AppV2Palette &palette, QStringList &capt
     });
     add("tinctures", cell, [&](QPainter &p) {
         for (int i = 0; i < 8; ++i)
-            p.fillRect(QRectF(10 + (i % 4) * 26, 24 + (i / 4) * 40, 22, 32), QColor::fromRgba(kTinctureTable[size_t(i)]));
+            p.fillRect(QRectF(10 + (i % 4) * 26, 24 + (i / 4) * 40, 22, 32),
+                       QColor::fromRgba(kTinctureTable[size_t(i)]));
     });
     // The messages tab's hall card and the chat's bounty card.
     const QColor hall = QColor::fromRgba(guildTincture(QStringLiteral("orv_hall_7")));
@@ -74,7 +75,8 @@ std::vector<QImage> ornamentCells(const AppV2Palette &palette, QStringList &capt
     });
     add("bounty card", {240, 120}, [&](QPainter &p) {
         card(p, {240, 120}, palette);
-        CrestWatermarkPainter{alpha(palette.warning, palette.isDark() ? 0.1 : 0.07), {0.86, 0.4}, 1.2}.paint(p, {240, 120});
+        CrestWatermarkPainter{alpha(palette.warning, palette.isDark() ? 0.1 : 0.07), {0.86, 0.4}, 1.2}.paint(
+            p, {240, 120});
         p.translate(12, 92);
         PerforationPainter{alpha(palette.warning, 0.28)}.paint(p, {216, 8});
     });

@@ -9,8 +9,7 @@
 
 namespace orvane::test::render {
 
-QImage paintImage(QSizeF logicalSize, qreal dpr, const std::function<void(QPainter &)> &paint,
-                  const QColor &background)
+QImage paintImage(QSizeF logicalSize, qreal dpr, const std::function<void(QPainter &)> &paint, const QColor &background)
 {
     const QSize pixels = (logicalSize * dpr).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -24,7 +23,8 @@ QImage paintImage(QSizeF logicalSize, qreal dpr, const std::function<void(QPaint
 
 QImage paintItem(QQuickPaintedItem &item, qreal dpr, const QColor &background)
 {
-    return paintImage(item.size(), dpr, [&item](QPainter &p) { item.paint(&p); }, background);
+    return paintImage(
+        item.size(), dpr, [&item](QPainter &p) { item.paint(&p); }, background);
 }
 
 QImage contactSheet(const std::vector<QImage> &cells, int columns, const QStringList &captions,
@@ -69,7 +69,10 @@ QString outputDir()
     return dir;
 }
 
-QString goldenDir() { return QStringLiteral(ORVANE_GOLDEN_DIR); }
+QString goldenDir()
+{
+    return QStringLiteral(ORVANE_GOLDEN_DIR);
+}
 
 QString save(const QImage &image, const QString &name)
 {
@@ -124,20 +127,20 @@ ImageDiff compare(const QImage &actualIn, const QImage &expectedIn, int toleranc
     }
     const QImage golden(goldenPath);
     if (golden.isNull())
-        return ::testing::AssertionFailure() << "no golden image " << goldenPath.toStdString()
-                                             << " (run with ORVANE_UPDATE_GOLDEN=1 to create it from "
-                                             << actualPath.toStdString() << ")";
+        return ::testing::AssertionFailure()
+               << "no golden image " << goldenPath.toStdString()
+               << " (run with ORVANE_UPDATE_GOLDEN=1 to create it from " << actualPath.toStdString() << ")";
     const ImageDiff diff = compare(image, golden, tolerance);
     if (!diff.sameSize)
-        return ::testing::AssertionFailure() << name.toStdString() << ": size " << image.width() << "x"
-                                             << image.height() << " differs from the golden's " << golden.width()
-                                             << "x" << golden.height();
+        return ::testing::AssertionFailure()
+               << name.toStdString() << ": size " << image.width() << "x" << image.height()
+               << " differs from the golden's " << golden.width() << "x" << golden.height();
     if (diff.fraction > maxFraction) {
         const QString diffPath = save(diff.visual, name + QStringLiteral(".diff"));
-        return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels ("
-                                             << diff.fraction * 100 << " %) differ by more than " << tolerance
-                                             << "; see " << actualPath.toStdString() << " and "
-                                             << diffPath.toStdString();
+        return ::testing::AssertionFailure()
+               << name.toStdString() << ": " << diff.differing << " pixels (" << diff.fraction * 100
+               << " %) differ by more than " << tolerance << "; see " << actualPath.toStdString() << " and "
+               << diffPath.toStdString();
     }
     return ::testing::AssertionSuccess();
 }

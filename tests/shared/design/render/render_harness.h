@@ -35,10 +35,10 @@ QString save(const QImage &image, const QString &name);
 
 struct ImageDiff {
     bool sameSize = false;
-    int differing = 0;      // pixels with a channel further apart than the tolerance
-    double fraction = 1.0;  // differing / all pixels
-    int maxDelta = 0;       // largest channel difference seen
-    QImage visual;          // differing pixels in red over a faded copy of the expected image
+    int differing = 0;     // pixels with a channel further apart than the tolerance
+    double fraction = 1.0; // differing / all pixels
+    int maxDelta = 0;      // largest channel difference seen
+    QImage visual;         // differing pixels in red over a faded copy of the expected image
 };
 ImageDiff compare(const QImage &actual, const QImage &expected, int channelTolerance);
 

@@ -21,12 +21,13 @@ QImage mascot(SpriteFrameInput in, const AppV2Palette &palette = AppV2Palette::l
     // The whole reach of the drawing, not only the mascot's box.
     const SpriteColors colors = SpriteColors::fromPalette(palette);
     const QRectF bounds = SpritePainter::paintBounds(size);
-    return paintImage(bounds.size(), kDpr,
-                      [&](QPainter &p) {
-                          p.translate(-bounds.topLeft());
-                          SpritePainter::paint(p, size, in, colors);
-                      },
-                      palette.card);
+    return paintImage(
+        bounds.size(), kDpr,
+        [&](QPainter &p) {
+            p.translate(-bounds.topLeft());
+            SpritePainter::paint(p, size, in, colors);
+        },
+        palette.card);
 }
 
 SpriteFrameInput input(SpriteMood mood, SpriteAccessory accessory, double action, std::optional<double> loop = {})
@@ -101,7 +102,8 @@ TEST(SpriteRenderTest, WritesContactSheetsOfMoodsAndAccessories)
     cells.clear();
     captions.clear();
     for (const AccentPreset &accent : AccentPreset::values()) {
-        cells.push_back(mascot(input(SpriteMood::happy, SpriteAccessory::none, 1.0), AppV2Palette::of(Brightness::light, accent)));
+        cells.push_back(
+            mascot(input(SpriteMood::happy, SpriteAccessory::none, 1.0), AppV2Palette::of(Brightness::light, accent)));
         captions << accent.name();
         if (cells.size() > 1) {
             EXPECT_TRUE(differ(cells.back(), cells.front())) << accent.name().toStdString() << " tints the mascot";
@@ -134,8 +136,8 @@ class SpriteGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(SpriteGoldenTest, MatchesItsGolden)
 {
     const auto &c = GetParam();
-    const QImage image = mascot(input(c.mood, c.accessory, c.action, c.loop),
-                                c.dark ? AppV2Palette::dark() : AppV2Palette::light(), 96);
+    const QImage image =
+        mascot(input(c.mood, c.accessory, c.action, c.loop), c.dark ? AppV2Palette::dark() : AppV2Palette::light(), 96);
     EXPECT_TRUE(matchesGolden(image, QStringLiteral("sprite_%1").arg(c.name)));
 }
 
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"sad_tears_rest", SpriteMood::sad, SpriteAccessory::tears, 1.0, {}, false},
                       GoldenCase{"thinking_loop", SpriteMood::thinking, SpriteAccessory::none, 1.0, 0.3, true},
                       GoldenCase{"angry_anger_mid", SpriteMood::angry, SpriteAccessory::anger, 0.3, {}, false},
-                      GoldenCase{"smirk_sunglasses_rest", SpriteMood::smirk, SpriteAccessory::sunglasses, 1.0, {}, true},
+                      GoldenCase{
+                          "smirk_sunglasses_rest", SpriteMood::smirk, SpriteAccessory::sunglasses, 1.0, {}, true},
                       GoldenCase{"shy_arms_rest", SpriteMood::shy, SpriteAccessory::arms, 1.0, {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -195,9 +198,12 @@ TEST(ConfettiRenderTest, WritesABurstThroughItsFlight)
     };
     const QColor background = AppV2Palette::light().background;
     for (double t : {0.05, 0.2, 0.4, 0.6, 0.75, 0.9}) {
-        cells.push_back(paintImage({420, 560}, 1, [&](QPainter &p) {
-            ConfettiBurst::paintFrame(p, {210, 360}, particles, t);
-        }, background));
+        cells.push_back(paintImage(
+            {420, 560}, 1,
+            [&](QPainter &p) {
+                ConfettiBurst::paintFrame(p, {210, 360}, particles, t);
+            },
+            background));
         captions << QStringLiteral("t %1").arg(t);
         if (t < 0.8) {
             EXPECT_GT(paintedFraction(cells.back(), background), 0.0) << "particles are visible at t " << t;

@@ -98,7 +98,8 @@ TEST_F(OrvaneSpriteTest, WithMotionNotAllowedItShowsItsRestPoseAndKeepsNoTimer)
     AmbientMotion::setPlatformDisablesAnimations(true);
     OrvaneSprite *sad = add(SpriteMood::sad);
     OrvaneSprite *thinking = add(SpriteMood::thinking);
-    OrvaneSprite *shades = add(SpriteMood::idle, 2400, [](OrvaneSprite &s) { s.setAccessory(SpriteAccessory::sunglasses); });
+    OrvaneSprite *shades =
+        add(SpriteMood::idle, 2400, [](OrvaneSprite &s) { s.setAccessory(SpriteAccessory::sunglasses); });
     for (auto *s : {sad, thinking, shades}) {
         EXPECT_FALSE(s->isActive());
         EXPECT_FALSE(s->isTicking());

@@ -1,8 +1,8 @@
 #include "sprite_test_support.h"
 
 #include <QLineF>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace orvane {
@@ -21,7 +21,10 @@ std::vector<SpriteShape> accessory(SpriteAccessory a, double b)
     return out;
 }
 
-QPointF unitsFromCentre(QPointF p) { return (p - c) / r; }
+QPointF unitsFromCentre(QPointF p)
+{
+    return (p - c) / r;
+}
 
 void expectNear(QPointF actual, QPointF expected, double tolerance = 1e-9)
 {
@@ -68,9 +71,9 @@ TEST(SpriteAccessoriesTest, AtRestEveryAccessoryShowsItsFinalState)
 
 TEST(SpriteAccessoriesTest, AtTheStartTheBadgesAndSignsAreNotDrawnYet)
 {
-    for (SpriteAccessory a : {SpriteAccessory::check, SpriteAccessory::anger, SpriteAccessory::rosette,
-                              SpriteAccessory::sweat, SpriteAccessory::questionMark, SpriteAccessory::hearts,
-                              SpriteAccessory::sparkles, SpriteAccessory::dots})
+    for (SpriteAccessory a :
+         {SpriteAccessory::check, SpriteAccessory::anger, SpriteAccessory::rosette, SpriteAccessory::sweat,
+          SpriteAccessory::questionMark, SpriteAccessory::hearts, SpriteAccessory::sparkles, SpriteAccessory::dots})
         EXPECT_TRUE(accessory(a, 0.0).empty()) << spriteAccessoryName(a).toStdString();
     const auto salute = accessory(SpriteAccessory::salute, 0.0).at(0);
     expectNear(unitsFromCentre({salute.transform.dx(), salute.transform.dy()}), {1, 0.3});

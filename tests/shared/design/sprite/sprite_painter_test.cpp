@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace orvane {
@@ -46,9 +46,10 @@ TEST(SpritePainterTest, ABlinkClosesTheEyesForTheMiddleHundredMilliseconds)
         double t;
         SpritePart eye;
     };
-    for (const Case c : {Case{0.0, SpritePart::eyeOpen}, Case{0.3, SpritePart::eyeOpen}, Case{0.31, SpritePart::eyeClosed},
-                         Case{0.5, SpritePart::eyeClosed}, Case{0.69, SpritePart::eyeClosed},
-                         Case{0.7, SpritePart::eyeOpen}, Case{1.0, SpritePart::eyeOpen}}) {
+    for (const Case c :
+         {Case{0.0, SpritePart::eyeOpen}, Case{0.3, SpritePart::eyeOpen}, Case{0.31, SpritePart::eyeClosed},
+          Case{0.5, SpritePart::eyeClosed}, Case{0.69, SpritePart::eyeClosed}, Case{0.7, SpritePart::eyeOpen},
+          Case{1.0, SpritePart::eyeOpen}}) {
         const auto shapes = frame(64, SpriteMood::idle, SpriteAccessory::none, 1.0, c.t);
         EXPECT_EQ(countOf(shapes, c.eye), 2) << "t=" << c.t;
         EXPECT_NEAR(SpritePainter::eyeOpenness(face, rest, c.t), 1 - std::sin(pi * c.t), 1e-12);

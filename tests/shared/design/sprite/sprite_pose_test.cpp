@@ -1,7 +1,7 @@
 #include "shared/design/sprite/sprite_pose.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace orvane {
@@ -19,14 +19,10 @@ TEST(SpritePoseTest, ActionDurationsTakeTheFirstMatchingRow)
     };
     const Case cases[] = {
         {SpriteMood::sleepy, SpriteAccessory::wave, 1800}, // the accessory rows come first
-        {SpriteMood::laugh, SpriteAccessory::partyHat, 1900},
-        {SpriteMood::idle, SpriteAccessory::tears, 2000},
-        {SpriteMood::thinking, SpriteAccessory::dots, 1700},
-        {SpriteMood::sleepy, SpriteAccessory::arms, 1600},
-        {SpriteMood::sleepy, SpriteAccessory::hearts, 2400},
-        {SpriteMood::thinking, SpriteAccessory::none, 1900},
-        {SpriteMood::laugh, SpriteAccessory::sunglasses, 1500},
-        {SpriteMood::idle, SpriteAccessory::none, 1600},
+        {SpriteMood::laugh, SpriteAccessory::partyHat, 1900},   {SpriteMood::idle, SpriteAccessory::tears, 2000},
+        {SpriteMood::thinking, SpriteAccessory::dots, 1700},    {SpriteMood::sleepy, SpriteAccessory::arms, 1600},
+        {SpriteMood::sleepy, SpriteAccessory::hearts, 2400},    {SpriteMood::thinking, SpriteAccessory::none, 1900},
+        {SpriteMood::laugh, SpriteAccessory::sunglasses, 1500}, {SpriteMood::idle, SpriteAccessory::none, 1600},
         {SpriteMood::happy, SpriteAccessory::check, 1600},
     };
     for (const auto &c : cases)

@@ -1,8 +1,8 @@
+#include "core/providers/provider.h"
 #include "design_statics.h"
 #include "shared/design/appearance/accent_preset_controller.h"
 #include "shared/design/appearance/ambient_backdrop_controller.h"
 #include "shared/design/appearance/theme_style_controller.h"
-#include "core/providers/provider.h"
 #include "support/temp_home.h"
 
 #include <QFile>
@@ -56,13 +56,15 @@ TEST_F(AppearanceControllersTest, ThemeStyleSetKeepsMissingSideAndWritesOnlyChan
     EXPECT_EQ(c.state(), (ThemeStyle{QStringLiteral("day"), QStringLiteral("black")}));
     EXPECT_EQ(VurireColors::darkStyle, QStringLiteral("black"));
     EXPECT_EQ(prefs().value(QStringLiteral("themeStyle")).toObject(),
-              (QJsonObject{{QStringLiteral("light"), QStringLiteral("day")}, {QStringLiteral("dark"), QStringLiteral("black")}}));
+              (QJsonObject{{QStringLiteral("light"), QStringLiteral("day")},
+                           {QStringLiteral("dark"), QStringLiteral("black")}}));
 
     c.setLight(QStringLiteral("arctic"));
     EXPECT_EQ(c.dark(), QStringLiteral("black"));
     EXPECT_EQ(VurireColors::lightStyle, QStringLiteral("arctic"));
     EXPECT_EQ(container.read(themeStyleProvider), (ThemeStyle{QStringLiteral("arctic"), QStringLiteral("black")}));
-    EXPECT_EQ(ProviderContainer().read(themeStyleProvider), (ThemeStyle{QStringLiteral("arctic"), QStringLiteral("black")}));
+    EXPECT_EQ(ProviderContainer().read(themeStyleProvider),
+              (ThemeStyle{QStringLiteral("arctic"), QStringLiteral("black")}));
 
     c.reset();
     EXPECT_EQ(c.state(), ThemeStyle{});

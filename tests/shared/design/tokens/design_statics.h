@@ -21,6 +21,9 @@ protected:
     }
 };
 
-inline quint32 argb(const QColor &c) { return c.rgba(); }
+inline quint32 argb(const QColor &c)
+{
+    return c.rgba();
+}
 
 } // namespace orvane::test

@@ -136,8 +136,13 @@ TEST_F(PaletteTest, CardOpacityStaysInRange)
     const struct {
         double in;
         double out;
-    } cases[] = {{0.2, 0.5}, {0.5, 0.5}, {0.75, 0.75}, {1.0, 1.0}, {3.0, 1.0},
-                 {std::numeric_limits<double>::quiet_NaN(), 1.0}, {-std::numeric_limits<double>::infinity(), 0.5}};
+    } cases[] = {{0.2, 0.5},
+                 {0.5, 0.5},
+                 {0.75, 0.75},
+                 {1.0, 1.0},
+                 {3.0, 1.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 1.0},
+                 {-std::numeric_limits<double>::infinity(), 0.5}};
     for (const auto &c : cases) {
         AppV2Palette::setCardOpacity(c.in);
         EXPECT_DOUBLE_EQ(AppV2Palette::cardOpacity(), c.out) << c.in;
@@ -192,11 +197,11 @@ TEST(VurireRadiusTest, RoundedSuperellipseOutline)
     const QPainterPath card = VurireRadius::shape(16).path(box);
     EXPECT_EQ(card.boundingRect(), box);
     EXPECT_TRUE(card.contains(QPointF(100, 50)));
-    EXPECT_TRUE(card.contains(QPointF(100, 0.5)));  // straight top edge
-    EXPECT_TRUE(card.contains(QPointF(0.5, 50)));   // straight left edge
-    EXPECT_FALSE(card.contains(QPointF(1, 1)));     // corner cut away
+    EXPECT_TRUE(card.contains(QPointF(100, 0.5))); // straight top edge
+    EXPECT_TRUE(card.contains(QPointF(0.5, 50)));  // straight left edge
+    EXPECT_FALSE(card.contains(QPointF(1, 1)));    // corner cut away
     EXPECT_FALSE(card.contains(QPointF(199, 99)));
-    EXPECT_TRUE(card.contains(QPointF(16, 16)));    // inside the corner's circle centre
+    EXPECT_TRUE(card.contains(QPointF(16, 16))); // inside the corner's circle centre
 
     // A huge radius gives a capsule: both ends fully rounded, the middle straight.
     const QPainterPath capsule = VurireRadius::shape(999).path(QRectF(0, 0, 200, 40));
@@ -220,9 +225,12 @@ TEST(AmbientBackdropModeTest, IdsLabelsAndLookup)
         std::optional<QString> id;
         AmbientBackdropMode mode;
     } cases[] = {
-        {QStringLiteral("off"), AmbientBackdropMode::off}, {QStringLiteral("home"), AmbientBackdropMode::home},
-        {QStringLiteral("all"), AmbientBackdropMode::all}, {QStringLiteral("All"), AmbientBackdropMode::off},
-        {QString(), AmbientBackdropMode::off},             {std::nullopt, AmbientBackdropMode::off},
+        {QStringLiteral("off"), AmbientBackdropMode::off},
+        {QStringLiteral("home"), AmbientBackdropMode::home},
+        {QStringLiteral("all"), AmbientBackdropMode::all},
+        {QStringLiteral("All"), AmbientBackdropMode::off},
+        {QString(), AmbientBackdropMode::off},
+        {std::nullopt, AmbientBackdropMode::off},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AmbientBackdropMode::fromId(c.id), c.mode) << c.id.value_or(QStringLiteral("<none>")).toStdString();

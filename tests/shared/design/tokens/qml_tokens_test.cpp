@@ -1,9 +1,9 @@
 #include "design_statics.h"
 #include "shared/design/app_theme.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <memory>

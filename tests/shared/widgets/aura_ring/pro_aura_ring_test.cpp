@@ -25,8 +25,8 @@ TEST(ProRingPresets, SixClosedSweepsInOrder)
         quint32 sparkle;
     };
     const Row rows[] = {
-        {"prism", "棱镜流光", 0xFF00E5FF, 0xFFFFFFFF},  {"tide", "潮汐极光", 0xFF00F0D4, 0xFFE6FFFA},
-        {"solar", "熔金日冕", 0xFFFFE14D, 0xFFFFF8DC},  {"berry", "霓虹莓果", 0xFFFF3B9A, 0xFFFFF0F7},
+        {"prism", "棱镜流光", 0xFF00E5FF, 0xFFFFFFFF},   {"tide", "潮汐极光", 0xFF00F0D4, 0xFFE6FFFA},
+        {"solar", "熔金日冕", 0xFFFFE14D, 0xFFFFF8DC},   {"berry", "霓虹莓果", 0xFFFF3B9A, 0xFFFFF0F7},
         {"emerald", "翡翠流萤", 0xFF5CE65C, 0xFFEBFFF6}, {"amethyst", "星云紫晶", 0xFF8B5CF6, 0xFFF5F0FF},
     };
     const auto &all = ProRingPresetSpec::all();
@@ -43,12 +43,9 @@ TEST(ProRingPresets, SixClosedSweepsInOrder)
 TEST(ProRingPresets, LookupIsExactAndFallsBackToPrism)
 {
     const std::pair<std::optional<QString>, const char *> cases[] = {
-        {std::nullopt, "prism"},
-        {QString(), "prism"},
-        {QStringLiteral("tide"), "tide"},
-        {QStringLiteral("amethyst"), "amethyst"},
-        {QStringLiteral("Tide"), "prism"},
-        {QStringLiteral(" tide"), "prism"},
+        {std::nullopt, "prism"},           {QString(), "prism"},
+        {QStringLiteral("tide"), "tide"},  {QStringLiteral("amethyst"), "amethyst"},
+        {QStringLiteral("Tide"), "prism"}, {QStringLiteral(" tide"), "prism"},
         {QStringLiteral("gold"), "prism"},
     };
     for (const auto &[id, expected] : cases)
@@ -61,8 +58,8 @@ TEST(ProAuraMetrics, SizeBands)
         qreal size, ring, inner, glow;
     };
     const Case cases[] = {
-        {20, 2, 16, 0.45},                                   // clamped
-        {28, 2, 28 - 6.8 - 0.63, 0.45},                       // 20.57
+        {20, 2, 16, 0.45},              // clamped
+        {28, 2, 28 - 6.8 - 0.63, 0.45}, // 20.57
         {28.5, 2.6, 28.5 - 8.8 - 1.008, 0.72},
         {44, 2.6, 44 - 8.8 - 1.008, 0.72},
         {44.1, 3.2, 44.1 - 10.8 - 1.47, 1.05},
@@ -134,8 +131,8 @@ TEST(ProAuraRingPainter, SweepColoursRunClockwiseAndTurnWithThePhase)
     // A quarter turn of phase carries every colour a quarter turn further.
     p.phase = kPi / 2;
     img = rasterized(p, 96);
-    expectColourNear(onRing(img, 96, p, kPi), 0xFF5B5CE6);          // west
-    expectColourNear(onRing(img, 96, p, 0), 0xFFFFB800);            // east
+    expectColourNear(onRing(img, 96, p, kPi), 0xFF5B5CE6); // west
+    expectColourNear(onRing(img, 96, p, 0), 0xFFFFB800);   // east
     // And the glint with them: its second highlight now lies at the north.
     EXPECT_GT(onRing(img, 96, p, 3 * kPi / 2).green(), 0x3B + 60);
 
@@ -156,12 +153,12 @@ TEST(ProAuraRingPainter, StrokesLayerGlowHaloAndBodyAcrossTheRing)
         const qreal rho = centre + offset;
         return img.pixelColor(int((48 + rho * std::cos(theta)) * 4), int((48 + rho * std::sin(theta)) * 4)).alpha();
     };
-    const qreal r = 4; // ring width at 96
-    EXPECT_EQ(alphaAt(0), 255);                                  // body
-    EXPECT_EQ(alphaAt(-0.4 * r), 255);                           // still inside the body
+    const qreal r = 4;                                            // ring width at 96
+    EXPECT_EQ(alphaAt(0), 255);                                   // body
+    EXPECT_EQ(alphaAt(-0.4 * r), 255);                            // still inside the body
     EXPECT_NEAR(alphaAt(0.6 * r), 255 * (0.28 + 0.16 * 0.72), 3); // halo over glow
-    EXPECT_NEAR(alphaAt(-0.95 * r), 255 * 0.16, 3);              // glow alone
-    EXPECT_EQ(alphaAt(1.5 * r), 0);                              // beyond the glow
+    EXPECT_NEAR(alphaAt(-0.95 * r), 255 * 0.16, 3);               // glow alone
+    EXPECT_EQ(alphaAt(1.5 * r), 0);                               // beyond the glow
     EXPECT_EQ(alphaAt(-1.5 * r), 0);
 }
 
@@ -208,8 +205,8 @@ TEST(ProAuraRingPainter, SparklesRideTheRippleAndTwinkle)
 TEST(ProAuraRingPainter, RingImageThenSparklesAndNothingWhenTooSmall)
 {
     auto record = [](qreal size, bool sparkles) {
-        ProAuraRingPainter painter{&proRingPresetSpecFor(QStringLiteral("solar")), ProAuraMetrics::forSize(size),
-                                   1.0, sparkles};
+        ProAuraRingPainter painter{&proRingPresetSpecFor(QStringLiteral("solar")), ProAuraMetrics::forSize(size), 1.0,
+                                   sparkles};
         auto rec = std::make_unique<PaintRecorder>();
         QPainter p(rec.get());
         painter.paint(p, {size, size});

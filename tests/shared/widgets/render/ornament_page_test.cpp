@@ -80,8 +80,8 @@ TEST(OrnamentPage, ScreenshotsInLightAndDark)
         test::runFor(300);
         const QImage shot = view.grabWindow();
         ASSERT_FALSE(shot.isNull());
-        const QString name = QStringLiteral("ornament_page_%1_%2")
-                                 .arg(b == Brightness::dark ? "dark" : "light", platform);
+        const QString name =
+            QStringLiteral("ornament_page_%1_%2").arg(b == Brightness::dark ? "dark" : "light", platform);
         const QString path = test::render::save(shot, name);
         std::cout << "screenshot: " << path.toStdString() << "\n";
         // The page is not blank: the background, the ocean and the drawings differ.

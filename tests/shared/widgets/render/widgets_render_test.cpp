@@ -34,12 +34,13 @@ QImage mark(qreal size, bool tile, const QColor &background)
     item.setSize({size, size});
     item.setTile(tile);
     const qreal m = item.overflow();
-    return paintImage({size + 2 * m, size + 2 * m}, kDpr,
-                      [&](QPainter &p) {
-                          p.translate(m, m);
-                          item.paintAll(p);
-                      },
-                      background);
+    return paintImage(
+        {size + 2 * m, size + 2 * m}, kDpr,
+        [&](QPainter &p) {
+            p.translate(m, m);
+            item.paintAll(p);
+        },
+        background);
 }
 
 TEST_F(WidgetsRender, BrandMarkSizesBareAndOnTheTile)
@@ -68,7 +69,12 @@ TEST_F(WidgetsRender, BrandMarkSizesBareAndOnTheTile)
 QImage ring(const ProRingPresetSpec &preset, qreal size, qreal phase, const QColor &bg)
 {
     const ProAuraRingPainter painter{&preset, ProAuraMetrics::forSize(size), phase, size >= 34};
-    return paintImage({size, size}, kDpr, [&](QPainter &p) { painter.paint(p, {size, size}); }, bg);
+    return paintImage(
+        {size, size}, kDpr,
+        [&](QPainter &p) {
+            painter.paint(p, {size, size});
+        },
+        bg);
 }
 
 TEST_F(WidgetsRender, AuraRingPresetsAndSizes)
@@ -84,7 +90,8 @@ TEST_F(WidgetsRender, AuraRingPresetsAndSizes)
         }
         const bool dark = b == Brightness::dark;
         // The resting ring of every preset is what reduced motion shows.
-        EXPECT_TRUE(matchesGolden(contactSheet(cells, 6, captions, bg), dark ? "aura_presets_dark" : "aura_presets_light"));
+        EXPECT_TRUE(
+            matchesGolden(contactSheet(cells, 6, captions, bg), dark ? "aura_presets_dark" : "aura_presets_light"));
 
         cells.clear();
         captions.clear();

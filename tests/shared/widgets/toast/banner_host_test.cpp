@@ -58,8 +58,8 @@ TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnl
     EXPECT_TRUE(findByObjectName(root, QStringLiteral("offline-hidden")));
     OfflineState::markOnline();
     ASSERT_TRUE(waitUntil([&] {
-        return !findByObjectName(root, QStringLiteral("offline-hidden"))
-            && !findByObjectName(root, QStringLiteral("offline-expanded"));
+        return !findByObjectName(root, QStringLiteral("offline-hidden")) &&
+               !findByObjectName(root, QStringLiteral("offline-expanded"));
     }));
 
     // Leaving detaches once and drops the inline toast.

@@ -216,8 +216,8 @@ void installScheduleRoutes(FakeService &service)
         if (body.has("assigneeIds"))
             schedule.assigneeIds = body.texts("assigneeIds");
         if (body.has("priority"))
-            schedule.priority = body.text("priority") == QLatin1String("URGENT") ? QStringLiteral("URGENT")
-                                                                                 : QStringLiteral("NORMAL");
+            schedule.priority =
+                body.text("priority") == QLatin1String("URGENT") ? QStringLiteral("URGENT") : QStringLiteral("NORMAL");
         if (body.has("allowOtherMembersEdit"))
             schedule.allowOtherMembersEdit = body.flag("allowOtherMembersEdit");
         if (body.has("rule")) {
@@ -230,7 +230,8 @@ void installScheduleRoutes(FakeService &service)
         if (schedule.blueprintId && !s->store().blueprint(*schedule.blueprintId))
             throw s->error(404, QStringLiteral("BLUEPRINT_NOT_FOUND"), QStringLiteral("Blueprint not found"));
         if (!schedule.blueprintId && !schedule.templateJson)
-            throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("A blueprint or a template is needed"));
+            throw s->error(400, QStringLiteral("SCHEDULE_INVALID"),
+                           QStringLiteral("A blueprint or a template is needed"));
     };
 
     auto requireSchedule = [s](const FakeRequest &r) -> FakeSchedule & {
@@ -311,23 +312,24 @@ void installScheduleRoutes(FakeService &service)
                    return s->noContent();
                });
 
-    service.on("GET", QStringLiteral("/orvanes/{id}/schedules/{scheduleId}/runs"), [s, requireSchedule](const FakeRequest &r) {
-        const FakeAccount &user = s->requireUser(r);
-        requireMembership(*s, param(r, "id"), user.id);
-        const FakeSchedule &schedule = requireSchedule(r);
-        boost::json::array runs;
-        for (const FakeScheduleRun &run : schedule.runs) {
-            boost::json::object o;
-            o["occurrenceAt"] = u8(isoUtc(run.occurrenceAt));
-            o["status"] = u8(run.status);
-            o["errorCode"] = run.errorCode ? boost::json::value(u8(*run.errorCode)) : boost::json::value(nullptr);
-            o["taskId"] = run.taskId ? boost::json::value(u8(*run.taskId)) : boost::json::value(nullptr);
-            runs.emplace_back(o);
-        }
-        boost::json::object out;
-        out["runs"] = runs;
-        return s->ok(out);
-    });
+    service.on(
+        "GET", QStringLiteral("/orvanes/{id}/schedules/{scheduleId}/runs"), [s, requireSchedule](const FakeRequest &r) {
+            const FakeAccount &user = s->requireUser(r);
+            requireMembership(*s, param(r, "id"), user.id);
+            const FakeSchedule &schedule = requireSchedule(r);
+            boost::json::array runs;
+            for (const FakeScheduleRun &run : schedule.runs) {
+                boost::json::object o;
+                o["occurrenceAt"] = u8(isoUtc(run.occurrenceAt));
+                o["status"] = u8(run.status);
+                o["errorCode"] = run.errorCode ? boost::json::value(u8(*run.errorCode)) : boost::json::value(nullptr);
+                o["taskId"] = run.taskId ? boost::json::value(u8(*run.taskId)) : boost::json::value(nullptr);
+                runs.emplace_back(o);
+            }
+            boost::json::object out;
+            out["runs"] = runs;
+            return s->ok(out);
+        });
 
     service.on("POST", QStringLiteral("/orvanes/{id}/schedules/preview"), [s, validRule](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);

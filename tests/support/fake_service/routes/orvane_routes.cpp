@@ -170,8 +170,8 @@ void installOrvaneRoutes(FakeService &service)
         if (!target)
             throw s->error(404, QStringLiteral("ORVANE_MEMBER_NOT_FOUND"), QStringLiteral("Member not found"));
         const bool owner = member->role == QLatin1String("OWNER");
-        if (!isManager(member->role) || target->role == QLatin1String("OWNER")
-            || (target->role == QLatin1String("ADMIN") && !owner))
+        if (!isManager(member->role) || target->role == QLatin1String("OWNER") ||
+            (target->role == QLatin1String("ADMIN") && !owner))
             throw forbidden(*s);
         const QString targetId = target->userId;
         s->store().publishSpaceChange(*space, QStringLiteral("members"));

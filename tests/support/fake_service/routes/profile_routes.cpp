@@ -99,8 +99,9 @@ void installProfileRoutes(FakeService &service)
         return s->noContent();
     });
 
-    service.on("POST", QStringLiteral("/users/me/avatar"),
-               [s](const FakeRequest &r) { return s->ok(ticket(*s, r, QStringLiteral("user"), s->requireUser(r).id)); });
+    service.on("POST", QStringLiteral("/users/me/avatar"), [s](const FakeRequest &r) {
+        return s->ok(ticket(*s, r, QStringLiteral("user"), s->requireUser(r).id));
+    });
 
     service.on("POST", QStringLiteral("/users/me/avatar/{avatarId}/complete"), [s](const FakeRequest &r) {
         FakeAccount &user = const_cast<FakeAccount &>(s->requireUser(r));
@@ -143,7 +144,8 @@ void installProfileRoutes(FakeService &service)
         auto it = pendingAvatars().find(param(r, "avatarId"));
         if (it == pendingAvatars().end())
             throw s->error(403, QStringLiteral("STORAGE_DENIED"), QStringLiteral("Unknown upload"));
-        const QString digest = QString::fromLatin1(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256).toHex());
+        const QString digest =
+            QString::fromLatin1(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256).toHex());
         if (r.body.size() != it->byteSize || digest.compare(it->sha256, Qt::CaseInsensitive) != 0)
             throw s->error(400, QStringLiteral("STORAGE_DIGEST_MISMATCH"), QStringLiteral("Digest mismatch"));
         it->stored = true;
@@ -180,7 +182,8 @@ void installProfileRoutes(FakeService &service)
         t.allowPersonalScope = body.flag("allowPersonalScope");
         t.createdAt = Clock::instance().now();
         t.expiresAt = t.createdAt + std::chrono::hours(24 * body.integer("expiresInDays"));
-        t.token = QStringLiteral("orv_pat_") + QString::fromLatin1(
+        t.token = QStringLiteral("orv_pat_") +
+                  QString::fromLatin1(
                       QCryptographicHash::hash(t.id.toUtf8() + user.id.toUtf8(), QCryptographicHash::Sha256).toHex());
         s->store().tokens().append(t);
         boost::json::object out;

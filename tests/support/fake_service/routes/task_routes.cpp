@@ -51,8 +51,8 @@ void requireEditable(FakeService &s, const FakeTask &task, const QString &userId
 QString kindOf(FakeService &s, const Body &body)
 {
     const QString kind = body.text("kind");
-    if (kind != QLatin1String("PRECONDITION") && kind != QLatin1String("ACTION")
-        && kind != QLatin1String("FINAL_CONFIRMATION"))
+    if (kind != QLatin1String("PRECONDITION") && kind != QLatin1String("ACTION") &&
+        kind != QLatin1String("FINAL_CONFIRMATION"))
         throw invalid(s, "kind", "unknown item kind");
     return kind;
 }
@@ -117,8 +117,8 @@ QList<FakeItem> itemsOf(FakeService &s, const boost::json::array &drafts)
             items[i].dependsOn.append(ids.value(key));
         }
     }
-    const bool anyAction = std::any_of(items.begin(), items.end(),
-                                       [](const FakeItem &i) { return i.kind == QLatin1String("ACTION"); });
+    const bool anyAction =
+        std::any_of(items.begin(), items.end(), [](const FakeItem &i) { return i.kind == QLatin1String("ACTION"); });
     if (!anyAction)
         throw s.error(400, QStringLiteral("TASK_STRUCTURE_INVALID"), QStringLiteral("A task needs an action item"));
     const bool anyFinal = std::any_of(items.begin(), items.end(),
@@ -144,11 +144,11 @@ FakeTask taskFromBody(FakeService &s, const Body &body, const QString &userId)
     task.assigneeIds = body.has("assigneeIds") ? body.texts("assigneeIds") : QStringList();
     task.allowOtherMembersEdit = body.optionalFlag("allowOtherMembersEdit").value_or(false);
     task.priority = body.optionalText("priority").value_or(QStringLiteral("NORMAL")) == QLatin1String("URGENT")
-        ? QStringLiteral("URGENT")
-        : QStringLiteral("NORMAL");
+                        ? QStringLiteral("URGENT")
+                        : QStringLiteral("NORMAL");
     task.visibility = body.optionalText("visibility").value_or(QStringLiteral("PUBLIC")) == QLatin1String("PRIVATE")
-        ? QStringLiteral("PRIVATE")
-        : QStringLiteral("PUBLIC");
+                          ? QStringLiteral("PRIVATE")
+                          : QStringLiteral("PUBLIC");
     const auto *items = body.object().if_contains("items");
     task.items = itemsOf(s, items && items->is_array() ? items->get_array() : boost::json::array());
     return task;
@@ -182,7 +182,8 @@ bool matchesQuery(const FakeTask &t, const std::optional<QString> &q)
 
 FakeResponse listResponse(FakeService &s, const FakeRequest &r, const QString &userId, QList<FakeTask *> tasks)
 {
-    std::sort(tasks.begin(), tasks.end(), [](const FakeTask *a, const FakeTask *b) { return a->updatedAt > b->updatedAt; });
+    std::sort(tasks.begin(), tasks.end(),
+              [](const FakeTask *a, const FakeTask *b) { return a->updatedAt > b->updatedAt; });
     const auto [items, next] = page(tasks, r, 30);
     boost::json::array list;
     for (FakeTask *t : items)
@@ -237,7 +238,8 @@ boost::json::object confirmationResult(const FakeTask &task, const FakeItem &ite
     o["taskVersion"] = task.taskVersion;
     o["eventSequence"] = task.lastEventSequence;
     o["taskCompleted"] = task.completedAt.has_value();
-    o["completedAt"] = task.completedAt ? boost::json::value(u8(isoUtc(*task.completedAt))) : boost::json::value(nullptr);
+    o["completedAt"] =
+        task.completedAt ? boost::json::value(u8(isoUtc(*task.completedAt))) : boost::json::value(nullptr);
     return o;
 }
 
@@ -401,7 +403,8 @@ void installTaskRoutes(FakeService &service)
         const Body body(*s, r);
         const QString kind = kindOf(*s, body);
         if (kind == QLatin1String("FINAL_CONFIRMATION"))
-            throw s->error(400, QStringLiteral("TASK_STRUCTURE_INVALID"), QStringLiteral("One final confirmation only"));
+            throw s->error(400, QStringLiteral("TASK_STRUCTURE_INVALID"),
+                           QStringLiteral("One final confirmation only"));
         const Content c = contentOf(*s, body.objectAt("content"));
         FakeItem item;
         item.id = s->store().newId("item");
@@ -413,8 +416,8 @@ void installTaskRoutes(FakeService &service)
         // Before the final confirmation, after the last item of its kind.
         qsizetype at = task.items.size();
         for (qsizetype i = 0; i < task.items.size(); ++i) {
-            if (task.items[i].kind == QLatin1String("FINAL_CONFIRMATION")
-                || (kind == QLatin1String("PRECONDITION") && task.items[i].kind == QLatin1String("ACTION"))) {
+            if (task.items[i].kind == QLatin1String("FINAL_CONFIRMATION") ||
+                (kind == QLatin1String("PRECONDITION") && task.items[i].kind == QLatin1String("ACTION"))) {
                 at = i;
                 break;
             }
@@ -451,7 +454,8 @@ void installTaskRoutes(FakeService &service)
         item.attachments = c.attachments;
         item.edited = true;
         item.confirmations.clear();
-        item.revisions.append(FakeRevision{item.version, c.title, c.text, c.attachments, user.id, Clock::instance().now()});
+        item.revisions.append(
+            FakeRevision{item.version, c.title, c.text, c.attachments, user.id, Clock::instance().now()});
         p["toVersion"] = item.version;
         p["invalidatedConfirmations"] = lost;
         summary["itemText"] = itemSummary(item)["itemText"];
@@ -634,8 +638,8 @@ void installTaskRoutes(FakeService &service)
             events.emplace_back(s->store().eventJson(task, *older[i]));
         boost::json::object out;
         out["events"] = events;
-        out["nextBeforeSequence"] = older.size() > limit ? boost::json::value(older[limit - 1]->sequence)
-                                                         : boost::json::value(nullptr);
+        out["nextBeforeSequence"] =
+            older.size() > limit ? boost::json::value(older[limit - 1]->sequence) : boost::json::value(nullptr);
         return s->ok(out);
     });
 
