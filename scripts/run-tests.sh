@@ -17,6 +17,7 @@ TEST_DIR=${TEST_DIR:-build/test}
 
 if [ "${ORVANE_TEST_SESSION:-}" != 1 ]; then
   # Rules that need no build come first.
+  bash scripts/check-format.sh
   python3 scripts/check-coroutines.py
   cmake -S . -B "$TEST_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_TESTS=ON -DORVANE_WERROR=ON
   if [ -n "${BUILD_TARGETS:-}" ]; then
