@@ -185,8 +185,9 @@ TEST_F(TaskRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
         EXPECT_EQ(r.method, QByteArray(row.method));
         EXPECT_EQ(r.path, row.path());
         EXPECT_EQ(r.rawQuery.toStdString(), std::string(row.query));
-        if (!row.body.empty())
+        if (!row.body.empty()) {
             EXPECT_EQ(bodyText(r), row.body);
+        }
         EXPECT_EQ(forgotten(), row.forgets);
     }
 }
