@@ -23,6 +23,8 @@ public:
     const std::optional<QString> &userId() const { return m_userId; }
     // <app>/attachments/u_<safe user id>, or <app>/attachments/_signed_out.
     QString cacheDirectory() const;
+    // <cacheDirectory>/.work, where uploads are prepared.
+    QString workDirectory() const { return cacheDirectory() + QStringLiteral("/.work"); }
 
     const std::shared_ptr<ApiClient> &apiClient() const { return m_apiClient; }
     const std::shared_ptr<MediaBridge> &mediaBridge() const { return m_mediaBridge; }

@@ -17,19 +17,20 @@ QString attachmentMediaKindWire(AttachmentMediaKind kind)
 
 AttachmentMeta AttachmentMeta::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     AttachmentMeta a;
-    a.id = jsonString(field(o, "id"), "attachment.id");
-    a.fileName = jsonString(field(o, "fileName"), "attachment.fileName");
-    a.mimeType = jsonString(field(o, "mimeType"), "attachment.mimeType");
-    a.mediaKind = parseAttachmentMediaKind(field(o, "mediaKind"));
-    a.byteSize = jsonInt(field(o, "byteSize"), "attachment.byteSize");
-    a.sha256 = jsonString(field(o, "sha256"), "attachment.sha256");
-    a.width = jsonIntOrNull(field(o, "width"), "attachment.width");
-    a.height = jsonIntOrNull(field(o, "height"), "attachment.height");
-    a.hasThumbnail = isJsonTrue(field(o, "hasThumbnail"));
-    a.originalExpired = isJsonTrue(field(o, "originalExpired"));
-    a.uploadedBy = jsonString(field(o, "uploadedBy"), "attachment.uploadedBy");
-    a.createdAt = jsonDateTime(field(o, "createdAt"), "attachment.createdAt");
+    a.id = jsonString(f["id"], "attachment.id");
+    a.fileName = jsonString(f["fileName"], "attachment.fileName");
+    a.mimeType = jsonString(f["mimeType"], "attachment.mimeType");
+    a.mediaKind = parseAttachmentMediaKind(f["mediaKind"]);
+    a.byteSize = jsonInt(f["byteSize"], "attachment.byteSize");
+    a.sha256 = jsonString(f["sha256"], "attachment.sha256");
+    a.width = jsonIntOrNull(f["width"], "attachment.width");
+    a.height = jsonIntOrNull(f["height"], "attachment.height");
+    a.hasThumbnail = isJsonTrue(f["hasThumbnail"]);
+    a.originalExpired = isJsonTrue(f["originalExpired"]);
+    a.uploadedBy = jsonString(f["uploadedBy"], "attachment.uploadedBy");
+    a.createdAt = jsonDateTime(f["createdAt"], "attachment.createdAt");
     return a;
 }
 
@@ -53,12 +54,13 @@ boost::json::object AttachmentMeta::toJson() const
 
 PurgedAttachmentInfo PurgedAttachmentInfo::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     PurgedAttachmentInfo p;
-    p.id = jsonString(field(o, "id"), "purgedAttachment.id");
-    p.fileName = jsonString(field(o, "fileName"), "purgedAttachment.fileName");
-    (void)parseAttachmentMediaKind(field(o, "mediaKind"));
-    (void)jsonString(field(o, "sha256"), "purgedAttachment.sha256");
-    (void)jsonDateTime(field(o, "purgedAt"), "purgedAttachment.purgedAt");
+    p.id = jsonString(f["id"], "purgedAttachment.id");
+    p.fileName = jsonString(f["fileName"], "purgedAttachment.fileName");
+    (void)parseAttachmentMediaKind(f["mediaKind"]);
+    (void)jsonString(f["sha256"], "purgedAttachment.sha256");
+    (void)jsonDateTime(f["purgedAt"], "purgedAttachment.purgedAt");
     return p;
 }
 

@@ -16,6 +16,9 @@ namespace orvane {
 
 enum class AttachmentMediaKind { image, file };
 
+// Where a new attachment comes from.
+enum class AttachmentSource { camera, gallery, files };
+
 // "IMAGE" exactly gives image; anything else gives file.
 AttachmentMediaKind parseAttachmentMediaKind(JsonValue value);
 QString attachmentMediaKindWire(AttachmentMediaKind kind);

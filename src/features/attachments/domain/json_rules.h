@@ -12,6 +12,42 @@
 
 namespace orvane {
 
+// The members of one object looked up by name, for readers that take many
+// keys from the same object. Lookups continue from the member after the last
+// one found, so reading keys in the order the service writes them costs one
+// comparison each instead of a scan from the start; any other order still
+// finds every member. A missing member gives a missing value, as field() does.
+class JsonFields {
+public:
+    explicit JsonFields(JsonObject object) : m_object(object), m_next(object.begin()) {}
+
+    JsonValue operator[](std::string_view key)
+    {
+        const auto end = m_object.end();
+        for (auto it = m_next; it != end; ++it) {
+            if (it.key() == key)
+                return take(it);
+        }
+        for (auto it = m_object.begin(); it != m_next; ++it) {
+            if (it.key() == key)
+                return take(it);
+        }
+        return {};
+    }
+    JsonObject object() const { return m_object; }
+
+private:
+    JsonValue take(JsonObject::iterator it)
+    {
+        JsonValue value((*it).value);
+        m_next = ++it;
+        return value;
+    }
+
+    JsonObject m_object;
+    JsonObject::iterator m_next;
+};
+
 // True only for the JSON literal true.
 bool isJsonTrue(JsonValue value);
 // False only for the JSON literal false.

@@ -20,10 +20,34 @@ constexpr std::array<Row, 2> kPriorities{{{"NORMAL", "普通"}, {"URGENT", "紧�
 constexpr std::array<Row, 2> kScopes{{{"ORVANE", "岚驿"}, {"DIRECT", "好友"}}};
 constexpr std::array<Row, 2> kVisibilities{{{"PUBLIC", "岚驿公开"}, {"PRIVATE", "私密任务"}}};
 
+// The text of a string value without copying it; none for anything else.
+std::optional<std::string_view> textView(JsonValue value)
+{
+    std::string_view s;
+    if (value.isMissing() || value.element().get(s) != simdjson::SUCCESS)
+        return std::nullopt;
+    return s;
+}
+
 bool looseEquals(JsonValue value, const char *wire)
 {
-    const auto text = looseString(value);
-    return text && *text == QLatin1String(wire);
+    const auto text = textView(value);
+    return text && *text == wire;
+}
+
+// The index of the row whose wire value the string equals; -1 when none
+// matches. A value that is not a string fails as jsonString does at path.
+template <size_t N>
+int wireIndex(JsonValue value, std::string_view path, const std::array<Row, N> &rows)
+{
+    const auto text = textView(value);
+    if (!text)
+        (void)jsonString(value, path);
+    for (size_t i = 0; i < N; ++i) {
+        if (*text == rows[i].wire)
+            return int(i);
+    }
+    return -1;
 }
 
 } // namespace
@@ -48,10 +72,10 @@ std::optional<ItemKind> itemKindFromWire(const QString &wire)
 
 ItemKind parseItemKind(JsonValue value, std::string_view path)
 {
-    const QString text = jsonString(value, path);
-    if (const auto kind = itemKindFromWire(text))
-        return *kind;
-    throw JsonFormatException(QStringLiteral("未知的条目类型：") + text);
+    const int i = wireIndex(value, path, kKinds);
+    if (i >= 0)
+        return ItemKind(i);
+    throw JsonFormatException(QStringLiteral("未知的条目类型：") + jsonString(value, path));
 }
 
 QString executionStatusWire(ExecutionStatus s)
@@ -65,12 +89,10 @@ QString executionStatusLabel(ExecutionStatus s)
 
 ExecutionStatus parseExecutionStatus(JsonValue value)
 {
-    const QString text = jsonString(value, "task.executionStatus");
-    for (size_t i = 0; i < kStatuses.size(); ++i) {
-        if (text == QLatin1String(kStatuses[i].wire))
-            return ExecutionStatus(i);
-    }
-    throw JsonFormatException(QStringLiteral("未知的执行状态：") + text);
+    const int i = wireIndex(value, "task.executionStatus", kStatuses);
+    if (i >= 0)
+        return ExecutionStatus(i);
+    throw JsonFormatException(QStringLiteral("未知的执行状态：") + jsonString(value, "task.executionStatus"));
 }
 
 QString taskPriorityWire(TaskPriority p)
@@ -121,10 +143,11 @@ QString TaskContent::summary() const
 
 TaskContent TaskContent::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskContent c;
-    c.title = jsonStringOrNull(field(o, "title"), "content.title");
-    c.text = jsonString(field(o, "text"), "content.text");
-    c.attachments = parseIdList(field(o, "attachments"));
+    c.title = jsonStringOrNull(f["title"], "content.title");
+    c.text = jsonString(f["text"], "content.text");
+    c.attachments = parseIdList(f["attachments"]);
     return c;
 }
 
@@ -146,47 +169,50 @@ boost::json::object TaskContent::toJson() const
 
 ConfirmationView ConfirmationView::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     ConfirmationView c;
-    c.id = jsonString(field(o, "id"), "confirmation.id");
-    c.userId = jsonString(field(o, "userId"), "confirmation.userId");
-    c.displayName = jsonString(field(o, "displayName"), "confirmation.displayName");
-    c.accountType = looseEquals(field(o, "accountType"), "BOT") ? QStringLiteral("BOT") : QStringLiteral("HUMAN");
-    c.confirmedAt = jsonDateTime(field(o, "confirmedAt"), "confirmation.confirmedAt");
-    c.eventSequence = jsonInt(field(o, "eventSequence"), "confirmation.eventSequence");
-    if (const auto sticker = jsonMapOrNull(field(o, "sticker"), "confirmation.sticker"))
+    c.id = jsonString(f["id"], "confirmation.id");
+    c.userId = jsonString(f["userId"], "confirmation.userId");
+    c.displayName = jsonString(f["displayName"], "confirmation.displayName");
+    c.accountType = looseEquals(f["accountType"], "BOT") ? QStringLiteral("BOT") : QStringLiteral("HUMAN");
+    c.confirmedAt = jsonDateTime(f["confirmedAt"], "confirmation.confirmedAt");
+    c.eventSequence = jsonInt(f["eventSequence"], "confirmation.eventSequence");
+    if (const auto sticker = jsonMapOrNull(f["sticker"], "confirmation.sticker"))
         c.sticker = toBoostObject(*sticker);
-    c.avatarPreset = looseString(field(o, "avatarPreset"));
-    c.attachmentIds = parseIdList(field(o, "attachmentIds"));
+    c.avatarPreset = looseString(f["avatarPreset"]);
+    c.attachmentIds = parseIdList(f["attachmentIds"]);
     return c;
 }
 
 TaskItemView TaskItemView::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskItemView i;
-    i.id = jsonString(field(o, "id"), "item.id");
-    i.kind = parseItemKind(field(o, "kind"), "item.kind");
-    i.sortOrder = jsonInt(field(o, "sortOrder"), "item.sortOrder");
-    i.currentVersion = jsonInt(field(o, "currentVersion"), "item.currentVersion");
-    i.content = TaskContent::fromJson(jsonMap(field(o, "content"), "item.content"));
-    i.edited = jsonBool(field(o, "edited"), "item.edited");
-    i.confirmed = jsonBool(field(o, "confirmed"), "item.confirmed");
+    i.id = jsonString(f["id"], "item.id");
+    i.kind = parseItemKind(f["kind"], "item.kind");
+    i.sortOrder = jsonInt(f["sortOrder"], "item.sortOrder");
+    i.currentVersion = jsonInt(f["currentVersion"], "item.currentVersion");
+    i.content = TaskContent::fromJson(jsonMap(f["content"], "item.content"));
+    i.edited = jsonBool(f["edited"], "item.edited");
+    i.confirmed = jsonBool(f["confirmed"], "item.confirmed");
     i.activeConfirmations =
-        jsonObjectList(field(o, "activeConfirmations"), "item.activeConfirmations", &ConfirmationView::fromJson);
-    i.myConfirmationId = jsonStringOrNull(field(o, "myConfirmationId"), "item.myConfirmationId");
-    i.canConfirm = jsonBool(field(o, "canConfirm"), "item.canConfirm");
-    i.canRevokeOwn = jsonBool(field(o, "canRevokeOwn"), "item.canRevokeOwn");
-    i.dependsOn = parseIdList(field(o, "dependsOn"));
-    i.blockedBy = parseIdList(field(o, "blockedBy"));
-    i.dependencyLevel = looseInt(field(o, "dependencyLevel")).value_or(0);
+        jsonObjectList(f["activeConfirmations"], "item.activeConfirmations", &ConfirmationView::fromJson);
+    i.myConfirmationId = jsonStringOrNull(f["myConfirmationId"], "item.myConfirmationId");
+    i.canConfirm = jsonBool(f["canConfirm"], "item.canConfirm");
+    i.canRevokeOwn = jsonBool(f["canRevokeOwn"], "item.canRevokeOwn");
+    i.dependsOn = parseIdList(f["dependsOn"]);
+    i.blockedBy = parseIdList(f["blockedBy"]);
+    i.dependencyLevel = looseInt(f["dependencyLevel"]).value_or(0);
     return i;
 }
 
 TaskGates TaskGates::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskGates g;
-    g.preconditionsComplete = jsonBool(field(o, "preconditionsComplete"), "gates.preconditionsComplete");
-    g.actionsComplete = jsonBool(field(o, "actionsComplete"), "gates.actionsComplete");
-    g.finalReady = jsonBool(field(o, "finalReady"), "gates.finalReady");
+    g.preconditionsComplete = jsonBool(f["preconditionsComplete"], "gates.preconditionsComplete");
+    g.actionsComplete = jsonBool(f["actionsComplete"], "gates.actionsComplete");
+    g.finalReady = jsonBool(f["finalReady"], "gates.finalReady");
     return g;
 }
 
@@ -213,70 +239,74 @@ TaskGates TaskGates::computeFor(const QList<TaskItemView> &items)
 
 TaskCapabilities TaskCapabilities::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskCapabilities c;
-    c.canEditTask = jsonBool(field(o, "canEditTask"), "capabilities.canEditTask");
-    c.canChangeAssignees = jsonBool(field(o, "canChangeAssignees"), "capabilities.canChangeAssignees");
-    c.canDelete = isJsonTrue(field(o, "canDelete"));
-    (void)jsonBool(field(o, "canConfirmAny"), "capabilities.canConfirmAny");
+    c.canEditTask = jsonBool(f["canEditTask"], "capabilities.canEditTask");
+    c.canChangeAssignees = jsonBool(f["canChangeAssignees"], "capabilities.canChangeAssignees");
+    c.canDelete = isJsonTrue(f["canDelete"]);
+    (void)jsonBool(f["canConfirmAny"], "capabilities.canConfirmAny");
     return c;
 }
 
 AssigneeView AssigneeView::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     AssigneeView a;
-    a.id = jsonString(field(o, "id"), "assignee.id");
-    a.displayName = jsonString(field(o, "displayName"), "assignee.displayName");
-    a.avatarPreset = looseString(field(o, "avatarPreset"));
+    a.id = jsonString(f["id"], "assignee.id");
+    a.displayName = jsonString(f["displayName"], "assignee.displayName");
+    a.avatarPreset = looseString(f["avatarPreset"]);
     return a;
 }
 
 SourceBlueprint SourceBlueprint::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     SourceBlueprint s;
-    s.id = jsonString(field(o, "id"), "sourceBlueprint.id");
-    s.version = jsonInt(field(o, "version"), "sourceBlueprint.version");
+    s.id = jsonString(f["id"], "sourceBlueprint.id");
+    s.version = jsonInt(f["version"], "sourceBlueprint.version");
     return s;
 }
 
 TaskSnapshot TaskSnapshot::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskSnapshot t;
-    t.id = jsonString(field(o, "id"), "task.id");
-    t.orvaneId = jsonStringOrNull(field(o, "orvaneId"), "task.orvaneId");
-    t.orvaneName = jsonStringOrNull(field(o, "orvaneName"), "task.orvaneName");
-    t.scope = parseTaskScope(field(o, "scope"));
-    t.visibility = parseTaskVisibility(field(o, "visibility"));
-    t.title = jsonString(field(o, "title"), "task.title");
-    t.description = jsonString(field(o, "description"), "task.description");
-    t.createdBy = jsonString(field(o, "createdBy"), "task.createdBy");
-    const JsonValue creator = field(o, "creator");
+    t.id = jsonString(f["id"], "task.id");
+    t.orvaneId = jsonStringOrNull(f["orvaneId"], "task.orvaneId");
+    t.orvaneName = jsonStringOrNull(f["orvaneName"], "task.orvaneName");
+    t.scope = parseTaskScope(f["scope"]);
+    t.visibility = parseTaskVisibility(f["visibility"]);
+    t.title = jsonString(f["title"], "task.title");
+    t.description = jsonString(f["description"], "task.description");
+    t.createdBy = jsonString(f["createdBy"], "task.createdBy");
+    const JsonValue creator = f["creator"];
     JsonObject creatorObject;
     if (!creator.isMissing() && creator.element().get(creatorObject) == simdjson::SUCCESS)
         t.creator = AssigneeView::fromJson(creatorObject);
-    if (const auto source = jsonMapOrNull(field(o, "sourceBlueprint"), "task.sourceBlueprint"))
+    if (const auto source = jsonMapOrNull(f["sourceBlueprint"], "task.sourceBlueprint"))
         t.sourceBlueprint = SourceBlueprint::fromJson(*source);
-    t.allowOtherMembersEdit = jsonBool(field(o, "allowOtherMembersEdit"), "task.allowOtherMembersEdit");
-    t.lifecycleStatus = jsonString(field(o, "lifecycleStatus"), "task.lifecycleStatus");
-    t.executionStatus = parseExecutionStatus(field(o, "executionStatus"));
-    t.taskVersion = jsonInt(field(o, "taskVersion"), "task.taskVersion");
-    t.lastEventSequence = jsonInt(field(o, "lastEventSequence"), "task.lastEventSequence");
-    t.completedAt = jsonDateTimeOrNull(field(o, "completedAt"), "task.completedAt");
-    t.createdAt = jsonDateTime(field(o, "createdAt"), "task.createdAt");
-    t.updatedAt = jsonDateTime(field(o, "updatedAt"), "task.updatedAt");
-    const JsonValue role = field(o, "myRole");
+    t.allowOtherMembersEdit = jsonBool(f["allowOtherMembersEdit"], "task.allowOtherMembersEdit");
+    t.lifecycleStatus = jsonString(f["lifecycleStatus"], "task.lifecycleStatus");
+    t.executionStatus = parseExecutionStatus(f["executionStatus"]);
+    t.taskVersion = jsonInt(f["taskVersion"], "task.taskVersion");
+    t.lastEventSequence = jsonInt(f["lastEventSequence"], "task.lastEventSequence");
+    t.completedAt = jsonDateTimeOrNull(f["completedAt"], "task.completedAt");
+    t.createdAt = jsonDateTime(f["createdAt"], "task.createdAt");
+    t.updatedAt = jsonDateTime(f["updatedAt"], "task.updatedAt");
+    const JsonValue role = f["myRole"];
     if (!role.isNull())
         t.myRole = parseOrvaneRole(role, "task.myRole");
-    t.assignees = jsonObjectList(field(o, "assignees"), "task.assignees", &AssigneeView::fromJson);
-    t.items = jsonObjectList(field(o, "items"), "task.items", &TaskItemView::fromJson);
-    t.gates = TaskGates::fromJson(jsonMap(field(o, "gates"), "task.gates"));
-    t.capabilities = TaskCapabilities::fromJson(jsonMap(field(o, "capabilities"), "task.capabilities"));
-    t.priority = parseTaskPriority(field(o, "priority"));
-    t.cancelledAt = jsonDateTimeOrNull(field(o, "cancelledAt"), "task.cancelledAt");
-    t.cancelReason = looseString(field(o, "cancelReason"));
-    t.attachments = parseAttachmentIndex(field(o, "attachments"));
-    t.purgedAttachments = parsePurgedAttachmentIndex(field(o, "purgedAttachments"));
-    t.sourceScheduleId = looseString(field(o, "sourceScheduleId"));
-    t.attachmentsExpireAt = jsonDateTimeOrNull(field(o, "attachmentsExpireAt"), "task.attachmentsExpireAt");
+    t.assignees = jsonObjectList(f["assignees"], "task.assignees", &AssigneeView::fromJson);
+    t.items = jsonObjectList(f["items"], "task.items", &TaskItemView::fromJson);
+    t.gates = TaskGates::fromJson(jsonMap(f["gates"], "task.gates"));
+    t.capabilities = TaskCapabilities::fromJson(jsonMap(f["capabilities"], "task.capabilities"));
+    t.priority = parseTaskPriority(f["priority"]);
+    t.cancelledAt = jsonDateTimeOrNull(f["cancelledAt"], "task.cancelledAt");
+    t.cancelReason = looseString(f["cancelReason"]);
+    t.attachments = parseAttachmentIndex(f["attachments"]);
+    t.purgedAttachments = parsePurgedAttachmentIndex(f["purgedAttachments"]);
+    t.sourceScheduleId = looseString(f["sourceScheduleId"]);
+    t.attachmentsExpireAt = jsonDateTimeOrNull(f["attachmentsExpireAt"], "task.attachmentsExpireAt");
     return t;
 }
 

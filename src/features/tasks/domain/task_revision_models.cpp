@@ -9,12 +9,13 @@ namespace orvane {
 
 TaskCounts TaskCounts::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskCounts c;
-    c.preconditionsTotal = jsonInt(field(o, "preconditionsTotal"), "counts.preconditionsTotal");
-    c.preconditionsConfirmed = jsonInt(field(o, "preconditionsConfirmed"), "counts.preconditionsConfirmed");
-    c.actionsTotal = jsonInt(field(o, "actionsTotal"), "counts.actionsTotal");
-    c.actionsConfirmed = jsonInt(field(o, "actionsConfirmed"), "counts.actionsConfirmed");
-    c.finalConfirmed = jsonBool(field(o, "finalConfirmed"), "counts.finalConfirmed");
+    c.preconditionsTotal = jsonInt(f["preconditionsTotal"], "counts.preconditionsTotal");
+    c.preconditionsConfirmed = jsonInt(f["preconditionsConfirmed"], "counts.preconditionsConfirmed");
+    c.actionsTotal = jsonInt(f["actionsTotal"], "counts.actionsTotal");
+    c.actionsConfirmed = jsonInt(f["actionsConfirmed"], "counts.actionsConfirmed");
+    c.finalConfirmed = jsonBool(f["finalConfirmed"], "counts.finalConfirmed");
     return c;
 }
 
@@ -26,26 +27,27 @@ bool TaskListItem::isActiveUrgent() const
 
 TaskListItem TaskListItem::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskListItem t;
-    t.id = jsonString(field(o, "id"), "task.id");
-    t.orvaneId = jsonStringOrNull(field(o, "orvaneId"), "task.orvaneId");
-    t.orvaneName = jsonStringOrNull(field(o, "orvaneName"), "task.orvaneName");
-    t.scope = parseTaskScope(field(o, "scope"));
-    t.visibility = parseTaskVisibility(field(o, "visibility"));
-    t.title = jsonString(field(o, "title"), "task.title");
-    t.description = jsonString(field(o, "description"), "task.description");
-    t.executionStatus = parseExecutionStatus(field(o, "executionStatus"));
-    t.taskVersion = jsonInt(field(o, "taskVersion"), "task.taskVersion");
-    t.completedAt = jsonDateTimeOrNull(field(o, "completedAt"), "task.completedAt");
-    t.updatedAt = jsonDateTime(field(o, "updatedAt"), "task.updatedAt");
-    t.counts = TaskCounts::fromJson(jsonMap(field(o, "counts"), "task.counts"));
-    t.assignees = jsonObjectList(field(o, "assignees"), "task.assignees", &AssigneeView::fromJson);
-    t.isAssignedToMe = jsonBool(field(o, "isAssignedToMe"), "task.isAssignedToMe");
-    t.priority = parseTaskPriority(field(o, "priority"));
-    t.lifecycleStatus = looseString(field(o, "lifecycleStatus")).value_or(QStringLiteral("PUBLISHED"));
-    t.cancelledAt = jsonDateTimeOrNull(field(o, "cancelledAt"), "task.cancelledAt");
-    t.deletedAt = jsonDateTimeOrNull(field(o, "deletedAt"), "task.deletedAt");
-    t.purgeAt = jsonDateTimeOrNull(field(o, "purgeAt"), "task.purgeAt");
+    t.id = jsonString(f["id"], "task.id");
+    t.orvaneId = jsonStringOrNull(f["orvaneId"], "task.orvaneId");
+    t.orvaneName = jsonStringOrNull(f["orvaneName"], "task.orvaneName");
+    t.scope = parseTaskScope(f["scope"]);
+    t.visibility = parseTaskVisibility(f["visibility"]);
+    t.title = jsonString(f["title"], "task.title");
+    t.description = jsonString(f["description"], "task.description");
+    t.executionStatus = parseExecutionStatus(f["executionStatus"]);
+    t.taskVersion = jsonInt(f["taskVersion"], "task.taskVersion");
+    t.completedAt = jsonDateTimeOrNull(f["completedAt"], "task.completedAt");
+    t.updatedAt = jsonDateTime(f["updatedAt"], "task.updatedAt");
+    t.counts = TaskCounts::fromJson(jsonMap(f["counts"], "task.counts"));
+    t.assignees = jsonObjectList(f["assignees"], "task.assignees", &AssigneeView::fromJson);
+    t.isAssignedToMe = jsonBool(f["isAssignedToMe"], "task.isAssignedToMe");
+    t.priority = parseTaskPriority(f["priority"]);
+    t.lifecycleStatus = looseString(f["lifecycleStatus"]).value_or(QStringLiteral("PUBLISHED"));
+    t.cancelledAt = jsonDateTimeOrNull(f["cancelledAt"], "task.cancelledAt");
+    t.deletedAt = jsonDateTimeOrNull(f["deletedAt"], "task.deletedAt");
+    t.purgeAt = jsonDateTimeOrNull(f["purgeAt"], "task.purgeAt");
     return t;
 }
 
@@ -75,9 +77,10 @@ TaskListItem copyWith(const TaskListItem &row, const TaskListItemChanges &c)
 
 TaskListPage TaskListPage::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskListPage p;
-    p.items = jsonObjectList(field(o, "items"), "taskList.items", &TaskListItem::fromJson);
-    p.nextCursor = jsonStringOrNull(field(o, "nextCursor"), "taskList.nextCursor");
+    p.items = jsonObjectList(f["items"], "taskList.items", &TaskListItem::fromJson);
+    p.nextCursor = jsonStringOrNull(f["nextCursor"], "taskList.nextCursor");
     return p;
 }
 
@@ -112,68 +115,74 @@ QString TaskListQuery::toString() const
 
 TimelineActor TimelineActor::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TimelineActor a;
-    (void)jsonString(field(o, "id"), "actor.id");
-    a.displayName = jsonString(field(o, "displayName"), "actor.displayName");
-    a.avatarPreset = looseString(field(o, "avatarPreset"));
+    (void)jsonString(f["id"], "actor.id");
+    a.displayName = jsonString(f["displayName"], "actor.displayName");
+    a.avatarPreset = looseString(f["avatarPreset"]);
     return a;
 }
 
 TimelineEvent TimelineEvent::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TimelineEvent e;
-    (void)jsonString(field(o, "eventId"), "event.eventId");
-    e.sequence = jsonInt(field(o, "sequence"), "event.sequence");
-    (void)jsonInt(field(o, "taskVersion"), "event.taskVersion");
-    e.type = jsonString(field(o, "type"), "event.type");
-    if (const auto actor = jsonMapOrNull(field(o, "actor"), "event.actor"))
+    (void)jsonString(f["eventId"], "event.eventId");
+    e.sequence = jsonInt(f["sequence"], "event.sequence");
+    (void)jsonInt(f["taskVersion"], "event.taskVersion");
+    e.type = jsonString(f["type"], "event.type");
+    if (const auto actor = jsonMapOrNull(f["actor"], "event.actor"))
         e.actor = TimelineActor::fromJson(*actor);
-    (void)jsonStringOrNull(field(o, "itemId"), "event.itemId");
-    e.occurredAt = jsonDateTime(field(o, "occurredAt"), "event.occurredAt");
-    e.payload = toBoostObject(jsonMap(field(o, "payload"), "event.payload"));
-    e.summary = toBoostObject(jsonMap(field(o, "summary"), "event.summary"));
+    (void)jsonStringOrNull(f["itemId"], "event.itemId");
+    e.occurredAt = jsonDateTime(f["occurredAt"], "event.occurredAt");
+    e.payload = toBoostObject(jsonMap(f["payload"], "event.payload"));
+    e.summary = toBoostObject(jsonMap(f["summary"], "event.summary"));
     return e;
 }
 
 TimelinePage TimelinePage::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TimelinePage p;
-    p.events = jsonObjectList(field(o, "events"), "timeline.events", &TimelineEvent::fromJson);
-    p.nextBeforeSequence = jsonIntOrNull(field(o, "nextBeforeSequence"), "timeline.nextBeforeSequence");
+    p.events = jsonObjectList(f["events"], "timeline.events", &TimelineEvent::fromJson);
+    p.nextBeforeSequence = jsonIntOrNull(f["nextBeforeSequence"], "timeline.nextBeforeSequence");
     return p;
 }
 
 RevisionAuthor RevisionAuthor::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     RevisionAuthor a;
-    (void)jsonString(field(o, "id"), "revision.author.id");
-    a.displayName = jsonString(field(o, "displayName"), "revision.author.displayName");
-    a.avatarPreset = looseString(field(o, "avatarPreset"));
+    (void)jsonString(f["id"], "revision.author.id");
+    a.displayName = jsonString(f["displayName"], "revision.author.displayName");
+    a.avatarPreset = looseString(f["avatarPreset"]);
     return a;
 }
 
 TaskItemRevision TaskItemRevision::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskItemRevision r;
-    r.version = jsonInt(field(o, "version"), "revision.version");
-    r.content = TaskContent::fromJson(jsonMap(field(o, "content"), "revision.content"));
-    (void)jsonInt(field(o, "contentSchemaVersion"), "revision.contentSchemaVersion");
-    r.author = RevisionAuthor::fromJson(jsonMap(field(o, "author"), "revision.author"));
-    r.changedAt = jsonDateTime(field(o, "changedAt"), "revision.changedAt");
-    r.changeReason = looseString(field(o, "changeReason"));
-    r.isCurrent = jsonBool(field(o, "isCurrent"), "revision.isCurrent");
+    r.version = jsonInt(f["version"], "revision.version");
+    r.content = TaskContent::fromJson(jsonMap(f["content"], "revision.content"));
+    (void)jsonInt(f["contentSchemaVersion"], "revision.contentSchemaVersion");
+    r.author = RevisionAuthor::fromJson(jsonMap(f["author"], "revision.author"));
+    r.changedAt = jsonDateTime(f["changedAt"], "revision.changedAt");
+    r.changeReason = looseString(f["changeReason"]);
+    r.isCurrent = jsonBool(f["isCurrent"], "revision.isCurrent");
     return r;
 }
 
 TaskItemRevisionPage TaskItemRevisionPage::fromJson(JsonObject o)
 {
+    JsonFields f(o);
     TaskItemRevisionPage p;
-    p.itemId = jsonString(field(o, "itemId"), "revisions.itemId");
-    p.kind = parseItemKind(field(o, "kind"), "revisions.kind");
-    p.currentVersion = jsonInt(field(o, "currentVersion"), "revisions.currentVersion");
-    p.revisions = jsonObjectList(field(o, "revisions"), "revisions.revisions", &TaskItemRevision::fromJson);
-    p.hasMore = jsonBool(field(o, "hasMore"), "revisions.hasMore");
-    p.nextBeforeVersion = looseInt(field(o, "nextBeforeVersion"));
+    p.itemId = jsonString(f["itemId"], "revisions.itemId");
+    p.kind = parseItemKind(f["kind"], "revisions.kind");
+    p.currentVersion = jsonInt(f["currentVersion"], "revisions.currentVersion");
+    p.revisions = jsonObjectList(f["revisions"], "revisions.revisions", &TaskItemRevision::fromJson);
+    p.hasMore = jsonBool(f["hasMore"], "revisions.hasMore");
+    p.nextBeforeVersion = looseInt(f["nextBeforeVersion"]);
     return p;
 }
 
