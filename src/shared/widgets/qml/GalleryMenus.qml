@@ -47,7 +47,6 @@ GallerySection {
     Component {
         id: reactions
         Row {
-            anchors.centerIn: parent
             spacing: 14
             Repeater {
                 model: ["赞", "好", "收到", "辛苦"]

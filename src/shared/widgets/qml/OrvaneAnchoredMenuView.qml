@@ -71,7 +71,7 @@ OrvaneModalRoute {
                     yScale: 0.88 + 0.12 * route.enter
                 }
                 Loader {
-                    anchors.fill: parent
+                    anchors.centerIn: parent
                     sourceComponent: route.header
                 }
             }

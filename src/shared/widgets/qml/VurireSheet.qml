@@ -17,7 +17,7 @@ Item {
     property real maxHeightFactor: 0.8
     property real topInset: 0
 
-    readonly property real windowHeight: route ? route.height : (parent ? parent.height : 800)
+    readonly property real windowHeight: route ? route.height : 800
     readonly property real keyboard: Qt.inputMethod.keyboardRectangle.height
     readonly property real limit: KitRules.sheetPanelLimit(windowHeight, keyboard, topInset,
                                                            heightFactor > 0 ? heightFactor : maxHeightFactor)

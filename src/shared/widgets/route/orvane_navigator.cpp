@@ -120,6 +120,7 @@ OrvaneRoute *OrvaneNavigator::createRoute(QQmlComponent *component, const QVaria
             emit failed(m_pageFrame->errorString());
             return nullptr;
         }
+        route->setParent(this);
         route->setParentItem(this);
         route->setSize(size());
         route->setName(name);
@@ -138,6 +139,7 @@ OrvaneRoute *OrvaneNavigator::createRoute(QQmlComponent *component, const QVaria
         props.insert(QStringLiteral("route"), QVariant::fromValue<QObject *>(route));
         component->setInitialProperties(page, declaredOnly(page, props));
         QQuickItem *host = route->contentParent();
+        pageItem->setParent(route); // owned by its route: goes away with it
         pageItem->setParentItem(host);
         pageItem->setSize(host->size());
         connect(host, &QQuickItem::widthChanged, pageItem, [pageItem, host] { pageItem->setWidth(host->width()); });
@@ -153,6 +155,7 @@ OrvaneRoute *OrvaneNavigator::createRoute(QQmlComponent *component, const QVaria
             return nullptr;
         }
         component->setInitialProperties(route, declaredOnly(route, properties));
+        route->setParent(this);
         route->setParentItem(this);
         route->setSize(size());
         route->setName(name);
