@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A soft shadow under a rounded card: a few widening translucent rounds (the

@@ -74,19 +74,20 @@ GallerySection {
                 Repeater {
                     model: [0, 5, 10, 12, 100]
                     Column {
+                        id: badgeCell
                         required property int modelData
                         spacing: 4
                         Item {
                             width: 40
                             height: 20
                             OrvaneBadge {
-                                count: parent.parent.modelData
+                                count: badgeCell.modelData
                                 size: 18
-                                maxShown: parent.parent.modelData === 12 ? 9 : 99
+                                maxShown: badgeCell.modelData === 12 ? 9 : 99
                             }
                         }
                         GalleryCaption {
-                            text: String(parent.modelData)
+                            text: String(badgeCell.modelData)
                         }
                     }
                 }

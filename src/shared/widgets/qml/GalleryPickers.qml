@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 GallerySection {
@@ -26,7 +25,7 @@ GallerySection {
         width: Math.min(parent.width, 420)
         columns: 3
         selected: section.rule
-        onSelect: function (value) { section.rule = value }
+        selectAction: function (value) { section.rule = value }
         options: [
             { key: "rule-once", value: "once", label: "一次" },
             { key: "rule-daily", value: "daily", label: "每天" },

@@ -17,6 +17,9 @@ Pressable {
     property Component leading: null
     property string value: ""
     property Component trailing: null
+    // A trailing icon by name (drawn in the accent colour), for rows whose
+    // trailing view is just a mark.
+    property string trailingIcon: ""
     property var tapAction: null
     property bool destructive: false
     // undefined: decided from the row; true or false: as told
@@ -79,8 +82,8 @@ Pressable {
             id: middle
             anchors.left: leadSlot.right
             anchors.leftMargin: root.hasLeading ? 12 : 0
-            anchors.right: valueText.visible ? valueText.left : (trailSlot.visible ? trailSlot.left : (chevronIcon.visible ? chevronIcon.left : parent.right))
-            anchors.rightMargin: valueText.visible ? 8 : (trailSlot.visible ? 8 : (chevronIcon.visible ? 4 : 0))
+            anchors.right: valueText.visible ? valueText.left : (trailSlot.visible ? trailSlot.left : (trailIcon.visible ? trailIcon.left : (chevronIcon.visible ? chevronIcon.left : parent.right)))
+            anchors.rightMargin: valueText.visible || trailSlot.visible || trailIcon.visible ? 8 : (chevronIcon.visible ? 4 : 0)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Row {
@@ -117,8 +120,8 @@ Pressable {
             id: valueText
             objectName: "grouped-row-value"
             visible: root.value !== ""
-            anchors.right: trailSlot.visible ? trailSlot.left : (chevronIcon.visible ? chevronIcon.left : parent.right)
-            anchors.rightMargin: trailSlot.visible ? 8 : (chevronIcon.visible ? 4 : 0)
+            anchors.right: trailSlot.visible ? trailSlot.left : (trailIcon.visible ? trailIcon.left : (chevronIcon.visible ? chevronIcon.left : parent.right))
+            anchors.rightMargin: trailSlot.visible || trailIcon.visible ? 8 : (chevronIcon.visible ? 4 : 0)
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, KitRules.groupedRowValueWidth(root.width - 26, root.trailing !== null))
             horizontalAlignment: Text.AlignRight
@@ -127,6 +130,16 @@ Pressable {
             font: Tokens.v2.label(13.5, color, 400).font
         }
 
+        KitIcon {
+            id: trailIcon
+            visible: root.trailingIcon !== "" && root.trailing === null
+            anchors.right: chevronIcon.visible ? chevronIcon.left : parent.right
+            anchors.rightMargin: chevronIcon.visible ? 4 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            size: 18
+            name: root.trailingIcon
+            color: Tokens.palette.accent
+        }
         Loader {
             id: trailSlot
             visible: root.trailing !== null

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The kit gallery (a developer page, opened from the screenshot runner's

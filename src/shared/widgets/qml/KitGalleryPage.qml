@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The gallery's page: one section per part of the kit, in the order of the list.
@@ -7,22 +6,9 @@ Flickable {
     id: page
     property OrvaneRoute route: null
 
-    // One line per section; other parts of the kit add theirs here.
-    readonly property list<Component> sections: [
-        Component { GalleryButtons {} },
-        Component { GalleryForms {} },
-        Component { GalleryFrames {} },
-        Component { GalleryPickers {} },
-        Component { GalleryDialogs {} },
-        Component { GalleryMenus {} },
-        Component { GallerySheets {} },
-        Component { GalleryRoute {} },
-        Component { GallerySmallWidgets {} }
-    ]
-
     function openDemo(name) {
-        for (let i = 0; i < sectionRepeater.count; ++i) {
-            const section = sectionRepeater.itemAt(i).item
+        for (let i = 0; i < sections.children.length; ++i) {
+            const section = sections.children[i] as GallerySection
             if (section && section.openDemo(name))
                 return true
         }
@@ -45,16 +31,22 @@ Flickable {
             title: "组件库"
             subtitle: "每个部件的外观与状态，浅色与深色主题各一份。"
             compact: page.width < 600
-            count: page.sections.length
+            count: sections.children.length
         }
-        Repeater {
-            id: sectionRepeater
-            model: page.sections
-            Loader {
-                required property Component modelData
-                width: column.width
-                sourceComponent: modelData
-            }
+        // The sections, one line each; other parts of the kit add theirs here.
+        Column {
+            id: sections
+            width: parent.width
+            spacing: 12
+            GalleryButtons {}
+            GalleryForms {}
+            GalleryFrames {}
+            GalleryPickers {}
+            GalleryDialogs {}
+            GalleryMenus {}
+            GallerySheets {}
+            GalleryRoute {}
+            GallerySmallWidgets {}
         }
     }
 }

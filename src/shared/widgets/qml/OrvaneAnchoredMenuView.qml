@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -80,21 +82,21 @@ OrvaneModalRoute {
         Item {
             id: previewBox
             visible: route.preview !== null
-            width: previewLoader.item ? Math.min(previewLoader.item.implicitWidth, route.layout.columnWidthLimit) : 0
+            width: Math.min(previewLoader.implicitWidth, route.layout.columnWidthLimit)
             height: visible ? route.layout.previewHeight + route.layout.previewGap : 0
             x: route.layout.alignRight ? column.width - width : 0
             Flickable {
                 objectName: "anchored-menu-preview"
                 width: parent.width
                 height: route.layout.previewHeight
-                contentHeight: previewLoader.item ? previewLoader.item.implicitHeight : 0
+                contentHeight: previewLoader.implicitHeight
                 interactive: route.layout.previewScrolls
                 clip: route.layout.previewScrolls
                 readonly property bool springs: route.hasAnchor && !route.layout.previewScrolls
                                                 && (Math.abs(route.layout.previewDx) > 0.5 || Math.abs(route.layout.previewDy) > 0.5)
                 opacity: springs ? 1 : route.fade
                 transform: Translate {
-                    x: parent.parent && route.hasAnchor && !route.layout.previewScrolls ? route.layout.previewDx * (1 - route.slide) : 0
+                    x: route.hasAnchor && !route.layout.previewScrolls ? route.layout.previewDx * (1 - route.slide) : 0
                     y: route.hasAnchor && !route.layout.previewScrolls ? route.layout.previewDy * (1 - route.slide) : 0
                 }
                 Loader {

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Widgets
 
 // Places a glass bar at the bottom edge: 12 px at the sides, 8 px below.
 Item {

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The modal bottom sheet presenter: a barrier and the content (a VurireSheet)

@@ -21,8 +21,9 @@ Item {
                                       : variant === "danger" ? "white" : Tokens.palette.textSecondary
 
     function activate() {
+        const fn = root.pressAction
         if (root.isEnabled && filter.accept())
-            root.pressAction()
+            fn()
     }
 
     implicitWidth: row.implicitWidth + 32

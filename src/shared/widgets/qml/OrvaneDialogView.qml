@@ -11,7 +11,7 @@ OrvaneModalRoute {
     property var options: ({})
     property bool compact: false
 
-    readonly property real keyboard: Qt.inputMethod.keyboardRectangle.height
+    readonly property real keyboard: KitRules.keyboardHeight
     property real lift: keyboard
     Behavior on lift {
         NumberAnimation {
@@ -181,37 +181,43 @@ OrvaneModalRoute {
                 spacing: 10
                 layoutDirection: Qt.RightToLeft
                 Repeater {
-                    model: route.buttons.slice().reverse()
-                    delegate: Loader {
-                        id: buttonLoader
+                    // Each entry carries its own way to close the dialog with its value.
+                    model: route.buttons.slice().reverse().map(b => Object.assign({}, b, { choose: function () { route.close(b.value) } }))
+                    delegate: Item {
+                        id: slot
                         required property var modelData
-                        sourceComponent: modelData.variant === "quiet" ? quietButton
-                                       : (modelData.variant === "ink" || modelData.variant === "inkDanger") ? inkButton
-                                       : orvaneButton
-                        Component {
-                            id: quietButton
-                            QuietButton {
-                                text: buttonLoader.modelData.label
-                                buttonHeight: 40
-                                pressAction: function () { route.close(buttonLoader.modelData.value) }
-                            }
+                        readonly property string kind: modelData.variant === "quiet" ? "quiet"
+                            : (modelData.variant === "ink" || modelData.variant === "inkDanger") ? "ink" : "plain"
+                        readonly property Item shown: kind === "quiet" ? quiet : (kind === "ink" ? ink : plain)
+                        width: shown.width
+                        height: shown.height
+                        function choose() {
+                            const fn = slot.modelData.choose
+                            fn()
                         }
-                        Component {
-                            id: inkButton
-                            InkButton {
-                                text: buttonLoader.modelData.label
-                                buttonHeight: 40
-                                fillColor: buttonLoader.modelData.variant === "inkDanger" ? Tokens.palette.danger : "transparent"
-                                pressAction: function () { route.close(buttonLoader.modelData.value) }
-                            }
+                        QuietButton {
+                            id: quiet
+                            visible: slot.kind === "quiet"
+                            text: slot.modelData.label
+                            buttonHeight: 40
+                            pressAction: visible ? slot.choose : null
                         }
-                        Component {
-                            id: orvaneButton
-                            OrvaneButton {
-                                text: buttonLoader.modelData.label
-                                variant: buttonLoader.modelData.variant ?? "primary"
-                                pressAction: function () { route.close(buttonLoader.modelData.value) }
-                            }
+                        InkButton {
+                            id: ink
+                            visible: slot.kind === "ink"
+                            text: slot.modelData.label
+                            buttonHeight: 40
+                            fillColor: slot.modelData.variant === "inkDanger" ? Tokens.palette.danger : "transparent"
+                            pressAction: visible ? slot.choose : null
+                        }
+                        OrvaneButton {
+                            id: plain
+                            visible: slot.kind === "plain"
+                            width: implicitWidth
+                            height: implicitHeight
+                            text: slot.modelData.label
+                            variant: slot.modelData.variant ?? "primary"
+                            pressAction: visible ? slot.choose : null
                         }
                     }
                 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 
 // The frosted panel behind floating surfaces: the elevated colour at 72–74 %
 // (98 % in high contrast), a 1 px outer and a 0.5 px inner border.

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The frame of a page pushed with orvaneRoute: the page backdrop, the slide

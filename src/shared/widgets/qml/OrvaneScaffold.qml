@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The page frame: the body centred at the top within a maximum width, side
@@ -17,14 +16,11 @@ Item {
     property real bottomInset: 0
 
     readonly property real sideInset: KitRules.scaffoldSideMargin(width, sideMargin)
-    readonly property real keyboardInset: resizeForKeyboard ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: resizeForKeyboard ? KitRules.keyboardHeight : 0
     // What the body sees: the bottom inset with the bar's room.
     readonly property real bodyBottomInset: bottomInset + (bottomBar ? 76 : 0)
 
-    Rectangle {
-        anchors.fill: parent
-        color: root.OrvaneBackdrop.isProvided ? "transparent" : Tokens.palette.background
-    }
+    // Paints the background unless a page backdrop above already does.
     OrvaneBackdrop {
         id: bodyArea
         anchors.fill: parent

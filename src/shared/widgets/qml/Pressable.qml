@@ -26,8 +26,10 @@ Item {
     function activate() {
         if (typeof root.action !== "function")
             return
-        if (filter.accept())
-            root.action()
+        if (filter.accept()) {
+            const fn = root.action
+            fn()
+        }
     }
 
     implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
@@ -121,8 +123,9 @@ Item {
         }
         onClicked: root.activate()
         onPressAndHold: mouseEvent => {
-            if (typeof root.longPressAction === "function")
-                root.longPressAction()
+            const fn = root.longPressAction
+            if (typeof fn === "function")
+                fn()
             else
                 mouseEvent.accepted = false
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -8,7 +10,7 @@ Column {
     id: root
     property var options: []
     property var selected: undefined
-    property var onSelect: null
+    property var selectAction: null
     property int columns: 3
     property bool enabled: true
     readonly property int rows: KitRules.optionGridRows(options.length, columns)
@@ -43,8 +45,8 @@ Column {
                         pressedScale: 0.99
                         action: root.enabled && place.option ? function () {
                             KitRules.haptic("selection")
-                            if (typeof root.onSelect === "function")
-                                root.onSelect(place.option.value)
+                            if (typeof root.selectAction === "function")
+                                root.selectAction(place.option.value)
                         } : null
                         Accessible.checkable: true
                         Accessible.checked: place.isSelected

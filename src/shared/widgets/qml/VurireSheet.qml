@@ -18,11 +18,10 @@ Item {
     property real topInset: 0
 
     readonly property real windowHeight: route ? route.height : 800
-    readonly property real keyboard: Qt.inputMethod.keyboardRectangle.height
+    readonly property real keyboard: KitRules.keyboardHeight
     readonly property real limit: KitRules.sheetPanelLimit(windowHeight, keyboard, topInset,
                                                            heightFactor > 0 ? heightFactor : maxHeightFactor)
-    readonly property real naturalHeight: zone.height + (bodyLoader.item ? bodyLoader.item.implicitHeight : 0)
-                                          + (footerLoader.item ? footerLoader.item.implicitHeight : 0) + 8
+    readonly property real naturalHeight: zone.height + bodyLoader.implicitHeight + footerLoader.implicitHeight + 8
     readonly property alias controller: zone
 
     width: parent ? parent.width : 400
@@ -123,10 +122,13 @@ Item {
             objectName: "vurire-sheet-body"
             anchors.top: zone.bottom
             width: parent.width
-            height: sheet.heightFactor > 0 || (item && item.implicitHeight > available)
-                    ? available : (item ? item.implicitHeight : 0)
-            readonly property real available: panel.height - zone.height - (footerLoader.item ? footerLoader.height : 0)
+            height: sheet.heightFactor > 0 || implicitHeight > available ? available : implicitHeight
+            readonly property real available: panel.height - zone.height - footerLoader.height
             sourceComponent: sheet.body
+            onLoaded: {
+                if ("sheet" in item)
+                    item["sheet"] = sheet
+            }
         }
         Loader {
             id: footerLoader

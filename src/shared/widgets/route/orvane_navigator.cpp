@@ -31,12 +31,9 @@ QVariantMap declaredOnly(QObject *object, const QVariantMap &properties)
 
 OrvaneNavigator::OrvaneNavigator(QQuickItem *parent) : QQuickItem(parent) { setClip(true); }
 
-OrvaneNavigator::~OrvaneNavigator()
-{
-    for (auto &route : m_stack)
-        if (route && route->promise())
-            route->promise()->dismiss();
-}
+// Promises of routes still open stay unsettled: their callers go away with
+// the window.
+OrvaneNavigator::~OrvaneNavigator() = default;
 
 void OrvaneNavigator::setInitialPage(QQmlComponent *page)
 {

@@ -130,7 +130,7 @@ private:
 // A page pushed with orvaneRoute: slides in from the right over the page
 // below and can be swiped back to the right by touch or stylus (never the
 // mouse), from anywhere on the page.
-class OrvanePageRoute : public OrvaneRoute {
+class OrvanePageRoute : public orvane::OrvaneRoute {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool gestureInProgress READ gestureInProgress NOTIFY gestureChanged)
@@ -194,7 +194,7 @@ private:
 };
 
 // A modal route (dialog, sheet, menu, pop-confirm) with its barrier.
-class OrvaneModalRoute : public OrvaneRoute {
+class OrvaneModalRoute : public orvane::OrvaneRoute {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool barrierDismissible READ barrierDismissible WRITE setBarrierDismissible NOTIFY barrierChanged)

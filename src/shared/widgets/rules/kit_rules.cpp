@@ -6,7 +6,22 @@
 #include "shared/widgets/menus/anchored_menu_layout.h"
 #include "shared/widgets/sheets/elastic_sheet.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 namespace orvane {
+
+KitRules::KitRules(QObject *parent) : QObject(parent)
+{
+    if (QInputMethod *im = QGuiApplication::inputMethod())
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, &KitRules::keyboardChanged);
+}
+
+double KitRules::keyboardHeight() const
+{
+    QInputMethod *im = QGuiApplication::inputMethod();
+    return im && im->isVisible() ? im->keyboardRectangle().height() : 0;
+}
 
 QVariantMap KitRules::dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
                                       double maxWidth) const

@@ -15,9 +15,13 @@ class KitRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The on-screen keyboard's height (0 while hidden).
+    Q_PROPERTY(double keyboardHeight READ keyboardHeight NOTIFY keyboardChanged)
 
 public:
-    explicit KitRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit KitRules(QObject *parent = nullptr);
+
+    double keyboardHeight() const;
 
     // Dialogs
     Q_INVOKABLE QVariantMap dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
@@ -54,6 +58,9 @@ public:
 
     // "selection", "light" or "medium".
     Q_INVOKABLE void haptic(const QString &kind) const;
+
+signals:
+    void keyboardChanged();
 };
 
 } // namespace orvane
