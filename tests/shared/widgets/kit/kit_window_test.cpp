@@ -254,6 +254,19 @@ TEST_F(KitWindowTest, FirstPageCannotBeSwiped)
     EXPECT_DOUBLE_EQ(top()->position(), 1.0);
 }
 
+TEST_F(KitWindowTest, WithAnimationsDisabledPagesFadeAndCannotBeSwiped)
+{
+    AmbientMotion::setPlatformDisablesAnimations(true);
+    call("pushDetail");
+    auto *route = static_cast<OrvanePageRoute *>(top());
+    EXPECT_FALSE(route->backGestureEnabled());
+    swipe({40, 300}, 300, 10, 16, 300);
+    settle(500);
+    EXPECT_EQ(nav->depth(), 2);
+    EXPECT_DOUBLE_EQ(route->position(), 1.0);
+    AmbientMotion::setPlatformDisablesAnimations(false);
+}
+
 TEST_F(KitWindowTest, GuardedPageAsksOneQuestionAndStaysWhenRefused)
 {
     call("pushEditor");
