@@ -32,7 +32,7 @@ OrvaneModalRoute {
         id: sheet
         width: Math.min(480, route.width) - 20
         x: (route.width - width) / 2
-        y: route.height - route.bottomInset - 10 - height + (1 - route.position) * (height + 20)
+        y: route.height - route.bottomInset - 10 - height + (1 - KitRules.curve("easeOutCubic", route.position)) * (height + 20)
         spacing: 8
 
         Rectangle {

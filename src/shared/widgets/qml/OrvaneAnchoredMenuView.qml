@@ -23,9 +23,9 @@ OrvaneModalRoute {
                                                               alignRight, groups.ordinary.length, groups.destructive.length,
                                                               header !== null, preview !== null)
     // The three curves over the route's animation.
-    readonly property real enter: position
-    readonly property real fade: position
-    readonly property real slide: position
+    readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
+    readonly property real fade: KitRules.curve("easeOutCubic", position)
+    readonly property real slide: KitRules.curve(popping ? "easeOutCubic" : "entrance", position)
 
     transitionMs: 260
     reverseTransitionMs: 260

@@ -29,7 +29,7 @@ OrvaneModalRoute {
         id: loader
         width: Math.min(route.width, 720)
         x: (route.width - width) / 2
-        y: route.height - height + (1 - route.position) * height
+        y: route.height - height + (1 - KitRules.curve("easeOutCubic", route.position)) * height
         sourceComponent: route.content
         onLoaded: {
             for (const key in route.contentProperties)

@@ -21,6 +21,8 @@ OrvaneModalRoute {
     }
     readonly property var placement: KitRules.dialogPlacement(compact, width, height, keyboard, options.maxWidth ?? 460)
     readonly property var buttons: options.buttons ?? []
+    // One curve for the three effects, both ways.
+    readonly property real shown: KitRules.curve("entrance", position)
 
     barrierDismissible: options.barrierDismissible !== false
     barrierLabel: options.title ?? ""
@@ -48,10 +50,10 @@ OrvaneModalRoute {
         x: (route.width - width) / 2
         y: route.compact ? route.height - route.lift - route.placement.margin - height
                          : (route.height - route.lift - height) / 2
-        opacity: route.position
-        scale: 0.99 + 0.01 * route.position
+        opacity: Math.min(1, route.shown)
+        scale: 0.99 + 0.01 * route.shown
         transform: Translate {
-            y: (1 - route.position) * card.height * (route.compact ? 0.06 : 0.03)
+            y: (1 - route.shown) * card.height * (route.compact ? 0.06 : 0.03)
         }
 
         CardShadowBox {

@@ -40,7 +40,7 @@ OrvaneModalRoute {
         radius: 18
         blur: 14
         opacity: route.position
-        scale: 0.92 + 0.08 * route.position
+        scale: 0.92 + 0.08 * KitRules.curve(route.popping ? "easeInCubic" : "entrance", route.position)
         MouseArea {
             anchors.fill: parent
         }

@@ -169,7 +169,9 @@ void OrvaneNavigator::pushRoute(OrvaneRoute *route, OrvanePromise *promise, bool
     m_stack.push_back(route);
     route->attach(this, promise);
     stackChanged();
-    if (animate)
+    if (animate && route->linearTransition())
+        route->animateTo(1, route->transitionMs(), nullptr);
+    else if (animate)
         route->animateTo(1, route->transitionMs(), pageCurve);
     else
         route->setPosition(1);
@@ -236,7 +238,7 @@ bool OrvaneNavigator::popRoute(OrvaneRoute *route, const QVariant &result, bool 
             guarded->deleteLater();
     };
     if (animate)
-        route->animateTo(0, route->reverseTransitionMs(), easeOutCubic, remove);
+        route->animateTo(0, route->reverseTransitionMs(), route->linearTransition() ? nullptr : easeOutCubic, remove);
     else
         connect(route, &OrvaneRoute::positionChanged, route, [guarded, remove] {
             if (guarded && guarded->position() <= 0)

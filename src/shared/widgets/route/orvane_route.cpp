@@ -190,11 +190,6 @@ void OrvaneRoute::stopAnimation()
     m_done = nullptr;
 }
 
-void OrvaneRoute::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-}
-
 OrvaneRoute *routeOf(const QQuickItem *item)
 {
     for (const QQuickItem *p = item; p; p = p->parentItem())

@@ -60,6 +60,9 @@ public:
     int reverseTransitionMs() const { return m_reverseMs; }
     void setReverseTransitionMs(int ms);
     virtual bool isPageRoute() const { return false; }
+    // Modal routes run their animation linearly and shape it with their own
+    // curves in QML; pages use the standard easing.
+    virtual bool linearTransition() const { return false; }
 
     // True when some pop guard on this route refuses a pop now.
     bool popRefused() const;
@@ -99,12 +102,7 @@ signals:
     // Emitted once the route is out of its navigator's stack.
     void popped();
 
-protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-
 private:
-    void layoutContent();
-
     QString m_name;
     QPointer<OrvaneNavigator> m_navigator;
     QPointer<OrvanePromise> m_promise;
@@ -202,6 +200,7 @@ class OrvaneModalRoute : public orvane::OrvaneRoute {
 
 public:
     explicit OrvaneModalRoute(QQuickItem *parent = nullptr);
+    bool linearTransition() const override { return true; }
 
     bool barrierDismissible() const { return m_barrierDismissible; }
     void setBarrierDismissible(bool on);

@@ -1,6 +1,8 @@
 #include "shared/widgets/rules/kit_rules.h"
 
+#include "shared/design/motion/curves.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/design/motion/spring_curve.h"
 #include "shared/widgets/dialogs/dialog_placement.h"
 #include "shared/widgets/form/form_rules.h"
 #include "shared/widgets/menus/anchored_menu_layout.h"
@@ -8,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <algorithm>
 
 namespace orvane {
 
@@ -143,6 +146,20 @@ QVariantMap KitRules::inlineAlertTone(const QString &tone) const
     if (tone == QLatin1String("success"))
         return {{QStringLiteral("role"), QStringLiteral("success")}, {QStringLiteral("icon"), QStringLiteral("check-circle")}};
     return {{QStringLiteral("role"), QStringLiteral("accent")}, {QStringLiteral("icon"), QStringLiteral("info")}};
+}
+
+double KitRules::curve(const QString &name, double t) const
+{
+    t = std::clamp(t, 0.0, 1.0);
+    if (name == QLatin1String("entrance"))
+        return SpringCurve::entrance.transform(t);
+    if (name == QLatin1String("snap"))
+        return SpringCurve::snap.transform(t);
+    if (name == QLatin1String("pop"))
+        return SpringCurve::pop.transform(t);
+    if (name == QLatin1String("easeInCubic"))
+        return t * t * t;
+    return curves::easeOutCubic.transform(t);
 }
 
 void KitRules::haptic(const QString &kind) const

@@ -56,6 +56,10 @@ public:
     // The inline alert's tone: {role, icon} for info, warning, danger, success.
     Q_INVOKABLE QVariantMap inlineAlertTone(const QString &tone) const;
 
+    // A transition curve at t (0..1): "entrance", "snap", "pop" (the
+    // springs) or "easeOutCubic", "easeInCubic".
+    Q_INVOKABLE double curve(const QString &name, double t) const;
+
     // "selection", "light" or "medium".
     Q_INVOKABLE void haptic(const QString &kind) const;
 
