@@ -3,6 +3,7 @@
 #   make test  installs what is missing, builds the sanitized test build and runs every test
 # Other targets: make build, make bench, make lint, make format, make fake-service,
 #   make fuzz (every fuzz target for a few minutes; FUZZ_SECONDS=N to change)
+#   make screenshots (the page list in light and dark as PNG under build/screenshots/)
 
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
@@ -11,7 +12,7 @@ BENCH_DIR ?= build/bench
 FAKE_DIR ?= build/fake-service
 FAKE_ARGS ?=
 
-.PHONY: deps build run test bench lint format fake-service fuzz clean
+.PHONY: deps build run test bench lint format fake-service fuzz screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +46,13 @@ fake-service: deps
 	cmake -S . -B $(FAKE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
 	cmake --build $(FAKE_DIR) -j $(JOBS) --target orvane_fake_service_app
 	$(FAKE_DIR)/tools/fake-service/orvane-fake-service $(FAKE_ARGS)
+
+# Renders every page of tests/screenshots/screenshot_pages.cpp offscreen, in
+# light and dark at the window sizes listed there.
+screenshots: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_TESTS=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target orvane_screenshots
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(TEST_DIR)/tests/screenshots/orvane-screenshots --out build/screenshots
 
 format:
 	git ls-files -co --exclude-standard -- "*.cpp" "*.h" | grep -vE "^build/" | xargs clang-format -i

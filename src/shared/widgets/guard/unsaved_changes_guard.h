@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/widgets/route/orvane_route.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+// Keeps the user from leaving an editor page by accident: while `dirty` every
+// maybe-pop of its route (back buttons, swipe-back) is refused and turned into
+// one question; while `saving` the page cannot be left and nothing is asked.
+// `dirty` is a binding over the page's fields, so it is re-evaluated whenever
+// one of them changes.
+class UnsavedChangesGuard : public QQuickItem, public PopGuard {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool dirty READ dirty WRITE setDirty NOTIFY stateChanged)
+    Q_PROPERTY(bool saving READ saving WRITE setSaving NOTIFY stateChanged)
+    Q_PROPERTY(bool leaveConfirmed READ leaveConfirmed NOTIFY stateChanged)
+    Q_PROPERTY(bool asking READ asking NOTIFY stateChanged)
+    Q_PROPERTY(bool popAllowed READ popAllowed NOTIFY stateChanged)
+    Q_PROPERTY(int questionCount READ questionCount NOTIFY stateChanged)
+
+public:
+    explicit UnsavedChangesGuard(QQuickItem *parent = nullptr);
+    ~UnsavedChangesGuard() override;
+
+    bool dirty() const { return m_dirty; }
+    void setDirty(bool on);
+    bool saving() const { return m_saving; }
+    void setSaving(bool on);
+    bool leaveConfirmed() const { return m_confirmed; }
+    bool asking() const { return m_asking; }
+    int questionCount() const { return m_questions; }
+
+    // May the route be popped now.
+    static bool mayPop(bool saving, bool confirmed, bool dirty) { return !saving && (confirmed || !dirty); }
+    bool popAllowed() const override { return mayPop(m_saving, m_confirmed, m_dirty); }
+    void popRefused(const QVariant &result) override;
+
+    // The answer to the question (true: discard the changes).
+    void answer(bool discard, const QVariant &result);
+
+signals:
+    void stateChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void attachToRoute();
+
+    bool m_dirty = false;
+    bool m_saving = false;
+    bool m_confirmed = false;
+    bool m_asking = false;
+    int m_questions = 0;
+    QPointer<OrvaneRoute> m_route;
+};
+
+} // namespace orvane

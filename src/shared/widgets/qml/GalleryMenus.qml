@@ -1,0 +1,110 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+GallerySection {
+    id: section
+    title: "操作表与菜单"
+    property string answer: "—"
+
+    demos: ({
+        "action-sheet": function () { section.openSheet() },
+        menu: function () { section.openMenu() },
+        popconfirm: function () { section.openPopconfirm() }
+    })
+
+    function show(value) {
+        section.answer = value === undefined ? "未决定" : String(value)
+    }
+    function openSheet() {
+        OrvaneModals.showOrvaneActionSheet(section, [
+            { value: "photo", label: "拍照", icon: "plus" },
+            { value: "album", label: "从相册选择", subtitle: "最多 9 张" },
+            { value: "file", label: "选择文件", icon: "copy" },
+            { value: "delete", label: "删除附件", icon: "trash", destructive: true }
+        ], "添加附件", "附件会同步给空间内的所有成员").then(section.show)
+    }
+    function openMenu() {
+        OrvaneModals.showOrvaneAnchoredMenu(section, [
+            { value: "copy", label: "复制", icon: "copy" },
+            { value: "delete", label: "删除", icon: "trash", destructive: true },
+            { value: "reply", label: "回复", icon: "send" },
+            { value: "edit", label: "编辑", icon: "edit" }
+        ], OrvaneModals.windowRect(bubble), {
+            alignRight: true,
+            header: reactions,
+            preview: bubbleCopy
+        }).then(section.show)
+    }
+    function openPopconfirm() {
+        OrvaneModals.showOrvanePopconfirm(popButton, {
+            title: "归档这个清单？",
+            message: "归档后可在设置中恢复。",
+            confirmLabel: "归档"
+        }).then(section.show)
+    }
+
+    Component {
+        id: reactions
+        Row {
+            spacing: 14
+            Repeater {
+                model: ["赞", "好", "收到", "辛苦"]
+                KitText {
+                    required property string modelData
+                    text: modelData
+                    color: Tokens.palette.textPrimary
+                    font: Tokens.v2.label(15, color, 600).font
+                }
+            }
+        }
+    }
+    Component {
+        id: bubbleCopy
+        MessageBubble {}
+    }
+    component MessageBubble: Rectangle {
+        implicitWidth: 220
+        implicitHeight: 48
+        width: implicitWidth
+        height: implicitHeight
+        radius: 18
+        color: Tokens.palette.accent
+        KitText {
+            anchors.centerIn: parent
+            text: "明天上午十点开会"
+            color: Tokens.palette.onAccent
+            font: Tokens.v2.label(14, color, 500).font
+        }
+    }
+
+    Row {
+        width: parent.width
+        spacing: 10
+        QuietButton {
+            text: "操作表"
+            pressAction: function () { section.openSheet() }
+        }
+        QuietButton {
+            id: popButton
+            text: "气泡确认"
+            pressAction: function () { section.openPopconfirm() }
+        }
+        QuietButton {
+            text: "锚定菜单"
+            pressAction: function () { section.openMenu() }
+        }
+        GalleryCaption {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "结果：" + section.answer
+        }
+    }
+    Item {
+        width: parent.width
+        height: 56
+        MessageBubble {
+            id: bubble
+            anchors.right: parent.right
+        }
+    }
+}

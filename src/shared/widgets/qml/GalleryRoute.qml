@@ -1,0 +1,76 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+GallerySection {
+    id: section
+    title: "页面路由与未保存提醒"
+
+    Component {
+        id: editorPage
+        Item {
+            id: editor
+            property OrvaneRoute route: null
+            UnsavedChangesGuard {
+                id: guard
+                anchors.fill: parent
+                dirty: field.text !== "周会纪要"
+                Column {
+                    x: 24
+                    y: 24
+                    width: parent.width - 48
+                    spacing: 12
+                    VurireBackRow {}
+                    VurirePageTitle {
+                        title: "编辑任务"
+                        subtitle: "修改后返回会询问是否放弃。向右滑动也可返回。"
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: 44
+                        radius: 12
+                        color: Tokens.palette.fill
+                        TextInput {
+                            id: field
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            text: "周会纪要"
+                            color: Tokens.palette.textPrimary
+                            font: Tokens.v2.label(15, color, 500).font
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "任务标题"
+                        }
+                    }
+                    BackGestureBlocker {
+                        width: parent.width
+                        height: 44
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 12
+                            color: Tokens.palette.accentSoft
+                            KitText {
+                                anchors.centerIn: parent
+                                text: "这里的横向拖动不会触发返回"
+                                color: Tokens.palette.accent
+                                font: Tokens.v2.label(13, color, 500).font
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        spacing: 10
+        QuietButton {
+            text: "打开编辑页"
+            pressAction: function () {
+                const nav = OrvaneModals.navigatorOf(section)
+                if (nav)
+                    nav.orvaneRoute(editorPage, "task-edit")
+            }
+        }
+    }
+}

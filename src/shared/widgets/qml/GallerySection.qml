@@ -1,0 +1,33 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// One section of the gallery: a heading and its samples.
+Column {
+    id: section
+    property string title: ""
+    default property alias samples: body.data
+
+    // The section's demos by name (functions that open a modal).
+    property var demos: ({})
+
+    // Opens a demo of this section by name; true when it had one.
+    function openDemo(name) {
+        if (typeof demos[name] !== "function")
+            return false
+        demos[name]()
+        return true
+    }
+
+    width: parent ? parent.width : 360
+    spacing: 8
+    VurireSectionTitle {
+        title: section.title
+        dotColor: Tokens.palette.accent
+    }
+    Column {
+        id: body
+        width: parent.width
+        spacing: 12
+    }
+}

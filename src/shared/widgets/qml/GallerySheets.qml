@@ -1,0 +1,66 @@
+import QtQuick
+import Orvane.Widgets
+
+GallerySection {
+    id: section
+    title: "弹性底部面板"
+    property string answer: "—"
+
+    demos: ({
+        sheet: function () { section.openSheet() }
+    })
+
+    function openSheet() {
+        OrvaneModals.showOrvaneBottomSheet(section, settingsSheet, {}).then(function (value) {
+            section.answer = value === undefined ? "未决定" : String(value)
+        })
+    }
+
+    Component {
+        id: settingsSheet
+        VurireSheet {
+            id: sheet
+            title: "聊天设置"
+            subtitle: "向下拖动标题栏可关闭；向上拉会有阻尼。"
+            maxHeightFactor: 0.8
+            body: Component {
+                Column {
+                    bottomPadding: 24
+                    GroupedSection {
+                        x: 16
+                        width: parent.width - 32
+                        GroupedRow {
+                            title: "免打扰"
+                            subtitle: "仍会收到 @ 提醒"
+                            tapAction: function () {}
+                        }
+                        GroupedRow {
+                            title: "置顶聊天"
+                            value: "已开启"
+                        }
+                        GroupedRow {
+                            title: "清空聊天记录"
+                            destructive: true
+                            tapAction: function () {
+                                if (sheet.route)
+                                    sheet.route.close("clear")
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        spacing: 10
+        QuietButton {
+            text: "打开底部面板"
+            pressAction: function () { section.openSheet() }
+        }
+        GalleryCaption {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "结果：" + section.answer
+        }
+    }
+}

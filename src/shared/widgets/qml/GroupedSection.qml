@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// An inset rounded group of rows, with an optional header and footer. Rows are
+// its children; a divider 52 px in from the left separates two rows.
+Column {
+    id: root
+    property string header: ""
+    property string footer: ""
+    default property alias rows: group.data
+
+    width: parent ? parent.width : implicitWidth
+    spacing: 0
+
+    KitText {
+        visible: root.header !== ""
+        text: root.header
+        x: 16
+        width: root.width - 32
+        topPadding: 18
+        bottomPadding: 8
+        color: Tokens.palette.textTertiary
+        font: Tokens.v2.label(13, color, 500).font
+        Accessible.role: Accessible.Heading
+        Accessible.name: root.header
+    }
+    Item {
+        width: root.width
+        height: group.implicitHeight
+        CardShadowBox {
+            anchors.fill: parent
+            radius: 22
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: Tokens.palette.card
+            clip: true
+            Column {
+                id: group
+                width: parent.width
+                // The rows that show (a Repeater among them is not a row).
+                readonly property var rowItems: {
+                    void implicitHeight
+                    const out = []
+                    for (let i = 0; i < children.length; ++i)
+                        if (children[i].visible && children[i].height > 0)
+                            out.push(children[i])
+                    return out
+                }
+            }
+            Repeater {
+                model: group.rowItems.length > 1 ? group.rowItems.slice(1) : []
+                Rectangle {
+                    required property Item modelData
+                    objectName: "grouped-section-divider"
+                    x: 52
+                    y: modelData.y - 0.5
+                    width: parent.width - 52
+                    height: 1
+                    color: Tokens.palette.divider
+                }
+            }
+        }
+    }
+    KitText {
+        visible: root.footer !== ""
+        text: root.footer
+        x: 16
+        width: root.width - 32
+        topPadding: 8
+        wrapMode: Text.Wrap
+        maximumLineCount: 6
+        lineHeight: 1.45
+        color: Tokens.palette.textTertiary
+        font: Tokens.v2.label(12, color, 400).font
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The filled main button: a stadium in `inverse` (or the fill colour), a
+// spinner while busy, 40 % opacity when it cannot be pressed.
+Pressable {
+    id: root
+    property string text: ""
+    property var pressAction: null
+    property string icon: ""
+    property bool expand: false
+    property bool busy: false
+    property color fillColor: "transparent"
+    property real buttonHeight: 48
+
+    readonly property bool hasFill: fillColor.a > 0
+    readonly property bool isEnabled: typeof pressAction === "function" && !busy
+    readonly property color contentColor: hasFill ? "white" : Tokens.palette.onInverse
+
+    label: text
+    shape: "stadium"
+    pressedScale: 0.97
+    implicitHeight: buttonHeight
+    implicitWidth: row.implicitWidth + 40
+    height: buttonHeight
+    width: expand && parent ? parent.width : implicitWidth
+    opacity: isEnabled || busy ? 1 : 0.4
+    Behavior on opacity {
+        NumberAnimation {
+            duration: 160
+        }
+    }
+    action: isEnabled ? function () {
+        KitRules.haptic("light")
+        root.pressAction()
+    } : null
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.hasFill ? root.fillColor : Tokens.palette.inverse
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            KitSpinner {
+                visible: root.busy
+                width: 16
+                height: 16
+                color: root.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            KitIcon {
+                visible: !root.busy && root.icon !== ""
+                name: root.icon
+                size: 18
+                color: root.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            KitText {
+                text: root.text
+                color: root.contentColor
+                font: Tokens.v2.label(15, root.contentColor, 600).font
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+}

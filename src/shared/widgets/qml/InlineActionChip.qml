@@ -1,0 +1,46 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A small action inside a text or a card.
+Pressable {
+    id: root
+    property string icon: ""
+    property string text: ""
+    property color tone: Tokens.palette.accent
+    property var tapAction: null
+
+    readonly property color shown: typeof tapAction === "function" ? tone : Tokens.palette.textTertiary
+
+    label: text
+    shape: "stadium"
+    pressedScale: 0.95
+    height: 32
+    implicitHeight: 32
+    implicitWidth: row.implicitWidth + 22
+    width: implicitWidth
+    action: typeof tapAction === "function" ? function () { root.tapAction() } : null
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(root.shown.r, root.shown.g, root.shown.b, 0.10)
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 5
+            KitIcon {
+                name: root.icon
+                size: 16
+                color: root.shown
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            KitText {
+                text: root.text
+                color: root.shown
+                font: Tokens.v2.label(13, root.shown, 600).font
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+}

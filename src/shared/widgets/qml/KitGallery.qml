@@ -1,0 +1,35 @@
+import QtQuick
+import Orvane.Widgets
+
+// The kit gallery (a developer page, opened from the screenshot runner's
+// --show switch or from tests): a navigator whose first page shows every
+// widget of the kit.
+OrvaneNavigator {
+    id: nav
+    width: 1280
+    height: 900
+    initialName: "kit-gallery"
+    initialPage: Component {
+        KitGalleryPage {}
+    }
+
+    // The page's full content height, for screenshots of the whole page.
+    readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
+
+    function page() {
+        const route = nav.routeAt(0)
+        if (!route)
+            return null
+        const kids = route.contentParent.children
+        for (let i = 0; i < kids.length; ++i)
+            if (kids[i] instanceof KitGalleryPage)
+                return kids[i]
+        return null
+    }
+    // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
+    function openDemo(name) {
+        const p = page()
+        if (p)
+            p.openDemo(name)
+    }
+}

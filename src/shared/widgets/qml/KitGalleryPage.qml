@@ -1,0 +1,52 @@
+import QtQuick
+import Orvane.Widgets
+
+// The gallery's page: one section per part of the kit, in the order of the list.
+Flickable {
+    id: page
+    property OrvaneRoute route: null
+
+    function openDemo(name) {
+        for (let i = 0; i < sections.children.length; ++i) {
+            const section = sections.children[i] as GallerySection
+            if (section && section.openDemo(name))
+                return true
+        }
+        return false
+    }
+
+    contentWidth: width
+    contentHeight: column.implicitHeight + 64
+    boundsBehavior: Flickable.StopAtBounds
+    Accessible.role: Accessible.Pane
+    Accessible.name: "组件库"
+
+    Column {
+        id: column
+        x: Math.max(16, (page.width - width) / 2)
+        y: 24
+        width: Math.min(page.width - 32, 1100)
+        spacing: 12
+        VurirePageTitle {
+            title: "组件库"
+            subtitle: "每个部件的外观与状态，浅色与深色主题各一份。"
+            compact: page.width < 600
+            count: sections.children.length
+        }
+        // The sections, one line each; other parts of the kit add theirs here.
+        Column {
+            id: sections
+            width: parent.width
+            spacing: 12
+            GalleryButtons {}
+            GalleryForms {}
+            GalleryFrames {}
+            GalleryPickers {}
+            GalleryDialogs {}
+            GalleryMenus {}
+            GallerySheets {}
+            GalleryRoute {}
+            GallerySmallWidgets {}
+        }
+    }
+}

@@ -1,0 +1,202 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The anchored menu: an optional header strip, an optional live preview that
+// springs from the anchored item into place, and the list with the
+// destructive entries grouped last behind a band.
+OrvaneModalRoute {
+    id: route
+    property var items: []
+    property rect anchor: Qt.rect(0, 0, 0, 0)
+    property bool hasAnchor: false
+    property bool alignRight: false
+    property Component header: null
+    property Component preview: null
+    property real topInset: 0
+    property real bottomInset: 0
+
+    readonly property var groups: KitRules.splitMenuEntries(items)
+    readonly property var layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
+                                                              alignRight, groups.ordinary.length, groups.destructive.length,
+                                                              header !== null, preview !== null)
+    // The three curves over the route's animation.
+    readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
+    readonly property real fade: KitRules.curve("easeOutCubic", position)
+    readonly property real slide: KitRules.curve(popping ? "easeOutCubic" : "entrance", position)
+
+    transitionMs: 260
+    reverseTransitionMs: 260
+    barrierLabel: "关闭菜单"
+    objectName: "orvane-anchored-menu"
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: route.barrierTapped()
+        Accessible.role: Accessible.Button
+        Accessible.name: "关闭菜单"
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: (Tokens.isDark ? 0.38 : 0.22) * route.fade
+        }
+    }
+
+    Column {
+        id: column
+        x: route.layout.alignRight ? route.width - route.layout.sideInset - width : route.layout.sideInset
+        y: route.layout.top
+        width: Math.min(route.layout.columnWidthLimit, Math.max(route.layout.listWidth, route.header ? route.layout.headerWidth : 0, previewBox.width))
+        spacing: 0
+
+        Item {
+            visible: route.header !== null
+            width: parent.width
+            height: route.layout.headerHeight + route.layout.headerGap
+            Rectangle {
+                objectName: "anchored-menu-header"
+                width: route.layout.headerWidth
+                height: route.layout.headerHeight
+                x: route.layout.alignRight ? parent.width - width : 0
+                radius: 27
+                color: Tokens.palette.card
+                border.width: 0.5
+                border.color: Tokens.palette.divider
+                clip: true
+                opacity: route.fade
+                transform: Scale {
+                    origin.x: route.layout.alignRight ? route.layout.headerWidth : 0
+                    origin.y: route.layout.headerHeight
+                    xScale: 0.88 + 0.12 * route.enter
+                    yScale: 0.88 + 0.12 * route.enter
+                }
+                Loader {
+                    anchors.centerIn: parent
+                    sourceComponent: route.header
+                }
+            }
+        }
+
+        Item {
+            id: previewBox
+            visible: route.preview !== null
+            width: Math.min(previewLoader.implicitWidth, route.layout.columnWidthLimit)
+            height: visible ? route.layout.previewHeight + route.layout.previewGap : 0
+            x: route.layout.alignRight ? column.width - width : 0
+            Flickable {
+                objectName: "anchored-menu-preview"
+                width: parent.width
+                height: route.layout.previewHeight
+                contentHeight: previewLoader.implicitHeight
+                interactive: route.layout.previewScrolls
+                clip: route.layout.previewScrolls
+                readonly property bool springs: route.hasAnchor && !route.layout.previewScrolls
+                                                && (Math.abs(route.layout.previewDx) > 0.5 || Math.abs(route.layout.previewDy) > 0.5)
+                opacity: springs ? 1 : route.fade
+                transform: Translate {
+                    x: route.hasAnchor && !route.layout.previewScrolls ? route.layout.previewDx * (1 - route.slide) : 0
+                    y: route.hasAnchor && !route.layout.previewScrolls ? route.layout.previewDy * (1 - route.slide) : 0
+                }
+                Loader {
+                    id: previewLoader
+                    enabled: false
+                    sourceComponent: route.preview
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "anchored-menu-list"
+            width: route.layout.listWidth
+            height: route.layout.listHeight
+            x: route.layout.alignRight ? column.width - width : 0
+            radius: 18
+            color: Tokens.palette.card
+            border.width: 0.5
+            border.color: Tokens.palette.divider
+            clip: true
+            opacity: route.fade
+            transform: Scale {
+                origin.x: route.layout.alignRight ? route.layout.listWidth : 0
+                origin.y: 0
+                xScale: 0.88 + 0.12 * route.enter
+                yScale: 0.88 + 0.12 * route.enter
+            }
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 1
+                contentHeight: listColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: route.layout.listScrolls
+                Column {
+                    id: listColumn
+                    width: parent.width
+                    Repeater {
+                        model: route.groups.ordinary
+                        delegate: MenuRow {
+                            divided: index > 0
+                        }
+                    }
+                    Rectangle {
+                        objectName: "anchored-menu-group-divider"
+                        visible: route.layout.groupBand
+                        width: parent.width
+                        height: 7
+                        color: Tokens.palette.fill
+                    }
+                    Repeater {
+                        model: route.groups.destructive
+                        delegate: MenuRow {
+                            divided: index > 0
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component MenuRow: Column {
+        id: menuRow
+        required property var modelData
+        required property int index
+        property bool divided: false
+        width: listColumn.width
+        Rectangle {
+            visible: menuRow.divided
+            width: parent.width
+            height: 0.5
+            color: Tokens.palette.divider
+        }
+        Pressable {
+            objectName: "anchored-menu-row"
+            width: parent.width
+            height: 44
+            label: menuRow.modelData.label
+            shape: "rect"
+            action: function () {
+                KitRules.haptic("light")
+                route.close(menuRow.modelData.value)
+            }
+            KitText {
+                x: 16
+                width: parent.width - 32 - (menuIcon.visible ? 31 : 0)
+                anchors.verticalCenter: parent.verticalCenter
+                text: menuRow.modelData.label
+                color: menuRow.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
+                font: Tokens.v2.label(14.5, color, menuRow.modelData.destructive ? 600 : 500).font
+            }
+            KitIcon {
+                id: menuIcon
+                visible: (menuRow.modelData.icon ?? "") !== ""
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                size: 19
+                name: menuRow.modelData.icon ?? ""
+                color: menuRow.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textSecondary
+            }
+        }
+    }
+}

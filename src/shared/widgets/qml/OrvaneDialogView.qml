@@ -1,0 +1,237 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane.Design
+import Orvane.Widgets
+
+// The modal dialog: a titled card with a close button, scrolling content and
+// a wrapping row of actions; docked at the bottom in narrow windows (decided
+// once, when it opened), centred otherwise. The barrier is never a decision.
+OrvaneModalRoute {
+    id: route
+    property var options: ({})
+    property bool compact: false
+
+    readonly property real keyboard: KitRules.keyboardHeight
+    property real lift: keyboard
+    Behavior on lift {
+        NumberAnimation {
+            duration: 160
+            easing.type: Easing.OutCubic
+        }
+    }
+    readonly property var placement: KitRules.dialogPlacement(compact, width, height, keyboard, options.maxWidth ?? 460)
+    readonly property var buttons: options.buttons ?? []
+    // One curve for the three effects, both ways.
+    readonly property real shown: KitRules.curve("entrance", position)
+
+    barrierDismissible: options.barrierDismissible !== false
+    barrierLabel: options.title ?? ""
+    objectName: "orvane-dialog"
+
+    MouseArea {
+        id: barrier
+        objectName: "dialog-barrier"
+        anchors.fill: parent
+        onClicked: route.barrierTapped()
+        Accessible.role: Accessible.Button
+        Accessible.name: route.barrierLabel
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.5 * route.position
+        }
+    }
+
+    Item {
+        id: card
+        objectName: "dialog-card"
+        width: route.placement.maxWidth
+        height: Math.min(route.placement.maxHeight, column.implicitHeight)
+        x: (route.width - width) / 2
+        y: route.compact ? route.height - route.lift - route.placement.margin - height
+                         : (route.height - route.lift - height) / 2
+        opacity: Math.min(1, route.shown)
+        scale: 0.99 + 0.01 * route.shown
+        transform: Translate {
+            y: (1 - route.shown) * card.height * (route.compact ? 0.06 : 0.03)
+        }
+
+        CardShadowBox {
+            anchors.fill: parent
+            radius: 28
+            strength: Tokens.isDark ? 4 : 1.5
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: Tokens.palette.elevated
+        }
+        MouseArea {
+            // Taps on the card never reach the barrier.
+            anchors.fill: parent
+        }
+
+        Column {
+            id: column
+            width: parent.width
+            topPadding: 22
+            bottomPadding: 20
+            spacing: 14
+
+            Item {
+                id: header
+                x: 22
+                width: parent.width - 44
+                height: Math.max(titleColumn.implicitHeight, 32)
+                Column {
+                    id: titleColumn
+                    anchors.left: parent.left
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 12
+                    spacing: 4
+                    KitText {
+                        width: parent.width
+                        text: route.options.title ?? ""
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        color: Tokens.palette.textPrimary
+                        font: Tokens.v2.title(20, color, 700).font
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    KitText {
+                        visible: (route.options.subtitle ?? "") !== ""
+                        width: parent.width
+                        text: route.options.subtitle ?? ""
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 4
+                        lineHeight: 1.55
+                        color: Tokens.palette.textSecondary
+                        font: Tokens.v2.label(14, color, 400).font
+                    }
+                }
+                Pressable {
+                    id: closeButton
+                    objectName: "dialog-close"
+                    anchors.right: parent.right
+                    width: 32
+                    height: 32
+                    shape: "circle"
+                    pressedScale: 0.9
+                    label: "关闭"
+                    action: function () { route.maybePop() }
+                    ToolTip.visible: hovered
+                    ToolTip.text: "关闭"
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 16
+                        color: Tokens.palette.fill
+                        KitIcon {
+                            anchors.centerIn: parent
+                            name: "close"
+                            size: 18
+                            color: Tokens.palette.textSecondary
+                        }
+                    }
+                }
+            }
+
+            Flickable {
+                id: scroller
+                objectName: "dialog-content"
+                x: 22
+                width: parent.width - 44
+                readonly property real fixedParts: header.height + actionsFlow.height + column.topPadding + column.bottomPadding + 2 * column.spacing
+                height: Math.min(contentHeight, Math.max(0, route.placement.maxHeight - fixedParts))
+                contentHeight: contentColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                Column {
+                    id: contentColumn
+                    width: scroller.width
+                    KitText {
+                        visible: (route.options.message ?? "") !== ""
+                        width: parent.width
+                        text: route.options.message ?? ""
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 100
+                        color: Tokens.palette.textSecondary
+                        font: Tokens.v2.label(14, color, 400).font
+                    }
+                    Loader {
+                        id: contentLoader
+                        width: parent.width
+                        sourceComponent: route.options.content ?? null
+                        onLoaded: {
+                            const props = route.options.contentProperties ?? {}
+                            for (const key in props)
+                                item[key] = props[key]
+                            if ("route" in item)
+                                item["route"] = route
+                        }
+                    }
+                }
+            }
+
+            Flow {
+                id: actionsFlow
+                x: 22
+                width: parent.width - 44
+                visible: route.buttons.length > 0 || actionsLoader.item !== null
+                height: visible ? implicitHeight : 0
+                spacing: 10
+                layoutDirection: Qt.RightToLeft
+                Repeater {
+                    // Each entry carries its own way to close the dialog with its value.
+                    model: route.buttons.slice().reverse().map(b => Object.assign({}, b, { choose: function () { route.close(b.value) } }))
+                    delegate: Item {
+                        id: slot
+                        required property var modelData
+                        readonly property string kind: modelData.variant === "quiet" ? "quiet"
+                            : (modelData.variant === "ink" || modelData.variant === "inkDanger") ? "ink" : "plain"
+                        readonly property Item shown: kind === "quiet" ? quiet : (kind === "ink" ? ink : plain)
+                        width: shown.width
+                        height: shown.height
+                        function choose() {
+                            const fn = slot.modelData.choose
+                            fn()
+                        }
+                        QuietButton {
+                            id: quiet
+                            visible: slot.kind === "quiet"
+                            text: slot.modelData.label
+                            buttonHeight: 40
+                            pressAction: visible ? slot.choose : null
+                        }
+                        InkButton {
+                            id: ink
+                            visible: slot.kind === "ink"
+                            text: slot.modelData.label
+                            buttonHeight: 40
+                            fillColor: slot.modelData.variant === "inkDanger" ? Tokens.palette.danger : "transparent"
+                            pressAction: visible ? slot.choose : null
+                        }
+                        OrvaneButton {
+                            id: plain
+                            visible: slot.kind === "plain"
+                            width: implicitWidth
+                            height: implicitHeight
+                            text: slot.modelData.label
+                            variant: slot.modelData.variant ?? "primary"
+                            pressAction: visible ? slot.choose : null
+                        }
+                    }
+                }
+                Loader {
+                    id: actionsLoader
+                    sourceComponent: route.options.actions ?? null
+                    onLoaded: {
+                        if ("route" in item)
+                            item["route"] = route
+                    }
+                }
+            }
+        }
+    }
+}

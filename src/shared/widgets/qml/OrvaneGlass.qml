@@ -1,0 +1,40 @@
+import QtQuick
+import Orvane.Design
+
+// The frosted panel behind floating surfaces: the elevated colour at 72–74 %
+// (98 % in high contrast), a 1 px outer and a 0.5 px inner border.
+Item {
+    id: root
+    property real radius: 28
+    property real blur: 14
+    property color tint: "transparent"
+    property bool highContrast: false
+    property real padding: 0
+    default property alias content: inner.data
+
+    readonly property color fillColor: tint.a > 0 ? tint
+        : Qt.rgba(Tokens.palette.elevated.r, Tokens.palette.elevated.g, Tokens.palette.elevated.b,
+                  highContrast ? 0.98 : (Tokens.isDark ? 0.72 : 0.74))
+    layer.enabled: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: root.fillColor
+        border.width: 1
+        border.color: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 0.70)
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: root.radius - 1
+        color: "transparent"
+        border.width: 0.5
+        border.color: Tokens.palette.divider
+    }
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: root.padding
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A tinted box with the tone's icon, a title and a message.
+Rectangle {
+    id: root
+    property string title: ""
+    property string message: ""
+    // "info", "warning", "danger" or "success"
+    property string tone: "info"
+    readonly property var toneSpec: KitRules.inlineAlertTone(tone)
+    readonly property color toneColor: toneSpec.role === "warning" ? Tokens.palette.warning
+                                     : toneSpec.role === "danger" ? Tokens.palette.danger
+                                     : toneSpec.role === "success" ? Tokens.palette.success : Tokens.palette.accent
+
+    width: parent ? parent.width : 320
+    implicitHeight: Math.max(icon.height, column.implicitHeight) + 24
+    radius: 14
+    color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, Tokens.isDark ? 0.16 : 0.09)
+    border.width: 1
+    border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.28)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: title + " " + message
+
+    KitIcon {
+        id: icon
+        x: 14
+        y: 12
+        size: 18
+        name: root.toneSpec.icon
+        color: root.toneColor
+    }
+    Column {
+        id: column
+        x: 14 + 18 + 10
+        y: 12
+        width: root.width - x - 14
+        KitText {
+            width: parent.width
+            text: root.title
+            color: Tokens.palette.textPrimary
+            font: Tokens.v2.label(13.5, color, 600).font
+        }
+        KitText {
+            width: parent.width
+            text: root.message
+            wrapMode: Text.Wrap
+            maximumLineCount: 6
+            color: Tokens.palette.textSecondary
+            font: Tokens.v2.label(13, color, 400).font
+        }
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A card: a surface with the card shadow in light mode; pressable with an action.
+Pressable {
+    id: root
+    property var tapAction: null
+    property real padding: 16
+    property real cardRadius: 22
+    property color fillColor: Tokens.palette.card
+    default property alias body: surface.content
+
+    shape: "rounded"
+    radius: cardRadius
+    pressedScale: 0.972
+    action: typeof tapAction === "function" ? function () { root.tapAction() } : null
+    implicitWidth: surface.implicitWidth
+    implicitHeight: surface.implicitHeight
+
+    CardShadowBox {
+        anchors.fill: parent
+        radius: root.cardRadius
+        visible: !Tokens.isDark
+    }
+    VurireSurface {
+        id: surface
+        anchors.fill: parent
+        radius: root.cardRadius
+        padding: root.padding
+        fillColor: root.fillColor
+    }
+}

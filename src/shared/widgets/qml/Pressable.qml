@@ -1,0 +1,133 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The kit's one tappable wrapper: a slight shrink while pressed with a springy
+// release, a 1 px hover lift, Enter/Space activation and a focus ring. Taps
+// go through the tap filter: only on the top route, and not within 220 ms of
+// the previous accepted tap. Without an action it shows its content alone.
+Item {
+    id: root
+
+    property var action: null
+    property var longPressAction: null
+    property real pressedScale: 0.99
+    // "" (no tint), "rect", "rounded", "stadium" or "circle"
+    property string shape: ""
+    property real radius: 0
+    property string label: ""
+    default property alias content: holder.data
+
+    readonly property bool interactive: typeof action === "function" || typeof longPressAction === "function"
+    readonly property bool hovered: mouse.containsMouse
+    readonly property bool pressed: mouse.pressed
+    property real pressValue: 0
+
+    function activate() {
+        if (typeof root.action !== "function")
+            return
+        if (filter.accept()) {
+            const fn = root.action
+            fn()
+        }
+    }
+
+    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
+    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    activeFocusOnTab: interactive
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label
+    Accessible.focusable: interactive
+    Accessible.onPressAction: root.activate()
+    Keys.onReturnPressed: root.activate()
+    Keys.onEnterPressed: root.activate()
+    Keys.onSpacePressed: root.activate()
+
+    readonly property real shapeRadius: shape === "circle" || shape === "stadium" ? Math.min(width, height) / 2
+                                       : (shape === "rounded" ? radius : 0)
+
+    TapFilter {
+        id: filter
+        target: root
+    }
+
+    NumberAnimation {
+        id: pressIn
+        target: root
+        property: "pressValue"
+        to: 1
+        duration: 80
+        easing.type: Easing.OutCubic
+    }
+    NumberAnimation {
+        id: pressOut
+        target: root
+        property: "pressValue"
+        to: 0
+        duration: AmbientMotion.accents ? 260 : 160
+        easing.type: AmbientMotion.accents ? Easing.OutBack : Easing.OutCubic
+        easing.overshoot: 1.2
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        transform: [
+            Scale {
+                origin.x: holder.width / 2
+                origin.y: holder.height / 2
+                xScale: 1 + (root.pressedScale - 1) * root.pressValue
+                yScale: 1 + (root.pressedScale - 1) * root.pressValue
+            },
+            Translate {
+                y: root.interactive && mouse.containsMouse ? -1 : 0
+            }
+        ]
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.shape !== "" && root.pressValue > 0.001
+        radius: root.shapeRadius
+        color: Tokens.palette.accent
+        opacity: 0.08 * Math.max(0, Math.min(1, root.pressValue))
+        scale: 1 + (root.pressedScale - 1) * root.pressValue
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.activeFocus && root.interactive
+        radius: root.shapeRadius
+        color: "transparent"
+        border.width: 1
+        border.color: Tokens.palette.accent
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        enabled: root.interactive
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onPressed: {
+            pressOut.stop()
+            pressIn.start()
+        }
+        onReleased: {
+            pressIn.stop()
+            pressOut.start()
+        }
+        onCanceled: {
+            pressIn.stop()
+            pressOut.start()
+        }
+        onClicked: root.activate()
+        onPressAndHold: mouseEvent => {
+            const fn = root.longPressAction
+            if (typeof fn === "function")
+                fn()
+            else
+                mouseEvent.accepted = false
+        }
+    }
+}

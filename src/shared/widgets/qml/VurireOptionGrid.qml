@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// One choice out of a short list as a grid of equal cells; the caller keeps
+// the selection. `options` are {key, value, label, description}.
+Column {
+    id: root
+    property var options: []
+    property var selected: undefined
+    property var selectAction: null
+    property int columns: 3
+    property bool enabled: true
+    readonly property int rows: KitRules.optionGridRows(options.length, columns)
+    readonly property real cellWidth: (width - 8 * (columns - 1)) / Math.max(1, columns)
+
+    width: parent ? parent.width : 320
+    spacing: 8
+
+    Repeater {
+        model: root.rows
+        Row {
+            id: gridRow
+            required property int index
+            spacing: 8
+            Repeater {
+                model: root.columns
+                Item {
+                    id: place
+                    required property int index
+                    readonly property int optionIndex: gridRow.index * root.columns + index
+                    readonly property var option: optionIndex < root.options.length ? root.options[optionIndex] : null
+                    readonly property bool isSelected: option !== null && root.selected !== undefined && option.value === root.selected
+                    width: root.cellWidth
+                    height: 36
+                    Pressable {
+                        anchors.fill: parent
+                        visible: place.option !== null
+                        objectName: place.option ? place.option.key : ""
+                        label: place.option ? place.option.label : ""
+                        shape: "rounded"
+                        radius: 10
+                        pressedScale: 0.99
+                        action: root.enabled && place.option ? function () {
+                            KitRules.haptic("selection")
+                            if (typeof root.selectAction === "function")
+                                root.selectAction(place.option.value)
+                        } : null
+                        Accessible.checkable: true
+                        Accessible.checked: place.isSelected
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 10
+                            color: place.isSelected ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b, Tokens.isDark ? 0.24 : 0.12)
+                                                    : Tokens.palette.fill
+                            border.width: place.isSelected ? 1.2 : 0
+                            border.color: Tokens.palette.accent
+                            Behavior on color {
+                                ColorAnimation {
+                                    duration: 160
+                                }
+                            }
+                            KitText {
+                                anchors.fill: parent
+                                anchors.leftMargin: 8
+                                anchors.rightMargin: 8
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                text: place.option ? place.option.label : ""
+                                color: place.isSelected ? Tokens.palette.accent : (root.enabled ? Tokens.palette.textSecondary : Tokens.palette.textTertiary)
+                                font: Tokens.v2.label(12.5, color, place.isSelected ? 600 : 500).font
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

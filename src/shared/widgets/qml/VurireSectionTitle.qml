@@ -1,0 +1,51 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The heading of a section inside a page.
+Item {
+    id: root
+    property string title: ""
+    property int count: -1
+    property color dotColor: "transparent"
+    default property alias trailing: trailingRow.data
+
+    width: parent ? parent.width : 360
+    implicitHeight: row.implicitHeight + 28
+
+    Row {
+        id: row
+        x: 4
+        y: 18
+        spacing: 8
+        Rectangle {
+            visible: root.dotColor.a > 0
+            width: 8
+            height: 8
+            radius: 4
+            color: root.dotColor
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        KitText {
+            text: root.title
+            color: Tokens.palette.textPrimary
+            font: Tokens.v2.title(17, color, 600).font
+            Accessible.role: Accessible.Heading
+            Accessible.name: root.title
+        }
+        KitText {
+            visible: root.count >= 0
+            text: String(root.count)
+            color: Tokens.palette.textTertiary
+            font: Tokens.v2.number(color, 15, 500).font
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    Row {
+        id: trailingRow
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: row.verticalCenter
+        spacing: 8
+    }
+}

@@ -1,0 +1,140 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The content of a modal bottom sheet: the grab handle and the header form
+// the drag zone (down follows the finger and closes past 30 % or on a fling,
+// up stretches with resistance); the body and footer scroll normally.
+Item {
+    id: sheet
+    property OrvaneModalRoute route: null
+    property string title: ""
+    property string subtitle: ""
+    property Component body: null
+    property Component footer: null
+    // A fraction of the window height, or 0 for as tall as the content.
+    property real heightFactor: 0
+    property real maxHeightFactor: 0.8
+    property real topInset: 0
+
+    readonly property real windowHeight: route ? route.height : 800
+    readonly property real keyboard: KitRules.keyboardHeight
+    readonly property real limit: KitRules.sheetPanelLimit(windowHeight, keyboard, topInset,
+                                                           heightFactor > 0 ? heightFactor : maxHeightFactor)
+    readonly property real naturalHeight: zone.height + bodyLoader.implicitHeight + footerLoader.implicitHeight + 8
+    readonly property alias controller: zone
+
+    width: parent ? parent.width : 400
+    height: (heightFactor > 0 ? limit : Math.min(limit, naturalHeight)) + keyboard
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    Item {
+        id: panel
+        objectName: "vurire-sheet-panel"
+        width: parent.width
+        height: parent.height - sheet.keyboard
+        y: zone.displacement
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            color: Tokens.palette.card
+            Rectangle {
+                // square bottom corners
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 28
+                color: parent.color
+            }
+        }
+        Rectangle {
+            // Fills the gap below a sheet stretched upwards.
+            y: panel.height
+            width: panel.width
+            height: zone.displacement < 0 ? -zone.displacement + 1 : 0
+            color: Tokens.palette.card
+        }
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        ElasticSheetController {
+            id: zone
+            objectName: "vurire-sheet-drag-zone"
+            width: parent.width
+            height: 8 + 5 + headerRow.height
+            panelHeight: panel.height
+            route: sheet.route
+            Rectangle {
+                y: 8
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 36
+                height: 5
+                radius: 2.5
+                color: Tokens.palette.border
+            }
+            Item {
+                id: headerRow
+                y: 13
+                width: parent.width
+                height: Math.max(titleColumn.implicitHeight, 40) + 26
+                Column {
+                    id: titleColumn
+                    x: 20
+                    y: 14
+                    width: parent.width - 20 - 14 - 40 - 8
+                    spacing: 3
+                    KitText {
+                        width: parent.width
+                        text: sheet.title
+                        color: Tokens.palette.textPrimary
+                        font: Tokens.v2.title(22, color, 600).font
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    KitText {
+                        visible: sheet.subtitle !== ""
+                        width: parent.width
+                        text: sheet.subtitle
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        color: Tokens.palette.textSecondary
+                        font: Tokens.v2.label(14, color, 400).font
+                    }
+                }
+                CircleIconButton {
+                    objectName: "vurire-sheet-close"
+                    x: parent.width - 14 - width
+                    y: 14
+                    icon: "close"
+                    label: "关闭"
+                    diameter: 40
+                    pressAction: function () {
+                        if (sheet.route)
+                            sheet.route.maybePop()
+                    }
+                }
+            }
+        }
+        Loader {
+            id: bodyLoader
+            objectName: "vurire-sheet-body"
+            anchors.top: zone.bottom
+            width: parent.width
+            height: sheet.heightFactor > 0 || implicitHeight > available ? available : implicitHeight
+            readonly property real available: panel.height - zone.height - footerLoader.height
+            sourceComponent: sheet.body
+            onLoaded: {
+                if ("sheet" in item)
+                    item["sheet"] = sheet
+            }
+        }
+        Loader {
+            id: footerLoader
+            anchors.top: bodyLoader.bottom
+            width: parent.width
+            sourceComponent: sheet.footer
+        }
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
+
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QRectF>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+class OrvanePromise;
+class OrvaneNavigator;
+class OrvaneRoute;
+
+// The modal entry points. Each takes the calling item (its window and root
+// navigator carry the modal) and returns a promise that completes with the
+// choice; a tap on the barrier is never a decision.
+class OrvaneModals : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit OrvaneModals(QObject *parent = nullptr) : QObject(parent) {}
+
+    // options: title, subtitle, content (Component), actions (Component),
+    // message (plain text content), buttons ([{label, value, variant}]),
+    // maxWidth (460), barrierDismissible (true).
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneDialog(QQuickItem *context, const QVariantMap &options);
+    // options: title, hint, maxLength, initialValue (""), confirmLabel ("确定"), allowEmpty (false).
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneTextInputDialog(QQuickItem *context, const QVariantMap &options);
+    // options: title, message, confirmLabel, destructive (true). Completes with a bool.
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneConfirm(QQuickItem *context, const QVariantMap &options);
+    // actions: [{value, label, icon, subtitle, destructive}].
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
+                                                              const QString &title, const QString &message = {});
+    // anchor: the anchored item's rectangle in window coordinates (an empty
+    // rectangle for none); options: alignRight, header (Component), preview (Component).
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,
+                                                               const QRectF &anchor, const QVariantMap &options = {});
+    // options: title, confirmLabel, message. Completes with a bool; false at
+    // once when the calling item has no laid-out size.
+    Q_INVOKABLE orvane::OrvanePromise *showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options);
+    // A modal bottom sheet whose content component (usually a VurireSheet)
+    // gets `route` and the given properties.
+    Q_INVOKABLE orvane::OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
+                                                              const QVariantMap &properties = {});
+    // options: [{key, value, label, description}]; completes with the picked value.
+    Q_INVOKABLE orvane::OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options,
+                                                              const QVariant &current);
+
+    // The navigator and the route an item lies in.
+    Q_INVOKABLE orvane::OrvaneNavigator *navigatorOf(QQuickItem *item) const;
+    Q_INVOKABLE orvane::OrvaneRoute *routeOf(QQuickItem *item) const;
+
+    // The rectangle of an item in its window's coordinates.
+    Q_INVOKABLE QRectF windowRect(QQuickItem *item) const;
+
+private:
+    QQmlComponent *component(QQuickItem *context, const QString &file);
+    OrvanePromise *show(QQuickItem *context, const QString &file, const QVariantMap &properties);
+    static OrvanePromise *settled(QObject *parent, const QVariant &value, bool decided);
+    // A promise of a bool: true exactly when `inner` closed with true.
+    static OrvanePromise *asBool(OrvanePromise *inner);
+
+    QHash<QString, QPointer<QQmlComponent>> m_components;
+};
+
+} // namespace orvane

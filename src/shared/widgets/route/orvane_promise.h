@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QJSValue>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace orvane {
+
+// The future a modal entry point or a push returns. It completes once: with a
+// decision (the chosen value) or without one (the barrier, the close button,
+// a swipe-back). QML waits with then(fn): fn receives the value, undefined
+// when there was no decision.
+class OrvanePromise : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("returned by navigators and modal entry points")
+    Q_PROPERTY(bool settled READ isSettled NOTIFY settledWith)
+    Q_PROPERTY(bool decided READ isDecided NOTIFY settledWith)
+    Q_PROPERTY(QVariant value READ value NOTIFY settledWith)
+
+public:
+    explicit OrvanePromise(QObject *parent = nullptr) : QObject(parent) {}
+
+    bool isSettled() const { return m_settled; }
+    bool isDecided() const { return m_decided; }
+    QVariant value() const { return m_value; }
+
+    // Completes with a chosen value; later calls do nothing.
+    void resolve(const QVariant &value);
+    // Completes without a decision.
+    void dismiss();
+
+    Q_INVOKABLE void then(const QJSValue &fn);
+
+signals:
+    void settledWith(const QVariant &value, bool decided);
+
+private:
+    void settle(const QVariant &value, bool decided);
+    void call(QJSValue &fn);
+
+    bool m_settled = false;
+    bool m_decided = false;
+    QVariant m_value;
+    std::vector<QJSValue> m_callbacks;
+};
+
+} // namespace orvane

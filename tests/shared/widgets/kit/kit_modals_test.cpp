@@ -1,0 +1,290 @@
+#include "shared/design/app_theme.h"
+#include "shared/design/app_v2_tokens.h"
+#include "shared/widgets/buttons/copy_feedback.h"
+#include "shared/widgets/route/orvane_modals.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
+#include "support/manual_clock.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane {
+namespace {
+
+const char *kScene = R"(
+import QtQuick
+import Orvane.Widgets
+
+OrvaneNavigator {
+    width: 400
+    height: 800
+    initialPage: Component {
+        Item {
+            Item {
+                objectName: "unlaid"
+            }
+            Item {
+                objectName: "low-control"
+                x: 370
+                y: 700
+                width: 30
+                height: 30
+            }
+        }
+    }
+}
+)";
+
+// The modal entry points on a real window: what each returns and shows.
+class KitModalsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(Brightness::dark)));
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(400, 800);
+        QQmlComponent component(engine.get());
+        component.setData(kScene, QUrl(QStringLiteral("kit-modals-test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        QObject *object = component.beginCreate(engine->rootContext());
+        nav = qobject_cast<OrvaneNavigator *>(object);
+        ASSERT_TRUE(nav);
+        nav->setParentItem(window->contentItem());
+        component.completeCreate();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+    }
+    void TearDown() override
+    {
+        delete nav;
+        window.reset();
+        engine.reset();
+        AppTheme::appliedTokens().set(std::nullopt);
+    }
+    void settle(qint64 ms = 900)
+    {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    // By the visual tree: delegates of a Repeater have no QObject parent.
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+    {
+        if (item->objectName() == name && item->isVisible())
+            out << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child, name, out);
+    }
+    QList<QQuickItem *> findAll(const char *name) const
+    {
+        QList<QQuickItem *> out;
+        collect(nav->currentRoute(), QString::fromLatin1(name), out);
+        return out;
+    }
+    QQuickItem *find(const char *name) const { return findAll(name).value(0); }
+    void click(QQuickItem *item)
+    {
+        const QPointF c = item->mapToScene({item->width() / 2, item->height() / 2});
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, c.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+    test::ManualClock clock;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    OrvaneNavigator *nav = nullptr;
+    OrvaneModals modals;
+};
+
+TEST_F(KitModalsTest, TextPromptTrimsCountsAndTreatsBlanksAsNone)
+{
+    struct Case {
+        const char *typed;
+        bool allowEmpty;
+        bool decided;
+        const char *value;
+    } cases[] = {
+        {"  周会纪要  ", false, true, "周会纪要"},
+        {"   ", false, false, ""},
+        {"   ", true, true, ""},
+    };
+    for (const Case &c : cases) {
+        OrvanePromise *p = modals.showOrvaneTextInputDialog(
+            nav, {{QStringLiteral("title"), QStringLiteral("重命名")},
+                  {QStringLiteral("hint"), QStringLiteral("名称")},
+                  {QStringLiteral("maxLength"), 8},
+                  {QStringLiteral("allowEmpty"), c.allowEmpty}});
+        QSignalSpy done(p, &OrvanePromise::settledWith);
+        settle();
+        auto *field = find("text-input-dialog-field");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->hasActiveFocus());
+        field->setProperty("text", QString::fromUtf8(c.typed));
+        click(find("text-input-dialog-confirm"));
+        settle();
+        ASSERT_EQ(done.count(), 1) << c.typed;
+        EXPECT_EQ(done.at(0).at(1).toBool(), c.decided) << c.typed;
+        if (c.decided)
+            EXPECT_EQ(done.at(0).at(0).toString(), QString::fromUtf8(c.value));
+    }
+    // No more than the maximum length, with the counter under the field.
+    modals.showOrvaneTextInputDialog(nav, {{QStringLiteral("title"), QStringLiteral("重命名")},
+                                           {QStringLiteral("hint"), QStringLiteral("名称")},
+                                           {QStringLiteral("maxLength"), 4}});
+    settle();
+    auto *field = find("text-input-dialog-field");
+    for (const char ch : QByteArray("abcdefg"))
+        QTest::keyClick(window.get(), ch);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("abcd"));
+    EXPECT_EQ(find("text-input-dialog-counter")->property("text").toString(), QStringLiteral("4/4"));
+}
+
+TEST_F(KitModalsTest, ActionSheetRowsDividersAndCancel)
+{
+    QVariantList actions;
+    for (int i = 0; i < 5; ++i)
+        actions << QVariantMap{{QStringLiteral("value"), i}, {QStringLiteral("label"), QStringLiteral("操作%1").arg(i)}};
+    OrvanePromise *p = modals.showOrvaneActionSheet(nav, actions, QStringLiteral("添加附件"));
+    QSignalSpy done(p, &OrvanePromise::settledWith);
+    settle();
+    EXPECT_EQ(findAll("action-sheet-row").size(), 5);
+    EXPECT_EQ(findAll("action-sheet-divider").size(), 5);
+    click(find("action-sheet-cancel"));
+    settle();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_FALSE(done.at(0).at(1).toBool());
+
+    p = modals.showOrvaneActionSheet(nav, actions, QStringLiteral("添加附件"));
+    QSignalSpy chosen(p, &OrvanePromise::settledWith);
+    settle();
+    click(findAll("action-sheet-row").at(3));
+    settle();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 3);
+}
+
+TEST_F(KitModalsTest, AnchoredMenuPutsDestructiveEntriesLastBehindABand)
+{
+    const auto entry = [](const char *value, bool destructive) {
+        return QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)},
+                           {QStringLiteral("label"), QString::fromLatin1(value)},
+                           {QStringLiteral("destructive"), destructive}};
+    };
+    OrvanePromise *p = modals.showOrvaneAnchoredMenu(
+        nav, {entry("copy", false), entry("delete", true), entry("reply", false), entry("report", true)},
+        QRectF(20, 700, 200, 48));
+    QSignalSpy done(p, &OrvanePromise::settledWith);
+    settle();
+    auto rows = findAll("anchored-menu-row");
+    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    QStringList order;
+    for (QQuickItem *row : rows)
+        order << row->property("label").toString();
+    EXPECT_EQ(order, QStringList({"copy", "reply", "delete", "report"}));
+    ASSERT_EQ(findAll("anchored-menu-group-divider").size(), 1);
+    // Anchored near the bottom: the list ends 12 above the window's bottom.
+    auto *list = find("anchored-menu-list");
+    EXPECT_NEAR(list->mapToScene({0, list->height()}).y(), 800 - 12, 1.0);
+    EXPECT_NEAR(list->mapToScene({0, 0}).x(), 20, 1.0);
+    click(rows.at(2));
+    settle();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(), QStringLiteral("delete"));
+
+    // Only one kind: no band.
+    modals.showOrvaneAnchoredMenu(nav, {entry("copy", false), entry("reply", false)}, QRectF());
+    settle();
+    EXPECT_TRUE(findAll("anchored-menu-group-divider").isEmpty());
+}
+
+TEST_F(KitModalsTest, PopconfirmOpensAboveLowControlsAndIsFalseWithoutASize)
+{
+    auto *page = nav->routeAt(0);
+    OrvanePromise *unlaid = modals.showOrvanePopconfirm(page->findChild<QQuickItem *>(QStringLiteral("unlaid")),
+                                                        {{QStringLiteral("title"), QStringLiteral("归档？")}});
+    ASSERT_TRUE(unlaid->isSettled());
+    EXPECT_EQ(unlaid->value(), QVariant(false));
+    EXPECT_EQ(nav->depth(), 1);
+
+    OrvanePromise *p = modals.showOrvanePopconfirm(page->findChild<QQuickItem *>(QStringLiteral("low-control")),
+                                                   {{QStringLiteral("title"), QStringLiteral("归档？")},
+                                                    {QStringLiteral("confirmLabel"), QStringLiteral("归档")}});
+    QSignalSpy done(p, &OrvanePromise::settledWith);
+    settle();
+    auto *bubble = find("popconfirm-bubble");
+    ASSERT_TRUE(bubble);
+    const QRectF r = bubble->mapRectToScene(bubble->boundingRect());
+    EXPECT_NEAR(r.bottom(), 700 - 8, 1.0); // above the control
+    EXPECT_NEAR(r.right(), 400 - 12, 1.0); // kept 12 inside the right edge
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, {5, 5});
+    settle();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0), QVariant(false));
+}
+
+TEST_F(KitModalsTest, PickerCompletesWithThePickedValueEvenWhenCurrent)
+{
+    QVariantList options;
+    for (const char *v : {"openai", "anthropic", "local"})
+        options << QVariantMap{{QStringLiteral("key"), QStringLiteral("provider-%1").arg(QLatin1String(v))},
+                               {QStringLiteral("value"), QString::fromLatin1(v)},
+                               {QStringLiteral("label"), QString::fromLatin1(v)}};
+    OrvanePromise *p = modals.showVurirePickerSheet(nav, options, QStringLiteral("anthropic"));
+    QSignalSpy done(p, &OrvanePromise::settledWith);
+    settle();
+    auto *current = find("provider-anthropic");
+    ASSERT_TRUE(current);
+    click(current);
+    settle();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(), QStringLiteral("anthropic"));
+
+    p = modals.showVurirePickerSheet(nav, options, QStringLiteral("anthropic"));
+    QSignalSpy dismissed(p, &OrvanePromise::settledWith);
+    settle();
+    click(find("sheet-barrier"));
+    settle();
+    ASSERT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(dismissed.at(0).at(1).toBool());
+}
+
+TEST(CopyFeedbackTest, KeepsTheMarkUntil1600MsAfterTheLastCopy)
+{
+    test::ManualClock clock;
+    auto feedback = std::make_unique<CopyFeedback>();
+    feedback->copy(QStringLiteral("ORV-2817"));
+    EXPECT_TRUE(feedback->copied());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ORV-2817"));
+    clock.advance(1000);
+    feedback->copy(QStringLiteral("ORV-2817"));
+    clock.advance(1000); // the first wait ends without effect
+    EXPECT_TRUE(feedback->copied());
+    clock.advance(600);
+    EXPECT_FALSE(feedback->copied());
+
+    // Removed while copied: its wait does nothing.
+    feedback->copy(QStringLiteral("x"));
+    feedback.reset();
+    clock.advance(2000);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+}
+
+} // namespace
+} // namespace orvane
