@@ -113,7 +113,8 @@ QByteArray makeTask()
     t["myRole"] = "OWNER";
     t["assignees"] = boost::json::array{assignee(1), assignee(2), assignee(3)};
     t["items"] = items;
-    t["gates"] = boost::json::object{{"preconditionsComplete", true}, {"actionsComplete", false}, {"finalReady", false}};
+    t["gates"] =
+        boost::json::object{{"preconditionsComplete", true}, {"actionsComplete", false}, {"finalReady", false}};
     t["capabilities"] = boost::json::object{
         {"canEditTask", true}, {"canChangeAssignees", true}, {"canDelete", true}, {"canConfirmAny", true}};
     t["priority"] = "URGENT";
@@ -142,8 +143,11 @@ QByteArray makePage()
         r["taskVersion"] = i;
         r["completedAt"] = nullptr;
         r["updatedAt"] = "2026-03-01T08:00:00Z";
-        r["counts"] = boost::json::object{{"preconditionsTotal", 1}, {"preconditionsConfirmed", 1},
-                                          {"actionsTotal", 3}, {"actionsConfirmed", 1}, {"finalConfirmed", false}};
+        r["counts"] = boost::json::object{{"preconditionsTotal", 1},
+                                          {"preconditionsConfirmed", 1},
+                                          {"actionsTotal", 3},
+                                          {"actionsConfirmed", 1},
+                                          {"finalConfirmed", false}};
         r["assignees"] = boost::json::array{assignee(1), assignee(2)};
         r["isAssignedToMe"] = true;
         r["priority"] = "NORMAL";
@@ -256,8 +260,7 @@ QStringList qIds(const QJsonObject &o, const char *k)
     }
     return out;
 }
-template <typename F>
-auto qList(const QJsonObject &o, const char *k, F read)
+template <typename F> auto qList(const QJsonObject &o, const char *k, F read)
 {
     const QJsonValue v = o.value(QLatin1String(k));
     if (!v.isArray())
@@ -295,8 +298,9 @@ TaskItemView qItem(const QJsonObject &o)
         v.id = qStr(co, "id");
         v.userId = qStr(co, "userId");
         v.displayName = qStr(co, "displayName");
-        v.accountType = co.value(QLatin1String("accountType")).toString() == QLatin1String("BOT") ? QStringLiteral("BOT")
-                                                                                                  : QStringLiteral("HUMAN");
+        v.accountType = co.value(QLatin1String("accountType")).toString() == QLatin1String("BOT")
+                            ? QStringLiteral("BOT")
+                            : QStringLiteral("HUMAN");
         v.confirmedAt = qTime(co, "confirmedAt");
         v.eventSequence = qInt(co, "eventSequence");
         v.avatarPreset = qLoose(co, "avatarPreset");
@@ -319,7 +323,7 @@ AttachmentMeta qAttachment(const QJsonObject &o)
     a.fileName = qStr(o, "fileName");
     a.mimeType = qStr(o, "mimeType");
     a.mediaKind = o.value(QLatin1String("mediaKind")).toString() == QLatin1String("IMAGE") ? AttachmentMediaKind::image
-                                                                                          : AttachmentMediaKind::file;
+                                                                                           : AttachmentMediaKind::file;
     a.byteSize = qInt(o, "byteSize");
     a.sha256 = qStr(o, "sha256");
     a.width = qInt(o, "width");
@@ -338,7 +342,8 @@ TaskSnapshot readTaskQt(const QByteArray &bytes)
     t.id = qStr(o, "id");
     t.orvaneId = qStrOrNull(o, "orvaneId");
     t.orvaneName = qStrOrNull(o, "orvaneName");
-    t.scope = o.value(QLatin1String("scope")).toString() == QLatin1String("DIRECT") ? TaskScope::direct : TaskScope::orvane;
+    t.scope =
+        o.value(QLatin1String("scope")).toString() == QLatin1String("DIRECT") ? TaskScope::direct : TaskScope::orvane;
     t.title = qStr(o, "title");
     t.description = qStr(o, "description");
     t.createdBy = qStr(o, "createdBy");
@@ -356,10 +361,11 @@ TaskSnapshot readTaskQt(const QByteArray &bytes)
     const QJsonObject g = qObj(o, "gates");
     t.gates = {qBool(g, "preconditionsComplete"), qBool(g, "actionsComplete"), qBool(g, "finalReady")};
     const QJsonObject c = qObj(o, "capabilities");
-    t.capabilities = {qBool(c, "canEditTask"), qBool(c, "canChangeAssignees"), c.value(QLatin1String("canDelete")).toBool()};
+    t.capabilities = {qBool(c, "canEditTask"), qBool(c, "canChangeAssignees"),
+                      c.value(QLatin1String("canDelete")).toBool()};
     (void)qBool(c, "canConfirmAny");
     t.priority = o.value(QLatin1String("priority")).toString() == QLatin1String("URGENT") ? TaskPriority::urgent
-                                                                                         : TaskPriority::normal;
+                                                                                          : TaskPriority::normal;
     t.cancelledAt = qTimeOrNull(o, "cancelledAt");
     t.cancelReason = qLoose(o, "cancelReason");
     for (const QJsonValue &v : o.value(QLatin1String("attachments")).toArray()) {

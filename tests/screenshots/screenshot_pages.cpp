@@ -4,7 +4,7 @@ namespace orvane::screenshots {
 
 const std::vector<Page> &pages()
 {
-    static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/qml/KitGallery.qml");
+    static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/KitGallery.qml");
     static const std::vector<QSize> phoneAndDesktop{{390, 844}, {1280, 900}};
     static const std::vector<Page> list{
         // name                 source    sizes            demo             full height

@@ -9,8 +9,9 @@ using namespace orvane::test;
 
 namespace {
 
-const char *kMeta = R"({"id":"a1","fileName":"x.png","mimeType":"image/png","mediaKind":"image","byteSize":10.0,)"
-                    R"("sha256":"ab","width":null,"hasThumbnail":"true","uploadedBy":"u1","createdAt":"2026-03-01T08:00:00.123456Z"})";
+const char *kMeta =
+    R"({"id":"a1","fileName":"x.png","mimeType":"image/png","mediaKind":"image","byteSize":10.0,)"
+    R"("sha256":"ab","width":null,"hasThumbnail":"true","uploadedBy":"u1","createdAt":"2026-03-01T08:00:00.123456Z"})";
 
 TEST(AttachmentModels, MetaReadsAndWritesBack)
 {
@@ -24,8 +25,9 @@ TEST(AttachmentModels, MetaReadsAndWritesBack)
     EXPECT_EQ(AttachmentMeta::fromJson(jsonMap(again.root(), "a")), meta);
     EXPECT_TRUE(readFailure(R"({"id":"a1","fileName":"x","mimeType":"m","byteSize":1e20})", &AttachmentMeta::fromJson)
                     .contains("attachment.byteSize"));
-    EXPECT_TRUE(readFailure(R"({"id":"p","fileName":"x","purgedAt":"2026-03-01T08:00:00Z"})", &PurgedAttachmentInfo::fromJson)
-                    .contains("purgedAttachment.sha256"));
+    EXPECT_TRUE(
+        readFailure(R"({"id":"p","fileName":"x","purgedAt":"2026-03-01T08:00:00Z"})", &PurgedAttachmentInfo::fromJson)
+            .contains("purgedAttachment.sha256"));
 }
 
 TEST(AttachmentModels, IdListsAndIndexes)

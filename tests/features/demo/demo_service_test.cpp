@@ -64,7 +64,8 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     session->token = QString::fromStdString(std::string(data.at("accessToken").as_string()));
     session->userId = QString::fromStdString(std::string(data.at("user").at("id").as_string()));
 
-    auto transport = std::make_shared<ApiTransport>(AppConfig::parse(baseUrl), std::make_shared<NativeUrlSessionClient>());
+    auto transport =
+        std::make_shared<ApiTransport>(AppConfig::parse(baseUrl), std::make_shared<NativeUrlSessionClient>());
     auto api = std::make_shared<ApiClient>(session, transport);
     runUntil(OfflineCache::ensureLoaded());
     OrvaneRepository spaces(api);
@@ -75,7 +76,8 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     EXPECT_EQ(mine[0].role, OrvaneRole::owner);
     const OrvaneDetail detail = runUntil(spaces.detail(mine[0].id));
     EXPECT_GE(detail.members.size(), 4);
-    EXPECT_TRUE(std::any_of(detail.members.begin(), detail.members.end(), [](const OrvaneMember &m) { return m.isBot(); }));
+    EXPECT_TRUE(
+        std::any_of(detail.members.begin(), detail.members.end(), [](const OrvaneMember &m) { return m.isBot(); }));
 
     TaskListOptions all;
     all.scope = TaskListScope::deleted; // nothing is deleted in the demo
@@ -86,8 +88,9 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
         states.insert(row.executionStatus);
     EXPECT_EQ(states, (QSet<ExecutionStatus>{ExecutionStatus::notStarted, ExecutionStatus::inProgress,
                                              ExecutionStatus::completed}));
-    const auto open = std::find_if(page.items.begin(), page.items.end(),
-                                   [](const TaskListItem &r) { return r.executionStatus == ExecutionStatus::notStarted; });
+    const auto open = std::find_if(page.items.begin(), page.items.end(), [](const TaskListItem &r) {
+        return r.executionStatus == ExecutionStatus::notStarted;
+    });
     ASSERT_NE(open, page.items.end());
     const TaskSnapshot task = runUntil(tasks.get(open->id));
     ASSERT_EQ(task.preconditions().size(), 1);
@@ -107,14 +110,16 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     const ConfirmationResult result = runUntil(tasks.confirm(task.id, first.id, {}, first.currentVersion));
     EXPECT_EQ(result.eventSequence, task.lastEventSequence + 1);
     std::optional<boost::json::object> event;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const QString &f : frames) {
-            const auto v = boost::json::parse(f.toStdString());
-            if (v.as_object().at("kind") == "task_event")
-                event = v.as_object();
-        }
-        return event.has_value();
-    }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QString &f : frames) {
+                const auto v = boost::json::parse(f.toStdString());
+                if (v.as_object().at("kind") == "task_event")
+                    event = v.as_object();
+            }
+            return event.has_value();
+        },
+        5000));
     EXPECT_EQ(event->at("type"), "ITEM_CONFIRMED");
     EXPECT_EQ(event->at("taskId"), boost::json::value(task.id.toStdString()));
     EXPECT_EQ(event->at("itemId"), boost::json::value(first.id.toStdString()));

@@ -12,9 +12,10 @@ using namespace orvane::test;
 
 namespace {
 
-const std::string kToken = R"({"id":"p1","name":"CLI","tokenPrefix":"orv_pat_ab","scopes":["tasks:read"],)"
-                           R"("allowPersonalScope":false,"expiresAt":"2026-04-01T00:00:00Z","createdAt":"2026-03-01T00:00:00Z",)"
-                           R"("lastUsedAt":null,"status":"ACTIVE")";
+const std::string kToken =
+    R"({"id":"p1","name":"CLI","tokenPrefix":"orv_pat_ab","scopes":["tasks:read"],)"
+    R"("allowPersonalScope":false,"expiresAt":"2026-04-01T00:00:00Z","createdAt":"2026-03-01T00:00:00Z",)"
+    R"("lastUsedAt":null,"status":"ACTIVE")";
 
 TEST(PatModels, Readers)
 {
@@ -28,7 +29,8 @@ TEST(PatModels, Readers)
     std::string noCreated = kToken + "}";
     noCreated.replace(noCreated.find("createdAt"), 9, "createdOn");
     EXPECT_TRUE(readFailure(noCreated, &PatToken::fromJson).contains("createdAt"));
-    EXPECT_TRUE(readFailure(kToken + R"(,"allowedOrvaneIds":[1]})", &PatToken::fromJson).contains("allowedOrvaneIds[]"));
+    EXPECT_TRUE(
+        readFailure(kToken + R"(,"allowedOrvaneIds":[1]})", &PatToken::fromJson).contains("allowedOrvaneIds[]"));
     // Reading order: allowedOrvaneIds comes first.
     EXPECT_TRUE(readFailure(R"({"allowedOrvaneIds":"x"})", &PatToken::fromJson).contains("allowedOrvaneIds"));
 }
@@ -72,8 +74,9 @@ TEST_F(IdentityTest, TokensAreListedCreatedAndRevoked)
     seed(QStringLiteral("/users/me/tokens"));
     const CreatedPatToken created = runUntil(pats->create(request));
     EXPECT_TRUE(created.token.startsWith(QStringLiteral("orv_pat_")));
-    EXPECT_EQ(bodyText(last()),
-              R"({"name":"脚本","scopes":["tasks:read"],"allowedOrvaneIds":null,"allowPersonalScope":false,"expiresInDays":30})");
+    EXPECT_EQ(
+        bodyText(last()),
+        R"({"name":"脚本","scopes":["tasks:read"],"allowedOrvaneIds":null,"allowPersonalScope":false,"expiresInDays":30})");
     EXPECT_FALSE(pats->peekList());
 
     const QList<PatToken> listed = runUntil(pats->list());

@@ -37,8 +37,7 @@ bool looseEquals(JsonValue value, const char *wire)
 
 // The index of the row whose wire value the string equals; -1 when none
 // matches. A value that is not a string fails as jsonString does at path.
-template <size_t N>
-int wireIndex(JsonValue value, std::string_view path, const std::array<Row, N> &rows)
+template <size_t N> int wireIndex(JsonValue value, std::string_view path, const std::array<Row, N> &rows)
 {
     const auto text = textView(value);
     if (!text)

@@ -12,8 +12,7 @@ DialogPlacement DialogPlacement::of(bool compact, QSizeF window, double keyboard
     const double free = std::max(0.0, window.width() - 2 * p.margin);
     p.maxWidth = std::max(0.0, std::min(requestedMaxWidth, free));
     const double usable = std::max(0.0, window.height() - std::max(0.0, keyboard));
-    p.maxHeight = compact ? usable * 0.86
-                          : std::max(0.0, usable - 48);
+    p.maxHeight = compact ? usable * 0.86 : std::max(0.0, usable - 48);
     return p;
 }
 

@@ -2,8 +2,8 @@
 
 #include <QMarginsF>
 #include <QSizeF>
-#include <optional>
 #include <QString>
+#include <optional>
 
 namespace orvane {
 

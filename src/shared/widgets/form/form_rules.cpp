@@ -27,9 +27,15 @@ QString badgeLabel(int count, int maxShown)
     return QString::number(count);
 }
 
-double badgePadding(const QString &label) { return label.size() >= 2 ? 5 : 0; }
+double badgePadding(const QString &label)
+{
+    return label.size() >= 2 ? 5 : 0;
+}
 
-double badgeFontSize(double size) { return size <= 16 ? 10.5 : 11.5; }
+double badgeFontSize(double size)
+{
+    return size <= 16 ? 10.5 : 11.5;
+}
 
 double scaffoldSideMargin(double windowWidth, bool sideMargin)
 {
@@ -69,7 +75,10 @@ double avatarStackWidth(int names, double size)
     return drawn == 0 ? 0 : size + (drawn - 1) * 0.68 * size;
 }
 
-QString avatarOverflowLabel(int names) { return names > 3 ? QStringLiteral("+%1").arg(names - 3) : QString(); }
+QString avatarOverflowLabel(int names)
+{
+    return names > 3 ? QStringLiteral("+%1").arg(names - 3) : QString();
+}
 
 int optionGridRows(int options, int columns)
 {

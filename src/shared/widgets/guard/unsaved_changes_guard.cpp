@@ -113,10 +113,13 @@ void UnsavedChangesGuard::answer(bool discard, const QVariant &result)
     // After this turn of the event loop the navigator sees the new answer
     // (the dialog's own route has left the stack by then).
     QPointer<UnsavedChangesGuard> self(this);
-    QMetaObject::invokeMethod(this, [self, result] {
-        if (self && self->m_route && self->m_route->navigator())
-            self->m_route->navigator()->popRoute(self->m_route, result, result.isValid());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self, result] {
+            if (self && self->m_route && self->m_route->navigator())
+                self->m_route->navigator()->popRoute(self->m_route, result, result.isValid());
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace orvane

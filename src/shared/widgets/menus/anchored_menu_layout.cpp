@@ -43,8 +43,8 @@ AnchoredMenuLayout AnchoredMenuLayout::compute(const AnchoredMenuInput &in)
     }
 
     l.total = l.headerHeight + l.headerGap + l.previewHeight + l.previewGap + l.listHeight;
-    const double preferred = in.anchor ? in.anchor->top() - l.headerHeight - l.headerGap
-                                       : l.topLimit + (l.available - l.total) / 2;
+    const double preferred =
+        in.anchor ? in.anchor->top() - l.headerHeight - l.headerGap : l.topLimit + (l.available - l.total) / 2;
     if (l.total < l.available) {
         // The clamp range is empty when the window is shorter than the
         // minimum available height: then the top limit wins.

@@ -29,7 +29,10 @@ BackGestureBlocker::BackGestureBlocker(QQuickItem *parent) : QQuickItem(parent)
     liveBlockers().push_back(this);
 }
 
-BackGestureBlocker::~BackGestureBlocker() { std::erase(liveBlockers(), this); }
+BackGestureBlocker::~BackGestureBlocker()
+{
+    std::erase(liveBlockers(), this);
+}
 
 bool BackGestureBlocker::covers(const QQuickItem *page, const QQuickItem *receiver, QPointF scenePos)
 {

@@ -90,9 +90,21 @@ std::set<int> &blockedPointers()
 }
 } // namespace
 
-void BackGestureBlockers::add(int pointId) { blockedPointers().insert(pointId); }
-void BackGestureBlockers::remove(int pointId) { blockedPointers().erase(pointId); }
-bool BackGestureBlockers::take(int pointId) { return blockedPointers().erase(pointId) > 0; }
-bool BackGestureBlockers::contains(int pointId) { return blockedPointers().count(pointId) > 0; }
+void BackGestureBlockers::add(int pointId)
+{
+    blockedPointers().insert(pointId);
+}
+void BackGestureBlockers::remove(int pointId)
+{
+    blockedPointers().erase(pointId);
+}
+bool BackGestureBlockers::take(int pointId)
+{
+    return blockedPointers().erase(pointId) > 0;
+}
+bool BackGestureBlockers::contains(int pointId)
+{
+    return blockedPointers().count(pointId) > 0;
+}
 
 } // namespace orvane

@@ -21,7 +21,7 @@ QQmlComponent *OrvaneModals::component(QQuickItem *context, const QString &file)
     const QString key = QString::number(quintptr(engine)) + file;
     if (auto c = m_components.value(key))
         return c;
-    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Widgets/qml/") + file),
+    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Widgets/") + file),
                                 QQmlComponent::PreferSynchronous, engine);
     if (c->isError())
         qWarning("%s: %s", qPrintable(file), qPrintable(c->errorString()));
@@ -83,7 +83,8 @@ OrvanePromise *OrvaneModals::showOrvaneTextInputDialog(QQuickItem *context, cons
     QVariantMap dialog;
     dialog.insert(QStringLiteral("title"), options.value(QStringLiteral("title")));
     dialog.insert(QStringLiteral("maxWidth"), 420);
-    dialog.insert(QStringLiteral("content"), QVariant::fromValue<QObject *>(component(context, QStringLiteral("OrvaneTextInputForm.qml"))));
+    dialog.insert(QStringLiteral("content"),
+                  QVariant::fromValue<QObject *>(component(context, QStringLiteral("OrvaneTextInputForm.qml"))));
     QVariantMap form;
     form.insert(QStringLiteral("hint"), options.value(QStringLiteral("hint")));
     form.insert(QStringLiteral("maxLength"), options.value(QStringLiteral("maxLength"), 100));
@@ -105,9 +106,10 @@ OrvanePromise *OrvaneModals::showOrvaneConfirm(QQuickItem *context, const QVaria
                        {QStringLiteral("value"), false},
                        {QStringLiteral("variant"), QStringLiteral("quiet")}};
     const bool destructive = options.value(QStringLiteral("destructive"), true).toBool();
-    QVariantMap confirm{{QStringLiteral("label"), options.value(QStringLiteral("confirmLabel"), QStringLiteral("确定"))},
-                        {QStringLiteral("value"), true},
-                        {QStringLiteral("variant"), destructive ? QStringLiteral("inkDanger") : QStringLiteral("ink")}};
+    QVariantMap confirm{
+        {QStringLiteral("label"), options.value(QStringLiteral("confirmLabel"), QStringLiteral("确定"))},
+        {QStringLiteral("value"), true},
+        {QStringLiteral("variant"), destructive ? QStringLiteral("inkDanger") : QStringLiteral("ink")}};
     dialog.insert(QStringLiteral("buttons"), QVariantList{cancel, confirm});
     return asBool(showOrvaneDialog(context, dialog));
 }
@@ -116,10 +118,9 @@ OrvanePromise *OrvaneModals::showOrvaneActionSheet(QQuickItem *context, const QV
                                                    const QString &title, const QString &message)
 {
     Haptics::play(Haptics::Kind::selectionClick);
-    return show(context, QStringLiteral("OrvaneActionSheetView.qml"),
-                {{QStringLiteral("actions"), actions},
-                 {QStringLiteral("title"), title},
-                 {QStringLiteral("message"), message}});
+    return show(
+        context, QStringLiteral("OrvaneActionSheetView.qml"),
+        {{QStringLiteral("actions"), actions}, {QStringLiteral("title"), title}, {QStringLiteral("message"), message}});
 }
 
 OrvanePromise *OrvaneModals::showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,
@@ -158,9 +159,15 @@ OrvanePromise *OrvaneModals::showVurirePickerSheet(QQuickItem *context, const QV
                                  {{QStringLiteral("options"), options}, {QStringLiteral("current"), current}});
 }
 
-OrvaneNavigator *OrvaneModals::navigatorOf(QQuickItem *item) const { return OrvaneNavigator::of(item); }
+OrvaneNavigator *OrvaneModals::navigatorOf(QQuickItem *item) const
+{
+    return OrvaneNavigator::of(item);
+}
 
-OrvaneRoute *OrvaneModals::routeOf(QQuickItem *item) const { return orvane::routeOf(item); }
+OrvaneRoute *OrvaneModals::routeOf(QQuickItem *item) const
+{
+    return orvane::routeOf(item);
+}
 
 QRectF OrvaneModals::windowRect(QQuickItem *item) const
 {

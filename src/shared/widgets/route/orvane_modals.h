@@ -41,21 +41,21 @@ public:
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneConfirm(QQuickItem *context, const QVariantMap &options);
     // actions: [{value, label, icon, subtitle, destructive}].
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
-                                                              const QString &title, const QString &message = {});
+                                                             const QString &title, const QString &message = {});
     // anchor: the anchored item's rectangle in window coordinates (an empty
     // rectangle for none); options: alignRight, header (Component), preview (Component).
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,
-                                                               const QRectF &anchor, const QVariantMap &options = {});
+                                                              const QRectF &anchor, const QVariantMap &options = {});
     // options: title, confirmLabel, message. Completes with a bool; false at
     // once when the calling item has no laid-out size.
     Q_INVOKABLE orvane::OrvanePromise *showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options);
     // A modal bottom sheet whose content component (usually a VurireSheet)
     // gets `route` and the given properties.
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
-                                                              const QVariantMap &properties = {});
+                                                             const QVariantMap &properties = {});
     // options: [{key, value, label, description}]; completes with the picked value.
     Q_INVOKABLE orvane::OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options,
-                                                              const QVariant &current);
+                                                             const QVariant &current);
 
     // The navigator and the route an item lies in.
     Q_INVOKABLE orvane::OrvaneNavigator *navigatorOf(QQuickItem *item) const;

@@ -11,12 +11,18 @@
 
 namespace orvane {
 namespace {
-const QUrl kPageFrame(QStringLiteral("qrc:/Orvane/Widgets/qml/OrvanePageFrame.qml"));
+const QUrl kPageFrame(QStringLiteral("qrc:/Orvane/Widgets/OrvanePageFrame.qml"));
 
-double easeOutCubic(double t) { return curves::easeOutCubic.transform(t); }
+double easeOutCubic(double t)
+{
+    return curves::easeOutCubic.transform(t);
+}
 
 // The standard curve of a page's own entrance and exit.
-double pageCurve(double t) { return curves::easeOut.transform(t); }
+double pageCurve(double t)
+{
+    return curves::easeOut.transform(t);
+}
 
 // Only the properties the object declares: a page need not take every one.
 QVariantMap declaredOnly(QObject *object, const QVariantMap &properties)
@@ -29,7 +35,10 @@ QVariantMap declaredOnly(QObject *object, const QVariantMap &properties)
 }
 } // namespace
 
-OrvaneNavigator::OrvaneNavigator(QQuickItem *parent) : QQuickItem(parent) { setClip(true); }
+OrvaneNavigator::OrvaneNavigator(QQuickItem *parent) : QQuickItem(parent)
+{
+    setClip(true);
+}
 
 // Promises of routes still open stay unsettled: their callers go away with
 // the window.
@@ -229,7 +238,8 @@ bool OrvaneNavigator::popRoute(OrvaneRoute *route, const QVariant &result, bool 
     if (route->isPageRoute())
         if (auto *below = qobject_cast<OrvanePageRoute *>(currentRoute())) {
             below->setCoverage(route->position());
-            connect(route, &OrvaneRoute::positionChanged, below, [below, route] { below->setCoverage(route->position()); });
+            connect(route, &OrvaneRoute::positionChanged, below,
+                    [below, route] { below->setCoverage(route->position()); });
         }
     emit route->popped();
     QPointer<OrvaneRoute> guarded(route);

@@ -6,9 +6,15 @@
 
 namespace orvane {
 
-void OrvanePromise::resolve(const QVariant &value) { settle(value, true); }
+void OrvanePromise::resolve(const QVariant &value)
+{
+    settle(value, true);
+}
 
-void OrvanePromise::dismiss() { settle(QVariant(), false); }
+void OrvanePromise::dismiss()
+{
+    settle(QVariant(), false);
+}
 
 void OrvanePromise::settle(const QVariant &value, bool decided)
 {

@@ -24,7 +24,10 @@ namespace orvane {
 
 OrvaneRoute::OrvaneRoute(QQuickItem *parent) : QQuickItem(parent) {}
 
-OrvaneRoute::~OrvaneRoute() { stopAnimation(); }
+OrvaneRoute::~OrvaneRoute()
+{
+    stopAnimation();
+}
 
 void OrvaneRoute::setName(const QString &name)
 {
@@ -34,16 +37,25 @@ void OrvaneRoute::setName(const QString &name)
     emit nameChanged();
 }
 
-OrvaneNavigator *OrvaneRoute::navigator() const { return m_navigator.data(); }
+OrvaneNavigator *OrvaneRoute::navigator() const
+{
+    return m_navigator.data();
+}
 
-OrvanePromise *OrvaneRoute::promise() const { return m_promise.data(); }
+OrvanePromise *OrvaneRoute::promise() const
+{
+    return m_promise.data();
+}
 
 bool OrvaneRoute::isCurrent() const
 {
     return m_navigator && !m_popping && m_navigator->currentRoute() == this;
 }
 
-bool OrvaneRoute::isFirst() const { return m_navigator && m_navigator->indexOf(this) == 0; }
+bool OrvaneRoute::isFirst() const
+{
+    return m_navigator && m_navigator->indexOf(this) == 0;
+}
 
 void OrvaneRoute::setContentParent(QQuickItem *item)
 {
@@ -231,7 +243,10 @@ OrvanePageRoute::~OrvanePageRoute()
         finishGesture();
 }
 
-bool OrvanePageRoute::backGestureEnabled() const { return !AmbientMotion::platformDisablesAnimations(); }
+bool OrvanePageRoute::backGestureEnabled() const
+{
+    return !AmbientMotion::platformDisablesAnimations();
+}
 
 void OrvanePageRoute::setCoverage(double c)
 {
@@ -280,8 +295,8 @@ bool OrvanePageRoute::handlePointer(QPointerEvent *event, QQuickItem *receiver)
     // The mouse never swipes a page back; mouse events made from a touch are
     // handled as the touch they came from.
     const auto type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
-        && static_cast<QMouseEvent *>(event)->source() != Qt::MouseEventNotSynthesized)
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent *>(event)->source() != Qt::MouseEventNotSynthesized)
         return false;
     if (isMouseLike(event->pointingDevice()))
         return false;
@@ -373,9 +388,15 @@ void OrvanePageRoute::mousePressEvent(QMouseEvent *event)
     event->setAccepted(m_detector != Detector::idle);
 }
 
-void OrvanePageRoute::mouseMoveEvent(QMouseEvent *event) { handlePointer(event, this); }
+void OrvanePageRoute::mouseMoveEvent(QMouseEvent *event)
+{
+    handlePointer(event, this);
+}
 
-void OrvanePageRoute::mouseReleaseEvent(QMouseEvent *event) { handlePointer(event, this); }
+void OrvanePageRoute::mouseReleaseEvent(QMouseEvent *event)
+{
+    handlePointer(event, this);
+}
 
 bool OrvanePageRoute::event(QEvent *event)
 {
@@ -496,7 +517,10 @@ void OrvanePageRoute::startGesture()
     emit gestureChanged();
 }
 
-void OrvanePageRoute::updateGesture(double fraction) { setPosition(position() - fraction); }
+void OrvanePageRoute::updateGesture(double fraction)
+{
+    setPosition(position() - fraction);
+}
 
 void OrvanePageRoute::endGesture(double velocity)
 {

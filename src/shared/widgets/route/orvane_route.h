@@ -53,7 +53,10 @@ public:
     bool isFirst() const;
     bool isPopping() const { return m_popping; }
     double position() const { return m_position; }
-    QQuickItem *contentParent() const { return m_contentParent ? m_contentParent.data() : const_cast<OrvaneRoute *>(this); }
+    QQuickItem *contentParent() const
+    {
+        return m_contentParent ? m_contentParent.data() : const_cast<OrvaneRoute *>(this);
+    }
     void setContentParent(QQuickItem *item);
     int transitionMs() const { return m_transitionMs; }
     void setTransitionMs(int ms);

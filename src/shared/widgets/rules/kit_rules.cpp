@@ -117,9 +117,18 @@ QVariantList KitRules::statusBarScrimStops(double topInset) const
     return out;
 }
 
-QString KitRules::badgeLabel(int count, int maxShown) const { return formrules::badgeLabel(count, maxShown); }
-double KitRules::badgePadding(const QString &label) const { return formrules::badgePadding(label); }
-double KitRules::badgeFontSize(double size) const { return formrules::badgeFontSize(size); }
+QString KitRules::badgeLabel(int count, int maxShown) const
+{
+    return formrules::badgeLabel(count, maxShown);
+}
+double KitRules::badgePadding(const QString &label) const
+{
+    return formrules::badgePadding(label);
+}
+double KitRules::badgeFontSize(double size) const
+{
+    return formrules::badgeFontSize(size);
+}
 
 double KitRules::groupedRowValueWidth(double available, bool hasTrailing) const
 {
@@ -132,19 +141,33 @@ bool KitRules::groupedRowShowsChevron(const QVariant &flag, bool hasTap, bool ha
     return formrules::groupedRowShowsChevron(f, hasTap, hasTrailing, destructive);
 }
 
-QPointF KitRules::opticalIconOffset(const QString &icon) const { return formrules::opticalIconOffset(icon); }
-double KitRules::avatarStackWidth(int names, double size) const { return formrules::avatarStackWidth(names, size); }
-QString KitRules::avatarOverflowLabel(int names) const { return formrules::avatarOverflowLabel(names); }
-int KitRules::optionGridRows(int options, int columns) const { return formrules::optionGridRows(options, columns); }
+QPointF KitRules::opticalIconOffset(const QString &icon) const
+{
+    return formrules::opticalIconOffset(icon);
+}
+double KitRules::avatarStackWidth(int names, double size) const
+{
+    return formrules::avatarStackWidth(names, size);
+}
+QString KitRules::avatarOverflowLabel(int names) const
+{
+    return formrules::avatarOverflowLabel(names);
+}
+int KitRules::optionGridRows(int options, int columns) const
+{
+    return formrules::optionGridRows(options, columns);
+}
 
 QVariantMap KitRules::inlineAlertTone(const QString &tone) const
 {
     if (tone == QLatin1String("warning"))
         return {{QStringLiteral("role"), QStringLiteral("warning")}, {QStringLiteral("icon"), QStringLiteral("clock")}};
     if (tone == QLatin1String("danger"))
-        return {{QStringLiteral("role"), QStringLiteral("danger")}, {QStringLiteral("icon"), QStringLiteral("blocked")}};
+        return {{QStringLiteral("role"), QStringLiteral("danger")},
+                {QStringLiteral("icon"), QStringLiteral("blocked")}};
     if (tone == QLatin1String("success"))
-        return {{QStringLiteral("role"), QStringLiteral("success")}, {QStringLiteral("icon"), QStringLiteral("check-circle")}};
+        return {{QStringLiteral("role"), QStringLiteral("success")},
+                {QStringLiteral("icon"), QStringLiteral("check-circle")}};
     return {{QStringLiteral("role"), QStringLiteral("accent")}, {QStringLiteral("icon"), QStringLiteral("info")}};
 }
 

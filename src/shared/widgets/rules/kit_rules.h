@@ -48,7 +48,8 @@ public:
     Q_INVOKABLE double badgePadding(const QString &label) const;
     Q_INVOKABLE double badgeFontSize(double size) const;
     Q_INVOKABLE double groupedRowValueWidth(double available, bool hasTrailing) const;
-    Q_INVOKABLE bool groupedRowShowsChevron(const QVariant &flag, bool hasTap, bool hasTrailing, bool destructive) const;
+    Q_INVOKABLE bool groupedRowShowsChevron(const QVariant &flag, bool hasTap, bool hasTrailing,
+                                            bool destructive) const;
     Q_INVOKABLE QPointF opticalIconOffset(const QString &icon) const;
     Q_INVOKABLE double avatarStackWidth(int names, double size) const;
     Q_INVOKABLE QString avatarOverflowLabel(int names) const;

@@ -14,9 +14,15 @@
 namespace orvane {
 namespace elasticsheet {
 
-double rubber(double x, double h) { return (1.0 - 1.0 / (x * 0.55 / h + 1.0)) * h * 0.5; }
+double rubber(double x, double h)
+{
+    return (1.0 - 1.0 / (x * 0.55 / h + 1.0)) * h * 0.5;
+}
 
-double displacementFor(double raw, double h) { return raw >= 0 ? raw : -rubber(-raw, h); }
+double displacementFor(double raw, double h)
+{
+    return raw >= 0 ? raw : -rubber(-raw, h);
+}
 
 bool closes(double displacement, double v, double h)
 {
@@ -64,7 +70,10 @@ ElasticSheetController::ElasticSheetController(QQuickItem *parent) : QQuickItem(
     setAcceptTouchEvents(true);
 }
 
-ElasticSheetController::~ElasticSheetController() { stop(); }
+ElasticSheetController::~ElasticSheetController()
+{
+    stop();
+}
 
 void ElasticSheetController::setPanelHeight(double h)
 {
@@ -246,9 +255,15 @@ void ElasticSheetController::mousePressEvent(QMouseEvent *event)
     press(event->scenePosition());
 }
 
-void ElasticSheetController::mouseMoveEvent(QMouseEvent *event) { move(event->scenePosition()); }
+void ElasticSheetController::mouseMoveEvent(QMouseEvent *event)
+{
+    move(event->scenePosition());
+}
 
-void ElasticSheetController::mouseReleaseEvent(QMouseEvent *event) { release(event->scenePosition()); }
+void ElasticSheetController::mouseReleaseEvent(QMouseEvent *event)
+{
+    release(event->scenePosition());
+}
 
 void ElasticSheetController::mouseUngrabEvent()
 {

@@ -9,8 +9,6 @@
 
 namespace orvane {
 
-
-
 // The rules of the elastic bottom sheet, apart from any window.
 namespace elasticsheet {
 

@@ -124,11 +124,10 @@ TEST_F(KitModalsTest, TextPromptTrimsCountsAndTreatsBlanksAsNone)
         {"   ", true, true, ""},
     };
     for (const Case &c : cases) {
-        OrvanePromise *p = modals.showOrvaneTextInputDialog(
-            nav, {{QStringLiteral("title"), QStringLiteral("重命名")},
-                  {QStringLiteral("hint"), QStringLiteral("名称")},
-                  {QStringLiteral("maxLength"), 8},
-                  {QStringLiteral("allowEmpty"), c.allowEmpty}});
+        OrvanePromise *p = modals.showOrvaneTextInputDialog(nav, {{QStringLiteral("title"), QStringLiteral("重命名")},
+                                                                  {QStringLiteral("hint"), QStringLiteral("名称")},
+                                                                  {QStringLiteral("maxLength"), 8},
+                                                                  {QStringLiteral("allowEmpty"), c.allowEmpty}});
         QSignalSpy done(p, &OrvanePromise::settledWith);
         settle();
         auto *field = find("text-input-dialog-field");
@@ -139,8 +138,9 @@ TEST_F(KitModalsTest, TextPromptTrimsCountsAndTreatsBlanksAsNone)
         settle();
         ASSERT_EQ(done.count(), 1) << c.typed;
         EXPECT_EQ(done.at(0).at(1).toBool(), c.decided) << c.typed;
-        if (c.decided)
+        if (c.decided) {
             EXPECT_EQ(done.at(0).at(0).toString(), QString::fromUtf8(c.value));
+        }
     }
     // No more than the maximum length, with the counter under the field.
     modals.showOrvaneTextInputDialog(nav, {{QStringLiteral("title"), QStringLiteral("重命名")},
@@ -158,7 +158,8 @@ TEST_F(KitModalsTest, ActionSheetRowsDividersAndCancel)
 {
     QVariantList actions;
     for (int i = 0; i < 5; ++i)
-        actions << QVariantMap{{QStringLiteral("value"), i}, {QStringLiteral("label"), QStringLiteral("操作%1").arg(i)}};
+        actions << QVariantMap{{QStringLiteral("value"), i},
+                               {QStringLiteral("label"), QStringLiteral("操作%1").arg(i)}};
     OrvanePromise *p = modals.showOrvaneActionSheet(nav, actions, QStringLiteral("添加附件"));
     QSignalSpy done(p, &OrvanePromise::settledWith);
     settle();

@@ -154,12 +154,12 @@ TEST(BackGestureRules, SettlesByVelocityThenByPosition)
         bool goesAway;
         int ms;
     } cases[] = {
-        {0.6, 0, false, 380},   // released at 40 % of the width: back (400 ms, clamped)
-        {0.4, 0, true, 380},    // released at 60 %: pops
-        {0.9, 2.0, true, 380},  // a fling right pops wherever it was (450 ms, clamped)
+        {0.6, 0, false, 380},    // released at 40 % of the width: back (400 ms, clamped)
+        {0.4, 0, true, 380},     // released at 60 %: pops
+        {0.9, 2.0, true, 380},   // a fling right pops wherever it was (450 ms, clamped)
         {0.2, -3.0, false, 267}, // a fling left brings it back: 0.8 / 3 s
-        {0.5, 0.5, false, 380}, // below one width per second: by position
-        {0.01, 0, true, 120},   // 10 ms, clamped up
+        {0.5, 0.5, false, 380},  // below one width per second: by position
+        {0.01, 0, true, 120},    // 10 ms, clamped up
     };
     for (const Case &c : cases) {
         const auto s = backgesture::settle(c.value, c.velocity);
@@ -178,8 +178,8 @@ TEST(BackGestureRules, DelegatedSwipeNeedsDistanceOrSpeedToTheRight)
     EXPECT_FALSE(backgesture::delegatedSwipeDecides(79, 700));
     EXPECT_FALSE(backgesture::delegatedSwipeDecides(-200, -900));
 
-    EXPECT_FALSE(backgesture::swipeMayDriveRoute(true, false, true));  // the first page
-    EXPECT_FALSE(backgesture::swipeMayDriveRoute(false, true, true));  // refused by a guard
+    EXPECT_FALSE(backgesture::swipeMayDriveRoute(true, false, true));   // the first page
+    EXPECT_FALSE(backgesture::swipeMayDriveRoute(false, true, true));   // refused by a guard
     EXPECT_FALSE(backgesture::swipeMayDriveRoute(false, false, false)); // still moving
     EXPECT_TRUE(backgesture::swipeMayDriveRoute(false, false, true));
     EXPECT_TRUE(backgesture::swipeDelegates(true, false, true));
@@ -191,7 +191,7 @@ TEST(BackGestureRules, RecognizerClaimsOnlyRightwardDrags)
     RightSwipeRecognizer r(10);
     r.down({100, 100});
     EXPECT_EQ(r.move({101.5, 100}), RightSwipeRecognizer::State::possible);
-    EXPECT_EQ(r.move({99, 100}), RightSwipeRecognizer::State::possible); // travel −1
+    EXPECT_EQ(r.move({99, 100}), RightSwipeRecognizer::State::possible);   // travel −1
     EXPECT_EQ(r.move({97.5, 100}), RightSwipeRecognizer::State::rejected); // travel −2.5
 
     r.down({100, 100});
@@ -212,11 +212,8 @@ TEST(TapDebounce, DropsTapsCloserThan220Ms)
         qint64 now;
         bool accepted;
     } cases[] = {
-        {std::nullopt, 0, true},
-        {0, 150'000, false},
-        {0, 219'999, false},
-        {0, 220'000, true},
-        {1'000'000, 1'500'000, true},
+        {std::nullopt, 0, true}, {0, 150'000, false},          {0, 219'999, false},
+        {0, 220'000, true},      {1'000'000, 1'500'000, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tapDebounceAccepts(c.last, c.now), c.accepted) << c.now;
@@ -228,16 +225,15 @@ TEST(ElasticSheetRules, ClosesPastThresholdOrOnFlingAndStretchesWithResistance)
         double displacement, velocity;
         bool closes;
     } cases[] = {
-        {160, 0, true},     // 160 > 0.3 · 500
-        {140, 0, false},
-        {40, 800, true},    // a fling down
-        {200, -300, false}, // flung back up
-        {200, -249, true},
-        {0, 900, false},    // not moved down at all
+        {160, 0, true},                      // 160 > 0.3 · 500
+        {140, 0, false},    {40, 800, true}, // a fling down
+        {200, -300, false},                  // flung back up
+        {200, -249, true},  {0, 900, false}, // not moved down at all
         {-50, 900, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(elasticsheet::closes(c.displacement, c.velocity, 500), c.closes) << c.displacement << " " << c.velocity;
+        EXPECT_EQ(elasticsheet::closes(c.displacement, c.velocity, 500), c.closes)
+            << c.displacement << " " << c.velocity;
 
     EXPECT_NEAR(elasticsheet::displacementFor(-1000, 400), -115.8, 0.5); // about 116
     EXPECT_LT(-elasticsheet::displacementFor(-1e9, 400), 200.0);
@@ -273,7 +269,8 @@ TEST(FormRules, RowValueWidthChevronBadgeAndGrid)
         int count, max;
         const char *label;
         double padding;
-    } badges[] = {{0, 99, "", 0}, {-3, 99, "", 0}, {5, 99, "5", 0}, {10, 99, "10", 5}, {100, 99, "99+", 5}, {12, 9, "9+", 5}};
+    } badges[] = {{0, 99, "", 0},    {-3, 99, "", 0},     {5, 99, "5", 0},
+                  {10, 99, "10", 5}, {100, 99, "99+", 5}, {12, 9, "9+", 5}};
     for (const Badge &b : badges) {
         EXPECT_EQ(formrules::badgeLabel(b.count, b.max), QString::fromLatin1(b.label));
         EXPECT_EQ(formrules::badgePadding(formrules::badgeLabel(b.count, b.max)), b.padding);

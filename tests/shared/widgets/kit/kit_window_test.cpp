@@ -366,8 +366,8 @@ TEST_F(KitWindowTest, DialogDocksBelowTheWidthThresholdAndBarrierIsNoDecision)
     EXPECT_EQ(yes.at(0).at(0), QVariant(true));
 
     // Not dismissible: the barrier does nothing, the close button still closes.
-    OrvanePromise *strict = modals.showOrvaneDialog(nav, {{QStringLiteral("title"), QStringLiteral("须知")},
-                                                          {QStringLiteral("barrierDismissible"), false}});
+    OrvanePromise *strict = modals.showOrvaneDialog(
+        nav, {{QStringLiteral("title"), QStringLiteral("须知")}, {QStringLiteral("barrierDismissible"), false}});
     QSignalSpy strictDone(strict, &OrvanePromise::settledWith);
     settle();
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, {5, 5});
