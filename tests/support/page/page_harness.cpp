@@ -70,6 +70,18 @@ QQuickItem *PageHarness::load(const QString &uri, const QString &type, const QVa
     QQmlComponent component(m_engine.get());
     component.setData(QStringLiteral("import %1\n%2 {}\n").arg(uri, type).toUtf8(),
                       QUrl(QStringLiteral("qrc:/page-harness/%1.qml").arg(type)));
+    return adopt(component, properties);
+}
+
+QQuickItem *PageHarness::loadUrl(const QUrl &url, const QVariantMap &properties)
+{
+    m_page.reset();
+    QQmlComponent component(m_engine.get(), url);
+    return adopt(component, properties);
+}
+
+QQuickItem *PageHarness::adopt(QQmlComponent &component, const QVariantMap &properties)
+{
     if (!component.isReady()) {
         m_loadErrors = component.errorString();
         return nullptr;

@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,6 +53,8 @@ public:
     // to the window; replaces the page before. Null (with the errors in
     // `loadErrors`) when it cannot be created.
     QQuickItem *load(const QString &uri, const QString &type, const QVariantMap &properties = {});
+    // The same for a QML file of a module's resources ("qrc:/Orvane/Widgets/KitGallery.qml").
+    QQuickItem *loadUrl(const QUrl &url, const QVariantMap &properties = {});
     QString loadErrors() const { return m_loadErrors; }
     void resize(QSize size);
     // Light or dark tokens, as applying a theme does.
@@ -74,6 +77,8 @@ public:
     QStringList errorToasts;
 
 private:
+    QQuickItem *adopt(QQmlComponent &component, const QVariantMap &properties);
+
     TempHome m_home;
     ScopedMemorySecretStore m_secrets;
     ScopedChannelRegistry m_channels;
