@@ -34,6 +34,9 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
+    // Pages without a backdrop of their own show on the theme's background.
+    if (const auto &tokens = AppTheme::appliedTokens().value())
+        view.setColor(tokens->palette().background);
     view.resize(size);
     view.setSource(QUrl(page.url));
     if (view.status() != QQuickView::Ready) {

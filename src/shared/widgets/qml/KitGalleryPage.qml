@@ -47,6 +47,13 @@ Flickable {
             GallerySheets {}
             GalleryRoute {}
             GallerySmallWidgets {}
+            GallerySection { title: "轻提示与撤销条"; GalleryToasts {} }
+            GallerySection { title: "加载、空与出错状态"; GalleryStates {} }
+            GallerySection { title: "头像"; GalleryAvatars {} }
+            GallerySection { title: "Bot 状态"; GalleryBotStatus {} }
+            GallerySection { title: "离线横幅"; GalleryOfflineBanner {} }
+            GallerySection { title: "新手引导"; GalleryTour {} }
+            GallerySection { title: "扫码"; GalleryQrScanner {} }
         }
     }
 }
