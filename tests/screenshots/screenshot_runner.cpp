@@ -53,7 +53,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     if (page.fullHeight) {
         const double h = root->property("contentHeight").toDouble();
         if (h > size.height())
-            view.resize(size.width(), int(std::min(h, 6000.0)));
+            view.resize(size.width(), int(std::min(h, 9000.0)));
         wait(150);
     }
     if (!page.demo.isEmpty()) {

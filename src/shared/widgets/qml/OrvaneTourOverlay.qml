@@ -46,10 +46,12 @@ Item {
             const r = overlay.shown
             const radius = Math.min(r.width, r.height) / 2
             ctx.fillStyle = Qt.rgba(0, 0, 0, 0.55)
+            // The window minus the spotlight: the even-odd rule leaves the hole clear.
+            ctx.fillRule = Qt.OddEvenFill
             ctx.beginPath()
             ctx.rect(0, 0, width, height)
             ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
-            ctx.fill("evenodd")
+            ctx.fill()
             ctx.lineWidth = 2
             ctx.strokeStyle = Tokens.palette.warning
             ctx.beginPath()
