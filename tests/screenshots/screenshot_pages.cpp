@@ -5,6 +5,7 @@ namespace orvane::screenshots {
 const std::vector<Page> &pages()
 {
     static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/KitGallery.qml");
+    static const QString editorKit = QStringLiteral("qrc:/screenshots/EditorKitPage.qml");
     static const std::vector<QSize> phoneAndDesktop{{390, 844}, {1280, 900}};
     static const std::vector<Page> list{
         // name                 source    sizes            demo             full height
@@ -17,6 +18,7 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-popconfirm"), gallery, phoneAndDesktop, QStringLiteral("popconfirm")},
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
+        {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
     };
     return list;
 }

@@ -34,6 +34,9 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
+    // Pages without a backdrop of their own show on the theme's background.
+    if (const auto &tokens = AppTheme::appliedTokens().value())
+        view.setColor(tokens->palette().background);
     view.resize(size);
     view.setSource(QUrl(page.url));
     if (view.status() != QQuickView::Ready) {
@@ -50,7 +53,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     if (page.fullHeight) {
         const double h = root->property("contentHeight").toDouble();
         if (h > size.height())
-            view.resize(size.width(), int(std::min(h, 6000.0)));
+            view.resize(size.width(), int(std::min(h, 9000.0)));
         wait(150);
     }
     if (!page.demo.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
+#include "shared/widgets/qr_scanner/multimedia_leaks.h" // the gallery holds the QR scanner
 
 #include <QDir>
 #include <QFontDatabase>

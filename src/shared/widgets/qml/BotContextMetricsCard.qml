@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A bot's context and cache metrics spelled out, with the two memory actions.
-StandInPaperCard {
+PaperCard {
     id: card
     objectName: "bot-context-metrics-card"
     property string caption: ""
@@ -16,8 +16,8 @@ StandInPaperCard {
     signal compactRequested()
     signal resetRequested()
 
-    insets: 16
-    radius: 22
+    padding: 16
+    cardRadius: 22
     implicitHeight: column.implicitHeight + 32
     Accessible.role: Accessible.Grouping
     Accessible.name: "上下文与缓存"
@@ -145,25 +145,21 @@ StandInPaperCard {
             width: parent.width
             spacing: 10
             readonly property int shown: (card.canCompact ? 1 : 0) + (card.canReset ? 1 : 0)
-            StandInQuietButton {
+            QuietButton {
                 objectName: "bot-metrics-compact-btn"
                 visible: card.canCompact
                 width: (actions.width - (actions.shown - 1) * 10) / Math.max(1, actions.shown)
-                implicitHeight: 40
-                label: "压缩记忆"
-                icon: "⇲"
-                enabled: !card.busy
-                onClicked: card.compactRequested()
+                buttonHeight: 40
+                text: "压缩记忆"
+                pressAction: card.busy ? null : function () { card.compactRequested() }
             }
-            StandInQuietButton {
+            QuietButton {
                 objectName: "bot-metrics-reset-btn"
                 visible: card.canReset
                 width: (actions.width - (actions.shown - 1) * 10) / Math.max(1, actions.shown)
-                implicitHeight: 40
-                label: "清空记忆"
-                icon: "↺"
-                enabled: !card.busy
-                onClicked: card.resetRequested()
+                buttonHeight: 40
+                text: "清空记忆"
+                pressAction: card.busy ? null : function () { card.resetRequested() }
             }
         }
     }

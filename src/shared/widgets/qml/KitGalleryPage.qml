@@ -47,6 +47,13 @@ Flickable {
             GallerySheets {}
             GalleryRoute {}
             GallerySmallWidgets {}
+            GallerySection { title: "轻提示与撤销条"; GalleryToasts { width: Math.min(420, parent.width) } }
+            GallerySection { title: "加载、空与出错状态"; GalleryStates { width: Math.min(460, parent.width) } }
+            GallerySection { title: "头像"; GalleryAvatars { width: Math.min(460, parent.width) } }
+            GallerySection { title: "Bot 状态"; GalleryBotStatus { width: Math.min(460, parent.width) } }
+            GallerySection { title: "离线横幅"; GalleryOfflineBanner { width: Math.min(460, parent.width) } }
+            GallerySection { title: "新手引导"; GalleryTour { width: Math.min(420, parent.width) } }
+            GallerySection { title: "扫码"; GalleryQrScanner {} }
         }
     }
 }

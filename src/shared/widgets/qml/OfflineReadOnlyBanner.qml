@@ -47,13 +47,12 @@ Item {
                 font: Tokens.v2.label(12.5, Tokens.palette.textPrimary, 500).font
             }
             Item { width: 4; height: 1 }
-            StandInQuietButton {
+            QuietButton {
                 id: reconnect
                 anchors.verticalCenter: parent.verticalCenter
-                implicitHeight: 30
-                label: state.reconnectLabel
-                enabled: !state.probing
-                onClicked: state.reconnect()
+                buttonHeight: 30
+                text: state.reconnectLabel
+                pressAction: state.probing ? null : function () { state.reconnect() }
             }
             Rectangle {
                 id: close

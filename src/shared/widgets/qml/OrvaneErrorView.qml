@@ -4,7 +4,7 @@ import Orvane.Widgets
 
 // The error block a page shows in place of its content: the sad mascot, the
 // message, the code and trace line when there is one, and "重试".
-StandInPaperCard {
+PaperCard {
     id: view
     property string message: ""
     property string code: ""
@@ -19,10 +19,9 @@ StandInPaperCard {
     }
 
     readonly property string detailLine: StateRules.viewDetail(view.code, view.requestId)
-    insets: 18
-    radius: 22
-    border.width: 1
-    border.color: Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.35)
+    padding: 18
+    cardRadius: 22
+    borderColor: Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.35)
     implicitHeight: Math.max(row.implicitHeight, 38) + 36
     Accessible.role: Accessible.AlertMessage
     Accessible.name: view.detailLine.length > 0 ? view.message + "，" + view.detailLine : view.message
@@ -63,13 +62,12 @@ StandInPaperCard {
                 font: Tokens.v2.number(Tokens.palette.textTertiary, 11.5, 500).font
             }
         }
-        StandInQuietButton {
+        QuietButton {
             id: retryButton
-            label: "重试"
-            icon: "↻"
+            text: "重试"
             tint: Tokens.palette.danger
-            implicitHeight: 34
-            onClicked: view.retry()
+            buttonHeight: 34
+            pressAction: function () { view.retry() }
         }
     }
 }

@@ -46,10 +46,12 @@ Item {
             const r = overlay.shown
             const radius = Math.min(r.width, r.height) / 2
             ctx.fillStyle = Qt.rgba(0, 0, 0, 0.55)
+            // The window minus the spotlight: the even-odd rule leaves the hole clear.
+            ctx.fillRule = Qt.OddEvenFill
             ctx.beginPath()
             ctx.rect(0, 0, width, height)
             ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
-            ctx.fill("evenodd")
+            ctx.fill()
             ctx.lineWidth = 2
             ctx.strokeStyle = Tokens.palette.warning
             ctx.beginPath()
@@ -59,12 +61,12 @@ Item {
     }
     TapHandler { onTapped: overlay.tour.next() }
 
-    StandInPaperCard {
+    PaperCard {
         id: card
         x: 20
         width: overlay.width - 40
-        insets: 16
-        radius: 22
+        padding: 16
+        cardRadius: 22
         y: overlay.tour.cardAbove ? overlay.shown.y - 16 - height : overlay.shown.y + overlay.shown.height + 16
         // Every step's card enters anew from 12 px towards its target.
         transform: Translate { id: slide }
@@ -96,8 +98,8 @@ Item {
                     Row {
                         anchors.right: parent.right
                         spacing: 8
-                        StandInQuietButton { label: "跳过"; implicitHeight: 32; onClicked: overlay.tour.skip() }
-                        StandInInkButton { label: overlay.tour.nextLabel; implicitHeight: 32; onClicked: overlay.tour.next() }
+                        QuietButton { text: "跳过"; buttonHeight: 32; pressAction: function () { overlay.tour.skip() } }
+                        InkButton { text: overlay.tour.nextLabel; buttonHeight: 32; pressAction: function () { overlay.tour.next() } }
                     }
                 }
             }

@@ -9,6 +9,7 @@ Pressable {
     property real padding: 16
     property real cardRadius: 22
     property color fillColor: Tokens.palette.card
+    property color borderColor: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.075) : Tokens.palette.divider
     default property alias body: surface.content
 
     shape: "rounded"
@@ -29,5 +30,6 @@ Pressable {
         radius: root.cardRadius
         padding: root.padding
         fillColor: root.fillColor
+        borderColor: root.borderColor
     }
 }

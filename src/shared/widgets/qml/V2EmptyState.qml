@@ -91,12 +91,12 @@ KeyboardSafeCenter {
             sourceComponent: root.actionView
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        StandInInkButton {
+        InkButton {
             visible: root.showsButton
-            label: root.actionLabel
-            implicitHeight: 44
+            text: root.actionLabel
+            buttonHeight: 44
             anchors.horizontalCenter: parent.horizontalCenter
-            onClicked: root.actionTriggered()
+            pressAction: function () { root.actionTriggered() }
         }
     }
 }

@@ -10,13 +10,12 @@ KeyboardSafeCenter {
     property string title: "没有加载出来"
     signal retry()
 
-    StandInPaperCard {
+    PaperCard {
         id: card
         width: Math.min(460, root.width)
         x: (root.width - width) / 2
-        insets: 20
-        border.width: 1
-        border.color: Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.35)
+        padding: 20
+        borderColor: Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.35)
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.title + "，" + root.error.message
 
@@ -61,11 +60,10 @@ KeyboardSafeCenter {
                 font: Tokens.v2.label(12, Tokens.palette.textTertiary, 400).font
             }
             Item { width: 1; height: 16 }
-            StandInInkButton {
-                label: "重新加载"
-                icon: "↻"
-                implicitHeight: 42
-                onClicked: root.retry()
+            InkButton {
+                text: "重新加载"
+                buttonHeight: 42
+                pressAction: function () { root.retry() }
             }
         }
     }

@@ -18,13 +18,13 @@ Column {
         id: cards
         model: list.itemCount
         onItemAdded: (index, item) => item.minHeight = Qt.binding(() => list.minCardHeight)
-        StandInPaperCard {
+        PaperCard {
             id: skeleton
             required property int index
             width: parent ? parent.width : 0
             height: Math.max(minHeight, implicitHeight)
             property real minHeight: 0
-            insets: 16
+            padding: 16
             Column {
                 spacing: 0
                 Rectangle { width: 150; height: 16; radius: 6; color: Tokens.palette.fill }
