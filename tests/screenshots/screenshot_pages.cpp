@@ -1,5 +1,11 @@
 #include "screenshot_runner.h"
 
+#include "application/example_notes_controller.h"
+#include "example_routes.h"
+#include "support/page/page_harness.h"
+
+#include <memory>
+
 namespace orvane::screenshots {
 
 const std::vector<Page> &pages()
@@ -19,6 +25,21 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
+        // A page against the fake service: the example feature's notes.
+        {QStringLiteral("example-notes"),
+         QStringLiteral("qrc:/Orvane/Example/ExampleNotesPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) {
+             auto backend = std::make_shared<test::ExampleNotesBackend>();
+             backend->notes = {{"n1", "买牛奶", false}, {"n2", "写周报", true}, {"n3", "订下周的会议室", false}};
+             backend->install(page.service());
+             // The backend lives as long as the service's routes that use it.
+             QObject::connect(&page.service(), &QObject::destroyed, [backend] {});
+             example::registerExampleProviders(page.container().registry());
+             page.signIn();
+         }},
     };
     return list;
 }

@@ -1,5 +1,7 @@
 #include "screenshot_runner.h"
 
+#include "support/page/page_harness.h"
+
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 
@@ -27,33 +29,26 @@ void useTheme(bool dark)
     AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light)));
 }
 
+// Every page is shown the way the tests show it: through the page harness,
+// with a provider container, the fake service and a signed-in user where the
+// page's preparation asks for them.
 Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
 {
     Shot shot;
-    useTheme(dark);
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    // Pages without a backdrop of their own show on the theme's background.
-    if (const auto &tokens = AppTheme::appliedTokens().value())
-        view.setColor(tokens->palette().background);
-    view.resize(size);
-    view.setSource(QUrl(page.url));
-    if (view.status() != QQuickView::Ready) {
-        shot.error = view.errors().value(0).toString();
+    test::PageHarness harness(size);
+    harness.setDark(dark);
+    if (page.prepare)
+        page.prepare(harness);
+    QQuickItem *root = harness.loadUrl(QUrl(page.url));
+    if (!root) {
+        shot.error = harness.loadErrors();
         return shot;
     }
-    view.show();
-    QElapsedTimer timer;
-    timer.start();
-    while (!view.isExposed() && timer.elapsed() < 5000)
-        wait(20);
     wait(150);
-    QQuickItem *root = view.rootObject();
     if (page.fullHeight) {
         const double h = root->property("contentHeight").toDouble();
         if (h > size.height())
-            view.resize(size.width(), int(std::min(h, 9000.0)));
+            harness.resize(QSize(size.width(), int(std::min(h, 9000.0))));
         wait(150);
     }
     if (!page.demo.isEmpty()) {
@@ -62,7 +57,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     } else {
         wait(400);
     }
-    const QImage image = view.grabWindow();
+    const QImage image = harness.grab();
     QDir().mkpath(outDir);
     shot.path = QStringLiteral("%1/%2_%3x%4_%5.png")
                     .arg(outDir, page.name)

@@ -3,7 +3,12 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+namespace orvane::test {
+class PageHarness;
+}
 
 namespace orvane::screenshots {
 
@@ -17,6 +22,8 @@ struct Page {
     QString demo;
     // Grow the window to the page's contentHeight (long scrolling pages).
     bool fullHeight = false;
+    // Before the page loads: providers to register, demo data, a sign-in.
+    std::function<void(test::PageHarness &)> prepare;
 };
 
 // Every page, one line each (screenshot_pages.cpp).
