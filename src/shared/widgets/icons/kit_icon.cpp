@@ -63,6 +63,10 @@ void KitIcon::paint(QPainter *p)
     } else if (n == QLatin1String("copy")) {
         p->drawRoundedRect(QRectF(8, 8, 12, 12), 2.5, 2.5);
         p->drawPolyline(QPolygonF({{16, 5}, {6.5, 5}, {4.5, 7}, {4.5, 16}}));
+    } else if (n == QLatin1String("refresh")) {
+        // Three quarters of a circle with the arrowhead at its open end.
+        p->drawArc(QRectF(5, 5, 14, 14), 60 * 16, 270 * 16);
+        p->drawPolyline(QPolygonF({{15.5, 3.5}, {16.2, 6.9}, {12.8, 7.8}}));
     } else if (n == QLatin1String("info")) {
         p->drawEllipse(QPointF(12, 12), 9, 9);
         p->drawLine(QPointF(12, 11), QPointF(12, 16.5));

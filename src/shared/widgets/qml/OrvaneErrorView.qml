@@ -65,6 +65,7 @@ PaperCard {
         QuietButton {
             id: retryButton
             text: "重试"
+            icon: "refresh"
             tint: Tokens.palette.danger
             buttonHeight: 34
             pressAction: function () { view.retry() }

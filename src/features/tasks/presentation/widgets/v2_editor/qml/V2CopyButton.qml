@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Editor
+import Orvane.Widgets
 
 // Copies its text to the clipboard and says so for 1.8 s after the last copy.
 Rectangle {
@@ -8,7 +9,8 @@ Rectangle {
     property string label: "复制"
     property string copiedLabel: "已复制"
     property string textToCopy: ""
-    property string icon: "⧉"
+    // A kit icon name (KitIcon); the check mark replaces it while "copied" shows.
+    property string icon: "copy"
 
     V2CopyController { id: copier }
 
@@ -32,7 +34,14 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Text { text: copier.copied ? "✓" : button.icon; textFormat: Text.PlainText; color: copier.copied ? button.success : Tokens.palette.textPrimary; font.pixelSize: 15; Accessible.ignored: true }
+        KitIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !copier.copied && button.icon.length > 0
+            name: button.icon
+            size: 15
+            color: Tokens.palette.textPrimary
+            Accessible.ignored: true
+        }
         Text {
             text: copier.copied ? button.copiedLabel + " ✓" : button.label
             textFormat: Text.PlainText
