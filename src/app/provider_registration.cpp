@@ -1,5 +1,6 @@
 #include "app/provider_registration.h"
 
+#include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
 namespace orvane {
@@ -7,6 +8,7 @@ namespace orvane {
 void registerClientProviders(ProviderRegistry &registry)
 {
     registerDesignProviders(registry);
+    registerTaskProviders(registry);
 }
 
 } // namespace orvane
