@@ -114,8 +114,8 @@ QList<std::shared_ptr<ConfirmItemMachine>> TaskDetailController::reconcile(const
         if (!machine)
             machine = std::make_shared<ConfirmItemMachine>(item.id);
         const bool isSettled = settled(item);
-        if ((machine->phase() == ConfirmPhase::authoritativeConfirmed && !isSettled)
-            || (machine->phase() == ConfirmPhase::failed && isSettled))
+        if ((machine->phase() == ConfirmPhase::authoritativeConfirmed && !isSettled) ||
+            (machine->phase() == ConfirmPhase::failed && isSettled))
             machine->reset();
         out.append(machine);
     }

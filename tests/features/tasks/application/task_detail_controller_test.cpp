@@ -28,17 +28,23 @@ TEST_F(TaskDetailTest, EventsInSequenceApplyAndAGapLoadsOnce)
 
     // An event that changes nothing still moves the sequence on, so the next
     // real one is not taken for a gap.
-    sendTaskFrame(seq + 2, "ITEM_REMOVED", {});
+    service.store().recordEvent(task(), QStringLiteral("ITEM_REMOVED"), member->id, QStringLiteral("gone"));
     ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 2; }));
-    sendTaskFrame(seq + 3, "TASK_UPDATED", {{"title", "新标题"}});
+    task().title = QStringLiteral("新标题");
+    service.store().recordEvent(task(), QStringLiteral("TASK_UPDATED"), member->id, std::nullopt,
+                                boost::json::object{{"title", "新标题"}});
     ASSERT_TRUE(waitUntil([&] { return c->title() == QStringLiteral("新标题"); }));
     settle();
     EXPECT_EQ(taskGets(), gets);
 
-    // A gap: exactly one GET, and the service's task is shown.
-    sendTaskFrame(seq + 9, "TASK_UPDATED", {{"title", "跳号"}});
+    // A gap (three events the client never got): exactly one GET, and the
+    // service's task is shown.
+    task().title = QStringLiteral("跳号");
+    task().lastEventSequence += 3;
+    sendTaskFrame(task().lastEventSequence, "TASK_UPDATED", {{"title", "跳号"}});
     ASSERT_TRUE(service.waitForRequests(gets + 1, 5000, "/tasks/" + taskId, "GET"));
-    ASSERT_TRUE(waitUntil([&] { return c->title() == QStringLiteral("发布新版"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == task().lastEventSequence; }));
+    EXPECT_EQ(c->title(), QStringLiteral("跳号"));
     settle();
     EXPECT_EQ(taskGets(), gets + 1);
 }
@@ -63,8 +69,8 @@ TEST_F(TaskDetailTest, AStaleLoadNeverTakesTheTaskBackwards)
     ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
     const qint64 seq = c->currentSnapshot()->lastEventSequence;
 
-    const QString answered = task().items[1].id;
-    runUntil(memberRepo->confirm(taskId, answered, {}, task().items[1].version));
+    const QString answered = task().items[0].id;
+    runUntil(memberRepo->confirm(taskId, answered, {}, task().items[0].version));
     ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 1; }));
     EXPECT_TRUE(c->currentSnapshot()->itemById(answered)->isDone());
 
@@ -133,10 +139,9 @@ TEST_F(TaskDetailTest, AResyncReconnectAndForegroundEachRefreshAnOpenTaskAndList
     const int gets = taskGets();
     const int lists = listGets();
 
-    service.realtime().sendTo(service.realtime().latestOpenId(),
-                              boost::json::object{{"kind", "resync_required"},
-                                                  {"latestEventId", "999"},
-                                                  {"reason", "gap"}});
+    service.realtime().sendTo(
+        service.realtime().latestOpenId(),
+        boost::json::object{{"kind", "resync_required"}, {"latestEventId", "999"}, {"reason", "gap"}});
     ASSERT_TRUE(service.waitForRequests(gets + 1, 5000, "/tasks/" + taskId, "GET"));
     settle(200);
     EXPECT_EQ(taskGets(), gets + 1);

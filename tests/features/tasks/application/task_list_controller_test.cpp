@@ -46,7 +46,8 @@ TEST_F(TaskListTest, ARowPatchedDuringAFailedRefreshStaysPatched)
     settle(50);
     EXPECT_TRUE(list->syncing());
     // Meanwhile the member renames the task: the row is patched.
-    runUntil(memberRepo->updateTask(taskId, {task().taskVersion, QStringLiteral("改名了"), std::nullopt, std::nullopt}));
+    runUntil(TaskRepository(api).updateTask(
+        taskId, {task().taskVersion, QStringLiteral("改名了"), std::nullopt, std::nullopt}));
     ASSERT_TRUE(waitUntil([&] { return list->state().value().items.value(0).title == QStringLiteral("改名了"); }));
     clock.advance(2000);
     ASSERT_TRUE(waitUntil([&] { return !list->syncing(); }));
@@ -74,12 +75,14 @@ TEST_F(TaskListTest, AnOlderAnswerThanALaterRequestIsDropped)
     settle(50);
     runUntil(list->silentRefresh());
     EXPECT_EQ(list->state().value().items.size(), 2);
-    // The slow one answers later with what it saw: dropped. (Its answer has both
-    // rows too here, so check the revision did not move.)
-    const auto revision = list->state().value().revision;
+    // The slow one answers later with the one row it saw: dropped.
+    qsizetype fewest = list->state().value().items.size();
+    QObject::connect(list, &NotifierObject::changed, list,
+                     [&] { fewest = std::min(fewest, list->state().value().items.size()); });
     clock.advance(3000);
     settle(200);
-    EXPECT_EQ(list->state().value().revision, revision);
+    EXPECT_EQ(fewest, 2);
+    EXPECT_EQ(list->state().value().items.size(), 2);
 }
 
 TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
@@ -88,10 +91,10 @@ TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
     const QString second = addTask("另一个");
     TaskListController *list = openList({spaceId, TaskView::all});
     TaskListController *mine = openList({kMyAllOrvanes, TaskView::mine});
-    TaskListController *other = openList({QStringLiteral("elsewhere"), TaskView::all});
-    ASSERT_TRUE(waitUntil([&] {
-        return list->state().hasValue() && mine->state().hasValue() && other->state().hasValue();
-    }));
+    const QString elsewhere = service.store().createSpace(QStringLiteral("别处"), *owner).id;
+    TaskListController *other = openList({elsewhere, TaskView::all});
+    ASSERT_TRUE(
+        waitUntil([&] { return list->state().hasValue() && mine->state().hasValue() && other->state().hasValue(); }));
     settle(100);
     const int lists = listGets();
     ASSERT_EQ(list->state().value().items.size(), 2);
@@ -102,6 +105,7 @@ TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
     ASSERT_TRUE(waitUntil([&] { return mine->state().value().items.size() == 1; }));
     settle(50);
     EXPECT_EQ(listGets(), lists);
+    EXPECT_TRUE(other->state().value().items.isEmpty());
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 #include "core/offline/offline_state.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/realtime/realtime_sync_controller.h"
+#include "core/realtime/realtime_test_support.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/feature_fixture.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/data/task_repository.h"
-#include "core/realtime/realtime_test_support.h"
 
 namespace orvane::test {
 
