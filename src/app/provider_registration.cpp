@@ -1,5 +1,6 @@
 #include "app/provider_registration.h"
 
+#include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
@@ -8,6 +9,7 @@ namespace orvane {
 void registerClientProviders(ProviderRegistry &registry)
 {
     registerDesignProviders(registry);
+    registerOrvaneProviders(registry);
     registerTaskProviders(registry);
 }
 
