@@ -6,6 +6,7 @@
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/data/task_repository.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 
@@ -385,6 +386,10 @@ QCoro::Task<std::optional<TaskSnapshot>> TaskDetailController::revokeOwn(QString
 void TaskDetailController::invalidateLists()
 {
     ref().invalidate(taskListProvider);
+    const auto snapshot = currentSnapshot();
+    if (snapshot && snapshot->orvaneId)
+        ref().invalidate(taskOverviewProvider(*snapshot->orvaneId));
+    ref().invalidate(taskOverviewProvider(kMyAllOrvanes));
 }
 
 QCoro::Task<> TaskDetailController::cancel(std::optional<QString> reason)

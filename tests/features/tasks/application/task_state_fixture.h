@@ -15,6 +15,7 @@
 #include "features/feature_fixture.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/data/task_repository.h"
 
