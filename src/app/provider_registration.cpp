@@ -1,5 +1,6 @@
 #include "app/provider_registration.h"
 
+#include "features/blueprints/application/blueprint_providers.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
@@ -10,6 +11,7 @@ void registerClientProviders(ProviderRegistry &registry)
 {
     registerDesignProviders(registry);
     registerOrvaneProviders(registry);
+    registerBlueprintProviders(registry);
     registerTaskProviders(registry);
 }
 
