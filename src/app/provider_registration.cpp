@@ -1,5 +1,8 @@
 #include "app/provider_registration.h"
 
+#include "features/blueprints/application/blueprint_providers.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
 namespace orvane {
@@ -7,6 +10,9 @@ namespace orvane {
 void registerClientProviders(ProviderRegistry &registry)
 {
     registerDesignProviders(registry);
+    registerOrvaneProviders(registry);
+    registerBlueprintProviders(registry);
+    registerTaskProviders(registry);
 }
 
 } // namespace orvane

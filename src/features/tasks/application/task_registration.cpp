@@ -1,0 +1,31 @@
+#include "features/tasks/application/task_registration.h"
+
+#include "core/realtime/realtime_sync_registry.h"
+#include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_overview_controllers.h"
+#include "features/tasks/data/task_repository.h"
+
+namespace orvane {
+
+void registerTaskProviders(ProviderRegistry &registry)
+{
+    registry.add(taskRepositoryProvider);
+    registry.add(taskDetailProvider);
+    registry.add(taskListProvider);
+    registry.add(taskViewModeProvider);
+    registry.add(taskOverviewProvider);
+    registry.add(timelineProvider);
+    registry.add(taskSearchProvider);
+
+    // A resync, a reconnect or a return to the foreground refreshes what is open.
+    static const RealtimeSyncRegistration detailSync =
+        RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::taskDetail, taskDetailProvider);
+    static const RealtimeSyncRegistration listSync = RealtimeSyncRegistry::instance().registerRefresh(
+        RealtimeSyncTarget::taskList,
+        [](ProviderContainer &container, const std::optional<QString> &) { container.invalidate(taskListProvider); });
+    static const RealtimeSyncRegistration timelineSync =
+        RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::timeline, timelineProvider);
+}
+
+} // namespace orvane

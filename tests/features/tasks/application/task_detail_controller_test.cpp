@@ -1,0 +1,180 @@
+// The task detail controller over the fake service and its websocket: events
+// in sequence apply without a request, a gap loads once, a load never takes
+// the task backwards, a confirmation ends authoritative.
+#include "task_state_fixture.h"
+
+namespace orvane::test {
+namespace {
+
+using TaskDetailTest = TaskStateTest;
+
+TEST_F(TaskDetailTest, EventsInSequenceApplyAndAGapLoadsOnce)
+{
+    connectRealtime();
+    TaskDetailController *c = openDetail(taskId);
+    ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    EXPECT_FALSE(c->state().value().fromCache);
+    EXPECT_EQ(c->state().value().machines.size(), 4);
+    const int gets = taskGets();
+    const qint64 seq = c->currentSnapshot()->lastEventSequence;
+
+    // The member confirms: the event N+1 arrives and applies, no GET.
+    runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 1; }));
+    EXPECT_TRUE(c->currentSnapshot()->items[0].isDone());
+    EXPECT_TRUE(c->currentSnapshot()->gates.preconditionsComplete);
+    settle();
+    EXPECT_EQ(taskGets(), gets);
+
+    // An event that changes nothing still moves the sequence on, so the next
+    // real one is not taken for a gap.
+    service.store().recordEvent(task(), QStringLiteral("ITEM_REMOVED"), member->id, QStringLiteral("gone"));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 2; }));
+    task().title = QStringLiteral("新标题");
+    service.store().recordEvent(task(), QStringLiteral("TASK_UPDATED"), member->id, std::nullopt,
+                                boost::json::object{{"title", "新标题"}});
+    ASSERT_TRUE(waitUntil([&] { return c->title() == QStringLiteral("新标题"); }));
+    settle();
+    EXPECT_EQ(taskGets(), gets);
+
+    // A gap (three events the client never got): exactly one GET, and the
+    // service's task is shown.
+    task().title = QStringLiteral("跳号");
+    task().lastEventSequence += 3;
+    sendTaskFrame(task().lastEventSequence, "TASK_UPDATED", {{"title", "跳号"}});
+    ASSERT_TRUE(service.waitForRequests(gets + 1, 5000, "/tasks/" + taskId, "GET"));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == task().lastEventSequence; }));
+    EXPECT_EQ(c->title(), QStringLiteral("跳号"));
+    settle();
+    EXPECT_EQ(taskGets(), gets + 1);
+}
+
+TEST_F(TaskDetailTest, ACachedTaskShowsAtOnceThenLoadsOnceInTheBackground)
+{
+    runUntil(TaskRepository(api).get(taskId)); // fills the cache
+    const int gets = taskGets();
+    TaskDetailController *c = openDetail(taskId);
+    settle(0);
+    ASSERT_TRUE(c->currentSnapshot());
+    EXPECT_TRUE(c->state().value().fromCache);
+    ASSERT_TRUE(waitUntil([&] { return !c->state().value().fromCache; }));
+    settle();
+    EXPECT_EQ(taskGets(), gets + 1);
+}
+
+TEST_F(TaskDetailTest, AStaleLoadNeverTakesTheTaskBackwards)
+{
+    connectRealtime();
+    TaskDetailController *c = openDetail(taskId);
+    ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    const qint64 seq = c->currentSnapshot()->lastEventSequence;
+
+    const QString answered = task().items[0].id;
+    runUntil(memberRepo->confirm(taskId, answered, {}, task().items[0].version));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 1; }));
+    EXPECT_TRUE(c->currentSnapshot()->itemById(answered)->isDone());
+
+    // A load that left before the event answers with the task as it was then:
+    // the shown task stays.
+    service.on("GET", "/tasks/{id}", [this, seq](const FakeRequest &) {
+        FakeTask copy = task();
+        copy.lastEventSequence = seq;
+        for (FakeItem &i : copy.items)
+            i.confirmations.clear();
+        return service.ok(service.store().taskJson(copy, owner->id));
+    });
+    (void)c->refreshSilently();
+    ASSERT_TRUE(waitUntil([&] { return !c->state().value().syncing; }));
+    settle();
+    EXPECT_EQ(c->currentSnapshot()->lastEventSequence, seq + 1);
+    EXPECT_TRUE(c->currentSnapshot()->itemById(answered)->isDone());
+}
+
+TEST_F(TaskDetailTest, AConfirmationEndsAuthoritativeAndStaysSo)
+{
+    connectRealtime();
+    TaskDetailController *c = openDetail(taskId);
+    ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    const QString first = itemId(0);
+    c->pressStart(first);
+    EXPECT_EQ(c->state().value().machineFor(first)->phase(), ConfirmPhase::pressing);
+    runUntil(c->submitConfirmation(first));
+    settle(100);
+    const auto machine = c->state().value().machineFor(first);
+    EXPECT_EQ(machine->phase(), ConfirmPhase::authoritativeConfirmed);
+    EXPECT_TRUE(c->currentSnapshot()->itemById(first)->myConfirmationId);
+    EXPECT_EQ(c->currentSnapshot()->lastEventSequence, task().lastEventSequence);
+
+    // A second release while nothing is pressed sends nothing.
+    const int posts = service.requestCount("/tasks/{id}/items/{itemId}/confirm", "POST");
+    runUntil(c->submitConfirmation(first));
+    EXPECT_EQ(service.requestCount("/tasks/{id}/items/{itemId}/confirm", "POST"), posts);
+
+    // Another load and a resync keep it.
+    runUntil(c->refreshSilently());
+    EXPECT_EQ(machine->phase(), ConfirmPhase::authoritativeConfirmed);
+
+    // Revoking mine resets the machine and loads once more.
+    const auto fresh = runUntil(c->revokeOwn(first));
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->itemById(first)->isDone());
+    EXPECT_EQ(machine->phase(), ConfirmPhase::idle);
+    try {
+        runUntil(c->revokeOwn(first));
+        ADD_FAILURE() << "nothing to revoke";
+    } catch (const ApiException &e) {
+        EXPECT_EQ(e.code(), QStringLiteral("CONFIRMATION_NOT_FOUND"));
+        EXPECT_EQ(e.message(), QStringLiteral("没有可撤销的确认"));
+    }
+}
+
+TEST_F(TaskDetailTest, AResyncReconnectAndForegroundEachRefreshAnOpenTaskAndListOnce)
+{
+    connectRealtime();
+    auto sync = container.watch(realtimeSyncProvider);
+    TaskDetailController *c = openDetail(taskId);
+    TaskListController *list = openList({spaceId, TaskView::all});
+    ASSERT_TRUE(waitUntil([&] { return loaded(c) && list->state().hasValue(); }));
+    settle(100);
+    const int gets = taskGets();
+    const int lists = listGets();
+
+    service.realtime().sendTo(
+        service.realtime().latestOpenId(),
+        boost::json::object{{"kind", "resync_required"}, {"latestEventId", "999"}, {"reason", "gap"}});
+    ASSERT_TRUE(service.waitForRequests(gets + 1, 5000, "/tasks/" + taskId, "GET"));
+    settle(200);
+    EXPECT_EQ(taskGets(), gets + 1);
+    EXPECT_EQ(listGets(), lists + 1);
+    EXPECT_EQ(container.notifier(taskDetailProvider(taskId)), c) << "reloaded in place";
+    EXPECT_TRUE(c->currentSnapshot());
+}
+
+TEST_F(TaskDetailTest, DisposedDuringARequestPublishesNothing)
+{
+    connectRealtime();
+    service.delayResponses(1000, onRoute("GET", "/tasks/{id}"), 1);
+    {
+        auto watch = container.watch(taskDetailProvider(taskId));
+        ASSERT_TRUE(service.waitForRequests(1, 5000, "/tasks/{id}", "GET"));
+    }
+    settle();
+    clock.advance(1000);
+    settle(100);
+    SUCCEED(); // ASan/UBSan report a use after the controller went
+
+    // And with a confirmation out.
+    TaskDetailController *c = openDetail(taskId);
+    ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    c->pressStart(itemId(0));
+    service.delayResponses(1000, onRoute("POST", "/tasks/{id}/items/{itemId}/confirm"), 1);
+    auto pending = c->submitConfirmation(itemId(0));
+    settle();
+    watches.clear();
+    settle();
+    clock.advance(1000);
+    settle(100);
+}
+
+} // namespace
+} // namespace orvane::test

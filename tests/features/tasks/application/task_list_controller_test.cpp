@@ -1,0 +1,112 @@
+// Task lists over the fake service: rows patched live, a debounced re-fetch
+// when rows may have appeared, re-fetches merged into the list as it is.
+#include "task_state_fixture.h"
+
+#include <QAbstractItemModelTester>
+
+namespace orvane::test {
+namespace {
+
+using TaskListTest = TaskStateTest;
+
+TEST_F(TaskListTest, ThreePublishedTasksASecondApartGiveOneFetchTwoSecondsAfterTheLast)
+{
+    connectRealtime();
+    TaskListController *list = openList({spaceId, TaskView::all});
+    QAbstractItemModelTester tester(list->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    settle(100);
+    const int lists = listGets();
+    for (const char *title : {"一", "二", "三"}) {
+        addTask(title);
+        settle(50);
+        clock.advance(1000);
+        settle(20);
+    }
+    EXPECT_EQ(listGets(), lists) << "one second after the last: nothing yet";
+    clock.advance(999);
+    settle(50);
+    EXPECT_EQ(listGets(), lists);
+    clock.advance(1);
+    ASSERT_TRUE(service.waitForRequests(lists + 1, 5000, "/orvanes/" + spaceId + "/tasks", "GET"));
+    ASSERT_TRUE(waitUntil([&] { return list->rows()->rowCount() == 4; }));
+    settle(50);
+    EXPECT_EQ(listGets(), lists + 1);
+}
+
+TEST_F(TaskListTest, ARowPatchedDuringAFailedRefreshStaysPatched)
+{
+    connectRealtime();
+    TaskListController *list = openList({spaceId, TaskView::all});
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    settle(100);
+    service.delayResponses(2000, onRoute("GET", "/orvanes/{id}/tasks"), 1);
+    service.serverError(500, onRoute("GET", "/orvanes/{id}/tasks"), 1);
+    auto refreshing = list->refresh();
+    settle(50);
+    EXPECT_TRUE(list->syncing());
+    // Meanwhile the member renames the task: the row is patched.
+    runUntil(TaskRepository(api).updateTask(
+        taskId, {task().taskVersion, QStringLiteral("改名了"), std::nullopt, std::nullopt}));
+    ASSERT_TRUE(waitUntil([&] { return list->state().value().items.value(0).title == QStringLiteral("改名了"); }));
+    clock.advance(2000);
+    ASSERT_TRUE(waitUntil([&] { return !list->syncing(); }));
+    EXPECT_FALSE(list->softError().isEmpty());
+    EXPECT_EQ(list->state().value().items.value(0).title, QStringLiteral("改名了"));
+    EXPECT_EQ(list->rows()->data(list->rows()->index(0, 0), list->rows()->roleNames().key("title")).toString(),
+              QStringLiteral("改名了"));
+
+    // A later successful refresh clears the soft error.
+    runUntil(list->refresh());
+    EXPECT_TRUE(list->softError().isEmpty());
+}
+
+TEST_F(TaskListTest, AnOlderAnswerThanALaterRequestIsDropped)
+{
+    connectRealtime();
+    TaskListController *list = openList({spaceId, TaskView::all});
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    settle(100);
+    // The first re-fetch is slow; the second, sent after a new task, is fast.
+    service.delayResponses(3000, onRoute("GET", "/orvanes/{id}/tasks"), 1);
+    auto slow = list->silentRefresh();
+    settle(50);
+    addTask("新任务");
+    settle(50);
+    runUntil(list->silentRefresh());
+    EXPECT_EQ(list->state().value().items.size(), 2);
+    // The slow one answers later with the one row it saw: dropped.
+    qsizetype fewest = list->state().value().items.size();
+    QObject::connect(list, &NotifierObject::changed, list,
+                     [&] { fewest = std::min(fewest, list->state().value().items.size()); });
+    clock.advance(3000);
+    settle(200);
+    EXPECT_EQ(fewest, 2);
+    EXPECT_EQ(list->state().value().items.size(), 2);
+}
+
+TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
+{
+    connectRealtime();
+    const QString second = addTask("另一个");
+    TaskListController *list = openList({spaceId, TaskView::all});
+    TaskListController *mine = openList({kMyAllOrvanes, TaskView::mine});
+    const QString elsewhere = service.store().createSpace(QStringLiteral("别处"), *owner).id;
+    TaskListController *other = openList({elsewhere, TaskView::all});
+    ASSERT_TRUE(
+        waitUntil([&] { return list->state().hasValue() && mine->state().hasValue() && other->state().hasValue(); }));
+    settle(100);
+    const int lists = listGets();
+    ASSERT_EQ(list->state().value().items.size(), 2);
+    FakeTask &t = task(second);
+    t.deletedAt = clock.now();
+    service.store().recordEvent(t, QStringLiteral("TASK_DELETED"), owner->id, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return list->state().value().items.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return mine->state().value().items.size() == 1; }));
+    settle(50);
+    EXPECT_EQ(listGets(), lists);
+    EXPECT_TRUE(other->state().value().items.isEmpty());
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,396 @@
+#include "features/tasks/domain/task_realtime_apply.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+Instant at(int minute)
+{
+    return *parseIso8601(QStringView(QStringLiteral("2026-03-01T08:%1:00Z").arg(minute, 2, 10, QLatin1Char('0'))));
+}
+
+TaskItemView item(const QString &id, ItemKind kind, qint64 sortOrder, QStringList dependsOn = {})
+{
+    TaskItemView i;
+    i.id = id;
+    i.kind = kind;
+    i.sortOrder = sortOrder;
+    i.currentVersion = 3;
+    i.content.text = id;
+    i.canConfirm = true;
+    i.dependsOn = std::move(dependsOn);
+    return i;
+}
+
+// A: precondition; B: action depending on A; C: action; F: final.
+TaskSnapshot snapshot()
+{
+    TaskSnapshot s;
+    s.id = QStringLiteral("t1");
+    s.title = QStringLiteral("任务");
+    s.description = QStringLiteral("说明");
+    s.lifecycleStatus = QStringLiteral("PUBLISHED");
+    s.taskVersion = 4;
+    s.lastEventSequence = 9;
+    s.items = {item("A", ItemKind::precondition, 0), item("B", ItemKind::action, 1, {"A"}),
+               item("C", ItemKind::action, 2), item("F", ItemKind::finalConfirmation, 3, {"B", "C"})};
+    s.items[1].blockedBy = {"A"};
+    s.items[3].blockedBy = {"B", "C"};
+    s.capabilities.canEditTask = true;
+    return s;
+}
+
+RealtimeTaskEvent ev(qint64 sequence, const char *type, std::optional<QString> itemId = {}, const char *payload = "{}")
+{
+    RealtimeTaskEvent e;
+    e.eventId = QString::number(100 + sequence);
+    e.taskId = QStringLiteral("t1");
+    e.itemId = std::move(itemId);
+    e.sequence = sequence;
+    e.taskVersion = sequence;
+    e.type = QString::fromLatin1(type);
+    e.occurredAt = at(int(sequence % 60));
+    e.payload = boost::json::parse(payload).as_object();
+    return e;
+}
+
+const std::optional<QString> me = QStringLiteral("me");
+
+QStringList ids(const TaskSnapshot &s)
+{
+    QStringList out;
+    for (const auto &i : s.items)
+        out << i.id;
+    return out;
+}
+
+TEST(ApplyTaskEvent, SequenceRuleAndNoOpsAdvance)
+{
+    const TaskSnapshot s = snapshot();
+    // Already included: the snapshot as it was.
+    for (qint64 seq : {0, 5, 9}) {
+        const auto r = applyTaskEventToSnapshot(me, ev(seq, "TASK_UPDATED", {}, R"({"title":"新"})"), s);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->title, QStringLiteral("任务"));
+        EXPECT_EQ(r->lastEventSequence, 9);
+    }
+    // Events that change nothing still move the sequence and version on, so the
+    // one after them is not a gap.
+    TaskSnapshot confirmed =
+        *applyTaskEventToSnapshot(me, ev(10, "ITEM_CONFIRMED", QStringLiteral("C"), R"({"confirmationId":"k1"})"), s);
+    TaskSnapshot withAssignee = s;
+    withAssignee.assignees = {AssigneeView{"u2", "乙", std::nullopt}};
+    struct Case {
+        const char *name;
+        TaskSnapshot base;
+        RealtimeTaskEvent event;
+    } cases[] = {
+        {"duplicate confirmation", confirmed,
+         ev(11, "ITEM_CONFIRMED", QStringLiteral("C"), R"({"confirmationId":"k1"})")},
+        {"assigned already", withAssignee,
+         ev(11, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u2","assignee":{"id":"u2","displayName":"乙"}})")},
+        {"existing item", s, ev(11, "ITEM_ADDED", {}, R"({"item":{"id":"A","kind":"ACTION","content":{"text":"x"}}})")},
+        {"unknown removed item", s, ev(11, "ITEM_REMOVED", QStringLiteral("Z"))},
+    };
+    for (const Case &c : cases) {
+        const auto r = applyTaskEventToSnapshot(me, c.event, c.base);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->lastEventSequence, 11) << c.name;
+        EXPECT_EQ(r->taskVersion, 11) << c.name;
+        EXPECT_EQ(ids(*r), ids(c.base)) << c.name;
+        EXPECT_EQ(r->assignees, c.base.assignees) << c.name;
+        EXPECT_EQ(r->items[2].activeConfirmations.size(), c.base.items[2].activeConfirmations.size()) << c.name;
+    }
+}
+
+TEST(ApplyTaskEvent, UnappliableEventsAskForAFetch)
+{
+    const TaskSnapshot s = snapshot();
+    const RealtimeTaskEvent cases[] = {
+        ev(10, "ITEM_CONFIRMED", QStringLiteral("Z"), R"({"confirmationId":"k"})"),
+        ev(10, "ITEM_CONFIRMED", QStringLiteral("A"), R"({"confirmationId":""})"),
+        ev(10, "ITEM_CONFIRMED", {}, R"({"confirmationId":"k"})"),
+        ev(10, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("A"), "{}"),
+        ev(10, "ITEM_MODIFIED", QStringLiteral("A"), R"({"item":{"content":3}})"),
+        ev(10, "ITEM_MODIFIED", QStringLiteral("A"), R"({"item":{"content":{"text":5}}})"),
+        ev(10, "ITEM_MODIFIED", QStringLiteral("Z"), R"({"item":{"content":{"text":"x"}}})"),
+        ev(10, "ITEM_ADDED", {}, R"({"item":{"id":"N","kind":"precondition","content":{"text":"x"}}})"),
+        ev(10, "ITEM_ADDED", {}, R"({"item":{"kind":"ACTION","content":{"text":"x"}}})"),
+        ev(10, "ITEM_REORDERED", {}, R"({"itemIds":[]})"),
+        ev(10, "ITEM_DEPENDENCIES_CHANGED", QStringLiteral("Z"), R"({"to":[]})"),
+        ev(10, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u9"})"),
+        ev(10, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u9","assignee":{"id":7}})"),
+        ev(10, "TASK_ASSIGNEE_REMOVED", {}, "{}"),
+        ev(10, "TASK_PUBLISHED"),
+        ev(10, "TASK_DELETED"),
+        ev(10, "TASK_RESTORED"),
+        ev(10, "SOMETHING_NEW"),
+    };
+    for (const RealtimeTaskEvent &e : cases)
+        EXPECT_FALSE(applyTaskEventToSnapshot(me, e, s))
+            << e.type.toStdString() << " " << boost::json::serialize(e.payload);
+}
+
+TEST(ApplyTaskEvent, ConfirmAndRevoke)
+{
+    TaskSnapshot s = snapshot();
+    s.items[0].currentVersion = 3;
+    auto mine = ev(10, "ITEM_CONFIRMED", QStringLiteral("A"), R"({"confirmationId":"C","itemVersion":4})");
+    mine.actorUserId = QStringLiteral("me");
+    mine.actor = boost::json::parse(R"({"id":"me","displayName":"我","avatarPreset":"p3"})").as_object();
+    const auto r = applyTaskEventToSnapshot(me, mine, s);
+    ASSERT_TRUE(r);
+    const TaskItemView &a = r->items[0];
+    EXPECT_EQ(a.currentVersion, 4);
+    EXPECT_EQ(a.myConfirmationId, QStringLiteral("C"));
+    EXPECT_FALSE(a.canConfirm);
+    EXPECT_TRUE(a.canRevokeOwn);
+    EXPECT_EQ(a.activeConfirmations[0].userId, QStringLiteral("me"));
+    EXPECT_EQ(a.activeConfirmations[0].displayName, QStringLiteral("我"));
+    EXPECT_EQ(a.activeConfirmations[0].avatarPreset, QStringLiteral("p3"));
+    EXPECT_EQ(r->executionStatus, ExecutionStatus::inProgress);
+    EXPECT_TRUE(r->gates.preconditionsComplete);
+    EXPECT_TRUE(r->items[1].blockedBy.isEmpty()) << "B no longer waits for A";
+    EXPECT_EQ(r->updatedAt, mine.occurredAt);
+    // Applying it again changes nothing: the sequence is no longer greater.
+    EXPECT_EQ(applyTaskEventToSnapshot(me, mine, *r)->items[0].activeConfirmations.size(), 1);
+
+    // Someone else's, with the user from the actor object, sorted by sequence.
+    TaskSnapshot o = snapshot();
+    o.items[2].activeConfirmations = {ConfirmationView{"x7", "u7", "七", "HUMAN", at(1), 7},
+                                      ConfirmationView{"x5", "u5", "五", "HUMAN", at(1), 5}};
+    auto other = ev(10, "ITEM_CONFIRMED", QStringLiteral("C"), R"({"confirmationId":"x6"})");
+    other.actor = boost::json::parse(R"({"id":"u6"})").as_object();
+    o.lastEventSequence = 5;
+    other.sequence = 6;
+    const auto ro = applyTaskEventToSnapshot(me, other, o);
+    ASSERT_TRUE(ro);
+    QStringList order;
+    for (const auto &c : ro->items[2].activeConfirmations)
+        order << c.id;
+    EXPECT_EQ(order, (QStringList{"x5", "x6", "x7"}));
+    EXPECT_EQ(ro->items[2].activeConfirmations[1].userId, QStringLiteral("u6"));
+    EXPECT_TRUE(ro->items[2].canConfirm) << "not mine";
+    // No actor at all: empty user and name.
+    const auto bare = applyTaskEventToSnapshot(
+        me, ev(10, "ITEM_CONFIRMED", QStringLiteral("C"), R"({"confirmationId":"k"})"), snapshot());
+    EXPECT_EQ(bare->items[2].activeConfirmations[0].userId, QString());
+    EXPECT_EQ(bare->items[2].activeConfirmations[0].displayName, QString());
+
+    // Revoking my last confirmation of the only other action item.
+    TaskSnapshot only = *r;
+    only.items.removeAt(2); // C gone: A (done), B, F
+    TaskSnapshot confirmedB = *applyTaskEventToSnapshot(
+        me, ev(11, "ITEM_CONFIRMED", QStringLiteral("B"), R"({"confirmationId":"cb"})"), only);
+    EXPECT_TRUE(confirmedB.gates.actionsComplete);
+    EXPECT_TRUE(confirmedB.gates.finalReady);
+    const auto rv = applyTaskEventToSnapshot(
+        me, ev(12, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("B"), R"({"confirmationId":"cb"})"), confirmedB);
+    ASSERT_TRUE(rv);
+    EXPECT_FALSE(rv->items[1].confirmed);
+    EXPECT_FALSE(rv->gates.actionsComplete);
+    EXPECT_FALSE(rv->gates.finalReady);
+    const auto revoke =
+        ev(13, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("A"), R"({"confirmationId":"C","itemVersion":6})");
+    const auto mineRevoked = applyTaskEventToSnapshot(me, revoke, *rv);
+    ASSERT_TRUE(mineRevoked);
+    EXPECT_FALSE(mineRevoked->items[0].myConfirmationId);
+    EXPECT_TRUE(mineRevoked->items[0].canConfirm);
+    EXPECT_FALSE(mineRevoked->items[0].canRevokeOwn);
+    EXPECT_EQ(mineRevoked->items[0].currentVersion, 6);
+    EXPECT_EQ(mineRevoked->items[1].blockedBy, QStringList{"A"});
+    EXPECT_EQ(mineRevoked->executionStatus, ExecutionStatus::notStarted);
+}
+
+TEST(ApplyTaskEvent, ItemEdits)
+{
+    TaskSnapshot s = snapshot();
+    s.items[0].confirmed = true;
+    s.items[0].activeConfirmations = {ConfirmationView{"c", "me", "我", "HUMAN", at(1), 3}};
+    s.items[0].myConfirmationId = QStringLiteral("c");
+    s.items[0].canRevokeOwn = true;
+    s.items[1].blockedBy = {};
+
+    const auto modified = applyTaskEventToSnapshot(
+        me, ev(10, "ITEM_MODIFIED", QStringLiteral("A"), R"({"toVersion":5,"item":{"content":{"text":"改"}}})"), s);
+    ASSERT_TRUE(modified);
+    const TaskItemView &a = modified->items[0];
+    EXPECT_EQ(a.content.text, QStringLiteral("改"));
+    EXPECT_TRUE(a.edited);
+    EXPECT_FALSE(a.confirmed);
+    EXPECT_TRUE(a.activeConfirmations.isEmpty());
+    EXPECT_FALSE(a.myConfirmationId);
+    EXPECT_FALSE(a.canRevokeOwn);
+    EXPECT_TRUE(a.canConfirm);
+    EXPECT_EQ(a.currentVersion, 5);
+    EXPECT_EQ(modified->items[1].blockedBy, QStringList{"A"});
+
+    // Added without sortOrder: after the others, version 1, not confirmable.
+    TaskSnapshot five = s;
+    five.items.append(item("E", ItemKind::action, 4));
+    const auto added = applyTaskEventToSnapshot(
+        me,
+        ev(10, "ITEM_ADDED", {}, R"({"item":{"id":"N","kind":"ACTION","content":{"text":"新"},"dependsOn":["Q",1]}})"),
+        five);
+    ASSERT_TRUE(added);
+    const TaskItemView &n = added->items.last();
+    EXPECT_EQ(n.sortOrder, 5);
+    EXPECT_EQ(n.currentVersion, 1);
+    EXPECT_FALSE(n.canConfirm);
+    EXPECT_EQ(n.dependsOn, QStringList{"Q"});
+    EXPECT_EQ(n.blockedBy, QStringList{"Q"}) << "an unknown id counts as not done";
+
+    // Removing A frees B at once: nothing waits for an item that is gone.
+    TaskSnapshot open = snapshot();
+    const auto removed = applyTaskEventToSnapshot(me, ev(10, "ITEM_REMOVED", QStringLiteral("A")), open);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(ids(*removed), (QStringList{"B", "C", "F"}));
+    EXPECT_TRUE(removed->items[0].dependsOn.isEmpty());
+    EXPECT_TRUE(removed->items[0].blockedBy.isEmpty());
+    EXPECT_TRUE(removed->gates.preconditionsComplete);
+
+    const auto reordered =
+        applyTaskEventToSnapshot(me, ev(10, "ITEM_REORDERED", {}, R"({"itemIds":["B","A","B"]})"), open);
+    EXPECT_EQ(ids(*reordered), (QStringList{"A", "B", "C", "F"})) << "a repeated id keeps its last index";
+    const auto swapped = applyTaskEventToSnapshot(me, ev(10, "ITEM_REORDERED", {}, R"({"itemIds":["C","A"]})"), open);
+    EXPECT_EQ(ids(*swapped), (QStringList{"C", "A", "B", "F"}));
+    EXPECT_EQ(swapped->items[0].sortOrder, 2) << "sortOrder values are kept";
+
+    const auto deps =
+        applyTaskEventToSnapshot(me, ev(10, "ITEM_DEPENDENCIES_CHANGED", QStringLiteral("C"), R"({"to":["A"]})"), open);
+    EXPECT_EQ(deps->items[2].blockedBy, QStringList{"A"});
+}
+
+TEST(ApplyTaskEvent, TaskFields)
+{
+    const TaskSnapshot s = snapshot();
+    const auto updated =
+        applyTaskEventToSnapshot(me, ev(10, "TASK_UPDATED", {}, R"({"title":"新","description":""})"), s);
+    EXPECT_EQ(updated->title, QStringLiteral("新"));
+    EXPECT_EQ(updated->description, QStringLiteral("说明"));
+
+    struct {
+        const char *payload;
+        TaskPriority expected;
+    } priorities[] = {{R"({"to":"URGENT"})", TaskPriority::urgent},
+                      {R"({"to":null,"priority":"URGENT"})", TaskPriority::urgent},
+                      {R"({"to":"NORMAL","priority":"URGENT"})", TaskPriority::normal},
+                      {"{}", TaskPriority::normal}};
+    for (const auto &p : priorities)
+        EXPECT_EQ(applyTaskEventToSnapshot(me, ev(10, "TASK_PRIORITY_CHANGED", {}, p.payload), s)->priority, p.expected)
+            << p.payload;
+
+    const auto done = applyTaskEventToSnapshot(me, ev(10, "TASK_COMPLETED"), s);
+    const auto again = applyTaskEventToSnapshot(me, ev(11, "TASK_COMPLETED"), *done);
+    EXPECT_EQ(again->completedAt, at(10));
+    EXPECT_EQ(again->executionStatus, ExecutionStatus::completed);
+    auto confirmed = applyTaskEventToSnapshot(
+        me, ev(12, "ITEM_CONFIRMED", QStringLiteral("C"), R"({"confirmationId":"k"})"), *again);
+    const auto revoked = applyTaskEventToSnapshot(
+        me, ev(13, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("C"), R"({"confirmationId":"k"})"), *confirmed);
+    EXPECT_EQ(revoked->executionStatus, ExecutionStatus::completed);
+
+    const auto cancelled = applyTaskEventToSnapshot(me, ev(10, "TASK_CANCELLED", {}, R"({"reason":"不做了"})"), s);
+    EXPECT_TRUE(cancelled->isCancelled());
+    EXPECT_EQ(cancelled->cancelReason, QStringLiteral("不做了"));
+    EXPECT_EQ(cancelled->cancelledAt, at(10));
+
+    const auto summaryOnly = [] {
+        auto e = ev(10, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u3"})");
+        e.summary = boost::json::parse(R"({"displayName":"丙"})").as_object();
+        return e;
+    }();
+    const auto assigned = applyTaskEventToSnapshot(me, summaryOnly, s);
+    ASSERT_EQ(assigned->assignees.size(), 1);
+    EXPECT_EQ(assigned->assignees[0], (AssigneeView{"u3", "丙", std::nullopt}));
+    const auto unassigned =
+        applyTaskEventToSnapshot(me, ev(11, "TASK_ASSIGNEE_REMOVED", {}, R"({"userId":"u3"})"), *assigned);
+    EXPECT_TRUE(unassigned->assignees.isEmpty());
+    EXPECT_TRUE(unassigned->capabilities.canEditTask) << "other fields are kept";
+}
+
+TEST(ApplyTaskEventToListItem, Rows)
+{
+    TaskListItem row;
+    row.id = QStringLiteral("t1");
+    row.title = QStringLiteral("旧");
+    row.description = QStringLiteral("说明");
+    row.taskVersion = 20;
+    row.counts.actionsTotal = 3;
+    row.completedAt = at(1);
+
+    EXPECT_EQ(applyTaskEventToListItem(row, ev(0, "TASK_UPDATED", {}, R"({"title":"新"})"))->title,
+              QStringLiteral("旧"));
+    const auto updated =
+        applyTaskEventToListItem(row, ev(30, "TASK_UPDATED", {}, R"({"title":"新","description":""})"));
+    EXPECT_EQ(updated->title, QStringLiteral("新"));
+    EXPECT_EQ(updated->description, QStringLiteral("说明"));
+    EXPECT_EQ(updated->taskVersion, 30);
+    EXPECT_EQ(updated->updatedAt, at(30));
+    const auto older = applyTaskEventToListItem(row, ev(5, "TASK_UPDATED"));
+    EXPECT_EQ(older->taskVersion, 20);
+
+    const auto completed = applyTaskEventToListItem(row, ev(31, "TASK_COMPLETED"));
+    EXPECT_EQ(completed->executionStatus, ExecutionStatus::completed);
+    EXPECT_EQ(completed->completedAt, at(1));
+    const auto cancelled = applyTaskEventToListItem(row, ev(31, "TASK_CANCELLED"));
+    EXPECT_TRUE(cancelled->isCancelled());
+    EXPECT_EQ(cancelled->cancelledAt, at(31));
+    EXPECT_EQ(applyTaskEventToListItem(row, ev(31, "TASK_PRIORITY_CHANGED", {}, R"({"to":"URGENT"})"))->priority,
+              TaskPriority::urgent);
+
+    const auto added = applyTaskEventToListItem(
+        row, ev(32, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u2","assignee":{"id":"u2","displayName":"乙"}})"));
+    ASSERT_EQ(added->assignees.size(), 1);
+    EXPECT_EQ(
+        applyTaskEventToListItem(*added, ev(33, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u2"})"))->assignees.size(), 1);
+    EXPECT_FALSE(applyTaskEventToListItem(row, ev(33, "TASK_ASSIGNEE_ADDED", {}, R"({"userId":"u4"})")));
+    EXPECT_FALSE(applyTaskEventToListItem(row, ev(33, "TASK_ASSIGNEE_REMOVED")));
+    EXPECT_TRUE(applyTaskEventToListItem(*added, ev(34, "TASK_ASSIGNEE_REMOVED", {}, R"({"userId":"u2"})"))
+                    ->assignees.isEmpty());
+
+    for (const char *type : {"ITEM_CONFIRMED", "TASK_DELETED", "TASK_RESTORED"}) {
+        const auto same = applyTaskEventToListItem(row, ev(40, type));
+        EXPECT_EQ(same->taskVersion, 20) << type;
+        EXPECT_EQ(same->counts.actionsTotal, 3) << type;
+    }
+}
+
+TEST(TimelineFromRealtime, ActorsAndPredicates)
+{
+    auto e = ev(10, "ITEM_CONFIRMED", QStringLiteral("A"), R"({"confirmationId":"k"})");
+    const auto bare = timelineEventFromRealtime(e);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->actor);
+    EXPECT_EQ(bare->sequence, 10);
+    e.actor = boost::json::parse(R"({"id":"u1"})").as_object();
+    EXPECT_FALSE(timelineEventFromRealtime(e));
+    e.actor = boost::json::parse(R"({"id":"u1","displayName":"甲"})").as_object();
+    EXPECT_EQ(timelineEventFromRealtime(e)->actor->displayName, QStringLiteral("甲"));
+
+    EXPECT_TRUE(isStructuralListEvent("TASK_PUBLISHED"));
+    EXPECT_TRUE(isStructuralListEvent("TASK_RESTORED"));
+    EXPECT_FALSE(isStructuralListEvent("TASK_DELETED"));
+    EXPECT_TRUE(isOverviewCountEvent("ITEM_REMOVED"));
+    EXPECT_FALSE(isOverviewCountEvent("TASK_UPDATED"));
+    EXPECT_FALSE(isOverviewCountEvent("ITEM_REORDERED"));
+}
+
+TEST(PayloadReaders, Loose)
+{
+    const auto p =
+        boost::json::parse(R"({"s":"x","e":"","n":-3.9,"i":7,"b":true,"l":["a",1,"b",null],"o":{}})").as_object();
+    EXPECT_EQ(payload::text(p, "s"), QStringLiteral("x"));
+    EXPECT_FALSE(payload::text(p, "e"));
+    EXPECT_FALSE(payload::text(p, "i"));
+    EXPECT_EQ(payload::number(p, "n"), -3);
+    EXPECT_EQ(payload::number(p, "i"), 7);
+    EXPECT_FALSE(payload::number(p, "b"));
+    EXPECT_EQ(payload::textList(p, "l"), (QStringList{"a", "b"}));
+    EXPECT_TRUE(payload::textList(p, "o").isEmpty());
+    EXPECT_TRUE(payload::textList(p, "missing").isEmpty());
+}
+
+} // namespace
+} // namespace orvane
