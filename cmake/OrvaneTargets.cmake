@@ -1,5 +1,22 @@
 # Helpers that keep each area's CMakeLists short.
 #
+# Sources are globbed, and a header added later must reach moc in an existing
+# build folder too. CMake's autogen step only reruns for headers it has parsed
+# before, so when a target's list of files changes (the glob is re-checked on
+# every build), its autogen output is removed here and made again.
+function(orvane_autogen_follows name)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.stamp)
+  string(SHA256 digest "${ARGN}")
+  set(old "")
+  if(EXISTS ${stamp})
+    file(READ ${stamp} old)
+  endif()
+  if(NOT old STREQUAL digest)
+    file(WRITE ${stamp} "${digest}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # orvane_library(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
 #   A static library from every .cpp/.h under DIR (default: the calling
 #   directory) but those whose path matches EXCLUDE (a folder that is a
@@ -17,6 +34,7 @@ function(orvane_library name)
   endif()
   if(units)
     add_library(${name} STATIC ${sources})
+    orvane_autogen_follows(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -41,6 +59,7 @@ function(orvane_tests name)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   add_executable(${name} ${sources})
+  orvane_autogen_follows(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
@@ -91,6 +110,7 @@ function(orvane_qml_module name)
   endforeach()
 
   qt_add_library(${name} STATIC ${sources})
+  orvane_autogen_follows(${name} ${sources})
   set(qml_arg)
   if(qml_relative)
     set(qml_arg QML_FILES ${qml_relative})
