@@ -60,16 +60,21 @@ def strip(text):
     return ''.join(out)
 
 
-def body_end(text, open_brace):
+def closing(text, start, opening, closing_char):
+    """The index of the bracket that closes the one at `start`."""
     depth = 0
-    for k in range(open_brace, len(text)):
-        if text[k] == '{':
+    for k in range(start, len(text)):
+        if text[k] == opening:
             depth += 1
-        elif text[k] == '}':
+        elif text[k] == closing_char:
             depth -= 1
             if depth == 0:
                 return k
     return len(text)
+
+
+def body_end(text, open_brace):
+    return closing(text, open_brace, '{', '}')
 
 
 # A function definition returning a task: `QCoro::Task<...> name(params) ... {`.
@@ -77,15 +82,7 @@ FUNCTION = re.compile(r'(?:QCoro::Task<[^;{}()]*>|\bauto)\s+([\w:~]+)\s*\(')
 
 
 def params_end(text, open_paren):
-    depth = 0
-    for k in range(open_paren, len(text)):
-        if text[k] == '(':
-            depth += 1
-        elif text[k] == ')':
-            depth -= 1
-            if depth == 0:
-                return k
-    return len(text)
+    return closing(text, open_paren, '(', ')')
 
 
 def by_reference(params):
