@@ -10,6 +10,7 @@
 //            against rebuilding every row.
 // One run; prints a table. Figures are for the build type it is compiled in.
 
+#include "core/providers/list_model.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 #include "features/tasks/domain/timeline_merge.h"
 
@@ -100,7 +101,7 @@ RealtimeTaskEvent event(qint64 seq, const QString &type, std::optional<QString> 
 std::vector<RealtimeTaskEvent> mixedEvents(int count, int items, std::mt19937 &rng, qint64 firstSeq = 1)
 {
     std::vector<RealtimeTaskEvent> out;
-    std::vector<QString> confirmed(size_t(items));
+    std::vector<QString> confirmed(static_cast<size_t>(items));
     for (int n = 0; n < count; ++n) {
         const qint64 seq = firstSeq + n;
         const int i = int(rng() % uint32_t(items));
@@ -234,7 +235,12 @@ int main(int argc, char **argv)
         r.title = QStringLiteral("任务 %1").arg(i);
         rows.append(r);
     }
-    std::vector<double> patchOurs, patchNaive;
+    KeyedListModel<TaskListItem> model(
+        [](const TaskListItem &r) { return r.id; },
+        {{"title", [](const TaskListItem &r) { return QVariant(r.title); }},
+         {"description", [](const TaskListItem &r) { return QVariant(r.description); }}});
+    model.apply(std::vector<TaskListItem>(rows.begin(), rows.end()));
+    std::vector<double> patchOurs, patchNaive, patchModel;
     for (int k = 0; k < 200; ++k) {
         const QString id = QStringLiteral("task-%1").arg(rng() % 5000);
         auto e = event(k + 1, QStringLiteral("TASK_UPDATED"), std::nullopt, {{"title", "新的标题"}});
@@ -260,7 +266,10 @@ int main(int argc, char **argv)
             rebuilt.append(c);
         }
         const auto t2 = Clock::now();
+        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
+        const auto t3 = Clock::now();
         rows = next;
+        patchModel.push_back(us(t3 - t2));
         patchOurs.push_back(us(t1 - t0));
         patchNaive.push_back(us(t2 - t1));
     }
@@ -276,5 +285,7 @@ int main(int argc, char **argv)
                 p50(mergeNaive) / p50(mergeOurs));
     std::printf("%-34s %12.3f %% %12.3f %% %7.1fx\n", "patch 5000 rows @100/s, core share", shareOurs, shareNaive,
                 shareNaive / shareOurs);
+    std::printf("%-34s %12.3f %%   (the list model's patch of the same event, two roles)\n",
+                "model apply 5000 rows @100/s", p50(patchModel) * 100 / 1e6 * 100);
     return 0;
 }
