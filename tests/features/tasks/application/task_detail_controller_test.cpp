@@ -150,6 +150,28 @@ TEST_F(TaskDetailTest, AResyncReconnectAndForegroundEachRefreshAnOpenTaskAndList
     EXPECT_TRUE(c->currentSnapshot());
 }
 
+TEST_F(TaskDetailTest, AReconnectRefreshesAnOpenTaskAndListOnce)
+{
+    connectRealtime();
+    TaskDetailController *c = openDetail(taskId);
+    TaskListController *list = openList({spaceId, TaskView::all});
+    ASSERT_TRUE(waitUntil([&] { return loaded(c) && list->state().hasValue(); }));
+    settle(100);
+    const int gets = taskGets();
+    const int lists = listGets();
+    // While the connection is down the member renames the task.
+    service.realtime().drop(service.realtime().latestOpenId());
+    ASSERT_TRUE(waitUntil([&] { return rt->status().phase != RealtimePhase::connected; }));
+    task().title = QStringLiteral("断线时改名");
+    clock.advance(2000);
+    ASSERT_TRUE(waitUntil([&] { return rt->status().phase == RealtimePhase::connected; }));
+    ASSERT_TRUE(waitUntil([&] { return c->title() == QStringLiteral("断线时改名"); }));
+    settle(200);
+    EXPECT_EQ(taskGets(), gets + 1);
+    EXPECT_EQ(listGets(), lists + 1);
+    EXPECT_EQ(list->state().value().items.value(0).title, QStringLiteral("断线时改名"));
+}
+
 TEST_F(TaskDetailTest, DisposedDuringARequestPublishesNothing)
 {
     connectRealtime();

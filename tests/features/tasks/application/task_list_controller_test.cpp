@@ -110,3 +110,60 @@ TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(TaskListTest, ACachedFirstPageShowsAtOnceAndIsFetchedOnceMore)
+{
+    TaskRepository::ListOptions options;
+    options.limit = TaskListController::pageSize;
+    runUntil(TaskRepository(api).list(spaceId, TaskView::all, options));
+    const int lists = listGets();
+    TaskListController *list = openList({spaceId, TaskView::all});
+    ASSERT_TRUE(list->state().hasValue()) << "the cached page, before any answer";
+    EXPECT_EQ(list->state().value().items.size(), 1);
+    ASSERT_TRUE(service.waitForRequests(lists + 1, 5000, "/orvanes/" + spaceId + "/tasks", "GET"));
+    settle(50);
+    EXPECT_EQ(listGets(), lists + 1);
+}
+
+TEST_F(TaskListTest, DisposedDuringARefetchPublishesNothing)
+{
+    service.delayResponses(1000, onRoute("GET", "/orvanes/{id}/tasks"), 1);
+    {
+        auto watch = container.watch(taskListProvider({spaceId, TaskView::all}));
+        ASSERT_TRUE(service.waitForRequests(1, 5000, "/orvanes/{id}/tasks", "GET"));
+    }
+    settle();
+    clock.advance(1000);
+    settle(100);
+
+    TaskListController *list = openList({spaceId, TaskView::mine});
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    service.delayResponses(1000, onRoute("GET", "/orvanes/{id}/tasks"), 1);
+    auto pending = list->silentRefresh();
+    settle();
+    watches.clear();
+    settle();
+    clock.advance(1000);
+    settle(100);
+}
+
+TEST(TaskViewMode, SelectPublishesOnlyAChange)
+{
+    ProviderContainer container;
+    auto watch = container.watch(taskViewModeProvider);
+    auto *mode = container.notifier(taskViewModeProvider);
+    int changes = 0;
+    QObject::connect(mode, &NotifierObject::changed, mode, [&] { ++changes; });
+    EXPECT_EQ(mode->view(), QStringLiteral("mine"));
+    mode->select(TaskView::mine);
+    EXPECT_EQ(changes, 0);
+    mode->selectView(QStringLiteral("all"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(container.read(taskViewModeProvider), TaskView::all);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,291 @@
+// The realtime task sync measured against naive forms in the same run:
+//   apply    applyTaskEventToSnapshot on a 1,000-item task with 20 dependencies
+//            per item (confirm, revoke, modify, reorder), p50 per event,
+//            against an applier that first copies the whole snapshot deeply;
+//   replay   10,000 events over 50 tasks, total;
+//   merge    a 30-event timeline page into 10,000 held events, against
+//            concatenating and sorting everything;
+//   patch    a 5,000-row list patched by one event (the list controller's
+//            work without the model), as a share of a core at 100 events/s,
+//            against rebuilding every row.
+// One run; prints a table. Figures are for the build type it is compiled in.
+
+#include "core/providers/list_model.h"
+#include "features/tasks/domain/task_realtime_apply.h"
+#include "features/tasks/domain/timeline_merge.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace orvane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+QString fresh(const QString &s)
+{
+    return QString(s.constData(), s.size()); // a copy of its own, not shared
+}
+
+QStringList fresh(const QStringList &l)
+{
+    QStringList out;
+    out.reserve(l.size());
+    for (const QString &s : l)
+        out.append(fresh(s));
+    return out;
+}
+
+// What a copy-everything applier does before it applies anything.
+TaskSnapshot deepCopy(const TaskSnapshot &s)
+{
+    TaskSnapshot t = s;
+    t.items.clear();
+    t.items.reserve(s.items.size());
+    for (const TaskItemView &i : s.items) {
+        TaskItemView c = i;
+        c.id = fresh(i.id);
+        c.content.text = fresh(i.content.text);
+        c.dependsOn = fresh(i.dependsOn);
+        c.blockedBy = fresh(i.blockedBy);
+        c.activeConfirmations.clear();
+        for (const ConfirmationView &v : i.activeConfirmations) {
+            ConfirmationView w = v;
+            w.id = fresh(v.id);
+            w.userId = fresh(v.userId);
+            c.activeConfirmations.append(w);
+        }
+        t.items.append(c);
+    }
+    return t;
+}
+
+TaskSnapshot bigTask(int items, int deps)
+{
+    TaskSnapshot s;
+    s.id = QStringLiteral("t1");
+    s.lifecycleStatus = QStringLiteral("PUBLISHED");
+    for (int i = 0; i < items; ++i) {
+        TaskItemView item;
+        item.id = QStringLiteral("item-%1").arg(i);
+        item.kind = i == items - 1 ? ItemKind::finalConfirmation : ItemKind::action;
+        item.sortOrder = i;
+        item.currentVersion = 1;
+        item.content.text = QStringLiteral("条目内容 %1").arg(i);
+        item.canConfirm = true;
+        for (int d = 1; d <= deps && i - d >= 0; ++d)
+            item.dependsOn.append(QStringLiteral("item-%1").arg(i - d));
+        item.blockedBy = item.dependsOn;
+        s.items.append(item);
+    }
+    return s;
+}
+
+RealtimeTaskEvent event(qint64 seq, const QString &type, std::optional<QString> itemId, boost::json::object payload)
+{
+    RealtimeTaskEvent e;
+    e.taskId = QStringLiteral("t1");
+    e.sequence = seq;
+    e.taskVersion = seq;
+    e.type = type;
+    e.itemId = std::move(itemId);
+    e.payload = std::move(payload);
+    return e;
+}
+
+// confirm, revoke, modify, reorder in turn, over items chosen at random.
+std::vector<RealtimeTaskEvent> mixedEvents(int count, int items, std::mt19937 &rng, qint64 firstSeq = 1)
+{
+    std::vector<RealtimeTaskEvent> out;
+    std::vector<QString> confirmed(static_cast<size_t>(items));
+    for (int n = 0; n < count; ++n) {
+        const qint64 seq = firstSeq + n;
+        const int i = int(rng() % uint32_t(items));
+        const QString id = QStringLiteral("item-%1").arg(i);
+        switch (n % 4) {
+        case 0: {
+            const QString c = QStringLiteral("c%1").arg(seq);
+            confirmed[size_t(i)] = c;
+            out.push_back(event(seq, QStringLiteral("ITEM_CONFIRMED"), id,
+                                {{"confirmationId", c.toStdString()}, {"itemVersion", 2}}));
+            break;
+        }
+        case 1: {
+            const QString c = confirmed[size_t(i)].isEmpty() ? QStringLiteral("none") : confirmed[size_t(i)];
+            out.push_back(
+                event(seq, QStringLiteral("ITEM_CONFIRMATION_REVOKED"), id, {{"confirmationId", c.toStdString()}}));
+            break;
+        }
+        case 2:
+            out.push_back(event(seq, QStringLiteral("ITEM_MODIFIED"), id,
+                                {{"toVersion", 3}, {"item", {{"content", {{"text", "改过"}}}}}}));
+            break;
+        case 3: {
+            boost::json::array order;
+            for (int k = 0; k < 5; ++k)
+                order.push_back(
+                    boost::json::string(QStringLiteral("item-%1").arg(rng() % uint32_t(items)).toStdString()));
+            out.push_back(event(seq, QStringLiteral("ITEM_REORDERED"), std::nullopt, {{"itemIds", order}}));
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+double us(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double p50(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::mt19937 rng(7);
+
+    // ---- apply ----
+    const TaskSnapshot base = bigTask(1000, 20);
+    const auto events = mixedEvents(400, 1000, rng);
+    std::vector<double> ours, naive;
+    TaskSnapshot a = base, b = base;
+    for (const auto &e : events) {
+        const auto t0 = Clock::now();
+        auto ra = applyTaskEventToSnapshot(std::nullopt, e, a);
+        const auto t1 = Clock::now();
+        auto rb = applyTaskEventToSnapshot(std::nullopt, e, deepCopy(b));
+        const auto t2 = Clock::now();
+        if (ra)
+            a = std::move(*ra);
+        if (rb)
+            b = std::move(*rb);
+        ours.push_back(us(t1 - t0));
+        naive.push_back(us(t2 - t1));
+    }
+    const double applyOurs = p50(ours), applyNaive = p50(naive);
+
+    // ---- replay ----
+    std::vector<TaskSnapshot> tasks(50, bigTask(20, 3));
+    std::vector<std::vector<RealtimeTaskEvent>> streams;
+    for (int t = 0; t < 50; ++t)
+        streams.push_back(mixedEvents(200, 20, rng));
+    const auto r0 = Clock::now();
+    for (int n = 0; n < 200; ++n)
+        for (int t = 0; t < 50; ++t)
+            if (auto r = applyTaskEventToSnapshot(std::nullopt, streams[size_t(t)][size_t(n)], tasks[size_t(t)]))
+                tasks[size_t(t)] = std::move(*r);
+    const double replayMs = us(Clock::now() - r0) / 1000;
+    std::vector<TaskSnapshot> naiveTasks(50, bigTask(20, 3));
+    const auto r1 = Clock::now();
+    for (int n = 0; n < 200; ++n)
+        for (int t = 0; t < 50; ++t)
+            if (auto r = applyTaskEventToSnapshot(std::nullopt, streams[size_t(t)][size_t(n)],
+                                                  deepCopy(naiveTasks[size_t(t)])))
+                naiveTasks[size_t(t)] = std::move(*r);
+    const double replayNaiveMs = us(Clock::now() - r1) / 1000;
+
+    // ---- merge ----
+    QList<TimelineEvent> held;
+    for (qint64 s = 10000; s >= 1; --s) {
+        TimelineEvent e;
+        e.sequence = s;
+        e.type = QStringLiteral("TASK_UPDATED");
+        held.append(e);
+    }
+    QList<TimelineEvent> page;
+    for (qint64 s = 10030; s > 10000; --s) {
+        TimelineEvent e;
+        e.sequence = s;
+        page.append(e);
+    }
+    std::vector<double> mergeOurs, mergeNaive;
+    for (int k = 0; k < 50; ++k) {
+        const auto t0 = Clock::now();
+        const auto m = mergeTimeline(held, page, true);
+        const auto t1 = Clock::now();
+        QList<TimelineEvent> all = page + held;
+        std::stable_sort(all.begin(), all.end(),
+                         [](const TimelineEvent &x, const TimelineEvent &y) { return x.sequence > y.sequence; });
+        all.erase(std::unique(all.begin(), all.end(),
+                              [](const TimelineEvent &x, const TimelineEvent &y) { return x.sequence == y.sequence; }),
+                  all.end());
+        const auto t2 = Clock::now();
+        if (m.size() != all.size())
+            return 1;
+        mergeOurs.push_back(us(t1 - t0));
+        mergeNaive.push_back(us(t2 - t1));
+    }
+
+    // ---- patch ----
+    QList<TaskListItem> rows;
+    for (int i = 0; i < 5000; ++i) {
+        TaskListItem r;
+        r.id = QStringLiteral("task-%1").arg(i);
+        r.title = QStringLiteral("任务 %1").arg(i);
+        rows.append(r);
+    }
+    KeyedListModel<TaskListItem> model(
+        [](const TaskListItem &r) { return r.id; },
+        {{"title", [](const TaskListItem &r) { return QVariant(r.title); }},
+         {"description", [](const TaskListItem &r) { return QVariant(r.description); }}});
+    model.apply(std::vector<TaskListItem>(rows.begin(), rows.end()));
+    std::vector<double> patchOurs, patchNaive, patchModel;
+    for (int k = 0; k < 200; ++k) {
+        const QString id = QStringLiteral("task-%1").arg(rng() % 5000);
+        auto e = event(k + 1, QStringLiteral("TASK_UPDATED"), std::nullopt, {{"title", "新的标题"}});
+        e.taskId = id;
+        const auto t0 = Clock::now();
+        QList<TaskListItem> next = rows; // shared until the one row changes
+        for (qsizetype i = 0; i < next.size(); ++i)
+            if (next.at(i).id == id) {
+                if (auto row = applyTaskEventToListItem(next.at(i), e))
+                    next[i] = *row;
+                break;
+            }
+        const auto t1 = Clock::now();
+        QList<TaskListItem> rebuilt;
+        rebuilt.reserve(rows.size());
+        for (const TaskListItem &r : rows) {
+            TaskListItem c = r;
+            c.id = fresh(r.id);
+            c.title = fresh(r.title);
+            if (r.id == id)
+                if (auto row = applyTaskEventToListItem(c, e))
+                    c = *row;
+            rebuilt.append(c);
+        }
+        const auto t2 = Clock::now();
+        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
+        const auto t3 = Clock::now();
+        rows = next;
+        patchModel.push_back(us(t3 - t2));
+        patchOurs.push_back(us(t1 - t0));
+        patchNaive.push_back(us(t2 - t1));
+    }
+    const double shareOurs = p50(patchOurs) * 100 / 1e6 * 100;
+    const double shareNaive = p50(patchNaive) * 100 / 1e6 * 100;
+
+    std::printf("%-34s %14s %14s %8s\n", "case", "ours", "naive", "ratio");
+    std::printf("%-34s %11.1f us %11.1f us %7.1fx\n", "apply 1000x20 deps, p50/event", applyOurs, applyNaive,
+                applyNaive / applyOurs);
+    std::printf("%-34s %11.1f ms %11.1f ms %7.1fx\n", "replay 10000 events / 50 tasks", replayMs, replayNaiveMs,
+                replayNaiveMs / replayMs);
+    std::printf("%-34s %11.1f us %11.1f us %7.1fx\n", "merge 30 into 10000, p50", p50(mergeOurs), p50(mergeNaive),
+                p50(mergeNaive) / p50(mergeOurs));
+    std::printf("%-34s %12.3f %% %12.3f %% %7.1fx\n", "patch 5000 rows @100/s, core share", shareOurs, shareNaive,
+                shareNaive / shareOurs);
+    std::printf("%-34s %12.3f %%   (the list model's patch of the same event, two roles)\n",
+                "model apply 5000 rows @100/s", p50(patchModel) * 100 / 1e6 * 100);
+    return 0;
+}
