@@ -108,6 +108,11 @@ public:
 
     void apply(std::vector<Row> next)
     {
+        // The common refresh keeps every row where it is: no plan, no hashing.
+        if (sameKeys(next)) {
+            updateValues(std::move(next));
+            return;
+        }
         next = uniqueByKey(std::move(next));
         const int countBefore = rowCount();
         std::vector<QString> before;
@@ -127,6 +132,17 @@ public:
     }
 
 private:
+    bool sameKeys(const std::vector<Row> &next) const
+    {
+        if (next.size() != m_rows.size())
+            return false;
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            if (m_keyOf(next[i]) != m_keyOf(m_rows[i]))
+                return false;
+        }
+        return true;
+    }
+
     std::vector<Row> uniqueByKey(std::vector<Row> rows) const
     {
         QHash<QString, bool> seen;
