@@ -232,11 +232,17 @@ void BM_FiftyAvatarListScroll(benchmark::State &state)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData(kListQml, QUrl(QStringLiteral("memory:/list.qml")));
+    component.setData(kListQml, QUrl(QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml")));
+    if (!component.isReady()) {
+        static std::string error;
+        error = component.errorString().toStdString();
+        state.SkipWithError(error.c_str());
+        return;
+    }
     std::unique_ptr<QObject> root(component.create());
     auto *list = qobject_cast<QQuickItem *>(root.get());
     if (!list) {
-        state.SkipWithError(component.errorString().toStdString().c_str());
+        state.SkipWithError("the list did not load");
         return;
     }
     QQuickWindow window;
