@@ -118,8 +118,7 @@ struct Scene {
     std::vector<Ring> rings;
     qint64 elapsedMs = 0;
 
-    explicit Scene(qreal dpr)
-        : rings(fortyRings(dpr))
+    explicit Scene(qreal dpr) : rings(fortyRings(dpr))
     {
         for (std::size_t i = 0; i < frames.size(); ++i)
             mascots.push_back(mascotTarget(dpr));

@@ -318,6 +318,12 @@ bool imageTarget(QPainter &painter)
     if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
+    // Only where the painter maps logical pixels onto whole device pixels
+    // (a whole pixel ratio, no turn): under other maps QPainter's gradients
+    // come out measurably different, and those paint as before.
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() != std::round(t.m11()))
+        return false;
     const auto *image = static_cast<QImage *>(device);
     return image->format() == QImage::Format_ARGB32_Premultiplied && !painter.hasClipping() &&
            painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
@@ -348,8 +354,8 @@ bool isBallFill(const SpriteShape &s)
 struct BallLayer {
     Qt::BrushStyle style = Qt::SolidPattern;
     QRgb solid = 0;
-    double gx = 0, gy = 0;   // linear: start; radial: centre
-    double dx = 0, dy = 0;   // linear: direction over its length squared
+    double gx = 0, gy = 0;    // linear: start; radial: centre
+    double dx = 0, dy = 0;    // linear: direction over its length squared
     double inverseRadius = 1; // radial
     const StopTable *table = nullptr;
 };
