@@ -358,6 +358,7 @@ struct BallLayer {
     double dx = 0, dy = 0;    // linear: direction over its length squared
     double inverseRadius = 1; // radial
     const StopTable *table = nullptr;
+    bool opaque = false; // every colour of it fully opaque
 };
 
 inline QRgb lookup(const StopTable &table, double t)
@@ -392,6 +393,9 @@ bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTra
             continue;
         }
         layer.table = &stopTable(brush.gradient()->stops());
+        const QGradientStops &stops = brush.gradient()->stops();
+        layer.opaque =
+            std::all_of(stops.begin(), stops.end(), [](const auto &stop) { return stop.second.alpha() == 255; });
         if (layer.style == Qt::LinearGradientPattern) {
             const auto *g = static_cast<const QLinearGradient *>(brush.gradient());
             const QPointF d = g->finalStop() - g->start();
@@ -502,8 +506,42 @@ bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTra
         // Wholly inside from i0 to i1; the edge on either side.
         for (int x = o0; x < i0; ++x)
             edge(row + x, start.x() + (x - x0) * m11, start.y() + (x - x0) * m12);
-        for (int x = i0; x < i1; ++x)
-            blend(row + x, start.x() + (x - x0) * m11, start.y() + (x - x0) * m12, 255);
+        // The inside layer by layer, each a tight loop along the row.
+        const double ux0 = start.x() + (i0 - x0) * m11, uy0 = start.y() + (i0 - x0) * m12;
+        for (std::size_t i = 0; i < count && i0 < i1; ++i) {
+            const BallLayer &layer = layers[i];
+            QRgb *pixel = row + i0;
+            const int n = i1 - i0;
+            if (layer.style == Qt::LinearGradientPattern) {
+                const double scale = kStopTableSize - 1;
+                double t = ((ux0 - layer.gx) * layer.dx + (uy0 - layer.gy) * layer.dy) * scale + 0.5;
+                const double dt = (m11 * layer.dx + m12 * layer.dy) * scale;
+                const QRgb *table = layer.table->data();
+                if (layer.opaque) {
+                    for (int k = 0; k < n; ++k, t += dt)
+                        pixel[k] = table[std::clamp(int(t), 0, kStopTableSize - 1)];
+                } else {
+                    for (int k = 0; k < n; ++k, t += dt) {
+                        const QRgb src = table[std::clamp(int(t), 0, kStopTableSize - 1)];
+                        pixel[k] = src + byteMul(pixel[k], 255 - qAlpha(src));
+                    }
+                }
+            } else if (layer.style == Qt::RadialGradientPattern) {
+                const double scale = (kStopTableSize - 1) * layer.inverseRadius;
+                double rx = ux0 - layer.gx, ry = uy0 - layer.gy;
+                const QRgb *table = layer.table->data();
+                for (int k = 0; k < n; ++k, rx += m11, ry += m12) {
+                    const QRgb src =
+                        table[std::clamp(int(std::sqrt(rx * rx + ry * ry) * scale + 0.5), 0, kStopTableSize - 1)];
+                    pixel[k] = src + byteMul(pixel[k], 255 - qAlpha(src));
+                }
+            } else {
+                const QRgb src = layer.solid;
+                const uint keep = 255 - qAlpha(src);
+                for (int k = 0; k < n; ++k)
+                    pixel[k] = src + byteMul(pixel[k], keep);
+            }
+        }
         for (int x = std::max(i1, o0); x < o1; ++x)
             edge(row + x, start.x() + (x - x0) * m11, start.y() + (x - x0) * m12);
     }
