@@ -334,6 +334,8 @@ bool isBallFill(const SpriteShape &s)
 {
     if (s.stroked() || s.brush.transform().type() != QTransform::TxNone)
         return false;
+    if (s.part == SpritePart::shadow)
+        return s.brush.style() == Qt::SolidPattern; // a flat ellipse
     if (s.part != SpritePart::body && s.part != SpritePart::angerTint && s.part != SpritePart::highlight)
         return false;
     switch (s.brush.style()) {
@@ -372,12 +374,25 @@ inline QRgb lookup(const StopTable &table, double t)
 // false, drawing nothing, where it cannot.
 bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTransform &t)
 {
-    const QRectF local = shapes.front().path.boundingRect();
-    const double radius = local.width() / 2;
-    if (radius <= 0 || std::abs(local.height() - local.width()) > 1e-6 * radius || !t.isAffine())
+    QRectF local = shapes.front().path.boundingRect();
+    double radius = local.width() / 2;
+    if (radius <= 0 || local.height() <= 0 || !t.isAffine())
+        return false;
+    const bool stretched = std::abs(local.height() - local.width()) > 1e-6 * radius;
+    const QTransform toDevice = [&] {
+        if (!stretched)
+            return t;
+        // An ellipse of solid fills: the unit circle stretched onto it.
+        const QTransform stretch(local.width() / 2, 0, 0, local.height() / 2, local.center().x(), local.center().y());
+        local = QRectF(-1, -1, 2, 2);
+        radius = 1;
+        return stretch * t;
+    }();
+    if (stretched && std::any_of(shapes.begin(), shapes.end(),
+                                 [](const SpriteShape &s) { return s.brush.style() != Qt::SolidPattern; }))
         return false;
     bool invertible = false;
-    const QTransform inv = t.inverted(&invertible);
+    const QTransform inv = toDevice.inverted(&invertible);
     if (!invertible)
         return false;
 
@@ -415,7 +430,7 @@ bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTra
     }
 
     auto &image = *static_cast<QImage *>(painter.device());
-    const QRectF box = t.mapRect(local).adjusted(-1, -1, 1, 1) & QRectF(0, 0, image.width(), image.height());
+    const QRectF box = toDevice.mapRect(local).adjusted(-1, -1, 1, 1) & QRectF(0, 0, image.width(), image.height());
     if (box.isEmpty())
         return true;
     const int x0 = int(std::floor(box.left()));
