@@ -5,11 +5,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace orvane {
@@ -312,22 +314,38 @@ inline double edgeCoverage(double s, double nx, double ny)
     return 0.5 + s / a;
 }
 
-bool imageTarget(QPainter &painter)
+// Where the ball may be filled directly into the painter's image, in device
+// pixels: the image, or the part a rectangular clip leaves (the scene graph
+// clips a painted item's texture to its dirty rectangle). Empty where it
+// cannot be.
+std::optional<QRect> imageTarget(QPainter &painter)
 {
     QPaintDevice *device = painter.device();
     if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
-        return false;
+        return {};
     // Only where the painter maps logical pixels onto whole device pixels
     // (a whole pixel ratio, no turn): under other maps QPainter's gradients
     // come out measurably different, and those paint as before.
     const QTransform t = painter.combinedTransform();
     if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() != std::round(t.m11()))
-        return false;
+        return {};
     const auto *image = static_cast<QImage *>(device);
-    return image->format() == QImage::Format_ARGB32_Premultiplied && !painter.hasClipping() &&
-           painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.testRenderHint(QPainter::Antialiasing);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !painter.testRenderHint(QPainter::Antialiasing))
+        return {};
+    QRect area = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() != 1)
+            return {};
+        // The scene graph's clip lies on whole device pixels.
+        const QRectF r = t.mapRect(painter.clipBoundingRect());
+        area &= QRect(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
+                      QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
+    }
+    return area;
 }
 
 bool isBallFill(const SpriteShape &s)
@@ -372,7 +390,7 @@ inline QRgb lookup(const StopTable &table, double t)
 // under transform `t` (the shapes' coordinates to device pixels): the edge's
 // coverage is worked out once and each layer goes over with it. Returns
 // false, drawing nothing, where it cannot.
-bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTransform &t)
+bool fillBall(QPainter &painter, const QRect &area, std::span<const SpriteShape> shapes, const QTransform &t)
 {
     QRectF local = shapes.front().path.boundingRect();
     double radius = local.width() / 2;
@@ -430,7 +448,7 @@ bool fillBall(QPainter &painter, std::span<const SpriteShape> shapes, const QTra
     }
 
     auto &image = *static_cast<QImage *>(painter.device());
-    const QRectF box = toDevice.mapRect(local).adjusted(-1, -1, 1, 1) & QRectF(0, 0, image.width(), image.height());
+    const QRectF box = toDevice.mapRect(local).adjusted(-1, -1, 1, 1) & QRectF(area);
     if (box.isEmpty())
         return true;
     const int x0 = int(std::floor(box.left()));
@@ -674,7 +692,7 @@ void SpritePainter::draw(QPainter &painter, const std::vector<SpriteShape> &shap
     const QTransform base = painter.transform();
     // Device pixels from the painter's logical ones, the pixel ratio included.
     const QTransform device = painter.combinedTransform();
-    const bool direct = imageTarget(painter);
+    const std::optional<QRect> direct = imageTarget(painter);
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const SpriteShape &s = shapes[i];
         if (direct && isBallFill(s)) {
@@ -683,7 +701,7 @@ void SpritePainter::draw(QPainter &painter, const std::vector<SpriteShape> &shap
             while (end < shapes.size() && isBallFill(shapes[end]) && shapes[end].transform == s.transform &&
                    shapes[end].path == s.path)
                 ++end;
-            if (fillBall(painter, std::span(shapes).subspan(i, end - i), s.transform * device)) {
+            if (fillBall(painter, *direct, std::span(shapes).subspan(i, end - i), s.transform * device)) {
                 i = end - 1;
                 continue;
             }

@@ -128,7 +128,7 @@ TEST(SpriteImageFillTest, FallsBackToQPainterWhereItCannotFillDirectly)
     in.action = 0.3;
     const Target premultiplied{64, 2};
     const std::pair<const char *, std::function<void(QPainter &)>> states[] = {
-        {"clipped", [](QPainter &p) { p.setClipRect(QRectF(10, 10, 40, 30)); }},
+        {"clipped to an ellipse", [](QPainter &p) { p.setClipRegion(QRegion(10, 10, 40, 30, QRegion::Ellipse)); }},
         {"half opaque", [](QPainter &p) { p.setOpacity(0.5); }},
         {"other composition", [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }},
     };
@@ -138,6 +138,32 @@ TEST(SpriteImageFillTest, FallsBackToQPainterWhereItCannotFillDirectly)
     }
     const Target straight{64, 2, QImage::Format_ARGB32};
     EXPECT_EQ(render(straight, in, false), render(straight, in, true));
+}
+
+// The scene graph clips a painted item's texture to its dirty rectangle:
+// nothing lands outside it, and inside it looks as QPainter's fills do.
+TEST(SpriteImageFillTest, KeepsToARectangularClip)
+{
+    SpriteFrameInput in;
+    in.mood = SpriteMood::happy;
+    in.action = 0.4;
+    const Target target{64, 2, QImage::Format_ARGB32_Premultiplied, QColor(0x10, 0x20, 0x30)};
+    const QRect clip(20, 40, 30, 25); // logical, across the ball's edge
+    const auto setUp = [clip](QPainter &p) { p.setClipRect(clip); };
+    const QImage direct = render(target, in, false, setUp);
+    const QImage reference = render(target, in, true, setUp);
+    const Diff d = diff(direct, reference);
+    EXPECT_LE(d.maxDelta, 64);
+    EXPECT_LE(d.over, direct.width() * direct.height() / 200);
+    EXPECT_GT(d.maxDelta, 0); // filled directly, not through QPainter
+    const QRect device(clip.topLeft() * 2, clip.size() * 2);
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            if (!device.contains(x, y)) {
+                ASSERT_EQ(direct.pixel(x, y), QColor(0x10, 0x20, 0x30).rgba()) << x << "," << y;
+            }
+        }
+    }
 }
 
 // Two mascots drawn side by side into one image: each ball stays in its box
