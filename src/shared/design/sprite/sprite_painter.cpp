@@ -1,11 +1,18 @@
 #include "shared/design/sprite/sprite_painter.h"
 
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <numbers>
+#include <optional>
+#include <span>
 
 namespace orvane {
 
@@ -217,6 +224,363 @@ void composeFace(std::vector<SpriteShape> &out, const QTransform &frame, double 
     }
 }
 
+// The ball's fills (body gradient, anger tint, highlight) cover most of the
+// mascot's pixels. Through QPainter each large gradient fill is cut into
+// batches of spans that Qt's raster engine hands to its thread pool and waits
+// for, which costs more than the fill itself at a small size. When the target
+// is a plain premultiplied image, the ball is filled here instead: a disc
+// under an affine map, with a box-filtered edge and the gradient looked up
+// per pixel the way the raster engine does it.
+constexpr int kStopTableSize = 1024;
+using StopTable = std::array<QRgb, kStopTableSize>;
+
+void fillStopTable(StopTable &table, const QGradientStops &stops)
+{
+    const auto premul = [](const QColor &c) { return qPremultiply(c.rgba()); };
+    std::size_t i = 0;
+    for (int k = 0; k < kStopTableSize; ++k) {
+        const double t = double(k) / (kStopTableSize - 1);
+        while (i + 1 < std::size_t(stops.size()) && t > stops[qsizetype(i + 1)].first)
+            ++i;
+        QRgb c;
+        if (t <= stops.first().first) {
+            c = premul(stops.first().second);
+        } else if (i + 1 >= std::size_t(stops.size())) {
+            c = premul(stops.last().second);
+        } else {
+            const auto &[p0, c0] = stops[qsizetype(i)];
+            const auto &[p1, c1] = stops[qsizetype(i + 1)];
+            const double f = p1 > p0 ? (t - p0) / (p1 - p0) : 0.0;
+            const QRgb a = premul(c0);
+            const QRgb b = premul(c1);
+            const auto mix = [f](int x, int y) { return int(x + (y - x) * f + 0.5); };
+            c = qRgba(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)),
+                      mix(qAlpha(a), qAlpha(b)));
+        }
+        table[std::size_t(k)] = c;
+    }
+}
+
+// The tables of the last few gradients: a mascot's stops change with its
+// palette and mood, not from frame to frame.
+const StopTable &stopTable(const QGradientStops &stops)
+{
+    struct Entry {
+        QGradientStops stops;
+        StopTable table;
+    };
+    thread_local std::deque<Entry> cache;
+    for (const Entry &e : cache) {
+        if (e.stops == stops)
+            return e.table;
+    }
+    if (cache.size() >= 8)
+        cache.pop_front();
+    cache.push_back({stops, {}});
+    fillStopTable(cache.back().table, stops);
+    return cache.back().table;
+}
+
+// Each channel of a premultiplied pixel times a / 255, rounded.
+inline QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The share of a pixel (a unit square) on the inner side of a straight edge
+// at signed distance s from its centre, with unit normal (nx, ny).
+inline double edgeCoverage(double s, double nx, double ny)
+{
+    double a = std::abs(nx);
+    double b = std::abs(ny);
+    if (a < b)
+        std::swap(a, b);
+    const double lo = (a - b) / 2;
+    const double hi = (a + b) / 2;
+    if (s <= -hi)
+        return 0;
+    if (s >= hi)
+        return 1;
+    if (s < -lo)
+        return (s + hi) * (s + hi) / (2 * a * b);
+    if (s > lo)
+        return 1 - (hi - s) * (hi - s) / (2 * a * b);
+    return 0.5 + s / a;
+}
+
+// Where the ball may be filled directly into the painter's image, in device
+// pixels: the image, or the part a rectangular clip leaves (the scene graph
+// clips a painted item's texture to its dirty rectangle). Empty where it
+// cannot be.
+std::optional<QRect> imageTarget(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster)
+        return {};
+    // Only where the painter maps logical pixels onto whole device pixels
+    // (a whole pixel ratio, no turn): under other maps QPainter's gradients
+    // come out measurably different, and those paint as before.
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() != std::round(t.m11()))
+        return {};
+    const auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !painter.testRenderHint(QPainter::Antialiasing))
+        return {};
+    QRect area = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() != 1)
+            return {};
+        // The scene graph's clip lies on whole device pixels.
+        const QRectF r = t.mapRect(painter.clipBoundingRect());
+        area &= QRect(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
+                      QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
+    }
+    return area;
+}
+
+bool isBallFill(const SpriteShape &s)
+{
+    if (s.stroked() || s.brush.transform().type() != QTransform::TxNone)
+        return false;
+    if (s.part == SpritePart::shadow)
+        return s.brush.style() == Qt::SolidPattern; // a flat ellipse
+    if (s.part != SpritePart::body && s.part != SpritePart::angerTint && s.part != SpritePart::highlight)
+        return false;
+    switch (s.brush.style()) {
+    case Qt::SolidPattern:
+        return true;
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern: {
+        const QGradient *g = s.brush.gradient();
+        return g->spread() == QGradient::PadSpread && g->coordinateMode() == QGradient::LogicalMode &&
+               !g->stops().isEmpty();
+    }
+    default:
+        return false;
+    }
+}
+
+// One brush of the ball, ready for per-pixel lookup.
+struct BallLayer {
+    Qt::BrushStyle style = Qt::SolidPattern;
+    QRgb solid = 0;
+    double gx = 0, gy = 0;    // linear: start; radial: centre
+    double dx = 0, dy = 0;    // linear: direction over its length squared
+    double inverseRadius = 1; // radial
+    const StopTable *table = nullptr;
+    bool opaque = false; // every colour of it fully opaque
+};
+
+inline QRgb lookup(const StopTable &table, double t)
+{
+    return table[std::size_t(std::clamp(int(t * (kStopTableSize - 1) + 0.5), 0, kStopTableSize - 1))];
+}
+
+// Fills `shapes` (fills of one disc, in order) into the painter's image
+// under transform `t` (the shapes' coordinates to device pixels): the edge's
+// coverage is worked out once and each layer goes over with it. Returns
+// false, drawing nothing, where it cannot.
+bool fillBall(QPainter &painter, const QRect &area, std::span<const SpriteShape> shapes, const QTransform &t)
+{
+    QRectF local = shapes.front().path.boundingRect();
+    double radius = local.width() / 2;
+    if (radius <= 0 || local.height() <= 0 || !t.isAffine())
+        return false;
+    const bool stretched = std::abs(local.height() - local.width()) > 1e-6 * radius;
+    const QTransform toDevice = [&] {
+        if (!stretched)
+            return t;
+        // An ellipse of solid fills: the unit circle stretched onto it.
+        const QTransform stretch(local.width() / 2, 0, 0, local.height() / 2, local.center().x(), local.center().y());
+        local = QRectF(-1, -1, 2, 2);
+        radius = 1;
+        return stretch * t;
+    }();
+    if (stretched && std::any_of(shapes.begin(), shapes.end(),
+                                 [](const SpriteShape &s) { return s.brush.style() != Qt::SolidPattern; }))
+        return false;
+    bool invertible = false;
+    const QTransform inv = toDevice.inverted(&invertible);
+    if (!invertible)
+        return false;
+
+    std::array<BallLayer, 4> layers;
+    if (shapes.size() > layers.size())
+        return false;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const QBrush &brush = shapes[i].brush;
+        BallLayer &layer = layers[i];
+        layer.style = brush.style();
+        if (layer.style == Qt::SolidPattern) {
+            layer.solid = qPremultiply(brush.color().rgba());
+            continue;
+        }
+        layer.table = &stopTable(brush.gradient()->stops());
+        const QGradientStops &stops = brush.gradient()->stops();
+        layer.opaque =
+            std::all_of(stops.begin(), stops.end(), [](const auto &stop) { return stop.second.alpha() == 255; });
+        if (layer.style == Qt::LinearGradientPattern) {
+            const auto *g = static_cast<const QLinearGradient *>(brush.gradient());
+            const QPointF d = g->finalStop() - g->start();
+            const double l2 = QPointF::dotProduct(d, d);
+            layer.gx = g->start().x();
+            layer.gy = g->start().y();
+            layer.dx = l2 > 0 ? d.x() / l2 : 0;
+            layer.dy = l2 > 0 ? d.y() / l2 : 0;
+        } else {
+            const auto *g = static_cast<const QRadialGradient *>(brush.gradient());
+            if (g->focalPoint() != g->center() || g->focalRadius() != 0 || g->centerRadius() <= 0)
+                return false;
+            layer.gx = g->center().x();
+            layer.gy = g->center().y();
+            layer.inverseRadius = 1 / g->centerRadius();
+        }
+    }
+
+    auto &image = *static_cast<QImage *>(painter.device());
+    const QRectF box = toDevice.mapRect(local).adjusted(-1, -1, 1, 1) & QRectF(area);
+    if (box.isEmpty())
+        return true;
+    const int x0 = int(std::floor(box.left()));
+    const int x1 = int(std::ceil(box.right()));
+    const int y0 = int(std::floor(box.top()));
+    const int y1 = int(std::ceil(box.bottom()));
+
+    // Local coordinates are an affine function of device ones (x' = m11·x +
+    // m21·y + dx, y' = m12·x + m22·y + dy); the gradient of the distance from
+    // the centre carried to device space gives the edge's normal and the
+    // device distance to it.
+    const double m11 = inv.m11(), m12 = inv.m12(), m21 = inv.m21(), m22 = inv.m22();
+    const double cx = local.center().x(), cy = local.center().y();
+    auto *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / 4;
+    const std::size_t count = shapes.size();
+    // Pixels nearer the centre than `inner` are wholly inside and those
+    // beyond `outer` wholly outside: the device distance to the edge is the
+    // local one over at most the map's largest stretch, bounded here by its
+    // Frobenius norm.
+    const double stretch = std::sqrt(m11 * m11 + m12 * m12 + m21 * m21 + m22 * m22);
+    const double inner = std::max(0.0, radius - 0.75 * stretch);
+    const double outer = radius + 0.75 * stretch;
+    // Where along a row |u - c|² stays below limit²: u runs linearly with x.
+    const double vv = m11 * m11 + m12 * m12;
+    const auto within = [&](double sx, double sy, double limit, int &from, int &to) {
+        const double sv = sx * m11 + sy * m12;
+        const double disc = sv * sv - vv * (sx * sx + sy * sy - limit * limit);
+        if (disc < 0 || vv <= 0) {
+            from = to = x0;
+            return;
+        }
+        const double root = std::sqrt(disc);
+        from = std::clamp(int(std::ceil((-sv - root) / vv)) + x0, x0, x1);
+        to = std::clamp(int(std::floor((-sv + root) / vv)) + x0 + 1, from, x1);
+    };
+
+    const auto blend = [&](QRgb *pixel, double ux, double uy, uint a) {
+        QRgb out = *pixel;
+        for (std::size_t i = 0; i < count; ++i) {
+            const BallLayer &layer = layers[i];
+            QRgb src;
+            if (layer.style == Qt::LinearGradientPattern) {
+                src = lookup(*layer.table, (ux - layer.gx) * layer.dx + (uy - layer.gy) * layer.dy);
+            } else if (layer.style == Qt::RadialGradientPattern) {
+                const double rx = ux - layer.gx, ry = uy - layer.gy;
+                src = lookup(*layer.table, std::sqrt(rx * rx + ry * ry) * layer.inverseRadius);
+            } else {
+                src = layer.solid;
+            }
+            if (a != 255)
+                src = byteMul(src, a);
+            out = src + byteMul(out, 255 - qAlpha(src));
+        }
+        *pixel = out;
+    };
+
+    const auto edge = [&](QRgb *pixel, double ux, double uy) {
+        const double lx = ux - cx, ly = uy - cy;
+        const double rho = std::sqrt(lx * lx + ly * ly);
+        double cover = 1;
+        if (rho > 1e-9) {
+            const double ex = lx / rho, ey = ly / rho;
+            double nx = m11 * ex + m12 * ey;
+            double ny = m21 * ex + m22 * ey;
+            const double g = std::sqrt(nx * nx + ny * ny);
+            const double sd = (radius - rho) / g;
+            if (sd <= -0.75)
+                return;
+            if (sd < 0.75)
+                cover = edgeCoverage(sd, nx / g, ny / g);
+        }
+        const uint a = uint(cover * 255 + 0.5);
+        if (a != 0)
+            blend(pixel, ux, uy, a);
+    };
+
+    for (int y = y0; y < y1; ++y) {
+        QRgb *row = bits + y * stride;
+        const QPointF start = inv.map(QPointF(x0 + 0.5, y + 0.5));
+        int o0 = 0, o1 = 0, i0 = 0, i1 = 0;
+        within(start.x() - cx, start.y() - cy, outer, o0, o1);
+        if (o0 >= o1)
+            continue;
+        within(start.x() - cx, start.y() - cy, inner, i0, i1);
+        if (i0 >= i1)
+            i0 = i1 = o1;
+        // Wholly inside from i0 to i1; the edge on either side.
+        for (int x = o0; x < i0; ++x)
+            edge(row + x, start.x() + (x - x0) * m11, start.y() + (x - x0) * m12);
+        // The inside layer by layer, each a tight loop along the row.
+        const double ux0 = start.x() + (i0 - x0) * m11, uy0 = start.y() + (i0 - x0) * m12;
+        for (std::size_t i = 0; i < count && i0 < i1; ++i) {
+            const BallLayer &layer = layers[i];
+            QRgb *pixel = row + i0;
+            const int n = i1 - i0;
+            if (layer.style == Qt::LinearGradientPattern) {
+                const double scale = kStopTableSize - 1;
+                double t = ((ux0 - layer.gx) * layer.dx + (uy0 - layer.gy) * layer.dy) * scale + 0.5;
+                const double dt = (m11 * layer.dx + m12 * layer.dy) * scale;
+                const QRgb *table = layer.table->data();
+                if (layer.opaque) {
+                    for (int k = 0; k < n; ++k, t += dt)
+                        pixel[k] = table[std::clamp(int(t), 0, kStopTableSize - 1)];
+                } else {
+                    for (int k = 0; k < n; ++k, t += dt) {
+                        const QRgb src = table[std::clamp(int(t), 0, kStopTableSize - 1)];
+                        pixel[k] = src + byteMul(pixel[k], 255 - qAlpha(src));
+                    }
+                }
+            } else if (layer.style == Qt::RadialGradientPattern) {
+                const double scale = (kStopTableSize - 1) * layer.inverseRadius;
+                double rx = ux0 - layer.gx, ry = uy0 - layer.gy;
+                const QRgb *table = layer.table->data();
+                for (int k = 0; k < n; ++k, rx += m11, ry += m12) {
+                    const QRgb src =
+                        table[std::clamp(int(std::sqrt(rx * rx + ry * ry) * scale + 0.5), 0, kStopTableSize - 1)];
+                    pixel[k] = src + byteMul(pixel[k], 255 - qAlpha(src));
+                }
+            } else {
+                const QRgb src = layer.solid;
+                const uint keep = 255 - qAlpha(src);
+                for (int k = 0; k < n; ++k)
+                    pixel[k] = src + byteMul(pixel[k], keep);
+            }
+        }
+        for (int x = std::max(i1, o0); x < o1; ++x)
+            edge(row + x, start.x() + (x - x0) * m11, start.y() + (x - x0) * m12);
+    }
+    return true;
+}
+
 } // namespace
 
 QRectF SpritePainter::paintBounds(double w)
@@ -326,7 +690,22 @@ std::vector<SpriteShape> SpritePainter::compose(double w, const SpriteFrameInput
 void SpritePainter::draw(QPainter &painter, const std::vector<SpriteShape> &shapes)
 {
     const QTransform base = painter.transform();
-    for (const auto &s : shapes) {
+    // Device pixels from the painter's logical ones, the pixel ratio included.
+    const QTransform device = painter.combinedTransform();
+    const std::optional<QRect> direct = imageTarget(painter);
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const SpriteShape &s = shapes[i];
+        if (direct && isBallFill(s)) {
+            // The ball's layers follow one another on one path and frame.
+            std::size_t end = i + 1;
+            while (end < shapes.size() && isBallFill(shapes[end]) && shapes[end].transform == s.transform &&
+                   shapes[end].path == s.path)
+                ++end;
+            if (fillBall(painter, *direct, std::span(shapes).subspan(i, end - i), s.transform * device)) {
+                i = end - 1;
+                continue;
+            }
+        }
         painter.setTransform(s.transform * base);
         if (s.stroked())
             painter.strokePath(s.path, s.pen);
