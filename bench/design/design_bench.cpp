@@ -16,6 +16,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
+
+#include "support/frame_fixtures.h"
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -24,51 +26,14 @@ namespace {
 
 using namespace orvane;
 
-constexpr double kFrameBudgetSeconds = 1.0 / 120.0;
-constexpr double kSize = 64;
-
-void setBudgetShare(benchmark::State &state)
-{
-    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kFrameBudgetSeconds,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-QImage target(qreal dpr)
-{
-    QImage image(QSize(int(std::ceil(kSize * dpr)), int(std::ceil(1.12 * kSize * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
-
-// Ten different mascots part-way through their actions, as a list of stickers would show them.
-std::vector<SpriteFrameInput> tenActing()
-{
-    const SpriteMood moods[] = {SpriteMood::happy, SpriteMood::laugh,  SpriteMood::thinking, SpriteMood::angry,
-                                SpriteMood::sad,   SpriteMood::sleepy, SpriteMood::shy,      SpriteMood::surprised,
-                                SpriteMood::smirk, SpriteMood::sorry};
-    const SpriteAccessory accessories[] = {
-        SpriteAccessory::partyHat,   SpriteAccessory::none, SpriteAccessory::none,   SpriteAccessory::anger,
-        SpriteAccessory::tears,      SpriteAccessory::none, SpriteAccessory::hearts, SpriteAccessory::sparkles,
-        SpriteAccessory::sunglasses, SpriteAccessory::sweat};
-    std::vector<SpriteFrameInput> out;
-    for (int i = 0; i < 10; ++i) {
-        SpriteFrameInput in;
-        in.mood = moods[i];
-        in.accessory = accessories[i];
-        in.action = 0.05 + 0.09 * i;
-        if (in.mood == SpriteMood::thinking)
-            in.loop = 0.4;
-        out.push_back(in);
-    }
-    return out;
-}
+using bench::kFrameBudgetSeconds;
+using bench::setBudgetShare;
 
 void BM_OneMascotFrame(benchmark::State &state)
 {
     const qreal dpr = qreal(state.range(0));
     const SpriteColors colors = SpriteColors::fromPalette(AppV2Palette::light());
-    QImage image = target(dpr);
+    QImage image = bench::mascotTarget(dpr);
     SpriteFrameInput in;
     in.mood = SpriteMood::happy;
     in.accessory = SpriteAccessory::partyHat; // one of the busiest frames
@@ -78,7 +43,7 @@ void BM_OneMascotFrame(benchmark::State &state)
         in.action = x;
         image.fill(Qt::transparent);
         QPainter p(&image);
-        SpritePainter::paint(p, kSize, in, colors);
+        SpritePainter::paint(p, bench::kMascotSize, in, colors);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -90,14 +55,14 @@ void BM_TenMascotsActingOneFrame(benchmark::State &state)
 {
     const qreal dpr = qreal(state.range(0));
     const SpriteColors colors = SpriteColors::fromPalette(AppV2Palette::light());
-    auto frames = tenActing();
-    std::vector<QImage> images(frames.size(), target(dpr));
+    auto frames = bench::tenActingMascots();
+    std::vector<QImage> images(frames.size(), bench::mascotTarget(dpr));
     for (auto _ : state) {
         for (std::size_t i = 0; i < frames.size(); ++i) {
             frames[i].action = std::fmod(frames[i].action + 0.005, 1.0);
             images[i].fill(Qt::transparent);
             QPainter p(&images[i]);
-            SpritePainter::paint(p, kSize, frames[i], colors);
+            SpritePainter::paint(p, bench::kMascotSize, frames[i], colors);
         }
         benchmark::DoNotOptimize(images.front().constBits());
     }
@@ -109,11 +74,11 @@ BENCHMARK(BM_TenMascotsActingOneFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrose
 void BM_TenMascotsComposeOnly(benchmark::State &state)
 {
     const SpriteColors colors = SpriteColors::fromPalette(AppV2Palette::light());
-    auto frames = tenActing();
+    auto frames = bench::tenActingMascots();
     for (auto _ : state) {
         for (auto &f : frames) {
             f.action = std::fmod(f.action + 0.005, 1.0);
-            auto shapes = SpritePainter::compose(kSize, f, colors);
+            auto shapes = SpritePainter::compose(bench::kMascotSize, f, colors);
             benchmark::DoNotOptimize(shapes.data());
         }
     }
@@ -125,20 +90,21 @@ BENCHMARK(BM_TenMascotsComposeOnly)->Unit(benchmark::kMicrosecond);
 void BM_TenGradientDiscsReference(benchmark::State &state)
 {
     const qreal dpr = qreal(state.range(0));
-    std::vector<QImage> images(10, target(dpr));
+    std::vector<QImage> images(10, bench::mascotTarget(dpr));
     const auto body = AppV2Palette::light().spriteColors();
     for (auto _ : state) {
         for (auto &image : images) {
             image.fill(Qt::transparent);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
-            QLinearGradient g(0, 0, kSize, kSize);
+            QLinearGradient g(0, 0, bench::kMascotSize, bench::kMascotSize);
             g.setColorAt(0, body[0]);
             g.setColorAt(0.55, body[1]);
             g.setColorAt(1, body[2]);
             p.setPen(Qt::NoPen);
             p.setBrush(g);
-            p.drawEllipse(QPointF(kSize / 2, 0.52 * kSize), 0.43 * kSize, 0.43 * kSize);
+            p.drawEllipse(QPointF(bench::kMascotSize / 2, 0.52 * bench::kMascotSize), 0.43 * bench::kMascotSize,
+                          0.43 * bench::kMascotSize);
         }
         benchmark::DoNotOptimize(images.front().constBits());
     }

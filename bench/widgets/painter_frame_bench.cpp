@@ -22,6 +22,8 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "support/frame_fixtures.h"
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -30,44 +32,8 @@ namespace {
 
 using namespace orvane;
 
-constexpr double kFrameBudgetSeconds = 1.0 / 120.0;
-constexpr double kMascotSize = 64;
-
-void setBudgetShare(benchmark::State &state)
-{
-    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kFrameBudgetSeconds,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-QImage mascotTarget(qreal dpr)
-{
-    QImage image(QSize(int(std::ceil(kMascotSize * dpr)), int(std::ceil(1.12 * kMascotSize * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
-
-std::vector<SpriteFrameInput> tenActing()
-{
-    const SpriteMood moods[] = {SpriteMood::happy, SpriteMood::laugh,  SpriteMood::thinking, SpriteMood::angry,
-                                SpriteMood::sad,   SpriteMood::sleepy, SpriteMood::shy,      SpriteMood::surprised,
-                                SpriteMood::smirk, SpriteMood::sorry};
-    const SpriteAccessory accessories[] = {
-        SpriteAccessory::partyHat,   SpriteAccessory::none, SpriteAccessory::none,   SpriteAccessory::anger,
-        SpriteAccessory::tears,      SpriteAccessory::none, SpriteAccessory::hearts, SpriteAccessory::sparkles,
-        SpriteAccessory::sunglasses, SpriteAccessory::sweat};
-    std::vector<SpriteFrameInput> out;
-    for (int i = 0; i < 10; ++i) {
-        SpriteFrameInput in;
-        in.mood = moods[i];
-        in.accessory = accessories[i];
-        in.action = 0.05 + 0.09 * i;
-        if (in.mood == SpriteMood::thinking)
-            in.loop = 0.4;
-        out.push_back(in);
-    }
-    return out;
-}
+using bench::kFrameBudgetSeconds;
+using bench::setBudgetShare;
 
 struct Ring {
     ProAuraRingPainter painter;
@@ -99,7 +65,7 @@ void paintMascotThroughQPainter(QPainter &p, const SpriteFrameInput &in, const S
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QTransform base = p.transform();
-    for (const auto &s : SpritePainter::compose(kMascotSize, in, colors)) {
+    for (const auto &s : SpritePainter::compose(bench::kMascotSize, in, colors)) {
         p.setTransform(s.transform * base);
         if (s.stroked())
             p.strokePath(s.path, s.pen);
@@ -113,7 +79,7 @@ enum class MascotPath { qpainterFills = 0, current = 1, none = 2 };
 
 struct Scene {
     SpriteColors colors = SpriteColors::fromPalette(AppV2Palette::light());
-    std::vector<SpriteFrameInput> frames = tenActing();
+    std::vector<SpriteFrameInput> frames = bench::tenActingMascots();
     std::vector<QImage> mascots;
     std::vector<Ring> rings;
     qint64 elapsedMs = 0;
@@ -121,7 +87,7 @@ struct Scene {
     explicit Scene(qreal dpr) : rings(fortyRings(dpr))
     {
         for (std::size_t i = 0; i < frames.size(); ++i)
-            mascots.push_back(mascotTarget(dpr));
+            mascots.push_back(bench::mascotTarget(dpr));
     }
 
     void paintMascots(MascotPath path)
@@ -133,7 +99,7 @@ struct Scene {
             if (path == MascotPath::qpainterFills)
                 paintMascotThroughQPainter(p, frames[i], colors);
             else
-                SpritePainter::paint(p, kMascotSize, frames[i], colors);
+                SpritePainter::paint(p, bench::kMascotSize, frames[i], colors);
         }
     }
 
