@@ -16,7 +16,7 @@ class QJSEngine;
 namespace orvane {
 
 // The avatar core: the image of an "image:" spec (from a local file, the
-// cache, or downloaded by the cache) cropped into a circle, or the spec's
+// cache, or downloaded by the cache) cropped into a circle, or the AvatarSpec's
 // fallback drawing with the name's initial or a geometric icon.
 class UserAvatarCore : public QQuickPaintedItem {
     Q_OBJECT

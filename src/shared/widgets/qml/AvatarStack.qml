@@ -27,7 +27,7 @@ Row {
         height: root.size
         Repeater {
             model: Math.min(3, root.names.length)
-            // Initials on a tinted round until the avatar widget draws the spec.
+            // Initials on a tinted round until the avatar widget draws the AvatarSpec.
             Rectangle {
                 required property int index
                 x: index * 0.68 * root.size

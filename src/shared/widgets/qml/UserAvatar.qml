@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Widgets
 
 // A person's, space's or bot's round avatar: the image of an "image:" spec,
-// or the spec's fallback with the initial, optionally inside the aura ring.
+// or the AvatarSpec fallback with the initial, optionally inside the aura ring.
 Item {
     id: avatar
     property string name: ""
