@@ -27,22 +27,14 @@ Row {
         height: root.size
         Repeater {
             model: Math.min(3, root.names.length)
-            // Initials on a tinted round until the avatar widget draws the AvatarSpec.
-            Rectangle {
+            // Each avatar overlaps the one before it, outlined in the card colour.
+            UserAvatar {
                 required property int index
                 x: index * 0.68 * root.size
-                width: root.size
-                height: root.size
-                radius: root.size / 2
-                color: Tokens.palette.accentSoft
-                border.width: 1.5
-                border.color: Tokens.palette.card
-                KitText {
-                    anchors.centerIn: parent
-                    text: String(root.names[parent.index] ?? "").slice(0, 1)
-                    color: Tokens.palette.accent
-                    font: Tokens.v2.label(root.size * 0.45, color, 600).font
-                }
+                size: root.size
+                name: String(root.names[index] ?? "")
+                spec: String(root.specs[index] ?? "")
+                outlineColor: Tokens.palette.card
             }
         }
     }
