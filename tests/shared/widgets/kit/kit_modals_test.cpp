@@ -1,3 +1,4 @@
+#include "navigator_scene.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/widgets/buttons/copy_feedback.h"
@@ -53,29 +54,18 @@ protected:
 
     void SetUp() override
     {
-        AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(Brightness::dark)));
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(400, 800);
-        QQmlComponent component(engine.get());
-        component.setData(kScene, QUrl(QStringLiteral("kit-modals-test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        QObject *object = component.beginCreate(engine->rootContext());
-        nav = qobject_cast<OrvaneNavigator *>(object);
-        ASSERT_TRUE(nav);
-        nav->setParentItem(window->contentItem());
-        component.completeCreate();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        scene.open(kScene, QStringLiteral("kit-modals-test.qml"), Brightness::dark);
+        if (HasFatalFailure())
+            return;
+        engine = scene.engine.get();
+        window = scene.window.get();
+        nav = scene.nav;
         settle();
     }
     void TearDown() override
     {
-        delete nav;
-        window.reset();
-        engine.reset();
-        AppTheme::appliedTokens().set(std::nullopt);
+        scene.close();
+        nav = nullptr;
     }
     void settle(qint64 ms = 900)
     {
@@ -100,13 +90,14 @@ protected:
     void click(QQuickItem *item)
     {
         const QPointF c = item->mapToScene({item->width() / 2, item->height() / 2});
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, c.toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
         QCoreApplication::processEvents();
     }
 
     test::ManualClock clock;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    test::NavigatorScene scene;
+    QQmlEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
     OrvaneNavigator *nav = nullptr;
     OrvaneModals modals;
 };
@@ -149,7 +140,7 @@ TEST_F(KitModalsTest, TextPromptTrimsCountsAndTreatsBlanksAsNone)
     settle();
     auto *field = find("text-input-dialog-field");
     for (const char ch : QByteArray("abcdefg"))
-        QTest::keyClick(window.get(), ch);
+        QTest::keyClick(window, ch);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("abcd"));
     EXPECT_EQ(find("text-input-dialog-counter")->property("text").toString(), QStringLiteral("4/4"));
 }
@@ -234,7 +225,7 @@ TEST_F(KitModalsTest, PopconfirmOpensAboveLowControlsAndIsFalseWithoutASize)
     const QRectF r = bubble->mapRectToScene(bubble->boundingRect());
     EXPECT_NEAR(r.bottom(), 700 - 8, 1.0); // above the control
     EXPECT_NEAR(r.right(), 400 - 12, 1.0); // kept 12 inside the right edge
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, {5, 5});
+    QTest::mouseClick(window, Qt::LeftButton, {}, {5, 5});
     settle();
     ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.at(0).at(0), QVariant(false));

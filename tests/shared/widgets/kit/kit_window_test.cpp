@@ -1,3 +1,4 @@
+#include "navigator_scene.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
@@ -105,31 +106,19 @@ protected:
     void SetUp() override
     {
         AmbientMotion::setPlatformDisablesAnimations(false);
-        AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(Brightness::light)));
-        engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        window = std::make_unique<QQuickWindow>();
-        window->resize(400, 800);
-        QQmlComponent component(engine.get());
-        component.setData(kScene, QUrl(QStringLiteral("kit-window-test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        QObject *object = component.beginCreate(engine->rootContext());
-        nav = qobject_cast<OrvaneNavigator *>(object);
-        ASSERT_TRUE(nav);
-        nav->setParentItem(window->contentItem());
-        component.completeCreate();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        scene.open(kScene, QStringLiteral("kit-window-test.qml"), Brightness::light);
+        if (HasFatalFailure())
+            return;
+        engine = scene.engine.get();
+        window = scene.window.get();
+        nav = scene.nav;
         settle();
     }
 
     void TearDown() override
     {
-        delete nav;
+        scene.close();
         nav = nullptr;
-        window.reset();
-        engine.reset();
-        AppTheme::appliedTokens().set(std::nullopt);
     }
 
     void settle(qint64 ms = 600)
@@ -154,20 +143,21 @@ protected:
     // then a pause of `holdMs` before the release (no velocity when long).
     void swipe(QPoint from, int dx, int steps, qint64 stepMs, qint64 holdMs)
     {
-        QTest::touchEvent(window.get(), touch).press(0, from, window.get());
+        QTest::touchEvent(window, touch).press(0, from, window);
         QPoint p = from;
         for (int i = 1; i <= steps; ++i) {
             clock.advance(stepMs);
             p = from + QPoint(dx * i / steps, 0);
-            QTest::touchEvent(window.get(), touch).move(0, p, window.get());
+            QTest::touchEvent(window, touch).move(0, p, window);
         }
         clock.advance(holdMs);
-        QTest::touchEvent(window.get(), touch).release(0, p, window.get());
+        QTest::touchEvent(window, touch).release(0, p, window);
     }
 
     test::ManualClock clock;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    test::NavigatorScene scene;
+    QQmlEngine *engine = nullptr;
+    QQuickWindow *window = nullptr;
     OrvaneNavigator *nav = nullptr;
     static inline QPointingDevice *touch = nullptr;
 };
@@ -207,16 +197,16 @@ TEST_F(KitWindowTest, SwipeBackFlingEitherWay)
 
     // Dragged to 60 % and flung back left: the page stays.
     call("pushDetail");
-    QTest::touchEvent(window.get(), touch).press(0, {40, 300}, window.get());
+    QTest::touchEvent(window, touch).press(0, {40, 300}, window);
     for (int x = 60; x <= 280; x += 20) {
         clock.advance(16);
-        QTest::touchEvent(window.get(), touch).move(0, {x, 300}, window.get());
+        QTest::touchEvent(window, touch).move(0, {x, 300}, window);
     }
     for (int x = 260; x >= 200; x -= 20) {
         clock.advance(10);
-        QTest::touchEvent(window.get(), touch).move(0, {x, 300}, window.get());
+        QTest::touchEvent(window, touch).move(0, {x, 300}, window);
     }
-    QTest::touchEvent(window.get(), touch).release(0, {200, 300}, window.get());
+    QTest::touchEvent(window, touch).release(0, {200, 300}, window);
     settle(500);
     EXPECT_EQ(nav->depth(), 2);
     EXPECT_DOUBLE_EQ(top()->position(), 1.0);
@@ -225,12 +215,12 @@ TEST_F(KitWindowTest, SwipeBackFlingEitherWay)
 TEST_F(KitWindowTest, MouseDragNeverSwipesBackAndBlockersKeepTheirDrags)
 {
     call("pushDetail");
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, {40, 300});
+    QTest::mousePress(window, Qt::LeftButton, {}, {40, 300});
     for (int x = 60; x <= 300; x += 20) {
         clock.advance(16);
-        QTest::mouseMove(window.get(), {x, 300});
+        QTest::mouseMove(window, {x, 300});
     }
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, {300, 300});
+    QTest::mouseRelease(window, Qt::LeftButton, {}, {300, 300});
     settle(500);
     EXPECT_EQ(nav->depth(), 2);
     EXPECT_DOUBLE_EQ(top()->position(), 1.0);
@@ -342,7 +332,7 @@ TEST_F(KitWindowTest, DialogDocksBelowTheWidthThresholdAndBarrierIsNoDecision)
             EXPECT_NEAR(r.center().y(), 400, 1.0) << width; // centred
         }
         EXPECT_NEAR(r.center().x(), width / 2.0, 1.0);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, {5, 5});
+        QTest::mouseClick(window, Qt::LeftButton, {}, {5, 5});
         settle();
         ASSERT_EQ(done.count(), 1);
         EXPECT_FALSE(done.at(0).at(1).toBool());
@@ -370,7 +360,7 @@ TEST_F(KitWindowTest, DialogDocksBelowTheWidthThresholdAndBarrierIsNoDecision)
         nav, {{QStringLiteral("title"), QStringLiteral("须知")}, {QStringLiteral("barrierDismissible"), false}});
     QSignalSpy strictDone(strict, &OrvanePromise::settledWith);
     settle();
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, {5, 5});
+    QTest::mouseClick(window, Qt::LeftButton, {}, {5, 5});
     settle();
     EXPECT_EQ(strictDone.count(), 0);
     top()->maybePop();
@@ -389,7 +379,7 @@ TEST_F(KitWindowTest, TapDebounceAndTapsOnCoveredRoutes)
     } steps[] = {{0, 1}, {150, 1}, {220, 2}, {100, 2}, {130, 3}};
     for (const Step &s : steps) {
         clock.advance(s.afterMs);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, {20, 20});
+        QTest::mouseClick(window, Qt::LeftButton, {}, {20, 20});
         QCoreApplication::processEvents();
         EXPECT_EQ(nav->property("taps").toInt(), s.taps) << s.afterMs;
     }
@@ -434,13 +424,13 @@ TEST_F(KitWindowTest, SheetClosesSpringsBackAndRecoversFromARefusedPop)
     QSignalSpy dragged(promise, &OrvanePromise::settledWith);
     auto *zone = top()->findChild<ElasticSheetController *>(QStringLiteral("vurire-sheet-drag-zone"));
     const QPoint handle = zone->mapToScene({60, 10}).toPoint();
-    QTest::mousePress(window.get(), Qt::LeftButton, {}, handle);
+    QTest::mousePress(window, Qt::LeftButton, {}, handle);
     for (int dy = 20; dy <= 200; dy += 20) {
         clock.advance(16);
-        QTest::mouseMove(window.get(), handle + QPoint(0, dy));
+        QTest::mouseMove(window, handle + QPoint(0, dy));
     }
     clock.advance(300);
-    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, handle + QPoint(0, 200));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, handle + QPoint(0, 200));
     settle(800);
     EXPECT_EQ(dragged.count(), 1);
 }
