@@ -21,6 +21,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace orvane::test {
 
@@ -87,6 +90,29 @@ protected:
         runFor(5);
     }
     bool cached(const QString &path, const QueryParams &query = {}) const { return !api->peek(path, query).isNone(); }
+
+    // The cached answers a repository test watches, by name: seeded before an
+    // operation, then the ones it made the repository forget.
+    struct CacheKey {
+        QString path;
+        QueryParams query;
+        std::string name;
+    };
+    virtual std::vector<CacheKey> cacheKeys() const { return {}; }
+    void seedAll()
+    {
+        for (const CacheKey &k : cacheKeys())
+            seed(k.path, k.query);
+    }
+    std::set<std::string> forgotten() const
+    {
+        std::set<std::string> out;
+        for (const CacheKey &k : cacheKeys()) {
+            if (!cached(k.path, k.query))
+                out.insert(k.name);
+        }
+        return out;
+    }
 
     // The last request to the service, for assertions.
     FakeRequest last() const

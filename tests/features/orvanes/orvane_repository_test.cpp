@@ -42,12 +42,7 @@ protected:
         return jr.id;
     }
 
-    struct Key {
-        QString path;
-        QueryParams query;
-        std::string name;
-    };
-    std::vector<Key> keys() const
+    std::vector<CacheKey> cacheKeys() const override
     {
         return {{"/orvanes", {}, "list"},
                 {"/orvanes/" + spaceId, {}, "detail"},
@@ -55,20 +50,6 @@ protected:
                 {"/orvanes/" + spaceId + "/join-requests", OrvaneRepository::joinRequestQuery(), "joinRequests"},
                 {"/orvanes/" + spaceId + "/asr-config", {}, "asr"},
                 {"/orvanes/" + other, {}, "otherSpace"}};
-    }
-    void seedAll()
-    {
-        for (const Key &k : keys())
-            seed(k.path, k.query);
-    }
-    std::set<std::string> forgotten() const
-    {
-        std::set<std::string> out;
-        for (const Key &k : keys()) {
-            if (!cached(k.path, k.query))
-                out.insert(k.name);
-        }
-        return out;
     }
 
     std::shared_ptr<OrvaneRepository> repo;

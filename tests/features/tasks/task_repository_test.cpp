@@ -51,31 +51,12 @@ protected:
     FakeTask &task() { return *service.store().task(taskId); }
     QString itemId(int i) { return task().items[i].id; }
 
-    struct Key {
-        QString path;
-        QueryParams query;
-        std::string name;
-    };
-    std::vector<Key> keys() const
+    std::vector<CacheKey> cacheKeys() const override
     {
         return {{"/tasks/" + taskId, {}, "task"},
                 {"/tasks/" + taskId + "/timeline", {{"limit", "30"}}, "timeline"},
                 {"/orvanes/" + spaceId + "/tasks", {{"view", "all"}, {"limit", "30"}}, "spaceList"},
                 {"/tasks/my", {{"limit", "30"}}, "mine"}};
-    }
-    void seedAll()
-    {
-        for (const Key &k : keys())
-            seed(k.path, k.query);
-    }
-    std::set<std::string> forgotten() const
-    {
-        std::set<std::string> out;
-        for (const Key &k : keys()) {
-            if (!cached(k.path, k.query))
-                out.insert(k.name);
-        }
-        return out;
     }
 
     std::shared_ptr<TaskRepository> repo;
