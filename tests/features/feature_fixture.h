@@ -104,6 +104,34 @@ protected:
         for (const CacheKey &k : cacheKeys())
             seed(k.path, k.query);
     }
+    // One repository operation as a table row: what it sends and what it forgets.
+    struct RequestRow {
+        const char *name;
+        std::function<void()> run;
+        const char *method;
+        std::function<QString()> path;
+        const char *query;
+        std::string body; // compact JSON, or "none"; empty: not checked
+        std::set<std::string> forgets;
+    };
+    // Runs each row after seeding every watched cache key and checks the request it sent.
+    void expectRequests(const std::vector<RequestRow> &rows)
+    {
+        for (const RequestRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            seedAll();
+            row.run();
+            const FakeRequest r = last();
+            EXPECT_EQ(r.method, QByteArray(row.method));
+            EXPECT_EQ(r.path, row.path());
+            EXPECT_EQ(r.rawQuery.toStdString(), std::string(row.query));
+            if (!row.body.empty()) {
+                EXPECT_EQ(bodyText(r), row.body);
+            }
+            EXPECT_EQ(forgotten(), row.forgets);
+        }
+    }
+
     std::set<std::string> forgotten() const
     {
         std::set<std::string> out;

@@ -63,17 +63,8 @@ TEST_F(OrvaneRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
 {
     const std::set<std::string> all{"list", "detail", "invites", "joinRequests", "asr", "otherSpace"};
     const std::set<std::string> space{"detail", "invites", "joinRequests", "asr"};
-    struct Row {
-        const char *name;
-        std::function<void()> run;
-        const char *method;
-        std::function<QString()> path;
-        const char *query;
-        std::string body;
-        std::set<std::string> forgets;
-    };
     QString request;
-    const std::vector<Row> rows = {
+    const std::vector<RequestRow> rows = {
         {"list", [&] { runUntil(repo->list()); }, "GET", [] { return QStringLiteral("/orvanes"); }, "", "none", {}},
         {"create", [&] { runUntil(repo->create(QStringLiteral("新岚驿"), false)); }, "POST",
          [] { return QStringLiteral("/orvanes"); }, "", R"({"name":"新岚驿","joinApprovalRequired":false})", all},
@@ -193,17 +184,7 @@ TEST_F(OrvaneRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
         {"remove a member", [&] { runUntil(repo->removeMember(spaceId, member->id)); }, "DELETE",
          [&] { return "/orvanes/" + spaceId + "/members/" + member->id; }, "", "none", space},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        seedAll();
-        row.run();
-        const FakeRequest r = last();
-        EXPECT_EQ(r.method, QByteArray(row.method));
-        EXPECT_EQ(r.path, row.path());
-        EXPECT_EQ(r.rawQuery.toStdString(), std::string(row.query));
-        EXPECT_EQ(bodyText(r), row.body);
-        EXPECT_EQ(forgotten(), row.forgets);
-    }
+    expectRequests(rows);
     // The key was stored and only its mask comes back.
     const OrvaneAsrConfig config = [&] {
         OrvaneRepository::AsrConfigChange c;

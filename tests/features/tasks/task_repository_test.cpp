@@ -72,17 +72,8 @@ TEST_F(TaskRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
     QString confirmation;
     QString created;
     QString removed;
-    struct Row {
-        const char *name;
-        std::function<void()> run;
-        const char *method;
-        std::function<QString()> path;
-        const char *query;
-        std::string body;
-        std::set<std::string> forgets;
-    };
     const auto version = [&](int i) { return task().items[i].version; };
-    const std::vector<Row> rows = {
+    const std::vector<RequestRow> rows = {
         {"get", [&] { runUntil(repo->get(taskId)); }, "GET", [&] { return "/tasks/" + taskId; }, "", "none", {}},
         {"list mine",
          [&] { runUntil(repo->list(spaceId, TaskView::mine)); },
@@ -212,19 +203,7 @@ TEST_F(TaskRepositoryTest, EveryOperationSendsItsRequestAndForgetsItsCaches)
         {"restore", [&] { runUntil(repo->restore(taskId)); }, "POST", [&] { return "/tasks/" + taskId + "/restore"; },
          "", "none", all},
     };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        seedAll();
-        row.run();
-        const FakeRequest r = last();
-        EXPECT_EQ(r.method, QByteArray(row.method));
-        EXPECT_EQ(r.path, row.path());
-        EXPECT_EQ(r.rawQuery.toStdString(), std::string(row.query));
-        if (!row.body.empty()) {
-            EXPECT_EQ(bodyText(r), row.body);
-        }
-        EXPECT_EQ(forgotten(), row.forgets);
-    }
+    expectRequests(rows);
 }
 
 TEST_F(TaskRepositoryTest, GateVersionAndPermissionRefusalsForgetNothing)
