@@ -45,9 +45,6 @@ void openLog()
         AppLogger::instance().error(QStringLiteral("日志文件初始化失败（仅控制台输出）"));
         return;
     }
-    // The application folder holds personal data: owner-only, even when an
-    // earlier version created it with looser permissions.
-    AppPaths::ensureAppSupportDirectory();
     AppLogger::bootstrap(path);
 }
 
@@ -105,6 +102,8 @@ int runClient(int argc, char **argv)
     } catch (const StateError &) {
         // No HOME: the log says so below, and there are no files to share.
     }
+    // The application folder holds personal data: owner-only, even when an
+    // earlier version created it with looser permissions.
     if (!appDir.isEmpty() && AppPaths::ensureAppSupportDirectory()) {
         instance = std::make_unique<SingleInstance>(appDir);
         switch (instance->acquire()) {

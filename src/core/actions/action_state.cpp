@@ -1,6 +1,5 @@
 #include "core/actions/action_state.h"
 
-#include "core/errors/api_exception.h"
 #include "core/errors/error_messages.h"
 #include "core/errors/network_failure.h"
 
@@ -37,12 +36,7 @@ QString ActionFeedback::userMessage(const std::exception_ptr &error)
 {
     if (!error)
         return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.userMessage();
-    } catch (...) {
-    }
+    // An ApiException comes back as it is; known client failures as their codes.
     if (auto known = NetworkFailure::classifyKnownClientError(error))
         return known->userMessage();
     return ErrorMessages::messageFor(QStringLiteral("INTERNAL_ERROR"));
