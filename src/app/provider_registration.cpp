@@ -1,5 +1,7 @@
 #include "app/provider_registration.h"
 
+#include "app/root_gate.h"
+
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -9,6 +11,7 @@ namespace orvane {
 
 void registerClientProviders(ProviderRegistry &registry)
 {
+    registry.add(rootGateProvider);
     registerDesignProviders(registry);
     registerOrvaneProviders(registry);
     registerBlueprintProviders(registry);
