@@ -1,5 +1,6 @@
 #include "app/provider_registration.h"
 
+#include "core/providers/ui_providers.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -10,6 +11,7 @@ namespace orvane {
 void registerClientProviders(ProviderRegistry &registry)
 {
     registerDesignProviders(registry);
+    registerUiProviders(registry);
     registerOrvaneProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
