@@ -26,7 +26,7 @@ namespace {
 using namespace orvane;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kChanges = 120;                     // 2 s at 60 a second
+constexpr int kChanges = 120; // 2 s at 60 a second
 constexpr auto kStep = std::chrono::microseconds(1'000'000 / 60);
 
 struct Outcome {

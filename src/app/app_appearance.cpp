@@ -107,8 +107,8 @@ void AppAppearance::evaluate()
         m_appliedNight = isDark;
         scheduleNightCheck(now);
     } else {
-        isDark = mode == ThemeMode::dark ||
-                 (mode == ThemeMode::system && m_platformBrightness == PlatformBrightness::dark);
+        isDark =
+            mode == ThemeMode::dark || (mode == ThemeMode::system && m_platformBrightness == PlatformBrightness::dark);
         m_appliedNight.reset();
         cancelNightCheck();
     }

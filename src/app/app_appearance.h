@@ -40,8 +40,7 @@ public:
     // registerDesignProviders) and outlive this object. Without an icon sync
     // the app icon service is used.
     explicit AppAppearance(ProviderContainer &container, PlatformAppearance &platform = PlatformAppearance::instance(),
-                           ApplicationLifecycle &lifecycle = ApplicationLifecycle::instance(),
-                           IconSync iconSync = {});
+                           ApplicationLifecycle &lifecycle = ApplicationLifecycle::instance(), IconSync iconSync = {});
     ~AppAppearance() override;
 
     // The icon is asked for after this window's next frame (without a window:

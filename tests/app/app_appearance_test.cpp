@@ -67,10 +67,15 @@ protected:
             test::writeFile(home.appDir() + QStringLiteral("/ui_prefs.json"), prefs);
         registerUiProviders(container.registry());
         registerDesignProviders(container.registry());
-        appearance = std::make_unique<AppAppearance>(container, platform, lifecycle,
-                                                     [this](AccentPreset a, Brightness b) { icons.push_back({a, b}); });
+        appearance =
+            std::make_unique<AppAppearance>(container, platform, lifecycle, [this](AccentPreset a, Brightness b) {
+                icons.push_back({a, b});
+            });
     }
-    void advanceTo(Clock::TimePoint t) { clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(t - clock.now()).count()); }
+    void advanceTo(Clock::TimePoint t)
+    {
+        clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(t - clock.now()).count());
+    }
     bool dark() const { return appearance->dark(); }
     bool paletteDark() const { return AppV2Palette::current().value().isDark(); }
 
@@ -147,7 +152,8 @@ TEST_F(AppAppearanceTest, OutOfTheForegroundNoTimerRunsAndTheReturnReEvaluates)
 
 TEST_F(AppAppearanceTest, TheScheduleOverridesTheThemeModeAndTheModeReturnsWhenItGoesOff)
 {
-    start(localTime(23, 0), R"({"themeMode":"light","nightMode":{"enabled":true,"startMinutes":1320,"endMinutes":420}})");
+    start(localTime(23, 0),
+          R"({"themeMode":"light","nightMode":{"enabled":true,"startMinutes":1320,"endMinutes":420}})");
     EXPECT_TRUE(dark());
     container.notifier(nightModeSettingsProvider)->setEnabled(false);
     EXPECT_FALSE(dark()) << "back to the stored light mode at once";

@@ -105,7 +105,8 @@ QCoro::Task<> AppIconService::syncSilentlyIfDesktop(AccentPreset accent, Brightn
         if (result.status == QLatin1String("applied") || result.status == QLatin1String("unchanged"))
             g_lastApplied = key;
         else
-            rememberFailure(key, result.message ? result.status + QStringLiteral(" ") + *result.message : result.status);
+            rememberFailure(key,
+                            result.message ? result.status + QStringLiteral(" ") + *result.message : result.status);
     } catch (const std::exception &e) {
         rememberFailure(key, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -160,17 +160,29 @@ const std::vector<ChatBackgroundPreset> &ChatBackgroundPreset::all()
     using T = ChatBackgroundType;
     static const std::vector<ChatBackgroundPreset> table = [] {
         std::vector<ChatBackgroundPreset> t;
-        t.push_back({QStringLiteral("canvas"), QStringLiteral("纯净"), T::solid, {}, {}, true, std::nullopt,
-                     std::nullopt});
+        t.push_back(
+            {QStringLiteral("canvas"), QStringLiteral("纯净"), T::solid, {}, {}, true, std::nullopt, std::nullopt});
         const auto pattern = [&](const char *id, const char *label, quint32 light, quint32 dark, quint32 lightInk,
                                  quint32 darkInk) {
-            t.push_back({QString::fromLatin1(id), QString::fromUtf8(label), T::pattern, {rgb(light)}, {rgb(dark)},
-                         false, rgb(lightInk), rgb(darkInk)});
+            t.push_back({QString::fromLatin1(id),
+                         QString::fromUtf8(label),
+                         T::pattern,
+                         {rgb(light)},
+                         {rgb(dark)},
+                         false,
+                         rgb(lightInk),
+                         rgb(darkInk)});
         };
         const auto gradient = [&](const char *id, const char *label, quint32 l1, quint32 l2, quint32 d1, quint32 d2,
                                   quint32 lightInk, quint32 darkInk) {
-            t.push_back({QString::fromLatin1(id), QString::fromUtf8(label), T::gradient, {rgb(l1), rgb(l2)},
-                         {rgb(d1), rgb(d2)}, false, rgb(lightInk), rgb(darkInk)});
+            t.push_back({QString::fromLatin1(id),
+                         QString::fromUtf8(label),
+                         T::gradient,
+                         {rgb(l1), rgb(l2)},
+                         {rgb(d1), rgb(d2)},
+                         false,
+                         rgb(lightInk),
+                         rgb(darkInk)});
         };
         pattern("doodle_mint", "薄荷", 0xD9F5EA, 0x0F2A22, 0xA9DEC8, 0x1E4A3C);
         pattern("doodle_sky", "天青", 0xDCE8FF, 0x101C33, 0xB1C6F2, 0x24375E);

@@ -21,9 +21,9 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <qcoro/qcorofuture.h>

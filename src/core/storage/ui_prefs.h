@@ -53,8 +53,8 @@ struct UpdateSnooze {
 
 // What the background writer has done so far in this process.
 struct UiPrefsWriteStats {
-    quint64 fileWrites = 0;      // files replaced
-    std::thread::id lastWriter;  // the thread of the last replacement
+    quint64 fileWrites = 0;     // files replaced
+    std::thread::id lastWriter; // the thread of the last replacement
 };
 
 // The user-interface preference file, ui_prefs.json: one JSON object whose

@@ -67,11 +67,14 @@ TEST(NightWindowOracle, MatchesZoneinfoAcrossDaylightSavingDays)
     // an ordinary day. Every half hour over three days, for windows that
     // cross midnight, sit inside the skipped or doubled hour, or do neither.
     const std::vector<std::pair<QByteArray, qint64>> days = {
-        {"America/New_York", 1772841600}, {"America/New_York", 1793404800}, {"Europe/Berlin", 1774656000},
-        {"Europe/Berlin", 1792800000},    {"Asia/Shanghai", 1780000000 / 86400 * 86400},
+        {"America/New_York", 1772841600},
+        {"America/New_York", 1793404800},
+        {"Europe/Berlin", 1774656000},
+        {"Europe/Berlin", 1792800000},
+        {"Asia/Shanghai", 1780000000 / 86400 * 86400},
     };
-    const std::vector<std::pair<int, int>> windows = {{1320, 420}, {90, 150}, {150, 540}, {540, 1020},
-                                                      {120, 180}, {480, 480}, {0, 1439}};
+    const std::vector<std::pair<int, int>> windows = {{1320, 420}, {90, 150},  {150, 540}, {540, 1020},
+                                                      {120, 180},  {480, 480}, {0, 1439}};
     std::vector<OracleCase> cases;
     for (const auto &[zone, day] : days)
         for (const auto &[start, end] : windows)
@@ -119,13 +122,14 @@ TEST(NightWindow, MinutesOfTheDay)
         bool night;
     };
     const Case cases[] = {
-        {{1320, 420}, 23 * 60 + 30, true}, {{1320, 420}, 6 * 60 + 59, true}, {{1320, 420}, 7 * 60, false},
-        {{1320, 420}, 21 * 60 + 59, false}, {{1320, 420}, 22 * 60, true},    {{540, 1020}, 9 * 60, true},
+        {{1320, 420}, 23 * 60 + 30, true},  {{1320, 420}, 6 * 60 + 59, true},  {{1320, 420}, 7 * 60, false},
+        {{1320, 420}, 21 * 60 + 59, false}, {{1320, 420}, 22 * 60, true},      {{540, 1020}, 9 * 60, true},
         {{540, 1020}, 17 * 60, false},      {{540, 1020}, 8 * 60 + 59, false}, {{480, 480}, 0, true},
         {{480, 480}, 1439, true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.w.isNightAtMinute(c.minute), c.night) << c.w.startMinutes << "-" << c.w.endMinutes << " @" << c.minute;
+        EXPECT_EQ(c.w.isNightAtMinute(c.minute), c.night)
+            << c.w.startMinutes << "-" << c.w.endMinutes << " @" << c.minute;
 }
 
 TEST(NightWindow, NextTransitionInOneZone)
@@ -230,13 +234,25 @@ TEST_F(UiProvidersTest, StartingValuesFollowTheReadingRules)
         {"", ThemeMode::system, off, 1.0, {}, {}},
         {R"({"themeMode":"dark","nightMode":{"enabled":true,"startMinutes":1500,"endMinutes":300},"cardOpacity":0.2,
             "chatBubbleStyle":{"radius":40},"chatBackground":{"presetId":"neon","brightness":0.35}})",
-         ThemeMode::dark, {true, {1320, 300}}, 0.5, {24, 15.5}, {"canvas", 0.2}},
+         ThemeMode::dark,
+         {true, {1320, 300}},
+         0.5,
+         {24, 15.5},
+         {"canvas", 0.2}},
         {R"({"themeMode":"Dark","nightMode":{"enabled":"true","startMinutes":60.5,"endMinutes":-1},"cardOpacity":"0.7",
             "chatBubbleStyle":{"radius":"7","fontSize":12},"chatBackground":{"presetId":"","brightness":-0.3}})",
-         ThemeMode::system, off, 1.0, {20, 13}, {"canvas", -0.2}},
+         ThemeMode::system,
+         off,
+         1.0,
+         {20, 13},
+         {"canvas", -0.2}},
         {R"({"themeMode":"light","nightMode":{"enabled":true,"startMinutes":0,"endMinutes":1439},"cardOpacity":0.75,
             "chatBubbleStyle":{"radius":6,"fontSize":19},"chatBackground":{"presetId":"soft_sea","brightness":0.05}})",
-         ThemeMode::light, {true, {0, 1439}}, 0.75, {6, 19}, {"soft_sea", 0.05}},
+         ThemeMode::light,
+         {true, {0, 1439}},
+         0.75,
+         {6, 19},
+         {"soft_sea", 0.05}},
         {R"({"nightMode":[1],"chatBubbleStyle":3,"chatBackground":"doodle_sky"})", ThemeMode::system, off, 1.0, {}, {}},
     };
     for (const auto &c : cases) {
@@ -347,8 +363,9 @@ TEST_F(UiProvidersTest, ControllersBuiltWithAStartingValueSkipTheFile)
     store(R"({"themeMode":"dark","chatBubbleStyle":{"radius":8}})");
     ProviderContainer container;
     container.override(themeModeProvider, [] { return std::make_unique<ThemeModeController>(ThemeMode::light); });
-    container.override(chatBubbleStyleProvider,
-                       [] { return std::make_unique<ChatBubbleStyleController>(ChatBubbleStyle{99, 1}); });
+    container.override(chatBubbleStyleProvider, [] {
+        return std::make_unique<ChatBubbleStyleController>(ChatBubbleStyle{99, 1});
+    });
     EXPECT_EQ(container.read(themeModeProvider), ThemeMode::light);
     EXPECT_EQ(container.read(chatBubbleStyleProvider), (ChatBubbleStyle{24, 13})) << "normalised";
 }
