@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -312,11 +313,12 @@ void writeBatch(const Batch &batch)
 
 // The one background writer. Callers queue changes and go on; the writer
 // thread takes the queue front to back, one file replacement per batch, and
-// leaves at least kMinInterval between two replacements so that a slider
-// dragged across its range costs a few writes, not one per step.
+// leaves at least kMinInterval between two replacements (at most four a
+// second) so that a slider dragged across its range costs a few writes, not
+// one per step.
 class PrefsWriter {
 public:
-    static constexpr std::chrono::milliseconds kMinInterval{200};
+    static constexpr std::chrono::milliseconds kMinInterval{250};
 
     static PrefsWriter &instance()
     {
@@ -326,21 +328,30 @@ public:
 
     QFuture<void> enqueue(const QString &path, const char *k, json::value value)
     {
-        std::lock_guard lock(m_mutex);
-        Batch *batch = nullptr;
-        for (auto &b : m_pending) {
-            if (b.path == path)
-                batch = &b;
+        QFuture<void> done;
+        bool wake = false;
+        {
+            std::lock_guard lock(m_mutex);
+            Batch *batch = nullptr;
+            for (auto &b : m_pending) {
+                if (b.path == path)
+                    batch = &b;
+            }
+            ++m_queued;
+            if (!batch) {
+                // The writer sleeps until there is a batch; with one queued
+                // already it is waiting for its time and needs no call.
+                wake = m_pending.empty();
+                m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<void>>(), m_queued});
+                batch = &m_pending.back();
+                batch->done->start();
+            }
+            batch->set(std::string(k), std::move(value));
+            done = batch->done->future();
         }
-        ++m_queued;
-        if (!batch) {
-            m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<void>>(), m_queued});
-            batch = &m_pending.back();
-            batch->done->start();
-        }
-        batch->set(std::string(k), std::move(value));
-        m_wake.notify_all();
-        return batch->done->future();
+        if (wake)
+            m_wake.notify_all();
+        return done;
     }
 
     // The file as reads see it: what is on disk, then the batch being
@@ -557,6 +568,20 @@ std::optional<ThemeMode> envTheme()
     return std::nullopt;
 }
 
+// The file's path for a write, without rebuilding it on every change of a
+// slider: the last HOME seen and its path are kept (on the calling thread).
+QString prefsPathForWrite()
+{
+    thread_local QByteArray lastHome;
+    thread_local QString lastPath;
+    const char *home = std::getenv("HOME");
+    if (!home || !*home || lastHome != home) {
+        lastPath = AppPaths::uiPrefsFilePath(); // throws without a home folder
+        lastHome = home;
+    }
+    return lastPath;
+}
+
 QCoro::Task<> alreadyDone()
 {
     co_return;
@@ -567,8 +592,7 @@ QCoro::Task<> alreadyDone()
 QCoro::Task<> patched(const char *k, json::value value)
 {
     try {
-        const QString path = AppPaths::uiPrefsFilePath();
-        PrefsWriter::instance().enqueue(path, k, std::move(value));
+        PrefsWriter::instance().enqueue(prefsPathForWrite(), k, std::move(value));
     } catch (const std::exception &e) {
         AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));
     }

@@ -65,7 +65,7 @@ struct UiPrefsWriteStats {
 // Writes never touch the disk on the caller's thread: the change is queued
 // and one background writer applies the queue in call order. A burst of
 // changes to one key coalesces (the last value always lands), and the file is
-// replaced at most five times a second. Reads see every write made before
+// replaced at most four times a second. Reads see every write made before
 // them: they read the file and lay the queued changes over it. The returned
 // task is already done; whenWritten() and flush() wait for the disk.
 class UiPrefs {
