@@ -33,11 +33,6 @@ Clock::TimePoint localTime(int hour, int minute, int dayOffset = 0)
     return Clock::TimePoint(std::chrono::seconds(kMidnight + dayOffset * 86400 + hour * 3600 + minute * 60));
 }
 
-qint64 minutesUntil(Clock::TimePoint from, Clock::TimePoint to)
-{
-    return std::chrono::duration_cast<std::chrono::minutes>(to - from).count();
-}
-
 class AppAppearanceTest : public ::testing::Test {
 protected:
     AppAppearanceTest()
