@@ -1,7 +1,7 @@
 #include "app/provider_registration.h"
 
 #include "app/root_gate.h"
-
+#include "core/providers/ui_providers.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -13,6 +13,7 @@ void registerClientProviders(ProviderRegistry &registry)
 {
     registry.add(rootGateProvider);
     registerDesignProviders(registry);
+    registerUiProviders(registry);
     registerOrvaneProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);

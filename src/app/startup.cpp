@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/app_appearance.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
 #include "core/actions/action_state.h"
@@ -26,6 +27,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
 #include <memory>
@@ -46,21 +48,6 @@ void openLog()
         return;
     }
     AppLogger::bootstrap(path);
-}
-
-// The first look: light or dark from the theme mode (system: the desktop's
-// appearance), with the stored accent.
-void applyInitialTheme()
-{
-    const AccentPreset accent = UiPrefs::readAccentPreset();
-    const ThemeMode mode = UiPrefs::readThemeMode();
-    const bool dark =
-        mode == ThemeMode::dark ||
-        (mode == ThemeMode::system && PlatformAppearance::instance().brightness().value() == PlatformBrightness::dark);
-    const Brightness brightness = dark ? Brightness::dark : Brightness::light;
-    AppV2Palette::current().set(AppV2Palette::of(brightness, accent));
-    AppTheme::installStyle();
-    AppTheme::apply(dark ? AppTheme::dark(accent) : AppTheme::light(accent));
 }
 
 // The design layer's gates follow the desktop's settings.
@@ -130,7 +117,7 @@ int runClient(int argc, char **argv)
 
     const auto nativeChannels = registerNativeChannels(ChannelRegistry::instance());
     bindPlatformSettings();
-    applyInitialTheme();
+    AppTheme::installStyle();
 
     // The one root container: every service and piece of state lives in it.
     // Failures of page actions reach the user as the error toast.
@@ -138,6 +125,8 @@ int runClient(int argc, char **argv)
 
     ProviderContainer container;
     registerClientProviders(container.registry());
+    // The look follows the appearance preferences from the first frame on.
+    AppAppearance appearance(container);
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
@@ -147,6 +136,8 @@ int runClient(int argc, char **argv)
         AppLogger::instance().flush();
         return 1;
     }
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        appearance.attachWindow(quickWindow);
     if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); window && instance) {
         QObject::connect(instance.get(), &SingleInstance::raiseRequested, window, [window] {
             AppLogger::instance().info(QStringLiteral("再次启动：显示已打开的窗口"));
@@ -158,6 +149,8 @@ int runClient(int argc, char **argv)
         });
     }
     const int code = app.exec();
+    // A change made right before quitting still reaches the disk.
+    UiPrefs::flush();
     AppLogger::instance().flush();
     return code;
 }

@@ -12,7 +12,8 @@ TEST(ClientProviders, EveryModuleRegistersItsProvidersOnceAndASecondRegistration
     ProviderContainer container;
     registerClientProviders(container.registry());
     const QStringList names = container.registry().names();
-    for (const char *name : {"themeStyle", "accentPreset", "ambientBackdrop"})
+    for (const char *name : {"themeStyle", "accentPreset", "ambientBackdrop", "themeMode", "nightModeSettings",
+                             "cardOpacity", "chatBubbleStyle", "chatBackground"})
         EXPECT_TRUE(names.contains(name)) << name;
     EXPECT_THROW(registerClientProviders(container.registry()), DuplicateProviderError);
 }

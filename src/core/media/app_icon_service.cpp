@@ -1,8 +1,10 @@
 #include "core/media/app_icon_service.h"
 
+#include "core/logging/app_logger.h"
 #include "core/media/media_types.h"
 #include "core/platform/platform_channels.h"
 
+#include <QSet>
 #include <exception>
 
 namespace orvane {
@@ -12,6 +14,18 @@ namespace {
 // Process-wide: repeated frames with the same look cost nothing.
 std::optional<QString> g_lastApplied;
 std::optional<QString> g_inFlight;
+// Looks whose icon could not be applied: not tried again in this run, so a
+// host without the icon channel costs one call and one log line per look,
+// not one per frame.
+QSet<QString> g_failed;
+
+void rememberFailure(const QString &key, const QString &reason)
+{
+    if (g_failed.contains(key))
+        return;
+    g_failed.insert(key);
+    AppLogger::instance().warn(QStringLiteral("应用图标同步失败"), key + QStringLiteral("：") + reason);
+}
 
 } // namespace
 
@@ -82,28 +96,31 @@ QCoro::Task<AppIconStatus> AppIconService::getStatus()
 QCoro::Task<> AppIconService::syncSilentlyIfDesktop(AccentPreset accent, Brightness brightness)
 {
     const QString key = iconKeyFor(accent, brightness);
-    if (g_lastApplied == key || g_inFlight == key)
+    if (g_lastApplied == key || g_inFlight == key || g_failed.contains(key))
         co_return;
     g_inFlight = key;
-    std::exception_ptr failure;
     try {
         auto applying = applyIcon(accent, brightness);
         const IconApplyResult result = co_await applying;
         if (result.status == QLatin1String("applied") || result.status == QLatin1String("unchanged"))
             g_lastApplied = key;
+        else
+            rememberFailure(key,
+                            result.message ? result.status + QStringLiteral(" ") + *result.message : result.status);
+    } catch (const std::exception &e) {
+        rememberFailure(key, QString::fromUtf8(e.what()));
     } catch (...) {
-        failure = std::current_exception();
+        rememberFailure(key, QStringLiteral("unknown error"));
     }
     if (g_inFlight == key)
         g_inFlight.reset();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void AppIconService::resetSyncState()
 {
     g_lastApplied.reset();
     g_inFlight.reset();
+    g_failed.clear();
 }
 
 } // namespace orvane

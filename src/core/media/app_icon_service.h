@@ -42,13 +42,13 @@ public:
 
     // Applies the icon of the current look without telling the user; called
     // after every frame of the application. A key already applied, or being
-    // applied right now, costs nothing; a failed or unsupported apply is tried
-    // again on a later call. Failures other than no handler and host error
-    // reach the caller.
+    // applied right now, costs nothing. A look whose apply failed (no
+    // handler, a host error, any other failure) is logged once and not tried
+    // again until resetSyncState(); the task never fails.
     static QCoro::Task<> syncSilentlyIfDesktop(AccentPreset accent, Brightness brightness);
 
-    // Forgets the last key applied and the key in flight (after the host's
-    // icon was reset, and between tests).
+    // Forgets the last key applied, the key in flight and the failed keys
+    // (after the host's icon was reset, and between tests).
     static void resetSyncState();
 };
 

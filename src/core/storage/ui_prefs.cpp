@@ -1,4 +1,5 @@
 #include "core/storage/ui_prefs.h"
+#include "core/storage/ui_prefs_reference.h"
 
 #include "core/logging/app_logger.h"
 #include "core/platform/private_files.h"
@@ -7,20 +8,31 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <atomic>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <qcoro/qcorofuture.h>
 
 namespace json = boost::json;
 
 namespace orvane {
 namespace {
-
-std::string key(const char *k)
-{
-    return std::string(k);
-}
 
 QString toQString(json::string_view s)
 {
@@ -157,33 +169,313 @@ void replaceNonFinite(json::value &root)
     }
 }
 
-// Reads the file; a missing file or a value that is not an object gives {}.
-// `damaged` tells the writer that an existing file could not be used.
-json::object readObject(bool *damaged = nullptr)
+// Reads one preference file as it is on disk; a missing file or a value that
+// is not an object gives {}. `damaged` tells the writer that an existing file
+// could not be used. Throws on an unreadable or malformed file.
+json::object readFileObject(const QString &path, bool *damaged)
 {
     if (damaged)
         *damaged = false;
-    try {
-        const QString path = AppPaths::uiPrefsFilePath();
-        QFile f(path);
-        if (!f.exists())
-            return {};
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("无法打开 %1：%2").arg(path, f.errorString()).toStdString());
-        const QByteArray bytes = f.readAll();
-        json::error_code ec;
-        json::value v = parsePrecisely(std::string_view(bytes.constData(), std::size_t(bytes.size())), ec);
-        if (ec)
-            throw std::runtime_error(ec.message());
-        if (!v.is_object()) {
-            if (damaged)
-                *damaged = true;
-            return {};
-        }
-        return std::move(v.as_object());
-    } catch (const std::exception &e) {
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly)) {
         if (damaged)
             *damaged = true;
+        throw std::runtime_error(QStringLiteral("无法打开 %1：%2").arg(path, f.errorString()).toStdString());
+    }
+    const QByteArray bytes = f.readAll();
+    json::error_code ec;
+    json::value v = parsePrecisely(std::string_view(bytes.constData(), std::size_t(bytes.size())), ec);
+    if (ec) {
+        if (damaged)
+            *damaged = true;
+        throw std::runtime_error(ec.message());
+    }
+    if (!v.is_object()) {
+        if (damaged)
+            *damaged = true;
+        return {};
+    }
+    return std::move(v.as_object());
+}
+
+// One queued change: a key and its new value.
+using Patch = std::pair<std::string, json::value>;
+
+// A file's queued changes, one per key in the order the keys were first
+// changed; a later change of a key replaces its value in place.
+struct Batch {
+    QString path;
+    std::vector<Patch> patches;
+    std::shared_ptr<QPromise<void>> done;
+    quint64 firstCall = 0; // the number of the first write call it holds
+
+    void set(std::string k, json::value v)
+    {
+        for (auto &p : patches) {
+            if (p.first == k) {
+                p.second = std::move(v);
+                return;
+            }
+        }
+        patches.emplace_back(std::move(k), std::move(v));
+    }
+};
+
+void applyPatches(json::object &o, const std::vector<Patch> &patches)
+{
+    for (const auto &[k, v] : patches)
+        o[k] = v;
+}
+
+QString errnoText(const char *what, const QString &path)
+{
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Writes bytes beside path under a temporary name no other writer uses
+// (<name>.<pid>-<n>.tmp, mode 600), syncs it, renames it over path and syncs
+// the folder, so a crash leaves either the old or the new file.
+void replaceDurably(const QString &path, const QByteArray &bytes)
+{
+    static std::atomic<quint64> sequence{0};
+    const QString folder = QFileInfo(path).absolutePath();
+    QString error;
+    if (!ensurePrivateDir(folder, &error))
+        throw std::runtime_error(error.toStdString());
+    const QString tmp = QStringLiteral("%1.%2-%3.tmp").arg(path).arg(qint64(::getpid())).arg(++sequence);
+    const QByteArray nativeTmp = QFile::encodeName(tmp);
+    const int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error(errnoText("open", tmp).toStdString());
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = ::fchmod(fd, 0600) == 0;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (!ok) {
+        error = errnoText("write", tmp);
+        ::close(fd);
+        ::unlink(nativeTmp.constData());
+        throw std::runtime_error(error.toStdString());
+    }
+    if (::close(fd) != 0 || ::rename(nativeTmp.constData(), QFile::encodeName(path).constData()) != 0) {
+        error = errnoText("rename", tmp);
+        ::unlink(nativeTmp.constData());
+        throw std::runtime_error(error.toStdString());
+    }
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Applies one batch to the file on disk. An existing file that cannot be read
+// as an object is moved aside first, so a damaged file is never silently lost.
+void writeBatch(const Batch &batch)
+{
+    try {
+        bool damaged = false;
+        json::object o;
+        try {
+            o = readFileObject(batch.path, &damaged);
+        } catch (const std::exception &e) {
+            AppLogger::instance().warn(QStringLiteral("读取 UI 偏好失败，使用默认值"), QString::fromUtf8(e.what()));
+        }
+        if (damaged && QFileInfo::exists(batch.path)) {
+            const QString aside = batch.path + QStringLiteral(".bad");
+            QFile::remove(aside);
+            if (!QFile::rename(batch.path, aside))
+                throw std::runtime_error("无法移开损坏的偏好文件");
+        }
+        applyPatches(o, batch.patches);
+        json::value whole(std::move(o));
+        replaceNonFinite(whole);
+        const std::string text = json::serialize(whole);
+        replaceDurably(batch.path, QByteArray(text.data(), qsizetype(text.size())));
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));
+    }
+}
+
+// The one background writer. Callers queue changes and go on; the writer
+// thread takes the queue front to back, one file replacement per batch, and
+// leaves at least kMinInterval between two replacements (at most four a
+// second) so that a slider dragged across its range costs a few writes, not
+// one per step.
+class PrefsWriter {
+public:
+    static constexpr std::chrono::milliseconds kMinInterval{250};
+
+    static PrefsWriter &instance()
+    {
+        static PrefsWriter writer;
+        return writer;
+    }
+
+    QFuture<void> enqueue(const QString &path, const char *k, json::value value)
+    {
+        QFuture<void> done;
+        bool wake = false;
+        {
+            std::lock_guard lock(m_mutex);
+            Batch *batch = nullptr;
+            for (auto &b : m_pending) {
+                if (b.path == path)
+                    batch = &b;
+            }
+            ++m_queued;
+            if (!batch) {
+                // The writer sleeps until there is a batch; with one queued
+                // already it is waiting for its time and needs no call.
+                wake = m_pending.empty();
+                m_pending.push_back(Batch{path, {}, std::make_shared<QPromise<void>>(), m_queued});
+                batch = &m_pending.back();
+                batch->done->start();
+            }
+            batch->set(std::string(k), std::move(value));
+            done = batch->done->future();
+        }
+        if (wake)
+            m_wake.notify_all();
+        return done;
+    }
+
+    // The file as reads see it: what is on disk, then the batch being
+    // written, then what is still queued.
+    void overlay(const QString &path, json::object &o)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_inFlight && m_inFlight->path == path)
+            applyPatches(o, m_inFlight->patches);
+        for (const auto &b : m_pending) {
+            if (b.path == path)
+                applyPatches(o, b.patches);
+        }
+    }
+
+    std::optional<QFuture<void>> lastPending()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pending.empty())
+            return m_pending.back().done->future();
+        if (m_inFlight)
+            return m_inFlight->done->future();
+        return std::nullopt;
+    }
+
+    void flush()
+    {
+        std::unique_lock lock(m_mutex);
+        const quint64 target = m_queued;
+        ++m_flushers;
+        m_wake.notify_all();
+        m_idle.wait(lock, [&] { return landed(target); });
+        --m_flushers;
+    }
+
+    UiPrefsWriteStats stats()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stats;
+    }
+
+private:
+    PrefsWriter()
+    {
+        // The logger must outlive the writer, which may still log while it
+        // drains at exit: make sure it exists first (and so goes last).
+        AppLogger::instance();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PrefsWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_wake.notify_all();
+        }
+        m_thread.join();
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_pending.empty() || m_stopping; });
+            if (m_pending.empty())
+                return;
+            // Let a burst gather, unless someone waits for the disk.
+            const auto due = m_lastWrite + kMinInterval;
+            m_wake.wait_until(lock, due, [&] { return m_flushers > 0 || m_stopping; });
+            m_inFlight = std::move(m_pending.front());
+            m_pending.pop_front();
+            lock.unlock();
+            writeBatch(*m_inFlight);
+            lock.lock();
+            m_lastWrite = std::chrono::steady_clock::now();
+            ++m_stats.fileWrites;
+            m_stats.lastWriter = std::this_thread::get_id();
+            auto done = std::move(m_inFlight->done);
+            m_inFlight.reset();
+            done->finish();
+            m_idle.notify_all();
+        }
+    }
+
+    // Whether every write call up to `call` has been attempted.
+    bool landed(quint64 call) const
+    {
+        if (m_inFlight && m_inFlight->firstCall <= call)
+            return false;
+        for (const auto &b : m_pending) {
+            if (b.firstCall <= call)
+                return false;
+        }
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Batch> m_pending;
+    std::optional<Batch> m_inFlight;
+    quint64 m_queued = 0; // write calls queued so far
+    int m_flushers = 0;
+    bool m_stopping = false;
+    std::chrono::steady_clock::time_point m_lastWrite{};
+    UiPrefsWriteStats m_stats;
+    std::thread m_thread;
+};
+
+// Reads the preference file as the writes made so far left it; any failure
+// is logged and gives {}.
+json::object readObject()
+{
+    try {
+        const QString path = AppPaths::uiPrefsFilePath();
+        json::object o;
+        try {
+            o = readFileObject(path, nullptr);
+        } catch (const std::exception &e) {
+            AppLogger::instance().warn(QStringLiteral("读取 UI 偏好失败，使用默认值"), QString::fromUtf8(e.what()));
+        }
+        PrefsWriter::instance().overlay(path, o);
+        return o;
+    } catch (const std::exception &e) {
         AppLogger::instance().warn(QStringLiteral("读取 UI 偏好失败，使用默认值"), QString::fromUtf8(e.what()));
         return {};
     }
@@ -276,36 +568,35 @@ std::optional<ThemeMode> envTheme()
     return std::nullopt;
 }
 
-// Sets one key and replaces the file. An existing file that cannot be read
-// as an object is moved aside first, so a damaged file is never silently lost.
-void patch(const char *k, json::value value)
+// The file's path for a write, without rebuilding it on every change of a
+// slider: the last HOME seen and its path are kept (on the calling thread).
+QString prefsPathForWrite()
+{
+    thread_local QByteArray lastHome;
+    thread_local QString lastPath;
+    const char *home = std::getenv("HOME");
+    if (!home || !*home || lastHome != home) {
+        lastPath = AppPaths::uiPrefsFilePath(); // throws without a home folder
+        lastHome = home;
+    }
+    return lastPath;
+}
+
+QCoro::Task<> alreadyDone()
+{
+    co_return;
+}
+
+// Queues the change of one key for the background writer; the caller's
+// thread never waits for the disk.
+QCoro::Task<> patched(const char *k, json::value value)
 {
     try {
-        bool damaged = false;
-        json::object o = readObject(&damaged);
-        const QString path = AppPaths::uiPrefsFilePath();
-        if (damaged && QFileInfo::exists(path)) {
-            const QString aside = path + QStringLiteral(".bad");
-            QFile::remove(aside);
-            if (!QFile::rename(path, aside))
-                throw std::runtime_error("无法移开损坏的偏好文件");
-        }
-        o[key(k)] = std::move(value);
-        json::value whole(std::move(o));
-        replaceNonFinite(whole);
-        const std::string text = json::serialize(whole);
-        QString error;
-        if (!writeFileAtomically(path, QByteArray(text.data(), qsizetype(text.size())), &error))
-            throw std::runtime_error(error.toStdString());
+        PrefsWriter::instance().enqueue(prefsPathForWrite(), k, std::move(value));
     } catch (const std::exception &e) {
         AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));
     }
-}
-
-QCoro::Task<> patched(const char *k, json::value value)
-{
-    patch(k, std::move(value));
-    co_return;
+    return alreadyDone();
 }
 
 // A typed write of a number that is not finite is refused: the key keeps its
@@ -341,6 +632,23 @@ json::object userMap(const char *k)
 }
 
 } // namespace
+
+QCoro::Task<> UiPrefs::whenWritten()
+{
+    auto last = PrefsWriter::instance().lastPending();
+    if (last)
+        co_await *last;
+}
+
+void UiPrefs::flush()
+{
+    PrefsWriter::instance().flush();
+}
+
+UiPrefsWriteStats UiPrefs::writeStats()
+{
+    return PrefsWriter::instance().stats();
+}
 
 QString themeModeName(ThemeMode mode)
 {
@@ -676,3 +984,15 @@ QCoro::Task<> UiPrefs::writeMacOsSetupGuideSeen(bool value)
 }
 
 } // namespace orvane
+
+namespace orvane::ui_prefs_reference {
+
+void writeCardOpacitySynchronously(double value)
+{
+    UiPrefs::flush();
+    Batch batch{AppPaths::uiPrefsFilePath(), {}, nullptr, 0};
+    batch.set("cardOpacity", value);
+    writeBatch(batch);
+}
+
+} // namespace orvane::ui_prefs_reference

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <thread>
 
 #include <qcoro/qcorotask.h>
 
@@ -50,13 +51,31 @@ struct UpdateSnooze {
     QDateTime until; // UTC
 };
 
+// What the background writer has done so far in this process.
+struct UiPrefsWriteStats {
+    quint64 fileWrites = 0;     // files replaced
+    std::thread::id lastWriter; // the thread of the last replacement
+};
+
 // The user-interface preference file, ui_prefs.json: one JSON object whose
 // top-level keys each hold one preference. Reads never fail (defaults on any
-// problem) and read the file anew each time; each write changes exactly one
-// key, keeps unknown keys, and replaces the file atomically. Writes are
-// applied in call order and never throw; the returned task is already done.
+// problem); each write changes exactly one key, keeps unknown keys, and
+// replaces the file atomically (through a temporary name of its own).
+//
+// Writes never touch the disk on the caller's thread: the change is queued
+// and one background writer applies the queue in call order. A burst of
+// changes to one key coalesces (the last value always lands), and the file is
+// replaced at most four times a second. Reads see every write made before
+// them: they read the file and lay the queued changes over it. The returned
+// task is already done; whenWritten() and flush() wait for the disk.
 class UiPrefs {
 public:
+    // Completes once every write made before the call has been attempted.
+    static QCoro::Task<> whenWritten();
+    // Blocks until every write made before the call has been attempted (exit).
+    static void flush();
+    static UiPrefsWriteStats writeStats();
+
     static ThemeMode readThemeMode();
     static QCoro::Task<> writeThemeMode(ThemeMode mode);
 

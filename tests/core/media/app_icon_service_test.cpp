@@ -2,6 +2,7 @@
 #include "core/networking/latch.h"
 #include "core/platform/platform_channels.h"
 #include "support/fake_channels.h"
+#include "support/log_capture.h"
 #include "support/run_until.h"
 
 #include <gtest/gtest.h>
@@ -129,32 +130,60 @@ TEST_F(AppIconServiceTest, SilentSyncAppliesEachLookOnce)
     EXPECT_EQ(host.calls, 2);
 }
 
-TEST_F(AppIconServiceTest, SilentSyncTriesAgainAfterAFailure)
+int iconFailureLines(const LogCapture &log)
 {
+    int n = 0;
+    for (const QString &line : log.texts())
+        n += line.contains(QStringLiteral("应用图标同步失败"));
+    return n;
+}
+
+// A look that could not be applied is logged once and not asked for again on
+// every frame; other looks are still tried.
+TEST_F(AppIconServiceTest, AFailedLookIsRememberedAndLoggedOnce)
+{
+    LogCapture log;
     SlowIconHost host(channels.registry);
     host.release->set();
     host.status = QStringLiteral("failed");
-    runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::dark));
-    runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::dark));
-    EXPECT_EQ(host.calls, 2);
+    for (int frame = 0; frame < 5; ++frame)
+        runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::dark));
+    EXPECT_EQ(host.calls, 1);
+    EXPECT_EQ(iconFailureLines(log), 1);
+
     host.status = QStringLiteral("unchanged");
+    runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::light));
+    runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::light));
+    EXPECT_EQ(host.calls, 2) << "unchanged counts as applied";
     runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::dark));
+    EXPECT_EQ(host.calls, 2) << "the failed look is not tried again";
+
+    AppIconService::resetSyncState();
     runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::pink, Brightness::dark));
-    EXPECT_EQ(host.calls, 3) << "unchanged counts as applied";
+    EXPECT_EQ(host.calls, 3);
 }
 
-TEST_F(AppIconServiceTest, SilentSyncPassesOtherFailuresOnAndClearsItsMark)
+TEST_F(AppIconServiceTest, WithoutAnIconServiceRebuildsNeitherRetryNorLogAgain)
 {
+    LogCapture log;
+    for (int frame = 0; frame < 5; ++frame)
+        runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::sky, Brightness::light));
+    EXPECT_EQ(iconFailureLines(log), 1);
+}
+
+TEST_F(AppIconServiceTest, OtherFailuresAreRememberedLikeHostErrorsAndNeverThrow)
+{
+    LogCapture log;
     int calls = 0;
     channels.registry.setMethodHandler(kIcon, [&](QString, QVariantMap) -> QCoro::Task<QVariant> {
         ++calls;
         throw std::runtime_error("host crashed");
     });
-    EXPECT_THROW(runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::lime, Brightness::light)),
-                 std::runtime_error);
-    EXPECT_THROW(runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::lime, Brightness::light)),
-                 std::runtime_error);
-    EXPECT_EQ(calls, 2);
+    EXPECT_NO_THROW(runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::lime, Brightness::light)));
+    EXPECT_NO_THROW(runUntil(AppIconService::syncSilentlyIfDesktop(AccentPreset::lime, Brightness::light)));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(iconFailureLines(log), 1);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("host crashed")));
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "core/storage/ui_prefs.h"
+#include "support/run_until.h"
 #include "support/temp_home.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTimeZone>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -24,7 +32,17 @@ protected:
         qunsetenv("ORVANE_CLIENT_ACCENT");
     }
     QString file() const { return home.appDir() + "/ui_prefs.json"; }
-    void store(const QByteArray &json) { writeFile(file(), json); }
+    // The file as on disk once every write so far has landed.
+    QByteArray onDisk() const
+    {
+        UiPrefs::flush();
+        return readFile(file());
+    }
+    void store(const QByteArray &json)
+    {
+        UiPrefs::flush();
+        writeFile(file(), json);
+    }
 };
 
 } // namespace
@@ -130,7 +148,7 @@ TEST_F(UiPrefsTest, WritesChangeOneKeyKeepOthersAndArePrivate)
     store(R"({"future":{"a":[1,2]},"themeMode":"light"})");
     UiPrefs::writeAccentPreset(AccentPreset::sky);
     UiPrefs::writeThemeMode(ThemeMode::dark);
-    EXPECT_EQ(readFile(file()), R"({"future":{"a":[1,2]},"themeMode":"dark","accentPreset":"sky"})");
+    EXPECT_EQ(onDisk(), R"({"future":{"a":[1,2]},"themeMode":"dark","accentPreset":"sky"})");
     EXPECT_EQ(fileMode(file()), 0600);
     EXPECT_EQ(fileMode(home.appDir()), 0700);
     // No temporary files are left beside it.
@@ -156,7 +174,7 @@ TEST_F(UiPrefsTest, PerUserEntries)
     EXPECT_EQ(UiPrefs::readPinnedConversations("u/1"), (QStringList{"c4", "c3", "c2", "c1"}));
     UiPrefs::writePinnedConversations("u/1", {});
     EXPECT_TRUE(UiPrefs::readPinnedConversations("u/1").isEmpty());
-    EXPECT_FALSE(readFile(file()).contains("u/1"));
+    EXPECT_FALSE(onDisk().contains("u/1"));
     EXPECT_EQ(UiPrefs::readPinnedConversations("u2"), QStringList{"x"});
 
     UiPrefs::writeActiveOrvane("u1", QString("o1"));
@@ -173,16 +191,18 @@ TEST_F(UiPrefsTest, DamagedFileIsMovedAsideBeforeWriting)
     store(damaged);
     EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::system);
     UiPrefs::writeCardOpacity(0.8);
+    UiPrefs::flush();
     EXPECT_EQ(readFile(file() + ".bad"), damaged);
-    EXPECT_FALSE(readFile(file()).contains("themeMode"));
+    EXPECT_FALSE(onDisk().contains("themeMode"));
     EXPECT_EQ(UiPrefs::readCardOpacity(), 0.8);
 
     // A file holding a JSON array reads as defaults and is also kept aside.
     store("[1,2]");
     EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
     UiPrefs::writeMacOsSetupGuideSeen(true);
+    UiPrefs::flush();
     EXPECT_EQ(readFile(file() + ".bad"), "[1,2]");
-    EXPECT_EQ(readFile(file()), R"({"macosSetupGuideSeen":true})");
+    EXPECT_EQ(onDisk(), R"({"macosSetupGuideSeen":true})");
 }
 
 // One number out of range must not cost the user every preference: nothing
@@ -192,7 +212,7 @@ TEST_F(UiPrefsTest, NonFiniteNumbersNeverReachTheFile)
     store(R"({"future":1e400,"nested":{"a":[-1e400,2]},"themeMode":"dark"})");
     EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
     UiPrefs::writeAccentPreset(AccentPreset::sky);
-    EXPECT_EQ(readFile(file()), R"({"future":null,"nested":{"a":[null,2]},"themeMode":"dark","accentPreset":"sky"})");
+    EXPECT_EQ(onDisk(), R"({"future":null,"nested":{"a":[null,2]},"themeMode":"dark","accentPreset":"sky"})");
     EXPECT_FALSE(QFileInfo::exists(file() + ".bad"));
 
     // Typed writes of infinity or NaN are refused; the stored value stays.
@@ -201,13 +221,13 @@ TEST_F(UiPrefsTest, NonFiniteNumbersNeverReachTheFile)
     UiPrefs::writeCardOpacity(0.75);
     UiPrefs::writeChatBubbleStyle(12, 14);
     UiPrefs::writeChatBackground("soft_sea", 0.1);
-    const QByteArray before = readFile(file());
+    const QByteArray before = onDisk();
     UiPrefs::writeCardOpacity(nan);
     UiPrefs::writeCardOpacity(-inf);
     UiPrefs::writeChatBubbleStyle(inf, 14);
     UiPrefs::writeChatBubbleStyle(12, nan);
     UiPrefs::writeChatBackground("doodle_sky", nan);
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(UiPrefs::readCardOpacity(), 0.75);
     EXPECT_EQ(UiPrefs::readChatBubbleStyle().radius, 12);
     EXPECT_EQ(UiPrefs::readChatBackground().presetId, "soft_sea");
@@ -223,7 +243,7 @@ TEST_F(UiPrefsTest, NumbersDoNotDriftAcrossWrites)
         store(QByteArray("{\"x\":") + QByteArray::number(v, 'g', 17) + "}");
         for (int round = 0; round < 3; ++round)
             UiPrefs::writeMacOsSetupGuideSeen(round % 2 == 0);
-        const QByteArray text = readFile(file());
+        const QByteArray text = onDisk();
         const QByteArray number = text.mid(5, text.indexOf(',') - 5);
         EXPECT_EQ(number.toDouble(), v) << text.constData();
     }
@@ -241,7 +261,7 @@ TEST_F(UiPrefsTest, DeeplyNestedFilesAreNotDamaged)
     EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
     UiPrefs::writeAccentPreset(AccentPreset::mint);
     EXPECT_FALSE(QFileInfo::exists(file() + ".bad"));
-    EXPECT_EQ(readFile(file()), R"({"themeMode":"dark","future":)" + deep + R"(,"accentPreset":"mint"})");
+    EXPECT_EQ(onDisk(), R"({"themeMode":"dark","future":)" + deep + R"(,"accentPreset":"mint"})");
 }
 
 TEST(UiPrefsNoHome, ReadsDefaultAndWritesNothing)
@@ -251,4 +271,108 @@ TEST(UiPrefsNoHome, ReadsDefaultAndWritesNothing)
     EXPECT_EQ(UiPrefs::readCardOpacity(), 1.0);
     UiPrefs::writeCardOpacity(0.6); // logged, swallowed
     qputenv("HOME", saved);
+}
+
+// The background writer: the caller never waits for the disk, a burst
+// coalesces, the order of writes holds, and nothing is lost at exit.
+TEST_F(UiPrefsTest, WritesLeaveTheCallersThreadAndReadsSeeThemAtOnce)
+{
+    const auto before = UiPrefs::writeStats();
+    UiPrefs::writeCardOpacity(0.61);
+    UiPrefs::writeThemeMode(ThemeMode::dark);
+    // Coherent before anything reached the disk.
+    EXPECT_EQ(UiPrefs::readCardOpacity(), 0.61);
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+    runUntil(UiPrefs::whenWritten());
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(file())).object(),
+              (QJsonObject{{"cardOpacity", 0.61}, {"themeMode", "dark"}}));
+    const auto after = UiPrefs::writeStats();
+    EXPECT_GT(after.fileWrites, before.fileWrites);
+    EXPECT_NE(after.lastWriter, std::this_thread::get_id()) << "a file was replaced on the caller's thread";
+    // Temporary names are the writer's own and none is left behind.
+    EXPECT_EQ(QDir(home.appDir()).entryList(QDir::Files), QStringList{"ui_prefs.json"});
+}
+
+TEST_F(UiPrefsTest, ABurstCoalescesAndTheLastValueLands)
+{
+    UiPrefs::flush();
+    const auto before = UiPrefs::writeStats();
+    double last = 0;
+    for (int i = 0; i <= 200; ++i) {
+        last = 0.5 + i * 0.0025;
+        UiPrefs::writeCardOpacity(last);
+        UiPrefs::writeThemeMode(i % 2 ? ThemeMode::light : ThemeMode::dark);
+    }
+    EXPECT_EQ(UiPrefs::readCardOpacity(), last);
+    EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object(), (QJsonObject{{"cardOpacity", 1.0}, {"themeMode", "dark"}}));
+    EXPECT_LE(UiPrefs::writeStats().fileWrites - before.fileWrites, 3u) << "402 writes, coalesced";
+}
+
+// Watched from another thread while the writes go on, the file only ever
+// shows a state the writes passed through in order: the second key is never
+// ahead of the first, and the first never more than one step ahead.
+TEST_F(UiPrefsTest, OrderAcrossKeysHoldsOnDisk)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::atomic<int> seen{0};
+    const QString path = file();
+    std::thread watcher([&] {
+        int lastFirst = -1;
+        while (!stop) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+            const QJsonArray a = o.value("recentEmoji").toArray();
+            const QJsonArray b = o.value("quickReactions").toArray();
+            if (a.isEmpty())
+                continue;
+            const int first = a.at(0).toString().toInt();
+            const int second = b.isEmpty() ? 0 : b.at(0).toString().toInt();
+            if (second > first || first > second + 1 || first < lastFirst)
+                ++bad;
+            lastFirst = first;
+            ++seen;
+        }
+    });
+    for (int i = 1; i <= 150; ++i) {
+        UiPrefs::writeRecentEmoji({QString::number(i)});
+        UiPrefs::writeQuickReactions({QString::number(i)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    UiPrefs::flush();
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(UiPrefs::readRecentEmoji(), QStringList{"150"});
+    EXPECT_EQ(UiPrefs::readQuickReactions(), QStringList{"150"});
+}
+
+namespace {
+const char *kExitChild = "ORVANE_UI_PREFS_EXIT_CHILD";
+}
+
+// Run only as the child of the test below: a change right before the process ends.
+TEST(UiPrefsExitChild, ChangesAndEnds)
+{
+    if (qEnvironmentVariableIsEmpty(kExitChild))
+        GTEST_SKIP() << "run by UiPrefsTest.AChangeRightBeforeExitIsKept";
+    UiPrefs::writeCardOpacity(0.66);
+    UiPrefs::writeAccentPreset(AccentPreset::mint);
+}
+
+TEST_F(UiPrefsTest, AChangeRightBeforeExitIsKept)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kExitChild), "1");
+    env.insert("HOME", home.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UiPrefsExitChild.*"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().constData();
+    EXPECT_EQ(QJsonDocument::fromJson(readFile(file())).object(),
+              (QJsonObject{{"cardOpacity", 0.66}, {"accentPreset", "mint"}}));
 }

@@ -1,4 +1,5 @@
 #include "core/providers/provider.h"
+#include "core/storage/ui_prefs.h"
 #include "design_statics.h"
 #include "shared/design/appearance/accent_preset_controller.h"
 #include "shared/design/appearance/ambient_backdrop_controller.h"
@@ -16,8 +17,22 @@ namespace {
 class AppearanceControllersTest : public test::DesignStaticsTest {
 protected:
     QString prefsPath() const { return home.appDir() + QStringLiteral("/ui_prefs.json"); }
-    QJsonObject prefs() const { return QJsonDocument::fromJson(test::readFile(prefsPath())).object(); }
-    void storePrefs(const QByteArray &json) { test::writeFile(prefsPath(), json); }
+    // Preference writes land in the background: wait for them before looking at the file.
+    QJsonObject prefs() const
+    {
+        UiPrefs::flush();
+        return QJsonDocument::fromJson(test::readFile(prefsPath())).object();
+    }
+    bool prefsWritten() const
+    {
+        UiPrefs::flush();
+        return QFile::exists(prefsPath());
+    }
+    void storePrefs(const QByteArray &json)
+    {
+        UiPrefs::flush();
+        test::writeFile(prefsPath(), json);
+    }
 
     test::TempHome home;
     ProviderContainer container;
@@ -49,7 +64,7 @@ TEST_F(AppearanceControllersTest, ThemeStyleSetKeepsMissingSideAndWritesOnlyChan
     c.set(QStringLiteral("day"), std::nullopt); // unchanged
     c.reset();                                  // already the defaults
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_FALSE(QFile::exists(prefsPath()));
+    EXPECT_FALSE(prefsWritten());
 
     c.set(std::nullopt, QStringLiteral("black"));
     EXPECT_EQ(changed.count(), 1);
@@ -86,7 +101,7 @@ TEST_F(AppearanceControllersTest, AccentPresetFromFileAndSetOnlyOnChange)
     QFile::remove(prefsPath());
     c.setPreset(AccentPreset::coral);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_FALSE(QFile::exists(prefsPath()));
+    EXPECT_FALSE(prefsWritten());
 
     c.setPreset(AccentPreset::sea);
     EXPECT_EQ(changed.count(), 1);
@@ -118,7 +133,7 @@ TEST_F(AppearanceControllersTest, AmbientBackdropDrivesTheSharedModeAndThePrefer
     QSignalSpy changed(&c, &AmbientBackdropController::changed);
 
     c.set(AmbientBackdropMode::home);
-    EXPECT_FALSE(QFile::exists(prefsPath()));
+    EXPECT_FALSE(prefsWritten());
     EXPECT_EQ(changed.count(), 0);
 
     c.set(AmbientBackdropMode::all);
