@@ -1,5 +1,7 @@
 #include "support/temp_home.h"
 
+#include "core/storage/ui_prefs.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -17,6 +19,9 @@ TempHome::TempHome()
 
 TempHome::~TempHome()
 {
+    // Preference writes land in the background: let them reach this HOME
+    // before it goes, or the writer would make its folders again.
+    orvane::UiPrefs::flush();
     if (m_hadPrevious)
         qputenv("HOME", m_previous);
     else
