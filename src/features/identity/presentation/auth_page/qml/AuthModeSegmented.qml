@@ -1,0 +1,84 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The switch between 登录 and 注册: a track with a sliding thumb.
+Rectangle {
+    id: root
+
+    property bool registerMode: false
+    signal picked(bool registerMode)
+
+    readonly property real segmentWidth: ((width > 0 ? width : 320) - 8) / 2
+
+    implicitWidth: 320
+    implicitHeight: 44
+    radius: 14
+    color: Tokens.palette.fill
+
+    Rectangle {
+        id: thumb
+        x: 4 + (root.registerMode ? root.segmentWidth : 0)
+        y: 4
+        width: root.segmentWidth
+        height: 36
+        radius: 11
+        color: Tokens.palette.card
+        Behavior on x {
+            enabled: AmbientMotion.accents
+            NumberAnimation {
+                duration: 260
+                easing.type: Easing.Bezier
+                easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+            }
+        }
+    }
+
+    Row {
+        x: 4
+        y: 4
+        Repeater {
+            model: [{ "label": "登录", "reg": false }, { "label": "注册", "reg": true }]
+            delegate: Item {
+                id: segment
+                required property var modelData
+                readonly property bool selected: segment.modelData.reg === root.registerMode
+                width: root.segmentWidth
+                height: 36
+                objectName: segment.modelData.reg ? "auth-mode-register" : "auth-mode-login"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: segment.modelData.label
+                Accessible.checked: segment.selected
+                Accessible.onPressAction: root.picked(segment.modelData.reg)
+                Keys.onReturnPressed: root.picked(segment.modelData.reg)
+                Keys.onSpacePressed: root.picked(segment.modelData.reg)
+                Keys.onLeftPressed: root.picked(false)
+                Keys.onRightPressed: root.picked(true)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 11
+                    color: "transparent"
+                    border.width: segment.activeFocus ? 2 : 0
+                    border.color: Tokens.palette.accent
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: segment.modelData.label
+                    font.pixelSize: 14
+                    font.weight: segment.selected ? Font.Bold : Font.Medium
+                    color: segment.selected ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
+                    textFormat: Text.PlainText
+                    Behavior on color {
+                        ColorAnimation { duration: 180 }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.picked(segment.modelData.reg)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Identity
+
+// A labelled sign-in field. A password field lets through only visible
+// ASCII (with a 4-second hint when something was dropped) and asks the host
+// for secure keyboard entry while it has focus.
+FocusScope {
+    id: root
+
+    property string label: ""
+    // The text as the page holds it; edits come back through edited().
+    property string value: ""
+    property string hint: ""
+    property string errorText: ""
+    property bool obscure: false
+    property bool password: false
+    property bool digitsOnly: false
+    property bool emailKeyboard: false
+    property int maxLength: 32767
+    property real letterSpacing: 0
+    property bool autofocus: false
+    property bool fieldEnabled: true
+    property Component suffix: null
+    readonly property string text: input.text
+    readonly property bool asciiHintShown: hintTimer.running
+    readonly property alias input: input
+
+    signal edited(string text)
+    signal submitted()
+
+    function showNonAsciiHint() {
+        hintTimer.restart()
+    }
+
+    implicitWidth: 320
+    implicitHeight: column.implicitHeight
+    activeFocusOnTab: false
+
+    onValueChanged: {
+        if (input.text !== root.value)
+            input.text = root.value
+    }
+    Component.onCompleted: {
+        input.text = root.value
+        if (root.autofocus)
+            input.forceActiveFocus()
+    }
+    Component.onDestruction: {
+        if (root.password)
+            AuthFields.syncSecureInput(false)
+    }
+
+    Timer {
+        id: hintTimer
+        interval: 4000
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 6
+
+        Text {
+            text: root.label
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Tokens.palette.textSecondary
+            textFormat: Text.PlainText
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 48
+            radius: 14
+            color: Tokens.palette.card
+            border.width: input.activeFocus ? 1.5 : 0
+            border.color: Tokens.palette.accent
+            opacity: root.fieldEnabled ? 1 : 0.6
+
+            TextField {
+                id: input
+                anchors.left: parent.left
+                anchors.right: suffixLoader.left
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 6
+                focus: true
+                enabled: root.fieldEnabled
+                background: null
+                color: Tokens.palette.textPrimary
+                placeholderText: root.hint
+                placeholderTextColor: Tokens.palette.textTertiary
+                selectionColor: Tokens.palette.accentSoft
+                font.pixelSize: 15
+                font.letterSpacing: root.letterSpacing
+                maximumLength: root.maxLength
+                echoMode: root.obscure ? TextInput.Password : TextInput.Normal
+                passwordCharacter: "•"
+                inputMethodHints: root.password ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase)
+                                  : root.digitsOnly ? Qt.ImhDigitsOnly
+                                  : root.emailKeyboard ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
+                validator: RegularExpressionValidator {
+                    regularExpression: root.digitsOnly ? /[0-9]*/ : /.*/
+                }
+                activeFocusOnTab: true
+                Accessible.name: root.label
+                Accessible.description: root.errorText
+
+                onTextEdited: {
+                    let next = input.text
+                    if (root.password) {
+                        const r = AuthFields.filterPassword(next, input.cursorPosition)
+                        if (r.rejected) {
+                            input.text = r.text
+                            input.cursorPosition = r.caret
+                            root.showNonAsciiHint()
+                            next = r.text
+                        }
+                    }
+                    root.edited(next)
+                }
+                onAccepted: root.submitted()
+                onActiveFocusChanged: {
+                    if (root.password)
+                        AuthFields.syncSecureInput(input.activeFocus)
+                }
+            }
+
+            Loader {
+                id: suffixLoader
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.suffix ? implicitWidth : 0
+                sourceComponent: root.suffix
+            }
+        }
+
+        Row {
+            id: message
+            readonly property string shown: root.errorText.length > 0 ? root.errorText
+                                            : (root.password && hintTimer.running
+                                               ? "密码仅支持英文、数字与符号，不能包含空格或中文。" : "")
+            visible: shown.length > 0
+            spacing: 6
+            width: parent.width
+
+            KitIcon {
+                name: "info"
+                size: 14
+                color: Tokens.palette.danger
+                width: 14
+                height: 14
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                objectName: root.objectName + "-message"
+                width: parent.width - 20
+                text: message.shown
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Tokens.palette.danger
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+}
