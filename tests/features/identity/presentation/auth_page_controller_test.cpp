@@ -20,7 +20,7 @@ protected:
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
         identity::registerIdentityPageProviders(page.container().registry());
-        watch = page.container().watch(identity::authPageProvider);
+        watch.emplace(page.container().watch(identity::authPageProvider));
         c = page.container().notifier(identity::authPageProvider);
         ASSERT_TRUE(c);
     }
@@ -56,7 +56,7 @@ protected:
 
     ManualClock clock; // before the service, which runs its delays on it
     PageHarness page;
-    std::shared_ptr<void> watch;
+    std::optional<ProviderSubscription<identity::AuthPageState>> watch;
     AuthPageController *c = nullptr;
 };
 
@@ -257,25 +257,31 @@ TEST_F(AuthPageControllerTest, PasswordResetRunsItsTwoStagesAndReturnsToSignIn)
     EXPECT_EQ(c->resetErrorDetail(), "错误码 VALIDATION_FAILED");
     EXPECT_EQ(page.service().requestCount("/auth/forgot-password"), 0);
 
-    // Stage one: the code is sent; the service's cooldown of 0 becomes one second.
-    answer("/auth/forgot-password", {{"cooldownSeconds", 0}});
+    // Stage one: the code is sent, with the service's cooldown.
     c->setEmail("reset@example.cn");
     c->sendReset();
     EXPECT_FALSE(c->hasResetError()) << "a new send clears the error";
+    EXPECT_TRUE(c->resetBusy());
     ASSERT_TRUE(idle());
     EXPECT_TRUE(c->resetCodeSent());
-    EXPECT_EQ(c->resendCountdown(), 1);
-    EXPECT_EQ(c->resetResendLead(), "1 秒后可重新发送");
-    page.service().removeRoute("POST", "/auth/forgot-password");
-    clock.advance(1000);
-    EXPECT_EQ(c->resendCountdown(), 0);
-
-    // A resend: the real route's cooldown, clamped (60).
-    c->resendReset();
-    ASSERT_TRUE(idle());
     EXPECT_EQ(c->resendCountdown(), 60);
     const QString code = page.service().accounts().resetCode("reset@example.cn");
     ASSERT_FALSE(code.isEmpty());
+
+    // Resends clamp the cooldown: 0 gives one second, 5000 gives 900.
+    for (const auto &[cooldown, countdown] : std::vector<std::pair<int, int>>{{0, 1}, {5000, 900}, {-7, 1}}) {
+        SCOPED_TRACE(cooldown);
+        answer("/auth/forgot-password", {{"cooldownSeconds", cooldown}});
+        c->startResendCountdown(0);
+        c->resendReset();
+        EXPECT_TRUE(c->resending());
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(c->resendCountdown(), countdown);
+    }
+    EXPECT_EQ(c->resetResendLead(), "1 秒后可重新发送");
+    clock.advance(1000);
+    EXPECT_EQ(c->resendCountdown(), 0);
+    EXPECT_EQ(c->resetResendLead(), "没有收到重置码？");
 
     // Stage two: local checks first, nothing sent.
     c->setCode("12345");

@@ -38,7 +38,7 @@ Column {
             errorText: root.controller.displayNameError
             onEdited: (text) => root.controller.displayName = text
             onSubmitted: emailField.forceActiveFocus()
-            KeyNavigation.tab: emailField
+            tabTarget: emailField
         }
         Item {
             objectName: "auth-no-name"
@@ -57,7 +57,7 @@ Column {
         errorText: root.controller.emailError
         onEdited: (text) => root.controller.email = text
         onSubmitted: passwordField.forceActiveFocus()
-        KeyNavigation.tab: passwordField
+        tabTarget: passwordField
     }
 
     V2AuthField {
@@ -72,7 +72,7 @@ Column {
         errorText: root.controller.passwordError
         onEdited: (text) => root.controller.password = text
         onSubmitted: root.controller.submit()
-        KeyNavigation.tab: submitButton
+        tabTarget: submitButton
         suffix: Component {
             Item {
                 implicitWidth: 32

@@ -34,51 +34,59 @@ Rectangle {
         }
     }
 
+    component Segment: Item {
+        id: segment
+        required property string label
+        required property bool reg
+        readonly property bool selected: segment.reg === root.registerMode
+        width: root.segmentWidth
+        height: 36
+        activeFocusOnTab: true
+        Accessible.role: Accessible.PageTab
+        Accessible.name: segment.label
+        Accessible.checked: segment.selected
+        Accessible.onPressAction: root.picked(segment.reg)
+        Keys.onReturnPressed: root.picked(segment.reg)
+        Keys.onSpacePressed: root.picked(segment.reg)
+        Keys.onLeftPressed: root.picked(false)
+        Keys.onRightPressed: root.picked(true)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 11
+            color: "transparent"
+            border.width: segment.activeFocus ? 2 : 0
+            border.color: Tokens.palette.accent
+        }
+        Text {
+            anchors.centerIn: parent
+            text: segment.label
+            font.pixelSize: 14
+            font.weight: segment.selected ? Font.Bold : Font.Medium
+            color: segment.selected ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
+            textFormat: Text.PlainText
+            Behavior on color {
+                ColorAnimation { duration: 180 }
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.picked(segment.reg)
+        }
+    }
+
     Row {
         x: 4
         y: 4
-        Repeater {
-            model: [{ "label": "登录", "reg": false }, { "label": "注册", "reg": true }]
-            delegate: Item {
-                id: segment
-                required property var modelData
-                readonly property bool selected: segment.modelData.reg === root.registerMode
-                width: root.segmentWidth
-                height: 36
-                objectName: segment.modelData.reg ? "auth-mode-register" : "auth-mode-login"
-                activeFocusOnTab: true
-                Accessible.role: Accessible.PageTab
-                Accessible.name: segment.modelData.label
-                Accessible.checked: segment.selected
-                Accessible.onPressAction: root.picked(segment.modelData.reg)
-                Keys.onReturnPressed: root.picked(segment.modelData.reg)
-                Keys.onSpacePressed: root.picked(segment.modelData.reg)
-                Keys.onLeftPressed: root.picked(false)
-                Keys.onRightPressed: root.picked(true)
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 11
-                    color: "transparent"
-                    border.width: segment.activeFocus ? 2 : 0
-                    border.color: Tokens.palette.accent
-                }
-                Text {
-                    anchors.centerIn: parent
-                    text: segment.modelData.label
-                    font.pixelSize: 14
-                    font.weight: segment.selected ? Font.Bold : Font.Medium
-                    color: segment.selected ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
-                    textFormat: Text.PlainText
-                    Behavior on color {
-                        ColorAnimation { duration: 180 }
-                    }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.picked(segment.modelData.reg)
-                }
-            }
+        Segment {
+            objectName: "auth-mode-login"
+            label: "登录"
+            reg: false
+        }
+        Segment {
+            objectName: "auth-mode-register"
+            label: "注册"
+            reg: true
         }
     }
 }

@@ -88,6 +88,7 @@ Item {
             Loader {
                 id: viewLoader
                 width: parent.width
+                active: root.controller !== null
                 sourceComponent: root.view === "verify" ? verifyView : root.view === "reset" ? resetView : mainView
                 onLoaded: {
                     if (AmbientMotion.enabled) {

@@ -68,7 +68,7 @@ Column {
         value: root.controller.code
         onEdited: (text) => root.controller.code = text
         onSubmitted: newPasswordField.forceActiveFocus()
-        KeyNavigation.tab: newPasswordField
+        tabTarget: newPasswordField
     }
 
     V2AuthField {
@@ -83,7 +83,7 @@ Column {
         value: root.controller.newPassword
         onEdited: (text) => root.controller.newPassword = text
         onSubmitted: root.controller.submitReset()
-        KeyNavigation.tab: resetButton
+        tabTarget: resetButton
     }
 
     AuthErrorCard {

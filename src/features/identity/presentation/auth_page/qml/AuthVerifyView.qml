@@ -126,7 +126,7 @@ Column {
         errorText: root.controller.codeError
         onEdited: (text) => root.controller.code = text
         onSubmitted: root.controller.verifyCode()
-        KeyNavigation.tab: verifyButton
+        tabTarget: verifyButton
     }
 
     AuthErrorCard {

@@ -24,6 +24,8 @@ FocusScope {
     property bool autofocus: false
     property bool fieldEnabled: true
     property Component suffix: null
+    // Where Tab goes from this field (the next field in tree order when none).
+    property Item tabTarget: null
     readonly property string text: input.text
     readonly property bool asciiHintShown: hintTimer.running
     readonly property alias input: input
@@ -122,6 +124,14 @@ FocusScope {
                     root.edited(next)
                 }
                 onAccepted: root.submitted()
+                Keys.onTabPressed: (event) => {
+                    if (root.tabTarget) {
+                        root.tabTarget.forceActiveFocus(Qt.TabFocusReason)
+                        event.accepted = true
+                    } else {
+                        event.accepted = false
+                    }
+                }
                 onActiveFocusChanged: {
                     if (root.password)
                         AuthFields.syncSecureInput(input.activeFocus)
