@@ -54,6 +54,13 @@ TEST(AsciiPasswordFilter, KeepsVisibleAsciiAndMovesTheCaretBackByWhatWasRemovedB
     }
 }
 
+TEST(DigitFilter, KeepsAsciiDigitsOnly)
+{
+    EXPECT_EQ(filterDigits("12a3 4", 6), (AsciiFilterResult{"1234", 4, true}));
+    EXPECT_EQ(filterDigits(QString::fromUtf8("１2"), 2), (AsciiFilterResult{"2", 1, true})) << "full-width digits are no code";
+    EXPECT_EQ(filterDigits("123456", 3), (AsciiFilterResult{"123456", 3, false}));
+}
+
 TEST(ResendCountdown, ClampsTheServicesDelayAndWordsTheRow)
 {
     for (const auto &[in, out] : std::vector<std::pair<int, int>>{

@@ -20,4 +20,7 @@ struct AsciiFilterResult {
 // same kept character; it never leaves 0..length.
 AsciiFilterResult filterAsciiPassword(const QString &text, int caret);
 
+// The same for the code fields: ASCII digits only.
+AsciiFilterResult filterDigits(const QString &text, int caret);
+
 } // namespace orvane::identity

@@ -24,12 +24,33 @@ QCoro::Task<> sendSecureInput(bool enabled)
 
 } // namespace
 
-QVariantMap AuthFields::filterPassword(const QString &text, int caret)
+int AuthFields::passwordHints() const
 {
-    const AsciiFilterResult r = filterAsciiPassword(text, caret);
-    return {{QStringLiteral("text"), r.text},
-            {QStringLiteral("caret"), r.caret},
-            {QStringLiteral("rejected"), r.rejected}};
+    return Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+}
+
+int AuthFields::digitHints() const
+{
+    return Qt::ImhDigitsOnly;
+}
+
+int AuthFields::emailHints() const
+{
+    return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase;
+}
+
+bool AuthFields::filterEdit(QObject *input, bool password, bool digitsOnly)
+{
+    if (!input || (!password && !digitsOnly))
+        return false;
+    const QString text = input->property("text").toString();
+    const int caret = input->property("cursorPosition").toInt();
+    const AsciiFilterResult r = password ? filterAsciiPassword(text, caret) : filterDigits(text, caret);
+    if (!r.rejected)
+        return false;
+    input->setProperty("text", r.text);
+    input->setProperty("cursorPosition", r.caret);
+    return password;
 }
 
 void AuthFields::syncSecureInput(bool enabled)

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -10,16 +9,25 @@ class QJSEngine;
 
 namespace orvane::identity {
 
-// What the sign-in fields ask of C++: the password filter and the host's
-// secure keyboard entry.
+// What the sign-in fields ask of C++: the input filters, the input-method
+// hints, and the host's secure keyboard entry.
 class AuthFields : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int passwordHints READ passwordHints CONSTANT FINAL)
+    Q_PROPERTY(int digitHints READ digitHints CONSTANT FINAL)
+    Q_PROPERTY(int emailHints READ emailHints CONSTANT FINAL)
 
 public:
-    // {text, caret, rejected} of filterAsciiPassword.
-    Q_INVOKABLE static QVariantMap filterPassword(const QString &text, int caret);
+    int passwordHints() const;
+    int digitHints() const;
+    int emailHints() const;
+
+    // Filters the edit just made in a text input (its text and cursorPosition):
+    // visible ASCII for a password field, digits for a code field. True when a
+    // password field dropped something (it then shows its ASCII hint).
+    Q_INVOKABLE static bool filterEdit(QObject *input, bool password, bool digitsOnly);
     // setSecureTextInput {enabled} on orvane/macos_setup, not waited for; a
     // failing or missing host changes nothing.
     Q_INVOKABLE static void syncSecureInput(bool enabled);

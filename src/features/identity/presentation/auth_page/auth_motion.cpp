@@ -1,6 +1,5 @@
 #include "features/identity/presentation/auth_page/auth_motion.h"
 
-#include <QQmlEngine>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -51,30 +50,43 @@ BrandAura brandAura(double t, bool dark, bool animationsDisabled)
     return a;
 }
 
-QVariantMap AuthMotion::splash(double v)
+void SplashMotion::setProgress(double v)
 {
-    const SplashFrame f = splashFrame(v);
-    return {{QStringLiteral("markOpacity"), f.markOpacity}, {QStringLiteral("markScale"), f.markScale},
-            {QStringLiteral("markDrop"), f.markDrop},       {QStringLiteral("wingX"), f.wingX},
-            {QStringLiteral("wingY"), f.wingY},             {QStringLiteral("wingScale"), f.wingScale},
-            {QStringLiteral("textOpacity"), f.textOpacity}, {QStringLiteral("textDrop"), f.textDrop}};
+    if (v == m_progress)
+        return;
+    m_progress = v;
+    m_frame = splashFrame(v);
+    emit changed();
 }
 
-QVariantMap AuthMotion::aura(double t, bool dark, bool animationsDisabled)
+void BrandAuraMotion::setT(double t)
 {
-    const BrandAura a = brandAura(t, dark, animationsDisabled);
-    return {{QStringLiteral("accentAlpha"), a.accentAlpha},
-            {QStringLiteral("goldAlpha"), a.goldAlpha},
-            {QStringLiteral("markLift"), a.markLift},
-            {QStringLiteral("wingY"), a.wingY},
-            {QStringLiteral("wingScale"), a.wingScale}};
+    if (t == m_t)
+        return;
+    m_t = t;
+    recompute();
 }
 
-AuthMotion *AuthMotion::create(QQmlEngine *, QJSEngine *)
+void BrandAuraMotion::setDark(bool dark)
 {
-    static AuthMotion *motion = new AuthMotion;
-    QQmlEngine::setObjectOwnership(motion, QQmlEngine::CppOwnership);
-    return motion;
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    recompute();
+}
+
+void BrandAuraMotion::setStill(bool still)
+{
+    if (still == m_still)
+        return;
+    m_still = still;
+    recompute();
+}
+
+void BrandAuraMotion::recompute()
+{
+    m_aura = brandAura(m_t, m_dark, m_still);
+    emit changed();
 }
 
 } // namespace orvane::identity

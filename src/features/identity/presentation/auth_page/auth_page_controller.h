@@ -150,6 +150,19 @@ private:
 inline const NotifierProvider<AuthPageController> authPageProvider{QStringLiteral("authPage"), AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(AuthPageHandle, orvane::identity::AuthPageController, authPageProvider)
 
+// The page's handle, bound as soon as the page begins to be made rather than
+// when it is complete, so the views' bindings see the controller from their
+// first evaluation (the page has no key to wait for).
+class AuthPageSource : public orvane::identity::AuthPageHandle {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using AuthPageHandle::AuthPageHandle;
+    void classBegin() override { AuthPageHandle::componentComplete(); }
+    void componentComplete() override {}
+};
+
 // Every provider of the identity pages, for start-up and for tests.
 void registerIdentityPageProviders(ProviderRegistry &registry);
 

@@ -10,17 +10,23 @@ Item {
     property bool compact: false
     readonly property real markSize: root.compact ? 64 : 84
     property real t: 0.5
-    readonly property var aura: AuthMotion.aura(root.t, Tokens.isDark, AmbientMotion.platformDisablesAnimations)
+    BrandAuraMotion {
+        id: aura
+        t: root.t
+        dark: Tokens.isDark
+        still: !AmbientMotion.accents
+    }
 
     implicitWidth: Math.max(column.implicitWidth, root.markSize * 2.6)
     implicitHeight: column.implicitHeight
 
-    SequentialAnimation on t {
+    // Forward and back, 3600 ms each way; at rest at 0.5.
+    SequentialAnimation {
         running: AmbientMotion.enabled && root.visible
         loops: Animation.Infinite
-        NumberAnimation { from: 0.5; to: 1; duration: 1800 }
-        NumberAnimation { from: 1; to: 0; duration: 3600 }
-        NumberAnimation { from: 0; to: 0.5; duration: 1800 }
+        NumberAnimation { target: root; property: "t"; from: 0.5; to: 1; duration: 1800 }
+        NumberAnimation { target: root; property: "t"; from: 1; to: 0; duration: 3600 }
+        NumberAnimation { target: root; property: "t"; from: 0; to: 0.5; duration: 1800 }
         onRunningChanged: {
             if (!running)
                 root.t = 0.5
@@ -44,10 +50,10 @@ Item {
                 y: (markBox.height - side) / 2 + 0.08 * root.markSize
                 width: side
                 height: side
-                RadialGlow {
+                AuthGlow {
                     anchors.fill: parent
                     tint: Tokens.palette.accent
-                    alpha: root.aura.accentAlpha
+                    alpha: aura.accentAlpha
                     middle: 0.45
                     middleShare: 0.36
                 }
@@ -58,10 +64,10 @@ Item {
                 y: (markBox.height - side) / 2 - 0.22 * root.markSize
                 width: side
                 height: side
-                RadialGlow {
+                AuthGlow {
                     anchors.fill: parent
                     tint: "#F4C452"
-                    alpha: root.aura.goldAlpha
+                    alpha: aura.goldAlpha
                     middle: 0.42
                     middleShare: 0.32
                 }
@@ -69,10 +75,10 @@ Item {
             OrvaneMark {
                 width: root.markSize
                 height: root.markSize
-                y: root.aura.markLift
+                y: aura.markLift
                 size: root.markSize
-                wingOffset: Qt.point(0, root.aura.wingY)
-                wingScale: root.aura.wingScale
+                wingOffset: Qt.point(0, aura.wingY)
+                wingScale: aura.wingScale
             }
         }
 

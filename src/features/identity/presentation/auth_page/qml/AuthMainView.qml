@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 import Orvane.Identity
 
 // The sign-in and registration form.
@@ -12,6 +11,26 @@ Column {
 
     objectName: "auth-main"
     spacing: 16
+
+    // A change of view cross-fades in (at once with reduced motion).
+    onVisibleChanged: {
+        if (!root.visible)
+            return
+        if (AmbientMotion.enabled) {
+            root.opacity = 0
+            fadeIn.restart()
+        }
+    }
+    NumberAnimation {
+        id: fadeIn
+        target: root
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 240
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+    }
 
     AuthModeSegmented {
         width: parent.width
@@ -73,31 +92,8 @@ Column {
         onEdited: (text) => root.controller.password = text
         onSubmitted: root.controller.submit()
         tabTarget: submitButton
-        suffix: Component {
-            Item {
-                implicitWidth: 32
-                implicitHeight: 32
-                objectName: "auth-password-eye"
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: root.controller.passwordHidden ? "显示密码" : "隐藏密码"
-                Accessible.onPressAction: root.controller.togglePasswordHidden()
-                Keys.onReturnPressed: root.controller.togglePasswordHidden()
-                Keys.onSpacePressed: root.controller.togglePasswordHidden()
-                AuthGlyph {
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    name: root.controller.passwordHidden ? "eye" : "eye-off"
-                    color: Tokens.palette.textTertiary
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.controller.togglePasswordHidden()
-                }
-            }
-        }
+        eyeToggle: true
+        onEyeToggled: root.controller.togglePasswordHidden()
     }
 
     AuthErrorCard {
@@ -115,7 +111,7 @@ Column {
         label: root.controller.registerMode ? "创建账号" : "登录"
         loadingLabel: "正在核验…"
         loading: root.controller.busy
-        action: () => root.controller.submit()
+        onTapped: root.controller.submit()
     }
 
     Item {

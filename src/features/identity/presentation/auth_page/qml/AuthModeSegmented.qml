@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 
 // The switch between 登录 and 注册: a track with a sliding thumb.
 Rectangle {

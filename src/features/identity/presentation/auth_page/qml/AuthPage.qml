@@ -17,7 +17,7 @@ Item {
     // The legal documents are the router's to open.
     signal legalDocumentRequested(string documentId)
 
-    AuthPageHandle {
+    AuthPageSource {
         id: handle
     }
 
@@ -53,12 +53,12 @@ Item {
 
         Item {
             id: content
+            property real rise: 14
             width: Math.min(root.wide ? 820 : 440, scroller.width)
-            height: cardLoader.item ? cardLoader.item.height : 0
+            height: root.wide ? splitCard.height : narrowColumn.height
             x: (scroller.width - width) / 2
             y: Math.max(0, (scroller.height - height) / 2) + content.rise
             opacity: 0
-            property real rise: 14
 
             ParallelAnimation {
                 running: true
@@ -66,142 +66,112 @@ Item {
                 NumberAnimation { target: content; property: "rise"; from: 14; to: 0; duration: AmbientMotion.accents ? 420 : 0; easing.type: Easing.OutCubic }
             }
 
-            Loader {
-                id: cardLoader
-                width: parent.width
-                sourceComponent: root.wide ? splitCard : narrowColumn
-            }
-        }
-    }
-
-    Component {
-        id: viewComponent
-        Item {
-            id: holder
-            property bool wideLayout: false
-            width: parent ? parent.width : 0
-            height: viewLoader.item ? viewLoader.item.implicitHeight : 0
-            Behavior on height {
-                enabled: AmbientMotion.enabled
-                NumberAnimation { duration: 280; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
-            }
-            Loader {
-                id: viewLoader
-                width: parent.width
-                active: root.controller !== null
-                sourceComponent: root.view === "verify" ? verifyView : root.view === "reset" ? resetView : mainView
-                onLoaded: {
-                    if (AmbientMotion.enabled) {
-                        viewLoader.opacity = 0
-                        fadeIn.restart()
-                    }
-                }
-            }
-            NumberAnimation {
-                id: fadeIn
-                target: viewLoader
-                property: "opacity"
-                from: 0
-                to: 1
-                duration: 240
-                easing.type: Easing.Bezier
-                easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
-            }
-            Component {
-                id: mainView
-                AuthMainView {
-                    controller: root.controller
-                    onLegalDocumentRequested: (id) => root.legalDocumentRequested(id)
-                }
-            }
-            Component {
-                id: verifyView
-                AuthVerifyView {
-                    controller: root.controller
-                    wide: holder.wideLayout
-                }
-            }
-            Component {
-                id: resetView
-                AuthResetView {
-                    controller: root.controller
-                    wide: holder.wideLayout
-                }
-            }
-        }
-    }
-
-    Component {
-        id: splitCard
-        Rectangle {
-            objectName: "desktop-auth-split-card"
-            width: parent ? parent.width : 0
-            height: Math.max(440, wideView.height + 72)
-            radius: 28
-            color: Tokens.palette.card
-            border.width: 1
-            border.color: Tokens.palette.border
-            clip: true
-
+            // Wide: the brand panel on the left of one card.
             Rectangle {
-                id: brandColumn
-                width: 320
-                height: parent.height
+                id: splitCard
+                objectName: "desktop-auth-split-card"
+                visible: root.wide
+                width: parent.width
+                height: Math.max(440, viewHost.height + 72)
                 radius: 28
-                color: Tokens.palette.panel
-                Rectangle {
-                    anchors.right: parent.right
-                    width: 28
-                    height: parent.height
-                    color: Tokens.palette.panel
-                }
-                Rectangle {
-                    anchors.right: parent.right
-                    width: 1
-                    height: parent.height
-                    color: Tokens.palette.divider
-                }
-                AuthBrandPanel {
-                    anchors.centerIn: parent
-                    compact: false
-                }
-            }
-            Loader {
-                id: wideView
-                x: brandColumn.width + 40
-                y: Math.max(36, (parent.height - height) / 2)
-                width: parent.width - brandColumn.width - 80
-                height: item ? item.height : 0
-                sourceComponent: viewComponent
-                onLoaded: wideView.item.wideLayout = true
-            }
-        }
-    }
-
-    Component {
-        id: narrowColumn
-        Column {
-            width: parent ? parent.width : 0
-            spacing: 20
-            AuthBrandPanel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                compact: true
-            }
-            Rectangle {
-                objectName: "auth-card"
-                width: parent.width
-                height: narrowView.height + 48
-                radius: 24
                 color: Tokens.palette.card
                 border.width: 1
                 border.color: Tokens.palette.border
-                Loader {
-                    id: narrowView
-                    x: 24
-                    y: 24
-                    width: parent.width - 48
-                    height: item ? item.height : 0
-                    sourceComponent: viewComponent
+
+                Rectangle {
+                    id: brandColumn
+                    width: 320
+                    height: parent.height
+                    radius: 28
+                    color: Tokens.palette.panel
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: 28
+                        height: parent.height
+                        color: Tokens.palette.panel
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        width: 1
+                        height: parent.height
+                        color: Tokens.palette.divider
+                    }
+                    AuthBrandPanel {
+                        anchors.centerIn: parent
+                        visible: root.wide
+                        compact: false
+                    }
+                }
+                Item {
+                    id: wideSlot
+                    x: brandColumn.width + 40
+                    y: Math.max(36, (parent.height - height) / 2)
+                    width: parent.width - brandColumn.width - 80
+                    height: viewHost.height
+                }
+            }
+
+            // Narrow: the compact brand above the card.
+            Column {
+                id: narrowColumn
+                visible: !root.wide
+                width: parent.width
+                spacing: 20
+                AuthBrandPanel {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: !root.wide
+                    compact: true
+                }
+                Rectangle {
+                    objectName: "auth-card"
+                    width: parent.width
+                    height: viewHost.height + 48
+                    radius: 24
+                    color: Tokens.palette.card
+                    border.width: 1
+                    border.color: Tokens.palette.border
+                    Item {
+                        id: narrowSlot
+                        x: 24
+                        y: 24
+                        width: parent.width - 48
+                        height: viewHost.height
+                    }
+                }
+            }
+
+            // The one view, in whichever card the layout shows.
+            Item {
+                id: viewHost
+                parent: root.wide ? wideSlot : narrowSlot
+                width: parent ? parent.width : 0
+                height: root.view === "verify" ? verifyView.implicitHeight
+                        : root.view === "reset" ? resetView.implicitHeight : mainView.implicitHeight
+                Behavior on height {
+                    enabled: AmbientMotion.enabled
+                    NumberAnimation { duration: 280; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+                }
+
+                AuthMainView {
+                    id: mainView
+                    width: parent.width
+                    visible: root.view === "main"
+                    controller: root.controller
+                    onLegalDocumentRequested: (id) => root.legalDocumentRequested(id)
+                }
+                AuthVerifyView {
+                    id: verifyView
+                    width: parent.width
+                    visible: root.view === "verify"
+                    controller: root.controller
+                    wide: root.wide
+                }
+                AuthResetView {
+                    id: resetView
+                    width: parent.width
+                    visible: root.view === "reset"
+                    controller: root.controller
+                    wide: root.wide
                 }
             }
         }

@@ -9,15 +9,16 @@ Item {
     property string label: ""
     property string loadingLabel: ""
     property bool loading: false
-    property var action: null
-    readonly property bool interactive: typeof root.action === "function" && !root.loading
+    // Without an action the button is drawn faint and ignores taps.
+    property bool hasAction: true
+    readonly property bool interactive: root.hasAction && !root.loading
     readonly property string shownText: root.loading ? root.loadingLabel : root.label
 
+    signal tapped()
+
     function activate() {
-        if (!root.interactive)
-            return
-        const fn = root.action
-        fn()
+        if (root.interactive)
+            root.tapped()
     }
 
     implicitWidth: 320

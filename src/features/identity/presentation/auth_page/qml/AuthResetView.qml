@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 import Orvane.Identity
 
 // Password reset: the address first, then the code and the new password.
@@ -13,6 +12,27 @@ Column {
 
     objectName: "auth-reset"
     spacing: 14
+
+    // A change of view cross-fades in (at once with reduced motion).
+    onVisibleChanged: {
+        if (!root.visible)
+            return
+        if (AmbientMotion.enabled) {
+            root.opacity = 0
+            fadeIn.restart()
+        }
+        emailField.input.forceActiveFocus()
+    }
+    NumberAnimation {
+        id: fadeIn
+        target: root
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 240
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+    }
 
     AuthIconBadge {
         icon: "lock-reset"
@@ -44,7 +64,6 @@ Column {
         hint: "name@example.com"
         emailKeyboard: true
         fieldEnabled: !root.secondStage
-        autofocus: true
         value: root.controller.email
         onEdited: (text) => root.controller.email = text
         onSubmitted: {
@@ -101,7 +120,12 @@ Column {
         label: root.secondStage ? "重置密码" : "发送重置码"
         loadingLabel: "处理中…"
         loading: root.controller.resetBusy
-        action: () => root.secondStage ? root.controller.submitReset() : root.controller.sendReset()
+        onTapped: {
+            if (root.secondStage)
+                root.controller.submitReset()
+            else
+                root.controller.sendReset()
+        }
     }
 
     AuthResendRow {

@@ -7,8 +7,11 @@ import Orvane.Identity
 Item {
     id: root
 
-    property real progress: AmbientMotion.platformDisablesAnimations ? 1 : 0
-    readonly property var frame: AuthMotion.splash(root.progress)
+    property real progress: !AmbientMotion.accents ? 1 : 0
+    SplashMotion {
+        id: frame
+        progress: root.progress
+    }
 
     objectName: "auth-splash"
 
@@ -21,7 +24,7 @@ Item {
     }
 
     NumberAnimation on progress {
-        running: !AmbientMotion.platformDisablesAnimations
+        running: !!AmbientMotion.accents
         from: 0
         to: 1
         duration: 820
@@ -36,17 +39,17 @@ Item {
             width: 84
             height: 84
             size: 84
-            opacity: root.frame.markOpacity
-            scale: root.frame.markScale
-            transform: Translate { y: root.frame.markDrop }
-            wingOffset: Qt.point(root.frame.wingX, root.frame.wingY)
-            wingScale: root.frame.wingScale
+            opacity: frame.markOpacity
+            scale: frame.markScale
+            transform: Translate { y: frame.markDrop }
+            wingOffset: Qt.point(frame.wingX, frame.wingY)
+            wingScale: frame.wingScale
         }
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 6
-            opacity: root.frame.textOpacity
-            transform: Translate { y: root.frame.textDrop }
+            opacity: frame.textOpacity
+            transform: Translate { y: frame.textDrop }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "岚驿"

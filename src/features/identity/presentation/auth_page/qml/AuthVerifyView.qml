@@ -13,6 +13,27 @@ Column {
     objectName: "auth-verify"
     spacing: 14
 
+    // A change of view cross-fades in (at once with reduced motion).
+    onVisibleChanged: {
+        if (!root.visible)
+            return
+        if (AmbientMotion.enabled) {
+            root.opacity = 0
+            fadeIn.restart()
+        }
+        codeField.input.forceActiveFocus()
+    }
+    NumberAnimation {
+        id: fadeIn
+        target: root
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: 240
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+    }
+
     AuthIconBadge {
         icon: "mail-unread"
         Accessible.ignored: true
@@ -121,7 +142,6 @@ Column {
         digitsOnly: true
         maxLength: 6
         letterSpacing: 6
-        autofocus: true
         value: root.controller.code
         errorText: root.controller.codeError
         onEdited: (text) => root.controller.code = text
@@ -144,7 +164,7 @@ Column {
         label: "验证并进入"
         loadingLabel: "正在验证…"
         loading: root.controller.verifying
-        action: () => root.controller.verifyCode()
+        onTapped: root.controller.verifyCode()
     }
 
     AuthResendRow {

@@ -23,7 +23,8 @@ FocusScope {
     property real letterSpacing: 0
     property bool autofocus: false
     property bool fieldEnabled: true
-    property Component suffix: null
+    // The eye at the field's end that shows or hides the text (open while hidden).
+    property bool eyeToggle: false
     // Where Tab goes from this field (the next field in tree order when none).
     property Item tabTarget: null
     readonly property string text: input.text
@@ -32,6 +33,7 @@ FocusScope {
 
     signal edited(string text)
     signal submitted()
+    signal eyeToggled()
 
     function showNonAsciiHint() {
         hintTimer.restart()
@@ -100,37 +102,23 @@ FocusScope {
                 maximumLength: root.maxLength
                 echoMode: root.obscure ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "•"
-                inputMethodHints: root.password ? (Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase)
-                                  : root.digitsOnly ? Qt.ImhDigitsOnly
-                                  : root.emailKeyboard ? Qt.ImhEmailCharactersOnly : Qt.ImhNone
-                validator: RegularExpressionValidator {
-                    regularExpression: root.digitsOnly ? /[0-9]*/ : /.*/
-                }
+                inputMethodHints: root.password ? AuthFields.passwordHints
+                                  : root.digitsOnly ? AuthFields.digitHints
+                                  : root.emailKeyboard ? AuthFields.emailHints : Qt.ImhNone
                 activeFocusOnTab: true
                 Accessible.name: root.label
                 Accessible.description: root.errorText
 
                 onTextEdited: {
-                    let next = input.text
-                    if (root.password) {
-                        const r = AuthFields.filterPassword(next, input.cursorPosition)
-                        if (r.rejected) {
-                            input.text = r.text
-                            input.cursorPosition = r.caret
-                            root.showNonAsciiHint()
-                            next = r.text
-                        }
-                    }
-                    root.edited(next)
+                    if (AuthFields.filterEdit(input, root.password, root.digitsOnly))
+                        root.showNonAsciiHint()
+                    root.edited(input.text)
                 }
                 onAccepted: root.submitted()
                 Keys.onTabPressed: (event) => {
-                    if (root.tabTarget) {
+                    event.accepted = root.tabTarget !== null
+                    if (root.tabTarget)
                         root.tabTarget.forceActiveFocus(Qt.TabFocusReason)
-                        event.accepted = true
-                    } else {
-                        event.accepted = false
-                    }
                 }
                 onActiveFocusChanged: {
                     if (root.password)
@@ -138,13 +126,40 @@ FocusScope {
                 }
             }
 
-            Loader {
+            Item {
                 id: suffixLoader
+                objectName: root.objectName + "-eye"
+                visible: root.eyeToggle
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.suffix ? implicitWidth : 0
-                sourceComponent: root.suffix
+                width: root.eyeToggle ? 32 : 0
+                height: 32
+                activeFocusOnTab: root.eyeToggle
+                Accessible.role: Accessible.Button
+                Accessible.name: root.obscure ? "显示密码" : "隐藏密码"
+                Accessible.onPressAction: root.eyeToggled()
+                Keys.onReturnPressed: root.eyeToggled()
+                Keys.onSpacePressed: root.eyeToggled()
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: "transparent"
+                    border.width: suffixLoader.activeFocus ? 2 : 0
+                    border.color: Tokens.palette.accent
+                }
+                AuthGlyph {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    name: root.obscure ? "eye" : "eye-off"
+                    color: Tokens.palette.textTertiary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.eyeToggled()
+                }
             }
         }
 
