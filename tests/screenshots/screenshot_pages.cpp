@@ -14,6 +14,10 @@ const std::vector<Page> &pages()
     static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/KitGallery.qml");
     static const QString editorKit = QStringLiteral("qrc:/screenshots/EditorKitPage.qml");
     static const std::vector<QSize> phoneAndDesktop{{390, 844}, {1280, 900}};
+    // The sign-in page on both sides of its wide layout.
+    static const QString authPage = QStringLiteral("qrc:/Orvane/Identity/AuthPage.qml");
+    static const QString authSplash = QStringLiteral("qrc:/Orvane/Identity/AuthSplashPage.qml");
+    static const std::vector<QSize> narrowAndWide{{819, 760}, {820, 760}};
     static const auto signIn = [](test::PageHarness &page) {
         identity::registerIdentityPageProviders(page.container().registry());
     };
@@ -29,8 +33,8 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
-        {QStringLiteral("auth-splash"), QStringLiteral("qrc:/Orvane/Identity/AuthSplashPage.qml"), phoneAndDesktop},
-        {QStringLiteral("auth-page"), QStringLiteral("qrc:/Orvane/Identity/AuthPage.qml"), {{819, 760}, {820, 760}}, {}, false, signIn},
+        {QStringLiteral("auth-splash"), authSplash, phoneAndDesktop},
+        {QStringLiteral("auth-page"), authPage, narrowAndWide, {}, false, signIn},
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),
          QStringLiteral("qrc:/Orvane/Example/ExampleNotesPage.qml"),

@@ -37,11 +37,11 @@ std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry
     if (qGuiApp) {
         std::weak_ptr<SecureTextInput> secureInput = served->secureInput;
         served->secureInput->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
-        served->applicationState = QObject::connect(
-            qGuiApp, &QGuiApplication::applicationStateChanged, [secureInput](Qt::ApplicationState state) {
-                if (auto input = secureInput.lock())
-                    input->setApplicationActive(state == Qt::ApplicationActive);
-            });
+        served->applicationState = QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
+                                                    [secureInput](Qt::ApplicationState state) {
+                                                        if (auto input = secureInput.lock())
+                                                            input->setApplicationActive(state == Qt::ApplicationActive);
+                                                    });
     }
     registerInstallFingerprintChannel(registry, InstallFingerprintSources::current(), served->secureInput);
     served->media = registerNativeMediaChannel(registry);

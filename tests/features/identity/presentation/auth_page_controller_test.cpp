@@ -94,7 +94,8 @@ TEST_F(AuthPageControllerTest, SignInAppliesNoLengthRuleAndShowsTheServiceRefusa
     EXPECT_EQ(page.service().requestCount("/auth/login"), 1);
     ASSERT_TRUE(c->hasFormError());
     EXPECT_EQ(c->formErrorMessage(), "邮箱或密码不正确。");
-    EXPECT_TRUE(c->formErrorDetail().startsWith("错误码 AUTH_INVALID_CREDENTIALS · req-")) << c->formErrorDetail().toStdString();
+    EXPECT_TRUE(c->formErrorDetail().startsWith("错误码 AUTH_INVALID_CREDENTIALS · req-"))
+        << c->formErrorDetail().toStdString();
     EXPECT_EQ(c->view(), "main");
 
     c->setPassword("");
@@ -169,7 +170,8 @@ TEST_F(AuthPageControllerTest, RegistrationOpensVerificationWithTheChallengesCla
         int countdown;
     };
     const Case cases[] = {
-        {60, "sent", 60}, {0, "sent", 1}, {5000, "sent", 900}, {-5, "sent", 1}, {nullptr, "sent", 30}, {90, "failed", 0},
+        {60, "sent", 60}, {0, "sent", 1},        {5000, "sent", 900},
+        {-5, "sent", 1},  {nullptr, "sent", 30}, {90, "failed", 0},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(boost::json::serialize(k.delay) + " " + k.delivery);

@@ -57,7 +57,8 @@ TEST(AsciiPasswordFilter, KeepsVisibleAsciiAndMovesTheCaretBackByWhatWasRemovedB
 TEST(DigitFilter, KeepsAsciiDigitsOnly)
 {
     EXPECT_EQ(filterDigits("12a3 4", 6), (AsciiFilterResult{"1234", 4, true}));
-    EXPECT_EQ(filterDigits(QString::fromUtf8("１2"), 2), (AsciiFilterResult{"2", 1, true})) << "full-width digits are no code";
+    EXPECT_EQ(filterDigits(QString::fromUtf8("１2"), 2), (AsciiFilterResult{"2", 1, true}))
+        << "full-width digits are no code";
     EXPECT_EQ(filterDigits("123456", 3), (AsciiFilterResult{"123456", 3, false}));
 }
 
@@ -78,8 +79,7 @@ TEST(ResendCountdown, ClampsTheServicesDelayAndWordsTheRow)
 TEST(AuthErrorLines, GivesTheSentenceAndTheCodeOrTypeLine)
 {
     EXPECT_EQ(authErrorLines(nullptr), AuthErrorLines{});
-    EXPECT_EQ(authErrorLines(std::make_exception_ptr(
-                  ApiException("AUTH_EMAIL_TAKEN", "taken", 409, QString("req-7")))),
+    EXPECT_EQ(authErrorLines(std::make_exception_ptr(ApiException("AUTH_EMAIL_TAKEN", "taken", 409, QString("req-7")))),
               (AuthErrorLines{"该邮箱已被注册。", "错误码 AUTH_EMAIL_TAKEN · req-7"}));
     EXPECT_EQ(authErrorLines(std::make_exception_ptr(ApiException("RATE_LIMITED", "slow down", 429))),
               (AuthErrorLines{"操作过于频繁，请稍后再试。", "错误码 RATE_LIMITED"}))
@@ -91,7 +91,8 @@ TEST(AuthErrorLines, GivesTheSentenceAndTheCodeOrTypeLine)
     EXPECT_TRUE(other.message.contains("state broke")) << other.message.toStdString();
     EXPECT_EQ(other.detail, "异常类型 std::logic_error");
     const AuthErrorLines missing = authErrorLines(std::make_exception_ptr(MissingPluginException("orvane/x", "m")));
-    EXPECT_TRUE(missing.detail.startsWith("错误码 ")) << "a known client failure has a code: " << missing.detail.toStdString();
+    EXPECT_TRUE(missing.detail.startsWith("错误码 "))
+        << "a known client failure has a code: " << missing.detail.toStdString();
 }
 
 TEST(BackdropPhase, DriftsOnlyOnShortTicksAndWrapsAtTwoHundredPi)

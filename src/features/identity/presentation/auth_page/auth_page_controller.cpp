@@ -117,8 +117,7 @@ QString AuthPageController::verificationValidity() const
     const auto &pending = state().pendingVerification;
     if (!pending || !pending->expiresAt)
         return {};
-    return toQDateTime(*pending->expiresAt).toLocalTime().toString(QStringLiteral("HH:mm")) +
-           QStringLiteral(" 前有效");
+    return toQDateTime(*pending->expiresAt).toLocalTime().toString(QStringLiteral("HH:mm")) + QStringLiteral(" 前有效");
 }
 
 void AuthPageController::setEmail(const QString &text)

@@ -17,9 +17,7 @@ enum class AuthMode { login, registerAccount };
 // the main line of the error card.
 class LocalCheckFailure : public ApiException {
 public:
-    explicit LocalCheckFailure(const QString &message)
-        : ApiException(QStringLiteral("VALIDATION_FAILED"), message)
-    {}
+    explicit LocalCheckFailure(const QString &message) : ApiException(QStringLiteral("VALIDATION_FAILED"), message) {}
 };
 
 // The whole state of the sign-in page, shared by its three views.

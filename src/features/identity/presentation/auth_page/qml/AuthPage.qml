@@ -80,9 +80,11 @@ Item {
 
                 Rectangle {
                     id: brandColumn
+                    x: 1
+                    y: 1
                     width: 320
-                    height: parent.height
-                    radius: 28
+                    height: parent.height - 2
+                    radius: 27
                     color: Tokens.palette.panel
                     Rectangle {
                         anchors.right: parent.right

@@ -79,7 +79,7 @@ FocusScope {
             width: parent.width
             height: 48
             radius: 14
-            color: Tokens.palette.card
+            color: Tokens.palette.fill
             border.width: input.activeFocus ? 1.5 : 0
             border.color: Tokens.palette.accent
             opacity: root.fieldEnabled ? 1 : 0.6
