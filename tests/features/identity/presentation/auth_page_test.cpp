@@ -146,6 +146,20 @@ TEST_F(AuthPageTest, AnUnverifiedAccountOpensTheVerificationViewAndTheWideLayout
     EXPECT_TRUE(page.waitUntil([&] { return shown("desktop-auth-split-card") == nullptr; }));
 }
 
+TEST_F(AuthPageTest, AFocusedFieldLowDownIsScrolledIntoView)
+{
+    page.resize(QSize(420, 420));
+    ASSERT_TRUE(load());
+    page.click(shown("auth-mode-register"));
+    QQuickItem *scroll = shown("auth-scroll");
+    ASSERT_TRUE(scroll);
+    ASSERT_TRUE(page.waitUntil([&] { return scroll->property("contentHeight").toDouble() > 600; }));
+    EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), 0);
+    input("auth-password")->forceActiveFocus();
+    EXPECT_TRUE(page.waitUntil([&] { return scroll->property("contentY").toDouble() > 100; }))
+        << scroll->property("contentY").toDouble();
+}
+
 TEST_F(AuthPageTest, TheSplashPageLoadsWithoutProperties)
 {
     QQuickItem *splash = page.load("Orvane.Identity", "AuthSplashPage");

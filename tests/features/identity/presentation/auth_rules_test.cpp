@@ -4,6 +4,7 @@
 #include "core/platform/platform_channels.h"
 #include "features/identity/presentation/auth_page/ascii_password_filter.h"
 #include "features/identity/presentation/auth_page/auth_backdrop.h"
+#include "features/identity/presentation/auth_page/auth_fields.h"
 #include "features/identity/presentation/auth_page/auth_motion.h"
 #include "features/identity/presentation/auth_page/auth_page_state.h"
 #include "support/manual_clock.h"
@@ -93,6 +94,19 @@ TEST(AuthErrorLines, GivesTheSentenceAndTheCodeOrTypeLine)
     const AuthErrorLines missing = authErrorLines(std::make_exception_ptr(MissingPluginException("orvane/x", "m")));
     EXPECT_TRUE(missing.detail.startsWith("错误码 "))
         << "a known client failure has a code: " << missing.detail.toStdString();
+}
+
+TEST(FieldReveal, AlignsTheFocusedFieldAboveTheKeyboardWithinTheContent)
+{
+    EXPECT_DOUBLE_EQ(revealAlignment(800, 0), 0.45);
+    EXPECT_DOUBLE_EQ(revealAlignment(800, 400), 0.225);
+    EXPECT_DOUBLE_EQ(revealAlignment(800, 790), 0.12) << "clamped below";
+    EXPECT_DOUBLE_EQ(revealAlignment(800, 2000), 0.12) << "an inset above the screen";
+    EXPECT_DOUBLE_EQ(revealAlignment(0, 0), 0.45) << "a screen of no height counts as 1";
+    EXPECT_DOUBLE_EQ(revealContentY(900, 600, 2000, 800, 0), 900 - 0.45 * 600);
+    EXPECT_DOUBLE_EQ(revealContentY(100, 600, 2000, 800, 0), 0) << "never above the content";
+    EXPECT_DOUBLE_EQ(revealContentY(1900, 600, 2000, 800, 0), 1400) << "never past its end";
+    EXPECT_DOUBLE_EQ(revealContentY(300, 600, 500, 800, 0), 0) << "content shorter than the viewport";
 }
 
 TEST(BackdropPhase, DriftsOnlyOnShortTicksAndWrapsAtTwoHundredPi)

@@ -4,7 +4,12 @@
 #include "core/platform/platform_channels.h"
 #include "features/identity/presentation/auth_page/ascii_password_filter.h"
 
+#include <QEasingCurve>
+#include <QPropertyAnimation>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
 
 namespace orvane::identity {
 
@@ -23,6 +28,44 @@ QCoro::Task<> sendSecureInput(bool enabled)
 }
 
 } // namespace
+
+double revealAlignment(double screenHeight, double keyboardInset)
+{
+    const double h = std::max(1.0, screenHeight);
+    const double v = std::clamp(h - keyboardInset, 1.0, h);
+    return std::clamp(v * 0.45 / h, 0.12, 0.5);
+}
+
+double revealContentY(double fieldTop, double viewportHeight, double contentHeight, double screenHeight,
+                      double keyboardInset)
+{
+    const double target = fieldTop - revealAlignment(screenHeight, keyboardInset) * viewportHeight;
+    return std::clamp(target, 0.0, std::max(0.0, contentHeight - viewportHeight));
+}
+
+void AuthFields::reveal(QQuickItem *field, double keyboardInset)
+{
+    if (!field || !field->window())
+        return;
+    QQuickItem *flickable = field->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    if (!flickable)
+        return;
+    auto *content = flickable->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return;
+    const double top = field->mapToItem(content, QPointF(0, 0)).y();
+    const double to = revealContentY(top, flickable->height(), flickable->property("contentHeight").toDouble(),
+                                     field->window()->height(), keyboardInset);
+    if (std::abs(to - flickable->property("contentY").toDouble()) < 0.5)
+        return;
+    auto *scroll = new QPropertyAnimation(flickable, "contentY", flickable);
+    scroll->setDuration(240);
+    scroll->setEasingCurve(QEasingCurve::OutCubic);
+    scroll->setEndValue(to);
+    scroll->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 int AuthFields::passwordHints() const
 {

@@ -5,9 +5,18 @@
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
+class QQuickItem;
 class QJSEngine;
 
 namespace orvane::identity {
+
+// Where a focused field is scrolled: its top at (V × 0.45) / H of the
+// viewport, clamped to 0.12..0.5, where H is the screen height and V the part
+// above the keyboard (H minus the inset, clamped to 1..H). Returns the
+// viewport's new content offset, held within the content.
+double revealAlignment(double screenHeight, double keyboardInset);
+double revealContentY(double fieldTopInContent, double viewportHeight, double contentHeight, double screenHeight,
+                      double keyboardInset);
 
 // What the sign-in fields ask of C++: the input filters, the input-method
 // hints, and the host's secure keyboard entry.
@@ -31,6 +40,11 @@ public:
     // setSecureTextInput {enabled} on orvane/macos_setup, not waited for; a
     // failing or missing host changes nothing.
     Q_INVOKABLE static void syncSecureInput(bool enabled);
+
+    // Scrolls the nearest enclosing Flickable so that `field` stands at the
+    // reveal alignment, over 240 ms (ease-out cubic); keyboardInset is the
+    // on-screen keyboard's height (0 on the desktop).
+    Q_INVOKABLE static void reveal(QQuickItem *field, double keyboardInset);
 
     static AuthFields *create(QQmlEngine *, QJSEngine *);
     static AuthFields *instance();

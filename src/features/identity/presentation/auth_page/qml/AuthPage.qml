@@ -41,6 +41,7 @@ Item {
 
     Flickable {
         id: scroller
+        objectName: "auth-scroll"
         anchors.fill: parent
         anchors.leftMargin: root.margin
         anchors.rightMargin: root.margin

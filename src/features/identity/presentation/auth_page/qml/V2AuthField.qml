@@ -61,6 +61,22 @@ FocusScope {
         id: hintTimer
         interval: 4000
     }
+    // Brings a field that just took focus into view, once the layout settled.
+    Timer {
+        id: revealTimer
+        interval: 120
+        onTriggered: {
+            if (input.activeFocus)
+                AuthFields.reveal(root, KitRules.keyboardHeight)
+        }
+    }
+    Connections {
+        target: KitRules
+        function onKeyboardChanged() {
+            if (input.activeFocus && KitRules.keyboardHeight > 0)
+                revealTimer.restart()
+        }
+    }
 
     Column {
         id: column
@@ -123,6 +139,8 @@ FocusScope {
                 onActiveFocusChanged: {
                     if (root.password)
                         AuthFields.syncSecureInput(input.activeFocus)
+                    if (input.activeFocus)
+                        revealTimer.restart()
                 }
             }
 
