@@ -7,6 +7,7 @@
 #include "support/page/page_harness.h"
 
 #include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -110,6 +111,14 @@ TEST_F(AuthPageTest, SecureEntryIsAskedForExactlyWhileAPasswordFieldHasFocus)
     ASSERT_TRUE(page.waitUntil([&] { return secureCalls().size() == 2; }));
     EXPECT_EQ(secureCalls(), (QList<bool>{true, false}));
     EXPECT_EQ(secure.calls().first().method, "setSecureTextInput");
+
+    // A tap on the empty page takes the focus away, and secure entry with it.
+    input("auth-password")->forceActiveFocus();
+    ASSERT_TRUE(page.waitUntil([&] { return secureCalls().size() == 3; }));
+    QTest::mouseClick(&page.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    ASSERT_TRUE(page.waitUntil([&] { return secureCalls().size() == 4; }));
+    EXPECT_FALSE(input("auth-password")->hasActiveFocus());
+    EXPECT_EQ(secureCalls().last(), false);
 }
 
 TEST_F(AuthPageTest, APasswordFieldDropsSpacesAndChineseAndShowsItsHint)

@@ -52,6 +52,13 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // A tap on the empty part of the content removes the focus too.
+        MouseArea {
+            width: scroller.contentWidth
+            height: scroller.contentHeight
+            onClicked: sink.forceActiveFocus()
+        }
+
         Item {
             id: content
             property real rise: 14
