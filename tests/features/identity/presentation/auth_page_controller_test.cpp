@@ -6,6 +6,7 @@
 #include "support/manual_clock.h"
 #include "support/page/page_harness.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -143,6 +144,8 @@ TEST_F(AuthPageControllerTest, AWrongCodeShowsTheAttemptsLeftUnderTheFieldAndThe
     c->submit();
     ASSERT_TRUE(idle());
     ASSERT_EQ(c->view(), "verify");
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d 前有效$").match(c->verificationValidity()).hasMatch())
+        << c->verificationValidity().toStdString();
     const QString right = page.service().accounts().verificationCode("xm@example.cn");
     c->setCode(right == "000000" ? "111111" : "000000");
     c->verifyCode();
