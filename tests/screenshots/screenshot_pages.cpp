@@ -2,6 +2,7 @@
 
 #include "application/example_notes_controller.h"
 #include "example_routes.h"
+#include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -13,6 +14,13 @@ const std::vector<Page> &pages()
     static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/KitGallery.qml");
     static const QString editorKit = QStringLiteral("qrc:/screenshots/EditorKitPage.qml");
     static const std::vector<QSize> phoneAndDesktop{{390, 844}, {1280, 900}};
+    // The sign-in page on both sides of its wide layout.
+    static const QString authPage = QStringLiteral("qrc:/Orvane/Identity/AuthPage.qml");
+    static const QString authSplash = QStringLiteral("qrc:/Orvane/Identity/AuthSplashPage.qml");
+    static const std::vector<QSize> narrowAndWide{{819, 760}, {820, 760}};
+    static const auto signIn = [](test::PageHarness &page) {
+        identity::registerIdentityPageProviders(page.container().registry());
+    };
     static const std::vector<Page> list{
         // name                 source    sizes            demo             full height
         {QStringLiteral("kit-gallery"), gallery, phoneAndDesktop, {}, true},
@@ -25,6 +33,8 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
+        {QStringLiteral("auth-splash"), authSplash, phoneAndDesktop},
+        {QStringLiteral("auth-page"), authPage, narrowAndWide, {}, false, signIn},
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),
          QStringLiteral("qrc:/Orvane/Example/ExampleNotesPage.qml"),

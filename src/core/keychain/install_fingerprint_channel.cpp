@@ -1,5 +1,7 @@
 #include "core/keychain/install_fingerprint_channel.h"
 
+#include "core/keychain/secure_text_input.h"
+
 #include <QVariantMap>
 #include <memory>
 
@@ -10,10 +12,13 @@ namespace {
 struct ChannelState {
     InstallFingerprintSources sources;
     QString fingerprint; // empty until computed
+    std::shared_ptr<SecureTextInput> secureInput;
 };
 
-QCoro::Task<QVariant> handleCall(std::shared_ptr<ChannelState> state, QString method)
+QCoro::Task<QVariant> handleCall(std::shared_ptr<ChannelState> state, QString method, QVariantMap args)
 {
+    if (method == u"setSecureTextInput" && state->secureInput)
+        co_return state->secureInput->handle(args);
     if (method != u"getInstallFingerprint")
         notImplemented(installFingerprintChannelName, method);
     if (state->fingerprint.isEmpty())
@@ -26,12 +31,15 @@ QCoro::Task<QVariant> handleCall(std::shared_ptr<ChannelState> state, QString me
 
 } // namespace
 
-void registerInstallFingerprintChannel(ChannelRegistry &registry, InstallFingerprintSources sources)
+void registerInstallFingerprintChannel(ChannelRegistry &registry, InstallFingerprintSources sources,
+                                       std::shared_ptr<SecureTextInput> secureInput)
 {
     auto state = std::make_shared<ChannelState>();
     state->sources = std::move(sources);
-    registry.setMethodHandler(installFingerprintChannelName,
-                              [state](QString method, QVariantMap) { return handleCall(state, std::move(method)); });
+    state->secureInput = std::move(secureInput);
+    registry.setMethodHandler(installFingerprintChannelName, [state](QString method, QVariantMap args) {
+        return handleCall(state, std::move(method), std::move(args));
+    });
 }
 
 } // namespace orvane

@@ -3,6 +3,8 @@
 #include "core/keychain/install_fingerprint.h"
 #include "core/platform/platform_channels.h"
 
+#include <memory>
+
 namespace orvane {
 
 // The native side of the set-up channel. Method getInstallFingerprint, no
@@ -12,9 +14,14 @@ namespace orvane {
 // same even when a new one is installed meanwhile. When the program cannot be
 // identified the call fails with PlatformException
 // "install_fingerprint_unavailable".
+// With a secure-input handler the channel also serves setSecureTextInput
+// ({enabled: bool}, answers true); without one that method is not implemented.
 inline const QString installFingerprintChannelName = QStringLiteral("orvane/macos_setup");
 
+class SecureTextInput;
+
 void registerInstallFingerprintChannel(ChannelRegistry &registry,
-                                       InstallFingerprintSources sources = InstallFingerprintSources::current());
+                                       InstallFingerprintSources sources = InstallFingerprintSources::current(),
+                                       std::shared_ptr<SecureTextInput> secureInput = nullptr);
 
 } // namespace orvane

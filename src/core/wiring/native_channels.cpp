@@ -1,6 +1,7 @@
 #include "core/wiring/native_channels.h"
 
 #include "core/keychain/install_fingerprint_channel.h"
+#include "core/keychain/secure_text_input.h"
 #include "core/media/native/native_app_icon_channel.h"
 #include "core/media/native/native_file_export_channel.h"
 #include "core/media/native/native_media_channel.h"
@@ -8,6 +9,8 @@
 #include "core/networking/native_http_channel.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+
+#include <QGuiApplication>
 
 namespace orvane {
 namespace {
@@ -19,6 +22,9 @@ public:
     std::shared_ptr<NativeFileExportChannel> fileExport;
     std::shared_ptr<NativeVoiceService> voice;
     std::unique_ptr<NativeWebSocketHost> webSocket;
+    std::shared_ptr<SecureTextInput> secureInput;
+    QMetaObject::Connection applicationState;
+    ~Served() override { QObject::disconnect(applicationState); }
 };
 
 } // namespace
@@ -27,7 +33,17 @@ std::unique_ptr<NativeChannels> registerNativeChannels(ChannelRegistry &registry
 {
     auto served = std::make_unique<Served>();
     registerNativeHttpChannel(registry);
-    registerInstallFingerprintChannel(registry);
+    served->secureInput = std::make_shared<SecureTextInput>();
+    if (qGuiApp) {
+        std::weak_ptr<SecureTextInput> secureInput = served->secureInput;
+        served->secureInput->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+        served->applicationState = QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged,
+                                                    [secureInput](Qt::ApplicationState state) {
+                                                        if (auto input = secureInput.lock())
+                                                            input->setApplicationActive(state == Qt::ApplicationActive);
+                                                    });
+    }
+    registerInstallFingerprintChannel(registry, InstallFingerprintSources::current(), served->secureInput);
     served->media = registerNativeMediaChannel(registry);
     served->voice = registerNativeVoice(registry, *served->media);
     served->appIcon = registerNativeAppIconChannel(registry);

@@ -213,10 +213,24 @@ FakeAccounts::CodeCheck FakeAccounts::check(QHash<QString, Code> &codes, const Q
         return CodeCheck::NotFound;
     if (Clock::instance().now() >= it->expiresAt)
         return CodeCheck::Expired;
-    if (it->code != code.trimmed())
+    if (it->code != code.trimmed()) {
+        auto entry = codes.find(key);
+        if (--entry->attemptsLeft <= 0) {
+            codes.erase(entry);
+            return CodeCheck::TooManyAttempts;
+        }
         return CodeCheck::Invalid;
+    }
     codes.remove(key);
     return CodeCheck::Ok;
+}
+
+std::optional<int> FakeAccounts::verificationAttemptsLeft(const QString &email) const
+{
+    const auto it = m_verification.constFind(normaliseEmail(email));
+    if (it == m_verification.constEnd())
+        return std::nullopt;
+    return it->attemptsLeft;
 }
 
 FakeAccounts::CodeCheck FakeAccounts::checkVerification(const QString &email, const QString &code)

@@ -81,7 +81,11 @@ public:
     // Codes: a new six-digit code per request, valid for a while.
     QString startVerification(const QString &email);
     QString startReset(const QString &email);
-    enum class CodeCheck { Ok, NotFound, Expired, Invalid };
+    enum class CodeCheck { Ok, NotFound, Expired, Invalid, TooManyAttempts };
+    // Wrong tries a code takes before it is spent.
+    static constexpr int kCodeAttempts = 5;
+    // Tries left for the pending verification code of an address (none without one).
+    std::optional<int> verificationAttemptsLeft(const QString &email) const;
     CodeCheck checkVerification(const QString &email, const QString &code);
     CodeCheck checkReset(const QString &email, const QString &code);
 
@@ -99,6 +103,7 @@ private:
     struct Code {
         QString code;
         Clock::TimePoint expiresAt;
+        int attemptsLeft = kCodeAttempts;
     };
     struct AccessRecord {
         QString userId;

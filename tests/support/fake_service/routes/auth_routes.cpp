@@ -80,7 +80,8 @@ void checkDisplayName(FakeService &service, const QString &displayName)
                            str("displayName must be shorter than or equal to 32 characters"));
 }
 
-FakeResponse codeError(FakeService &service, FakeAccounts::CodeCheck check, bool reset)
+FakeResponse codeError(FakeService &service, FakeAccounts::CodeCheck check, bool reset,
+                       std::optional<int> attemptsLeft = std::nullopt)
 {
     using C = FakeAccounts::CodeCheck;
     const char *code = "";
@@ -94,10 +95,17 @@ FakeResponse codeError(FakeService &service, FakeAccounts::CodeCheck check, bool
     case C::Invalid:
         code = reset ? "RESET_CODE_INVALID" : "EMAIL_VERIFICATION_INVALID";
         break;
+    case C::TooManyAttempts:
+        code = reset ? "RESET_CODE_TOO_MANY_ATTEMPTS" : "EMAIL_VERIFICATION_TOO_MANY_ATTEMPTS";
+        break;
     case C::Ok:
         break;
     }
-    return service.error(400, str(code), reset ? str("Reset code rejected") : str("Verification code rejected"));
+    boost::json::value details = nullptr;
+    if (attemptsLeft)
+        details = boost::json::object{{"attemptsRemaining", *attemptsLeft}};
+    return service.error(400, str(code), reset ? str("Reset code rejected") : str("Verification code rejected"),
+                         details);
 }
 
 } // namespace
@@ -136,7 +144,7 @@ void installAuthRoutes(FakeService &service)
             return codeError(*s, FakeAccounts::CodeCheck::NotFound, false);
         const auto check = s->accounts().checkVerification(email, code);
         if (check != FakeAccounts::CodeCheck::Ok)
-            return codeError(*s, check, false);
+            return codeError(*s, check, false, s->accounts().verificationAttemptsLeft(email));
         account->verified = true;
         return s->ok(s->accounts().authResponseJson(s->accounts().issueTokens(account->id)));
     });
@@ -160,7 +168,8 @@ void installAuthRoutes(FakeService &service)
         if (!account || account->password != password)
             return s->error(401, str("AUTH_INVALID_CREDENTIALS"), str("Invalid email or password"));
         if (!account->verified)
-            return s->error(403, str("EMAIL_NOT_VERIFIED"), str("Email address is not verified"));
+            return s->error(403, str("EMAIL_NOT_VERIFIED"), str("Email address is not verified"),
+                            boost::json::object{{"email", account->email.toStdString()}});
         return s->ok(s->accounts().authResponseJson(s->accounts().issueTokens(account->id)));
     });
 

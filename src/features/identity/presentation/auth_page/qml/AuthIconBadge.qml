@@ -1,0 +1,24 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Identity
+
+// A round badge with a line icon over a faint fill of its colour.
+Rectangle {
+    id: root
+
+    property string icon: ""
+    property color tint: Tokens.palette.accent
+
+    implicitWidth: 44
+    implicitHeight: 44
+    radius: 22
+    color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, Tokens.isDark ? 0.18 : 0.10)
+
+    AuthGlyph {
+        anchors.centerIn: parent
+        name: root.icon
+        width: 21
+        height: 21
+        color: root.tint
+    }
+}
