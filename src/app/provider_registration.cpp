@@ -3,6 +3,7 @@
 #include "app/root_gate.h"
 #include "core/providers/ui_providers.h"
 #include "features/blueprints/application/blueprint_providers.h"
+#include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
@@ -17,6 +18,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerOrvaneProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
+    identity::registerIdentityPageProviders(registry);
 }
 
 } // namespace orvane
