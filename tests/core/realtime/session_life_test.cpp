@@ -152,6 +152,8 @@ TEST_F(SessionLife, SignOutClosesTheConnectionAndTheNextUserGetsANewOne)
 
     runUntil(manager()->logout());
     EXPECT_TRUE(service.realtime().waitForClosed(amyConnection));
+    // Closed by the client with a close frame, not dropped.
+    EXPECT_NE(service.realtime().connection(amyConnection)->clientCloseCode, 0);
     EXPECT_EQ(service.realtime().openCount(), 0);
     EXPECT_FALSE(authState().value());
     EXPECT_FALSE(*container->read(sessionUserIdProvider));
