@@ -143,9 +143,11 @@ TEST_F(SessionLife, SignOutClosesTheConnectionAndTheNextUserGetsANewOne)
     ASSERT_TRUE(settled());
     EXPECT_FALSE(container->read(realtimeServiceProvider)); // nobody signed in: no connection
 
+    LogCapture log;
     runUntil(manager()->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1")));
     ASSERT_TRUE(connected());
     ASSERT_EQ(service.realtime().connections().size(), 1);
+    EXPECT_TRUE(log.has(QtInfoMsg, QStringLiteral("实时连接已建立")));
     const int amyConnection = service.realtime().latestOpenId();
     service.realtime().sendHello(amyConnection, QStringLiteral("41"));
     runFor(50);
