@@ -1,5 +1,7 @@
 # The two everyday commands:
-#   make run   installs what is missing, builds the client and starts it
+#   make run   installs what is missing, builds the client against the development
+#              service and starts both (make run API_BASE=https://… : the release
+#              client against that service, no development service)
 #   make test  installs what is missing, builds the sanitized test build and runs every test
 # Other targets: make build, make bench, make lint, make format, make fake-service,
 #   make fuzz (every fuzz target for a few minutes; FUZZ_SECONDS=N to change)
@@ -9,7 +11,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build/release
 TEST_DIR ?= build/test
 BENCH_DIR ?= build/bench
-FAKE_DIR ?= build/fake-service
+DEV_DIR ?= build/dev
 FAKE_ARGS ?=
 
 .PHONY: deps build run test bench lint format fake-service fuzz screenshots clean
@@ -23,8 +25,8 @@ $(BUILD_DIR)/build.ninja:
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvane_client
 
-run: build
-	$(BUILD_DIR)/src/orvane-client
+run: deps
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) DEV_DIR=$(DEV_DIR) API_BASE=$(API_BASE) bash scripts/run-client.sh
 
 test: deps
 	bash scripts/run-tests.sh
@@ -41,11 +43,12 @@ fuzz: deps
 lint: deps
 	bash scripts/lint.sh
 
-# The in-memory development service (see its --help); pass options as FAKE_ARGS="--port 9000".
+# The development service alone (see its --help), with the accounts file of make run;
+# pass options as FAKE_ARGS="--port 9000".
 fake-service: deps
-	cmake -S . -B $(FAKE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
-	cmake --build $(FAKE_DIR) -j $(JOBS) --target orvane_fake_service_app
-	$(FAKE_DIR)/tools/fake-service/orvane-fake-service $(FAKE_ARGS)
+	cmake -S . -B $(DEV_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
+	cmake --build $(DEV_DIR) -j $(JOBS) --target orvane_fake_service_app
+	$(DEV_DIR)/tools/fake-service/orvane-fake-service --accounts $(DEV_DIR)/fake-service-accounts.json $(FAKE_ARGS)
 
 # Renders every page of tests/screenshots/screenshot_pages.cpp offscreen, in
 # light and dark at the window sizes listed there.

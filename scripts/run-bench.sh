@@ -7,3 +7,5 @@ for b in $(find "$BENCH_DIR/bench" -maxdepth 3 -type f -executable -name '*_benc
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true
 done
+echo "== startup"
+bash bench/startup/run.sh "$BENCH_DIR"

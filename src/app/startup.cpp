@@ -30,6 +30,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
@@ -72,11 +74,28 @@ void bindPlatformSettings()
     });
 }
 
+// With ORVANE_FIRST_FRAME_LOG set, start-up marks go to stderr as
+// "orvane-startup <mark> <CLOCK_MONOTONIC ns>" (the start-up benchmark reads them).
+bool g_logStartup = false;
+void startupMark(const char *mark)
+{
+    if (!g_logStartup)
+        return;
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    std::fprintf(stderr, "orvane-startup %s %lld\n", mark, static_cast<long long>(ns));
+    std::fflush(stderr);
+}
+
 } // namespace
 
 int runClient(int argc, char **argv)
 {
+    g_logStartup = qEnvironmentVariableIsSet("ORVANE_FIRST_FRAME_LOG");
+    startupMark("main");
     QGuiApplication app(argc, argv);
+    startupMark("gui-app");
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
 
@@ -130,11 +149,24 @@ int runClient(int argc, char **argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
+    startupMark("engine");
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));
         AppLogger::instance().flush();
         return 1;
+    }
+    startupMark("qml-loaded");
+    if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()); quick && g_logStartup) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        // Direct: the mark is taken on the render thread as the frame is swapped.
+        *once = QObject::connect(
+            quick, &QQuickWindow::frameSwapped, quick,
+            [once] {
+                startupMark("first-frame");
+                QObject::disconnect(*once);
+            },
+            Qt::DirectConnection);
     }
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
         appearance.attachWindow(quickWindow);

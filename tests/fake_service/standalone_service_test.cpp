@@ -1,64 +1,174 @@
 #include "fake_service_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace orvane::test {
 namespace {
 
-class StandaloneServiceTest : public ::testing::Test {
-protected:
-    ~StandaloneServiceTest() override
+// One run of the standalone service as a child process, read through its console.
+class ServiceRun {
+public:
+    ~ServiceRun() { stop(); }
+
+    bool start(const QStringList &args)
+    {
+        process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), QStringList{"--port", "0"} + args);
+        if (!process.waitForStarted(5000))
+            return false;
+        baseUrl = awaitLine(QStringLiteral("^Orvane fake service: (http://127\\.0\\.0\\.2:\\d+/api/v1)$"));
+        return !baseUrl.isEmpty();
+    }
+    void stop()
     {
         if (process.state() != QProcess::NotRunning) {
             process.terminate();
             process.waitForFinished(5000);
         }
     }
+    // The first capture of the first console line that matches, waiting for it.
+    QString awaitLine(const QString &pattern)
+    {
+        const QRegularExpression line(pattern, QRegularExpression::MultilineOption);
+        QString found;
+        waitUntil([&] {
+            output += process.readAllStandardOutput();
+            const auto m = line.match(QString::fromUtf8(output));
+            if (m.hasMatch())
+                found = m.captured(1);
+            return !found.isEmpty();
+        });
+        return found;
+    }
+    // POSTs JSON below the base; the HTTP status and the answer's bytes.
+    std::pair<int, QByteArray> post(const QString &path, const QByteArray &json)
+    {
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(baseUrl + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, json));
+        waitUntil([&] { return reply->isFinished(); });
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    }
+    int login(const QString &email, const QString &password)
+    {
+        return post("/auth/login", QStringLiteral(R"({"email":"%1","password":"%2"})").arg(email, password).toUtf8())
+            .first;
+    }
+
     QProcess process;
+    QByteArray output;
+    QString baseUrl;
 };
 
-TEST_F(StandaloneServiceTest, PrintsItsBaseUrlAndServesTheDemoAccount)
+const QString kDemo = QStringLiteral("demo@orvane.test");
+const QString kDemoPasswordLine = QStringLiteral("^demo account: demo@orvane\\.test password: (\\S+) ");
+
+TEST(StandaloneService, PrintsItsBaseUrlAndAPasswordForThisRun)
 {
-    process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--token-lifetime", "120"});
-    ASSERT_TRUE(process.waitForStarted(5000));
-    QString baseUrl;
-    const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://127\\.0\\.0\\.2:\\d+/api/v1)$"),
-                                  QRegularExpression::MultilineOption);
-    QByteArray output;
-    ASSERT_TRUE(waitUntil([&] {
-        output += process.readAllStandardOutput();
-        const auto m = line.match(QString::fromUtf8(output));
-        if (m.hasMatch())
-            baseUrl = m.captured(1);
-        return !baseUrl.isEmpty();
-    })) << output.toStdString();
+    ServiceRun run;
+    ASSERT_TRUE(run.start({"--token-lifetime", "120"})) << run.output.toStdString();
+    const QString password = run.awaitLine(kDemoPasswordLine);
+    ASSERT_GE(password.size(), 16) << run.output.toStdString();
 
-    QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(QUrl(baseUrl + "/auth/login"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    QNetworkReply *reply =
-        nam.post(request, QByteArray(R"({"email":"demo@orvane.test","password":"orvane-demo-2024"})"));
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
-    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    const auto session = boost::json::parse(reply->readAll().toStdString()).at("data");
-    EXPECT_EQ(session.at("accessTokenExpiresIn"), 120);
-    delete reply;
+    const auto [status, body] =
+        run.post("/auth/login", QStringLiteral(R"({"email":"%1","password":"%2"})").arg(kDemo, password).toUtf8());
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(boost::json::parse(body.toStdString()).at("data").at("accessTokenExpiresIn"), 120);
+    EXPECT_EQ(run.login(kDemo, QStringLiteral("orvane-demo-2024")), 401); // no fixed password any more
 
-    // Requests are logged by path, never with their query.
-    EXPECT_TRUE(waitUntil([&] {
-        output += process.readAllStandardOutput();
-        return output.contains("POST /auth/login 200");
-    }));
+    // Requests are logged by path, never with their query; the password is printed once.
+    EXPECT_FALSE(run.awaitLine(QStringLiteral("^\\S+ (POST /auth/login 200)$")).isEmpty());
+    EXPECT_EQ(run.output.count(password.toUtf8()), 1);
+
+    // Each run makes its own; --demo-password still sets one.
+    ServiceRun second;
+    ASSERT_TRUE(second.start({}));
+    EXPECT_NE(second.awaitLine(kDemoPasswordLine), password);
+    ServiceRun given;
+    ASSERT_TRUE(given.start({"--demo-password", "chosen-pass-1"}));
+    EXPECT_FALSE(given.awaitLine(QStringLiteral("^(demo account: .*)$")).isEmpty());
+    EXPECT_EQ(given.login(kDemo, QStringLiteral("chosen-pass-1")), 200);
+    EXPECT_FALSE(given.output.contains("chosen-pass-1"));
 }
 
-TEST_F(StandaloneServiceTest, RefusesAddressesOutsideLoopback)
+TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswords)
 {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dev/fake-service-accounts.json"));
+    const QString email = QStringLiteral("newcomer@example.cn");
+    const QString password = QStringLiteral("newcomer-pass-1");
+    QString firstDemoPassword;
+    {
+        ServiceRun run;
+        ASSERT_TRUE(run.start({"--accounts", file})) << run.output.toStdString();
+        firstDemoPassword = run.awaitLine(kDemoPasswordLine);
+        EXPECT_EQ(run.post("/auth/register", QStringLiteral(R"({"email":"%1","password":"%2","displayName":"新人"})")
+                                                 .arg(email, password)
+                                                 .toUtf8())
+                      .first,
+                  201);
+        // The code a real service would mail is on the console.
+        const QString code =
+            run.awaitLine(QStringLiteral("^mail to newcomer@example\\.cn: verification code (\\d{6})$"));
+        ASSERT_EQ(code.size(), 6) << run.output.toStdString();
+        EXPECT_EQ(
+            run.post("/auth/verify-email", QStringLiteral(R"({"email":"%1","code":"%2"})").arg(email, code).toUtf8())
+                .first,
+            200);
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    const QFileDevice::Permissions mode = QFile::permissions(file);
+    EXPECT_TRUE(mode.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(mode &
+                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                  QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ExeOwner));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = f.readAll();
+    EXPECT_FALSE(stored.contains(password.toUtf8()));
+    EXPECT_FALSE(stored.contains(firstDemoPassword.toUtf8()));
+    EXPECT_TRUE(stored.contains("pbkdf2-sha256$"));
+
+    ServiceRun again;
+    ASSERT_TRUE(again.start({"--accounts", file})) << again.output.toStdString();
+    EXPECT_FALSE(again.awaitLine(QStringLiteral("^accounts: .* \\((\\d+) kept\\)$")).isEmpty());
+    EXPECT_EQ(again.login(email, password), 200);
+    EXPECT_EQ(again.login(email, QStringLiteral("wrong-pass-1")), 401);
+    // The demo account is made again with this run's password and its demo data.
+    EXPECT_EQ(again.login(kDemo, again.awaitLine(kDemoPasswordLine)), 200);
+    EXPECT_EQ(again.login(kDemo, firstDemoPassword), 401);
+    EXPECT_FALSE(again.awaitLine(QStringLiteral("^demo space: (.+)$")).isEmpty());
+}
+
+TEST(StandaloneService, RefusesAddressesOutsideLoopback)
+{
+    QProcess process;
     process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--host", "0.0.0.0"});
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_TRUE(process.readAllStandardError().contains("loopback"));
+}
+
+TEST(StandaloneService, UnreadableAccountsFileStopsTheStart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("accounts.json"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not json");
+    f.close();
+    QProcess process;
+    process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--accounts", file});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("accounts file"));
+    // The file is left as it was, for the developer to look at.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("not json"));
 }
 
 } // namespace

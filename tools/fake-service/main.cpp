@@ -1,10 +1,15 @@
-// orvane-fake-service: the in-memory Orvane service for development. It serves
-// the REST API and the realtime websocket on a loopback address until killed.
+// orvane-fake-service: the Orvane service for development. It serves the REST
+// API and the realtime websocket on a loopback address until killed. Accounts
+// can be kept in a file (--accounts) across restarts; everything else is in
+// memory and the demo data is made anew at every start.
 #include "support/fake_service/fake_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTime>
 #include <cstdio>
 
@@ -15,8 +20,20 @@ using orvane::test::FakeServiceOptions;
 namespace {
 
 const char *kDemoEmail = "demo@orvane.test";
-const char *kDemoPassword = "orvane-demo-2024";
 const char *kDemoName = "演示账号";
+// Passwords of the accounts file: PBKDF2-SHA256 with this many rounds.
+constexpr int kPasswordIterations = 100000;
+
+// A password for this run: 16 letters and digits from the system's random
+// source (no characters that read alike).
+QString generatedPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString out;
+    for (int i = 0; i < 16; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
+    return out;
+}
 
 void out(const QString &line)
 {
@@ -36,14 +53,15 @@ int main(int argc, char **argv)
         QStringLiteral("The Orvane service in memory, for development: the REST API under /api/v1 and the realtime "
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
-                       "every execution state, a blueprint and a schedule:\n"
-                       "  e-mail    %1\n"
-                       "  password  %2\n"
-                       "(change them with --demo-email and --demo-password). Codes that the real service would mail "
-                       "(e-mail verification, password reset) are printed here instead.\n\n"
+                       "every execution state, a blueprint and a schedule. Its e-mail is %1 (--demo-email); its "
+                       "password is made anew at every start and printed once (--demo-password sets one).\n"
+                       "Codes that the real service would mail (e-mail verification, password reset) are printed "
+                       "here instead.\n\n"
+                       "With --accounts, the accounts (passwords hashed) are kept in that file, mode 0600, so that "
+                       "a restart keeps them; sessions, spaces and tasks are not kept.\n\n"
                        "The client refuses 127.0.0.1 and localhost as its API base; build it against this service "
                        "with: cmake -DAPI_BASE=http://127.0.0.2:8787/api/v1 ...")
-            .arg(QString::fromUtf8(kDemoEmail), QString::fromUtf8(kDemoPassword)));
+            .arg(QString::fromUtf8(kDemoEmail)));
     parser.addHelpOption();
     const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Loopback address to listen on."),
                                         QStringLiteral("address"), QStringLiteral("127.0.0.2"));
@@ -54,10 +72,14 @@ int main(int argc, char **argv)
                                             QStringLiteral("seconds"), QStringLiteral("900"));
     const QCommandLineOption emailOption(QStringLiteral("demo-email"), QStringLiteral("E-mail of the demo account."),
                                          QStringLiteral("email"), QString::fromUtf8(kDemoEmail));
-    const QCommandLineOption passwordOption(QStringLiteral("demo-password"),
-                                            QStringLiteral("Password of the demo account."), QStringLiteral("password"),
-                                            QString::fromUtf8(kDemoPassword));
-    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption});
+    const QCommandLineOption passwordOption(
+        QStringLiteral("demo-password"),
+        QStringLiteral("Password of the demo account (default: a new random one at every start)."),
+        QStringLiteral("password"));
+    const QCommandLineOption accountsOption(QStringLiteral("accounts"),
+                                            QStringLiteral("File that keeps the accounts across restarts."),
+                                            QStringLiteral("file"));
+    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption});
     parser.process(app);
 
     FakeServiceOptions options;
@@ -85,29 +107,56 @@ int main(int argc, char **argv)
     options.startNow = false;
 
     FakeService service(options);
+    service.accounts().setPasswordIterations(kPasswordIterations);
+    const QString accountsFile =
+        parser.isSet(accountsOption) ? QFileInfo(parser.value(accountsOption)).absoluteFilePath() : QString();
+    if (!accountsFile.isEmpty()) {
+        QString error;
+        if (!QDir().mkpath(QFileInfo(accountsFile).absolutePath()) || !service.accounts().load(accountsFile, &error)) {
+            std::fprintf(stderr, "cannot read the accounts file %s: %s\n", qPrintable(accountsFile), qPrintable(error));
+            return 1;
+        }
+    }
+    const auto saveAccounts = [&service, accountsFile] {
+        QString error;
+        if (!accountsFile.isEmpty() && !service.accounts().save(accountsFile, &error))
+            out(QStringLiteral("warning: the accounts file %1 could not be written: %2").arg(accountsFile, error));
+    };
     if (!service.start())
         return 1;
-    service.setAnswerObserver([](const FakeRequest &request, int status) {
+    service.setAnswerObserver([saveAccounts](const FakeRequest &request, int status) {
         // The path only: queries may carry tokens.
         out(QStringLiteral("%1 %2 %3 %4")
                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), QString::fromLatin1(request.method),
                      request.path)
                 .arg(status));
+        // Registrations, verifications, password and profile changes: every
+        // change of an account is on disk before the next request.
+        if (request.method != "GET" && status < 400)
+            saveAccounts();
     });
     service.accounts().setMailObserver([](const QString &email, const QString &kind, const QString &code) {
         out(QStringLiteral("mail to %1: %2 code %3").arg(email, kind, code));
     });
 
     const QString demoEmail = parser.value(emailOption);
-    const auto &demo =
-        service.accounts().createAccount(demoEmail, parser.value(passwordOption), QString::fromUtf8(kDemoName));
+    const bool givenPassword = parser.isSet(passwordOption);
+    const QString demoPassword = givenPassword ? parser.value(passwordOption) : generatedPassword();
+    const auto &demo = service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
     // The demo account owns a space with members and a bot, tasks in every
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
 
+    saveAccounts();
+
     out(QStringLiteral("Orvane fake service: %1").arg(service.baseUrl()));
     out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));
-    out(QStringLiteral("demo account: %1 (password: --demo-password, by default the one in --help)").arg(demoEmail));
+    if (givenPassword)
+        out(QStringLiteral("demo account: %1 (password as given by --demo-password)").arg(demoEmail));
+    else
+        out(QStringLiteral("demo account: %1 password: %2 (new at every start)").arg(demoEmail, demoPassword));
+    if (!accountsFile.isEmpty())
+        out(QStringLiteral("accounts: %1 (%2 kept)").arg(accountsFile).arg(service.accounts().all().size()));
     for (orvane::test::FakeSpace *space : service.store().spacesOf(demo.id)) {
         int tasks = 0;
         for (const auto &task : service.store().tasks())

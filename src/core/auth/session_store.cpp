@@ -46,14 +46,13 @@ QString failureText(const std::exception_ptr &error)
     }
 }
 
-// Owner-only permissions through the system call; a failure is only logged,
-// in the shape chmod itself would have reported it.
+// Owner-only permissions through the system call (no command runs); a failure
+// is only logged, with the system's own error.
 void tighten(const StatePtr &s, const QString &path, const char *mode)
 {
     QString error;
     if (!restrictToOwner(path, &error))
-        s->log().warn(QStringLiteral("chmod ") + QLatin1String(mode) + u' ' + path +
-                      QStringLiteral(" 失败（exit 1）：") + error);
+        s->log().warn(QStringLiteral("chmod ") + QLatin1String(mode) + u' ' + path + QStringLiteral(" 失败：") + error);
 }
 
 QCoro::Task<std::optional<InstallFingerprintRecord>> askFingerprint(StatePtr s)

@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -177,6 +180,25 @@ TEST_F(SessionStoreTest, WriteFailuresAreLoggedAndRaised)
     EXPECT_ANY_THROW(runUntil(store.write(sampleSession())));
     EXPECT_TRUE(log.has(QtCriticalMsg, QStringLiteral("写入会话文件失败")));
     EXPECT_FALSE(log.anyContains(QStringLiteral("refresh-secret-1")));
+}
+
+TEST_F(SessionStoreTest, PermissionThatCannotBeTightenedLogsTheSystemError)
+{
+    // No one, root included, may change the mode of a process folder; the write
+    // goes on and fails later, at the file itself.
+    LogCapture log;
+    SessionStore store(QStringLiteral("/proc/self/session.json"), fixedFingerprint(enforced("fp-1")));
+    EXPECT_ANY_THROW(runUntil(store.write(sampleSession())));
+    const QString warning = QStringLiteral("chmod 700 /proc/self 失败：");
+    EXPECT_TRUE(log.has(QtWarningMsg, warning));
+    bool named = false;
+    for (const auto &line : log.all()) {
+        if (line.text.startsWith(warning))
+            named = line.text.contains(QString::fromLocal8Bit(std::strerror(EPERM)));
+    }
+    EXPECT_TRUE(named) << "the warning names the system error";
+    EXPECT_FALSE(log.anyContains(QStringLiteral("exit")));
+    EXPECT_TRUE(log.has(QtCriticalMsg, QStringLiteral("写入会话文件失败")));
 }
 
 // Awaits `task`, then sets *done (a coroutine with no captures to outlive).

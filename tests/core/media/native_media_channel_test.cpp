@@ -177,6 +177,31 @@ TEST_F(NativeMediaChannelTest, WebpIsReencoded)
     expectPreparedFile(up.path, up.byteSize, up.sha256, QSize(640, 480));
 }
 
+// Whether libheif is mapped into this process.
+bool libheifLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libheif");
+}
+
+TEST_F(NativeMediaChannelTest, LibheifIsLoadedByTheFirstHeifPictureOnly)
+{
+    if (libheifLoaded())
+        GTEST_SKIP() << "libheif was loaded by an earlier test of this process (ctest runs each test alone)";
+    const QString png = writeImage("plain.png", pattern(64, 48), "png");
+    EXPECT_FALSE(looksLikeHeif(png));
+    EXPECT_EQ(imageHeaderSize(png), QSize(64, 48));
+    EXPECT_FALSE(libheifLoaded()) << "other pictures never load it";
+
+    const QString heic = path("first.heic");
+    QProcess encoder;
+    encoder.start(QStringLiteral("heif-enc"), {QStringLiteral("-o"), heic, png});
+    ASSERT_TRUE(encoder.waitForFinished(60000)) << "heif-enc (libheif-examples) must be installed";
+    ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
+    EXPECT_EQ(imageHeaderSize(heic), QSize(64, 48));
+    EXPECT_TRUE(libheifLoaded());
+}
+
 TEST_F(NativeMediaChannelTest, HeicPhotoIsDecodedConvertedAndRenamed)
 {
     const QString source = writeImage("source.png", pattern(1200, 900), "png");

@@ -38,7 +38,8 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     DesktopNetworkPrefs::bypassProxy().set(true);
     registerNativeHttpChannel(channels.registry);
 
-    process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0"});
+    // The demo password is made anew at every start unless one is given.
+    process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--demo-password", "orvane-demo-2024"});
     ASSERT_TRUE(process.waitForStarted(5000));
     QByteArray output;
     QString baseUrl;

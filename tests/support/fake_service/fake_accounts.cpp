@@ -1,7 +1,12 @@
 #include "support/fake_service/fake_accounts.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QUuid>
 
 namespace orvane::test {
@@ -36,6 +41,39 @@ std::string utf8(const QString &s)
 {
     return s.toStdString();
 }
+
+QString text(const boost::json::object &o, const char *key)
+{
+    const auto *v = o.if_contains(key);
+    if (!v || !v->is_string())
+        return QString();
+    return QString::fromStdString(std::string(v->as_string()));
+}
+
+std::optional<QString> optionalTextOf(const boost::json::object &o, const char *key)
+{
+    const auto *v = o.if_contains(key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return QString::fromStdString(std::string(v->as_string()));
+}
+
+QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
+}
+
+Clock::TimePoint fromIso(const QString &iso)
+{
+    const QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    return Clock::TimePoint(std::chrono::milliseconds(t.isValid() ? t.toMSecsSinceEpoch() : 0));
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
 } // namespace
 
 QString isoUtc(Clock::TimePoint time)
@@ -64,10 +102,130 @@ FakeAccount &FakeAccounts::createAccount(const QString &email, const QString &pa
             QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(100000000), 8, 10, QLatin1Char('0'));
     }
     account->email = email.trimmed();
-    account->password = password;
+    setPassword(*account, password);
     account->displayName = displayName;
     account->verified = verified;
     return *account;
+}
+
+void FakeAccounts::setPassword(FakeAccount &account, const QString &password) const
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
+    account.passwordHash = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                               .arg(m_passwordIterations)
+                               .arg(QString::fromLatin1(salt.toBase64()),
+                                    QString::fromLatin1(derive(password, salt, m_passwordIterations).toBase64()));
+}
+
+bool FakeAccounts::passwordMatches(const FakeAccount &account, const QString &password) const
+{
+    const QStringList parts = account.passwordHash.split(u'$');
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
+        return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    const QByteArray actual = derive(password, salt, iterations);
+    if (actual.size() != expected.size())
+        return false;
+    char diff = 0; // the same time for every wrong password
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        diff |= char(actual[i] ^ expected[i]);
+    return diff == 0;
+}
+
+bool FakeAccounts::save(const QString &path, QString *error) const
+{
+    boost::json::array list;
+    for (const auto &a : m_accounts) {
+        boost::json::object o;
+        o["id"] = utf8(a->id);
+        o["email"] = utf8(a->email);
+        o["passwordHash"] = utf8(a->passwordHash);
+        o["displayName"] = utf8(a->displayName);
+        o["createdAt"] = utf8(isoUtc(a->createdAt));
+        o["verified"] = a->verified;
+        o["sticker"] = a->sticker;
+        o["avatarPreset"] = optionalText(a->avatarPreset);
+        o["notificationRetentionDays"] = a->notificationRetentionDays;
+        o["userCode"] = utf8(a->userCode);
+        o["discoverable"] = a->discoverable;
+        o["presenceVisibility"] = utf8(a->presenceVisibility);
+        o["proRingPreset"] = optionalText(a->proRingPreset);
+        list.push_back(std::move(o));
+    }
+    const boost::json::object root{{"version", 1}, {"accounts", std::move(list)}};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    // Owner-only before a byte is written.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const std::string bytes = boost::json::serialize(root);
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool FakeAccounts::load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        m_accounts.clear();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    boost::system::error_code ec;
+    const boost::json::value root = boost::json::parse(file.readAll().toStdString(), ec);
+    const boost::json::array *list = nullptr;
+    if (!ec && root.is_object())
+        if (const auto *v = root.as_object().if_contains("accounts"); v && v->is_array())
+            list = &v->as_array();
+    if (!list) {
+        setError(error, QStringLiteral("not an accounts file"));
+        return false;
+    }
+    std::vector<std::unique_ptr<FakeAccount>> loaded;
+    for (const auto &item : *list) {
+        if (!item.is_object())
+            continue;
+        const auto &o = item.as_object();
+        auto a = std::make_unique<FakeAccount>();
+        a->id = text(o, "id");
+        a->email = text(o, "email");
+        a->passwordHash = text(o, "passwordHash");
+        if (a->id.isEmpty() || a->email.isEmpty() || a->passwordHash.isEmpty())
+            continue;
+        a->displayName = text(o, "displayName");
+        a->createdAt = fromIso(text(o, "createdAt"));
+        if (const auto *v = o.if_contains("verified"); v && v->is_bool())
+            a->verified = v->as_bool();
+        if (const auto *v = o.if_contains("sticker"); v && v->is_object())
+            a->sticker = *v;
+        a->avatarPreset = optionalTextOf(o, "avatarPreset");
+        if (const auto *v = o.if_contains("notificationRetentionDays"); v && v->is_int64())
+            a->notificationRetentionDays = int(v->as_int64());
+        a->userCode = text(o, "userCode");
+        if (const auto *v = o.if_contains("discoverable"); v && v->is_bool())
+            a->discoverable = v->as_bool();
+        if (const QString p = text(o, "presenceVisibility"); !p.isEmpty())
+            a->presenceVisibility = p;
+        a->proRingPreset = optionalTextOf(o, "proRingPreset");
+        loaded.push_back(std::move(a));
+    }
+    m_accounts = std::move(loaded);
+    return true;
 }
 
 FakeAccount *FakeAccounts::findByEmail(const QString &email)

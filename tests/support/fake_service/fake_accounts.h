@@ -17,7 +17,8 @@ namespace orvane::test {
 struct FakeAccount {
     QString id;
     QString email;
-    QString password;
+    // "pbkdf2-sha256$<iterations>$<salt>$<key>" (base64): never the password itself.
+    QString passwordHash;
     QString displayName;
     Clock::TimePoint createdAt;
     bool verified = false;
@@ -49,6 +50,11 @@ public:
     void setAccessTokenLifetime(int seconds) { m_accessLifetime = seconds; }
     int accessTokenLifetime() const { return m_accessLifetime; }
     void setRefreshTokenLifetime(int seconds) { m_refreshLifetime = seconds; }
+
+    // PBKDF2 rounds for passwords set from now on (a stored hash keeps its own).
+    void setPasswordIterations(int iterations) { m_passwordIterations = iterations; }
+    void setPassword(FakeAccount &account, const QString &password) const;
+    bool passwordMatches(const FakeAccount &account, const QString &password) const;
 
     // Adds an account (verified unless told otherwise); an existing e-mail is replaced.
     FakeAccount &createAccount(const QString &email, const QString &password, const QString &displayName,
@@ -95,6 +101,12 @@ public:
         m_mailObserver = std::move(observer);
     }
 
+    // The accounts as a file (JSON, mode 0600, replaced in one step), without
+    // sessions or pending codes. load() replaces the accounts held; a missing
+    // file loads none. Both return false with *error set on failure.
+    bool save(const QString &path, QString *error = nullptr) const;
+    bool load(const QString &path, QString *error = nullptr);
+
     // Wire forms.
     boost::json::object profileJson(const FakeAccount &account) const;
     boost::json::object authResponseJson(const FakeTokens &tokens) const;
@@ -120,6 +132,7 @@ private:
     void revokeFamily(const QString &family);
     CodeCheck check(QHash<QString, Code> &codes, const QString &email, const QString &code);
 
+    int m_passwordIterations = 1000;
     int m_accessLifetime = 900;
     int m_refreshLifetime = 30 * 24 * 3600;
     std::vector<std::unique_ptr<FakeAccount>> m_accounts;

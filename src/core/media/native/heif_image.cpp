@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include <libheif/heif.h>
+#include "core/media/native/heif_library.h"
 
 #include <memory>
 
@@ -11,13 +11,16 @@ namespace orvane {
 namespace {
 
 struct ContextFree {
-    void operator()(heif_context *c) const { heif_context_free(c); }
+    const HeifLibrary *heif;
+    void operator()(heif_context *c) const { heif->context_free(c); }
 };
 struct HandleRelease {
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
+    const HeifLibrary *heif;
+    void operator()(heif_image_handle *h) const { heif->image_handle_release(h); }
 };
 struct ImageRelease {
-    void operator()(heif_image *i) const { heif_image_release(i); }
+    const HeifLibrary *heif;
+    void operator()(heif_image *i) const { heif->image_release(i); }
 };
 
 QImage fail(QString *error, const heif_error &e)
@@ -31,30 +34,33 @@ QImage fail(QString *error, const heif_error &e)
 
 QImage decodeHeifImage(const QString &path, QString *error)
 {
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    const HeifLibrary *heif = HeifLibrary::get(error);
+    if (!heif)
+        return QImage();
+    std::unique_ptr<heif_context, ContextFree> context(heif->context_alloc(), ContextFree{heif});
     const QByteArray local = QFile::encodeName(path);
-    heif_error e = heif_context_read_from_file(context.get(), local.constData(), nullptr);
+    heif_error e = heif->context_read_from_file(context.get(), local.constData(), nullptr);
     if (e.code != heif_error_Ok)
         return fail(error, e);
 
     heif_image_handle *rawHandle = nullptr;
-    e = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    e = heif->context_get_primary_image_handle(context.get(), &rawHandle);
     if (e.code != heif_error_Ok)
         return fail(error, e);
-    std::unique_ptr<heif_image_handle, HandleRelease> handle(rawHandle);
+    std::unique_ptr<heif_image_handle, HandleRelease> handle(rawHandle, HandleRelease{heif});
 
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const bool alpha = heif->image_handle_has_alpha_channel(handle.get());
     heif_image *rawImage = nullptr;
-    e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    e = heif->decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
     if (e.code != heif_error_Ok)
         return fail(error, e);
-    std::unique_ptr<heif_image, ImageRelease> image(rawImage);
+    std::unique_ptr<heif_image, ImageRelease> image(rawImage, ImageRelease{heif});
 
     int stride = 0;
-    const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    const uint8_t *plane = heif->image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif->image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif->image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || width <= 0 || height <= 0) {
         if (error)
             *error = QStringLiteral("libheif gave no pixels");

@@ -25,11 +25,6 @@ NativeVoicePlayer::NativeVoicePlayer(QObject *parent) : QObject(parent)
             m_player->duration() > 0)
             emit event(eventOf(QStringLiteral("progress")));
     });
-    // Qt's output stays on the device it was made with; follow the system's default.
-    connect(new QMediaDevices(this), &QMediaDevices::audioOutputsChanged, this, [this] {
-        if (m_output)
-            m_output->setDevice(QMediaDevices::defaultAudioOutput());
-    });
 }
 
 NativeVoicePlayer::~NativeVoicePlayer()
@@ -85,6 +80,15 @@ void NativeVoicePlayer::play(const QString &path, qint64 positionMs)
     if (!m_player) {
         m_player = std::make_unique<QMediaPlayer>();
         m_output = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
+        // Qt's output stays on the device it was made with; follow the system's
+        // default. Watched from the first playback on, not from start-up.
+        if (!m_devices) {
+            m_devices = new QMediaDevices(this);
+            connect(m_devices, &QMediaDevices::audioOutputsChanged, this, [this] {
+                if (m_output)
+                    m_output->setDevice(QMediaDevices::defaultAudioOutput());
+            });
+        }
         m_player->setAudioOutput(m_output.get());
         connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (m_path.isEmpty())

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAudioOutput;
+class QMediaDevices;
 class QMediaPlayer;
 
 namespace orvane {
@@ -44,6 +45,7 @@ private:
 
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_output;
+    QMediaDevices *m_devices = nullptr; // a child, from the first playback on
     std::unique_ptr<ClockTimer> m_progress;
     QString m_path; // the file being played or paused; empty when idle
     std::optional<qint64> m_pendingPositionMs;

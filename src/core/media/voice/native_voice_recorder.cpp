@@ -45,7 +45,6 @@ QString newRecordingName()
 
 NativeVoiceRecorder::NativeVoiceRecorder(QString folder, QObject *parent) : QObject(parent), m_folder(std::move(folder))
 {
-    connect(new QMediaDevices(this), &QMediaDevices::audioInputsChanged, this, &NativeVoiceRecorder::onDevicesChanged);
     m_devicePoll = Clock::instance().createTimer();
     m_devicePoll->setSingleShot(false);
     m_devicePoll->setCallback([this] { onDevicesChanged(); });
@@ -64,6 +63,12 @@ QCoro::Task<> NativeVoiceRecorder::start()
 {
     if (m_recorder || m_starting)
         hostError("RECORDER_BUSY");
+    // The device watcher enumerates the audio system: made at the first
+    // recording, not when the client starts.
+    if (!m_devices) {
+        m_devices = new QMediaDevices(this);
+        connect(m_devices, &QMediaDevices::audioInputsChanged, this, &NativeVoiceRecorder::onDevicesChanged);
+    }
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull())
         hostError("NO_MICROPHONE");

@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+class QMediaDevices;
+
 class QAudioInput;
 class QMediaCaptureSession;
 class QMediaRecorder;
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<QMediaRecorder> m_recorder;
     std::unique_ptr<VoiceLevelMeter> m_meter;
     std::unique_ptr<ClockTimer> m_devicePoll;
+    QMediaDevices *m_devices = nullptr; // a child, from the first recording on
     QAudioDevice m_device;
     QString m_path;
     qint64 m_startedAtMs = 0;

@@ -165,7 +165,7 @@ void installAuthRoutes(FakeService &service)
         const QString email = body.text("email");
         const QString password = body.text("password");
         const FakeAccount *account = s->accounts().findByEmail(email);
-        if (!account || account->password != password)
+        if (!account || !s->accounts().passwordMatches(*account, password))
             return s->error(401, str("AUTH_INVALID_CREDENTIALS"), str("Invalid email or password"));
         if (!account->verified)
             return s->error(403, str("EMAIL_NOT_VERIFIED"), str("Email address is not verified"),
@@ -209,10 +209,10 @@ void installAuthRoutes(FakeService &service)
         const QString current = body.text("currentPassword");
         const QString next = body.text("newPassword");
         FakeAccount *account = s->accounts().findById(userId);
-        if (account->password != current)
+        if (!s->accounts().passwordMatches(*account, current))
             return s->error(400, str("AUTH_INVALID_CREDENTIALS"), str("Current password is incorrect"));
         checkPassword(*s, str("newPassword"), next);
-        account->password = next;
+        s->accounts().setPassword(*account, next);
         // Every other session ends with the old password.
         s->accounts().revokeAllSessions(userId);
         return s->ok(s->accounts().authResponseJson(s->accounts().issueTokens(userId)));
@@ -239,7 +239,7 @@ void installAuthRoutes(FakeService &service)
         const auto check = s->accounts().checkReset(email, code);
         if (check != FakeAccounts::CodeCheck::Ok)
             return codeError(*s, check, true);
-        account->password = next;
+        s->accounts().setPassword(*account, next);
         s->accounts().revokeAllSessions(account->id);
         return s->noContent();
     });

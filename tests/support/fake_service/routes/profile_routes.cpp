@@ -93,7 +93,7 @@ void installProfileRoutes(FakeService &service)
 
     service.on("DELETE", QStringLiteral("/users/me"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
-        if (Body(*s, r).text("password") != user.password)
+        if (!s->accounts().passwordMatches(user, Body(*s, r).text("password")))
             throw s->error(401, QStringLiteral("AUTH_INVALID_CREDENTIALS"), QStringLiteral("Wrong password"));
         s->accounts().revokeAllSessions(user.id);
         return s->noContent();

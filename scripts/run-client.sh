@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# make run: the client built against the development service, with that service
+# running beside it (its console shows requests and the codes a real service
+# would mail). With API_BASE set (the production setting, https://…/api/v1) it
+# builds the release client against that service and starts no service.
+#
+#   scripts/run-client.sh                     development service + client (build/dev)
+#   API_BASE=https://… scripts/run-client.sh  release client only (build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=${JOBS:-$(nproc)}
+
+if [[ -n "${API_BASE:-}" ]]; then
+  if [[ "$API_BASE" != https://* ]]; then
+    echo "API_BASE must be an https:// address for a release build (got $API_BASE)" >&2
+    exit 2
+  fi
+  dir=${BUILD_DIR:-build/release}
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF -DAPI_BASE="$API_BASE"
+  cmake --build "$dir" -j "$JOBS" --target orvane_client
+  exec "$dir/src/orvane-client"
+fi
+
+dir=${DEV_DIR:-build/dev}
+host=127.0.0.2 # the client refuses 127.0.0.1 and localhost
+port=${DEV_PORT:-8787}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON \
+  -DAPI_BASE="http://$host:$port/api/v1"
+cmake --build "$dir" -j "$JOBS" --target orvane_client orvane_fake_service_app
+
+"$dir/tools/fake-service/orvane-fake-service" --host "$host" --port "$port" \
+  --accounts "$dir/fake-service-accounts.json" &
+service=$!
+trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true' EXIT INT TERM
+
+# Wait until it listens (or has given up, e.g. on a port in use).
+for _ in $(seq 100); do
+  if ! kill -0 "$service" 2>/dev/null; then
+    echo "the development service did not start (is port $port in use? DEV_PORT=… picks another)" >&2
+    exit 1
+  fi
+  if (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; then
+    break
+  fi
+  sleep 0.1
+done
+
+"$dir/src/orvane-client"
