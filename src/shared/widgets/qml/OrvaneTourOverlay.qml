@@ -30,8 +30,7 @@ Item {
         target: overlay
         property: "shown"
         duration: 340
-        easing.type: Easing.OutBack
-        easing.overshoot: 0.6
+        easing: SpringEasing.entrance
     }
     onShownChanged: dim.requestPaint()
     onWidthChanged: tour.relayout()
