@@ -33,6 +33,13 @@ Column {
     readonly property bool focused: line.activeFocus || input.activeFocus
     spacing: 0
 
+    // Keeps the caret, with a margin, inside the page's scroll view.
+    function revealCaret() {
+        const editor = field.singleLine ? line : input
+        if (editor.activeFocus)
+            Editor.revealField(field, editor.mapToItem(field, editor.cursorRectangle))
+    }
+
     Text {
         visible: field.label.length > 0
         leftPadding: 2
@@ -92,7 +99,9 @@ Column {
                         scroller.contentY = cursorRectangle.y
                     else if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
                         scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height
+                    field.revealCaret()
                 }
+                onActiveFocusChanged: field.revealCaret()
                 Text {
                     visible: input.text.length === 0
                     text: field.hint
@@ -121,6 +130,8 @@ Column {
                 Accessible.name: field.accessibleName.length > 0 ? field.accessibleName : field.hint
                 Accessible.passwordEdit: field.obscure
                 onTextEdited: field.edited(text)
+                onCursorRectangleChanged: field.revealCaret()
+                onActiveFocusChanged: field.revealCaret()
                 Text {
                     visible: line.text.length === 0
                     text: field.hint
