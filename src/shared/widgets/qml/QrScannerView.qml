@@ -46,7 +46,7 @@ Item {
         onCanceled: scanner.pointerCancel()
     }
 
-    Rectangle {
+    ContinuousRect {
         id: ring
         visible: scanner.ringShown
         width: 64
@@ -55,8 +55,8 @@ Item {
         y: scanner.ringPosition.y - 32
         radius: 14
         color: "transparent"
-        border.width: 1.8
-        border.color: "#FFD60A"
+        borderWidth: 1.8
+        borderColor: "#FFD60A"
         Accessible.ignored: true
         NumberAnimation on scale { id: ringPop; from: 1.32; to: 1.0; duration: 260; easing: SpringEasing.snap }
         Connections {

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 import Orvane.Editor
 
@@ -35,9 +36,10 @@ Column {
 
     // Keeps the caret, with a margin, inside the page's scroll view.
     function revealCaret() {
-        const editor = field.singleLine ? line : input
-        if (editor.activeFocus)
-            Editor.revealField(field, editor.mapToItem(field, editor.cursorRectangle))
+        if (field.singleLine && line.activeFocus)
+            Editor.revealField(field, line.mapToItem(field, line.cursorRectangle))
+        else if (!field.singleLine && input.activeFocus)
+            Editor.revealField(field, input.mapToItem(field, input.cursorRectangle))
     }
 
     Text {
@@ -49,7 +51,7 @@ Column {
         color: Tokens.palette.textSecondary
         font: Tokens.v2.label(13, Tokens.palette.textSecondary, 500).font
     }
-    Rectangle {
+    ContinuousRect {
         id: box
         width: field.width
         readonly property real lineHeight: 15 * 1.5
@@ -57,8 +59,8 @@ Column {
                                  : Math.min(Math.max(input.contentHeight, lineHeight * field.lines), lineHeight * field.maximumLines) + 26
         radius: 14
         color: Qt.rgba(Tokens.palette.fill.r, Tokens.palette.fill.g, Tokens.palette.fill.b, field.fieldEnabled ? 1 : 0.5)
-        border.width: !field.fieldEnabled ? 0 : field.focused ? 1.5 : field.hasError ? 1 : 0
-        border.color: field.focused ? (field.hasError ? Tokens.palette.danger : Tokens.palette.accent)
+        borderWidth: !field.fieldEnabled ? 0 : field.focused ? 1.5 : field.hasError ? 1 : 0
+        borderColor: field.focused ? (field.hasError ? Tokens.palette.danger : Tokens.palette.accent)
                                         : Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.6)
 
         Flickable {
