@@ -7,10 +7,22 @@ namespace orvane {
 namespace {
 
 // QEasingCurve takes a plain function pointer, so each preset gets its own.
-qreal entranceAt(qreal t) { return SpringCurve::entrance.transform(t); }
-qreal popAt(qreal t) { return SpringCurve::pop.transform(t); }
-qreal cascadeAt(qreal t) { return SpringCurve::cascade.transform(t); }
-qreal snapAt(qreal t) { return SpringCurve::snap.transform(t); }
+qreal entranceAt(qreal t)
+{
+    return SpringCurve::entrance.transform(t);
+}
+qreal popAt(qreal t)
+{
+    return SpringCurve::pop.transform(t);
+}
+qreal cascadeAt(qreal t)
+{
+    return SpringCurve::cascade.transform(t);
+}
+qreal snapAt(qreal t)
+{
+    return SpringCurve::snap.transform(t);
+}
 
 QEasingCurve custom(QEasingCurve::EasingFunction fn)
 {
@@ -21,10 +33,22 @@ QEasingCurve custom(QEasingCurve::EasingFunction fn)
 
 } // namespace
 
-QEasingCurve SpringEasing::entrance() { return custom(&entranceAt); }
-QEasingCurve SpringEasing::pop() { return custom(&popAt); }
-QEasingCurve SpringEasing::cascade() { return custom(&cascadeAt); }
-QEasingCurve SpringEasing::snap() { return custom(&snapAt); }
+QEasingCurve SpringEasing::entrance()
+{
+    return custom(&entranceAt);
+}
+QEasingCurve SpringEasing::pop()
+{
+    return custom(&popAt);
+}
+QEasingCurve SpringEasing::cascade()
+{
+    return custom(&cascadeAt);
+}
+QEasingCurve SpringEasing::snap()
+{
+    return custom(&snapAt);
+}
 
 SpringEasing *SpringEasing::create(QQmlEngine *, QJSEngine *)
 {

@@ -69,8 +69,7 @@ TEST(V2EditorRulesTest, RevealOffsetShowsTheSpanWithItsMarginMovingLeast)
         {"near the end: clamped to the last offset", 0, 960, 990, 700},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(V2EditorRules::revealOffset(c.offset, 300, 0, 700, c.top, c.bottom, 20), c.expected)
-            << c.what;
+        EXPECT_DOUBLE_EQ(V2EditorRules::revealOffset(c.offset, 300, 0, 700, c.top, c.bottom, 20), c.expected) << c.what;
     // Content shorter than the view never scrolls.
     EXPECT_DOUBLE_EQ(V2EditorRules::revealOffset(0, 300, 0, -100, 250, 290, 20), 0);
 }
@@ -225,13 +224,14 @@ TEST_F(EditorQmlTest, AFocusedFieldScrollsItsPageToKeepTheCaretClearOfTheEdge)
 {
     for (const char *lines : {"1", "4"}) {
         SCOPED_TRACE(lines);
-        auto page = create(QByteArray("Flickable { width: 360; height: 400; contentHeight: column.height\n"
-                                      "  Column { id: column; width: 360\n"
-                                      "    Item { width: 1; height: 600 }\n"
-                                      "    V2EditorField { objectName: 'field'; width: 360; label: '标题'; maxLines: ") +
-                           lines +
-                           " }\n"
-                           "    Item { width: 1; height: 600 } } }");
+        auto page =
+            create(QByteArray("Flickable { width: 360; height: 400; contentHeight: column.height\n"
+                              "  Column { id: column; width: 360\n"
+                              "    Item { width: 1; height: 600 }\n"
+                              "    V2EditorField { objectName: 'field'; width: 360; label: '标题'; maxLines: ") +
+                   lines +
+                   " }\n"
+                   "    Item { width: 1; height: 600 } } }");
         ASSERT_TRUE(page);
         auto *flick = qobject_cast<QQuickItem *>(page.get());
         QQuickWindow window;

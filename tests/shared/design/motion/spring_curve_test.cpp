@@ -5,8 +5,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <cmath>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane {
 namespace {
@@ -121,8 +121,8 @@ TEST(SpringCurveTest, AgreesWithANumericalIntegrationOfTheSpring)
         }
     }
     // The other damping regimes, against the same integration.
-    for (const SpringDescription &s : {SpringDescription{1, 100, 20}, SpringDescription{1, 100, 50},
-                                       SpringDescription{2, 300, 10}}) {
+    for (const SpringDescription &s :
+         {SpringDescription{1, 100, 20}, SpringDescription{1, 100, 50}, SpringDescription{2, 300, 10}}) {
         const SpringSimulation sim(s);
         for (double tau : {0.02, 0.1, 0.25, 0.6})
             EXPECT_NEAR(sim.position(tau), integratedPosition(s, tau), 1e-9) << "c=" << s.damping << " t=" << tau;

@@ -125,11 +125,16 @@ TEST(SpriteImageFillTest, LooksAsQPainterFillsDoAtEverySizeAndRatio)
     // Whole and fractional ratios (Windows at 125 % and 150 %), upright and
     // turned painters.
     const Target targets[] = {
-        {64, 1},        {64, 2},
-        {40, 3},        {120, 1.5},
-        {40, 1.5},      {47, 1.25},
-        {64, 1.75},     {48, 2, premultiplied, slate},
-        {64, 1.5, premultiplied, slate, 7}, {96, 1, premultiplied, Qt::transparent, 33},
+        {64, 1},
+        {64, 2},
+        {40, 3},
+        {120, 1.5},
+        {40, 1.5},
+        {47, 1.25},
+        {64, 1.75},
+        {48, 2, premultiplied, slate},
+        {64, 1.5, premultiplied, slate, 7},
+        {96, 1, premultiplied, Qt::transparent, 33},
         {40, 2, premultiplied, Qt::transparent, -12},
     };
     for (const Target &t : targets) {
@@ -168,10 +173,18 @@ TEST(SpriteImageFillTest, FallsBackToQPainterWhereItCannotFillDirectly)
         {"other composition", [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }},
         {"sheared", [](QPainter &p) { p.shear(0.2, 0); }},
         {"stretched", [](QPainter &p) { p.scale(1.5, 1); }},
-        {"mirrored", [](QPainter &p) { p.scale(-1, 1); p.translate(-64, 0); }},
+        {"mirrored",
+         [](QPainter &p) {
+             p.scale(-1, 1);
+             p.translate(-64, 0);
+         }},
         {"shrunk", [](QPainter &p) { p.scale(0.4, 0.4); }},
         {"clipped off the pixel grid", [](QPainter &p) { p.setClipRect(QRectF(10.25, 10, 40, 30)); }},
-        {"clipped and turned", [](QPainter &p) { p.rotate(5); p.setClipRect(QRectF(10, 10, 40, 30)); }},
+        {"clipped and turned",
+         [](QPainter &p) {
+             p.rotate(5);
+             p.setClipRect(QRectF(10, 10, 40, 30));
+         }},
     };
     for (const auto &[name, setUp] : states) {
         SCOPED_TRACE(name);

@@ -11,8 +11,8 @@
 namespace orvane {
 namespace {
 
-using shapes::continuousRect;
 using shapes::continuousReach;
+using shapes::continuousRect;
 
 // Curvature at the start of the cubic p0 p1 p2 p3 (at its end: the same
 // with the points reversed): 2/3 · |(p1 − p0) × (p2 − p1)| / |p1 − p0|³.
@@ -72,7 +72,7 @@ TEST(ContinuousRectTest, FillsItsRectangleWithCornersThatLeaveTheEdgesEarly)
     };
     // Radii the kit uses, on boxes of the sizes they go on.
     const Case cases[] = {{{0, 0, 320, 180}, 28}, {{10, 20, 240, 80}, 22}, {{0, 0, 236, 120}, 18},
-                          {{0, 0, 64, 64}, 14},   {{0, 0, 30, 30}, 9},      {{5, 5, 100, 36}, 10}};
+                          {{0, 0, 64, 64}, 14},   {{0, 0, 30, 30}, 9},     {{5, 5, 100, 36}, 10}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rect.width() << "x" << c.rect.height() << " r" << c.radius);
         const QPainterPath path = continuousRect(c.rect, c.radius);
@@ -86,9 +86,9 @@ TEST(ContinuousRectTest, FillsItsRectangleWithCornersThatLeaveTheEdgesEarly)
         const double reach = continuousReach * c.radius;
         const QRectF r = c.rect;
         // Straight edges run right up to the corner's reach...
-        for (const QPointF &onEdge : {QPointF(r.left() + reach + 0.5, r.top() + 0.01),
-                                      QPointF(r.right() - 0.01, r.bottom() - reach - 0.5),
-                                      QPointF(r.left() + 0.01, r.top() + reach + 0.5)})
+        for (const QPointF &onEdge :
+             {QPointF(r.left() + reach + 0.5, r.top() + 0.01), QPointF(r.right() - 0.01, r.bottom() - reach - 0.5),
+              QPointF(r.left() + 0.01, r.top() + reach + 0.5)})
             EXPECT_TRUE(path.contains(onEdge)) << onEdge.x() << "," << onEdge.y();
         QPainterPath circular;
         circular.addRoundedRect(r, c.radius, c.radius);
@@ -143,11 +143,11 @@ TEST(ContinuousRectTest, PaintsItsFillWithTheOutlineInsideItsBounds)
         item.paint(&p);
     }
     EXPECT_EQ(image.pixelColor(30, 20), QColor(0, 0, 255));
-    EXPECT_EQ(image.pixelColor(30, 0), QColor(255, 0, 0));  // the outline's outer pixel row
+    EXPECT_EQ(image.pixelColor(30, 0), QColor(255, 0, 0)); // the outline's outer pixel row
     EXPECT_EQ(image.pixelColor(30, 39), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(0, 20), QColor(255, 0, 0));
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);                 // the corner is cut
-    EXPECT_EQ(image.pixelColor(30, 3), QColor(0, 0, 255));  // the outline is 2 px
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);               // the corner is cut
+    EXPECT_EQ(image.pixelColor(30, 3), QColor(0, 0, 255)); // the outline is 2 px
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/manual_clock.h"
 
 #include <QGuiApplication>
+#include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,9 +19,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
-#include <QTest>
-#include <QNativeGestureEvent>
 #include <QTabletEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -276,8 +276,16 @@ TEST_F(KitWindowTest, PenStrokesAndTrackpadSwipesSwipeBack)
         {"pen to 40 %", [&] { stroke(160); }, 2},
         {"trackpad to 60 %", [&] { pan(std::vector<double>(48, 5.0)); }, 1},
         {"trackpad to 40 %", [&] { pan(std::vector<double>(32, 5.0)); }, 2},
-        {"trackpad flung", [&] { pan({20, 40, 40}); }, 1},
-        {"trackpad leftwards", [&] { pan({-20, -40, -40}); }, 2},
+        {"trackpad flung",
+         [&] {
+             pan({20, 40, 40});
+         },
+         1},
+        {"trackpad leftwards",
+         [&] {
+             pan({-20, -40, -40});
+         },
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

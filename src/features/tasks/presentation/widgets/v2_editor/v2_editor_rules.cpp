@@ -34,7 +34,7 @@ EditorFieldLines V2EditorRules::fieldLines(int maxLines, std::optional<int> minL
 }
 
 double V2EditorRules::revealOffset(double offset, double viewport, double minOffset, double maxOffset, double top,
-                                  double bottom, double margin)
+                                   double bottom, double margin)
 {
     const double from = top - margin;
     const double to = bottom + margin;
