@@ -314,6 +314,16 @@ inline double edgeCoverage(double s, double nx, double ny)
     return 0.5 + s / a;
 }
 
+// A map that turns and scales by the same factor (at least 1) on both axes.
+bool uniformMap(const QTransform &t)
+{
+    if (t.type() > QTransform::TxRotate || t.determinant() <= 0)
+        return false;
+    const double sx = std::hypot(t.m11(), t.m12());
+    const double sy = std::hypot(t.m21(), t.m22());
+    return std::abs(sx - sy) <= 1e-9 * sx && sx >= 1 - 1e-9;
+}
+
 // Where the ball may be filled directly into the painter's image, in device
 // pixels: the image, or the part a rectangular clip leaves (the scene graph
 // clips a painted item's texture to its dirty rectangle). Empty where it
@@ -324,11 +334,12 @@ std::optional<QRect> imageTarget(QPainter &painter)
     if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
         painter.paintEngine()->type() != QPaintEngine::Raster)
         return {};
-    // Only where the painter maps logical pixels onto whole device pixels
-    // (a whole pixel ratio, no turn): under other maps QPainter's gradients
-    // come out measurably different, and those paint as before.
+    // Any pixel ratio of at least 1 and any turn: the same scale on both
+    // axes, no shear, no perspective, no mirror. Inside the ball the fill
+    // then stays within 3 levels of QPainter's gradients, and its edge
+    // within the spread of QPainter's own chord-cut outline.
     const QTransform t = painter.combinedTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() != std::round(t.m11()))
+    if (!uniformMap(t))
         return {};
     const auto *image = static_cast<QImage *>(device);
     if (image->format() != QImage::Format_ARGB32_Premultiplied || painter.opacity() != 1.0 ||
@@ -337,13 +348,20 @@ std::optional<QRect> imageTarget(QPainter &painter)
         return {};
     QRect area = image->rect();
     if (painter.hasClipping()) {
+        // The scene graph's clip is an upright rectangle on whole device
+        // pixels; any other clip paints through QPainter.
+        if (t.type() > QTransform::TxScale)
+            return {};
         const QRegion clip = painter.clipRegion();
         if (clip.rectCount() != 1)
             return {};
-        // The scene graph's clip lies on whole device pixels.
         const QRectF r = t.mapRect(painter.clipBoundingRect());
-        area &= QRect(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
-                      QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
+        const QRect whole(QPoint(int(std::lround(r.left())), int(std::lround(r.top()))),
+                          QPoint(int(std::lround(r.right())) - 1, int(std::lround(r.bottom())) - 1));
+        const auto onPixels = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+        if (!onPixels(r.left()) || !onPixels(r.top()) || !onPixels(r.right()) || !onPixels(r.bottom()))
+            return {};
+        area &= whole;
     }
     return area;
 }

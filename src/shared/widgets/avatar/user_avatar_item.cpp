@@ -1,4 +1,5 @@
 #include "shared/widgets/avatar/user_avatar_item.h"
+#include "shared/widgets/shapes/continuous_rect.h"
 
 #include "shared/widgets/avatar/avatar_image_cache.h"
 
@@ -162,7 +163,7 @@ void UserAvatarCore::paintFallback(QPainter *painter, double side, const QString
     painter->setBrush(look.fill);
     const QRectF shape = box.adjusted(0.5, 0.5, -0.5, -0.5);
     if (look.roundedSquare)
-        painter->drawRoundedRect(shape, side * 0.3, side * 0.3);
+        painter->drawPath(shapes::continuousRect(shape, side * 0.3));
     else
         painter->drawEllipse(shape);
 

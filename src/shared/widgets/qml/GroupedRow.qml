@@ -54,7 +54,7 @@ Pressable {
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: root.leading
             }
-            Rectangle {
+            ContinuousRect {
                 visible: !root.leading && root.iconTile.a > 0
                 anchors.verticalCenter: parent.verticalCenter
                 width: 30

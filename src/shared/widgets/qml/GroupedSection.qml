@@ -34,7 +34,7 @@ Column {
             anchors.fill: parent
             radius: 22
         }
-        Rectangle {
+        ContinuousRect {
             anchors.fill: parent
             radius: 22
             color: Tokens.palette.card

@@ -35,7 +35,7 @@ OrvaneModalRoute {
         y: route.height - route.bottomInset - 10 - height + (1 - KitRules.curve("easeOutCubic", route.position)) * (height + 20)
         spacing: 8
 
-        Rectangle {
+        ContinuousRect {
             width: parent.width
             height: actionsColumn.implicitHeight
             radius: 22
@@ -154,7 +154,7 @@ OrvaneModalRoute {
             shape: "rounded"
             radius: 22
             action: function () { route.dismiss() }
-            Rectangle {
+            ContinuousRect {
                 anchors.fill: parent
                 radius: 22
                 color: Tokens.palette.card

@@ -107,15 +107,15 @@ OrvaneModalRoute {
             }
         }
 
-        Rectangle {
+        ContinuousRect {
             objectName: "anchored-menu-list"
             width: route.layout.listWidth
             height: route.layout.listHeight
             x: route.layout.alignRight ? column.width - width : 0
             radius: 18
             color: Tokens.palette.card
-            border.width: 0.5
-            border.color: Tokens.palette.divider
+            borderWidth: 0.5
+            borderColor: Tokens.palette.divider
             clip: true
             opacity: route.fade
             transform: Scale {

@@ -61,7 +61,7 @@ OrvaneModalRoute {
             radius: 28
             strength: Tokens.isDark ? 4 : 1.5
         }
-        Rectangle {
+        ContinuousRect {
             anchors.fill: parent
             radius: 28
             color: Tokens.palette.elevated

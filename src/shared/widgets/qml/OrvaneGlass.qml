@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 
 // The frosted panel behind floating surfaces: the elevated colour at 72–74 %
@@ -17,20 +18,20 @@ Item {
                   highContrast ? 0.98 : (Tokens.isDark ? 0.72 : 0.74))
     layer.enabled: true
 
-    Rectangle {
+    ContinuousRect {
         anchors.fill: parent
         radius: root.radius
         color: root.fillColor
-        border.width: 1
-        border.color: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 0.70)
+        borderWidth: 1
+        borderColor: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 0.70)
     }
-    Rectangle {
+    ContinuousRect {
         anchors.fill: parent
         anchors.margins: 1
         radius: root.radius - 1
         color: "transparent"
-        border.width: 0.5
-        border.color: Tokens.palette.divider
+        borderWidth: 0.5
+        borderColor: Tokens.palette.divider
     }
     Item {
         id: inner

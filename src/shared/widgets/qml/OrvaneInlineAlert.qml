@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A tinted box with the tone's icon, a title and a message.
-Rectangle {
+ContinuousRect {
     id: root
     property string title: ""
     property string message: ""
@@ -18,8 +18,8 @@ Rectangle {
     implicitHeight: Math.max(icon.height, column.implicitHeight) + 24
     radius: 14
     color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, Tokens.isDark ? 0.16 : 0.09)
-    border.width: 1
-    border.color: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.28)
+    borderWidth: 1
+    borderColor: Qt.rgba(toneColor.r, toneColor.g, toneColor.b, 0.28)
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title + " " + message
 

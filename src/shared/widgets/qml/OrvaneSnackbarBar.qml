@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 
 // The undo snackbar: an inverse bar with a check mark, the message, "撤销"
@@ -18,7 +19,7 @@ Item {
         offset: Qt.point(0, 24)
         duration: 340
 
-        Rectangle {
+        ContinuousRect {
             id: body
             width: parent.width
             height: bar.implicitHeight

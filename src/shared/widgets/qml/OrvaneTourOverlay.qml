@@ -30,8 +30,7 @@ Item {
         target: overlay
         property: "shown"
         duration: 340
-        easing.type: Easing.OutBack
-        easing.overshoot: 0.6
+        easing: SpringEasing.entrance
     }
     onShownChanged: dim.requestPaint()
     onWidthChanged: tour.relayout()
@@ -77,8 +76,10 @@ Item {
         }
         ParallelAnimation {
             id: enter
-            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
-            NumberAnimation { target: slide; property: "y"; from: overlay.tour.cardAbove ? 12 : -12; to: 0; duration: AmbientMotion.accents ? 340 : 0; easing.type: Easing.OutCubic }
+            // The entrance slide's frames: fade, grow from 0.96 and slide, along the entrance spring.
+            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: AmbientMotion.accents ? 340 : 0; easing: SpringEasing.entrance }
+            NumberAnimation { target: card; property: "scale"; from: 0.96; to: 1; duration: AmbientMotion.accents ? 340 : 0; easing: SpringEasing.entrance }
+            NumberAnimation { target: slide; property: "y"; from: overlay.tour.cardAbove ? 12 : -12; to: 0; duration: AmbientMotion.accents ? 340 : 0; easing: SpringEasing.entrance }
         }
         Accessible.role: Accessible.Dialog
         Accessible.name: overlay.tour.title

@@ -59,14 +59,29 @@ Item {
         duration: 80
         easing.type: Easing.OutCubic
     }
+    // The release springs back; with reduced motion it eases out instead.
     NumberAnimation {
-        id: pressOut
+        id: springOut
         target: root
         property: "pressValue"
         to: 0
-        duration: AmbientMotion.accents ? 260 : 160
-        easing.type: AmbientMotion.accents ? Easing.OutBack : Easing.OutCubic
-        easing.overshoot: 1.2
+        duration: 260
+        easing: SpringEasing.snap
+    }
+    NumberAnimation {
+        id: easeOut
+        target: root
+        property: "pressValue"
+        to: 0
+        duration: 160
+        easing.type: Easing.OutCubic
+    }
+    function release() {
+        pressIn.stop()
+        if (AmbientMotion.accents)
+            springOut.start()
+        else
+            easeOut.start()
     }
 
     Item {
@@ -110,17 +125,12 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onPressed: {
-            pressOut.stop()
+            springOut.stop()
+            easeOut.stop()
             pressIn.start()
         }
-        onReleased: {
-            pressIn.stop()
-            pressOut.start()
-        }
-        onCanceled: {
-            pressIn.stop()
-            pressOut.start()
-        }
+        onReleased: root.release()
+        onCanceled: root.release()
         onClicked: root.activate()
         onPressAndHold: mouseEvent => {
             const fn = root.longPressAction

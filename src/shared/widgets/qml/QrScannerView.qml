@@ -46,7 +46,7 @@ Item {
         onCanceled: scanner.pointerCancel()
     }
 
-    Rectangle {
+    ContinuousRect {
         id: ring
         visible: scanner.ringShown
         width: 64
@@ -55,10 +55,10 @@ Item {
         y: scanner.ringPosition.y - 32
         radius: 14
         color: "transparent"
-        border.width: 1.8
-        border.color: "#FFD60A"
+        borderWidth: 1.8
+        borderColor: "#FFD60A"
         Accessible.ignored: true
-        NumberAnimation on scale { id: ringPop; from: 1.32; to: 1.0; duration: 260; easing.type: Easing.OutBack }
+        NumberAnimation on scale { id: ringPop; from: 1.32; to: 1.0; duration: 260; easing: SpringEasing.snap }
         Connections {
             target: scanner
             function onRingGenerationChanged() { ringPop.restart() }
@@ -78,7 +78,9 @@ Item {
         color: active ? "#FFD60A" : Qt.rgba(0, 0, 0, 0.56)
         border.width: 0.6
         border.color: active ? "#FFD60A" : Qt.rgba(1, 1, 1, 0.2)
-        Behavior on color { ColorAnimation { duration: 260 } }
+        Behavior on color { ColorAnimation { duration: 260; easing: SpringEasing.snap } }
+        Behavior on width { NumberAnimation { duration: 260; easing: SpringEasing.snap } }
+        Behavior on height { NumberAnimation { duration: 260; easing: SpringEasing.snap } }
         scale: pillTap.pressed ? 0.99 : 1
         activeFocusOnTab: true
         Accessible.role: Accessible.Button

@@ -50,13 +50,13 @@ Column {
                         } : null
                         Accessible.checkable: true
                         Accessible.checked: place.isSelected
-                        Rectangle {
+                        ContinuousRect {
                             anchors.fill: parent
                             radius: 10
                             color: place.isSelected ? Qt.rgba(Tokens.palette.accent.r, Tokens.palette.accent.g, Tokens.palette.accent.b, Tokens.isDark ? 0.24 : 0.12)
                                                     : Tokens.palette.fill
-                            border.width: place.isSelected ? 1.2 : 0
-                            border.color: Tokens.palette.accent
+                            borderWidth: place.isSelected ? 1.2 : 0
+                            borderColor: Tokens.palette.accent
                             Behavior on color {
                                 ColorAnimation {
                                     duration: 160

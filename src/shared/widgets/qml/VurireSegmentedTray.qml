@@ -6,7 +6,7 @@ import Orvane.Widgets
 
 // A segmented control: equal segments in a tray; `items` are
 // {key, label, selected, tapAction}.
-Rectangle {
+ContinuousRect {
     id: root
     property var items: []
 

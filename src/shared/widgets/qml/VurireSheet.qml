@@ -36,17 +36,11 @@ Item {
         height: parent.height - sheet.keyboard
         y: zone.displacement
 
-        Rectangle {
+        ContinuousRect {
             anchors.fill: parent
             radius: 28
+            squareBottom: true
             color: Tokens.palette.card
-            Rectangle {
-                // square bottom corners
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 28
-                color: parent.color
-            }
         }
         Rectangle {
             // Fills the gap below a sheet stretched upwards.

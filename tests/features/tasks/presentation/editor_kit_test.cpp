@@ -52,6 +52,28 @@ TEST(V2EditorRulesTest, FieldLinesFollowTheMaximumAndTheObscureFlag)
     EXPECT_FALSE(V2EditorRules::draftCardStacks(430));
 }
 
+TEST(V2EditorRulesTest, RevealOffsetShowsTheSpanWithItsMarginMovingLeast)
+{
+    // Viewport 300 over offsets 0..700; margin 20.
+    struct Case {
+        const char *what;
+        double offset, top, bottom, expected;
+    };
+    const Case cases[] = {
+        {"already shown with room", 100, 200, 240, 100},
+        {"exactly at the margins", 100, 120, 380, 100},
+        {"above: its top less the margin", 300, 250, 290, 230},
+        {"below: its bottom plus the margin", 0, 400, 440, 160},
+        {"taller than the view: its top", 0, 400, 800, 380},
+        {"near the start: clamped to 0", 200, 5, 25, 0},
+        {"near the end: clamped to the last offset", 0, 960, 990, 700},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(V2EditorRules::revealOffset(c.offset, 300, 0, 700, c.top, c.bottom, 20), c.expected) << c.what;
+    // Content shorter than the view never scrolls.
+    EXPECT_DOUBLE_EQ(V2EditorRules::revealOffset(0, 300, 0, -100, 250, 290, 20), 0);
+}
+
 class EditorQmlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -194,6 +216,53 @@ TEST_F(EditorQmlTest, TheCopyButtonStaysCopiedUntil1800MsAfterTheLastTap)
     EXPECT_TRUE(copy.copied());
     clock.advance(1);
     EXPECT_FALSE(copy.copied());
+}
+
+// A field focused below the fold scrolls its page so that the caret shows
+// 20 px clear of the bottom edge, in a one-line and a multi-line field.
+TEST_F(EditorQmlTest, AFocusedFieldScrollsItsPageToKeepTheCaretClearOfTheEdge)
+{
+    for (const char *lines : {"1", "4"}) {
+        SCOPED_TRACE(lines);
+        auto page =
+            create(QByteArray("Flickable { width: 360; height: 400; contentHeight: column.height\n"
+                              "  Column { id: column; width: 360\n"
+                              "    Item { width: 1; height: 600 }\n"
+                              "    V2EditorField { objectName: 'field'; width: 360; label: '标题'; maxLines: ") +
+                   lines +
+                   " }\n"
+                   "    Item { width: 1; height: 600 } } }");
+        ASSERT_TRUE(page);
+        auto *flick = qobject_cast<QQuickItem *>(page.get());
+        QQuickWindow window;
+        flick->setParentItem(window.contentItem());
+        window.resize(360, 400);
+        window.show();
+        waitUntil([&] { return window.isExposed(); }, 5000);
+
+        auto *field = flick->findChild<QQuickItem *>(QStringLiteral("field"));
+        ASSERT_TRUE(field);
+        QQuickItem *editor = nullptr;
+        for (auto *child : field->findChildren<QQuickItem *>())
+            if (child->isVisible() && child->property("cursorRectangle").isValid() && child->isEnabled())
+                editor = child;
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(flick->property("contentY").toDouble(), 0);
+        editor->forceActiveFocus();
+        ASSERT_TRUE(editor->hasActiveFocus());
+
+        const QRectF caret = editor->mapRectToItem(window.contentItem(), editor->property("cursorRectangle").toRectF());
+        EXPECT_NEAR(caret.bottom(), 400 - 20, 0.5);
+        EXPECT_GT(flick->property("contentY").toDouble(), 200);
+
+        // Focus coming back to a caret that is in view leaves the page where it is.
+        flick->setProperty("contentY", flick->property("contentY").toDouble() + 150);
+        const double at = flick->property("contentY").toDouble();
+        flick->forceActiveFocus();
+        editor->forceActiveFocus();
+        EXPECT_EQ(flick->property("contentY").toDouble(), at);
+        flick->setParentItem(nullptr);
+    }
 }
 
 TEST_F(EditorQmlTest, FieldsEnforceTheLengthLimitAndTheGalleryLoadsInLightAndDark)

@@ -1,8 +1,12 @@
 #include "shared/design/motion/curves.h"
 #include "shared/design/motion/spring_curve.h"
+#include "shared/design/motion/spring_easing.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane {
 namespace {
@@ -84,6 +88,81 @@ TEST(SpringSimulationTest, SolvesTheSpringEquationInEveryDampingRegime)
         }
         EXPECT_NEAR(sim.position(30), 1.0, 1e-6);
     }
+}
+
+// A reference the closed form must agree with: classic fourth-order
+// Runge-Kutta on m·x'' + c·x' + k·(x − 1) = 0 from rest at 0, in small steps.
+double integratedPosition(const SpringDescription &s, double seconds)
+{
+    const int steps = std::max(1, int(std::ceil(seconds / 1e-5)));
+    const double h = seconds / steps;
+    double x = 0, v = 0;
+    const auto accel = [&](double px, double pv) { return -(s.damping * pv + s.stiffness * (px - 1)) / s.mass; };
+    for (int i = 0; i < steps; ++i) {
+        const double k1x = v, k1v = accel(x, v);
+        const double k2x = v + h / 2 * k1v, k2v = accel(x + h / 2 * k1x, v + h / 2 * k1v);
+        const double k3x = v + h / 2 * k2v, k3v = accel(x + h / 2 * k2x, v + h / 2 * k2v);
+        const double k4x = v + h * k3v, k4v = accel(x + h * k3x, v + h * k3v);
+        x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+        v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+    }
+    return x;
+}
+
+TEST(SpringCurveTest, AgreesWithANumericalIntegrationOfTheSpring)
+{
+    for (const auto *c : {&SpringCurve::entrance, &SpringCurve::pop, &SpringCurve::cascade, &SpringCurve::snap}) {
+        SCOPED_TRACE(testing::Message() << "k=" << c->spring().stiffness);
+        const double end = integratedPosition(c->spring(), c->seconds());
+        EXPECT_NEAR(c->endPosition(), end, 1e-9);
+        for (double t : {0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95}) {
+            const double reference = integratedPosition(c->spring(), t * c->seconds()) + (1 - end) * t * t * t;
+            EXPECT_NEAR(c->transform(t), reference, 1e-9) << "t=" << t;
+        }
+    }
+    // The other damping regimes, against the same integration.
+    for (const SpringDescription &s :
+         {SpringDescription{1, 100, 20}, SpringDescription{1, 100, 50}, SpringDescription{2, 300, 10}}) {
+        const SpringSimulation sim(s);
+        for (double tau : {0.02, 0.1, 0.25, 0.6})
+            EXPECT_NEAR(sim.position(tau), integratedPosition(s, tau), 1e-9) << "c=" << s.damping << " t=" << tau;
+    }
+}
+
+// QML animations take the presets as easing curves; each must be the very
+// curve the C++ wrappers use, ends included.
+TEST(SpringEasingTest, QmlAnimationsEaseAlongThePresets)
+{
+    struct Case {
+        const char *name;
+        const SpringCurve *curve;
+        QEasingCurve easing;
+    };
+    const Case cases[] = {{"entrance", &SpringCurve::entrance, SpringEasing::entrance()},
+                          {"pop", &SpringCurve::pop, SpringEasing::pop()},
+                          {"cascade", &SpringCurve::cascade, SpringEasing::cascade()},
+                          {"snap", &SpringCurve::snap, SpringEasing::snap()}};
+
+    QQmlEngine engine;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Orvane.Design\n"
+                                     "NumberAnimation { from: 0; to: 1; duration: 260; easing: SpringEasing.") +
+                              c.name + "\n}",
+                          QUrl("qrc:/spring_easing.qml"));
+        std::unique_ptr<QObject> animation(component.create());
+        ASSERT_TRUE(animation) << component.errorString().toStdString();
+        const QEasingCurve bound = animation->property("easing").value<QEasingCurve>();
+        EXPECT_EQ(bound.type(), QEasingCurve::Custom);
+        for (double t = 0; t <= 1.0001; t += 0.05) {
+            EXPECT_DOUBLE_EQ(c.easing.valueForProgress(t), c.curve->transform(t)) << "t=" << t;
+            EXPECT_DOUBLE_EQ(bound.valueForProgress(t), c.curve->transform(t)) << "t=" << t;
+        }
+        EXPECT_EQ(bound.valueForProgress(1.0), 1.0);
+    }
+    // An overshooting preset really passes its target on the way.
+    EXPECT_GT(SpringEasing::pop().valueForProgress(0.5), 1.07);
 }
 
 TEST(CubicCurveTest, FollowsItsBezierParametrisation)

@@ -33,6 +33,7 @@ struct Target {
     qreal dpr;
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     QColor background = Qt::transparent;
+    double turn = 0; // degrees the painter is turned by
 };
 
 // Paints one frame the way the mascot's canvas does: the box's origin moved
@@ -47,6 +48,7 @@ QImage render(const Target &t, const SpriteFrameInput &in, bool reference,
     QPainter p(&image);
     if (setUp)
         setUp(p);
+    p.rotate(t.turn);
     p.translate(-bounds.topLeft());
     if (reference)
         paintThroughQPainter(p, t.width, in);
@@ -78,6 +80,29 @@ Diff diff(const QImage &a, const QImage &b)
     return d;
 }
 
+// The largest channel difference away from any edge: pixels whose 5 × 5
+// neighbourhood is opaque in both images (measured on transparent
+// backgrounds only; on opaque ones it is 0).
+int interiorDelta(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    const bool transparent = qAlpha(b.pixel(0, 0)) == 0;
+    for (int y = 2; y < a.height() - 2; ++y) {
+        for (int x = 2; x < a.width() - 2; ++x) {
+            bool inside = transparent;
+            for (int dy = -2; dy <= 2 && inside; ++dy)
+                for (int dx = -2; dx <= 2 && inside; ++dx)
+                    inside = qAlpha(a.pixel(x + dx, y + dy)) == 255 && qAlpha(b.pixel(x + dx, y + dy)) == 255;
+            if (!inside)
+                continue;
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                              std::abs(qBlue(pa) - qBlue(pb))});
+        }
+    }
+    return worst;
+}
+
 std::vector<SpriteFrameInput> frames()
 {
     std::vector<SpriteFrameInput> out;
@@ -95,11 +120,25 @@ std::vector<SpriteFrameInput> frames()
 
 TEST(SpriteImageFillTest, LooksAsQPainterFillsDoAtEverySizeAndRatio)
 {
+    const QColor slate(0x20, 0x30, 0x40);
+    const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+    // Whole and fractional ratios (Windows at 125 % and 150 %), upright and
+    // turned painters.
     const Target targets[] = {
-        {64, 1}, {64, 2}, {40, 3}, {120, 1.5}, {48, 2, QImage::Format_ARGB32_Premultiplied, QColor(0x20, 0x30, 0x40)},
+        {64, 1},
+        {64, 2},
+        {40, 3},
+        {120, 1.5},
+        {40, 1.5},
+        {47, 1.25},
+        {64, 1.75},
+        {48, 2, premultiplied, slate},
+        {64, 1.5, premultiplied, slate, 7},
+        {96, 1, premultiplied, Qt::transparent, 33},
+        {40, 2, premultiplied, Qt::transparent, -12},
     };
-    int directlyFilled = 0; // frames that came out other than QPainter's, so not through it
     for (const Target &t : targets) {
+        int directlyFilled = 0; // frames that came out other than QPainter's, so not through it
         for (const SpriteFrameInput &in : frames()) {
             const QImage direct = render(t, in, false);
             const QImage reference = render(t, in, true);
@@ -112,10 +151,11 @@ TEST(SpriteImageFillTest, LooksAsQPainterFillsDoAtEverySizeAndRatio)
             // goldens allow.
             EXPECT_LE(d.maxDelta, 64);
             EXPECT_LE(d.over, direct.width() * direct.height() / 200);
+            EXPECT_LE(interiorDelta(direct, reference), 3); // the gradients themselves agree
             directlyFilled += d.maxDelta > 0;
         }
+        EXPECT_GT(directlyFilled, 0) << "width " << t.width << " dpr " << t.dpr << " turn " << t.turn;
     }
-    EXPECT_GT(directlyFilled, 0);
 }
 
 // Targets and painter states the direct fill does not handle are drawn by
@@ -131,6 +171,20 @@ TEST(SpriteImageFillTest, FallsBackToQPainterWhereItCannotFillDirectly)
         {"clipped to an ellipse", [](QPainter &p) { p.setClipRegion(QRegion(10, 10, 40, 30, QRegion::Ellipse)); }},
         {"half opaque", [](QPainter &p) { p.setOpacity(0.5); }},
         {"other composition", [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Plus); }},
+        {"sheared", [](QPainter &p) { p.shear(0.2, 0); }},
+        {"stretched", [](QPainter &p) { p.scale(1.5, 1); }},
+        {"mirrored",
+         [](QPainter &p) {
+             p.scale(-1, 1);
+             p.translate(-64, 0);
+         }},
+        {"shrunk", [](QPainter &p) { p.scale(0.4, 0.4); }},
+        {"clipped off the pixel grid", [](QPainter &p) { p.setClipRect(QRectF(10.25, 10, 40, 30)); }},
+        {"clipped and turned",
+         [](QPainter &p) {
+             p.rotate(5);
+             p.setClipRect(QRectF(10, 10, 40, 30));
+         }},
     };
     for (const auto &[name, setUp] : states) {
         SCOPED_TRACE(name);

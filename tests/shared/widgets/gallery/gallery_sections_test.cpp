@@ -77,5 +77,44 @@ TEST(GallerySections, EveryNewWidgetInLightAndDark)
     OrvaneToast::resetForTesting();
 }
 
+// Both camera views stay inside the section on a phone-wide and a wide window.
+TEST(GallerySections, TheScannerViewsFitTheSectionWidth)
+{
+    test::TempHome home;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    struct Case {
+        int width;
+        int rows;
+    };
+    for (const Case c : {Case{358, 2}, Case{390, 2}, Case{700, 1}}) {
+        SCOPED_TRACE(c.width);
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport Orvane.Widgets\nItem { width: %1\n"
+                                         "  GalleryQrScanner { objectName: 'qr' } }\n")
+                              .arg(c.width)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/gallery_test/QrWidthHost.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto *qr = root->findChild<QQuickItem *>(QStringLiteral("qr"));
+        ASSERT_TRUE(qr);
+        QCoreApplication::processEvents();
+        QSet<double> tops;
+        int views = 0;
+        for (QQuickItem *view : qr->childItems()) {
+            if (!view->isVisible())
+                continue;
+            ++views;
+            tops.insert(view->y());
+            EXPECT_GE(view->x(), 0);
+            EXPECT_LE(view->x() + view->width(), c.width);
+            EXPECT_GT(view->width(), 250);
+        }
+        EXPECT_EQ(views, 2);
+        EXPECT_EQ(tops.size(), c.rows);
+    }
+}
+
 } // namespace
 } // namespace orvane

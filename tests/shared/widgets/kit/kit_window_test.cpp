@@ -11,6 +11,7 @@
 #include "support/manual_clock.h"
 
 #include <QGuiApplication>
+#include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,7 +19,9 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
+#include <QTabletEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -210,6 +213,94 @@ TEST_F(KitWindowTest, SwipeBackFlingEitherWay)
     settle(500);
     EXPECT_EQ(nav->depth(), 2);
     EXPECT_DOUBLE_EQ(top()->position(), 1.0);
+}
+
+// A pen and a trackpad, with their events made as the platform would and sent
+// to the window: a pen stroke swipes back like a finger (the tablet event,
+// then, when no item took it, the mouse event Qt makes from it, which names
+// the pen as its device); a trackpad's two-finger swipe drives the page by
+// its deltas.
+TEST_F(KitWindowTest, PenStrokesAndTrackpadSwipesSwipeBack)
+{
+    QPointingDevice pen(QStringLiteral("test pen"), 4711, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen,
+                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2);
+    QPointingDevice trackpad(QStringLiteral("test trackpad"), 4712, QInputDevice::DeviceType::TouchPad,
+                             QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 1);
+
+    const auto penEvent = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton;
+        QTabletEvent tablet(type, &pen, at, window->mapToGlobal(at), buttons ? 0.6 : 0, 0, 0, 0, 0, 0, {}, button,
+                            buttons);
+        tablet.setAccepted(false); // as the platform's events arrive: taken only when an item takes them
+        QCoreApplication::sendEvent(window, &tablet);
+        if (tablet.isAccepted())
+            return;
+        const QEvent::Type mouseType = type == QEvent::TabletPress     ? QEvent::MouseButtonPress
+                                       : type == QEvent::TabletRelease ? QEvent::MouseButtonRelease
+                                                                       : QEvent::MouseMove;
+        QMouseEvent mouse(mouseType, at, at, window->mapToGlobal(at), button, buttons, {}, &pen);
+        QCoreApplication::sendEvent(window, &mouse);
+    };
+    const auto stroke = [&](int dx) {
+        penEvent(QEvent::TabletPress, {40, 300}, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) {
+            clock.advance(16);
+            penEvent(QEvent::TabletMove, {40.0 + dx * i / 10, 300}, Qt::LeftButton);
+        }
+        clock.advance(300);
+        penEvent(QEvent::TabletRelease, {40.0 + dx, 300}, Qt::NoButton);
+    };
+    // Steady pans of 5 px every 16 ms move slower than a fling.
+    const auto pan = [&](const std::vector<double> &deltas) {
+        const QPointF at(200, 300);
+        const auto send = [&](Qt::NativeGestureType type, QPointF delta) {
+            QNativeGestureEvent e(type, &trackpad, 2, at, at, window->mapToGlobal(at), 0, delta);
+            QCoreApplication::sendEvent(window, &e);
+        };
+        send(Qt::BeginNativeGesture, {});
+        for (double d : deltas) {
+            clock.advance(16);
+            send(Qt::PanNativeGesture, {d, 0});
+        }
+        send(Qt::EndNativeGesture, {});
+    };
+
+    struct Case {
+        const char *what;
+        std::function<void()> gesture;
+        int depthAfter;
+    };
+    const Case cases[] = {
+        {"pen to 60 %", [&] { stroke(240); }, 1},
+        {"pen to 40 %", [&] { stroke(160); }, 2},
+        {"trackpad to 60 %", [&] { pan(std::vector<double>(48, 5.0)); }, 1},
+        {"trackpad to 40 %", [&] { pan(std::vector<double>(32, 5.0)); }, 2},
+        {"trackpad flung",
+         [&] {
+             pan({20, 40, 40});
+         },
+         1},
+        {"trackpad leftwards",
+         [&] {
+             pan({-20, -40, -40});
+         },
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        call("pushDetail");
+        ASSERT_EQ(nav->depth(), 2);
+        c.gesture();
+        settle(500);
+        EXPECT_EQ(nav->depth(), c.depthAfter);
+        if (nav->depth() == 2) {
+            EXPECT_DOUBLE_EQ(top()->position(), 1.0);
+            nav->pop();
+            settle();
+        }
+        ASSERT_EQ(nav->depth(), 1);
+    }
 }
 
 TEST_F(KitWindowTest, MouseDragNeverSwipesBackAndBlockersKeepTheirDrags)

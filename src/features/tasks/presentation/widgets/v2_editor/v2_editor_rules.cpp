@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvane {
@@ -29,6 +31,58 @@ EditorFieldLines V2EditorRules::fieldLines(int maxLines, std::optional<int> minL
     else
         minimum = maximum;
     return {std::clamp(minimum, 1, maximum), maximum};
+}
+
+double V2EditorRules::revealOffset(double offset, double viewport, double minOffset, double maxOffset, double top,
+                                   double bottom, double margin)
+{
+    const double from = top - margin;
+    const double to = bottom + margin;
+    double next = offset;
+    if (to - from > viewport || from < offset)
+        next = from;
+    else if (to > offset + viewport)
+        next = to - viewport;
+    return std::clamp(next, minOffset, std::max(minOffset, maxOffset));
+}
+
+namespace {
+
+bool isFlickable(const QObject *object)
+{
+    for (const QMetaObject *m = object->metaObject(); m; m = m->superClass()) {
+        if (qstrcmp(m->className(), "QQuickFlickable") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool V2EditorRules::revealInScroller(QQuickItem *item, const QRectF &rect, double margin)
+{
+    if (!item)
+        return false;
+    QQuickItem *scroller = item->parentItem();
+    while (scroller && !isFlickable(scroller))
+        scroller = scroller->parentItem();
+    if (!scroller)
+        return false;
+    auto *content = scroller->property("contentItem").value<QQuickItem *>();
+    if (!content || !content->isAncestorOf(item))
+        return false;
+    // Content coordinates are the ones contentY counts in.
+    const QRectF target = item->mapRectToItem(content, rect);
+    const double originY = scroller->property("originY").toDouble();
+    const double minOffset = originY - scroller->property("topMargin").toDouble();
+    const double maxOffset = originY + scroller->property("contentHeight").toDouble() +
+                             scroller->property("bottomMargin").toDouble() - scroller->height();
+    const double offset = scroller->property("contentY").toDouble();
+    const double next =
+        revealOffset(offset, scroller->height(), minOffset, maxOffset, target.top(), target.bottom(), margin);
+    if (next != offset)
+        scroller->setProperty("contentY", next);
+    return true;
 }
 
 // ---- online gate ----

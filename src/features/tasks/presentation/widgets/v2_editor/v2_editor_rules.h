@@ -3,6 +3,8 @@
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
@@ -34,6 +36,19 @@ public:
     // A card narrower than this stacks the title section over the content field.
     static constexpr double draftCardSideBySideWidth = 430;
     static bool draftCardStacks(double width) { return width < draftCardSideBySideWidth; }
+
+    // A focused field keeps this much of the page around its caret visible.
+    static constexpr double fieldScrollMargin = 20;
+    // The scroll offset that shows the span [top, bottom] of a scroller's
+    // content with `margin` around it, moving as little as possible: `offset`
+    // when it is already shown, else the nearer edge; a span taller than the
+    // viewport shows its top. Clamped to [minOffset, maxOffset].
+    static double revealOffset(double offset, double viewport, double minOffset, double maxOffset, double top,
+                               double bottom, double margin);
+    // Scrolls the nearest scroll view around `item` (not counting `item`
+    // itself) so that `rect`, in item coordinates, shows with `margin`
+    // around it. Returns false when there is no scroll view to move.
+    static bool revealInScroller(QQuickItem *item, const QRectF &rect, double margin);
 };
 
 // Whether buttons that need the service may act: the combined online flag,
@@ -53,6 +68,11 @@ public:
     Q_INVOKABLE static int minLinesFor(int maxLines, int minLines, bool obscure);
     Q_INVOKABLE static int maxLinesFor(int maxLines, int minLines, bool obscure);
     Q_INVOKABLE static bool draftCardStacks(double width) { return V2EditorRules::draftCardStacks(width); }
+    // A field's caret (rect in the field's coordinates) into the view of its page.
+    Q_INVOKABLE static bool revealField(QQuickItem *field, const QRectF &rect)
+    {
+        return V2EditorRules::revealInScroller(field, rect, V2EditorRules::fieldScrollMargin);
+    }
 
 signals:
     void onlineChanged();

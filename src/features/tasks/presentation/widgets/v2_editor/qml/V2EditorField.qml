@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 import Orvane.Editor
 
@@ -33,6 +34,14 @@ Column {
     readonly property bool focused: line.activeFocus || input.activeFocus
     spacing: 0
 
+    // Keeps the caret, with a margin, inside the page's scroll view.
+    function revealCaret() {
+        if (field.singleLine && line.activeFocus)
+            Editor.revealField(field, line.mapToItem(field, line.cursorRectangle))
+        else if (!field.singleLine && input.activeFocus)
+            Editor.revealField(field, input.mapToItem(field, input.cursorRectangle))
+    }
+
     Text {
         visible: field.label.length > 0
         leftPadding: 2
@@ -42,7 +51,7 @@ Column {
         color: Tokens.palette.textSecondary
         font: Tokens.v2.label(13, Tokens.palette.textSecondary, 500).font
     }
-    Rectangle {
+    ContinuousRect {
         id: box
         width: field.width
         readonly property real lineHeight: 15 * 1.5
@@ -50,8 +59,8 @@ Column {
                                  : Math.min(Math.max(input.contentHeight, lineHeight * field.lines), lineHeight * field.maximumLines) + 26
         radius: 14
         color: Qt.rgba(Tokens.palette.fill.r, Tokens.palette.fill.g, Tokens.palette.fill.b, field.fieldEnabled ? 1 : 0.5)
-        border.width: !field.fieldEnabled ? 0 : field.focused ? 1.5 : field.hasError ? 1 : 0
-        border.color: field.focused ? (field.hasError ? Tokens.palette.danger : Tokens.palette.accent)
+        borderWidth: !field.fieldEnabled ? 0 : field.focused ? 1.5 : field.hasError ? 1 : 0
+        borderColor: field.focused ? (field.hasError ? Tokens.palette.danger : Tokens.palette.accent)
                                         : Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.6)
 
         Flickable {
@@ -92,7 +101,9 @@ Column {
                         scroller.contentY = cursorRectangle.y
                     else if (cursorRectangle.y + cursorRectangle.height > scroller.contentY + scroller.height)
                         scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height
+                    field.revealCaret()
                 }
+                onActiveFocusChanged: field.revealCaret()
                 Text {
                     visible: input.text.length === 0
                     text: field.hint
@@ -121,6 +132,8 @@ Column {
                 Accessible.name: field.accessibleName.length > 0 ? field.accessibleName : field.hint
                 Accessible.passwordEdit: field.obscure
                 onTextEdited: field.edited(text)
+                onCursorRectangleChanged: field.revealCaret()
+                onActiveFocusChanged: field.revealCaret()
                 Text {
                     visible: line.text.length === 0
                     text: field.hint

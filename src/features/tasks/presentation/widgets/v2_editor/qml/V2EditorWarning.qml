@@ -1,8 +1,9 @@
 import QtQuick
+import Orvane.Widgets
 import Orvane.Design
 
 // An inline warning: "warning" (information icon) or "danger" (error icon).
-Rectangle {
+ContinuousRect {
     id: box
     property string message: ""
     property string tone: "warning"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+namespace shapes {
+
+// How far along each edge a continuous corner of radius r reaches: the
+// straight edge gives way to the curve 1.528665·r from the corner, and the
+// curvature rises smoothly from 0 instead of jumping to 1/r as a circular
+// arc's does.
+inline constexpr double continuousReach = 1.52866483;
+
+// A rectangle with continuous (superellipse-like) corners of `radius`: each
+// corner is three cubic segments, an easing-in curve, a near-circular arc
+// and an easing-out curve, tangent to the edges where they meet them. Where
+// the rectangle is too small for the corner's reach, the corner is the
+// circular one of the largest radius that fits (at most `radius`). With
+// `squareBottom` the two bottom corners are square.
+QPainterPath continuousRect(const QRectF &rect, double radius, bool squareBottom = false);
+
+} // namespace shapes
+
+// A filled and outlined rectangle with continuous corners, for QML. The
+// outline is drawn inside the item's bounds, like Rectangle's border.
+class ContinuousRect : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY changed)
+    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY changed)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY changed)
+
+public:
+    explicit ContinuousRect(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &c);
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double w);
+    double radius() const { return m_radius; }
+    void setRadius(double r);
+    bool squareBottom() const { return m_squareBottom; }
+    void setSquareBottom(bool square);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QColor m_color = Qt::white;
+    QColor m_borderColor = Qt::transparent;
+    double m_borderWidth = 0;
+    double m_radius = 0;
+    bool m_squareBottom = false;
+};
+
+} // namespace orvane
