@@ -261,7 +261,9 @@ QCoro::Task<QString> awaitDownload(std::shared_ptr<AttachmentDownload> flight)
     }
     if (flight->error)
         std::rethrow_exception(flight->error);
-    co_return *flight->path;
+    // A copy: every caller of the flight gets the path.
+    QString path = *flight->path;
+    co_return path;
 }
 
 QCoro::Task<AttachmentMeta> uploadAttachment(std::shared_ptr<ApiClient> api, std::shared_ptr<MediaBridge> bridge,
@@ -304,8 +306,10 @@ QCoro::Task<AttachmentMeta> uploadAttachment(std::shared_ptr<ApiClient> api, std
     co_return attachment;
 }
 
-QCoro::Task<AttachmentTranscriptResult> readTranscript(std::shared_ptr<ApiClient> api, QString path)
+QCoro::Task<AttachmentTranscriptResult> readTranscript(std::shared_ptr<ApiClient> api, QString scope, QString id)
 {
+    const QString path =
+        AttachmentRepository::collectionPath(scope) + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/transcript");
     auto asking = api->get(path);
     const JsonBody answer = co_await asking;
     co_return AttachmentTranscriptResult::fromJson(jsonMap(answer.value(), "transcript"));
@@ -428,10 +432,7 @@ QCoro::Task<QString> AttachmentRepository::bestAvailableFile(QString scope, Atta
 
 QCoro::Task<AttachmentTranscriptResult> AttachmentRepository::getTranscript(QString scope, QString attachmentId) const
 {
-    // Built here so that a bad id fails before anything is sent.
-    const QString path =
-        collectionPath(scope) + QLatin1Char('/') + pathSegment(attachmentId) + QStringLiteral("/transcript");
-    return readTranscript(m_apiClient, path);
+    return readTranscript(m_apiClient, std::move(scope), std::move(attachmentId));
 }
 
 QCoro::Task<QList<CachedAttachment>> AttachmentRepository::cachedAttachments() const
