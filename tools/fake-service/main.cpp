@@ -1,6 +1,7 @@
 // orvane-fake-service: the in-memory Orvane service for development. It serves
 // the REST API and the realtime websocket on a loopback address until killed.
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     // The demo account owns a space with members and a bot, tasks in every
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
+    orvane::test::seedDemoAttachments(service);
 
     out(QStringLiteral("Orvane fake service: %1").arg(service.baseUrl()));
     out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));

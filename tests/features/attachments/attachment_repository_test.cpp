@@ -5,6 +5,8 @@
 
 #include "core/errors/api_exception.h"
 
+#include <QProcess>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -297,5 +299,45 @@ TEST_F(AttachmentTest, CacheFolderFollowsTheUser)
         const auto r = makeRepository(c.user);
         EXPECT_EQ(r->cacheDirectory(), home.appDir() + QLatin1String(c.folder));
         EXPECT_EQ(r->workDirectory(), home.appDir() + QLatin1String(c.folder) + QStringLiteral("/.work"));
+    }
+}
+
+TEST_F(AttachmentTest, DemoTasksCarryEvidenceMadeAtStart)
+{
+    service.store().seedDemo(*owner);
+    seedDemoAttachments(service);
+    int images = 0;
+    int files = 0;
+    for (const FakeTask &task : service.store().tasks()) {
+        const boost::json::object json = service.store().taskJson(task, owner->id);
+        const std::string text = boost::json::serialize(json.at("attachments"));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        for (const AttachmentMeta &meta : parseAttachmentIndex(doc.root())) {
+            const QString path = runUntil(repo->file(*task.orvaneId, meta, AttachmentVariant::original));
+            const QString sniffed = sniffMimeType(path).value_or(QStringLiteral("text/plain"));
+            EXPECT_EQ(sniffed, meta.mimeType.startsWith(QLatin1String("text/")) ? QStringLiteral("text/plain") : meta.mimeType)
+                << meta.fileName.toStdString();
+            if (meta.mediaKind == AttachmentMediaKind::image) {
+                ++images;
+                EXPECT_TRUE(meta.hasThumbnail);
+                EXPECT_EQ(sniffMimeType(runUntil(repo->file(*task.orvaneId, meta, AttachmentVariant::thumbnail))),
+                          QStringLiteral("image/png"));
+            } else {
+                ++files;
+            }
+        }
+    }
+    EXPECT_GE(images, 4);
+    EXPECT_GE(files, 4);
+    // The generated samples are real files: `file` reads them as we do.
+    const QString png = home.path() + QStringLiteral("/demo.png");
+    const QString pdf = home.path() + QStringLiteral("/demo.pdf");
+    writeFile(png, demoPng(64, 32, 10));
+    writeFile(pdf, demoPdf("x"));
+    for (const QString &path : {png, pdf}) {
+        QProcess p;
+        p.start(QStringLiteral("file"), {QStringLiteral("--brief"), QStringLiteral("--mime-type"), path});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), *sniffMimeType(path));
     }
 }

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QObject>
 #include <QRandomGenerator>
+#include <array>
 #include <memory>
 
 namespace orvane::test {
@@ -258,10 +259,127 @@ FakeAttachments &fakeAttachments(FakeService &service)
     return *it.value();
 }
 
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes)
+        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray be32(quint32 v)
+{
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    return be32(quint32(data.size())) + body + be32(crc32(body));
+}
+
+} // namespace
+
+QByteArray demoPng(int width, int height, int hue)
+{
+    QByteArray raw;
+    raw.reserve((width * 3 + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0'); // no filter
+        for (int x = 0; x < width; ++x) {
+            raw.append(char((x * 255 / std::max(1, width - 1) + hue) & 0xFF));
+            raw.append(char((y * 255 / std::max(1, height - 1)) & 0xFF));
+            raw.append(char((hue * 3 + (x ^ y)) & 0xFF));
+        }
+    }
+    // qCompress gives a 4-byte length and then a zlib stream, which is what IDAT holds.
+    const QByteArray zlib = qCompress(raw, 6).mid(4);
+    const QByteArray header = be32(quint32(width)) + be32(quint32(height)) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", QByteArray());
+}
+
+QByteArray demoPdf(const QByteArray &line)
+{
+    const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + line + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+void seedDemoAttachments(FakeService &service)
+{
+    FakeAttachments &store = fakeAttachments(service);
+    const auto photo = [&store](const FakeTask &task, const QString &name, int w, int h, int hue, const QString &by) {
+        return store.add(*task.orvaneId, name, QStringLiteral("image/png"), demoPng(w, h, hue), by, demoPng(w / 4, h / 4, hue))
+            .id;
+    };
+    const auto file = [&store](const FakeTask &task, const QString &name, const QString &mime, const QByteArray &bytes,
+                               const QString &by) { return store.add(*task.orvaneId, name, mime, bytes, by).id; };
+    for (FakeTask &task : service.store().tasks()) {
+        if (!task.orvaneId)
+            continue;
+        for (FakeItem &item : task.items) {
+            for (FakeConfirmation &c : item.confirmations) {
+                const int hue = int(c.id.size() * 37 + item.sortOrder * 53) & 0xFF;
+                if (item.kind == QLatin1String("ACTION")) {
+                    c.attachmentIds.append(photo(task, item.text + QStringLiteral(" 现场照片.png"), 640, 480, hue, c.userId));
+                    c.attachmentIds.append(photo(task, QStringLiteral("竖版截图.png"), 360, 640, hue + 90, c.userId));
+                    c.attachmentIds.append(file(task, QStringLiteral("验收记录.csv"), QStringLiteral("text/csv"),
+                                                QStringLiteral("条目,结果,确认人\n%1,通过,%2\n").arg(item.text, c.displayName).toUtf8(),
+                                                c.userId));
+                } else {
+                    c.attachmentIds.append(file(task, QStringLiteral("确认单.pdf"), QStringLiteral("application/pdf"),
+                                                demoPdf("Orvane demo: " + item.id.toUtf8()), c.userId));
+                }
+            }
+        }
+        if (!task.items.isEmpty() && task.items.first().attachments.isEmpty()) {
+            FakeItem &first = task.items.first();
+            first.attachments.append(file(task, QStringLiteral("说明.txt"), QStringLiteral("text/plain"),
+                                          (task.title + QStringLiteral("\n") + task.description).toUtf8(), task.createdBy));
+            if (!first.revisions.isEmpty())
+                first.revisions.last().attachments = first.attachments;
+        }
+    }
+}
+
 void installAttachmentRoutes(FakeService &service)
 {
     FakeService *s = &service;
     FakeAttachments *store = &fakeAttachments(service);
+    service.store().attachmentsJson = [store](const QStringList &ids) { return store->jsonList(ids); };
     installScopeRoutes(service, store, QStringLiteral("/orvanes/{id}/attachments"), false);
     installScopeRoutes(service, store, QStringLiteral("/conversations/{id}/attachments"), true);
 

@@ -81,4 +81,12 @@ private:
 // The attachment state of a service (made with it, gone with it).
 FakeAttachments &fakeAttachments(FakeService &service);
 
+// Evidence for the demo tasks (after FakeStore::seedDemo): photos and files
+// made now, not read from disk, attached to confirmations and items.
+void seedDemoAttachments(FakeService &service);
+
+// Small sample files made in memory: a PNG gradient and a one-page PDF with a line of text.
+QByteArray demoPng(int width, int height, int hue);
+QByteArray demoPdf(const QByteArray &line);
+
 } // namespace orvane::test
