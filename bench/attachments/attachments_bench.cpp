@@ -14,10 +14,10 @@
 #include "../../tests/features/attachments/loopback_nginx.h"
 
 #include "core/media/file_digest.h"
-#include "support/rate_reporter.h"
 #include "core/media/media_bridge.h"
 #include "core/media/media_network.h"
 #include "features/attachments/data/attachment_cache.h"
+#include "support/rate_reporter.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <qcoro/qcorosignal.h>
@@ -113,11 +114,14 @@ QCoro::Task<> runInto(QCoro::Task<> task, std::shared_ptr<Watched> out, std::sha
     loop->quit();
 }
 
-Watched watch(QCoro::Task<> task)
+// The transfer starts inside: a task runs up to its first suspension when it
+// is made, so it is made only after the baseline is read.
+Watched watch(const std::function<QCoro::Task<>()> &start)
 {
     auto out = std::make_shared<Watched>();
     auto done = std::make_shared<bool>(false);
     const qint64 base = residentBytes();
+    QCoro::Task<> task = start();
     QEventLoop loop;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] { out->growth = std::max(out->growth, residentBytes() - base); });
@@ -156,7 +160,7 @@ void BM_StreamedPut(benchmark::State &state)
     const QUrl url(nginx().baseUrl() + QStringLiteral("/b/big.bin"));
     Watched w;
     for (auto _ : state)
-        w = watch(bridge().upload(url, source));
+        w = watch([&] { return bridge().upload(url, source); });
     report(state, w, kBig, &g_putGrowthMiB);
 }
 
@@ -166,7 +170,7 @@ void BM_StreamedGet(benchmark::State &state)
     const QString target = workDir().filePath(QStringLiteral("got.bin"));
     Watched w;
     for (auto _ : state) {
-        w = watch(bridge().download(url, target));
+        w = watch([&] { return bridge().download(url, target); });
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
@@ -182,7 +186,7 @@ void BM_StreamedGetChecked(benchmark::State &state)
     const QString target = workDir().filePath(QStringLiteral("got.bin"));
     Watched w;
     for (auto _ : state) {
-        w = watch(bridge().download(url, target, digest));
+        w = watch([&] { return bridge().download(url, target, digest); });
         state.PauseTiming();
         QFile::remove(target);
         state.ResumeTiming();
@@ -194,8 +198,9 @@ void curl(benchmark::State &state, const QStringList &args)
 {
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("--fail"), QStringLiteral("--noproxy"),
-                                                    QStringLiteral("*")} + args);
+        p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-sS"), QStringLiteral("--fail"),
+                                                    QStringLiteral("--noproxy"), QStringLiteral("*")} +
+                                            args);
         if (!p.waitForFinished(600000) || p.exitCode() != 0) {
             state.SkipWithError("curl failed");
             return;
@@ -235,7 +240,7 @@ void BM_WholeFilePut(benchmark::State &state)
     const QUrl url(nginx().baseUrl() + QStringLiteral("/w/whole.bin"));
     Watched w;
     for (auto _ : state)
-        w = watch(wholeFilePut(url, source));
+        w = watch([&] { return wholeFilePut(url, source); });
     report(state, w, kWhole, &g_wholeGrowthMiB);
 }
 
@@ -252,10 +257,13 @@ QString &listingFolder()
             f.open(QIODevice::WriteOnly);
             f.write(png);
             if (i % 2 == 0) {
-                index[name.toStdString()] = boost::json::object{
-                    {"sha256", name.toStdString()}, {"fileName", "现场照片.png"}, {"mimeType", "image/png"},
-                    {"mediaKind", "IMAGE"},         {"scope", "orv-1"},            {"byteSize", png.size()},
-                    {"savedAt", "2026-03-07T08:00:00.000Z"}};
+                index[name.toStdString()] = boost::json::object{{"sha256", name.toStdString()},
+                                                                {"fileName", "现场照片.png"},
+                                                                {"mimeType", "image/png"},
+                                                                {"mediaKind", "IMAGE"},
+                                                                {"scope", "orv-1"},
+                                                                {"byteSize", png.size()},
+                                                                {"savedAt", "2026-03-07T08:00:00.000Z"}};
             }
         }
         writeCacheIndexFile(d, index);

@@ -345,7 +345,8 @@ QCoro::Task<> MediaBridge::download(QUrl url, QString path, std::optional<QStrin
             auto hashing = digestFileOnWorker(part);
             const FileDigest got = co_await hashing;
             if (got.sha256.compare(*expectedSha256, Qt::CaseInsensitive) != 0)
-                throw MediaBridgeException(QStringLiteral("CHECKSUM_MISMATCH"), QStringLiteral("下载的文件已损坏，请重试。"));
+                throw MediaBridgeException(QStringLiteral("CHECKSUM_MISMATCH"),
+                                           QStringLiteral("下载的文件已损坏，请重试。"));
         }
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);

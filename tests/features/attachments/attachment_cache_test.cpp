@@ -34,22 +34,25 @@ QByteArray bytes(std::initializer_list<int> values)
 
 QByteArray ftyp(const char *brand)
 {
-    return QByteArray("\0\0\0\x18" "ftyp", 8) + QByteArray(brand, 4) + QByteArray(8, '\0');
+    return QByteArray("\0\0\0\x18"
+                      "ftyp",
+                      8) +
+           QByteArray(brand, 4) + QByteArray(8, '\0');
 }
 
 boost::json::object entry(const char *sha, const char *name, const char *mime, const char *kind, const char *scope,
                           const char *savedAt)
 {
-    return boost::json::object{{"sha256", sha},   {"fileName", name}, {"mimeType", mime}, {"mediaKind", kind},
-                               {"scope", scope},  {"byteSize", 1},    {"savedAt", savedAt}};
+    return boost::json::object{{"sha256", sha},  {"fileName", name}, {"mimeType", mime},  {"mediaKind", kind},
+                               {"scope", scope}, {"byteSize", 1},    {"savedAt", savedAt}};
 }
 
 class AttachmentCacheTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        repo = std::make_shared<AttachmentRepository>(nullptr, nullptr, AppConfig::parse("https://api.example.cn/api/v1"),
-                                                      QStringLiteral("u1"));
+        repo = std::make_shared<AttachmentRepository>(
+            nullptr, nullptr, AppConfig::parse("https://api.example.cn/api/v1"), QStringLiteral("u1"));
         dir = repo->cacheDirectory();
         QDir().mkpath(dir + QStringLiteral("/.work"));
     }
@@ -89,7 +92,11 @@ TEST(AttachmentSniffing, FirstBytesTable)
         {"mp4 mp42", ftyp("mp42"), QStringLiteral("video/mp4")},
         {"mp4 isom", ftyp("isom"), QStringLiteral("video/mp4")},
         {"unknown brand", ftyp("abcd"), std::nullopt},
-        {"ftyp cut before the brand", QByteArray("\0\0\0\x18" "ftypmp", 10), std::nullopt},
+        {"ftyp cut before the brand",
+         QByteArray("\0\0\0\x18"
+                    "ftypmp",
+                    10),
+         std::nullopt},
         {"webm", bytes({0x1A, 0x45, 0xDF, 0xA3, 0x9F}), QStringLiteral("video/webm")},
         {"three bytes", bytes({0xFF, 0xD8, 0xFF}), std::nullopt},
         {"text", "hello world", std::nullopt},
@@ -120,15 +127,23 @@ TEST(AttachmentSniffing, AgreesWithFileOnEncodedSamples)
         {"s.gif", QStringLiteral("convert"), {png, d + "/s.gif"}},
         {"s.webp", QStringLiteral("convert"), {png, d + "/s.webp"}},
         {"s.heic", QStringLiteral("heif-enc"), {"-q", "50", "-o", d + "/s.heic", png}},
-        {"s.pdf", QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-o", d + "/s.pdf", "-c", "showpage"}},
-        {"s.mp4", QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4",
-                                             "-pix_fmt", "yuv420p", "-c:v", "mpeg4", d + "/s.mp4"}},
-        {"s.mov", QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4",
-                                             "-c:v", "mjpeg", d + "/s.mov"}},
-        {"s.webm", QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4",
-                                              "-c:v", "libvpx", d + "/s.webm"}},
-        {"s.m4a", QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.3",
-                                             "-c:a", "aac", d + "/s.m4a"}},
+        {"s.pdf",
+         QStringLiteral("gs"),
+         {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-o", d + "/s.pdf", "-c", "showpage"}},
+        {"s.mp4",
+         QStringLiteral("ffmpeg"),
+         {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4", "-pix_fmt", "yuv420p", "-c:v",
+          "mpeg4", d + "/s.mp4"}},
+        {"s.mov",
+         QStringLiteral("ffmpeg"),
+         {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4", "-c:v", "mjpeg", d + "/s.mov"}},
+        {"s.webm",
+         QStringLiteral("ffmpeg"),
+         {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5", "-t", "0.4", "-c:v", "libvpx",
+          d + "/s.webm"}},
+        {"s.m4a",
+         QStringLiteral("ffmpeg"),
+         {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.3", "-c:a", "aac", d + "/s.m4a"}},
     };
     const QHash<QString, QString> sameType = {{QStringLiteral("audio/x-m4a"), QStringLiteral("audio/mp4")},
                                               {QStringLiteral("image/heif"), QStringLiteral("image/heic")}};
@@ -152,7 +167,8 @@ TEST(AttachmentSniffing, AgreesWithFileOnEncodedSamples)
 TEST_F(AttachmentCacheTest, ListingReadsTheIndexAndSniffsTheRest)
 {
     CacheIndex index;
-    index[kDigestA.toStdString()] = entry("a", "合同.pdf", "application/pdf", "FILE", "orv-1", "2026-03-07T08:00:00.000Z");
+    index[kDigestA.toStdString()] =
+        entry("a", "合同.pdf", "application/pdf", "FILE", "orv-1", "2026-03-07T08:00:00.000Z");
     index[(kDigestA + ".thumb").toStdString()] =
         entry("a", "合同.pdf 缩略图", "application/pdf", "IMAGE", "orv-1", "2026-03-08T08:00:00.000Z");
     index["gone"] = entry("x", "deleted by hand", "text/plain", "FILE", "orv-1", "2026-03-01T08:00:00.000Z");
@@ -258,10 +274,12 @@ TEST_F(AttachmentCacheTest, SnapshotsBelongToTheFolder)
     EXPECT_FALSE(repo->peekCachedAttachments());
     runUntil(repo->cachedAttachments());
     // Another instance for the same user sees the same snapshot.
-    const auto other = std::make_shared<AttachmentRepository>(nullptr, nullptr, repo->appConfig(), QStringLiteral("u1"));
+    const auto other =
+        std::make_shared<AttachmentRepository>(nullptr, nullptr, repo->appConfig(), QStringLiteral("u1"));
     ASSERT_TRUE(other->peekCachedAttachments());
     EXPECT_EQ(other->peekCachedAttachments()->size(), 1);
-    const auto stranger = std::make_shared<AttachmentRepository>(nullptr, nullptr, repo->appConfig(), QStringLiteral("u2"));
+    const auto stranger =
+        std::make_shared<AttachmentRepository>(nullptr, nullptr, repo->appConfig(), QStringLiteral("u2"));
     EXPECT_FALSE(stranger->peekCachedAttachments());
 }
 

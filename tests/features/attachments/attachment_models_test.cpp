@@ -86,9 +86,17 @@ TEST(JsonRules, IntegersNeverConvertOutOfRange)
 TEST(AttachmentModels, ByteSizes)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "0 B"},           {1023, "1023 B"},     {1024, "1.0 KB"},        {1536, "1.5 KB"},
-        {10239, "10.0 KB"},   {10240, "10 KB"},     {1048575, "1024 KB"},    {1048576, "1.0 MB"},
-        {1258291, "1.2 MB"},  {1153434, "1.1 MB"},  {5368709120LL, "5120.0 MB"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {10239, "10.0 KB"},
+        {10240, "10 KB"},
+        {1048575, "1024 KB"},
+        {1048576, "1.0 MB"},
+        {1258291, "1.2 MB"},
+        {1153434, "1.1 MB"},
+        {5368709120LL, "5120.0 MB"},
         {1280, "1.3 KB"}, // 1.25 exactly: a tie rounds up
         {10752, "11 KB"}, // 10.5 exactly
     };
@@ -107,7 +115,8 @@ TEST(AttachmentModels, CachedFileCategoriesAndLabels)
     using C = CachedAttachmentCategory;
     const std::optional<QString> none;
     const Case cases[] = {
-        {"a.thumb", QStringLiteral("x.pdf"), QStringLiteral("application/pdf"), QStringLiteral("FILE"), C::thumbnail, "x.pdf"},
+        {"a.thumb", QStringLiteral("x.pdf"), QStringLiteral("application/pdf"), QStringLiteral("FILE"), C::thumbnail,
+         "x.pdf"},
         {"a.thumb", none, none, none, C::thumbnail, "缩略图"},
         {"a", none, none, none, C::other, "未命名其他"},
         {"a", QStringLiteral("  "), none, none, C::other, "未命名其他"},
@@ -155,15 +164,19 @@ TEST(AttachmentModels, TranscriptsAndSharedFiles)
     EXPECT_TRUE(transcript(R"({"status":"ready","transcript":"你好","cached":true,"attachmentId":null})").isReady());
     EXPECT_TRUE(readFailure(R"({"status":3})", &AttachmentTranscriptResult::fromJson).contains("transcript.status"));
 
-    const std::string row = std::string(R"({"id":"f1","orvaneId":"o1","description":null,"createdAt":"2026-03-01T08:00:00Z",)") +
-                            R"("uploader":{"id":"u1","displayName":"岚主","accountType":null},"canDelete":true,)" +
-                            R"("expiresAt":"2026-04-01T08:00:00Z","attachment":)" + kMeta;
+    const std::string row =
+        std::string(R"({"id":"f1","orvaneId":"o1","description":null,"createdAt":"2026-03-01T08:00:00Z",)") +
+        R"("uploader":{"id":"u1","displayName":"岚主","accountType":null},"canDelete":true,)" +
+        R"("expiresAt":"2026-04-01T08:00:00Z","attachment":)" + kMeta;
     struct Source {
         const char *wire;
         OrvaneSharedFileSource source;
-    } sources[] = {{"\"BOT_DIRECT\"", OrvaneSharedFileSource::botDirect}, {"\"BOT_SANDBOX\"", OrvaneSharedFileSource::botSandbox},
-                   {"\"CHAT\"", OrvaneSharedFileSource::chat},           {"\"bot_direct\"", OrvaneSharedFileSource::manual},
-                   {"null", OrvaneSharedFileSource::manual},                {"7", OrvaneSharedFileSource::manual}};
+    } sources[] = {{"\"BOT_DIRECT\"", OrvaneSharedFileSource::botDirect},
+                   {"\"BOT_SANDBOX\"", OrvaneSharedFileSource::botSandbox},
+                   {"\"CHAT\"", OrvaneSharedFileSource::chat},
+                   {"\"bot_direct\"", OrvaneSharedFileSource::manual},
+                   {"null", OrvaneSharedFileSource::manual},
+                   {"7", OrvaneSharedFileSource::manual}};
     for (const Source &c : sources) {
         const std::string json = row + R"(,"source":)" + c.wire + "}";
         EXPECT_TRUE(readFailure(json, &OrvaneSharedFile::fromJson, [&](const OrvaneSharedFile &f) {

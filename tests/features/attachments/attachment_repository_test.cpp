@@ -47,9 +47,12 @@ TEST_F(AttachmentTest, UploadTakesTicketThenPutsThenCompletesAndSeedsTheCache)
     EXPECT_TRUE(meta.hasThumbnail); // the completion's answer, not the ticket's
     const auto ticket = service.requestsTo(QStringLiteral("/orvanes/{id}/attachments"), "POST");
     ASSERT_EQ(ticket.size(), 1);
-    EXPECT_EQ(bodyText(ticket[0]), "{\"fileName\":\"现场.jpg\",\"mimeType\":\"image/jpeg\",\"byteSize\":5000,\"sha256\":\"" +
-                                       p.sha256.toStdString() + "\",\"width\":640,\"height\":480,\"thumbnail\":{\"byteSize\":300,"
-                                       "\"sha256\":\"" + p.thumbSha256->toStdString() + "\"}}");
+    EXPECT_EQ(bodyText(ticket[0]),
+              "{\"fileName\":\"现场.jpg\",\"mimeType\":\"image/jpeg\",\"byteSize\":5000,\"sha256\":\"" +
+                  p.sha256.toStdString() +
+                  "\",\"width\":640,\"height\":480,\"thumbnail\":{\"byteSize\":300,"
+                  "\"sha256\":\"" +
+                  p.thumbSha256->toStdString() + "\"}}");
 
     // Both copies are in the cache, and the index says what they are.
     ASSERT_TRUE(repo->cachedFile(meta, AttachmentVariant::original));
@@ -64,7 +67,8 @@ TEST_F(AttachmentTest, UploadTakesTicketThenPutsThenCompletesAndSeedsTheCache)
 
     // Viewing it afterwards needs no request.
     service.clearRequests();
-    EXPECT_EQ(runUntil(repo->file(space, meta, AttachmentVariant::original)), *repo->cachedFile(meta, AttachmentVariant::original));
+    EXPECT_EQ(runUntil(repo->file(space, meta, AttachmentVariant::original)),
+              *repo->cachedFile(meta, AttachmentVariant::original));
     EXPECT_EQ(service.requestCount(), 0);
 }
 
@@ -91,7 +95,8 @@ TEST_F(AttachmentTest, TicketThatNeedsNoUploadIsFinal)
 
 TEST_F(AttachmentTest, UploadFailuresStopAtTheirStep)
 {
-    const PreparedUpload p = prepared(QStringLiteral("a.bin"), pattern(100, 'x'), QStringLiteral("application/octet-stream"));
+    const PreparedUpload p =
+        prepared(QStringLiteral("a.bin"), pattern(100, 'x'), QStringLiteral("application/octet-stream"));
     // The storage refuses the PUT: no completion follows.
     attachments().linksExpired = true;
     try {
@@ -131,7 +136,8 @@ TEST_F(AttachmentTest, ConcurrentCallsShareOneLinksRequestAndOneDownload)
     EXPECT_EQ(readFile(a), bytes);
     EXPECT_EQ(service.requestCount(linksPath(), "POST"), 1);
     EXPECT_EQ(service.requestCount(QStringLiteral("/storage/{key}"), "GET"), 1);
-    EXPECT_EQ(bodyText(*service.lastRequest(linksPath())), "{\"ids\":[\"" + meta.id.toStdString() + "\"],\"variant\":\"original\"}");
+    EXPECT_EQ(bodyText(*service.lastRequest(linksPath())),
+              "{\"ids\":[\"" + meta.id.toStdString() + "\"],\"variant\":\"original\"}");
 
     // Once finished, the next call is a cache hit.
     runUntil(repo->file(space, meta, AttachmentVariant::original));
@@ -142,8 +148,8 @@ TEST_F(AttachmentTest, ThumbnailAndExpiredOriginals)
 {
     const QByteArray original = pattern(4000, 'o');
     const QByteArray thumb = pattern(200, 'h');
-    FakeAttachment &stored = attachments().add(space, QStringLiteral("p.png"), QStringLiteral("image/png"), original,
-                                               owner->id, thumb);
+    FakeAttachment &stored =
+        attachments().add(space, QStringLiteral("p.png"), QStringLiteral("image/png"), original, owner->id, thumb);
     stored.originalExpired = true;
     const AttachmentMeta meta = metaOf(stored);
     ASSERT_TRUE(meta.originalExpired);
@@ -172,8 +178,8 @@ TEST_F(AttachmentTest, ThumbnailAndExpiredOriginals)
 TEST_F(AttachmentTest, TamperedOrTruncatedBodyIsRefusedAndNotCached)
 {
     const QByteArray bytes = pattern(6000, 'r');
-    const AttachmentMeta meta =
-        metaOf(attachments().add(space, QStringLiteral("r.bin"), QStringLiteral("application/octet-stream"), bytes, owner->id));
+    const AttachmentMeta meta = metaOf(attachments().add(space, QStringLiteral("r.bin"),
+                                                         QStringLiteral("application/octet-stream"), bytes, owner->id));
 
     for (const QByteArray &served : {QByteArray(bytes).replace(100, 1, "!"), bytes.left(3000)}) {
         SCOPED_TRACE(served.size());
@@ -203,16 +209,19 @@ TEST_F(AttachmentTest, LinksAreResolvedAndOnlyWebLinksFollowed)
     EXPECT_EQ(readFile(runUntil(repo->file(space, meta, AttachmentVariant::original))), bytes);
     EXPECT_EQ(repo->resolve(QStringLiteral("/x/y?sig=1")).toString(),
               QStringLiteral("http://%1:%2/x/y?sig=1").arg(service.host()).arg(service.port()));
-    EXPECT_EQ(repo->resolve(QStringLiteral("https://cdn.example.cn/a")).toString(), QStringLiteral("https://cdn.example.cn/a"));
+    EXPECT_EQ(repo->resolve(QStringLiteral("https://cdn.example.cn/a")).toString(),
+              QStringLiteral("https://cdn.example.cn/a"));
 
     // A link to a local file (or any other scheme) is never followed.
     const QString secret = home.path() + QStringLiteral("/secret.txt");
     writeFile(secret, "private");
-    for (const QString &link : {QStringLiteral("file://") + secret, QStringLiteral("ftp://h/x"), QStringLiteral("data:,x")}) {
+    for (const QString &link :
+         {QStringLiteral("file://") + secret, QStringLiteral("ftp://h/x"), QStringLiteral("data:,x")}) {
         SCOPED_TRACE(link.toStdString());
         service.on("POST", QStringLiteral("/orvanes/{id}/attachments/links"), [this, link, meta](const FakeRequest &) {
             return service.ok(boost::json::object{
-                {"links", boost::json::array{boost::json::object{{"id", meta.id.toStdString()}, {"url", link.toStdString()}}}}});
+                {"links",
+                 boost::json::array{boost::json::object{{"id", meta.id.toStdString()}, {"url", link.toStdString()}}}}});
         });
         QFile::remove(repo->cacheDirectory() + QLatin1Char('/') + meta.sha256);
         EXPECT_EQ(apiFailure(repo->file(space, meta, AttachmentVariant::original)).code(),
@@ -225,8 +234,9 @@ TEST_F(AttachmentTest, LinksAreResolvedAndOnlyWebLinksFollowed)
     const QString victim = home.path() + QStringLiteral("/victim.txt");
     writeFile(victim, "keep");
     service.on("POST", QStringLiteral("/orvanes/{id}/attachments"), [this, victim, meta](const FakeRequest &) {
-        return service.ok(boost::json::object{{"attachment", attachments().json(*attachments().find(meta.id))},
-                                              {"upload", boost::json::object{{"url", "file://" + victim.toStdString()}}}});
+        return service.ok(
+            boost::json::object{{"attachment", attachments().json(*attachments().find(meta.id))},
+                                {"upload", boost::json::object{{"url", "file://" + victim.toStdString()}}}});
     });
     const PreparedUpload p = prepared(QStringLiteral("u.txt"), "overwrite", QStringLiteral("text/plain"));
     EXPECT_EQ(apiFailure(repo->upload(space, p)).code(), QStringLiteral("ATTACHMENT_LINK_INVALID"));
@@ -239,7 +249,8 @@ TEST_F(AttachmentTest, ScopesPickTheirCollection)
         QString scope;
         QString path;
     } cases[] = {
-        {AttachmentRepository::conversationScope(QStringLiteral("c 1")), QStringLiteral("/conversations/c%201/attachments")},
+        {AttachmentRepository::conversationScope(QStringLiteral("c 1")),
+         QStringLiteral("/conversations/c%201/attachments")},
         {QStringLiteral("orv-9"), QStringLiteral("/orvanes/orv-9/attachments")},
         {QStringLiteral("conversationless"), QStringLiteral("/orvanes/conversationless/attachments")},
     };
@@ -252,7 +263,8 @@ TEST_F(AttachmentTest, ScopesPickTheirCollection)
     const QString scope = AttachmentRepository::conversationScope(QStringLiteral("dm-1"));
     const PreparedUpload p = prepared(QStringLiteral("语音.m4a"), pattern(900, 'v'), QStringLiteral("audio/mp4"));
     const AttachmentMeta meta = runUntil(repo->upload(scope, p));
-    EXPECT_EQ(service.lastRequest()->path, QStringLiteral("/conversations/dm-1/attachments/") + meta.id + QStringLiteral("/complete"));
+    EXPECT_EQ(service.lastRequest()->path,
+              QStringLiteral("/conversations/dm-1/attachments/") + meta.id + QStringLiteral("/complete"));
     const AttachmentTranscriptResult t = runUntil(repo->getTranscript(scope, meta.id));
     EXPECT_EQ(t.status, QStringLiteral("unconfigured"));
     EXPECT_FALSE(t.isReady());
@@ -267,8 +279,9 @@ TEST_F(AttachmentTest, RepositoriesOfOneUserShareOneIndexQueue)
     std::vector<QCoro::Task<QString>> downloads;
     QList<AttachmentMeta> metas;
     for (int i = 0; i < 24; ++i) {
-        metas.append(metaOf(attachments().add(space, QStringLiteral("f%1.bin").arg(i), QStringLiteral("application/x-test"),
-                                              pattern(3000 + i, char('A' + i)), owner->id)));
+        metas.append(
+            metaOf(attachments().add(space, QStringLiteral("f%1.bin").arg(i), QStringLiteral("application/x-test"),
+                                     pattern(3000 + i, char('A' + i)), owner->id)));
     }
     for (int i = 0; i < metas.size(); ++i)
         downloads.push_back((i % 2 ? newer : older)->file(space, metas[i], AttachmentVariant::original));
@@ -315,7 +328,8 @@ TEST_F(AttachmentTest, DemoTasksCarryEvidenceMadeAtStart)
         for (const AttachmentMeta &meta : parseAttachmentIndex(doc.root())) {
             const QString path = runUntil(repo->file(*task.orvaneId, meta, AttachmentVariant::original));
             const QString sniffed = sniffMimeType(path).value_or(QStringLiteral("text/plain"));
-            EXPECT_EQ(sniffed, meta.mimeType.startsWith(QLatin1String("text/")) ? QStringLiteral("text/plain") : meta.mimeType)
+            EXPECT_EQ(sniffed,
+                      meta.mimeType.startsWith(QLatin1String("text/")) ? QStringLiteral("text/plain") : meta.mimeType)
                 << meta.fileName.toStdString();
             if (meta.mediaKind == AttachmentMediaKind::image) {
                 ++images;

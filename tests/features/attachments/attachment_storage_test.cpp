@@ -49,18 +49,21 @@ TEST_F(AttachmentStorageTest, StreamedPutAndGetKeepEveryByte)
     const FileDigest digest = digestFile(source);
     const QUrl url(nginx.baseUrl() + QStringLiteral("/bucket/big.bin"));
 
-    runUntil(bridge->upload(url, source, HttpHeaders{{QStringLiteral("content-type"), QStringLiteral("application/octet-stream")}}),
+    runUntil(bridge->upload(url, source,
+                            HttpHeaders{{QStringLiteral("content-type"), QStringLiteral("application/octet-stream")}}),
              60000);
     EXPECT_EQ(digestFile(nginx.root() + QStringLiteral("/bucket/big.bin")).sha256, digest.sha256);
 
     const QString target = home.path() + QStringLiteral("/copy/big.bin");
     runUntil(bridge->download(url, target, digest.sha256), 60000);
     EXPECT_EQ(digestFile(target).sha256, digest.sha256);
-    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/copy")).entryList(QDir::Files | QDir::Hidden) == QStringList{"big.bin"});
+    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/copy")).entryList(QDir::Files | QDir::Hidden) ==
+                QStringList{"big.bin"});
 
     // A missing object is the storage's status, and leaves nothing behind.
     try {
-        runUntil(bridge->download(QUrl(nginx.baseUrl() + QStringLiteral("/bucket/none")), target + QStringLiteral("2")));
+        runUntil(
+            bridge->download(QUrl(nginx.baseUrl() + QStringLiteral("/bucket/none")), target + QStringLiteral("2")));
         ADD_FAILURE() << "downloaded a missing object";
     } catch (const MediaBridgeException &e) {
         EXPECT_EQ(e.code(), QStringLiteral("HTTP_404"));
@@ -72,13 +75,15 @@ TEST_F(AttachmentStorageTest, UploadToStorageThenAnotherUserDownloadsChecked)
 {
     attachments().externalStorage = nginx.baseUrl() + QStringLiteral("/att");
     const QByteArray bytes = noise(300000);
-    const PreparedUpload p = prepared(QStringLiteral("现场照片.bin"), bytes, QStringLiteral("application/octet-stream"));
+    const PreparedUpload p =
+        prepared(QStringLiteral("现场照片.bin"), bytes, QStringLiteral("application/octet-stream"));
     const AttachmentMeta meta = runUntil(repo->upload(space, p));
     EXPECT_EQ(readFile(nginx.root() + QStringLiteral("/att/") + meta.id + QStringLiteral(".o")), bytes);
 
     // A second member, with an empty cache of their own.
     FakeAccount &member = account("member@example.cn", "成员");
-    service.store().space(space)->members.append(FakeMember{member.id, QStringLiteral("MEMBER"), QStringLiteral("HUMAN"), member.displayName, {}});
+    service.store().space(space)->members.append(
+        FakeMember{member.id, QStringLiteral("MEMBER"), QStringLiteral("HUMAN"), member.displayName, {}});
     signInAs(member);
     const auto theirs = makeRepository(member.id);
     ASSERT_FALSE(theirs->cachedFile(meta, AttachmentVariant::original));
@@ -102,8 +107,8 @@ TEST_F(AttachmentStorageTest, SlowDownloadIsNotListedUntilItLands)
 {
     // 1 MiB at 256 KiB/s: about four seconds in flight.
     const QByteArray bytes = noise(1024 * 1024);
-    FakeAttachment &stored =
-        attachments().add(space, QStringLiteral("慢.bin"), QStringLiteral("application/octet-stream"), bytes, owner->id);
+    FakeAttachment &stored = attachments().add(space, QStringLiteral("慢.bin"),
+                                               QStringLiteral("application/octet-stream"), bytes, owner->id);
     attachments().externalStorage = nginx.baseUrl() + QStringLiteral("/slow");
     const QString staging = home.path() + QStringLiteral("/staging.bin");
     writeFile(staging, bytes);
@@ -112,9 +117,11 @@ TEST_F(AttachmentStorageTest, SlowDownloadIsNotListedUntilItLands)
 
     auto download = repo->file(space, meta, AttachmentVariant::original);
     const QDir folder(repo->cacheDirectory());
-    ASSERT_TRUE(waitUntil([&] { return !folder.entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty(); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return !folder.entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty(); }, 5000));
     runFor(300);
-    ASSERT_FALSE(folder.entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty()) << "the download ended too soon";
+    ASSERT_FALSE(folder.entryList({QStringLiteral("*.part-*")}, QDir::Files).isEmpty())
+        << "the download ended too soon";
     EXPECT_TRUE(runUntil(repo->cachedAttachments()).isEmpty()) << "a file still being downloaded was listed";
 
     EXPECT_EQ(readFile(runUntil(std::move(download), 30000)), bytes);

@@ -21,17 +21,16 @@ class LoopbackNginx {
 public:
     explicit LoopbackNginx(qint64 slowRate = 512 * 1024, QString host = QStringLiteral("127.0.0.2"))
         : m_host(std::move(host)), m_slowRate(slowRate)
-    {
-    }
+    {}
     ~LoopbackNginx() { stop(); }
     LoopbackNginx(const LoopbackNginx &) = delete;
     LoopbackNginx &operator=(const LoopbackNginx &) = delete;
 
     static QString executable()
     {
-        return QStandardPaths::findExecutable(QStringLiteral("nginx"),
-                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"),
-                                               QStringLiteral("/usr/bin")});
+        return QStandardPaths::findExecutable(
+            QStringLiteral("nginx"),
+            {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/bin")});
     }
 
     // Starts it on a free port; false (with error()) when it does not come up.

@@ -12,6 +12,15 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -42,11 +51,6 @@ std::optional<QString> stringMember(const boost::json::object &o, const char *na
     if (!v || !v->is_string())
         return std::nullopt;
     return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
-}
-
-Instant instantOf(const QDateTime &time)
-{
-    return Instant(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
 }
 
 bool startsWith(const std::string_view bytes, size_t at, std::string_view sig)
@@ -119,16 +123,12 @@ bool writeCacheIndexFile(const QString &dir, const CacheIndex &index)
     return replaceFileViaTemp(indexPath(dir), {QByteArrayView(text.data(), qsizetype(text.size()))}, true);
 }
 
-std::optional<QString> sniffMimeType(const QString &path)
+namespace {
+
+std::optional<QString> sniffHead(const std::string_view b)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (b.size() < 4)
         return std::nullopt;
-    const QByteArray head = file.read(16);
-    file.close();
-    if (head.size() < 4)
-        return std::nullopt;
-    const std::string_view b(head.constData(), size_t(head.size()));
     if (startsWith(b, 0, "\xFF\xD8\xFF"))
         return QStringLiteral("image/jpeg");
     if (startsWith(b, 0, "\x89PNG"))
@@ -157,41 +157,116 @@ std::optional<QString> sniffMimeType(const QString &path)
     return std::nullopt;
 }
 
+// At most the first 16 bytes of the file `name` in the open folder `dirFd`.
+std::optional<QString> sniffAt(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    char head[16];
+    ssize_t got = 0;
+    while (got < ssize_t(sizeof head)) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - size_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    return sniffHead(std::string_view(head, size_t(got)));
+}
+
+struct Found {
+    QString rel;
+    qint64 size = 0;
+    Instant modified{};
+    std::optional<QString> sniffed;
+};
+
+// Walks a folder without following links: plain files only, ".work/" and the
+// index (with its temporary) left out at the top. `sniff` says which
+// relative names need their first bytes read. Fails when a folder cannot be read.
+void walk(int dirFd, const QString &prefix, bool top, const std::function<bool(const QString &)> &sniff,
+          QList<Found> &out)
+{
+    DIR *d = ::fdopendir(dirFd);
+    if (!d) {
+        ::close(dirFd);
+        throw std::runtime_error("cannot read the cache folder");
+    }
+    while (dirent *e = ::readdir(d)) {
+        const char *name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (top && (std::strcmp(name, ".work") == 0 || std::strcmp(name, kCacheIndexFileName) == 0 ||
+                    std::strcmp(name, "cache_index.json.tmp") == 0))
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone while listed
+        const QString fileName = QFile::decodeName(name);
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(::dirfd(d), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (sub >= 0)
+                walk(sub, prefix + fileName + QLatin1Char('/'), false, sniff, out);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode))
+            continue;
+        // A download or copy in progress (or cut short) is not an attachment yet.
+        if (isPartialFileName(fileName))
+            continue;
+        Found f;
+        f.rel = prefix + fileName;
+        f.size = st.st_size;
+        f.modified =
+            Instant(std::chrono::seconds(st.st_mtim.tv_sec)) + std::chrono::microseconds(st.st_mtim.tv_nsec / 1000);
+        if (sniff(f.rel)) {
+            f.sniffed = sniffAt(::dirfd(d), name);
+        }
+        out.append(std::move(f));
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
+std::optional<QString> sniffMimeType(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(16);
+    file.close();
+    return sniffHead(std::string_view(head.constData(), size_t(head.size())));
+}
+
 QList<CachedAttachment> readCachedAttachments(const QString &dir)
 {
     QList<CachedAttachment> out;
-    if (!QFileInfo(dir).isDir())
+    const int dirFd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
         return out;
     CacheIndex index = readCacheIndexFile(dir);
+    QList<Found> found;
+    walk(
+        dirFd, QString(), true,
+        [&index](const QString &rel) { return !rel.endsWith(QLatin1String(".thumb")) && !index.contains(u8(rel)); },
+        found);
     QSet<QString> present;
-    const QString prefix = dir + QLatin1Char('/');
-    const QString indexTemp = QLatin1String(kCacheIndexFileName) + QStringLiteral(".tmp");
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!info.isFile() || info.isSymLink())
-            continue;
-        const QString path = it.filePath();
-        if (!path.startsWith(prefix))
-            continue;
-        const QString rel = path.mid(prefix.size());
-        if (rel == QLatin1String(kCacheIndexFileName) || rel == indexTemp || rel.startsWith(QLatin1String(".work/")))
-            continue;
-        // A download or copy in progress (or cut short) is not an attachment yet.
-        if (isPartialFileName(info.fileName()))
-            continue;
-        present.insert(rel);
+    present.reserve(found.size());
+    out.reserve(found.size());
+    for (Found &f : found) {
+        present.insert(f.rel);
         CachedAttachment item;
-        item.relativeName = rel;
-        item.byteSize = info.size();
-        item.isThumbnail = rel.endsWith(QLatin1String(".thumb"));
-        const std::string relKey = u8(rel);
-        const auto *entry = index.if_contains(relKey);
+        item.relativeName = f.rel;
+        item.byteSize = f.size;
+        item.isThumbnail = f.rel.endsWith(QLatin1String(".thumb"));
+        const auto *entry = index.if_contains(u8(f.rel));
         if (!entry) {
-            if (!item.isThumbnail)
-                item.mimeType = sniffMimeType(path);
-            item.savedAt = instantOf(info.lastModified());
+            item.mimeType = f.sniffed;
+            item.savedAt = f.modified;
         } else {
             const boost::json::object &e = entry->get_object();
             item.fileName = stringMember(e, "fileName");

@@ -169,10 +169,14 @@ QCoro::Task<> seedCache(QString dir, PreparedUpload p, QString scope)
         });
         const bool copied = co_await copying;
         const Instant now = nowInstant();
-        const CacheRecord file{p.sha256, AttachmentVariant::original, p.fileName, p.mimeType,
-                               isImageMime(p.mimeType) ? QStringLiteral("IMAGE") : QStringLiteral("FILE"), scope};
-        const CacheRecord thumbnail{p.sha256,         AttachmentVariant::thumbnail, p.fileName + QStringLiteral(" 缩略图"),
-                                    p.mimeType,       QStringLiteral("IMAGE"),      scope};
+        const CacheRecord file{p.sha256,
+                               AttachmentVariant::original,
+                               p.fileName,
+                               p.mimeType,
+                               isImageMime(p.mimeType) ? QStringLiteral("IMAGE") : QStringLiteral("FILE"),
+                               scope};
+        const CacheRecord thumbnail{p.sha256,   AttachmentVariant::thumbnail, p.fileName + QStringLiteral(" 缩略图"),
+                                    p.mimeType, QStringLiteral("IMAGE"),      scope};
         auto recording = onCacheFolder(dir, [dir, copied, hasThumb = bool(thumb), file, thumbnail, now] {
             if (copied)
                 recordCachedFile(dir, file, now);
@@ -238,8 +242,8 @@ QCoro::Task<> runDownload(std::shared_ptr<ApiClient> api, std::shared_ptr<MediaB
             throw ApiException(QStringLiteral("ATTACHMENT_CHECKSUM_MISMATCH"),
                                QStringLiteral("附件在传输中损坏，请重新下载。"));
         }
-        const CacheRecord record{meta.sha256, variant, meta.fileName, meta.mimeType,
-                                 attachmentMediaKindWire(meta.mediaKind), scope};
+        const CacheRecord record{
+            meta.sha256, variant, meta.fileName, meta.mimeType, attachmentMediaKindWire(meta.mediaKind), scope};
         const Instant now = nowInstant();
         auto recording = onCacheFolder(dir, [dir, record, now] { recordCachedFile(dir, record, now); });
         co_await recording;
@@ -283,8 +287,8 @@ QCoro::Task<AttachmentMeta> uploadAttachment(std::shared_ptr<ApiClient> api, std
         const JsonObject ticket = jsonMap(answer.value(), "ticket");
         attachment = AttachmentMeta::fromJson(jsonMap(field(ticket, "attachment"), "ticket.attachment"));
         offer = readOffer(config, field(ticket, "upload"), "ticket.upload", "upload.url");
-        thumbOffer = readOffer(config, field(ticket, "thumbnailUpload"), "ticket.thumbnailUpload",
-                               "thumbnailUpload.url");
+        thumbOffer =
+            readOffer(config, field(ticket, "thumbnailUpload"), "ticket.thumbnailUpload", "thumbnailUpload.url");
     }
     if (offer) {
         if (onStage)
@@ -308,8 +312,8 @@ QCoro::Task<AttachmentMeta> uploadAttachment(std::shared_ptr<ApiClient> api, std
 
 QCoro::Task<AttachmentTranscriptResult> readTranscript(std::shared_ptr<ApiClient> api, QString scope, QString id)
 {
-    const QString path =
-        AttachmentRepository::collectionPath(scope) + QLatin1Char('/') + pathSegment(id) + QStringLiteral("/transcript");
+    const QString path = AttachmentRepository::collectionPath(scope) + QLatin1Char('/') + pathSegment(id) +
+                         QStringLiteral("/transcript");
     auto asking = api->get(path);
     const JsonBody answer = co_await asking;
     co_return AttachmentTranscriptResult::fromJson(jsonMap(answer.value(), "transcript"));
@@ -424,7 +428,8 @@ QCoro::Task<QString> AttachmentRepository::file(QString scope, AttachmentMeta me
 
 QCoro::Task<QString> AttachmentRepository::bestAvailableFile(QString scope, AttachmentMeta meta)
 {
-    const bool originalCached = QFileInfo(cachePath(cacheDirectory(), meta.sha256, AttachmentVariant::original)).isFile();
+    const bool originalCached =
+        QFileInfo(cachePath(cacheDirectory(), meta.sha256, AttachmentVariant::original)).isFile();
     const AttachmentVariant variant =
         meta.originalExpired && !originalCached ? AttachmentVariant::thumbnail : AttachmentVariant::original;
     return file(std::move(scope), std::move(meta), variant);

@@ -68,7 +68,10 @@ public:
     QString cacheDirectory() const;
     // <cacheDirectory>/.work, where uploads are prepared.
     QString workDirectory() const { return cacheDirectory() + QStringLiteral("/.work"); }
-    QString pathOf(const CachedAttachment &item) const { return cacheDirectory() + QLatin1Char('/') + item.relativeName; }
+    QString pathOf(const CachedAttachment &item) const
+    {
+        return cacheDirectory() + QLatin1Char('/') + item.relativeName;
+    }
     // A fresh listing, kept as the folder's snapshot.
     QCoro::Task<QList<CachedAttachment>> cachedAttachments() const;
     // The folder's last listing, without touching the disk.

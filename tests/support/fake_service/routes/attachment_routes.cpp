@@ -77,7 +77,8 @@ void installScopeRoutes(FakeService &service, FakeAttachments *store, const QStr
         // The same finished file in the same scope: nothing to upload again.
         for (const FakeAttachment &a : store->all()) {
             if (a.completed && a.scope == scope && a.sha256 == sha && a.byteSize == byteSize) {
-                boost::json::object out{{"attachment", store->json(a)}, {"upload", nullptr}, {"thumbnailUpload", nullptr}};
+                boost::json::object out{
+                    {"attachment", store->json(a)}, {"upload", nullptr}, {"thumbnailUpload", nullptr}};
                 return s->ok(out, 201);
             }
         }
@@ -109,8 +110,9 @@ void installScopeRoutes(FakeService &service, FakeAttachments *store, const QStr
                                    {"headers", boost::json::object{{"content-type", u8(mimeType)}}}};
         boost::json::object out{{"attachment", store->json(a)}, {"upload", upload}};
         if (a.thumbSha256) {
-            out["thumbnailUpload"] = boost::json::object{
-                {"url", u8(store->signedUrl(a, "t"))}, {"headers", boost::json::object{{"content-type", "image/jpeg"}}}};
+            out["thumbnailUpload"] =
+                boost::json::object{{"url", u8(store->signedUrl(a, "t"))},
+                                    {"headers", boost::json::object{{"content-type", "image/jpeg"}}}};
         } else {
             out["thumbnailUpload"] = nullptr;
         }
@@ -122,9 +124,11 @@ void installScopeRoutes(FakeService &service, FakeAttachments *store, const QStr
         FakeAttachment &a = requireAttachment(*s, *store, param(r, "aid"), scopeOf(*s, r, user, conversation));
         if (!store->externalStorage) {
             if (!a.original || a.original->size() != a.byteSize)
-                throw s->error(409, QStringLiteral("ATTACHMENT_UPLOAD_INCOMPLETE"), QStringLiteral("Upload incomplete"));
+                throw s->error(409, QStringLiteral("ATTACHMENT_UPLOAD_INCOMPLETE"),
+                               QStringLiteral("Upload incomplete"));
             if (sha256Hex(*a.original) != a.sha256)
-                throw s->error(409, QStringLiteral("ATTACHMENT_CHECKSUM_MISMATCH"), QStringLiteral("Checksum mismatch"));
+                throw s->error(409, QStringLiteral("ATTACHMENT_CHECKSUM_MISMATCH"),
+                               QStringLiteral("Checksum mismatch"));
             if (a.thumbnail && a.thumbSha256 && sha256Hex(*a.thumbnail) != *a.thumbSha256)
                 a.thumbnail.reset();
         } else if (a.thumbSha256) {
@@ -150,7 +154,8 @@ void installScopeRoutes(FakeService &service, FakeAttachments *store, const QStr
             const bool thumb = variant == QLatin1String("thumbnail");
             if (thumb ? !a->thumbnail.has_value() : a->originalExpired)
                 continue;
-            links.emplace_back(boost::json::object{{"id", u8(id)}, {"url", u8(store->signedUrl(*a, thumb ? "t" : "o"))}});
+            links.emplace_back(
+                boost::json::object{{"id", u8(id)}, {"url", u8(store->signedUrl(*a, thumb ? "t" : "o"))}});
         }
         return s->ok(boost::json::object{{"links", links}});
     });
@@ -342,7 +347,8 @@ void seedDemoAttachments(FakeService &service)
 {
     FakeAttachments &store = fakeAttachments(service);
     const auto photo = [&store](const FakeTask &task, const QString &name, int w, int h, int hue, const QString &by) {
-        return store.add(*task.orvaneId, name, QStringLiteral("image/png"), demoPng(w, h, hue), by, demoPng(w / 4, h / 4, hue))
+        return store
+            .add(*task.orvaneId, name, QStringLiteral("image/png"), demoPng(w, h, hue), by, demoPng(w / 4, h / 4, hue))
             .id;
     };
     const auto file = [&store](const FakeTask &task, const QString &name, const QString &mime, const QByteArray &bytes,
@@ -354,11 +360,13 @@ void seedDemoAttachments(FakeService &service)
             for (FakeConfirmation &c : item.confirmations) {
                 const int hue = int(c.id.size() * 37 + item.sortOrder * 53) & 0xFF;
                 if (item.kind == QLatin1String("ACTION")) {
-                    c.attachmentIds.append(photo(task, item.text + QStringLiteral(" 现场照片.png"), 640, 480, hue, c.userId));
+                    c.attachmentIds.append(
+                        photo(task, item.text + QStringLiteral(" 现场照片.png"), 640, 480, hue, c.userId));
                     c.attachmentIds.append(photo(task, QStringLiteral("竖版截图.png"), 360, 640, hue + 90, c.userId));
-                    c.attachmentIds.append(file(task, QStringLiteral("验收记录.csv"), QStringLiteral("text/csv"),
-                                                QStringLiteral("条目,结果,确认人\n%1,通过,%2\n").arg(item.text, c.displayName).toUtf8(),
-                                                c.userId));
+                    c.attachmentIds.append(
+                        file(task, QStringLiteral("验收记录.csv"), QStringLiteral("text/csv"),
+                             QStringLiteral("条目,结果,确认人\n%1,通过,%2\n").arg(item.text, c.displayName).toUtf8(),
+                             c.userId));
                 } else {
                     c.attachmentIds.append(file(task, QStringLiteral("确认单.pdf"), QStringLiteral("application/pdf"),
                                                 demoPdf("Orvane demo: " + item.id.toUtf8()), c.userId));
@@ -368,7 +376,8 @@ void seedDemoAttachments(FakeService &service)
         if (!task.items.isEmpty() && task.items.first().attachments.isEmpty()) {
             FakeItem &first = task.items.first();
             first.attachments.append(file(task, QStringLiteral("说明.txt"), QStringLiteral("text/plain"),
-                                          (task.title + QStringLiteral("\n") + task.description).toUtf8(), task.createdBy));
+                                          (task.title + QStringLiteral("\n") + task.description).toUtf8(),
+                                          task.createdBy));
             if (!first.revisions.isEmpty())
                 first.revisions.last().attachments = first.attachments;
         }

@@ -45,9 +45,8 @@ public:
     explicit FakeAttachments(FakeService &service) : m_service(service) {}
 
     // A finished attachment holding these bytes, as if uploaded by `uploadedBy`.
-    FakeAttachment &add(const QString &scope, const QString &fileName, const QString &mimeType,
-                        const QByteArray &bytes, const QString &uploadedBy,
-                        const std::optional<QByteArray> &thumbnail = std::nullopt);
+    FakeAttachment &add(const QString &scope, const QString &fileName, const QString &mimeType, const QByteArray &bytes,
+                        const QString &uploadedBy, const std::optional<QByteArray> &thumbnail = std::nullopt);
     FakeAttachment *find(const QString &id);
     boost::json::object json(const FakeAttachment &a) const;
     // The metadata of these ids, in order (unknown ids skipped).
