@@ -258,6 +258,14 @@ TEST_F(AttachmentCacheTest, DeleteClearAndPurge)
     const CachedAttachment b = left.last();
     runUntil(repo->deleteCached(b));
     runUntil(repo->deleteCached(b));
+    // A name from elsewhere that climbs out of the folder deletes nothing.
+    const QString outside = home.path() + QStringLiteral("/outside.txt");
+    writeFile(outside, "keep");
+    CachedAttachment climbing;
+    climbing.relativeName = QStringLiteral("../../../../../outside.txt");
+    ASSERT_TRUE(QFile::exists(dir + QLatin1Char('/') + climbing.relativeName));
+    runUntil(repo->deleteCached(climbing));
+    EXPECT_TRUE(QFile::exists(outside));
     EXPECT_EQ(names(*repo->peekCachedAttachments()), QStringList{kDigestC});
     EXPECT_TRUE(readCacheIndexFile(dir).empty());
 

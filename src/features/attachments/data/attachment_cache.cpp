@@ -305,6 +305,10 @@ QList<CachedAttachment> readCachedAttachments(const QString &dir)
 
 void deleteCachedAttachment(const QString &dir, const CachedAttachment &item)
 {
+    // Only names below the folder: a name that climbs out of it deletes nothing.
+    const QString &rel = item.relativeName;
+    if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || rel.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return;
     const QString path = dir + QLatin1Char('/') + item.relativeName;
     if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
         QFile::remove(path);
