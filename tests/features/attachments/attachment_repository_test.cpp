@@ -120,7 +120,7 @@ TEST_F(AttachmentTest, ConcurrentCallsShareOneLinksRequestAndOneDownload)
     const QByteArray bytes = pattern(20000, 'd');
     const AttachmentMeta meta = metaOf(
         attachments().add(space, QStringLiteral("报告.pdf"), QStringLiteral("application/pdf"), bytes, owner->id));
-    service.delayResponses(50, onRoute("GET", QStringLiteral("/storage/{key}")));
+    service.delayResponses(50, onRoute("GET", QStringLiteral("/attachment-storage/{key}")));
     service.clearRequests();
 
     auto first = repo->file(space, meta, AttachmentVariant::original);
@@ -135,13 +135,13 @@ TEST_F(AttachmentTest, ConcurrentCallsShareOneLinksRequestAndOneDownload)
     EXPECT_EQ(a, c);
     EXPECT_EQ(readFile(a), bytes);
     EXPECT_EQ(service.requestCount(linksPath(), "POST"), 1);
-    EXPECT_EQ(service.requestCount(QStringLiteral("/storage/{key}"), "GET"), 1);
+    EXPECT_EQ(service.requestCount(QStringLiteral("/attachment-storage/{key}"), "GET"), 1);
     EXPECT_EQ(bodyText(*service.lastRequest(linksPath())),
               "{\"ids\":[\"" + meta.id.toStdString() + "\"],\"variant\":\"original\"}");
 
     // Once finished, the next call is a cache hit.
     runUntil(repo->file(space, meta, AttachmentVariant::original));
-    EXPECT_EQ(service.requestCount(QStringLiteral("/storage/{key}"), "GET"), 1);
+    EXPECT_EQ(service.requestCount(QStringLiteral("/attachment-storage/{key}"), "GET"), 1);
 }
 
 TEST_F(AttachmentTest, ThumbnailAndExpiredOriginals)

@@ -182,7 +182,7 @@ QString FakeAttachments::signedUrl(const FakeAttachment &a, const char *part)
         sig = QString::number(QRandomGenerator::global()->generate64(), 16);
     if (externalStorage)
         return *externalStorage + QLatin1Char('/') + key;
-    const QString path = FakeService::basePath() + QStringLiteral("/storage/") + key + QStringLiteral("?sig=") + sig;
+    const QString path = FakeService::basePath() + QStringLiteral("/attachment-storage/") + key + QStringLiteral("?sig=") + sig;
     if (relativeLinks)
         return path;
     return QStringLiteral("http://%1:%2").arg(m_service.host()).arg(m_service.port()) + path;
@@ -404,12 +404,12 @@ void installAttachmentRoutes(FakeService &service)
             throw FakeResponse::text(403, "application/xml", "<Error><Code>AccessDenied</Code></Error>");
         return {a, key.endsWith(QLatin1String(".t"))};
     };
-    service.on("PUT", QStringLiteral("/storage/{key}"), [check](const FakeRequest &r) {
+    service.on("PUT", QStringLiteral("/attachment-storage/{key}"), [check](const FakeRequest &r) {
         const auto [a, thumb] = check(r);
         (thumb ? a->thumbnail : a->original) = r.body;
         return FakeResponse::empty(200);
     });
-    service.on("GET", QStringLiteral("/storage/{key}"), [check, store](const FakeRequest &r) {
+    service.on("GET", QStringLiteral("/attachment-storage/{key}"), [check, store](const FakeRequest &r) {
         const auto [a, thumb] = check(r);
         const std::optional<QByteArray> &bytes = thumb ? a->thumbnail : a->original;
         if (!bytes)

@@ -3,7 +3,7 @@
 // The attachments resource of the fake service and its loopback storage
 // endpoint: upload tickets, completion, signed links and transcripts under
 // /orvanes/{id}/attachments and /conversations/{id}/attachments, and the
-// signed storage URLs (PUT and GET) under /storage/{key} on the same server.
+// signed storage URLs (PUT and GET) under /attachment-storage/{key} on the same server.
 
 #include "support/fake_service/fake_http.h"
 
