@@ -182,7 +182,8 @@ QString FakeAttachments::signedUrl(const FakeAttachment &a, const char *part)
         sig = QString::number(QRandomGenerator::global()->generate64(), 16);
     if (externalStorage)
         return *externalStorage + QLatin1Char('/') + key;
-    const QString path = FakeService::basePath() + QStringLiteral("/attachment-storage/") + key + QStringLiteral("?sig=") + sig;
+    const QString path =
+        FakeService::basePath() + QStringLiteral("/attachment-storage/") + key + QStringLiteral("?sig=") + sig;
     if (relativeLinks)
         return path;
     return QStringLiteral("http://%1:%2").arg(m_service.host()).arg(m_service.port()) + path;
