@@ -3,6 +3,7 @@
 // can be kept in a file (--accounts) across restarts; everything else is in
 // memory and the demo data is made anew at every start.
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
     // The demo account owns a space with members and a bot, tasks in every
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
+    orvane::test::seedDemoAttachments(service);
 
     saveAccounts();
 

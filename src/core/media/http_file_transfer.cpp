@@ -172,6 +172,9 @@ QCoro::Task<> HttpFileTransfer::download(QNetworkAccessManager *network, QUrl ur
     // body can be checked against its declared length.
     request.setRawHeader("Accept-Encoding", "identity");
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network->get(request));
+    // Bounded: when the disk is slower than the network, the socket waits
+    // instead of the body piling up in memory.
+    reply->setReadBufferSize(qint64(1) << 20);
     std::optional<QString> writeError;
     qint64 written = 0;
     QNetworkReply *r = reply.get();

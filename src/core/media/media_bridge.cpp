@@ -315,7 +315,7 @@ QCoro::Task<> MediaBridge::upload(QUrl url, QString path, HttpHeaders headers)
     co_await transfer;
 }
 
-QCoro::Task<> MediaBridge::download(QUrl url, QString path)
+QCoro::Task<> MediaBridge::download(QUrl url, QString path, std::optional<QString> expectedSha256)
 {
     const MediaBridgeOptions options = m_options;
     const QString part = path + QStringLiteral(".part-") + microsNow();
@@ -340,6 +340,13 @@ QCoro::Task<> MediaBridge::download(QUrl url, QString path)
         } else {
             auto transfer = HttpFileTransfer::download(networkOf(options), url, part, options.transferInactivityMs);
             co_await transfer;
+        }
+        if (expectedSha256) {
+            auto hashing = digestFileOnWorker(part);
+            const FileDigest got = co_await hashing;
+            if (got.sha256.compare(*expectedSha256, Qt::CaseInsensitive) != 0)
+                throw MediaBridgeException(QStringLiteral("CHECKSUM_MISMATCH"),
+                                           QStringLiteral("下载的文件已损坏，请重试。"));
         }
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), ec);

@@ -84,7 +84,10 @@ public:
 
     // GET into `path` through a partial file renamed over it on success. A
     // failed download leaves no partial file and does not touch `path`.
-    QCoro::Task<> download(QUrl url, QString path);
+    // With `expectedSha256` (hex, any case) the partial file is hashed before
+    // the rename; a different digest fails with CHECKSUM_MISMATCH
+    // "下载的文件已损坏，请重试。" and nothing is kept.
+    QCoro::Task<> download(QUrl url, QString path, std::optional<QString> expectedSha256 = std::nullopt);
 
     // UNSUPPORTED "当前设备无法打开该文件" without a handler; a host error keeps
     // its code, with the host's message or "无法打开该文件".

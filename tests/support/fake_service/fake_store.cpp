@@ -511,7 +511,14 @@ boost::json::object FakeStore::taskJson(const FakeTask &constTask, const QString
     o["priority"] = u8(t.priority);
     o["cancelledAt"] = timeOrNull(t.cancelledAt);
     o["cancelReason"] = textOrNull(t.cancelReason);
-    o["attachments"] = boost::json::array();
+    QStringList attachmentIds;
+    for (const FakeItem &i : t.items) {
+        attachmentIds += i.attachments;
+        for (const FakeConfirmation &c : i.confirmations)
+            attachmentIds += c.attachmentIds;
+    }
+    attachmentIds.removeDuplicates();
+    o["attachments"] = attachmentsJson ? attachmentsJson(attachmentIds) : boost::json::array();
     o["purgedAttachments"] = boost::json::array();
     o["sourceScheduleId"] = textOrNull(t.sourceScheduleId);
     o["attachmentsExpireAt"] = nullptr;

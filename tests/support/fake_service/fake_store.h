@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include <boost/json.hpp>
@@ -278,6 +279,9 @@ public:
     void seedDemo(const FakeAccount &owner);
 
     FakeAccounts &accounts() { return *m_accounts; }
+
+    // The metadata of these attachment ids, for task answers (set by the attachments resource).
+    std::function<boost::json::array(const QStringList &ids)> attachmentsJson;
 
 private:
     void publishTask(const FakeTask &task, const FakeEvent &event);

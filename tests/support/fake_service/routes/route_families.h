@@ -13,6 +13,7 @@ void installTaskRoutes(FakeService &service);
 void installBlueprintRoutes(FakeService &service);
 void installScheduleRoutes(FakeService &service);
 void installProfileRoutes(FakeService &service);
+void installAttachmentRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -23,6 +24,7 @@ inline void installDefaultRoutes(FakeService &service)
     installBlueprintRoutes(service);
     installScheduleRoutes(service);
     installProfileRoutes(service);
+    installAttachmentRoutes(service);
 }
 
 } // namespace orvane::test
