@@ -442,8 +442,12 @@ bool OrvanePageRoute::event(QEvent *event)
                 m_nativeGesture = false;
                 if (m_detector == Detector::tracking)
                     m_detector = Detector::idle;
-                else if (m_detector != Detector::idle)
+                else if (m_detector != Detector::idle) {
+                    // Lifting is a sample too: fingers held still before they
+                    // lift end the swipe without a fling.
+                    m_velocity.add(Clock::instance().monotonicMs(), {m_lastX, 0});
                     dragEnd(m_velocity.velocity().x());
+                }
             }
             return true;
         default:

@@ -252,7 +252,7 @@ TEST_F(KitWindowTest, PenStrokesAndTrackpadSwipesSwipeBack)
         penEvent(QEvent::TabletRelease, {40.0 + dx, 300}, Qt::NoButton);
     };
     // Steady pans of 5 px every 16 ms move slower than a fling.
-    const auto pan = [&](const std::vector<double> &deltas) {
+    const auto pan = [&](const std::vector<double> &deltas, int pauseBeforeLiftMs = 0) {
         const QPointF at(200, 300);
         const auto send = [&](Qt::NativeGestureType type, QPointF delta) {
             QNativeGestureEvent e(type, &trackpad, 2, at, at, window->mapToGlobal(at), 0, delta);
@@ -263,6 +263,7 @@ TEST_F(KitWindowTest, PenStrokesAndTrackpadSwipesSwipeBack)
             clock.advance(16);
             send(Qt::PanNativeGesture, {d, 0});
         }
+        clock.advance(pauseBeforeLiftMs);
         send(Qt::EndNativeGesture, {});
     };
 
@@ -281,6 +282,13 @@ TEST_F(KitWindowTest, PenStrokesAndTrackpadSwipesSwipeBack)
              pan({20, 40, 40});
          },
          1},
+        // Held still before the fingers lift: the speed from before the
+        // pause no longer counts.
+        {"trackpad flung, then held",
+         [&] {
+             pan({20, 40, 40}, 300);
+         },
+         2},
         {"trackpad leftwards",
          [&] {
              pan({-20, -40, -40});
