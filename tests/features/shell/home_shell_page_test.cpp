@@ -1,0 +1,113 @@
+#include "core/auth/auth_providers.h"
+#include "shell_fixture.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
+{
+    test::LogCapture log;
+    test::ShellFixture f(QSize(1024, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *rail = f.page.find(QStringLiteral("v2-nav-rail"));
+    QQuickItem *bottom = f.page.find(QStringLiteral("v2-bottom-nav"));
+    ASSERT_TRUE(rail && bottom);
+    EXPECT_TRUE(f.shell->wide());
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_TRUE(f.page.waitUntil([&] { return log.has(QtInfoMsg, QStringLiteral("主界面已加载 user=测试用户 orvanes=")); }))
+        << log.joined().toStdString();
+
+    // A detail opened in the wide layout stays when the window narrows.
+    f.shell->switchTab(2);
+    f.shell->openTask(QStringLiteral("t5"), 2);
+    ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
+    f.page.resize(QSize(1023, 760));
+    EXPECT_FALSE(f.shell->wide());
+    EXPECT_TRUE(f.page.waitUntil([&] { return !rail->isVisible(); }));
+    EXPECT_FALSE(bottom->isVisible()) << "no bar while the current tab shows a detail";
+    EXPECT_EQ(f.shell->currentTab(), 2);
+    EXPECT_EQ(f.split(2)->selectedKey(), u"task:t5");
+
+    // Closing the detail brings the floating bar back.
+    f.split(2)->navigator()->pop();
+    EXPECT_TRUE(f.page.waitUntil([&] { return bottom->isVisible(); }));
+    EXPECT_LE(bottom->width(), 460);
+
+    // Tapping an entry of the bar switches the tab.
+    QQuickItem *fourth = f.page.find(QStringLiteral("bottom-entry-3"));
+    ASSERT_TRUE(fourth);
+    f.page.click(fourth);
+    EXPECT_EQ(f.shell->currentTab(), 3);
+}
+
+TEST(HomeShellPage, MasterWidthIsSharedAndClampedByTheTab)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 400);
+    f.shell->setMasterWidth(500);
+    QQuickItem *tab1 = f.page.find(QStringLiteral("split-tab-1"));
+    ASSERT_TRUE(tab1);
+    // 1100 − 88 (the rail) = 1012 for the tab: upper bound 520.
+    EXPECT_DOUBLE_EQ(tab1->property("shownMasterWidth").toDouble(), 500);
+    f.page.resize(QSize(1024, 760));
+    EXPECT_TRUE(f.page.waitUntil([&] { return tab1->property("shownMasterWidth").toDouble() == 1024 - 88 - 420; }));
+}
+
+TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    auto userId = [&] { return f.page.container().read(sessionUserIdProvider); };
+    ASSERT_TRUE(userId().has_value());
+
+    auto findButton = [&](const QString &label) -> QQuickItem * {
+        for (QQuickItem *item : f.page.window().contentItem()->findChildren<QQuickItem *>())
+            if (item->isVisible() && item->property("text").toString() == label
+                && item->metaObject()->indexOfProperty("pressAction") >= 0)
+                return item;
+        return nullptr;
+    };
+
+    f.shell->logout();
+    QQuickItem *cancel = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (cancel = findButton(QStringLiteral("取消"))) != nullptr; }));
+    f.page.click(cancel);
+    EXPECT_TRUE(f.page.waitUntil([&] { return !findButton(QStringLiteral("取消")); }));
+    EXPECT_TRUE(userId().has_value()) << "cancel keeps the session";
+
+    f.shell->logout();
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (confirm = findButton(QStringLiteral("退出"))) != nullptr; }));
+    f.page.click(confirm);
+    EXPECT_TRUE(f.page.waitUntil([&] { return !userId().has_value(); }));
+    EXPECT_TRUE(f.page.waitFor(f.shell, "signedIn", false));
+}
+
+TEST(HomeShellPage, PickingASpaceMakesItCurrentAndShowsTheTasks)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.shell->initial(), u"O") << "no space yet: the product's initial";
+    f.shell->switchTab(3);
+    auto *list = f.page.container().notifier(orvaneListProvider);
+    ASSERT_TRUE(list);
+    bool created = false;
+    [](OrvaneListController *l, bool *done) -> QCoro::Task<> {
+        co_await l->create(QStringLiteral("🌊海岸队"), false);
+        *done = true;
+    }(list, &created);
+    ASSERT_TRUE(f.page.waitUntil([&] { return created && f.shell->spaces()->count() == 1; }));
+    const QString id = f.shell->spaces()->data(f.shell->spaces()->index(0), Qt::UserRole + 1).toString();
+    f.shell->selectSpace(id);
+    EXPECT_EQ(f.shell->currentTab(), 0);
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.shell->currentSpaceName() == u"🌊海岸队"; }));
+    EXPECT_EQ(f.shell->initial(), u"🌊") << "the whole emoji, not half of it";
+}
+
+} // namespace
+} // namespace orvane
