@@ -12,8 +12,8 @@ TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
     test::LogCapture log;
     test::ShellFixture f(QSize(1024, 760));
     ASSERT_TRUE(f.open());
-    QQuickItem *rail = f.page.find(QStringLiteral("v2-nav-rail"));
-    QQuickItem *bottom = f.page.find(QStringLiteral("v2-bottom-nav"));
+    QQuickItem *rail = f.find(QStringLiteral("v2-nav-rail"));
+    QQuickItem *bottom = f.find(QStringLiteral("v2-bottom-nav"));
     ASSERT_TRUE(rail && bottom);
     EXPECT_TRUE(f.shell->wide());
     EXPECT_TRUE(rail->isVisible());
@@ -38,7 +38,7 @@ TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
     EXPECT_LE(bottom->width(), 460);
 
     // Tapping an entry of the bar switches the tab.
-    QQuickItem *fourth = f.page.find(QStringLiteral("bottom-entry-3"));
+    QQuickItem *fourth = f.find(QStringLiteral("bottom-entry-3"));
     ASSERT_TRUE(fourth);
     f.page.click(fourth);
     EXPECT_EQ(f.shell->currentTab(), 3);
@@ -50,28 +50,37 @@ TEST(HomeShellPage, MasterWidthIsSharedAndClampedByTheTab)
     ASSERT_TRUE(f.open());
     EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 400);
     f.shell->setMasterWidth(500);
-    QQuickItem *tab1 = f.page.find(QStringLiteral("split-tab-1"));
+    QQuickItem *tab1 = f.find(QStringLiteral("split-tab-1"));
     ASSERT_TRUE(tab1);
-    // 1100 − 88 (the rail) = 1012 for the tab: upper bound 520.
-    EXPECT_DOUBLE_EQ(tab1->property("shownMasterWidth").toDouble(), 500);
+    auto shown = [&] { return tab1->property("shownMasterWidth").toDouble(); };
+    // 1100 − 88 (the rail) = 1012 px for the tab: the upper bound is 520.
+    EXPECT_DOUBLE_EQ(shown(), 500) << "every tab follows the one width";
+    f.shell->setMasterWidth(600);
+    EXPECT_DOUBLE_EQ(shown(), 520);
+    // 1024 − 88 = 936 px: the detail keeps 420, so the master stops at 516.
     f.page.resize(QSize(1024, 760));
-    EXPECT_TRUE(f.page.waitUntil([&] { return tab1->property("shownMasterWidth").toDouble() == 1024 - 88 - 420; }));
+    EXPECT_TRUE(f.page.waitUntil([&] { return shown() == 516; })) << shown();
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 600) << "the request stays; only what is shown is clamped";
 }
 
 TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
 {
     test::ShellFixture f(QSize(1100, 760));
     ASSERT_TRUE(f.open());
-    auto userId = [&] { return f.page.container().read(sessionUserIdProvider); };
+    auto userId = [&] { return *f.page.container().read(sessionUserIdProvider); };
     ASSERT_TRUE(userId().has_value());
 
-    auto findButton = [&](const QString &label) -> QQuickItem * {
-        for (QQuickItem *item : f.page.window().contentItem()->findChildren<QQuickItem *>())
-            if (item->isVisible() && item->property("text").toString() == label
-                && item->metaObject()->indexOfProperty("pressAction") >= 0)
-                return item;
+    std::function<QQuickItem *(QQuickItem *, const QString &)> buttonIn = [&](QQuickItem *item,
+                                                                               const QString &label) -> QQuickItem * {
+        if (item->isVisible() && item->property("text").toString() == label
+            && item->metaObject()->indexOfProperty("pressAction") >= 0)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = buttonIn(child, label))
+                return found;
         return nullptr;
     };
+    auto findButton = [&](const QString &label) { return buttonIn(f.page.window().contentItem(), label); };
 
     f.shell->logout();
     QQuickItem *cancel = nullptr;

@@ -2,6 +2,8 @@
 
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/home_shell_controller.h"
+#include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
@@ -27,13 +29,28 @@ struct ShellFixture {
     {
         if (!page.signIn())
             return false;
-        root = page.load(QStringLiteral("Orvane.Shell"), QStringLiteral("HomeShell"));
-        if (!root) {
+        navigator = page.loadUrl(QUrl(QStringLiteral("qrc:/shell-test/ShellInNavigator.qml")));
+        if (!navigator) {
             ADD_FAILURE() << page.loadErrors().toStdString();
             return false;
         }
-        shell = root->property("controller").value<HomeShellController *>();
+        root = find(QStringLiteral("home-shell"));
+        shell = root ? root->property("controller").value<HomeShellController *>() : nullptr;
         return shell != nullptr;
+    }
+
+    // An item below the window's content by objectName, through the visual tree.
+    QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
     }
 
     SplitPaneController *split(int tab) const { return shell->splitFor(tab); }
@@ -54,6 +71,8 @@ struct ShellFixture {
     }
 
     PageHarness page;
+    NativeWebSocketHost sockets{ChannelRegistry::instance()};
+    QQuickItem *navigator = nullptr;
     QQuickItem *root = nullptr;
     HomeShellController *shell = nullptr;
 

@@ -1,14 +1,13 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Providers
 
 // Stands in for the space list until its own part lands: the user's spaces
 // (picking one makes it current) and the sign-out entry.
 StandInPage {
     id: page
     objectName: "OrvaneListPage"
-    property ListModelBase spaces: null
+    property var spaces: null
     property string userName: ""
     signal spaceSelected(string orvaneId)
     signal logout()
