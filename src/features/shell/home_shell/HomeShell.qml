@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -10,12 +12,9 @@ Item {
     objectName: "home-shell"
 
     readonly property HomeShellController controller: shellController
-    readonly property var tabItems: [
-        { label: "任务", icon: "checklist", tourKey: "tour-tasks", badge: 0 },
-        { label: "蓝图", icon: "book", tourKey: "tour-blueprints", badge: 0 },
-        { label: "信笺", icon: "mail", tourKey: "tour-messages", badge: shellController.messagesBadge },
-        { label: "我的", icon: "store", tourKey: "tour-orvanes", badge: 0 }
-    ]
+
+    readonly property real bodyWidth: body.width
+    readonly property real bodyHeight: body.height
 
     HomeShellController {
         id: shellController
@@ -37,35 +36,35 @@ Item {
     Component { id: chatComponent; ChatPage {} }
 
     // The system back action closes the current tab's detail first.
-    Keys.onBackPressed: function (event) { event.accepted = shellController.back() }
-    Keys.onEscapePressed: function (event) { event.accepted = shellController.back() }
+    Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
+    Keys.onEscapePressed: function (event) { event.accepted = shell.controller.back() }
 
     OrvaneBackdrop {
         anchors.fill: parent
-        visible: shellController.signedIn
+        visible: shell.controller.signedIn
         ocean: true
 
         V2NavRail {
             id: rail
-            visible: shellController.wide
+            visible: shell.controller.wide
             height: parent.height
-            selectedIndex: shellController.currentTab
-            items: shell.tabItems
-            initial: shellController.initial
-            offline: !shellController.online
-            hostConnected: shellController.hostConnected
-            runningBots: shellController.runningBots
-            onSelected: function (index) { shellController.switchTab(index) }
-            onPublish: shellController.publishTask()
-            onGoToSpaces: shellController.switchTab(3)
-            onOpenLocalHost: shellController.openLocalHostConsole()
-            onOpenAppearance: shellController.openAppearance()
+            selectedIndex: shell.controller.currentTab
+            items: shell.controller.tabs
+            initial: shell.controller.initial
+            offline: !shell.controller.online
+            hostConnected: shell.controller.hostConnected
+            runningBots: shell.controller.runningBots
+            onSelected: function (index) { shell.controller.switchTab(index) }
+            onPublish: shell.controller.publishTask()
+            onGoToSpaces: shell.controller.switchTab(3)
+            onOpenLocalHost: shell.controller.openLocalHostConsole()
+            onOpenAppearance: shell.controller.openAppearance()
         }
 
         Item {
             id: body
             objectName: "shell-body"
-            x: shellController.wide ? rail.width : 0
+            x: shell.controller.wide ? rail.width : 0
             width: parent.width - x
             height: parent.height
 
@@ -74,18 +73,18 @@ Item {
                 delegate: SplitPaneTab {
                     id: splitTab
                     required property int index
-                    readonly property bool current: index === shellController.currentTab
+                    readonly property bool current: index === shell.controller.currentTab
                     objectName: "split-tab-" + index
-                    width: body.width
-                    height: body.height
+                    width: shell.bodyWidth
+                    height: shell.bodyHeight
                     visible: current
                     enabled: current
-                    controller: shellController.splitFor(index)
-                    wide: shellController.wide
-                    masterWidth: shellController.masterWidth
-                    onMasterWidthRequested: function (w) { shellController.setMasterWidth(w) }
-                    master: [plazaMaster, blueprintsMaster, messagesMaster, spacesMaster][index]
-                    emptyDetail: [tasksEmpty, blueprintsEmpty, messagesEmpty, spacesEmpty][index]
+                    controller: shell.controller.splitFor(index)
+                    wide: shell.controller.wide
+                    masterWidth: shell.controller.masterWidth
+                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                    master: index === 0 ? plazaMaster : index === 1 ? blueprintsMaster : index === 2 ? messagesMaster : spacesMaster
+                    emptyDetail: index === 0 ? tasksEmpty : index === 1 ? blueprintsEmpty : index === 2 ? messagesEmpty : spacesEmpty
                     // The entrance motion of a tab that becomes current.
                     transform: Translate { id: lift; y: 0 }
                     onCurrentChanged: if (current && AmbientMotion.enabled) entrance.restart()
@@ -99,16 +98,16 @@ Item {
 
             V2BottomNav {
                 id: bottomNav
-                visible: !shellController.wide && !shellController.currentHasDetail
+                visible: !shell.controller.wide && !shell.controller.currentHasDetail
                 width: Math.min(460, parent.width - 28)
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8
-                selectedIndex: shellController.currentTab
-                items: shell.tabItems
-                offline: !shellController.online
-                onSelected: function (index) { shellController.switchTab(index) }
-                onPublish: shellController.publishTask()
+                selectedIndex: shell.controller.currentTab
+                items: shell.controller.tabs
+                offline: !shell.controller.online
+                onSelected: function (index) { shell.controller.switchTab(index) }
+                onPublish: shell.controller.publishTask()
             }
         }
     }
@@ -116,35 +115,35 @@ Item {
     Component {
         id: plazaMaster
         TaskPlazaPage {
-            spaceName: shellController.currentSpaceName
-            hasSpace: shellController.hasCurrentSpace
-            onOpenTask: function (taskId) { shellController.openTask(taskId, 0) }
-            onGoToSpaces: shellController.switchTab(3)
-            onPublish: shellController.publishTask()
+            spaceName: shell.controller.currentSpaceName
+            hasSpace: shell.controller.hasCurrentSpace
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+            onGoToSpaces: shell.controller.switchTab(3)
+            onPublish: shell.controller.publishTask()
         }
     }
     Component {
         id: blueprintsMaster
         BlueprintLibraryPage {
-            spaceName: shellController.currentSpaceName
-            hasSpace: shellController.hasCurrentSpace
-            onGoToSpaces: shellController.switchTab(3)
+            spaceName: shell.controller.currentSpaceName
+            hasSpace: shell.controller.hasCurrentSpace
+            onGoToSpaces: shell.controller.switchTab(3)
         }
     }
     Component {
         id: messagesMaster
         MessagesTab {
-            segment: shellController.messagesSegment
-            onSegmentPicked: function (s) { shellController.setMessagesSegment(s) }
+            segment: shell.controller.messagesSegment
+            onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
         }
     }
     Component {
         id: spacesMaster
         OrvaneListPage {
-            spaces: shellController.spaces
-            userName: shellController.userName
-            onSpaceSelected: function (orvaneId) { shellController.selectSpace(orvaneId) }
-            onLogout: shellController.logout()
+            spaces: shell.controller.spaces
+            userName: shell.controller.userName
+            onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
+            onLogout: shell.controller.logout()
         }
     }
 
@@ -171,7 +170,7 @@ Item {
         enabled: !shell.firstFrameSeen
         function onFrameSwapped() {
             shell.firstFrameSeen = true
-            shellController.firstFrameShown()
+            shell.controller.firstFrameShown()
         }
     }
 }

@@ -60,8 +60,29 @@ HomeShellController::HomeShellController(QObject *parent)
                 {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
                 {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
                 {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
-               this)
+               this),
+      m_tabs([](const TabRow &r) { return r.name; },
+             {{"label", [](const TabRow &r) { return QVariant(r.label); }},
+              {"icon", [](const TabRow &r) { return QVariant(r.icon); }},
+              {"tourKey", [](const TabRow &r) { return QVariant(r.tourKey); }},
+              {"badge", [](const TabRow &r) { return QVariant(r.badge); }}},
+             this)
 {
+    updateTabs();
+    connect(this, &HomeShellController::countsChanged, this, &HomeShellController::updateTabs);
+}
+
+void HomeShellController::updateTabs()
+{
+    static const QString icons[] = {QStringLiteral("checklist"), QStringLiteral("book"), QStringLiteral("mail"),
+                                    QStringLiteral("store")};
+    std::vector<TabRow> rows;
+    for (int i = 0; i < shell::homeTabCount; ++i) {
+        const auto tab = static_cast<shell::HomeTab>(i);
+        rows.push_back({shell::tabName(tab), shell::tabLabel(tab), icons[i], shell::tabTourKey(tab),
+                        tab == shell::HomeTab::messages ? messagesBadge() : 0});
+    }
+    m_tabs.apply(std::move(rows));
 }
 
 HomeShellController::~HomeShellController() = default;

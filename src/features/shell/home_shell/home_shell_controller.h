@@ -44,6 +44,8 @@ class HomeShellController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString currentSpaceName READ currentSpaceName NOTIFY spacesChanged FINAL)
     Q_PROPERTY(bool hasCurrentSpace READ hasCurrentSpace NOTIFY spacesChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *spaces READ spaces CONSTANT FINAL)
+    // The four tabs as the bars list them: label, icon, tourKey, badge.
+    Q_PROPERTY(orvane::ListModelBase *tabs READ tabs CONSTANT FINAL)
     Q_PROPERTY(int messagesBadge READ messagesBadge NOTIFY countsChanged FINAL)
     Q_PROPERTY(int messagesSegment READ messagesSegment NOTIFY messagesSegmentChanged FINAL)
     Q_PROPERTY(bool online READ online NOTIFY countsChanged FINAL)
@@ -82,6 +84,7 @@ public:
     QString currentSpaceName() const { return m_currentSpace ? m_currentSpace->name : QString(); }
     bool hasCurrentSpace() const { return m_currentSpace.has_value(); }
     ListModelBase *spaces() { return &m_spaces; }
+    ListModelBase *tabs() { return &m_tabs; }
     int messagesBadge() const;
     int messagesSegment() const { return m_messagesSegment; }
     bool online() const { return m_online; }
@@ -179,6 +182,15 @@ private:
         bool current = false;
     };
     KeyedListModel<SpaceRow> m_spaces;
+    struct TabRow {
+        QString name;
+        QString label;
+        QString icon;
+        QString tourKey;
+        int badge = 0;
+    };
+    KeyedListModel<TabRow> m_tabs;
+    void updateTabs();
 
     std::shared_ptr<AppUpdater> m_updater;
     std::unique_ptr<UpdateCheckSchedule> m_updates;

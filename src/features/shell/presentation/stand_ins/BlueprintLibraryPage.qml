@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Orvane.Design
-import Orvane.Widgets
 
 // Stands in for the blueprint library until its own part lands; without a
 // space its empty state leads to the 我的 tab.
@@ -10,12 +10,13 @@ StandInPage {
     property string spaceName: ""
     property bool hasSpace: false
     signal goToSpaces()
+    pushed: false
     title: "蓝图"
     subtitle: hasSpace ? spaceName : "还没有选择岚驿"
-    QuietButton {
+    StandInAction {
         objectName: "blueprints-go-to-spaces"
         visible: !page.hasSpace
         text: "前往我的"
-        pressAction: function () { page.goToSpaces() }
+        onActivated: page.goToSpaces()
     }
 }

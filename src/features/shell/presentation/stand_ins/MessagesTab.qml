@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Orvane.Design
-import Orvane.Widgets
 
 // Stands in for the messages tab until its own part lands: its three segments.
 StandInPage {
@@ -8,13 +8,19 @@ StandInPage {
     objectName: "MessagesTab"
     property int segment: 0
     signal segmentPicked(int segment)
+    pushed: false
     title: "信笺"
-    VurireSegmentedTray {
-        width: parent.width
-        items: [
-            { key: "segment-0", label: "会话", selected: page.segment === 0, tapAction: function () { page.segmentPicked(0) } },
-            { key: "segment-1", label: "通知", selected: page.segment === 1, tapAction: function () { page.segmentPicked(1) } },
-            { key: "segment-2", label: "好友", selected: page.segment === 2, tapAction: function () { page.segmentPicked(2) } }
-        ]
+    Row {
+        spacing: 8
+        Repeater {
+            model: 3
+            delegate: StandInAction {
+                required property int index
+                objectName: "segment-" + index
+                text: index === 0 ? "会话" : index === 1 ? "通知" : "好友"
+                selected: index === page.segment
+                onActivated: page.segmentPicked(index)
+            }
+        }
     }
 }

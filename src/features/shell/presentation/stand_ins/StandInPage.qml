@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The frame of the pages that later parts of the client replace: a back
@@ -9,6 +10,8 @@ Item {
     property OrvaneRoute route: null
     property string title: ""
     property string subtitle: ""
+    // Pages pushed into a pane have a back row; tab masters do not.
+    property bool pushed: true
     default property alias content: body.data
     Column {
         x: 24
@@ -16,7 +19,7 @@ Item {
         width: parent.width - 48
         spacing: 12
         VurireBackRow {
-            visible: page.route !== null && !page.route.isFirst
+            visible: page.pushed
         }
         VurirePageTitle {
             width: parent.width

@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Orvane.Design
-import Orvane.Widgets
 
 // Stands in for the task plaza until its own part lands: the current space
 // and the way to pick one.
@@ -12,11 +12,12 @@ StandInPage {
     signal openTask(string taskId)
     signal goToSpaces()
     signal publish()
+    pushed: false
     title: "任务"
     subtitle: hasSpace ? spaceName : "还没有选择岚驿"
-    QuietButton {
+    StandInAction {
         visible: !page.hasSpace
         text: "前往我的"
-        pressAction: function () { page.goToSpaces() }
+        onActivated: page.goToSpaces()
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 
@@ -29,10 +31,8 @@ Item {
         property real last: 0
         onActiveChanged: last = 0
         onTranslationChanged: {
-            const dx = translation.x - last
+            divider.dragged(translation.x - last)
             last = translation.x
-            if (dx !== 0)
-                divider.dragged(dx)
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Shell
@@ -35,7 +37,8 @@ Item {
             text: placeholder.title
             textFormat: Text.PlainText
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(16, color, 600).font
+            font.pixelSize: 16
+            font.weight: 600
             Accessible.role: Accessible.Heading
             Accessible.name: placeholder.title
         }
@@ -47,7 +50,8 @@ Item {
             text: placeholder.hint
             textFormat: Text.PlainText
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(13, color, 400).font
+            font.pixelSize: 13
+            font.weight: 400
         }
     }
 }

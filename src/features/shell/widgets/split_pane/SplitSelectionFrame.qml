@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Shell
@@ -9,8 +11,8 @@ Item {
     property real radius: 22
     default property alias content: holder.data
     property SplitPaneScope scope: null
-    readonly property bool selected: scope !== null && scope.wide && scope.controller !== null
-                                     && selectionKey !== "" && scope.controller.selectedKey === selectionKey
+    readonly property bool selected: scope && scope.wide && scope.controller && selectionKey !== ""
+                                     ? scope.controller.selectedKey === selectionKey : false
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     Component.onCompleted: scope = SplitPanes.scopeOf(frame)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -9,12 +11,12 @@ Item {
     id: bar
     objectName: "v2-bottom-nav"
     property int selectedIndex: 0
-    property var items: []
+    property QtObject items: null
+    property int count: 4
     property bool offline: false
     signal selected(int index)
     signal publish()
 
-    readonly property int count: items.length
     readonly property int half: Math.floor(count / 2)
     readonly property real slot: NavRules.slotWidth(width, count)
     readonly property int clampedIndex: Math.max(0, Math.min(count - 1, selectedIndex))
@@ -54,9 +56,10 @@ Item {
             radius: height / 2
             color: Tokens.palette.accent
         }
-        NumberAnimation on t {
+        NumberAnimation {
             id: move
-            running: false
+            target: indicator
+            property: "t"
             from: 0
             to: 1
             duration: 300
@@ -83,7 +86,10 @@ Item {
             model: bar.items
             delegate: Item {
                 id: entry
-                required property var modelData
+                required property string label
+                required property string icon
+                required property string tourKey
+                required property int badge
                 required property int index
                 readonly property bool isSelected: index === bar.selectedIndex
                 objectName: "bottom-entry-" + index
@@ -91,7 +97,7 @@ Item {
                 height: 66
                 activeFocusOnTab: true
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.label
+                Accessible.name: label
                 Accessible.selected: isSelected
                 Accessible.onPressAction: entry.tap()
                 Keys.onReturnPressed: entry.tap()
@@ -116,7 +122,7 @@ Item {
                         id: glyph
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 8 + (32 - height) / 2
-                        icon: entry.modelData.icon
+                        icon: entry.icon
                         size: 21
                         selected: entry.isSelected
                         selectedColor: "white"
@@ -124,7 +130,7 @@ Item {
                     OrvaneBadge {
                         x: glyph.x + glyph.width + 11 - width / 2
                         y: glyph.y - 7
-                        count: entry.modelData.badge
+                        count: entry.badge
                         size: 16
                         maxShown: 9
                     }
@@ -136,10 +142,11 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 8
-                        text: entry.modelData.label
+                        text: entry.label
                         textFormat: Text.PlainText
                         color: entry.isSelected ? Tokens.palette.accent : Tokens.palette.muted
-                        font: Tokens.v2.label(11.5, color, entry.isSelected ? 700 : 500).font
+                        font.pixelSize: 12
+                        font.weight: entry.isSelected ? 700 : 500
                         Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.OutCubic } }
                     }
                     MouseArea {

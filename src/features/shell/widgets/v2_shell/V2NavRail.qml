@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
@@ -10,7 +12,7 @@ Rectangle {
     id: rail
     objectName: "v2-nav-rail"
     property int selectedIndex: 0
-    property var items: []
+    property QtObject items: null
     property string initial: "O"
     property bool offline: false
     property bool hostConnected: false
@@ -52,7 +54,8 @@ Rectangle {
                 text: rail.initial
                 textFormat: Text.PlainText
                 color: "#07130C"
-                font: Tokens.v2.label(18, "#07130C", 600).font
+                font.pixelSize: 18
+                font.weight: 600
             }
             MouseArea {
                 id: initialMouse
@@ -123,7 +126,10 @@ Rectangle {
             model: rail.items
             delegate: Item {
                 id: entry
-                required property var modelData
+                required property string label
+                required property string icon
+                required property string tourKey
+                required property int badge
                 required property int index
                 readonly property bool isSelected: index === rail.selectedIndex
                 objectName: "rail-entry-" + index
@@ -140,7 +146,7 @@ Rectangle {
                     Behavior on color { ColorAnimation { duration: 180 } }
                     activeFocusOnTab: true
                     Accessible.role: Accessible.PageTab
-                    Accessible.name: entry.modelData.label
+                    Accessible.name: entry.label
                     Accessible.selected: entry.isSelected
                     Accessible.onPressAction: rail.selected(entry.index)
                     Keys.onReturnPressed: rail.selected(entry.index)
@@ -149,7 +155,7 @@ Rectangle {
                     border.color: Tokens.palette.accent
                     NavGlyph {
                         anchors.centerIn: parent
-                        icon: entry.modelData.icon
+                        icon: entry.icon
                         size: 21
                         selected: entry.isSelected
                         selectedColor: Tokens.palette.card
@@ -157,7 +163,7 @@ Rectangle {
                     OrvaneBadge {
                         x: parent.width - width + 4
                         y: -4
-                        count: entry.modelData.badge
+                        count: entry.badge
                         size: 18
                         maxShown: 9
                     }
@@ -169,7 +175,7 @@ Rectangle {
                         onClicked: rail.selected(entry.index)
                     }
                     ToolTip.visible: entryMouse.containsMouse
-                    ToolTip.text: entry.modelData.label
+                    ToolTip.text: entry.label
                 }
             }
         }
