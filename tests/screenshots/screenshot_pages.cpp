@@ -43,7 +43,11 @@ const std::vector<Page> &pages()
              page.signIn();
          }},
         // The home shell: the bottom bar below 1024 px, the rail from there.
-        {QStringLiteral("home-shell"), QStringLiteral("qrc:/Orvane/Shell/HomeShell.qml"), {{1023, 760}, {1024, 760}}, {}, false,
+        {QStringLiteral("home-shell"),
+         QStringLiteral("qrc:/Orvane/Shell/HomeShell.qml"),
+         {{1023, 760}, {1024, 760}},
+         {},
+         false,
          [](test::PageHarness &page) {
              registerOrvaneProviders(page.container().registry());
              registerShellProviders(page.container().registry());

@@ -1,4 +1,5 @@
 #include "features/shell/home_shell/app_updater.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,15 @@ namespace orvane {
 namespace {
 
 constexpr qint64 minute = 60 * 1000;
+
+int failingChecks = 0;
+
+QCoro::Task<> failingCheck()
+{
+    ++failingChecks;
+    throw std::runtime_error("no route");
+    co_return;
+}
 
 TEST(AppUpdater, AsksAtMostOncePerThirtyMinutesUnlessForced)
 {
@@ -36,16 +46,14 @@ TEST(AppUpdater, NeverChecksWhileAPromptIsOpen)
 
 TEST(AppUpdater, AFailingCheckIsLoggedAndSwallowed)
 {
+    test::LogCapture log;
     test::ManualClock clock;
     AppUpdater updater;
-    int asked = 0;
-    updater.setCheck([&asked]() -> QCoro::Task<> {
-        ++asked;
-        throw std::runtime_error("no route");
-        co_return;
-    });
+    failingChecks = 0;
+    updater.setCheck(&failingCheck);
     EXPECT_TRUE(updater.autoCheck());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(failingChecks, 1) << "the check ran and its failure stayed inside";
+    EXPECT_TRUE(log.has(QtDebugMsg, QStringLiteral("自动检查更新失败：no route"))) << log.joined().toStdString();
 }
 
 struct ScheduleFixture : ::testing::Test {

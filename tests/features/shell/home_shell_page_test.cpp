@@ -2,6 +2,8 @@
 #include "shell_fixture.h"
 #include "support/log_capture.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -18,8 +20,9 @@ TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
     EXPECT_TRUE(f.shell->wide());
     EXPECT_TRUE(rail->isVisible());
     EXPECT_FALSE(bottom->isVisible());
-    EXPECT_TRUE(f.page.waitUntil([&] { return log.has(QtInfoMsg, QStringLiteral("主界面已加载 user=测试用户 orvanes=")); }))
-        << log.joined().toStdString();
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        return log.has(QtInfoMsg, QStringLiteral("主界面已加载 user=测试用户 orvanes="));
+    })) << log.joined().toStdString();
 
     // A detail opened in the wide layout stays when the window narrows.
     f.shell->switchTab(2);
@@ -71,9 +74,9 @@ TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
     ASSERT_TRUE(userId().has_value());
 
     std::function<QQuickItem *(QQuickItem *, const QString &)> buttonIn = [&](QQuickItem *item,
-                                                                               const QString &label) -> QQuickItem * {
-        if (item->isVisible() && item->property("text").toString() == label
-            && item->metaObject()->indexOfProperty("pressAction") >= 0)
+                                                                              const QString &label) -> QQuickItem * {
+        if (item->isVisible() && item->property("text").toString() == label &&
+            item->metaObject()->indexOfProperty("pressAction") >= 0)
             return item;
         for (QQuickItem *child : item->childItems())
             if (QQuickItem *found = buttonIn(child, label))
@@ -116,6 +119,47 @@ TEST(HomeShellPage, PickingASpaceMakesItCurrentAndShowsTheTasks)
     EXPECT_EQ(f.shell->currentTab(), 0);
     EXPECT_TRUE(f.page.waitUntil([&] { return f.shell->currentSpaceName() == u"🌊海岸队"; }));
     EXPECT_EQ(f.shell->initial(), u"🌊") << "the whole emoji, not half of it";
+}
+
+TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    ListModelBase *tabs = f.shell->tabs();
+    auto badgeOf = [&](int row) { return tabs->data(tabs->index(row), Qt::UserRole + 4).toInt(); };
+    EXPECT_EQ(f.shell->messagesBadge(), 0) << "no source has a value yet";
+    f.shell->setUnreadNotifications(3);
+    f.shell->setChatUnread(2, 1);
+    EXPECT_EQ(f.shell->messagesBadge(), 6);
+    EXPECT_EQ(badgeOf(2), 6) << "the 信笺 row of both bars";
+    EXPECT_EQ(badgeOf(0), 0);
+    f.shell->setChatUnread(std::nullopt, std::nullopt);
+    EXPECT_EQ(f.shell->messagesBadge(), 3);
+    f.shell->setUnreadNotifications(std::nullopt);
+    EXPECT_EQ(badgeOf(2), 0);
+}
+
+TEST(HomeShellPage, DraggingTheDividerStopsAtTheLimits)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *divider =
+        test::ShellFixture::findIn(f.find(QStringLiteral("split-tab-0")), QStringLiteral("split-divider"));
+    ASSERT_TRUE(divider);
+    auto drag = [&](int dx) {
+        const QPoint start = divider->mapToScene(QPointF(divider->width() / 2, 300)).toPoint();
+        QTest::mousePress(&f.page.window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&f.page.window(), start + QPoint(dx * step / 10, 0), 5);
+        QTest::mouseRelease(&f.page.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0), 5);
+        QCoreApplication::processEvents();
+    };
+    drag(60);
+    EXPECT_NEAR(f.shell->masterWidth(), 460, 12) << "the master follows the pointer";
+    drag(400);
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 520) << "never beyond the upper bound";
+    drag(-600);
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 320) << "never below 320";
 }
 
 } // namespace

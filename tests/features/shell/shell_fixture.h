@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/shell/home_shell/home_shell_controller.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/shell/home_shell/home_shell_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"

@@ -111,11 +111,11 @@ TEST(FirstGrapheme, NeverSplitsACharacter)
     } cases[] = {
         {QStringLiteral("岚驿小队"), QStringLiteral("岚")},
         {QStringLiteral("😀 开心"), QStringLiteral("😀")},
-        {QStringLiteral("👍🏽好"), QStringLiteral("👍🏽")},                // emoji with a skin tone
-        {QStringLiteral("👨‍👩‍👧家"), QStringLiteral("👨‍👩‍👧")},        // a joined family
-        {QStringLiteral("𠀋字"), QStringLiteral("𠀋")},                  // supplementary-plane CJK
-        {QStringLiteral("e\u0301cole"), QStringLiteral("e\u0301")},       // combining accent
-        {QStringLiteral("🇨🇳中国"), QStringLiteral("🇨🇳")},                // a flag pair
+        {QStringLiteral("👍🏽好"), QStringLiteral("👍🏽")},                     // emoji with a skin tone
+        {QStringLiteral("👨‍👩‍👧家"), QStringLiteral("👨‍👩‍👧")}, // a joined family
+        {QStringLiteral("𠀋字"), QStringLiteral("𠀋")},                                  // supplementary-plane CJK
+        {QStringLiteral("e\u0301cole"), QStringLiteral("e\u0301")},                      // combining accent
+        {QStringLiteral("🇨🇳中国"), QStringLiteral("🇨🇳")},                                // a flag pair
         {QStringLiteral("  orbit"), QStringLiteral("o")},
         {QStringLiteral("a"), QStringLiteral("a")},
     };
@@ -137,7 +137,7 @@ TEST(CoreTour, DropsTheSchedulesStepWithoutASpace)
     const auto without = shell::coreTourSteps(false);
     ASSERT_EQ(withSpace.size(), 7);
     ASSERT_EQ(without.size(), 6);
-    const QStringList order{shell::tasksTourKey,        shell::publishTourKey,   shell::blueprintsTourKey,
+    const QStringList order{shell::tasksTourKey,         shell::publishTourKey,   shell::blueprintsTourKey,
                             shell::plazaScheduleTourKey, shell::plazaScanTourKey, shell::messagesTourKey,
                             shell::orvanesTourKey};
     for (int i = 0; i < 7; ++i)

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Shell
 
@@ -13,8 +12,6 @@ Item {
 
     readonly property HomeShellController controller: shellController
 
-    readonly property real bodyWidth: body.width
-    readonly property real bodyHeight: body.height
 
     HomeShellController {
         id: shellController
@@ -68,31 +65,86 @@ Item {
             width: parent.width - x
             height: parent.height
 
-            Repeater {
-                model: 4
-                delegate: SplitPaneTab {
-                    id: splitTab
-                    required property int index
-                    readonly property bool current: index === shell.controller.currentTab
-                    objectName: "split-tab-" + index
-                    width: shell.bodyWidth
-                    height: shell.bodyHeight
-                    visible: current
-                    enabled: current
-                    controller: shell.controller.splitFor(index)
-                    wide: shell.controller.wide
-                    masterWidth: shell.controller.masterWidth
-                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
-                    master: index === 0 ? plazaMaster : index === 1 ? blueprintsMaster : index === 2 ? messagesMaster : spacesMaster
-                    emptyDetail: index === 0 ? tasksEmpty : index === 1 ? blueprintsEmpty : index === 2 ? messagesEmpty : spacesEmpty
-                    // The entrance motion of a tab that becomes current.
-                    transform: Translate { id: lift; y: 0 }
-                    onCurrentChanged: if (current && AmbientMotion.enabled) entrance.restart()
-                    ParallelAnimation {
-                        id: entrance
-                        NumberAnimation { target: lift; property: "y"; from: 10; to: 0; duration: 260; easing.type: Easing.OutCubic }
-                        NumberAnimation { target: splitTab; property: "scale"; from: 0.986; to: 1; duration: 260; easing.type: Easing.OutCubic }
-                    }
+            SplitPaneTab {
+                objectName: "split-tab-0"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 0
+                enabled: visible
+                controller: shell.controller.splitFor(0)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "checklist"
+                emptyTitle: "选择一条任务"
+                emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
+                TaskPlazaPage {
+                    anchors.fill: parent
+                    spaceName: shell.controller.currentSpaceName
+                    hasSpace: shell.controller.hasCurrentSpace
+                    onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+                    onGoToSpaces: shell.controller.switchTab(3)
+                    onPublish: shell.controller.publishTask()
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-1"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 1
+                enabled: visible
+                controller: shell.controller.splitFor(1)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "book"
+                emptyTitle: "选择一份蓝图"
+                emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
+                BlueprintLibraryPage {
+                    anchors.fill: parent
+                    spaceName: shell.controller.currentSpaceName
+                    hasSpace: shell.controller.hasCurrentSpace
+                    onGoToSpaces: shell.controller.switchTab(3)
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-2"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 2
+                enabled: visible
+                controller: shell.controller.splitFor(2)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "mail"
+                emptyTitle: "选择一段信笺"
+                emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
+                MessagesTab {
+                    anchors.fill: parent
+                    segment: shell.controller.messagesSegment
+                    onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-3"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 3
+                enabled: visible
+                controller: shell.controller.splitFor(3)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "store"
+                emptyTitle: "岚驿管理与偏好"
+                emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
+                OrvaneListPage {
+                    anchors.fill: parent
+                    spaces: shell.controller.spaces
+                    userName: shell.controller.userName
+                    onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
+                    onLogout: shell.controller.logout()
                 }
             }
 
@@ -110,58 +162,6 @@ Item {
                 onPublish: shell.controller.publishTask()
             }
         }
-    }
-
-    Component {
-        id: plazaMaster
-        TaskPlazaPage {
-            spaceName: shell.controller.currentSpaceName
-            hasSpace: shell.controller.hasCurrentSpace
-            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-            onGoToSpaces: shell.controller.switchTab(3)
-            onPublish: shell.controller.publishTask()
-        }
-    }
-    Component {
-        id: blueprintsMaster
-        BlueprintLibraryPage {
-            spaceName: shell.controller.currentSpaceName
-            hasSpace: shell.controller.hasCurrentSpace
-            onGoToSpaces: shell.controller.switchTab(3)
-        }
-    }
-    Component {
-        id: messagesMaster
-        MessagesTab {
-            segment: shell.controller.messagesSegment
-            onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
-        }
-    }
-    Component {
-        id: spacesMaster
-        OrvaneListPage {
-            spaces: shell.controller.spaces
-            userName: shell.controller.userName
-            onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
-            onLogout: shell.controller.logout()
-        }
-    }
-
-    Component {
-        id: tasksEmpty
-        SplitEmptyPlaceholder { icon: "checklist"; title: "选择一条任务"; hint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。" }
-    }
-    Component {
-        id: blueprintsEmpty
-        SplitEmptyPlaceholder { icon: "book"; title: "选择一份蓝图"; hint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。" }
-    }
-    Component {
-        id: messagesEmpty
-        SplitEmptyPlaceholder { icon: "mail"; title: "选择一段信笺"; hint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。" }
-    }
-    Component {
-        id: spacesEmpty
-        SplitEmptyPlaceholder { icon: "store"; title: "岚驿管理与偏好"; hint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。" }
     }
 
     property bool firstFrameSeen: false

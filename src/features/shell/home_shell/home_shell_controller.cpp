@@ -54,13 +54,12 @@ private:
 };
 
 HomeShellController::HomeShellController(QObject *parent)
-    : QObject(parent),
-      m_spaces([](const SpaceRow &r) { return r.id; },
-               {{"orvaneId", [](const SpaceRow &r) { return QVariant(r.id); }},
-                {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
-                {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
-                {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
-               this),
+    : QObject(parent), m_spaces([](const SpaceRow &r) { return r.id; },
+                                {{"orvaneId", [](const SpaceRow &r) { return QVariant(r.id); }},
+                                 {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
+                                 {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
+                                 {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
+                                this),
       m_tabs([](const TabRow &r) { return r.name; },
              {{"label", [](const TabRow &r) { return QVariant(r.label); }},
               {"icon", [](const TabRow &r) { return QVariant(r.icon); }},
@@ -125,8 +124,7 @@ void HomeShellController::attach(ProviderContainer &container)
         [self] { return self && self->m_foreground; });
     if (auto lifecycle = container.read(appLifecycleProvider)) {
         m_lifecycle = lifecycle->createListener();
-        if (m_lifecycle)
-        {
+        if (m_lifecycle) {
             connect(m_lifecycle.get(), &AppLifecycleListener::hidden, this, [this] { m_foreground = false; });
             connect(m_lifecycle.get(), &AppLifecycleListener::shown, this, [this] {
                 m_foreground = true;
@@ -292,8 +290,7 @@ OrvanePromise *HomeShellController::openTask(const QString &taskId, int tab)
     const QString key = QStringLiteral("task:") + taskId;
     if (split->selectedKey() == key && split->hasDetail())
         return settledNone(this);
-    return split->openRoot(m_taskDetailPage, QStringLiteral("task-detail"), key,
-                           {{QStringLiteral("taskId"), taskId}});
+    return split->openRoot(m_taskDetailPage, QStringLiteral("task-detail"), key, {{QStringLiteral("taskId"), taskId}});
 }
 
 OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
@@ -373,7 +370,8 @@ bool HomeShellController::routeNotification(const QString &type, const std::opti
             if (!self || state.isLoading() || !state.hasValue())
                 return;
             self->m_container->notifier(activeOrvaneProvider)->selectById(id);
-            QMetaObject::invokeMethod(self, [pending] { pending->close(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self, [pending] { pending->close(); }, Qt::QueuedConnection);
         });
         return true;
     }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Design
 import Orvane.Widgets
 import Orvane.Shell
 
@@ -9,8 +10,12 @@ import Orvane.Shell
 // while it holds a page. Both panes stay the same items across layouts.
 SplitPaneScope {
     id: tab
-    property Component master: null
-    property Component emptyDetail: null
+    // The master page: the tab's children go into the master pane.
+    default property alias master: masterPane.data
+    // What the wide detail pane shows while it holds no page.
+    property string emptyIcon: ""
+    property string emptyTitle: ""
+    property string emptyHint: ""
     property real masterWidth: 400
     signal masterWidthRequested(real width)
 
@@ -18,7 +23,16 @@ SplitPaneScope {
     readonly property bool hasDetail: controller ? controller.hasDetail : false
     clip: true
 
-    Loader {
+    // A tab that comes on screen settles in from 10 px below.
+    transform: Translate { id: lift; y: 0 }
+    onVisibleChanged: if (visible && AmbientMotion.enabled) entrance.restart()
+    ParallelAnimation {
+        id: entrance
+        NumberAnimation { target: lift; property: "y"; from: 10; to: 0; duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation { target: tab; property: "scale"; from: 0.986; to: 1; duration: 260; easing.type: Easing.OutCubic }
+    }
+
+    Item {
         id: masterPane
         objectName: "split-master"
         x: 0
@@ -27,11 +41,11 @@ SplitPaneScope {
         height: tab.height
         clip: true
         enabled: tab.wide || !tab.hasDetail
-        sourceComponent: tab.master
     }
 
     SplitDivider {
         id: divider
+        z: 2
         visible: tab.wide
         x: tab.shownMasterWidth - width / 2
         height: tab.height
@@ -54,12 +68,11 @@ SplitPaneScope {
             anchors.fill: parent
             initialName: "split-empty-" + (tab.controller ? tab.controller.tabId : "")
             initialPage: Component {
-                Item {
-                    Loader {
-                        anchors.fill: parent
-                        active: tab.wide
-                        sourceComponent: tab.emptyDetail
-                    }
+                SplitEmptyPlaceholder {
+                    visible: tab.wide
+                    icon: tab.emptyIcon
+                    title: tab.emptyTitle
+                    hint: tab.emptyHint
                 }
             }
             Component.onCompleted: if (tab.controller) tab.controller.navigator = navigator

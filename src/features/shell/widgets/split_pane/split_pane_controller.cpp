@@ -198,8 +198,7 @@ OrvanePromise *SplitPaneScope::openDetail(QQuickItem *context, QQmlComponent *pa
 bool SplitPanes::isSelected(QQuickItem *item, const QString &key) const
 {
     const SplitPaneScope *scope = SplitPaneScope::readOf(item);
-    return scope && scope->wide() && scope->controller() && !key.isEmpty()
-           && scope->controller()->selectedKey() == key;
+    return scope && scope->wide() && scope->controller() && !key.isEmpty() && scope->controller()->selectedKey() == key;
 }
 
 } // namespace orvane

@@ -112,8 +112,8 @@ public:
     static bool isWideOf(const QQuickItem *item);
     // Opens a detail in the nearest split tab's pane, or pushes the page on
     // the item's own navigator outside every split tab.
-    static OrvanePromise *openDetail(QQuickItem *context, QQmlComponent *page, const QString &name,
-                                     const QString &key, const QVariantMap &properties = {});
+    static OrvanePromise *openDetail(QQuickItem *context, QQmlComponent *page, const QString &name, const QString &key,
+                                     const QVariantMap &properties = {});
 
 signals:
     void changed();
