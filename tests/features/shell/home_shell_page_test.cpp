@@ -1,6 +1,8 @@
 #include "core/auth/auth_providers.h"
+#include "shared/design/motion/ambient_motion.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 #include <QTest>
 
@@ -160,6 +162,35 @@ TEST(HomeShellPage, DraggingTheDividerStopsAtTheLimits)
     EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 520) << "never beyond the upper bound";
     drag(-600);
     EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 320) << "never below 320";
+}
+
+TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesStep)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    auto *tour = f.shell->property("tour").value<OrvaneTour *>();
+    ASSERT_TRUE(tour);
+    test::ManualClock clock;
+
+    // Moving to another tab within the wait: no tour this time.
+    f.shell->firstFrameShown();
+    f.shell->switchTab(1);
+    clock.advance(HomeShellController::tourDelayMs);
+    EXPECT_FALSE(tour->active());
+
+    f.shell->switchTab(0);
+    f.shell->firstFrameShown();
+    clock.advance(HomeShellController::tourDelayMs - 1);
+    EXPECT_FALSE(tour->active()) << "not before 1200 ms";
+    clock.advance(1);
+    if (!AmbientMotion::enabled())
+        GTEST_SKIP() << "the tour shows only while animations are allowed";
+    ASSERT_TRUE(tour->active());
+    // No current space and no plaza buttons yet: the mounted targets only.
+    EXPECT_EQ(tour->count(), 5);
+    EXPECT_EQ(tour->title(), u"任务列表");
+    tour->skip();
+    EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
 }
 
 } // namespace

@@ -23,6 +23,7 @@ Item {
         localHostConsolePage: hostConsoleComponent
         remindersHubPage: remindersComponent
         chatPage: chatComponent
+        tour: shellTour
     }
 
     Component { id: taskDetailComponent; TaskDetailPage {} }
@@ -162,6 +163,15 @@ Item {
                 onPublish: shell.controller.publishTask()
             }
         }
+    }
+
+    OrvaneTour {
+        id: shellTour
+        window: shell
+    }
+    OrvaneTourOverlay {
+        z: 100
+        tour: shellTour
     }
 
     property bool firstFrameSeen: false

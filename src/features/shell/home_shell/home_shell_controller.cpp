@@ -7,11 +7,13 @@
 #include "core/realtime/app_release_signal.h"
 #include "core/realtime/realtime_sync_controller.h"
 #include "core/text/first_grapheme.h"
+#include "core/time/clock.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
@@ -408,6 +410,8 @@ void HomeShellController::firstFrameShown()
 {
     if (m_updates)
         m_updates->firstFrame();
+    // No setup guide on this platform: the tour's wait starts at once.
+    scheduleCoreTour();
 }
 
 void HomeShellController::setMessagesSegment(int segment)
@@ -418,14 +422,43 @@ void HomeShellController::setMessagesSegment(int segment)
     emit messagesSegmentChanged();
 }
 
-QVariantList HomeShellController::tourSteps() const
+void HomeShellController::scheduleCoreTour()
 {
-    QVariantList out;
+    m_tourTimer = Clock::instance().createTimer();
+    m_tourTimer->setSingleShot(true);
+    m_tourTimer->setCallback([this] { showCoreTour(); });
+    m_tourTimer->start(tourDelayMs);
+}
+
+void HomeShellController::showCoreTour()
+{
+    if (!m_tour || !m_view || m_currentTab != shell::HomeTab::tasks)
+        return;
+    // Not over a page pushed above the shell.
+    const OrvaneRoute *route = routeOf(m_view);
+    const bool routeIsCurrent = !route || route->isCurrent();
+    if (!routeIsCurrent)
+        return;
+    QList<TourStep> steps;
     for (const shell::CoreTourStep &step : shell::coreTourSteps(hasCurrentSpace()))
-        out.append(QVariantMap{{QStringLiteral("key"), step.targetKey},
-                               {QStringLiteral("title"), step.title},
-                               {QStringLiteral("body"), step.body}});
-    return out;
+        steps.append({tourTarget(step.targetKey), step.title, step.body});
+    m_tour->maybeShow(steps, routeIsCurrent);
+}
+
+// The shown control that carries a tour key (the bar on screen has them).
+QQuickItem *HomeShellController::tourTarget(const QString &key) const
+{
+    std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("tourKey").toString() == key)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = search(child))
+                return found;
+        return nullptr;
+    };
+    return search(m_view);
 }
 
 void HomeShellController::logout()

@@ -8,6 +8,7 @@
 #include "features/shell/home_shell/home_tab.h"
 #include "features/shell/widgets/split_pane/split_pane_controller.h"
 #include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/tour/orvane_tour.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,7 @@
 namespace orvane {
 
 class AppLifecycleListener;
+class ClockTimer;
 
 // The home shell's state: the current tab, one split pane per tab, the
 // master width shared by the four tabs, the counts and flags the bars show,
@@ -61,10 +63,13 @@ class HomeShellController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view FINAL)
+    // The guided tour that points at the bars' controls.
+    Q_PROPERTY(orvane::OrvaneTour *tour MEMBER m_tour FINAL)
 
 public:
     static constexpr double wideFrom = 1024;
     static constexpr double initialMasterWidth = 400;
+    static constexpr qint64 tourDelayMs = 1200;
 
     explicit HomeShellController(QObject *parent = nullptr);
     ~HomeShellController() override;
@@ -117,8 +122,8 @@ public:
     // The shell's first frame is on screen.
     Q_INVOKABLE void firstFrameShown();
     Q_INVOKABLE void setMessagesSegment(int segment);
-    // The core tour's steps as QML gives them to OrvaneTour.start.
-    Q_INVOKABLE QVariantList tourSteps() const;
+    // (Re)starts the wait before the core tour.
+    void scheduleCoreTour();
 
     AppUpdater *updater() const { return m_updater.get(); }
     bool routeNotification(const QString &type, const std::optional<QString> &orvaneId);
@@ -147,6 +152,8 @@ private:
     void openChat(const QString &conversationId, const std::optional<QString> &messageId);
     void openRemindersHub();
     QCoro::Task<> signOut();
+    void showCoreTour();
+    QQuickItem *tourTarget(const QString &key) const;
     class Opener;
 
     ProviderContainer *m_container = nullptr;
@@ -174,6 +181,8 @@ private:
     QQmlComponent *m_remindersHubPage = nullptr;
     QQmlComponent *m_chatPage = nullptr;
     QQuickItem *m_view = nullptr;
+    QPointer<OrvaneTour> m_tour;
+    std::unique_ptr<ClockTimer> m_tourTimer;
 
     struct SpaceRow {
         QString id;

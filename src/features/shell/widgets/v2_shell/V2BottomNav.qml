@@ -163,6 +163,7 @@ Item {
     Item {
         id: crest
         objectName: "publish-button"
+        readonly property string tourKey: "tour-publish"
         property bool pressed: false
         x: bar.slot * bar.half
         y: 0

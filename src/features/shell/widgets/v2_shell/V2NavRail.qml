@@ -71,6 +71,7 @@ Rectangle {
         Item {
             id: publishButton
             objectName: "rail-publish-button"
+            readonly property string tourKey: "tour-publish"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 44
             height: 48
