@@ -151,6 +151,25 @@ TEST_F(SplitPaneInShell, OpenDetailOutsideASplitTabPushesNormally)
         EXPECT_FALSE(f.split(tab)->hasDetail()) << "no controller touched";
 }
 
+TEST_F(SplitPaneInShell, RowsOfTheOpenKeyAreSelectedOnlyInTheWideLayout)
+{
+    SplitPanes panes;
+    QQuickItem *row = f.find(QStringLiteral("TaskPlazaPage"));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(panes.isSelected(row, QStringLiteral("task:t1")));
+    f.shell->openTask(QStringLiteral("t1"), 0);
+    EXPECT_TRUE(panes.isSelected(row, QStringLiteral("task:t1")));
+    EXPECT_FALSE(panes.isSelected(row, QStringLiteral("task:t2")));
+    EXPECT_FALSE(panes.isSelected(row, QString()));
+    f.page.resize(QSize(900, 760));
+    EXPECT_FALSE(panes.isSelected(row, QStringLiteral("task:t1"))) << "the narrow detail covers the list anyway";
+    f.page.resize(QSize(1100, 760));
+    f.split(0)->navigator()->pop();
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", false));
+    EXPECT_FALSE(panes.isSelected(row, QStringLiteral("task:t1"))) << "the last pop clears every frame";
+    EXPECT_FALSE(panes.isSelected(f.navigator, QStringLiteral("task:t1"))) << "outside every split tab";
+}
+
 TEST_F(SplitPaneInShell, BackClosesTheCurrentDetailAndOnlyThen)
 {
     EXPECT_FALSE(f.shell->back()) << "nothing open: the shell's own route may go";
