@@ -190,8 +190,12 @@ Item {
             scale: crest.pressed ? 0.92 : 1
             transform: Translate { y: crest.pressed ? 52 * 0.06 : 0 }
             Behavior on scale { NumberAnimation { duration: crest.pressed ? 80 : 340; easing.type: crest.pressed ? Easing.OutCubic : Easing.OutBack } }
+            // The shadow needs room around the 46 × 52 shield.
             ShieldBorder {
-                anchors.fill: parent
+                x: -shadowBlur
+                y: -shadowBlur
+                width: parent.width + 2 * shadowBlur
+                height: parent.height + 2 * shadowBlur + shadowOffset.y
                 color: Tokens.palette.accent
                 shadowColor: Qt.alpha(Tokens.palette.accent, crest.pressed ? 0.22 : 0.34)
                 shadowBlur: crest.pressed ? 6 : 14

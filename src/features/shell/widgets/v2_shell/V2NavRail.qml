@@ -89,8 +89,12 @@ Rectangle {
                     rail.publish()
                 }
             }
+            // The shadow needs room around the 44 × 48 shield.
             ShieldBorder {
-                anchors.fill: parent
+                x: -shadowBlur
+                y: -shadowBlur
+                width: parent.width + 2 * shadowBlur
+                height: parent.height + 2 * shadowBlur + shadowOffset.y
                 color: Tokens.palette.accent
                 shadowColor: Qt.alpha(Tokens.palette.accent, 0.28)
                 shadowBlur: 10
