@@ -4,6 +4,7 @@
 #include "example_routes.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/shell_providers.h"
+#include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -50,6 +51,7 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) {
              registerOrvaneProviders(page.container().registry());
+             registerTaskProviders(page.container().registry());
              registerShellProviders(page.container().registry());
              page.signIn();
          }},

@@ -1,4 +1,5 @@
 #include "core/auth/auth_providers.h"
+#include "features/tasks/data/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"
@@ -102,25 +103,51 @@ TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
     EXPECT_TRUE(f.page.waitFor(f.shell, "signedIn", false));
 }
 
-TEST(HomeShellPage, PickingASpaceMakesItCurrentAndShowsTheTasks)
+namespace helpers {
+QCoro::Task<> createSpaceWithTask(OrvaneListController *list, std::shared_ptr<TaskRepository> tasks, QString name,
+                                  QString title, bool *done)
+{
+    OrvaneDetail space = co_await list->create(name, false);
+    CreateTaskRequest request;
+    request.title = title;
+    TaskItemDraft step;
+    step.key = QStringLiteral("a1");
+    step.content.text = QStringLiteral("数一遍货架");
+    request.items.append(step);
+    co_await tasks->create(space.id, request);
+    *done = true;
+}
+} // namespace helpers
+
+TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
 {
     test::ShellFixture f(QSize(1100, 760));
     ASSERT_TRUE(f.open());
     EXPECT_EQ(f.shell->initial(), u"O") << "no space yet: the product's initial";
+    EXPECT_EQ(f.shell->plazaRows(), nullptr);
     f.shell->switchTab(3);
-    auto *list = f.page.container().notifier(orvaneListProvider);
-    ASSERT_TRUE(list);
     bool created = false;
-    [](OrvaneListController *l, bool *done) -> QCoro::Task<> {
-        co_await l->create(QStringLiteral("🌊海岸队"), false);
-        *done = true;
-    }(list, &created);
+    helpers::createSpaceWithTask(f.page.container().notifier(orvaneListProvider),
+                                 f.page.container().read(taskRepositoryProvider), QStringLiteral("🌊海岸队"),
+                                 QStringLiteral("清点库存"), &created);
     ASSERT_TRUE(f.page.waitUntil([&] { return created && f.shell->spaces()->count() == 1; }));
     const QString id = f.shell->spaces()->data(f.shell->spaces()->index(0), Qt::UserRole + 1).toString();
     f.shell->selectSpace(id);
-    EXPECT_EQ(f.shell->currentTab(), 0);
+    EXPECT_EQ(f.shell->currentTab(), 0) << "entering a space shows the tasks tab";
     EXPECT_TRUE(f.page.waitUntil([&] { return f.shell->currentSpaceName() == u"🌊海岸队"; }));
     EXPECT_EQ(f.shell->initial(), u"🌊") << "the whole emoji, not half of it";
+
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.shell->plazaRows() && f.shell->plazaRows()->count() == 1; }));
+    const QString taskId = f.shell->plazaRows()->data(f.shell->plazaRows()->index(0), Qt::UserRole + 1).toString();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (row = f.find(QStringLiteral("plaza-task-") + taskId)) != nullptr; }));
+    EXPECT_FALSE(row->property("selected").toBool());
+    f.page.click(row);
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    EXPECT_EQ(f.split(0)->selectedKey(), QStringLiteral("task:") + taskId);
+    EXPECT_TRUE(f.page.waitFor(row, "selected", true)) << "the open task's row draws its frame";
+    f.page.click(row);
+    EXPECT_EQ(f.split(0)->navigator()->depth(), 2) << "the same task twice opens once";
 }
 
 TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)

@@ -5,6 +5,7 @@
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/home_shell_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
+#include "features/tasks/application/task_registration.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
@@ -22,6 +23,7 @@ struct ShellFixture {
     explicit ShellFixture(QSize size = QSize(1100, 760)) : page(size)
     {
         registerOrvaneProviders(page.container().registry());
+        registerTaskProviders(page.container().registry());
         registerShellProviders(page.container().registry());
     }
 

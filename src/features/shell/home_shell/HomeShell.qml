@@ -83,6 +83,7 @@ Item {
                     anchors.fill: parent
                     spaceName: shell.controller.currentSpaceName
                     hasSpace: shell.controller.hasCurrentSpace
+                    rows: shell.controller.plazaRows
                     onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
                     onGoToSpaces: shell.controller.switchTab(3)
                     onPublish: shell.controller.publishTask()

@@ -11,6 +11,7 @@
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
+#include "features/tasks/application/task_list_controller.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
@@ -192,6 +193,34 @@ void HomeShellController::onSpaces()
     m_spaces.apply(std::move(rows));
     emit spacesChanged();
     maybeLogFirstBuild();
+    followPlaza();
+}
+
+// The plaza lists the current space's tasks while the shell is shown.
+void HomeShellController::followPlaza()
+{
+    const QString spaceId = m_currentSpace ? m_currentSpace->id : QString();
+    if (spaceId == m_plazaSpaceId)
+        return;
+    m_plazaSpaceId = spaceId;
+    m_plazaSub = {};
+    m_plazaRows = nullptr;
+    if (!spaceId.isEmpty() && m_container) {
+        const TaskListQuery query{spaceId, TaskView::all};
+        QPointer<HomeShellController> self(this);
+        m_plazaSub = m_container->listen(taskListProvider(query), [self, query](const auto &) {
+            if (!self || !self->m_container || self->m_plazaSpaceId != query.orvaneId)
+                return;
+            TaskListController *list = self->m_container->notifier(taskListProvider(query));
+            if (list && list->rows() != self->m_plazaRows) {
+                self->m_plazaRows = list->rows();
+                emit self->plazaChanged();
+            }
+        });
+        if (TaskListController *list = m_container->notifier(taskListProvider(query)))
+            m_plazaRows = list->rows();
+    }
+    emit plazaChanged();
 }
 
 void HomeShellController::maybeLogFirstBuild()

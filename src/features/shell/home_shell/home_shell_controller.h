@@ -46,6 +46,8 @@ class HomeShellController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString currentSpaceName READ currentSpaceName NOTIFY spacesChanged FINAL)
     Q_PROPERTY(bool hasCurrentSpace READ hasCurrentSpace NOTIFY spacesChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *spaces READ spaces CONSTANT FINAL)
+    // The current space's tasks (taskId, title, status, …); null without a space.
+    Q_PROPERTY(orvane::ListModelBase *plazaRows READ plazaRows NOTIFY plazaChanged FINAL)
     // The four tabs as the bars list them: label, icon, tourKey, badge.
     Q_PROPERTY(orvane::ListModelBase *tabs READ tabs CONSTANT FINAL)
     Q_PROPERTY(int messagesBadge READ messagesBadge NOTIFY countsChanged FINAL)
@@ -90,6 +92,7 @@ public:
     bool hasCurrentSpace() const { return m_currentSpace.has_value(); }
     ListModelBase *spaces() { return &m_spaces; }
     ListModelBase *tabs() { return &m_tabs; }
+    ListModelBase *plazaRows() const { return m_plazaRows; }
     int messagesBadge() const;
     int messagesSegment() const { return m_messagesSegment; }
     bool online() const { return m_online; }
@@ -141,12 +144,14 @@ signals:
     void countsChanged();
     void messagesSegmentChanged();
     void signingOutChanged();
+    void plazaChanged();
 
 private:
     void ensureSplits();
     void onSession();
     void onSpaces();
     void maybeLogFirstBuild();
+    void followPlaza();
     OrvanePromise *openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
                                  const QVariantMap &properties = {});
     void openChat(const QString &conversationId, const std::optional<QString> &messageId);
@@ -205,6 +210,9 @@ private:
     std::unique_ptr<UpdateCheckSchedule> m_updates;
     std::unique_ptr<AppLifecycleListener> m_lifecycle;
     EventSubscription m_releases;
+    QString m_plazaSpaceId;
+    QPointer<ListModelBase> m_plazaRows;
+    Subscription m_plazaSub;
     Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
 };
 
