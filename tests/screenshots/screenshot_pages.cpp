@@ -3,6 +3,9 @@
 #include "application/example_notes_controller.h"
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/shell/home_shell/shell_providers.h"
+#include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -48,6 +51,18 @@ const std::vector<Page> &pages()
              // The backend lives as long as the service's routes that use it.
              QObject::connect(&page.service(), &QObject::destroyed, [backend] {});
              example::registerExampleProviders(page.container().registry());
+             page.signIn();
+         }},
+        // The home shell: the bottom bar below 1024 px, the rail from there.
+        {QStringLiteral("home-shell"),
+         QStringLiteral("qrc:/Orvane/Shell/HomeShell.qml"),
+         {{1023, 760}, {1024, 760}},
+         {},
+         false,
+         [](test::PageHarness &page) {
+             registerOrvaneProviders(page.container().registry());
+             registerTaskProviders(page.container().registry());
+             registerShellProviders(page.container().registry());
              page.signIn();
          }},
     };

@@ -1,6 +1,7 @@
 #include "shared/widgets/avatar/avatar_spec.h"
 
 #include "core/config/app_config.h"
+#include "core/text/first_grapheme.h"
 
 namespace orvane {
 
@@ -104,11 +105,7 @@ AvatarLook AvatarSpec::lookFor(const std::optional<QString> &spec)
 
 QString AvatarSpec::initialOf(const QString &name)
 {
-    if (name.isEmpty())
-        return QStringLiteral("·");
-    if (name.size() >= 2 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate())
-        return name.left(2);
-    return name.left(1);
+    return orvane::initialOf(name, QStringLiteral("·"));
 }
 
 } // namespace orvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+// The first user-perceived character of a text: its first grapheme cluster,
+// so that an emoji, a supplementary-plane character or a letter with
+// combining marks is never cut in half. Empty for an empty text.
+QString firstGrapheme(const QString &text);
+
+// The initial shown for a name: its first grapheme, or `fallback` when the
+// name is empty or only white space.
+QString initialOf(const QString &name, const QString &fallback);
+
+} // namespace orvane

@@ -1,0 +1,187 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Widgets
+import Orvane.Shell
+
+// The signed-in user's main screen: four tabs, each a master/detail split,
+// switched by the navigation rail (wide windows) or the floating bottom bar.
+Item {
+    id: shell
+    objectName: "home-shell"
+
+    readonly property HomeShellController controller: shellController
+
+
+    HomeShellController {
+        id: shellController
+        view: shell
+        windowWidth: shell.width
+        taskDetailPage: taskDetailComponent
+        createTaskPage: createTaskComponent
+        appearancePage: appearanceComponent
+        localHostConsolePage: hostConsoleComponent
+        remindersHubPage: remindersComponent
+        chatPage: chatComponent
+        tour: shellTour
+    }
+
+    Component { id: taskDetailComponent; TaskDetailPage {} }
+    Component { id: createTaskComponent; CreateTaskPage {} }
+    Component { id: appearanceComponent; AppearancePage {} }
+    Component { id: hostConsoleComponent; LocalHostConsolePage {} }
+    Component { id: remindersComponent; RemindersHubPage {} }
+    Component { id: chatComponent; ChatPage {} }
+
+    // The system back action closes the current tab's detail first.
+    Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
+    Keys.onEscapePressed: function (event) { event.accepted = shell.controller.back() }
+
+    OrvaneBackdrop {
+        anchors.fill: parent
+        visible: shell.controller.signedIn
+        ocean: true
+
+        V2NavRail {
+            id: rail
+            visible: shell.controller.wide
+            height: parent.height
+            selectedIndex: shell.controller.currentTab
+            items: shell.controller.tabs
+            initial: shell.controller.initial
+            offline: !shell.controller.online
+            hostConnected: shell.controller.hostConnected
+            runningBots: shell.controller.runningBots
+            onSelected: function (index) { shell.controller.switchTab(index) }
+            onPublish: shell.controller.publishTask()
+            onGoToSpaces: shell.controller.switchTab(3)
+            onOpenLocalHost: shell.controller.openLocalHostConsole()
+            onOpenAppearance: shell.controller.openAppearance()
+        }
+
+        Item {
+            id: body
+            objectName: "shell-body"
+            x: shell.controller.wide ? rail.width : 0
+            width: parent.width - x
+            height: parent.height
+
+            SplitPaneTab {
+                objectName: "split-tab-0"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 0
+                enabled: visible
+                controller: shell.controller.splitFor(0)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "checklist"
+                emptyTitle: "选择一条任务"
+                emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
+                TaskPlazaPage {
+                    anchors.fill: parent
+                    spaceName: shell.controller.currentSpaceName
+                    hasSpace: shell.controller.hasCurrentSpace
+                    rows: shell.controller.plazaRows
+                    onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+                    onGoToSpaces: shell.controller.switchTab(3)
+                    onPublish: shell.controller.publishTask()
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-1"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 1
+                enabled: visible
+                controller: shell.controller.splitFor(1)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "book"
+                emptyTitle: "选择一份蓝图"
+                emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
+                BlueprintLibraryPage {
+                    anchors.fill: parent
+                    spaceName: shell.controller.currentSpaceName
+                    hasSpace: shell.controller.hasCurrentSpace
+                    onGoToSpaces: shell.controller.switchTab(3)
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-2"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 2
+                enabled: visible
+                controller: shell.controller.splitFor(2)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "mail"
+                emptyTitle: "选择一段信笺"
+                emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
+                MessagesTab {
+                    anchors.fill: parent
+                    segment: shell.controller.messagesSegment
+                    onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
+                }
+            }
+            SplitPaneTab {
+                objectName: "split-tab-3"
+                width: body.width
+                height: body.height
+                visible: shell.controller.currentTab === 3
+                enabled: visible
+                controller: shell.controller.splitFor(3)
+                wide: shell.controller.wide
+                masterWidth: shell.controller.masterWidth
+                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                emptyIcon: "store"
+                emptyTitle: "岚驿管理与偏好"
+                emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
+                OrvaneListPage {
+                    anchors.fill: parent
+                    spaces: shell.controller.spaces
+                    userName: shell.controller.userName
+                    onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
+                    onLogout: shell.controller.logout()
+                }
+            }
+
+            V2BottomNav {
+                id: bottomNav
+                visible: !shell.controller.wide && !shell.controller.currentHasDetail
+                width: Math.min(460, parent.width - 28)
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
+                selectedIndex: shell.controller.currentTab
+                items: shell.controller.tabs
+                offline: !shell.controller.online
+                onSelected: function (index) { shell.controller.switchTab(index) }
+                onPublish: shell.controller.publishTask()
+            }
+        }
+    }
+
+    OrvaneTour {
+        id: shellTour
+        window: shell
+    }
+    OrvaneTourOverlay {
+        z: 100
+        tour: shellTour
+    }
+
+    property bool firstFrameSeen: false
+    Connections {
+        target: shell.Window.window
+        enabled: !shell.firstFrameSeen
+        function onFrameSwapped() {
+            shell.firstFrameSeen = true
+            shell.controller.firstFrameShown()
+        }
+    }
+}

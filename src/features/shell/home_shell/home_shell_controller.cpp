@@ -1,0 +1,549 @@
+#include "features/shell/home_shell/home_shell_controller.h"
+
+#include "core/auth/auth_providers.h"
+#include "core/connectivity/app_connectivity.h"
+#include "core/logging/app_logger.h"
+#include "core/realtime/app_lifecycle.h"
+#include "core/realtime/app_release_signal.h"
+#include "core/realtime/realtime_sync_controller.h"
+#include "core/text/first_grapheme.h"
+#include "core/time/clock.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/shell/home_shell/open_routing.h"
+#include "features/shell/widgets/v2_shell/nav_rules.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "shared/widgets/route/orvane_modals.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
+#include <exception>
+
+namespace orvane {
+
+namespace {
+OrvanePromise *settledNone(QObject *parent)
+{
+    auto *promise = new OrvanePromise(parent);
+    promise->dismiss();
+    promise->deleteLater();
+    return promise;
+}
+} // namespace
+
+// The open routing's view of the shell.
+class HomeShellController::Opener final : public shell::OpenTarget {
+public:
+    explicit Opener(HomeShellController &shell) : m_shell(shell) {}
+    void switchTab(shell::HomeTab tab) override { m_shell.switchTab(static_cast<int>(tab)); }
+    void openChat(const QString &conversationId, const std::optional<QString> &messageId) override
+    {
+        m_shell.openChat(conversationId, messageId);
+    }
+    void openRemindersHub() override { m_shell.openRemindersHub(); }
+    bool routeNotification(const QString &type, const std::optional<QString> &orvaneId) override
+    {
+        return m_shell.routeNotification(type, orvaneId);
+    }
+    void setMessagesSegment(int segment) override { m_shell.setMessagesSegment(segment); }
+    void openTask(const QString &taskId, shell::HomeTab tab) override
+    {
+        m_shell.openTask(taskId, static_cast<int>(tab));
+    }
+
+private:
+    HomeShellController &m_shell;
+};
+
+HomeShellController::HomeShellController(QObject *parent)
+    : QObject(parent), m_spaces([](const SpaceRow &r) { return r.id; },
+                                {{"orvaneId", [](const SpaceRow &r) { return QVariant(r.id); }},
+                                 {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
+                                 {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
+                                 {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
+                                this),
+      m_tabs([](const TabRow &r) { return r.name; },
+             {{"label", [](const TabRow &r) { return QVariant(r.label); }},
+              {"icon", [](const TabRow &r) { return QVariant(r.icon); }},
+              {"tourKey", [](const TabRow &r) { return QVariant(r.tourKey); }},
+              {"badge", [](const TabRow &r) { return QVariant(r.badge); }}},
+             this)
+{
+    updateTabs();
+    connect(this, &HomeShellController::countsChanged, this, &HomeShellController::updateTabs);
+}
+
+void HomeShellController::updateTabs()
+{
+    static const QString icons[] = {QStringLiteral("checklist"), QStringLiteral("book"), QStringLiteral("mail"),
+                                    QStringLiteral("store")};
+    std::vector<TabRow> rows;
+    for (int i = 0; i < shell::homeTabCount; ++i) {
+        const auto tab = static_cast<shell::HomeTab>(i);
+        rows.push_back({shell::tabName(tab), shell::tabLabel(tab), icons[i], shell::tabTourKey(tab),
+                        tab == shell::HomeTab::messages ? messagesBadge() : 0});
+    }
+    m_tabs.apply(std::move(rows));
+}
+
+HomeShellController::~HomeShellController() = default;
+
+void HomeShellController::componentComplete()
+{
+    if (ProviderContainer *container = ProviderContainer::of(qmlEngine(this)))
+        attach(*container);
+    else
+        qmlWarning(this) << "no provider container is exposed to this engine";
+}
+
+void HomeShellController::attach(ProviderContainer &container)
+{
+    if (m_container)
+        return;
+    m_container = &container;
+    ensureSplits();
+
+    // Lives exactly as long as a signed-in shell is shown.
+    m_syncKeepAlive = container.watch(realtimeSyncProvider);
+    m_sessionSub = container.listen(authControllerProvider, [this](const auto &) { onSession(); });
+    m_listSub = container.listen(orvaneListProvider, [this](const auto &) { onSpaces(); });
+    m_currentSub = container.listen(currentOrvaneProvider, [this](const auto &) { onSpaces(); });
+    m_onlineSub = container.listen(appConnectivityOnlineProvider, [this](const bool &online) {
+        if (online == m_online)
+            return;
+        m_online = online;
+        emit countsChanged();
+    });
+    m_online = container.read(appConnectivityOnlineProvider);
+
+    m_updater = container.read(appUpdaterProvider);
+    QPointer<HomeShellController> self(this);
+    m_updates = std::make_unique<UpdateCheckSchedule>(
+        [self](bool force) {
+            if (self && self->m_updater)
+                self->m_updater->autoCheck(force);
+        },
+        [self] { return self && self->m_foreground; });
+    if (auto lifecycle = container.read(appLifecycleProvider)) {
+        m_lifecycle = lifecycle->createListener();
+        if (m_lifecycle) {
+            connect(m_lifecycle.get(), &AppLifecycleListener::hidden, this, [this] { m_foreground = false; });
+            connect(m_lifecycle.get(), &AppLifecycleListener::shown, this, [this] {
+                m_foreground = true;
+                m_updates->resumed();
+            });
+        }
+    }
+    m_releases = AppReleaseSignal::stream().listen([self](const QString &platform) {
+        if (self)
+            self->m_updates->releaseAnnounced(platform);
+    });
+    onSession();
+    onSpaces();
+}
+
+void HomeShellController::ensureSplits()
+{
+    if (m_splits[0])
+        return;
+    for (int i = 0; i < shell::homeTabCount; ++i)
+        m_splits[size_t(i)] = new SplitPaneController(shell::tabName(static_cast<shell::HomeTab>(i)), this);
+    for (SplitPaneController *split : m_splits)
+        connect(split, &SplitPaneController::hasDetailChanged, this, [this, split] {
+            if (m_splits[size_t(m_currentTab)] == split)
+                emit currentHasDetailChanged();
+        });
+}
+
+void HomeShellController::onSession()
+{
+    if (!m_container)
+        return;
+    const auto state = m_container->read(authControllerProvider);
+    std::optional<QString> userId = sessionUserIdOf(state);
+    QString name;
+    if (const auto *session = state.valueOrNull(); session && *session)
+        name = (*session)->user.displayName;
+    if (userId == m_userId && name == m_userName)
+        return;
+    m_userId = userId;
+    m_userName = name;
+    emit sessionChanged();
+    maybeLogFirstBuild();
+}
+
+void HomeShellController::onSpaces()
+{
+    if (!m_container)
+        return;
+    const auto list = m_container->read(orvaneListProvider);
+    const auto shared = m_container->read(currentOrvaneProvider);
+    const std::optional<OrvaneSummary> current = shared ? *shared : std::nullopt;
+    m_currentSpace = current;
+    std::vector<SpaceRow> rows;
+    if (const OrvaneList *value = list.valueOrNull()) {
+        m_spacesLoaded = true;
+        m_spaceCount = int(value->items.size());
+        for (const OrvaneSummary &s : value->items)
+            rows.push_back({s.id, s.name, initialOf(s.name, QStringLiteral("·")), current && current->id == s.id});
+    } else {
+        m_spaceCount = 0;
+    }
+    m_spaces.apply(std::move(rows));
+    emit spacesChanged();
+    maybeLogFirstBuild();
+    followPlaza();
+}
+
+// The plaza lists the current space's tasks while the shell is shown.
+void HomeShellController::followPlaza()
+{
+    const QString spaceId = m_currentSpace ? m_currentSpace->id : QString();
+    if (spaceId == m_plazaSpaceId)
+        return;
+    m_plazaSpaceId = spaceId;
+    m_plazaSub = {};
+    m_plazaRows = nullptr;
+    if (!spaceId.isEmpty() && m_container) {
+        const TaskListQuery query{spaceId, TaskView::all};
+        QPointer<HomeShellController> self(this);
+        m_plazaSub = m_container->listen(taskListProvider(query), [self, query](const auto &) {
+            if (!self || !self->m_container || self->m_plazaSpaceId != query.orvaneId)
+                return;
+            TaskListController *list = self->m_container->notifier(taskListProvider(query));
+            if (list && list->rows() != self->m_plazaRows) {
+                self->m_plazaRows = list->rows();
+                emit self->plazaChanged();
+            }
+        });
+        if (TaskListController *list = m_container->notifier(taskListProvider(query)))
+            m_plazaRows = list->rows();
+    }
+    emit plazaChanged();
+}
+
+void HomeShellController::maybeLogFirstBuild()
+{
+    if (m_firstBuildLogged || !m_userId || !m_container)
+        return;
+    m_firstBuildLogged = true;
+    AppLogger::instance().info(QStringLiteral("主界面已加载 user=%1 orvanes=%2").arg(m_userName).arg(m_spaceCount));
+}
+
+void HomeShellController::setWindowWidth(double width)
+{
+    if (qFuzzyCompare(width + 1, m_windowWidth + 1))
+        return;
+    m_windowWidth = width;
+    emit wideChanged();
+}
+
+bool HomeShellController::currentHasDetail() const
+{
+    const SplitPaneController *split = m_splits[size_t(m_currentTab)];
+    return split && split->hasDetail();
+}
+
+QString HomeShellController::initial() const
+{
+    return shell::railInitial(m_currentSpace ? std::optional<QString>(m_currentSpace->name) : std::nullopt);
+}
+
+int HomeShellController::messagesBadge() const
+{
+    return navrules::messagesBadge(m_unreadNotifications.value_or(0), m_chatMessages.value_or(0),
+                                   m_friendRequests.value_or(0));
+}
+
+bool HomeShellController::hostConnected() const
+{
+    return navrules::hostConnected(m_online, m_hostSaysConnected);
+}
+
+int HomeShellController::runningBots() const
+{
+    return navrules::runningBotCount(hostConnected(), m_activeBots);
+}
+
+void HomeShellController::setUnreadNotifications(std::optional<int> count)
+{
+    m_unreadNotifications = count;
+    emit countsChanged();
+}
+
+void HomeShellController::setChatUnread(std::optional<int> messages, std::optional<int> friendRequests)
+{
+    m_chatMessages = messages;
+    m_friendRequests = friendRequests;
+    emit countsChanged();
+}
+
+void HomeShellController::setLocalHost(bool connected, int activeBotCount)
+{
+    m_hostSaysConnected = connected;
+    m_activeBots = activeBotCount;
+    emit countsChanged();
+}
+
+SplitPaneController *HomeShellController::splitFor(int tab)
+{
+    ensureSplits();
+    const auto t = shell::tabAt(tab);
+    return t ? m_splits[size_t(*t)] : nullptr;
+}
+
+void HomeShellController::switchTab(int tab)
+{
+    const auto t = shell::tabAt(tab);
+    if (!t || *t == m_currentTab)
+        return;
+    const bool hadDetail = currentHasDetail();
+    m_currentTab = *t;
+    emit currentTabChanged();
+    if (hadDetail != currentHasDetail())
+        emit currentHasDetailChanged();
+}
+
+void HomeShellController::setMasterWidth(double width)
+{
+    if (qFuzzyCompare(width + 1, m_masterWidth + 1))
+        return;
+    m_masterWidth = width;
+    emit masterWidthChanged();
+}
+
+OrvanePromise *HomeShellController::openTask(const QString &taskId, int tab)
+{
+    SplitPaneController *split = splitFor(tab);
+    if (!split || taskId.isEmpty())
+        return settledNone(this);
+    const QString key = QStringLiteral("task:") + taskId;
+    if (split->selectedKey() == key && split->hasDetail())
+        return settledNone(this);
+    return split->openRoot(m_taskDetailPage, QStringLiteral("task-detail"), key, {{QStringLiteral("taskId"), taskId}});
+}
+
+OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
+                                                  const QVariantMap &properties)
+{
+    SplitPaneController *split = m_splits[size_t(m_currentTab)];
+    return split ? split->openRoot(page, name, key, properties) : settledNone(this);
+}
+
+OrvanePromise *HomeShellController::publishTask()
+{
+    if (!m_online)
+        return settledNone(this);
+    QVariantMap properties;
+    if (m_currentSpace) {
+        properties.insert(QStringLiteral("orvaneId"), m_currentSpace->id);
+        properties.insert(QStringLiteral("orvaneName"), m_currentSpace->name);
+    }
+    return openInCurrent(m_createTaskPage, QStringLiteral("create-task"), QStringLiteral("create-task"), properties);
+}
+
+OrvanePromise *HomeShellController::openAppearance()
+{
+    return openInCurrent(m_appearancePage, QStringLiteral("appearance"), QStringLiteral("appearance"));
+}
+
+OrvanePromise *HomeShellController::openLocalHostConsole()
+{
+    return openInCurrent(m_localHostConsolePage, QStringLiteral("local-host-console"),
+                         QStringLiteral("local-host-console"));
+}
+
+void HomeShellController::openChat(const QString &conversationId, const std::optional<QString> &messageId)
+{
+    SplitPaneController *split = m_splits[size_t(shell::HomeTab::messages)];
+    if (!split)
+        return;
+    QVariantMap properties{{QStringLiteral("conversationId"), conversationId}};
+    if (messageId)
+        properties.insert(QStringLiteral("messageId"), *messageId);
+    split->openRoot(m_chatPage, QStringLiteral("chat"), QStringLiteral("chat:") + conversationId, properties);
+}
+
+void HomeShellController::openRemindersHub()
+{
+    openInCurrent(m_remindersHubPage, QStringLiteral("reminders-hub-push"), QStringLiteral("reminders"));
+}
+
+void HomeShellController::selectSpace(const QString &orvaneId)
+{
+    if (!m_container)
+        return;
+    const auto list = m_container->read(orvaneListProvider);
+    if (const OrvaneList *value = list.valueOrNull())
+        for (const OrvaneSummary &s : value->items)
+            if (s.id == orvaneId) {
+                m_container->notifier(activeOrvaneProvider)->select(s);
+                switchTab(static_cast<int>(shell::HomeTab::tasks));
+                return;
+            }
+}
+
+bool HomeShellController::routeNotification(const QString &type, const std::optional<QString> &orvaneId)
+{
+    if (!m_container)
+        return false;
+    if (type == QStringLiteral("ORVANE_JOIN_APPROVED")) {
+        m_container->invalidate(myJoinRequestsProvider);
+        m_container->invalidate(orvaneListProvider);
+        if (!orvaneId)
+            return false;
+        // Selected once the list has reloaded with the new space in it.
+        auto pending = std::make_shared<Subscription>();
+        QPointer<HomeShellController> self(this);
+        const QString id = *orvaneId;
+        *pending = m_container->listen(orvaneListProvider, [self, pending, id](const auto &state) {
+            if (!self || state.isLoading() || !state.hasValue())
+                return;
+            self->m_container->notifier(activeOrvaneProvider)->selectById(id);
+            QMetaObject::invokeMethod(
+                self, [pending] { pending->close(); }, Qt::QueuedConnection);
+        });
+        return true;
+    }
+    if (type == QStringLiteral("ORVANE_JOIN_REJECTED")) {
+        m_container->invalidate(myJoinRequestsProvider);
+        return false;
+    }
+    if (type == QStringLiteral("ORVANE_DELETED") || type == QStringLiteral("ORVANE_MEMBER_REMOVED")) {
+        m_container->invalidate(orvaneListProvider);
+        if (type == QStringLiteral("ORVANE_DELETED"))
+            m_container->notifier(activeOrvaneProvider)->select(std::nullopt);
+        return false;
+    }
+    // The join-requests and management pages come with the space pages.
+    return false;
+}
+
+void HomeShellController::openFromPush(const QVariantMap &payload)
+{
+    Opener opener(*this);
+    shell::routeOpen(payload, opener);
+}
+
+bool HomeShellController::back()
+{
+    SplitPaneController *split = m_splits[size_t(m_currentTab)];
+    if (!split || !split->hasDetail())
+        return false;
+    split->maybePop();
+    return true;
+}
+
+void HomeShellController::firstFrameShown()
+{
+    if (m_updates)
+        m_updates->firstFrame();
+    // No setup guide on this platform: the tour's wait starts at once.
+    scheduleCoreTour();
+}
+
+void HomeShellController::setMessagesSegment(int segment)
+{
+    if (segment == m_messagesSegment || segment < 0 || segment > 2)
+        return;
+    m_messagesSegment = segment;
+    emit messagesSegmentChanged();
+}
+
+void HomeShellController::scheduleCoreTour()
+{
+    m_tourTimer = Clock::instance().createTimer();
+    m_tourTimer->setSingleShot(true);
+    m_tourTimer->setCallback([this] { showCoreTour(); });
+    m_tourTimer->start(tourDelayMs);
+}
+
+void HomeShellController::showCoreTour()
+{
+    if (!m_tour || !m_view || m_currentTab != shell::HomeTab::tasks)
+        return;
+    // Not over a page pushed above the shell.
+    const OrvaneRoute *route = routeOf(m_view);
+    const bool routeIsCurrent = !route || route->isCurrent();
+    if (!routeIsCurrent)
+        return;
+    QList<TourStep> steps;
+    for (const shell::CoreTourStep &step : shell::coreTourSteps(hasCurrentSpace()))
+        steps.append({tourTarget(step.targetKey), step.title, step.body});
+    m_tour->maybeShow(steps, routeIsCurrent);
+}
+
+// The shown control that carries a tour key (the bar on screen has them).
+QQuickItem *HomeShellController::tourTarget(const QString &key) const
+{
+    std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("tourKey").toString() == key)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = search(child))
+                return found;
+        return nullptr;
+    };
+    return search(m_view);
+}
+
+void HomeShellController::logout()
+{
+    if (m_signingOut || !m_view)
+        return;
+    QVariantMap cancel{{QStringLiteral("label"), QStringLiteral("取消")},
+                       {QStringLiteral("value"), false},
+                       {QStringLiteral("variant"), QStringLiteral("quiet")}};
+    QVariantMap confirm{{QStringLiteral("label"), QStringLiteral("退出")},
+                        {QStringLiteral("value"), true},
+                        {QStringLiteral("variant"), QStringLiteral("inkDanger")}};
+    QVariantMap options{{QStringLiteral("title"), QStringLiteral("退出登录")},
+                        {QStringLiteral("subtitle"), QStringLiteral("退出后需要重新输入邮箱和密码登录。")},
+                        {QStringLiteral("message"), QStringLiteral("确定要退出当前账号吗？")},
+                        {QStringLiteral("buttons"), QVariantList{cancel, confirm}}};
+    OrvaneModals *modals = nullptr;
+    if (QQmlEngine *engine = qmlEngine(m_view)) {
+        const int id = qmlTypeId("Orvane.Widgets", 1, 0, "OrvaneModals");
+        if (id >= 0)
+            modals = engine->singletonInstance<OrvaneModals *>(id);
+    }
+    if (!modals)
+        return;
+    OrvanePromise *promise = modals->showOrvaneDialog(m_view, options);
+    QPointer<HomeShellController> self(this);
+    const auto onAnswer = [self](const QVariant &value, bool decided) {
+        if (self && decided && value.typeId() == QMetaType::Bool && value.toBool())
+            self->signOut();
+    };
+    if (promise->isSettled())
+        onAnswer(promise->value(), promise->isDecided());
+    else
+        connect(promise, &OrvanePromise::settledWith, this, onAnswer);
+}
+
+QCoro::Task<> HomeShellController::signOut()
+{
+    QPointer<HomeShellController> self(this);
+    if (!m_container)
+        co_return;
+    m_signingOut = true;
+    emit signingOutChanged();
+    auto manager = m_container->read(sessionManagerProvider);
+    try {
+        // Push registration is not on this platform: there is no token to give back.
+        co_await manager->logout(std::nullopt);
+    } catch (const std::exception &error) {
+        AppLogger::instance().warn(QStringLiteral("退出登录失败：") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        AppLogger::instance().warn(QStringLiteral("退出登录失败"));
+    }
+    if (!self)
+        co_return;
+    m_signingOut = false;
+    emit signingOutChanged();
+}
+
+} // namespace orvane

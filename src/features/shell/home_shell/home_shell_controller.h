@@ -1,0 +1,219 @@
+#pragma once
+
+#include "core/providers/list_model.h"
+#include "core/providers/provider_container.h"
+#include "core/realtime/event_stream.h"
+#include "features/orvanes/domain/orvane_models.h"
+#include "features/shell/home_shell/app_updater.h"
+#include "features/shell/home_shell/home_tab.h"
+#include "features/shell/widgets/split_pane/split_pane_controller.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/tour/orvane_tour.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+#include <memory>
+
+namespace orvane {
+
+class AppLifecycleListener;
+class ClockTimer;
+
+// The home shell's state: the current tab, one split pane per tab, the
+// master width shared by the four tabs, the counts and flags the bars show,
+// and the actions that pages and bars share (open a task, publish, the
+// appearance and host console pages, sign-out). While it lives it keeps the
+// realtime sync running, checks for updates on its schedule and routes
+// opened notifications.
+class HomeShellController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged FINAL)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY wideChanged FINAL)
+    Q_PROPERTY(bool wide READ wide NOTIFY wideChanged FINAL)
+    Q_PROPERTY(double masterWidth READ masterWidth NOTIFY masterWidthChanged FINAL)
+    Q_PROPERTY(bool currentHasDetail READ currentHasDetail NOTIFY currentHasDetailChanged FINAL)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString userName READ userName NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString initial READ initial NOTIFY spacesChanged FINAL)
+    Q_PROPERTY(QString currentSpaceName READ currentSpaceName NOTIFY spacesChanged FINAL)
+    Q_PROPERTY(bool hasCurrentSpace READ hasCurrentSpace NOTIFY spacesChanged FINAL)
+    Q_PROPERTY(orvane::ListModelBase *spaces READ spaces CONSTANT FINAL)
+    // The current space's tasks (taskId, title, status, …); null without a space.
+    Q_PROPERTY(orvane::ListModelBase *plazaRows READ plazaRows NOTIFY plazaChanged FINAL)
+    // The four tabs as the bars list them: label, icon, tourKey, badge.
+    Q_PROPERTY(orvane::ListModelBase *tabs READ tabs CONSTANT FINAL)
+    Q_PROPERTY(int messagesBadge READ messagesBadge NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int messagesSegment READ messagesSegment NOTIFY messagesSegmentChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY countsChanged FINAL)
+    Q_PROPERTY(bool hostConnected READ hostConnected NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int runningBots READ runningBots NOTIFY countsChanged FINAL)
+    Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged FINAL)
+    // The pages the shell opens in a pane, given by HomeShell.qml.
+    Q_PROPERTY(QQmlComponent *taskDetailPage MEMBER m_taskDetailPage FINAL)
+    Q_PROPERTY(QQmlComponent *createTaskPage MEMBER m_createTaskPage FINAL)
+    Q_PROPERTY(QQmlComponent *appearancePage MEMBER m_appearancePage FINAL)
+    Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage FINAL)
+    Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage FINAL)
+    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage FINAL)
+    // Where dialogs of the shell are anchored (the shell's root item).
+    Q_PROPERTY(QQuickItem *view MEMBER m_view FINAL)
+    // The guided tour that points at the bars' controls.
+    Q_PROPERTY(orvane::OrvaneTour *tour MEMBER m_tour FINAL)
+
+public:
+    static constexpr double wideFrom = 1024;
+    static constexpr double initialMasterWidth = 400;
+    static constexpr qint64 tourDelayMs = 1200;
+
+    explicit HomeShellController(QObject *parent = nullptr);
+    ~HomeShellController() override;
+
+    // Without QML: a container of the caller's own.
+    void attach(ProviderContainer &container);
+
+    int currentTab() const { return static_cast<int>(m_currentTab); }
+    double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    bool wide() const { return m_windowWidth >= wideFrom; }
+    double masterWidth() const { return m_masterWidth; }
+    bool currentHasDetail() const;
+    bool signedIn() const { return m_userId.has_value(); }
+    QString userName() const { return m_userName; }
+    QString initial() const;
+    QString currentSpaceName() const { return m_currentSpace ? m_currentSpace->name : QString(); }
+    bool hasCurrentSpace() const { return m_currentSpace.has_value(); }
+    ListModelBase *spaces() { return &m_spaces; }
+    ListModelBase *tabs() { return &m_tabs; }
+    ListModelBase *plazaRows() const { return m_plazaRows; }
+    int messagesBadge() const;
+    int messagesSegment() const { return m_messagesSegment; }
+    bool online() const { return m_online; }
+    bool hostConnected() const;
+    int runningBots() const;
+    bool signingOut() const { return m_signingOut; }
+
+    // The badge sources; none of them is wired yet, each counts 0 without a value.
+    void setUnreadNotifications(std::optional<int> count);
+    void setChatUnread(std::optional<int> messages, std::optional<int> friendRequests);
+    // This computer's host (connected flag and running bots), none while unknown.
+    void setLocalHost(bool connected, int activeBotCount);
+
+    Q_INVOKABLE orvane::SplitPaneController *splitFor(int tab);
+    Q_INVOKABLE void switchTab(int tab);
+    Q_INVOKABLE void setMasterWidth(double width);
+    // Opens a task's detail in a tab's pane; nothing when it is already shown there.
+    Q_INVOKABLE orvane::OrvanePromise *openTask(const QString &taskId, int tab);
+    Q_INVOKABLE orvane::OrvanePromise *publishTask();
+    Q_INVOKABLE orvane::OrvanePromise *openAppearance();
+    Q_INVOKABLE orvane::OrvanePromise *openLocalHostConsole();
+    // Picks a space from the space list and shows its tasks.
+    Q_INVOKABLE void selectSpace(const QString &orvaneId);
+    // The sign-out question, then the sign-out.
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void openFromPush(const QVariantMap &payload);
+    // The system back action: closes the current tab's detail; false when
+    // there is none and the shell's own route may go.
+    Q_INVOKABLE bool back();
+    // The shell's first frame is on screen.
+    Q_INVOKABLE void firstFrameShown();
+    Q_INVOKABLE void setMessagesSegment(int segment);
+    // (Re)starts the wait before the core tour.
+    void scheduleCoreTour();
+
+    AppUpdater *updater() const { return m_updater.get(); }
+    bool routeNotification(const QString &type, const std::optional<QString> &orvaneId);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void currentTabChanged();
+    void wideChanged();
+    void masterWidthChanged();
+    void currentHasDetailChanged();
+    void sessionChanged();
+    void spacesChanged();
+    void countsChanged();
+    void messagesSegmentChanged();
+    void signingOutChanged();
+    void plazaChanged();
+
+private:
+    void ensureSplits();
+    void onSession();
+    void onSpaces();
+    void maybeLogFirstBuild();
+    void followPlaza();
+    OrvanePromise *openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
+                                 const QVariantMap &properties = {});
+    void openChat(const QString &conversationId, const std::optional<QString> &messageId);
+    void openRemindersHub();
+    QCoro::Task<> signOut();
+    void showCoreTour();
+    QQuickItem *tourTarget(const QString &key) const;
+    class Opener;
+
+    ProviderContainer *m_container = nullptr;
+    shell::HomeTab m_currentTab = shell::HomeTab::tasks;
+    double m_windowWidth = 0;
+    double m_masterWidth = initialMasterWidth;
+    std::array<SplitPaneController *, shell::homeTabCount> m_splits{};
+    std::optional<QString> m_userId;
+    QString m_userName;
+    std::optional<OrvaneSummary> m_currentSpace;
+    int m_spaceCount = 0;
+    bool m_spacesLoaded = false;
+    bool m_firstBuildLogged = false;
+    int m_messagesSegment = 0;
+    std::optional<int> m_unreadNotifications, m_chatMessages, m_friendRequests;
+    bool m_online = true;
+    bool m_hostSaysConnected = false;
+    int m_activeBots = 0;
+    bool m_signingOut = false;
+    bool m_foreground = true;
+    QQmlComponent *m_taskDetailPage = nullptr;
+    QQmlComponent *m_createTaskPage = nullptr;
+    QQmlComponent *m_appearancePage = nullptr;
+    QQmlComponent *m_localHostConsolePage = nullptr;
+    QQmlComponent *m_remindersHubPage = nullptr;
+    QQmlComponent *m_chatPage = nullptr;
+    QQuickItem *m_view = nullptr;
+    QPointer<OrvaneTour> m_tour;
+    std::unique_ptr<ClockTimer> m_tourTimer;
+
+    struct SpaceRow {
+        QString id;
+        QString name;
+        QString initial;
+        bool current = false;
+    };
+    KeyedListModel<SpaceRow> m_spaces;
+    struct TabRow {
+        QString name;
+        QString label;
+        QString icon;
+        QString tourKey;
+        int badge = 0;
+    };
+    KeyedListModel<TabRow> m_tabs;
+    void updateTabs();
+
+    std::shared_ptr<AppUpdater> m_updater;
+    std::unique_ptr<UpdateCheckSchedule> m_updates;
+    std::unique_ptr<AppLifecycleListener> m_lifecycle;
+    EventSubscription m_releases;
+    QString m_plazaSpaceId;
+    QPointer<ListModelBase> m_plazaRows;
+    Subscription m_plazaSub;
+    Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
+};
+
+} // namespace orvane

@@ -1,0 +1,12 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+
+// Stands in for the page of the same name until its own part lands.
+StandInPage {
+    id: page
+    objectName: "AppearancePage"
+
+    title: "外观"
+
+}

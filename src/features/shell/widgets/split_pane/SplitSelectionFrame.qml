@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Shell
+
+// Drawn over a list row whose key is the one open in the wide detail pane.
+Item {
+    id: frame
+    property string selectionKey: ""
+    property real radius: 22
+    default property alias content: holder.data
+    property SplitPaneScope scope: null
+    readonly property bool selected: scope && scope.wide && scope.controller && selectionKey !== ""
+                                     ? scope.controller.selectedKey === selectionKey : false
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+    Component.onCompleted: scope = SplitPanes.scopeOf(frame)
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: frame.selected
+        radius: frame.radius
+        color: Qt.alpha(Tokens.palette.accent, 0.05)
+        border.width: 1.8
+        border.color: Qt.alpha(Tokens.palette.accent, 0.72)
+    }
+}

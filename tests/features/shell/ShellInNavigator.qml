@@ -1,0 +1,9 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Shell
+
+OrvaneNavigator {
+    initialPage: Component {
+        HomeShell {}
+    }
+}

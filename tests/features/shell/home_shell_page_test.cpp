@@ -1,0 +1,224 @@
+#include "core/auth/auth_providers.h"
+#include "features/tasks/data/task_repository.h"
+#include "shared/design/motion/ambient_motion.h"
+#include "shell_fixture.h"
+#include "support/log_capture.h"
+#include "support/manual_clock.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
+{
+    test::LogCapture log;
+    test::ShellFixture f(QSize(1024, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *rail = f.find(QStringLiteral("v2-nav-rail"));
+    QQuickItem *bottom = f.find(QStringLiteral("v2-bottom-nav"));
+    ASSERT_TRUE(rail && bottom);
+    EXPECT_TRUE(f.shell->wide());
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        return log.has(QtInfoMsg, QStringLiteral("主界面已加载 user=测试用户 orvanes="));
+    })) << log.joined().toStdString();
+
+    // A detail opened in the wide layout stays when the window narrows.
+    f.shell->switchTab(2);
+    f.shell->openTask(QStringLiteral("t5"), 2);
+    ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
+    f.page.resize(QSize(1023, 760));
+    EXPECT_FALSE(f.shell->wide());
+    EXPECT_TRUE(f.page.waitUntil([&] { return !rail->isVisible(); }));
+    EXPECT_FALSE(bottom->isVisible()) << "no bar while the current tab shows a detail";
+    EXPECT_EQ(f.shell->currentTab(), 2);
+    EXPECT_EQ(f.split(2)->selectedKey(), u"task:t5");
+
+    // Closing the detail brings the floating bar back.
+    f.split(2)->navigator()->pop();
+    EXPECT_TRUE(f.page.waitUntil([&] { return bottom->isVisible(); }));
+    EXPECT_LE(bottom->width(), 460);
+
+    // Tapping an entry of the bar switches the tab.
+    QQuickItem *fourth = f.find(QStringLiteral("bottom-entry-3"));
+    ASSERT_TRUE(fourth);
+    f.page.click(fourth);
+    EXPECT_EQ(f.shell->currentTab(), 3);
+}
+
+TEST(HomeShellPage, MasterWidthIsSharedAndClampedByTheTab)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 400);
+    f.shell->setMasterWidth(500);
+    QQuickItem *tab1 = f.find(QStringLiteral("split-tab-1"));
+    ASSERT_TRUE(tab1);
+    auto shown = [&] { return tab1->property("shownMasterWidth").toDouble(); };
+    // 1100 − 88 (the rail) = 1012 px for the tab: the upper bound is 520.
+    EXPECT_DOUBLE_EQ(shown(), 500) << "every tab follows the one width";
+    f.shell->setMasterWidth(600);
+    EXPECT_DOUBLE_EQ(shown(), 520);
+    // 1024 − 88 = 936 px: the detail keeps 420, so the master stops at 516.
+    f.page.resize(QSize(1024, 760));
+    EXPECT_TRUE(f.page.waitUntil([&] { return shown() == 516; })) << shown();
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 600) << "the request stays; only what is shown is clamped";
+}
+
+TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    auto userId = [&] { return *f.page.container().read(sessionUserIdProvider); };
+    ASSERT_TRUE(userId().has_value());
+
+    std::function<QQuickItem *(QQuickItem *, const QString &)> buttonIn = [&](QQuickItem *item,
+                                                                              const QString &label) -> QQuickItem * {
+        if (item->isVisible() && item->property("text").toString() == label &&
+            item->metaObject()->indexOfProperty("pressAction") >= 0)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = buttonIn(child, label))
+                return found;
+        return nullptr;
+    };
+    auto findButton = [&](const QString &label) { return buttonIn(f.page.window().contentItem(), label); };
+
+    f.shell->logout();
+    QQuickItem *cancel = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (cancel = findButton(QStringLiteral("取消"))) != nullptr; }));
+    f.page.click(cancel);
+    EXPECT_TRUE(f.page.waitUntil([&] { return !findButton(QStringLiteral("取消")); }));
+    EXPECT_TRUE(userId().has_value()) << "cancel keeps the session";
+
+    f.shell->logout();
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (confirm = findButton(QStringLiteral("退出"))) != nullptr; }));
+    f.page.click(confirm);
+    EXPECT_TRUE(f.page.waitUntil([&] { return !userId().has_value(); }));
+    EXPECT_TRUE(f.page.waitFor(f.shell, "signedIn", false));
+}
+
+namespace helpers {
+QCoro::Task<> createSpaceWithTask(OrvaneListController *list, std::shared_ptr<TaskRepository> tasks, QString name,
+                                  QString title, bool *done)
+{
+    OrvaneDetail space = co_await list->create(name, false);
+    CreateTaskRequest request;
+    request.title = title;
+    TaskItemDraft step;
+    step.key = QStringLiteral("a1");
+    step.content.text = QStringLiteral("数一遍货架");
+    request.items.append(step);
+    co_await tasks->create(space.id, request);
+    *done = true;
+}
+} // namespace helpers
+
+TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    EXPECT_EQ(f.shell->initial(), u"O") << "no space yet: the product's initial";
+    EXPECT_EQ(f.shell->plazaRows(), nullptr);
+    f.shell->switchTab(3);
+    bool created = false;
+    helpers::createSpaceWithTask(f.page.container().notifier(orvaneListProvider),
+                                 f.page.container().read(taskRepositoryProvider), QStringLiteral("🌊海岸队"),
+                                 QStringLiteral("清点库存"), &created);
+    ASSERT_TRUE(f.page.waitUntil([&] { return created && f.shell->spaces()->count() == 1; }));
+    const QString id = f.shell->spaces()->data(f.shell->spaces()->index(0), Qt::UserRole + 1).toString();
+    f.shell->selectSpace(id);
+    EXPECT_EQ(f.shell->currentTab(), 0) << "entering a space shows the tasks tab";
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.shell->currentSpaceName() == u"🌊海岸队"; }));
+    EXPECT_EQ(f.shell->initial(), u"🌊") << "the whole emoji, not half of it";
+
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.shell->plazaRows() && f.shell->plazaRows()->count() == 1; }));
+    const QString taskId = f.shell->plazaRows()->data(f.shell->plazaRows()->index(0), Qt::UserRole + 1).toString();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (row = f.find(QStringLiteral("plaza-task-") + taskId)) != nullptr; }));
+    EXPECT_FALSE(row->property("selected").toBool());
+    f.page.click(row);
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    EXPECT_EQ(f.split(0)->selectedKey(), QStringLiteral("task:") + taskId);
+    EXPECT_TRUE(f.page.waitFor(row, "selected", true)) << "the open task's row draws its frame";
+    f.page.click(row);
+    EXPECT_EQ(f.split(0)->navigator()->depth(), 2) << "the same task twice opens once";
+}
+
+TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    ListModelBase *tabs = f.shell->tabs();
+    auto badgeOf = [&](int row) { return tabs->data(tabs->index(row), Qt::UserRole + 4).toInt(); };
+    EXPECT_EQ(f.shell->messagesBadge(), 0) << "no source has a value yet";
+    f.shell->setUnreadNotifications(3);
+    f.shell->setChatUnread(2, 1);
+    EXPECT_EQ(f.shell->messagesBadge(), 6);
+    EXPECT_EQ(badgeOf(2), 6) << "the 信笺 row of both bars";
+    EXPECT_EQ(badgeOf(0), 0);
+    f.shell->setChatUnread(std::nullopt, std::nullopt);
+    EXPECT_EQ(f.shell->messagesBadge(), 3);
+    f.shell->setUnreadNotifications(std::nullopt);
+    EXPECT_EQ(badgeOf(2), 0);
+}
+
+TEST(HomeShellPage, DraggingTheDividerStopsAtTheLimits)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *divider =
+        test::ShellFixture::findIn(f.find(QStringLiteral("split-tab-0")), QStringLiteral("split-divider"));
+    ASSERT_TRUE(divider);
+    auto drag = [&](int dx) {
+        const QPoint start = divider->mapToScene(QPointF(divider->width() / 2, 300)).toPoint();
+        QTest::mousePress(&f.page.window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&f.page.window(), start + QPoint(dx * step / 10, 0), 5);
+        QTest::mouseRelease(&f.page.window(), Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0), 5);
+        QCoreApplication::processEvents();
+    };
+    drag(60);
+    EXPECT_NEAR(f.shell->masterWidth(), 460, 12) << "the master follows the pointer";
+    drag(400);
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 520) << "never beyond the upper bound";
+    drag(-600);
+    EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 320) << "never below 320";
+}
+
+TEST(HomeShellPage, CoreTourStartsOnTheTasksTabAfterItsWaitWithoutTheSchedulesStep)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    auto *tour = f.shell->property("tour").value<OrvaneTour *>();
+    ASSERT_TRUE(tour);
+    test::ManualClock clock;
+
+    // Moving to another tab within the wait: no tour this time.
+    f.shell->firstFrameShown();
+    f.shell->switchTab(1);
+    clock.advance(HomeShellController::tourDelayMs);
+    EXPECT_FALSE(tour->active());
+
+    f.shell->switchTab(0);
+    f.shell->firstFrameShown();
+    clock.advance(HomeShellController::tourDelayMs - 1);
+    EXPECT_FALSE(tour->active()) << "not before 1200 ms";
+    clock.advance(1);
+    if (!AmbientMotion::enabled())
+        GTEST_SKIP() << "the tour shows only while animations are allowed";
+    ASSERT_TRUE(tour->active());
+    // No current space and no plaza buttons yet: the mounted targets only.
+    EXPECT_EQ(tour->count(), 5);
+    EXPECT_EQ(tour->title(), u"任务列表");
+    tour->skip();
+    EXPECT_TRUE(TourRecord::contains(OrvaneTour::coreTourId)) << "shown once per installation";
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/shell/home_shell/home_shell_controller.h"
+#include "features/shell/home_shell/shell_providers.h"
+#include "features/tasks/application/task_registration.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
+#include "support/page/page_harness.h"
+
+#include <QQmlComponent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvane::test {
+
+// The home shell as the root gate shows it: signed in against the fake
+// service, in a window of the given width.
+struct ShellFixture {
+    explicit ShellFixture(QSize size = QSize(1100, 760)) : page(size)
+    {
+        registerOrvaneProviders(page.container().registry());
+        registerTaskProviders(page.container().registry());
+        registerShellProviders(page.container().registry());
+    }
+
+    bool open()
+    {
+        if (!page.signIn())
+            return false;
+        navigator = page.loadUrl(QUrl(QStringLiteral("qrc:/shell-test/ShellInNavigator.qml")));
+        if (!navigator) {
+            ADD_FAILURE() << page.loadErrors().toStdString();
+            return false;
+        }
+        root = find(QStringLiteral("home-shell"));
+        shell = root ? root->property("controller").value<HomeShellController *>() : nullptr;
+        return shell != nullptr;
+    }
+
+    // An item below the window's content by objectName, through the visual tree.
+    QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+
+    SplitPaneController *split(int tab) const { return shell->splitFor(tab); }
+
+    // A page with an editor whose input is not saved.
+    QQmlComponent *guardedPage()
+    {
+        if (!m_guarded) {
+            m_guarded = std::make_unique<QQmlComponent>(&page.engine());
+            m_guarded->setData("import QtQuick\nimport Orvane.Widgets\n"
+                               "Item { property OrvaneRoute route: null\n"
+                               "  UnsavedChangesGuard { objectName: \"editor-guard\"; anchors.fill: parent; "
+                               "dirty: true } }",
+                               QUrl(QStringLiteral("qrc:/shell-test/GuardedEditor.qml")));
+            EXPECT_TRUE(m_guarded->isReady()) << m_guarded->errorString().toStdString();
+        }
+        return m_guarded.get();
+    }
+
+    PageHarness page;
+    NativeWebSocketHost sockets{ChannelRegistry::instance()};
+    QQuickItem *navigator = nullptr;
+    QQuickItem *root = nullptr;
+    HomeShellController *shell = nullptr;
+
+private:
+    std::unique_ptr<QQmlComponent> m_guarded;
+};
+
+} // namespace orvane::test
