@@ -1,0 +1,40 @@
+import QtQuick
+import Orvane.App
+import Orvane.Identity
+import Orvane.Shell
+
+// The root navigator's first page: the splash while the stored session is
+// restored, sign-in without a session, the home shell with one. A change
+// makes a new page; pages pushed above the gate stay.
+Item {
+    id: gate
+    objectName: "root-gate"
+
+    readonly property RootGateController controller: handle.controller
+    readonly property string page: controller ? controller.page : "splash"
+
+    RootGateHandle {
+        id: handle
+    }
+
+    Loader {
+        id: current
+        objectName: "root-gate-page"
+        anchors.fill: parent
+        focus: true
+        sourceComponent: gate.page === "shell" ? shellPage : gate.page === "sign-in" ? signInPage : splashPage
+    }
+
+    Component {
+        id: splashPage
+        AuthSplashPage {}
+    }
+    Component {
+        id: signInPage
+        AuthPage {}
+    }
+    Component {
+        id: shellPage
+        HomeShell {}
+    }
+}

@@ -1,0 +1,68 @@
+// The window's first page through a whole session against the fake service:
+// sign-in, the home shell, sign-out and back to sign-in.
+#include "app/provider_registration.h"
+#include "core/auth/auth_providers.h"
+#include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
+#include "support/page/page_harness.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+class RootGatePageTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerClientProviders(page.container().registry()); }
+
+    // The item of that name on screen now (a replaced page may linger until deleted).
+    QQuickItem *shown(const QString &name) const
+    {
+        if (!page.page())
+            return nullptr;
+        for (QQuickItem *item : page.page()->findChildren<QQuickItem *>(name)) {
+            if (item->window() && item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+    QString gatePage() const
+    {
+        QQuickItem *gate = page.page() ? page.page()->findChild<QQuickItem *>("root-gate") : nullptr;
+        return gate ? gate->property("page").toString() : QString();
+    }
+
+    PageHarness page{QSize(1100, 760)};
+    NativeWebSocketHost sockets{ChannelRegistry::instance()};
+};
+
+TEST_F(RootGatePageTest, SignInOpensTheShellAndSignOutReturnsToSignIn)
+{
+    page.service().accounts().createAccount("gate@example.cn", "pass-word-1", "门");
+    ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/app-test/RootGateInNavigator.qml"))))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return gatePage() == "sign-in"; })) << gatePage().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-email") != nullptr; }));
+
+    page.typeText(shown("auth-email")->property("input").value<QQuickItem *>(), "gate@example.cn");
+    page.typeText(shown("auth-password")->property("input").value<QQuickItem *>(), "pass-word-1");
+    page.click(shown("auth-submit"));
+    ASSERT_TRUE(page.waitUntil([&] { return shown("home-shell") != nullptr; }, 10000)) << gatePage().toStdString();
+    EXPECT_EQ(gatePage(), "shell");
+    EXPECT_EQ(shown("auth-email"), nullptr);
+
+    auto manager = page.container().read(sessionManagerProvider);
+    bool done = false;
+    [](std::shared_ptr<SessionManager> m, bool *flag) -> QCoro::Task<> {
+        co_await m->logout();
+        *flag = true;
+    }(manager, &done);
+    ASSERT_TRUE(page.waitUntil([&] { return done; }));
+    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-email") != nullptr; }));
+    EXPECT_EQ(gatePage(), "sign-in");
+    EXPECT_EQ(shown("home-shell"), nullptr);
+}
+
+} // namespace
+} // namespace orvane::test
