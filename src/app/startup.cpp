@@ -25,6 +25,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -88,6 +89,23 @@ void startupMark(const char *mark)
     std::fflush(stderr);
 }
 
+// Without a GPU render node, OpenGL would be emulated on the CPU (Mesa's
+// llvmpipe: tens of MiB of LLVM and a thread per core) only to draw flat 2D
+// scenes; Qt Quick's own software renderer draws them with less memory and
+// time. A backend the user chose through Qt's variables is kept.
+void chooseSceneGraphBackend()
+{
+#ifdef Q_OS_LINUX
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
+    if (!nodes.isEmpty())
+        return;
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    AppLogger::instance().info(QStringLiteral("未发现图形加速设备，使用软件渲染"));
+#endif
+}
+
 } // namespace
 
 int runClient(int argc, char **argv)
@@ -146,6 +164,7 @@ int runClient(int argc, char **argv)
     registerClientProviders(container.registry());
     // The look follows the appearance preferences from the first frame on.
     AppAppearance appearance(container);
+    chooseSceneGraphBackend();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
