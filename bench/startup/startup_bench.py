@@ -37,10 +37,17 @@ def pss_kib(pid):
 
 
 def run_one(name, argv, env, watcher, settle, home_template=None):
-    home = tempfile.mkdtemp(prefix=f"startup-{name}-")
     if home_template:
-        shutil.rmtree(home)
-        shutil.copytree(home_template, home, symlinks=True)
+        # The keychain keys a stored session by its file's path, so the HOME
+        # is laid anew at the template's own path (from a pristine copy).
+        home = home_template
+        pristine = home_template.rstrip("/") + ".pristine"
+        if not os.path.isdir(pristine):
+            shutil.copytree(home_template, pristine, symlinks=True)
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.copytree(pristine, home, symlinks=True)
+    else:
+        home = tempfile.mkdtemp(prefix=f"startup-{name}-")
     env = dict(env, HOME=home)
     for k in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
         env.pop(k, None)
@@ -68,7 +75,8 @@ def run_one(name, argv, env, watcher, settle, home_template=None):
         parts = line.split()
         if len(parts) == 3 and parts[0] == "orvane-startup":
             result["mark:" + parts[1]] = (int(parts[2]) - t0) / 1e6
-    shutil.rmtree(home, ignore_errors=True)
+    if not home_template:
+        shutil.rmtree(home, ignore_errors=True)
     return result
 
 
@@ -100,7 +108,7 @@ def main():
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--settle", type=float, default=3.0, help="seconds after the first frame before PSS is read")
     ap.add_argument("--display", default=":97")
-    ap.add_argument("--home-template", help="a HOME with a stored session and a warm offline cache")
+    ap.add_argument("--home-template", help="a HOME with a stored session and a warm offline cache (restored to its own path before each run)")
     ap.add_argument("--subjects", default="client,nheko,floor")
     args = ap.parse_args()
 
