@@ -36,6 +36,17 @@ def pss_kib(pid):
     return None
 
 
+def stop(proc):
+    """Ends the process (killed if it does not go within 10 s) and returns its stderr."""
+    proc.terminate()
+    try:
+        _, err = proc.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        _, err = proc.communicate()
+    return err
+
+
 def run_one(name, argv, env, watcher, settle, home_template=None):
     if home_template:
         # The keychain keys a stored session by its file's path, so the HOME
@@ -65,12 +76,7 @@ def run_one(name, argv, env, watcher, settle, home_template=None):
     watch.wait()
     time.sleep(settle)
     result["pss"] = pss_kib(proc.pid)
-    proc.terminate()
-    try:
-        _, err = proc.communicate(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        _, err = proc.communicate()
+    err = stop(proc)
     for line in (err or "").splitlines():
         parts = line.split()
         if len(parts) == 3 and parts[0] == "orvane-startup":
@@ -88,12 +94,7 @@ def loader_stats(argv, env):
     proc = subprocess.Popen(argv, env=dict(env, HOME=home, LD_DEBUG="statistics", QT_QPA_PLATFORM="offscreen"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     time.sleep(2.0)
-    proc.terminate()
-    try:
-        _, err = proc.communicate(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        _, err = proc.communicate()
+    err = stop(proc)
     shutil.rmtree(home, ignore_errors=True)
     total = None
     for line in err.splitlines():

@@ -16,17 +16,6 @@ class RootGatePageTest : public ::testing::Test {
 protected:
     void SetUp() override { registerClientProviders(page.container().registry()); }
 
-    // The item of that name on screen now (a replaced page may linger until deleted).
-    QQuickItem *shown(const QString &name) const
-    {
-        if (!page.page())
-            return nullptr;
-        for (QQuickItem *item : page.page()->findChildren<QQuickItem *>(name)) {
-            if (item->window() && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
     QString gatePage() const
     {
         QQuickItem *gate = page.page() ? page.page()->findChild<QQuickItem *>("root-gate") : nullptr;
@@ -43,14 +32,14 @@ TEST_F(RootGatePageTest, SignInOpensTheShellAndSignOutReturnsToSignIn)
     ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/app-test/RootGateInNavigator.qml"))))
         << page.loadErrors().toStdString();
     ASSERT_TRUE(page.waitUntil([&] { return gatePage() == "sign-in"; })) << gatePage().toStdString();
-    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-email") != nullptr; }));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }));
 
-    page.typeText(shown("auth-email")->property("input").value<QQuickItem *>(), "gate@example.cn");
-    page.typeText(shown("auth-password")->property("input").value<QQuickItem *>(), "pass-word-1");
-    page.click(shown("auth-submit"));
-    ASSERT_TRUE(page.waitUntil([&] { return shown("home-shell") != nullptr; }, 10000)) << gatePage().toStdString();
+    page.typeText(page.shown("auth-email")->property("input").value<QQuickItem *>(), "gate@example.cn");
+    page.typeText(page.shown("auth-password")->property("input").value<QQuickItem *>(), "pass-word-1");
+    page.click(page.shown("auth-submit"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000)) << gatePage().toStdString();
     EXPECT_EQ(gatePage(), "shell");
-    EXPECT_EQ(shown("auth-email"), nullptr);
+    EXPECT_EQ(page.shown("auth-email"), nullptr);
 
     auto manager = page.container().read(sessionManagerProvider);
     bool done = false;
@@ -59,9 +48,9 @@ TEST_F(RootGatePageTest, SignInOpensTheShellAndSignOutReturnsToSignIn)
         *flag = true;
     }(manager, &done);
     ASSERT_TRUE(page.waitUntil([&] { return done; }));
-    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-email") != nullptr; }));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }));
     EXPECT_EQ(gatePage(), "sign-in");
-    EXPECT_EQ(shown("home-shell"), nullptr);
+    EXPECT_EQ(page.shown("home-shell"), nullptr);
 }
 
 } // namespace

@@ -80,6 +80,26 @@ bool ensurePrivateDir(const QString &path, QString *error)
     return true;
 }
 
+bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sync)
+{
+    if (::fchmod(fd, 0600) != 0)
+        return false;
+    for (QByteArrayView part : parts) {
+        const char *p = part.data();
+        qsizetype left = part.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= n;
+        }
+    }
+    return !sync || ::fsync(fd) == 0;
+}
+
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync, QString *error)
 {
     const QString tmp = path + QStringLiteral(".tmp");
@@ -89,26 +109,7 @@ bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayVie
         setError(error, errnoText(QStringLiteral("open"), tmp));
         return false;
     }
-    // An older temporary file may have had other permissions.
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (QByteArrayView part : parts) {
-        const char *p = part.data();
-        qsizetype left = part.size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, size_t(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            p += n;
-            left -= n;
-        }
-    }
-    if (ok && sync)
-        ok = ::fsync(fd) == 0;
-    if (!ok) {
+    if (!writePrivateFd(fd, parts, sync)) {
         setError(error, errnoText(QStringLiteral("write"), tmp));
         ::close(fd);
         ::unlink(nativeTmp.constData());

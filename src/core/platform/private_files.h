@@ -27,6 +27,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 bool replaceFileViaTemp(const QString &path, std::initializer_list<QByteArrayView> parts, bool sync,
                         QString *error = nullptr);
 
+// Sets an open file to mode 600 (an older file of that name may have had
+// other permissions), writes the parts to it in order, retrying interrupted
+// writes, and with sync flushes it to disk. Returns false at the first step
+// that fails, leaving the reason in errno.
+bool writePrivateFd(int fd, std::initializer_list<QByteArrayView> parts, bool sync);
+
 // Sets owner-only permissions (0600 for files, 0700 for folders) on an existing path.
 bool restrictToOwner(const QString &path, QString *error = nullptr);
 

@@ -249,23 +249,7 @@ void replaceDurably(const QString &path, const QByteArray &bytes)
     const int fd = ::open(nativeTmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error(errnoText("open", tmp).toStdString());
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    bool ok = ::fchmod(fd, 0600) == 0;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (!ok) {
+    if (!writePrivateFd(fd, {QByteArrayView(bytes)}, true)) {
         error = errnoText("write", tmp);
         ::close(fd);
         ::unlink(nativeTmp.constData());

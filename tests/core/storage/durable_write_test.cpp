@@ -8,6 +8,11 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -77,4 +82,34 @@ TEST(DurableWrite, FolderIsSyncedAfterTheRename)
     }
     EXPECT_FALSE(fd.isEmpty()) << "the folder is not opened after the rename";
     EXPECT_TRUE(synced) << "the folder is not synced after the rename";
+}
+
+// The write step both the atomic writer and the preferences store use: the
+// parts land in order, the file ends owner-only whatever it was opened with,
+// and a descriptor that cannot be written is reported, not taken as written.
+TEST(DurableWrite, PrivateWriteSetsTheModeAndWritesEveryPart)
+{
+    TempHome home;
+    const QString path = home.path() + QStringLiteral("/parts.bin");
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray big(200 * 1024, 'x');
+    {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ::fchmod(fd, 0644);
+        EXPECT_TRUE(writePrivateFd(fd, {QByteArrayView("head:"), QByteArrayView(), QByteArrayView(big)}, true));
+        ::close(fd);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("head:") + big);
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const int readOnly = ::open(native.constData(), O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    EXPECT_FALSE(writePrivateFd(readOnly, {QByteArrayView("more")}, false));
+    EXPECT_EQ(errno, EBADF);
+    ::close(readOnly);
 }

@@ -123,6 +123,17 @@ QQuickItem *PageHarness::find(const QString &objectName) const
     return m_page ? m_page->findChild<QQuickItem *>(objectName) : nullptr;
 }
 
+QQuickItem *PageHarness::shown(const QString &objectName) const
+{
+    if (!m_page)
+        return nullptr;
+    for (QQuickItem *item : m_page->findChildren<QQuickItem *>(objectName)) {
+        if (item->window() && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
 bool PageHarness::waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs)
 {
     return waitUntil([&] { return object && object->property(property) == value; }, timeoutMs);

@@ -62,6 +62,9 @@ public:
 
     // The first item below the page with this objectName.
     QQuickItem *find(const QString &objectName) const;
+    // The item below the page with this objectName that is on screen now, in
+    // a window and visible (a view that was replaced may linger until deleted).
+    QQuickItem *shown(const QString &objectName) const;
     // Runs the event loop until obj's property equals value (real time).
     bool waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs = 5000);
     bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);

@@ -22,16 +22,6 @@
 
 namespace orvane {
 
-namespace {
-OrvanePromise *settledNone(QObject *parent)
-{
-    auto *promise = new OrvanePromise(parent);
-    promise->dismiss();
-    promise->deleteLater();
-    return promise;
-}
-} // namespace
-
 // The open routing's view of the shell.
 class HomeShellController::Opener final : public shell::OpenTarget {
 public:
@@ -317,10 +307,10 @@ OrvanePromise *HomeShellController::openTask(const QString &taskId, int tab)
 {
     SplitPaneController *split = splitFor(tab);
     if (!split || taskId.isEmpty())
-        return settledNone(this);
+        return OrvanePromise::dismissed(this);
     const QString key = QStringLiteral("task:") + taskId;
     if (split->selectedKey() == key && split->hasDetail())
-        return settledNone(this);
+        return OrvanePromise::dismissed(this);
     return split->openRoot(m_taskDetailPage, QStringLiteral("task-detail"), key, {{QStringLiteral("taskId"), taskId}});
 }
 
@@ -328,13 +318,13 @@ OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QSt
                                                   const QVariantMap &properties)
 {
     SplitPaneController *split = m_splits[size_t(m_currentTab)];
-    return split ? split->openRoot(page, name, key, properties) : settledNone(this);
+    return split ? split->openRoot(page, name, key, properties) : OrvanePromise::dismissed(this);
 }
 
 OrvanePromise *HomeShellController::publishTask()
 {
     if (!m_online)
-        return settledNone(this);
+        return OrvanePromise::dismissed(this);
     QVariantMap properties;
     if (m_currentSpace) {
         properties.insert(QStringLiteral("orvaneId"), m_currentSpace->id);

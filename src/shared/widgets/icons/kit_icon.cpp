@@ -1,9 +1,326 @@
 #include "shared/widgets/icons/kit_icon.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace orvane {
+
+namespace {
+
+// One icon: the width of its strokes and how it is drawn on the 24 × 24
+// grid. The painter comes with a round-capped pen of that width in the
+// icon's colour and no brush.
+struct Drawing {
+    double stroke;
+    void (*draw)(QPainter *p, const QColor &color);
+};
+
+// The kit's own icons.
+constexpr double kKitStroke = 2.0;
+
+void drawClose(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(6, 6), QPointF(18, 18));
+    p->drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void drawChevronRight(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{9, 5}, {16, 12}, {9, 19}}));
+}
+
+void drawBack(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{15, 5}, {8, 12}, {15, 19}}));
+}
+
+void drawCheck(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
+}
+
+void drawCopy(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(8, 8, 12, 12), 2.5, 2.5);
+    p->drawPolyline(QPolygonF({{16, 5}, {6.5, 5}, {4.5, 7}, {4.5, 16}}));
+}
+
+void drawRefresh(QPainter *p, const QColor &)
+{
+    // Three quarters of a circle with the arrowhead at its open end.
+    p->drawArc(QRectF(5, 5, 14, 14), 60 * 16, 270 * 16);
+    p->drawPolyline(QPolygonF({{15.5, 3.5}, {16.2, 6.9}, {12.8, 7.8}}));
+}
+
+void drawInfo(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    p->drawLine(QPointF(12, 11), QPointF(12, 16.5));
+    p->drawPoint(QPointF(12, 7.8));
+}
+
+void drawClock(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    p->drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14}}));
+}
+
+void drawBlocked(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    p->drawLine(QPointF(5.6, 18.4), QPointF(18.4, 5.6));
+}
+
+void drawCheckCircle(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    p->drawPolyline(QPolygonF({{8, 12.5}, {11, 15.5}, {16.5, 9}}));
+}
+
+void drawQuestion(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    QPainterPath q;
+    q.moveTo(9.5, 9.5);
+    q.cubicTo(9.5, 6.5, 14.5, 6.5, 14.5, 9.5);
+    q.cubicTo(14.5, 11.5, 12, 11.5, 12, 14);
+    p->drawPath(q);
+    p->drawPoint(QPointF(12, 17));
+}
+
+// Also the shell's heavier publish cross, at a wider stroke.
+void drawPlus(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(12, 5), QPointF(12, 19));
+    p->drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void drawMore(QPainter *p, const QColor &color)
+{
+    p->setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap));
+    for (double x : {6.0, 12.0, 18.0})
+        p->drawPoint(QPointF(x, 12));
+}
+
+void drawTrash(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(4.5, 7), QPointF(19.5, 7));
+    p->drawPolyline(QPolygonF({{6.5, 7}, {7.5, 19.5}, {16.5, 19.5}, {17.5, 7}}));
+    p->drawPolyline(QPolygonF({{9.5, 7}, {10, 4.5}, {14, 4.5}, {14.5, 7}}));
+}
+
+void drawShare(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{8, 8}, {12, 4}, {16, 8}}));
+    p->drawLine(QPointF(12, 4), QPointF(12, 15));
+    p->drawPolyline(QPolygonF({{6, 12}, {5, 12}, {5, 20}, {19, 20}, {19, 12}, {18, 12}}));
+}
+
+void drawSend(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{4, 11}, {20, 4}, {13, 20}, {11, 13}}));
+}
+
+void drawPlay(QPainter *p, const QColor &color)
+{
+    p->setBrush(color);
+    p->drawPolygon(QPolygonF({{8, 5}, {19, 12}, {8, 19}}));
+}
+
+void drawEdit(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{15, 5}, {19, 9}, {9, 19}, {5, 19}, {5, 15}}));
+}
+
+// The sign-in page's icons, at a lighter stroke.
+constexpr double kSignInStroke = 1.8;
+
+void drawEnvelopeOutline(QPainter *p)
+{
+    p->drawRoundedRect(QRectF(3, 5.5, 18, 13), 2.5, 2.5);
+    QPainterPath flap;
+    flap.moveTo(3.8, 7);
+    flap.lineTo(12, 13);
+    flap.lineTo(20.2, 7);
+    p->drawPath(flap);
+}
+
+void drawEnvelope(QPainter *p, const QColor &)
+{
+    drawEnvelopeOutline(p);
+}
+
+void drawEnvelopeUnread(QPainter *p, const QColor &color)
+{
+    drawEnvelopeOutline(p);
+    p->setBrush(color);
+    p->drawEllipse(QPointF(19.5, 5.5), 2.6, 2.6);
+}
+
+void drawLockReset(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(5, 10.5, 14, 10), 2.5, 2.5);
+    QPainterPath shackle;
+    shackle.moveTo(8, 10.5);
+    shackle.lineTo(8, 7.5);
+    shackle.arcTo(QRectF(8, 3.5, 8, 8), 180, -180);
+    shackle.lineTo(16, 10.5);
+    p->drawPath(shackle);
+    p->drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+}
+
+void drawEyeOutline(QPainter *p)
+{
+    QPainterPath eye;
+    eye.moveTo(2.5, 12);
+    eye.quadTo(12, 3, 21.5, 12);
+    eye.quadTo(12, 21, 2.5, 12);
+    p->drawPath(eye);
+    p->drawEllipse(QPointF(12, 12), 3, 3);
+}
+
+void drawEye(QPainter *p, const QColor &)
+{
+    drawEyeOutline(p);
+}
+
+void drawEyeOff(QPainter *p, const QColor &)
+{
+    drawEyeOutline(p);
+    p->drawLine(QPointF(4, 4), QPointF(20, 20));
+}
+
+void drawAt(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 3.6, 3.6);
+    QPainterPath ring;
+    ring.moveTo(15.6, 9);
+    ring.lineTo(15.6, 13.5);
+    ring.quadTo(15.6, 16, 18, 16);
+    ring.quadTo(21, 16, 21, 12);
+    ring.arcTo(QRectF(3, 3, 18, 18), 0, 300);
+    p->drawPath(ring);
+}
+
+// The home shell's icons.
+constexpr double kShellStroke = 1.9;
+constexpr double kPublishStroke = 2.4;
+
+void drawChecklist(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(4, 3.5, 16, 17), 3, 3);
+    p->drawPolyline(QPolygonF{{7.5, 9}, {9, 10.5}, {11.5, 8}});
+    p->drawLine(QPointF(13.5, 9.3), QPointF(17, 9.3));
+    p->drawPolyline(QPolygonF{{7.5, 15}, {9, 16.5}, {11.5, 14}});
+    p->drawLine(QPointF(13.5, 15.3), QPointF(17, 15.3));
+}
+
+void drawBook(QPainter *p, const QColor &)
+{
+    QPainterPath path;
+    path.moveTo(12, 6.5);
+    path.cubicTo(9.5, 4.8, 6, 4.5, 3, 5.2);
+    path.lineTo(3, 18.5);
+    path.cubicTo(6, 17.8, 9.5, 18.1, 12, 19.8);
+    path.cubicTo(14.5, 18.1, 18, 17.8, 21, 18.5);
+    path.lineTo(21, 5.2);
+    path.cubicTo(18, 4.5, 14.5, 4.8, 12, 6.5);
+    path.lineTo(12, 19.8);
+    p->drawPath(path);
+}
+
+void drawMail(QPainter *p, const QColor &color)
+{
+    p->drawRoundedRect(QRectF(3, 6, 16, 13), 2.5, 2.5);
+    p->drawPolyline(QPolygonF{{3.6, 7.2}, {11, 13}, {18.4, 7.2}});
+    p->setBrush(color);
+    p->setPen(Qt::NoPen);
+    p->drawEllipse(QPointF(19.5, 5.5), 2.6, 2.6);
+}
+
+void drawStore(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF{{4, 10.5}, {4, 20}, {20, 20}, {20, 10.5}});
+    QPainterPath awning;
+    awning.moveTo(3, 9);
+    awning.lineTo(5, 4);
+    awning.lineTo(19, 4);
+    awning.lineTo(21, 9);
+    awning.cubicTo(21, 11, 17.5, 11, 17.5, 9);
+    awning.cubicTo(17.5, 11, 14, 11, 14, 9);
+    awning.cubicTo(14, 11, 10, 11, 10, 9);
+    awning.cubicTo(10, 11, 6.5, 11, 6.5, 9);
+    awning.cubicTo(6.5, 11, 3, 11, 3, 9);
+    p->drawPath(awning);
+    p->drawRect(QRectF(9.5, 14, 5, 6));
+}
+
+void drawTerminal(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(3, 4.5, 18, 15), 3, 3);
+    p->drawPolyline(QPolygonF{{7, 9.5}, {10, 12}, {7, 14.5}});
+    p->drawLine(QPointF(12, 15), QPointF(16.5, 15));
+}
+
+void drawPalette(QPainter *p, const QColor &color)
+{
+    QPainterPath path;
+    path.moveTo(12, 3);
+    path.cubicTo(6.5, 3, 3, 7, 3, 12);
+    path.cubicTo(3, 17, 7, 21, 12, 21);
+    path.cubicTo(13.5, 21, 14, 19.8, 13.2, 18.6);
+    path.cubicTo(12.4, 17.3, 13.2, 16, 14.8, 16);
+    path.lineTo(17, 16);
+    path.cubicTo(19.5, 16, 21, 14.2, 21, 12);
+    path.cubicTo(21, 7, 17, 3, 12, 3);
+    p->drawPath(path);
+    p->setBrush(color);
+    p->setPen(Qt::NoPen);
+    for (const QPointF c : {QPointF(7.5, 11), QPointF(10, 7.3), QPointF(14.5, 7.3), QPointF(17, 10.8)})
+        p->drawEllipse(c, 1.3, 1.3);
+}
+
+const Drawing *drawingFor(const QString &name)
+{
+    static const QHash<QString, Drawing> drawings{
+        {QStringLiteral("close"), {kKitStroke, drawClose}},
+        {QStringLiteral("chevron-right"), {kKitStroke, drawChevronRight}},
+        {QStringLiteral("back"), {kKitStroke, drawBack}},
+        {QStringLiteral("check"), {kKitStroke, drawCheck}},
+        {QStringLiteral("copy"), {kKitStroke, drawCopy}},
+        {QStringLiteral("refresh"), {kKitStroke, drawRefresh}},
+        {QStringLiteral("info"), {kKitStroke, drawInfo}},
+        {QStringLiteral("clock"), {kKitStroke, drawClock}},
+        {QStringLiteral("blocked"), {kKitStroke, drawBlocked}},
+        {QStringLiteral("check-circle"), {kKitStroke, drawCheckCircle}},
+        {QStringLiteral("question"), {kKitStroke, drawQuestion}},
+        {QStringLiteral("plus"), {kKitStroke, drawPlus}},
+        {QStringLiteral("more"), {kKitStroke, drawMore}},
+        {QStringLiteral("trash"), {kKitStroke, drawTrash}},
+        {QStringLiteral("share"), {kKitStroke, drawShare}},
+        {QStringLiteral("send"), {kKitStroke, drawSend}},
+        {QStringLiteral("play"), {kKitStroke, drawPlay}},
+        {QStringLiteral("edit"), {kKitStroke, drawEdit}},
+        {QStringLiteral("envelope"), {kSignInStroke, drawEnvelope}},
+        {QStringLiteral("envelope-unread"), {kSignInStroke, drawEnvelopeUnread}},
+        {QStringLiteral("lock-reset"), {kSignInStroke, drawLockReset}},
+        {QStringLiteral("eye"), {kSignInStroke, drawEye}},
+        {QStringLiteral("eye-off"), {kSignInStroke, drawEyeOff}},
+        {QStringLiteral("at"), {kSignInStroke, drawAt}},
+        {QStringLiteral("checklist"), {kShellStroke, drawChecklist}},
+        {QStringLiteral("book"), {kShellStroke, drawBook}},
+        {QStringLiteral("mail"), {kShellStroke, drawMail}},
+        {QStringLiteral("store"), {kShellStroke, drawStore}},
+        {QStringLiteral("plus-bold"), {kPublishStroke, drawPlus}},
+        {QStringLiteral("terminal"), {kShellStroke, drawTerminal}},
+        {QStringLiteral("palette"), {kShellStroke, drawPalette}},
+    };
+    const auto it = drawings.constFind(name);
+    return it == drawings.constEnd() ? nullptr : &it.value();
+}
+
+} // namespace
 
 KitIcon::KitIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -43,74 +360,14 @@ void KitIcon::paint(QPainter *p)
 {
     p->setRenderHint(QPainter::Antialiasing);
     const double s = std::min(width(), height());
-    if (s <= 0)
+    const Drawing *drawing = drawingFor(m_name);
+    if (s <= 0 || !drawing)
         return;
     p->translate((width() - s) / 2, (height() - s) / 2);
-    p->scale(s / 24.0, s / 24.0); // drawn on a 24 × 24 grid
-    QPen pen(m_color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p->setPen(pen);
+    p->scale(s / 24.0, s / 24.0);
+    p->setPen(QPen(m_color, drawing->stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p->setBrush(Qt::NoBrush);
-    const QString &n = m_name;
-    if (n == QLatin1String("close")) {
-        p->drawLine(QPointF(6, 6), QPointF(18, 18));
-        p->drawLine(QPointF(18, 6), QPointF(6, 18));
-    } else if (n == QLatin1String("chevron-right")) {
-        p->drawPolyline(QPolygonF({{9, 5}, {16, 12}, {9, 19}}));
-    } else if (n == QLatin1String("back")) {
-        p->drawPolyline(QPolygonF({{15, 5}, {8, 12}, {15, 19}}));
-    } else if (n == QLatin1String("check")) {
-        p->drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19, 7}}));
-    } else if (n == QLatin1String("copy")) {
-        p->drawRoundedRect(QRectF(8, 8, 12, 12), 2.5, 2.5);
-        p->drawPolyline(QPolygonF({{16, 5}, {6.5, 5}, {4.5, 7}, {4.5, 16}}));
-    } else if (n == QLatin1String("refresh")) {
-        // Three quarters of a circle with the arrowhead at its open end.
-        p->drawArc(QRectF(5, 5, 14, 14), 60 * 16, 270 * 16);
-        p->drawPolyline(QPolygonF({{15.5, 3.5}, {16.2, 6.9}, {12.8, 7.8}}));
-    } else if (n == QLatin1String("info")) {
-        p->drawEllipse(QPointF(12, 12), 9, 9);
-        p->drawLine(QPointF(12, 11), QPointF(12, 16.5));
-        p->drawPoint(QPointF(12, 7.8));
-    } else if (n == QLatin1String("clock")) {
-        p->drawEllipse(QPointF(12, 12), 9, 9);
-        p->drawPolyline(QPolygonF({{12, 7}, {12, 12}, {15.5, 14}}));
-    } else if (n == QLatin1String("blocked")) {
-        p->drawEllipse(QPointF(12, 12), 9, 9);
-        p->drawLine(QPointF(5.6, 18.4), QPointF(18.4, 5.6));
-    } else if (n == QLatin1String("check-circle")) {
-        p->drawEllipse(QPointF(12, 12), 9, 9);
-        p->drawPolyline(QPolygonF({{8, 12.5}, {11, 15.5}, {16.5, 9}}));
-    } else if (n == QLatin1String("question")) {
-        p->drawEllipse(QPointF(12, 12), 9, 9);
-        QPainterPath q;
-        q.moveTo(9.5, 9.5);
-        q.cubicTo(9.5, 6.5, 14.5, 6.5, 14.5, 9.5);
-        q.cubicTo(14.5, 11.5, 12, 11.5, 12, 14);
-        p->drawPath(q);
-        p->drawPoint(QPointF(12, 17));
-    } else if (n == QLatin1String("plus")) {
-        p->drawLine(QPointF(12, 5), QPointF(12, 19));
-        p->drawLine(QPointF(5, 12), QPointF(19, 12));
-    } else if (n == QLatin1String("more")) {
-        p->setPen(QPen(m_color, 3.0, Qt::SolidLine, Qt::RoundCap));
-        for (double x : {6.0, 12.0, 18.0})
-            p->drawPoint(QPointF(x, 12));
-    } else if (n == QLatin1String("trash")) {
-        p->drawLine(QPointF(4.5, 7), QPointF(19.5, 7));
-        p->drawPolyline(QPolygonF({{6.5, 7}, {7.5, 19.5}, {16.5, 19.5}, {17.5, 7}}));
-        p->drawPolyline(QPolygonF({{9.5, 7}, {10, 4.5}, {14, 4.5}, {14.5, 7}}));
-    } else if (n == QLatin1String("share")) {
-        p->drawPolyline(QPolygonF({{8, 8}, {12, 4}, {16, 8}}));
-        p->drawLine(QPointF(12, 4), QPointF(12, 15));
-        p->drawPolyline(QPolygonF({{6, 12}, {5, 12}, {5, 20}, {19, 20}, {19, 12}, {18, 12}}));
-    } else if (n == QLatin1String("send")) {
-        p->drawPolygon(QPolygonF({{4, 11}, {20, 4}, {13, 20}, {11, 13}}));
-    } else if (n == QLatin1String("play")) {
-        p->setBrush(m_color);
-        p->drawPolygon(QPolygonF({{8, 5}, {19, 12}, {8, 19}}));
-    } else if (n == QLatin1String("edit")) {
-        p->drawPolygon(QPolygonF({{15, 5}, {19, 9}, {9, 19}, {5, 19}, {5, 15}}));
-    }
+    drawing->draw(p, m_color);
 }
 
 } // namespace orvane

@@ -6,15 +6,22 @@
 
 namespace orvane {
 
-// The kit's line icons, drawn as paths: close, chevron-right, check, back,
-// copy, info, clock, blocked, check-circle, question, plus, more, trash,
-// share, send, play, edit. Unknown names draw nothing.
+// The app's line icons, drawn as paths on a 24 × 24 grid scaled to the
+// smaller side of the item and centred in it. Unknown names draw nothing.
+//   kit:     close, chevron-right, back, check, copy, refresh, info, clock,
+//            blocked, check-circle, question, plus, more, trash, share, send,
+//            play, edit
+//   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
+//   shell:   checklist, book, mail (with an unread mark), store, plus-bold,
+//            terminal, palette
+// `size` is only the implicit size; an item given a width and height draws
+// its icon at that size.
 class KitIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(double size READ size WRITE setSize NOTIFY changed)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed FINAL)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed FINAL)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY changed FINAL)
 
 public:
     explicit KitIcon(QQuickItem *parent = nullptr);

@@ -16,6 +16,14 @@ void OrvanePromise::dismiss()
     settle(QVariant(), false);
 }
 
+OrvanePromise *OrvanePromise::dismissed(QObject *parent)
+{
+    auto *promise = new OrvanePromise(parent);
+    promise->dismiss();
+    promise->deleteLater();
+    return promise;
+}
+
 void OrvanePromise::settle(const QVariant &value, bool decided)
 {
     if (m_settled)

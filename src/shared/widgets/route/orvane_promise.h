@@ -31,6 +31,9 @@ public:
     void resolve(const QVariant &value);
     // Completes without a decision.
     void dismiss();
+    // A promise already completed without a decision, for a request that
+    // opened nothing; deleted once the event loop runs again.
+    static OrvanePromise *dismissed(QObject *parent);
 
     Q_INVOKABLE void then(const QJSValue &fn);
 

@@ -28,25 +28,14 @@ protected:
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
         return root;
     }
-    // The item of that name on screen now (views that were replaced may linger until deleted).
-    QQuickItem *shown(const QString &name) const
-    {
-        if (!page.page())
-            return nullptr;
-        for (QQuickItem *item : page.page()->findChildren<QQuickItem *>(name)) {
-            if (item->window() && item->isVisible())
-                return item;
-        }
-        return nullptr;
-    }
     QQuickItem *input(const char *field)
     {
-        QQuickItem *f = shown(field);
+        QQuickItem *f = page.shown(field);
         return f ? f->property("input").value<QQuickItem *>() : nullptr;
     }
     QString message(const char *field)
     {
-        QQuickItem *m = shown(QString(field) + "-message");
+        QQuickItem *m = page.shown(QString(field) + "-message");
         return m && m->isVisible() ? m->property("text").toString() : QString();
     }
     QList<bool> secureCalls() const
@@ -64,16 +53,16 @@ protected:
 TEST_F(AuthPageTest, RegisteringWithBadInputShowsTheThreeMessagesAndSendsNothing)
 {
     ASSERT_TRUE(load());
-    page.click(shown("auth-mode-register"));
+    page.click(page.shown("auth-mode-register"));
     auto *controller = page.page()->property("controller").value<identity::AuthPageController *>();
     ASSERT_TRUE(controller);
     EXPECT_TRUE(controller->registerMode());
-    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-display-name")->isVisible(); }));
-    EXPECT_EQ(shown("auth-submit")->property("shownText").toString(), "创建账号");
-    EXPECT_TRUE(shown("auth-legal-consent")->isVisible());
-    page.typeText(shown("auth-email"), "no-at-sign");
-    page.typeText(shown("auth-password"), "seven77");
-    page.click(shown("auth-submit"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-display-name")->isVisible(); }));
+    EXPECT_EQ(page.shown("auth-submit")->property("shownText").toString(), "创建账号");
+    EXPECT_TRUE(page.shown("auth-legal-consent")->isVisible());
+    page.typeText(page.shown("auth-email"), "no-at-sign");
+    page.typeText(page.shown("auth-password"), "seven77");
+    page.click(page.shown("auth-submit"));
 
     ASSERT_TRUE(page.waitUntil([&] { return !message("auth-email").isEmpty(); }));
     EXPECT_EQ(message("auth-email"), "请输入有效的邮箱地址。");
@@ -86,14 +75,14 @@ TEST_F(AuthPageTest, TabGoesFromEmailToPasswordToSubmitAndEnterSignsIn)
 {
     page.service().accounts().createAccount("tab@example.cn", "pass-word-1", "键盘");
     ASSERT_TRUE(load());
-    page.typeText(shown("auth-email"), "tab@example.cn");
+    page.typeText(page.shown("auth-email"), "tab@example.cn");
     ASSERT_TRUE(input("auth-email")->hasActiveFocus());
     page.pressKey(Qt::Key_Tab);
     EXPECT_TRUE(input("auth-password")->hasActiveFocus());
     page.pressKey(Qt::Key_Tab);
-    EXPECT_TRUE(shown("auth-submit")->hasActiveFocus());
+    EXPECT_TRUE(page.shown("auth-submit")->hasActiveFocus());
 
-    page.typeText(shown("auth-password"), "pass-word-1");
+    page.typeText(page.shown("auth-password"), "pass-word-1");
     page.pressKey(Qt::Key_Return);
     EXPECT_TRUE(page.waitUntil([&] { return page.container().read(sessionUserIdProvider)->has_value(); }));
     EXPECT_EQ(page.service().requestCount("/auth/login"), 1);
@@ -124,7 +113,7 @@ TEST_F(AuthPageTest, SecureEntryIsAskedForExactlyWhileAPasswordFieldHasFocus)
 TEST_F(AuthPageTest, APasswordFieldDropsSpacesAndChineseAndShowsItsHint)
 {
     ASSERT_TRUE(load());
-    page.typeText(shown("auth-password"), QString::fromUtf8("abc 中"));
+    page.typeText(page.shown("auth-password"), QString::fromUtf8("abc 中"));
     QQuickItem *field = input("auth-password");
     EXPECT_EQ(field->property("text").toString(), "abc");
     EXPECT_EQ(field->property("cursorPosition").toInt(), 3);
@@ -139,28 +128,28 @@ TEST_F(AuthPageTest, AnUnverifiedAccountOpensTheVerificationViewAndTheWideLayout
     page.service().accounts().createAccount("late@example.cn", "pass-word-1", "迟", false);
     page.service().accounts().startVerification("late@example.cn");
     ASSERT_TRUE(load());
-    EXPECT_FALSE(shown("desktop-auth-split-card"));
-    page.typeText(shown("auth-email"), "late@example.cn");
-    page.typeText(shown("auth-password"), "pass-word-1");
-    page.click(shown("auth-submit"));
-    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-verify") != nullptr; }));
-    EXPECT_FALSE(shown("auth-main"));
-    EXPECT_EQ(shown("auth-resend")->property("enabledState").toBool(), true);
+    EXPECT_FALSE(page.shown("desktop-auth-split-card"));
+    page.typeText(page.shown("auth-email"), "late@example.cn");
+    page.typeText(page.shown("auth-password"), "pass-word-1");
+    page.click(page.shown("auth-submit"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-verify") != nullptr; }));
+    EXPECT_FALSE(page.shown("auth-main"));
+    EXPECT_EQ(page.shown("auth-resend")->property("enabledState").toBool(), true);
     EXPECT_EQ(input("auth-verification-code")->property("text").toString(), "");
 
     page.resize(QSize(820, 700));
-    ASSERT_TRUE(page.waitUntil([&] { return shown("desktop-auth-split-card") != nullptr; }));
-    EXPECT_TRUE(shown("auth-verify")) << "the view survives the change of layout";
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("desktop-auth-split-card") != nullptr; }));
+    EXPECT_TRUE(page.shown("auth-verify")) << "the view survives the change of layout";
     page.resize(QSize(819, 700));
-    EXPECT_TRUE(page.waitUntil([&] { return shown("desktop-auth-split-card") == nullptr; }));
+    EXPECT_TRUE(page.waitUntil([&] { return page.shown("desktop-auth-split-card") == nullptr; }));
 }
 
 TEST_F(AuthPageTest, AFocusedFieldLowDownIsScrolledIntoView)
 {
     page.resize(QSize(420, 420));
     ASSERT_TRUE(load());
-    page.click(shown("auth-mode-register"));
-    QQuickItem *scroll = shown("auth-scroll");
+    page.click(page.shown("auth-mode-register"));
+    QQuickItem *scroll = page.shown("auth-scroll");
     ASSERT_TRUE(scroll);
     ASSERT_TRUE(page.waitUntil([&] { return scroll->property("contentHeight").toDouble() > 600; }));
     EXPECT_DOUBLE_EQ(scroll->property("contentY").toDouble(), 0);

@@ -256,6 +256,18 @@ void AuthPageController::showEmailNotVerified(const ApiException &error)
     toastError(QStringLiteral("邮箱尚未验证，已为你打开验证页。"));
 }
 
+void AuthPageController::keepServiceFailure(std::exception_ptr failure, std::exception_ptr AuthPageState::*field)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        update([&](AuthPageState &s) { s.*field = failure; });
+    } catch (...) {
+        reportUncaughtAsyncError(failure);
+        OrvaneToast::error(failure);
+    }
+}
+
 void AuthPageController::openForgot()
 {
     cancelCountdown();
@@ -359,15 +371,7 @@ QCoro::Task<> AuthPageController::runResend(QString email)
         self->update([](AuthPageState &s) { s.deliveryFailed = false; });
         self->startResendCountdown(clampResendSeconds(answer.resendAfterSeconds));
     } else {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiException &) {
-            self->update([&](AuthPageState &s) { s.verificationError = failure; });
-        } catch (...) {
-            // Not a service failure: logged as uncaught and shown, with the flag cleared below.
-            reportUncaughtAsyncError(failure);
-            OrvaneToast::error(failure);
-        }
+        self->keepServiceFailure(failure, &AuthPageState::verificationError);
     }
     self->update([](AuthPageState &s) { s.resending = false; });
 }
@@ -434,14 +438,7 @@ QCoro::Task<> AuthPageController::runSendReset(QString email, bool resend)
         toastNote(resend ? QStringLiteral("如该邮箱存在，重置码已重新发送。")
                          : QStringLiteral("如该邮箱存在，重置码已发送，请查收。"));
     } else {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiException &) {
-            self->update([&](AuthPageState &s) { s.resetError = failure; });
-        } catch (...) {
-            reportUncaughtAsyncError(failure);
-            OrvaneToast::error(failure);
-        }
+        self->keepServiceFailure(failure, &AuthPageState::resetError);
     }
     self->update([resend](AuthPageState &s) {
         if (resend)
@@ -498,14 +495,7 @@ QCoro::Task<> AuthPageController::runSubmitReset(QString code, QString email, QS
         });
         toastNote(QStringLiteral("密码已重置，请使用新密码登录。"));
     } else {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiException &) {
-            self->update([&](AuthPageState &s) { s.resetError = failure; });
-        } catch (...) {
-            reportUncaughtAsyncError(failure);
-            OrvaneToast::error(failure);
-        }
+        self->keepServiceFailure(failure, &AuthPageState::resetError);
     }
     self->update([](AuthPageState &s) { s.resetBusy = false; });
 }

@@ -137,6 +137,9 @@ private:
     void cancelCountdown();
     void onCountdownTick();
     void showEmailNotVerified(const ApiException &error);
+    // A refusal from the service is kept in `field` for the page to show; any
+    // other failure is a fault: logged as uncaught and shown as an error toast.
+    void keepServiceFailure(std::exception_ptr failure, std::exception_ptr AuthPageState::*field);
 
     QCoro::Task<> runSubmit(AuthMode mode, QString displayName, QString email, QString password);
     QCoro::Task<> runVerify(QString code, QString email);

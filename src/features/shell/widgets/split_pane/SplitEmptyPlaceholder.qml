@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
-import Orvane.Shell
+import Orvane.Widgets
 
 // What an empty wide detail pane shows.
 Item {
@@ -22,7 +22,7 @@ Item {
             color: Qt.alpha(Tokens.palette.card, 0.78)
             border.width: 1
             border.color: Qt.alpha(Tokens.palette.border, 0.7)
-            ShellGlyph {
+            KitIcon {
                 anchors.centerIn: parent
                 width: 28
                 height: 28

@@ -8,16 +8,6 @@
 
 namespace orvane {
 
-namespace {
-OrvanePromise *dismissed(QObject *parent)
-{
-    auto *promise = new OrvanePromise(parent);
-    promise->dismiss();
-    promise->deleteLater();
-    return promise;
-}
-} // namespace
-
 SplitPaneController::SplitPaneController(const QString &tabId, QObject *parent) : QObject(parent), m_tabId(tabId) {}
 
 SplitPaneController::~SplitPaneController()
@@ -111,14 +101,14 @@ OrvanePromise *SplitPaneController::openRoot(QQmlComponent *page, const QString 
 {
     OrvaneNavigator *navigator = m_navigator;
     if (!navigator || !page)
-        return dismissed(this);
+        return OrvanePromise::dismissed(this);
     // Replacing the stack would drop unsaved input: the page that refuses to
     // leave asks its question, and nothing opens.
     for (int i = navigator->depth() - 1; i >= 1; --i) {
         OrvaneRoute *route = navigator->routeAt(i);
         if (route && route->popRefused()) {
             route->reportRefusal(QVariant());
-            return dismissed(this);
+            return OrvanePromise::dismissed(this);
         }
     }
     m_suppressed = true;
@@ -192,7 +182,7 @@ OrvanePromise *SplitPaneScope::openDetail(QQuickItem *context, QQmlComponent *pa
             return controller->openRoot(page, name, key, properties);
     if (OrvaneNavigator *navigator = OrvaneNavigator::of(context))
         return navigator->orvaneRoute(page, name, properties);
-    return dismissed(context);
+    return OrvanePromise::dismissed(context);
 }
 
 bool SplitPanes::isSelected(QQuickItem *item, const QString &key) const

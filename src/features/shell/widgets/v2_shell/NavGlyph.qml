@@ -2,16 +2,16 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
-import Orvane.Shell
+import Orvane.Widgets
 
 // A tab icon: its colour follows the selection; a glyph built selected pops once.
-ShellGlyph {
+KitIcon {
     id: glyph
     property string icon: ""
     property bool selected: false
-    property real size: 21
     property color baseColor: Tokens.palette.muted
     property color selectedColor: Tokens.palette.accent
+    size: 21
     width: size
     height: size
     name: icon

@@ -201,12 +201,12 @@ Item {
                 shadowBlur: crest.pressed ? 6 : 14
                 shadowOffset: Qt.point(0, crest.pressed ? 2 : 5)
             }
-            ShellGlyph {
+            KitIcon {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: -7
                 width: 25
                 height: 25
-                name: "plus"
+                name: "plus-bold"
                 color: "white"
                 rotation: crest.pressed ? 45 : 0
                 Behavior on rotation { NumberAnimation { duration: 200 } }

@@ -100,12 +100,12 @@ Rectangle {
                 shadowBlur: 10
                 shadowOffset: Qt.point(0, 4)
             }
-            ShellGlyph {
+            KitIcon {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: -6
                 width: 23
                 height: 23
-                name: "plus"
+                name: "plus-bold"
                 color: "white"
             }
             Rectangle {
@@ -206,7 +206,7 @@ Rectangle {
             Keys.onSpacePressed: rail.openLocalHost()
             border.width: activeFocus ? 2 : 0
             border.color: Tokens.palette.accent
-            ShellGlyph {
+            KitIcon {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
@@ -254,7 +254,7 @@ Rectangle {
             Keys.onSpacePressed: rail.openAppearance()
             border.width: activeFocus ? 2 : 0
             border.color: Tokens.palette.accent
-            ShellGlyph {
+            KitIcon {
                 anchors.centerIn: parent
                 width: 20
                 height: 20

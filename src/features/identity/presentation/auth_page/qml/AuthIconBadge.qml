@@ -1,6 +1,6 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Identity
+import Orvane.Widgets
 
 // A round badge with a line icon over a faint fill of its colour.
 Rectangle {
@@ -14,7 +14,7 @@ Rectangle {
     radius: 22
     color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, Tokens.isDark ? 0.18 : 0.10)
 
-    AuthGlyph {
+    KitIcon {
         anchors.centerIn: parent
         name: root.icon
         width: 21

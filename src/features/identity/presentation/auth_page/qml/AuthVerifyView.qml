@@ -35,7 +35,7 @@ Column {
     }
 
     AuthIconBadge {
-        icon: "mail-unread"
+        icon: "envelope-unread"
         Accessible.ignored: true
     }
     Text {
@@ -69,10 +69,10 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             x: 12
             spacing: 8
-            AuthGlyph {
+            KitIcon {
                 width: 18
                 height: 18
-                name: "mail"
+                name: "envelope"
                 color: Tokens.palette.danger
             }
             Text {
@@ -93,7 +93,7 @@ Column {
         color: Tokens.palette.fill
         Accessible.role: Accessible.StaticText
         Accessible.name: root.controller.verificationEmail
-        AuthGlyph {
+        KitIcon {
             id: atGlyph
             x: 12
             anchors.verticalCenter: parent.verticalCenter

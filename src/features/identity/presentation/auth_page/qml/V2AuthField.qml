@@ -166,7 +166,7 @@ FocusScope {
                     border.width: suffixLoader.activeFocus ? 2 : 0
                     border.color: Tokens.palette.accent
                 }
-                AuthGlyph {
+                KitIcon {
                     anchors.centerIn: parent
                     width: 20
                     height: 20

@@ -1,0 +1,104 @@
+// The line icons: every name in the set draws, in its colour, inside the
+// square it is centred in; unknown names draw nothing.
+#include "shared/widgets/icons/kit_icon.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+// The painted pixels of `name` on an item of the given size.
+struct Painted {
+    int count = 0;
+    QRect bounds;
+    bool onlyColour = true; // of the pixels fully covered, give or take rounding
+};
+
+Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 120, 220))
+{
+    KitIcon icon;
+    icon.setSize(18);
+    icon.setWidth(size.width());
+    icon.setHeight(size.height());
+    icon.setName(name);
+    icon.setColor(colour);
+    QImage image(size.toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        icon.paint(&p);
+    }
+    Painted out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 0)
+                continue;
+            ++out.count;
+            out.bounds |= QRect(x, y, 1, 1);
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+            if (c.alpha() == 255 &&
+                !(near(c.red(), colour.red()) && near(c.green(), colour.green()) && near(c.blue(), colour.blue())))
+                out.onlyColour = false;
+        }
+    }
+    return out;
+}
+
+TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
+{
+    // The kit's, the sign-in page's and the home shell's (whose tab names
+    // come from the shell controller: checklist, book, mail, store).
+    const char *names[] = {"close",      "chevron-right", "back",    "check",     "copy",
+                           "refresh",    "info",          "clock",   "blocked",   "check-circle",
+                           "question",   "plus",          "more",    "trash",     "share",
+                           "send",       "play",          "edit",    "envelope",  "envelope-unread",
+                           "lock-reset", "eye",           "eye-off", "at",        "checklist",
+                           "book",       "mail",          "store",   "plus-bold", "terminal",
+                           "palette"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const Painted square = paintIcon(QString::fromLatin1(name), {48, 48});
+        EXPECT_GT(square.count, 40);
+        EXPECT_TRUE(square.onlyColour);
+        // On a wide item the icon keeps its proportions, in the middle square.
+        const Painted wide = paintIcon(QString::fromLatin1(name), {144, 48});
+        EXPECT_EQ(wide.count, square.count);
+        EXPECT_EQ(wide.bounds, square.bounds.translated(48, 0));
+    }
+}
+
+TEST(KitIconTest, UnknownNamesAndEmptyItemsDrawNothing)
+{
+    EXPECT_EQ(paintIcon(QString(), {48, 48}).count, 0);
+    EXPECT_EQ(paintIcon(QStringLiteral("no-such-icon"), {48, 48}).count, 0);
+    EXPECT_EQ(paintIcon(QStringLiteral("Mail"), {48, 48}).count, 0);
+}
+
+TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
+{
+    // The shell's publish cross is the kit's plus at a heavier stroke.
+    const Painted plus = paintIcon(QStringLiteral("plus"), {48, 48});
+    const Painted bold = paintIcon(QStringLiteral("plus-bold"), {48, 48});
+    EXPECT_GT(bold.count, plus.count);
+    EXPECT_TRUE(bold.bounds.contains(plus.bounds));
+    // The unread mark is what sets the two envelopes apart.
+    const Painted envelope = paintIcon(QStringLiteral("envelope"), {48, 48});
+    const Painted unread = paintIcon(QStringLiteral("envelope-unread"), {48, 48});
+    EXPECT_GT(unread.count, envelope.count);
+}
+
+TEST(KitIconTest, SizeIsTheImplicitSize)
+{
+    KitIcon icon;
+    EXPECT_EQ(icon.implicitWidth(), 18);
+    icon.setSize(25);
+    EXPECT_EQ(icon.implicitWidth(), 25);
+    EXPECT_EQ(icon.implicitHeight(), 25);
+}
+
+} // namespace
+} // namespace orvane
