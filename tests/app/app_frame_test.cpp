@@ -117,8 +117,11 @@ TEST_F(AppLayersTest, TappingTheTermsInRegistrationOpensTheDocument)
     EXPECT_EQ(body->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_EQ(body->property("text").toString(), appframe::legalDocument(QStringLiteral("terms"))->body);
 
+    page.waitUntil([] { return false; }, 400); // the page has settled
     root()->pop();
-    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] { return shown("legal-document-page") == nullptr; }))
+        << "the document leaves on back";
+    EXPECT_EQ(root()->depth(), 1);
     page.click(shown("auth-legal-privacy"));
     ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
     EXPECT_EQ(root()->currentRoute()->name(), u"legal-privacy");
