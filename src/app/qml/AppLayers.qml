@@ -6,7 +6,7 @@ import Orvane.App
 // The layers around every page, from the outside in: the backdrop that
 // paints the palette background once for the whole app, the in-app banner
 // host, then the root navigator whose first page is the gate.
-Item {
+FocusScope {
     id: layers
     objectName: "app-layers"
     readonly property OrvaneNavigator navigator: rootNavigator
