@@ -1,12 +1,9 @@
 import QtQuick
 import QtQuick.Window
 import Orvane.Design
-import Orvane.Widgets
 import Orvane.App
 
-// The window, and the layers around every page, from the outside in: the
-// backdrop that paints the palette background once for the whole app, the
-// in-app banner host, then the root navigator whose first page is the gate.
+// The window around the app's layers.
 Window {
     id: root
     width: 1100
@@ -17,23 +14,8 @@ Window {
     title: "岚驿"
     color: Tokens.palette.background
 
-    OrvaneBackdrop {
+    AppLayers {
         anchors.fill: parent
-        ocean: false
-
-        NotificationBannerHost {
-            anchors.fill: parent
-
-            OrvaneNavigator {
-                id: rootNavigator
-                objectName: "root-navigator"
-                anchors.fill: parent
-                focus: true
-                initialName: "root"
-                initialPage: Component {
-                    RootGate {}
-                }
-            }
-        }
+        focus: true
     }
 }

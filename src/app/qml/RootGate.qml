@@ -31,7 +31,15 @@ Item {
     }
     Component {
         id: signInPage
-        AuthPage {}
+        AuthPage {
+            onLegalDocumentRequested: function (documentId) {
+                AppFrame.openLegalDocument(gate, legalDocumentPage, documentId)
+            }
+        }
+    }
+    Component {
+        id: legalDocumentPage
+        LegalDocumentPage {}
     }
     Component {
         id: shellPage

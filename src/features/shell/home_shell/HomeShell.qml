@@ -59,95 +59,109 @@ Item {
             onOpenAppearance: shell.controller.openAppearance()
         }
 
+        // Right of the rail: the body in the page frame of the layout, and
+        // the bottom bar floating over it on narrow windows.
         Item {
-            id: body
-            objectName: "shell-body"
+            id: area
             x: shell.controller.wide ? rail.width : 0
             width: parent.width - x
             height: parent.height
 
-            SplitPaneTab {
-                objectName: "split-tab-0"
-                width: body.width
-                height: body.height
-                visible: shell.controller.currentTab === 0
-                enabled: visible
-                controller: shell.controller.splitFor(0)
-                wide: shell.controller.wide
-                masterWidth: shell.controller.masterWidth
-                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
-                emptyIcon: "checklist"
-                emptyTitle: "选择一条任务"
-                emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
-                TaskPlazaPage {
-                    anchors.fill: parent
-                    spaceName: shell.controller.currentSpaceName
-                    hasSpace: shell.controller.hasCurrentSpace
-                    rows: shell.controller.plazaRows
-                    onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-                    onGoToSpaces: shell.controller.switchTab(3)
-                    onPublish: shell.controller.publishTask()
+            Item {
+                id: body
+                objectName: "shell-body"
+                readonly property rect frame: ShellLayout.bodyRect(area.width, area.height, shell.controller.wide,
+                                                                   shell.controller.currentHasDetail,
+                                                                   KitRules.keyboardHeight)
+                x: frame.x
+                y: frame.y
+                width: frame.width
+                height: frame.height
+
+                SplitPaneTab {
+                    objectName: "split-tab-0"
+                    width: body.width
+                    height: body.height
+                    visible: shell.controller.currentTab === 0
+                    enabled: visible
+                    controller: shell.controller.splitFor(0)
+                    wide: shell.controller.wide
+                    masterWidth: shell.controller.masterWidth
+                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                    emptyIcon: "checklist"
+                    emptyTitle: "选择一条任务"
+                    emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
+                    TaskPlazaPage {
+                        anchors.fill: parent
+                        spaceName: shell.controller.currentSpaceName
+                        hasSpace: shell.controller.hasCurrentSpace
+                        rows: shell.controller.plazaRows
+                        onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+                        onGoToSpaces: shell.controller.switchTab(3)
+                        onPublish: shell.controller.publishTask()
+                    }
                 }
-            }
-            SplitPaneTab {
-                objectName: "split-tab-1"
-                width: body.width
-                height: body.height
-                visible: shell.controller.currentTab === 1
-                enabled: visible
-                controller: shell.controller.splitFor(1)
-                wide: shell.controller.wide
-                masterWidth: shell.controller.masterWidth
-                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
-                emptyIcon: "book"
-                emptyTitle: "选择一份蓝图"
-                emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
-                BlueprintLibraryPage {
-                    anchors.fill: parent
-                    spaceName: shell.controller.currentSpaceName
-                    hasSpace: shell.controller.hasCurrentSpace
-                    onGoToSpaces: shell.controller.switchTab(3)
+                SplitPaneTab {
+                    objectName: "split-tab-1"
+                    width: body.width
+                    height: body.height
+                    visible: shell.controller.currentTab === 1
+                    enabled: visible
+                    controller: shell.controller.splitFor(1)
+                    wide: shell.controller.wide
+                    masterWidth: shell.controller.masterWidth
+                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                    emptyIcon: "book"
+                    emptyTitle: "选择一份蓝图"
+                    emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
+                    BlueprintLibraryPage {
+                        anchors.fill: parent
+                        spaceName: shell.controller.currentSpaceName
+                        hasSpace: shell.controller.hasCurrentSpace
+                        onGoToSpaces: shell.controller.switchTab(3)
+                    }
                 }
-            }
-            SplitPaneTab {
-                objectName: "split-tab-2"
-                width: body.width
-                height: body.height
-                visible: shell.controller.currentTab === 2
-                enabled: visible
-                controller: shell.controller.splitFor(2)
-                wide: shell.controller.wide
-                masterWidth: shell.controller.masterWidth
-                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
-                emptyIcon: "mail"
-                emptyTitle: "选择一段信笺"
-                emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
-                MessagesTab {
-                    anchors.fill: parent
-                    segment: shell.controller.messagesSegment
-                    onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
+                SplitPaneTab {
+                    objectName: "split-tab-2"
+                    width: body.width
+                    height: body.height
+                    visible: shell.controller.currentTab === 2
+                    enabled: visible
+                    controller: shell.controller.splitFor(2)
+                    wide: shell.controller.wide
+                    masterWidth: shell.controller.masterWidth
+                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                    emptyIcon: "mail"
+                    emptyTitle: "选择一段信笺"
+                    emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
+                    MessagesTab {
+                        anchors.fill: parent
+                        segment: shell.controller.messagesSegment
+                        onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
+                    }
                 }
-            }
-            SplitPaneTab {
-                objectName: "split-tab-3"
-                width: body.width
-                height: body.height
-                visible: shell.controller.currentTab === 3
-                enabled: visible
-                controller: shell.controller.splitFor(3)
-                wide: shell.controller.wide
-                masterWidth: shell.controller.masterWidth
-                onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
-                emptyIcon: "store"
-                emptyTitle: "岚驿管理与偏好"
-                emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
-                OrvaneListPage {
-                    anchors.fill: parent
-                    spaces: shell.controller.spaces
-                    userName: shell.controller.userName
-                    onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
-                    onLogout: shell.controller.logout()
+                SplitPaneTab {
+                    objectName: "split-tab-3"
+                    width: body.width
+                    height: body.height
+                    visible: shell.controller.currentTab === 3
+                    enabled: visible
+                    controller: shell.controller.splitFor(3)
+                    wide: shell.controller.wide
+                    masterWidth: shell.controller.masterWidth
+                    onMasterWidthRequested: function (w) { shell.controller.setMasterWidth(w) }
+                    emptyIcon: "store"
+                    emptyTitle: "岚驿管理与偏好"
+                    emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
+                    OrvaneListPage {
+                        anchors.fill: parent
+                        spaces: shell.controller.spaces
+                        userName: shell.controller.userName
+                        onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
+                        onLogout: shell.controller.logout()
+                    }
                 }
+
             }
 
             V2BottomNav {

@@ -9,6 +9,8 @@ Item {
     id: host
     property real topInset: 0
     default property alias content: page.data
+    // The open-task action: a task banner was tapped.
+    signal taskBannerTapped(string taskId)
 
     Component.onCompleted: OrvaneToast.attachAsHost()
     Component.onDestruction: OrvaneToast.detachAsHost()

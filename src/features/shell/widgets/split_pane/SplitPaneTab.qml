@@ -54,7 +54,8 @@ SplitPaneScope {
         }
     }
 
-    Item {
+    // Arrow keys move the focus within the pane and stop at its edges.
+    PaneFocusScope {
         id: detailPane
         objectName: "split-detail"
         x: tab.wide ? tab.shownMasterWidth : 0

@@ -127,12 +127,26 @@ Item {
                         selected: entry.isSelected
                         selectedColor: "white"
                     }
-                    OrvaneBadge {
-                        x: glyph.x + glyph.width + 11 - width / 2
-                        y: glyph.y - 7
-                        count: entry.badge
-                        size: 16
-                        maxShown: 9
+                    // Pops in again whenever the count changes.
+                    PopIn {
+                        id: badgePop
+                        objectName: "bottom-entry-badge-" + entry.index
+                        readonly property rect box: NavRules.entryBadgeRect(Qt.rect(glyph.x, glyph.y, glyph.width,
+                                                                                    glyph.height),
+                                                                            badge.width, badge.height)
+                        visible: entry.badge > 0
+                        x: box.x
+                        y: box.y
+                        width: box.width
+                        height: box.height
+                        from: 0.6
+                        trigger: entry.badge
+                        OrvaneBadge {
+                            id: badge
+                            count: entry.badge
+                            size: 16
+                            maxShown: 9
+                        }
                     }
                     Text {
                         y: 8 + 32 + 3

@@ -45,6 +45,11 @@ QRectF pillRect(double centre, double base, double stretch, double barWidth)
     return {left, (pillHeight - height) / 2 + 8, width, height};
 }
 
+QRectF entryBadgeRect(const QRectF &glyph, double badgeWidth, double badgeHeight)
+{
+    return {glyph.right() + 11 - badgeWidth, glyph.top() - 7, badgeWidth, badgeHeight};
+}
+
 QString badgeText(int count, int maxShown)
 {
     return formrules::badgeLabel(count, maxShown);

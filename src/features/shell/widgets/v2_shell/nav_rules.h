@@ -27,6 +27,10 @@ double pillStretch(double from, double to, double t);
 // never closer than 4 px to either end.
 QRectF pillRect(double centre, double base, double stretch, double barWidth);
 
+// The bottom entry's badge: its top 7 px above the glyph's top edge and its
+// right edge 11 px right of the glyph's right edge, whatever its width.
+QRectF entryBadgeRect(const QRectF &glyph, double badgeWidth, double badgeHeight);
+
 // The badge's text: none below 1, the count up to `maxShown`, else "9+".
 QString badgeText(int count, int maxShown = 9);
 // The 信笺 tab's count: unread notifications, unread chat messages and
@@ -69,6 +73,10 @@ public:
     }
     // The bottom bar's spring (mass 1, stiffness 520, damping 36 over 0.28 s).
     Q_INVOKABLE double spring(double t) const;
+    Q_INVOKABLE QRectF entryBadgeRect(const QRectF &glyph, double badgeWidth, double badgeHeight) const
+    {
+        return navrules::entryBadgeRect(glyph, badgeWidth, badgeHeight);
+    }
     Q_INVOKABLE QString badgeText(int count, int maxShown) const { return navrules::badgeText(count, maxShown); }
     Q_INVOKABLE QString publishTooltip(bool offline) const { return navrules::publishTooltip(offline); }
     Q_INVOKABLE QString localHostTooltip(bool connected, int runningBots) const

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace orvane {
+
+// A document the sign-in pages link to: its id, title, the updated-at line
+// and its body.
+struct LegalDocument {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString body;
+};
+
+namespace appframe {
+
+// The documents the client links to ("terms" and "privacy").
+const std::vector<LegalDocument> &legalDocuments();
+std::optional<LegalDocument> legalDocument(const QString &id);
+// "legal-" followed by the document's id.
+QString legalRouteName(const QString &id);
+
+// What tapping a task banner does: nothing while that task's detail page is
+// open (or without a task or a navigator), else open its detail above the shell.
+enum class BannerTaskAction { none, pushDetail };
+BannerTaskAction bannerTaskAction(const QString &activeTaskDetailId, const QString &taskId, bool hasNavigator);
+
+inline constexpr auto bannerTaskRoute = "notification-banner-task";
+
+} // namespace appframe
+
+// The window's page actions for QML: the banner's open-task action and the
+// legal documents, both on the root navigator of the item they start from.
+class AppFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit AppFrame(QObject *parent = nullptr) : QObject(parent) {}
+
+    // True when it pushed `taskDetailPage` for the task.
+    Q_INVOKABLE bool openBannerTask(QQuickItem *context, QQmlComponent *taskDetailPage, const QString &taskId) const;
+    // True when it pushed `documentPage` (given documentId, title, subtitle, body).
+    Q_INVOKABLE bool openLegalDocument(QQuickItem *context, QQmlComponent *documentPage, const QString &id) const;
+};
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Shell
+import Orvane.App
+
+// The layers around every page, from the outside in: the backdrop that
+// paints the palette background once for the whole app, the in-app banner
+// host, then the root navigator whose first page is the gate.
+FocusScope {
+    id: layers
+    objectName: "app-layers"
+    readonly property OrvaneNavigator navigator: rootNavigator
+
+    OrvaneBackdrop {
+        anchors.fill: parent
+        ocean: false
+
+        NotificationBannerHost {
+            objectName: "notification-banner-host"
+            anchors.fill: parent
+            // Over the whole shell, not into a split pane; nothing while that
+            // task's detail is already open.
+            onTaskBannerTapped: function (taskId) {
+                AppFrame.openBannerTask(rootNavigator, taskDetailPage, taskId)
+            }
+
+            OrvaneNavigator {
+                id: rootNavigator
+                objectName: "root-navigator"
+                anchors.fill: parent
+                focus: true
+                initialName: "root"
+                initialPage: Component {
+                    RootGate {}
+                }
+            }
+        }
+    }
+
+    Component {
+        id: taskDetailPage
+        TaskDetailPage {}
+    }
+}

@@ -1,0 +1,131 @@
+// The window's layers against the fake service: the banner's open-task
+// action and the legal documents linked from registration.
+#include "app/app_frame.h"
+#include "app/provider_registration.h"
+#include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
+#include "features/shell/home_shell/home_shell_controller.h"
+#include "features/shell/presentation/active_task_detail.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_route.h"
+#include "support/page/page_harness.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+TEST(BannerTaskAction, NothingWhileThatTasksDetailIsOpen)
+{
+    using appframe::BannerTaskAction;
+    struct Case {
+        const char *active, *task;
+        bool navigator;
+        BannerTaskAction action;
+    } cases[] = {
+        {"t1", "t1", true, BannerTaskAction::none},     {"t1", "t2", true, BannerTaskAction::pushDetail},
+        {"", "t2", true, BannerTaskAction::pushDetail}, {"", "t2", false, BannerTaskAction::none},
+        {"", "", true, BannerTaskAction::none},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(appframe::bannerTaskAction(QString::fromUtf8(c.active), QString::fromUtf8(c.task), c.navigator),
+                  c.action)
+            << c.active << " / " << c.task;
+}
+
+TEST(LegalDocuments, TermsAndPrivacyWithTheirRouteNames)
+{
+    ASSERT_EQ(appframe::legalDocuments().size(), 2u);
+    const auto terms = appframe::legalDocument(QStringLiteral("terms"));
+    const auto privacy = appframe::legalDocument(QStringLiteral("privacy"));
+    ASSERT_TRUE(terms && privacy);
+    EXPECT_EQ(terms->title, u"用户协议");
+    EXPECT_EQ(privacy->title, u"隐私政策");
+    EXPECT_FALSE(terms->body.isEmpty());
+    EXPECT_EQ(appframe::legalRouteName(terms->id), u"legal-terms");
+    EXPECT_FALSE(appframe::legalDocument(QStringLiteral("../terms")));
+}
+
+class AppLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override { registerClientProviders(page.container().registry()); }
+
+    QQuickItem *shown(const QString &name) const
+    {
+        if (!page.page())
+            return nullptr;
+        for (QQuickItem *item : page.page()->findChildren<QQuickItem *>(name)) {
+            if (item->window() && item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+    OrvaneNavigator *root() const
+    {
+        return page.page() ? page.page()->property("navigator").value<OrvaneNavigator *>() : nullptr;
+    }
+    void tapTaskBanner(const QString &taskId)
+    {
+        QObject *host = page.page()->findChild<QObject *>(QStringLiteral("notification-banner-host"));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(QMetaObject::invokeMethod(host, "taskBannerTapped", Q_ARG(QString, taskId)));
+    }
+
+    PageHarness page{QSize(1100, 760)};
+    NativeWebSocketHost sockets{ChannelRegistry::instance()};
+};
+
+TEST_F(AppLayersTest, ATaskBannerOpensItsDetailAboveTheShellUnlessItIsOpen)
+{
+    ASSERT_TRUE(page.signIn());
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("home-shell") != nullptr; }, 10000));
+    auto *shell = shown("home-shell")->property("controller").value<HomeShellController *>();
+    ASSERT_TRUE(shell && root());
+
+    shell->openTask(QStringLiteral("t1"), 0);
+    ASSERT_TRUE(page.waitUntil([&] { return ActiveTaskDetail::instance()->activeTaskDetailId() == u"t1"; }));
+    tapTaskBanner(QStringLiteral("t1"));
+    EXPECT_EQ(root()->depth(), 1) << "that task's detail is open already";
+
+    tapTaskBanner(QStringLiteral("t2"));
+    ASSERT_EQ(root()->depth(), 2);
+    EXPECT_EQ(root()->currentRoute()->name(), u"notification-banner-task");
+    ASSERT_TRUE(page.waitUntil([&] { return ActiveTaskDetail::instance()->activeTaskDetailId() == u"t2"; }));
+    tapTaskBanner(QStringLiteral("t2"));
+    EXPECT_EQ(root()->depth(), 2) << "nothing for the detail on screen";
+
+    root()->pop();
+    EXPECT_TRUE(page.waitUntil([&] { return ActiveTaskDetail::instance()->activeTaskDetailId() == u"t1"; }))
+        << "the pane's detail counts again";
+}
+
+TEST_F(AppLayersTest, TappingTheTermsInRegistrationOpensTheDocument)
+{
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-mode-register") != nullptr; }, 10000));
+    page.click(shown("auth-mode-register"));
+    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-legal-terms") != nullptr; }));
+    page.click(shown("auth-legal-terms"));
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
+    EXPECT_EQ(root()->currentRoute()->name(), u"legal-terms");
+    QQuickItem *body = root()->currentRoute()->findChild<QQuickItem *>(QStringLiteral("legal-document-body"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(body->property("text").toString(), appframe::legalDocument(QStringLiteral("terms"))->body);
+
+    page.waitUntil([] { return false; }, 400); // the page has settled
+    root()->pop();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("legal-document-page") == nullptr; }))
+        << "the document leaves on back";
+    EXPECT_EQ(root()->depth(), 1);
+    page.click(shown("auth-legal-privacy"));
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
+    EXPECT_EQ(root()->currentRoute()->name(), u"legal-privacy");
+}
+
+} // namespace
+} // namespace orvane::test
