@@ -127,5 +127,30 @@ TEST_F(AppLayersTest, TappingTheTermsInRegistrationOpensTheDocument)
     EXPECT_EQ(root()->currentRoute()->name(), u"legal-privacy");
 }
 
+TEST_F(AppLayersTest, APushedPageTakesTheKeysFromTheFormBelow)
+{
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("auth-mode-register") != nullptr; }, 10000));
+    page.click(shown("auth-mode-register"));
+    QQuickItem *email = shown("auth-email")->property("input").value<QQuickItem *>();
+    ASSERT_TRUE(email);
+    page.typeText(email, QStringLiteral("me@example.cn"));
+    ASSERT_TRUE(email->hasActiveFocus());
+
+    page.click(shown("auth-legal-terms"));
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
+    EXPECT_FALSE(email->hasActiveFocus());
+    QQuickItem *focused = page.window().activeFocusItem();
+    EXPECT_TRUE(focused && root()->currentRoute()->isAncestorOf(focused))
+        << (focused ? focused->metaObject()->className() : "nothing");
+    page.pressKey(Qt::Key_X);
+    EXPECT_EQ(email->property("text").toString(), u"me@example.cn") << "no typing into the hidden field";
+
+    page.waitUntil([] { return false; }, 400); // the page has settled
+    page.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 1; })) << "Escape leaves the document";
+}
+
 } // namespace
 } // namespace orvane::test

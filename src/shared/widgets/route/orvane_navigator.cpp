@@ -291,7 +291,37 @@ void OrvaneNavigator::stackChanged()
     for (auto &route : m_stack)
         if (route)
             emit route->stackChanged();
+    focusTopRoute();
     emit depthChanged();
+}
+
+void OrvaneNavigator::focusTopRoute()
+{
+    // Keys go to the page on top: a page pushed over a form must not leave
+    // typing in the hidden field below. Only while the keyboard focus lies in
+    // this navigator (or nowhere), so a pane never takes it from elsewhere.
+    // The first page takes it only when a page above it went, not when
+    // the navigator starts.
+    const bool popped = depth() < m_focusedDepth;
+    m_focusedDepth = depth();
+    OrvaneRoute *top = currentRoute();
+    QQuickWindow *w = window();
+    if (!top || !w || (depth() < 2 && !popped))
+        return;
+    QQuickItem *focused = w->activeFocusItem();
+    if (focused && focused != w->contentItem() && focused != this && !isAncestorOf(focused))
+        return;
+    if (focused && top->isAncestorOf(focused))
+        return;
+    top->setFlag(QQuickItem::ItemIsFocusScope);
+    top->forceActiveFocus(Qt::OtherFocusReason);
+    // A page that names no focused item of its own takes the keys itself,
+    // so its own key handlers (Escape) work at once.
+    if (w->activeFocusItem() == top) {
+        const auto pages = top->contentParent()->childItems();
+        if (!pages.isEmpty())
+            pages.constLast()->forceActiveFocus(Qt::OtherFocusReason);
+    }
 }
 
 OrvaneNavigator *OrvaneNavigator::of(const QQuickItem *item)

@@ -76,8 +76,10 @@ private:
                              const QString &name);
     void pushRoute(OrvaneRoute *route, OrvanePromise *promise, bool animate);
     void stackChanged();
+    void focusTopRoute();
 
     QPointer<QQmlComponent> m_initialPage;
+    int m_focusedDepth = 0;
     QString m_initialName;
     std::vector<QPointer<OrvaneRoute>> m_stack;
     QQmlComponent *m_pageFrame = nullptr;
