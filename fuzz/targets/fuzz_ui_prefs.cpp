@@ -120,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
 
+    // Writes land in the background: wait for the disk before reading it.
+    UiPrefs::flush();
     const QByteArray after = readAll(path);
     if (!stored) {
         // A refused write leaves the file as it was.
