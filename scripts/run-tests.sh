@@ -87,4 +87,12 @@ fi
 
 cd "$TEST_DIR"
 # shellcheck disable=SC2086
-ctest --output-on-failure -j "$JOBS" --timeout 300 ${CTEST_ARGS:-}
+if ! ctest --output-on-failure -j "$JOBS" --timeout 300 ${CTEST_ARGS:-}; then
+  # Under full load the sanitizers' leak checker has crashed at exit ("Tracer
+  # caught signal 11") after a test had passed. Run what failed once more,
+  # alone, and say so: a test that passes only on the second run is flaky and
+  # wants a look.
+  echo "run-tests: running the failed tests once more, one at a time" >&2
+  ctest --output-on-failure --rerun-failed --timeout 300
+  echo "run-tests: they passed on the second run; look at them in the log above" >&2
+fi

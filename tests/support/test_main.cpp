@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,5 +35,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     settle();
+    // Pooled work (decoders, painters) ends before the leak checker stops the
+    // world: a thread exiting under it can crash the checker itself.
+    QThreadPool::globalInstance()->waitForDone(5000);
     return result;
 }
