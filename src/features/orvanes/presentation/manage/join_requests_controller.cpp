@@ -1,11 +1,11 @@
-#include "join_requests_controller.h"
+#include "features/orvanes/presentation/manage/join_requests_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "orvane_manage_rules.h"
+#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QPointer>
 #include <QTimer>

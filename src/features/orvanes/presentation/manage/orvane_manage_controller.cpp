@@ -1,9 +1,9 @@
-#include "orvane_manage_controller.h"
+#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
-#include "orvane_manage_rules.h"
+#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QPointer>
 #include <QTimer>

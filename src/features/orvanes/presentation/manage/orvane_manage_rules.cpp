@@ -1,4 +1,4 @@
-#include "orvane_manage_rules.h"
+#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QDateTime>
 #include <QStringList>

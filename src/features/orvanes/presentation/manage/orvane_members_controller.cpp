@@ -1,10 +1,10 @@
-#include "orvane_members_controller.h"
+#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
-#include "join_requests_controller.h"
-#include "orvane_manage_controller.h"
+#include "features/orvanes/presentation/manage/join_requests_controller.h"
+#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -5,7 +5,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "orvane_manage_rules.h"
+#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QObject>
 #include <QVariantMap>
