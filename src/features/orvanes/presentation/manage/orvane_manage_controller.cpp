@@ -17,10 +17,10 @@ OrvaneManageController::OrvaneManageController()
                 {{"inviteId", [](const InviteRow &r) { return QVariant(r.invite.id); }},
                  {"code", [](const InviteRow &r) { return QVariant(r.invite.code); }},
                  {"expired", [](const InviteRow &r) { return QVariant(r.invite.expired); }},
-                 {"meta",
-                  [](const InviteRow &r) { return QVariant(inviteMeta(r.invite, orvaneTimeFull(r.invite.expiresAt))); }}})
-{
-}
+                 {"meta", [](const InviteRow &r) {
+                      return QVariant(inviteMeta(r.invite, orvaneTimeFull(r.invite.expiresAt)));
+                  }}})
+{}
 
 QCoro::Task<quint64> OrvaneManageController::build(Ref ref, QString orvaneId)
 {
@@ -112,7 +112,8 @@ QString OrvaneManageController::inviteToggle() const
 
 QString OrvaneManageController::inviteHint() const
 {
-    return canManageMembers() ? QStringLiteral("7 天内有效，撤销后立即失效。") : QStringLiteral("仅管理员可生成邀请码。");
+    return canManageMembers() ? QStringLiteral("7 天内有效，撤销后立即失效。")
+                              : QStringLiteral("仅管理员可生成邀请码。");
 }
 
 OrvaneDetailController *OrvaneManageController::detailController()

@@ -80,7 +80,8 @@ MemberSheet memberSheet(const OrvaneDetail &detail, const OrvaneMember &member, 
     if (!isMe && !isBot)
         sheet.entries.append({MemberAction::viewCard, QStringLiteral("查看名片"), false});
     if (canChangeRole) {
-        sheet.entries.append({MemberAction::changeRole, QStringLiteral("设为") + orvaneRoleLabel(sheet.targetRole), false});
+        sheet.entries.append(
+            {MemberAction::changeRole, QStringLiteral("设为") + orvaneRoleLabel(sheet.targetRole), false});
         sheet.roleChangeNeedsConfirm = isMe && sheet.targetRole == OrvaneRole::member;
     }
     if (canRemove)
@@ -174,8 +175,8 @@ QString manageSettingsFooter(const OrvaneDetail &detail)
 
 int botCount(const OrvaneDetail &detail)
 {
-    return static_cast<int>(std::count_if(detail.members.begin(), detail.members.end(),
-                                          [](const OrvaneMember &m) { return m.isBot(); }));
+    return static_cast<int>(
+        std::count_if(detail.members.begin(), detail.members.end(), [](const OrvaneMember &m) { return m.isBot(); }));
 }
 
 QString orvaneTimeFull(Instant instant)

@@ -13,22 +13,22 @@
 namespace orvane {
 
 OrvaneMembersController::OrvaneMembersController()
-    : m_rows([](const MemberRow &r) { return r.member.userId; },
-             {{"userId", [](const MemberRow &r) { return QVariant(r.member.userId); }},
-              {"displayName", [](const MemberRow &r) { return QVariant(r.member.displayName); }},
-              {"avatarPreset", [](const MemberRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
-              {"isMe", [](const MemberRow &r) { return QVariant(r.me); }},
-              {"joinedText",
-               [](const MemberRow &r) { return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt)); }},
-              {"roleKey", [](const MemberRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
-              {"roleLabel",
-               [](const MemberRow &r) {
-                   return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
-               }},
-              {"firstInGroup", [](const MemberRow &r) { return QVariant(r.first); }},
-              {"lastInGroup", [](const MemberRow &r) { return QVariant(r.last); }}})
-{
-}
+    : m_rows(
+          [](const MemberRow &r) { return r.member.userId; },
+          {{"userId", [](const MemberRow &r) { return QVariant(r.member.userId); }},
+           {"displayName", [](const MemberRow &r) { return QVariant(r.member.displayName); }},
+           {"avatarPreset", [](const MemberRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
+           {"isMe", [](const MemberRow &r) { return QVariant(r.me); }},
+           {"joinedText",
+            [](const MemberRow &r) { return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt)); }},
+           {"roleKey", [](const MemberRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
+           {"roleLabel",
+            [](const MemberRow &r) {
+                return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
+            }},
+           {"firstInGroup", [](const MemberRow &r) { return QVariant(r.first); }},
+           {"lastInGroup", [](const MemberRow &r) { return QVariant(r.last); }}})
+{}
 
 QCoro::Task<quint64> OrvaneMembersController::build(Ref ref, QString orvaneId)
 {
@@ -110,12 +110,11 @@ QVariantMap OrvaneMembersController::sheetFor(const QString &userId) const
     const MemberSheet sheet = memberSheet(*m_detail, *m, m_userId.value_or(QString()), orvaneTimeFull(m->joinedAt));
     QVariantList entries;
     for (const MemberSheetEntry &e : sheet.entries) {
-        const char *action = e.action == MemberAction::viewCard ? "card"
+        const char *action = e.action == MemberAction::viewCard     ? "card"
                              : e.action == MemberAction::changeRole ? "role"
                                                                     : "remove";
-        entries.append(QVariantMap{{"action", QString::fromLatin1(action)},
-                                   {"label", e.label},
-                                   {"destructive", e.destructive}});
+        entries.append(
+            QVariantMap{{"action", QString::fromLatin1(action)}, {"label", e.label}, {"destructive", e.destructive}});
     }
     return {{"title", sheet.title},
             {"message", sheet.message},

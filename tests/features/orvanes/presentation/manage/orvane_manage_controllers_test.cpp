@@ -24,8 +24,7 @@ protected:
         container.override(sessionUserIdProvider, [this](Ref &) { return userId; });
         container.override(orvaneChangesProvider, changes);
         spaceId = service.store().createSpace(QStringLiteral("晨星"), *owner).id;
-        ActionFeedback::setErrorSink(
-            [this](const std::exception_ptr &e) { toasts << ActionFeedback::userMessage(e); });
+        ActionFeedback::setErrorSink([this](const std::exception_ptr &e) { toasts << ActionFeedback::userMessage(e); });
     }
     void TearDown() override
     {
@@ -191,7 +190,6 @@ TEST_F(ManageControllersTest, FourCodesShowThreeThenAllAndARefusedToggleReloadsT
     EXPECT_EQ(last.data(Qt::UserRole + 2).toString(), "CODE-0") << "the expired code comes last";
     EXPECT_TRUE(last.data(Qt::UserRole + 3).toBool());
     EXPECT_EQ(c->inviteToggle(), "收起");
-
 }
 
 TEST_F(ManageControllersTest, AToggleRefusedForLostRightsShowsTheErrorAndReloadsTheDetail)

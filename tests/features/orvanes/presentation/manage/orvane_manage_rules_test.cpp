@@ -33,10 +33,10 @@ QStringList ids(const QList<OrvaneMember> &members)
 
 TEST(MemberRules, SortsByRoleThenJoiningTimeWithoutChangingTheInput)
 {
-    const QList<OrvaneMember> input{member("owner", OrvaneRole::owner, 2024), member("m", OrvaneRole::member, 2023),
-                                    member("bot", OrvaneRole::bot, 2022), member("admin", OrvaneRole::admin, 2025),
-                                    member("m0", OrvaneRole::member, 2021),
-                                    member("botAdmin", OrvaneRole::admin, 2026, "值班", "BOT")};
+    const QList<OrvaneMember> input{
+        member("owner", OrvaneRole::owner, 2024), member("m", OrvaneRole::member, 2023),
+        member("bot", OrvaneRole::bot, 2022),     member("admin", OrvaneRole::admin, 2025),
+        member("m0", OrvaneRole::member, 2021),   member("botAdmin", OrvaneRole::admin, 2026, "值班", "BOT")};
     EXPECT_EQ(ids(sortedMembers(input)), (QStringList{"owner", "admin", "botAdmin", "m0", "m", "bot"}));
     EXPECT_EQ(input.first().userId, "owner");
 }
@@ -94,21 +94,50 @@ TEST(MemberRules, TheSheetOffersWhatTheRightsAllowAndAsksBeforeASelfDemotion)
         bool confirm;
         const char *message;
     } cases[] = {
-        {"another member", admin, member("m", OrvaneRole::member, 2024, "周"), "me",
-         {"查看名片", "设为管理员", "移出岚驿"}, false, "成员 · 加入于 T"},
-        {"another admin", admin, member("a", OrvaneRole::admin, 2024), "me", {"查看名片", "设为成员", "移出岚驿"}, false,
+        {"another member",
+         admin,
+         member("m", OrvaneRole::member, 2024, "周"),
+         "me",
+         {"查看名片", "设为管理员", "移出岚驿"},
+         false,
+         "成员 · 加入于 T"},
+        {"another admin",
+         admin,
+         member("a", OrvaneRole::admin, 2024),
+         "me",
+         {"查看名片", "设为成员", "移出岚驿"},
+         false,
          "管理员 · 加入于 T"},
-        {"myself as admin", admin, member("me", OrvaneRole::admin, 2024), "me", {"设为成员"}, true,
+        {"myself as admin",
+         admin,
+         member("me", OrvaneRole::admin, 2024),
+         "me",
+         {"设为成员"},
+         true,
          "管理员 · 加入于 T"},
-        {"the owner, whatever the rights", admin, member("o", OrvaneRole::owner, 2020), "me", {"查看名片"}, false,
+        {"the owner, whatever the rights",
+         admin,
+         member("o", OrvaneRole::owner, 2020),
+         "me",
+         {"查看名片"},
+         false,
          "所有者 · 加入于 T"},
         {"a bot", admin, member("b", OrvaneRole::bot, 2024), "me", {"移除 Bot"}, false, "岚驿专属 Bot · 加入于 T"},
-        {"an admin with a bot account", admin, member("ab", OrvaneRole::admin, 2024, "x", "BOT"), "me", {"移除 Bot"},
-         false, "岚驿专属 Bot · 加入于 T"},
-        {"myself as a plain member", plain, member("me", OrvaneRole::member, 2024), "me", {}, false,
-         "成员 · 加入于 T"},
-        {"no session known", admin, member("me", OrvaneRole::admin, 2024), "", {"查看名片", "设为成员", "移出岚驿"},
-         false, "管理员 · 加入于 T"},
+        {"an admin with a bot account",
+         admin,
+         member("ab", OrvaneRole::admin, 2024, "x", "BOT"),
+         "me",
+         {"移除 Bot"},
+         false,
+         "岚驿专属 Bot · 加入于 T"},
+        {"myself as a plain member", plain, member("me", OrvaneRole::member, 2024), "me", {}, false, "成员 · 加入于 T"},
+        {"no session known",
+         admin,
+         member("me", OrvaneRole::admin, 2024),
+         "",
+         {"查看名片", "设为成员", "移出岚驿"},
+         false,
+         "管理员 · 加入于 T"},
     };
     for (const Case &k : cases) {
         const MemberSheet sheet = memberSheet(k.detail, k.member, QString::fromLatin1(k.me), QStringLiteral("T"));
@@ -132,12 +161,24 @@ TEST(ManageRules, VisibleRowsAndFooterForEachRole)
         QStringList rows;
         const char *footer;
     } cases[] = {
-        {"member", OrvaneRole::member, false, false,
-         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "leave"}, "当前角色「成员」仅可查看。"},
-        {"admin", OrvaneRole::admin, true, true,
-         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "bots", "leave"}, ""},
-        {"owner", OrvaneRole::owner, true, true,
-         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "bots", "asr", "delete"}, ""},
+        {"member",
+         OrvaneRole::member,
+         false,
+         false,
+         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "leave"},
+         "当前角色「成员」仅可查看。"},
+        {"admin",
+         OrvaneRole::admin,
+         true,
+         true,
+         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "bots", "leave"},
+         ""},
+        {"owner",
+         OrvaneRole::owner,
+         true,
+         true,
+         {"avatar", "membersCanPublish", "joinApprovalRequired", "hallTaskFeed", "bots", "asr", "delete"},
+         ""},
     };
     for (const Case &k : cases) {
         OrvaneDetail d;
