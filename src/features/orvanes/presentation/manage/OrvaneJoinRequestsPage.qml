@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
@@ -12,32 +10,28 @@ Item {
     required property string orvaneId
 
     readonly property JoinRequestsController controller: handle.controller
+    readonly property bool errorShown: root.controller ? root.controller.showErrorView : false
 
     JoinRequestsHandle {
         id: handle
         key: root.orvaneId
     }
 
-    function confirmApproveAll() {
-        if (!root.controller || root.controller.loadedCount === 0 || root.controller.approvingAll)
-            return
-        OrvaneModals.showOrvaneConfirm(root, {
-            title: "全部批准",
-            message: root.controller.approveAllMessage,
-            confirmLabel: "全部批准",
-            destructive: false
-        }).then(function (ok) {
-            if (ok === true && root.controller)
-                root.controller.approveAll()
-        })
+    PageBar {
+        id: bar
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        ApproveAllButton {
+            controller: root.controller
+        }
     }
 
     OrvaneErrorView {
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 32)
-        visible: root.controller !== null && root.controller.showErrorView
+        visible: root.errorShown
         message: root.controller ? root.controller.pageError : ""
-        onRetry: root.controller.reload()
+        onRetry: if (root.controller) root.controller.reload()
     }
 
     Flickable {
@@ -45,14 +39,14 @@ Item {
         objectName: "join-requests-scroll"
         anchors.fill: parent
         anchors.bottomMargin: bar.height
-        visible: root.controller !== null && !root.controller.showErrorView
+        visible: !root.errorShown
         contentWidth: width
         contentHeight: content.implicitHeight + 48
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
         onMovementStarted: search.focus = false
-        onContentYChanged: if (root.controller) root.controller.scrolled(contentHeight - contentY - height)
+        onContentYChanged: if (root.controller) root.controller.scrolled(scroller.contentHeight - scroller.contentY - scroller.height)
 
         Column {
             id: content
@@ -65,31 +59,27 @@ Item {
                 width: parent.width
                 compact: true
                 title: "加入申请"
-                count: root.controller && root.controller.loaded ? root.controller.loadedCount : 0
+                count: root.controller ? (root.controller.loaded ? root.controller.loadedCount : 0) : 0
             }
             TextField {
                 id: search
                 objectName: "join-requests-search"
-                visible: root.controller !== null && root.controller.showSearch
+                visible: root.controller ? root.controller.showSearch : false
                 width: parent.width
                 placeholderText: "搜索申请人"
                 activeFocusOnTab: true
                 Accessible.name: "搜索申请人"
-                onTextChanged: if (root.controller) root.controller.searchText = text
+                onTextChanged: if (root.controller) root.controller.searchText = search.text
             }
-            Repeater {
+            JoinRequestList {
                 objectName: "join-requests-rows"
-                model: root.controller ? root.controller.rows : null
-                delegate: JoinRequestRow {
-                    width: content.width
-                    onApprove: function (requestId) { root.controller.approve(requestId) }
-                    onReject: function (requestId) { root.controller.reject(requestId) }
-                }
+                width: parent.width
+                controller: root.controller
             }
             BusyIndicator {
                 objectName: "join-requests-spinner"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: root.controller !== null && root.controller.pageLoading
+                visible: root.controller ? root.controller.pageLoading : false
                 running: visible
                 width: 28
                 height: 28
@@ -97,8 +87,7 @@ Item {
             }
             Label {
                 objectName: "join-requests-empty"
-                visible: root.controller !== null && root.controller.loaded && root.controller.shownCount === 0
-                         && !root.controller.pageLoading
+                visible: root.controller ? root.controller.loaded && root.controller.shownCount === 0 && !root.controller.pageLoading : false
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 topPadding: 32
@@ -107,33 +96,6 @@ Item {
                 color: Tokens.palette.textTertiary
                 Accessible.name: text
             }
-        }
-    }
-
-    Row {
-        id: bar
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 12
-        padding: 12
-        Button {
-            text: "返回"
-            activeFocusOnTab: true
-            Accessible.name: text
-            onClicked: {
-                const nav = OrvaneModals.navigatorOf(root)
-                if (nav)
-                    nav.maybePop()
-            }
-        }
-        Button {
-            objectName: "join-requests-approve-all"
-            visible: root.controller !== null && root.controller.showApproveAll
-            text: root.controller && root.controller.approvingAll ? "处理中…" : "✓ 全部批准"
-            enabled: root.controller !== null && !root.controller.approvingAll
-            activeFocusOnTab: true
-            Accessible.name: root.controller && root.controller.approvingAll ? "处理中…" : "全部批准"
-            onClicked: root.confirmApproveAll()
         }
     }
 }

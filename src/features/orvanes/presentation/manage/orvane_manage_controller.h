@@ -35,6 +35,9 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool canUpdateSettings READ canUpdateSettings NOTIFY changed FINAL)
     Q_PROPERTY(bool canManageMembers READ canManageMembers NOTIFY changed FINAL)
     Q_PROPERTY(QStringList settingsRows READ settingsRows NOTIFY changed FINAL)
+    Q_PROPERTY(bool showBotsRow READ showBotsRow NOTIFY changed FINAL)
+    Q_PROPERTY(bool showLeaveRow READ showLeaveRow NOTIFY changed FINAL)
+    Q_PROPERTY(bool showDeleteRow READ showDeleteRow NOTIFY changed FINAL)
     Q_PROPERTY(QString settingsFooter READ settingsFooter NOTIFY changed FINAL)
     Q_PROPERTY(QString botsTrailing READ botsTrailing NOTIFY changed FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
@@ -62,6 +65,9 @@ public:
     bool canUpdateSettings() const { return m_detail && m_detail->capabilities.canUpdateSettings; }
     bool canManageMembers() const { return m_detail && m_detail->capabilities.canManageMembers; }
     QStringList settingsRows() const;
+    bool showBotsRow() const { return settingsRows().contains(QStringLiteral("bots")); }
+    bool showLeaveRow() const { return settingsRows().contains(QStringLiteral("leave")); }
+    bool showDeleteRow() const { return settingsRows().contains(QStringLiteral("delete")); }
     QString settingsFooter() const;
     QString botsTrailing() const;
     bool busy() const { return m_busy; }

@@ -13,7 +13,14 @@ Rectangle {
     readonly property bool manages: root.controller !== null && root.controller.canManageMembers
     readonly property bool inert: root.controller === null || root.controller.busy || root.controller.creatingInvite.busy
 
-    signal revokeRequested(string inviteId, string code)
+    PageActions {
+        id: actions
+        context: root
+        onChosen: function (action, value) {
+            if (action === "revoke" && root.controller)
+                root.controller.revokeInvite(value)
+        }
+    }
 
     implicitHeight: column.implicitHeight + 36
     radius: 22
@@ -148,7 +155,7 @@ Rectangle {
                         ToolTip.visible: hovered
                         ToolTip.text: "撤销邀请码"
                         Accessible.name: "撤销邀请码"
-                        onClicked: root.revokeRequested(row.inviteId, row.code)
+                        onClicked: actions.askRevoke(row.inviteId, row.code)
                     }
                 }
             }
