@@ -67,6 +67,13 @@ Item {
                 visible: root.controller ? root.controller.showSearch : false
                 width: parent.width
                 placeholderText: "搜索申请人"
+                color: Tokens.palette.textPrimary
+                placeholderTextColor: Tokens.palette.textTertiary
+                background: Rectangle {
+                    radius: 12
+                    color: Tokens.palette.card
+                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
+                }
                 activeFocusOnTab: true
                 Accessible.name: "搜索申请人"
                 onTextChanged: if (root.controller) root.controller.searchText = search.text

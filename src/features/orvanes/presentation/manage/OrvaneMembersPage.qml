@@ -73,6 +73,13 @@ Item {
                 objectName: "members-search"
                 width: parent.width
                 placeholderText: "搜索成员名字"
+                color: Tokens.palette.textPrimary
+                placeholderTextColor: Tokens.palette.textTertiary
+                background: Rectangle {
+                    radius: 12
+                    color: Tokens.palette.card
+                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
+                }
                 activeFocusOnTab: true
                 Accessible.name: "搜索成员名字"
                 onTextChanged: if (root.controller) root.controller.searchText = search.text

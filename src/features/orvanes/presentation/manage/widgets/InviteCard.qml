@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.OrvaneManage
 
 // The invite codes of a space: create, copy and revoke.
@@ -130,18 +131,13 @@ Rectangle {
                             Accessible.name: text
                         }
                     }
-                    ToolButton {
+                    CopyIconButton {
                         id: copy
                         objectName: "orvane-invite-copy"
                         visible: !row.expired
-                        width: 40
-                        height: 40
-                        text: "⧉"
-                        activeFocusOnTab: true
-                        ToolTip.visible: hovered
-                        ToolTip.text: "复制邀请码"
-                        Accessible.name: "复制邀请码"
-                        onClicked: root.controller.copyText(row.code)
+                        size: 40
+                        text: row.code
+                        label: "复制邀请码"
                     }
                     ToolButton {
                         id: revoke

@@ -66,6 +66,7 @@ Rectangle {
             spacing: 8
             Button {
                 objectName: "join-request-reject"
+                implicitWidth: 64
                 text: "拒绝"
                 enabled: !row.busy
                 palette.buttonText: Tokens.palette.danger
@@ -75,6 +76,7 @@ Rectangle {
             }
             Button {
                 objectName: "join-request-approve"
+                implicitWidth: 64
                 text: row.busy ? "…" : "批准"
                 enabled: !row.busy
                 highlighted: true

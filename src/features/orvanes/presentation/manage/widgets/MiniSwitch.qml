@@ -7,6 +7,8 @@ Rectangle {
     property bool value: false
     property bool interactive: true
 
+    implicitWidth: 38
+    implicitHeight: 22
     width: 38
     height: 22
     radius: 11

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -36,11 +34,12 @@ GroupedSection {
         iconColor: root.controller && root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("membersCanPublish") } : null
-        trailing: Component {
-            MiniSwitch {
-                value: root.controller !== null && root.controller.membersCanPublish
-                interactive: root.controller !== null && root.controller.canUpdateSettings
-            }
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.membersCanPublish
+            interactive: root.controller !== null && root.controller.canUpdateSettings
         }
     }
     GroupedRow {
@@ -50,11 +49,12 @@ GroupedSection {
         iconColor: root.controller && root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("joinApprovalRequired") } : null
-        trailing: Component {
-            MiniSwitch {
-                value: root.controller !== null && root.controller.joinApprovalRequired
-                interactive: root.controller !== null && root.controller.canUpdateSettings
-            }
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.joinApprovalRequired
+            interactive: root.controller !== null && root.controller.canUpdateSettings
         }
     }
     GroupedRow {
@@ -64,11 +64,12 @@ GroupedSection {
         iconColor: root.controller && root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("hallTaskFeed") } : null
-        trailing: Component {
-            MiniSwitch {
-                value: root.controller !== null && root.controller.hallTaskFeed
-                interactive: root.controller !== null && root.controller.canUpdateSettings
-            }
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.hallTaskFeed
+            interactive: root.controller !== null && root.controller.canUpdateSettings
         }
     }
     GroupedRow {
