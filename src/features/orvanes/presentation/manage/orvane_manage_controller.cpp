@@ -5,8 +5,6 @@
 #include "core/realtime/realtime_providers.h"
 #include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
@@ -289,12 +287,6 @@ QCoro::Task<> OrvaneManageController::revokeTask(QString inviteId)
         co_return;
     self->m_inviteList->removeIf([&](const OrvaneInvite &i) { return i.id == inviteId; });
     self->publish();
-}
-
-void OrvaneManageController::copyText(const QString &text)
-{
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
 }
 
 bool OrvaneManageController::leave()

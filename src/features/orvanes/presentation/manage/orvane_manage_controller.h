@@ -90,7 +90,6 @@ public:
     Q_INVOKABLE bool createInvite();
     // After the page's confirmation.
     Q_INVOKABLE bool revokeInvite(const QString &inviteId);
-    Q_INVOKABLE void copyText(const QString &text);
     Q_INVOKABLE bool leave();
     Q_INVOKABLE bool deleteOrvane();
 

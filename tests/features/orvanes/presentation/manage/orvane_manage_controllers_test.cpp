@@ -256,5 +256,42 @@ TEST_F(ManageControllersTest, RoleChangeFromTheSheetAndTheSelfDemotionFlag)
     EXPECT_EQ(c->emptyText(), "这一类还没有成员");
 }
 
+TEST_F(ManageControllersTest, LeavingOrDeletingPicksTheFirstRemainingSpaceOrNone)
+{
+    FakeAccount &lin = account("lin@example.cn", "林小满");
+    service.store().addMember(space(), lin.id, QStringLiteral("ADMIN"), lin.displayName);
+    const QString other = service.store().createSpace(QStringLiteral("暮光"), lin).id;
+    signInAs(lin);
+    *userId = lin.id;
+    auto active = container.watch(activeOrvaneProvider);
+    container.notifier(activeOrvaneProvider)->selectById(spaceId);
+    {
+        auto watch = container.watch(orvaneManageProvider(spaceId));
+        auto *c = container.notifier(orvaneManageProvider(spaceId));
+        ASSERT_TRUE(waitUntil([&] { return c->detailReady(); }));
+        EXPECT_FALSE(c->deleteOrvane()) << "only the owner deletes";
+        int closed = 0;
+        QObject::connect(c, &OrvaneManageController::closed, [&closed] { ++closed; });
+        ASSERT_TRUE(c->leave());
+        EXPECT_FALSE(c->leave()) << "busy";
+        ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+        EXPECT_EQ(space().member(lin.id), nullptr);
+    }
+    ASSERT_TRUE(container.read(activeOrvaneProvider).has_value());
+    EXPECT_EQ(container.read(activeOrvaneProvider)->id, other);
+
+    // Deleting the only space left: no active space.
+    auto watch = container.watch(orvaneManageProvider(other));
+    auto *c = container.notifier(orvaneManageProvider(other));
+    ASSERT_TRUE(waitUntil([&] { return c->detailReady(); }));
+    int closed = 0;
+    QObject::connect(c, &OrvaneManageController::closed, [&closed] { ++closed; });
+    ASSERT_TRUE(c->deleteOrvane());
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    EXPECT_EQ(service.store().space(other), nullptr);
+    EXPECT_FALSE(container.read(activeOrvaneProvider).has_value());
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join("; ").toStdString();
+}
+
 } // namespace
 } // namespace orvane::test
