@@ -11,7 +11,7 @@ BUILD=${1:-build/test}
 ninja_file="$BUILD/build.ninja"
 [ -f "$ninja_file" ] || { echo "check-aot: no $ninja_file" >&2; exit 1; }
 mapfile -t commands < <(grep -E '^  COMMAND = .*qmlcachegen --bare --resource-path' "$ninja_file" |
-  grep -E ' /[^ ]*/(src/features|tests/example_feature)/[^ ]*\.qml$' | grep -vE '/presentation/widgets/' |
+  grep -E ' /[^ ]*/(src/features|tests/example_feature)/[^ ]*\.qml$' | grep -vE '/presentation/([^/ ]+/)?widgets/' |
   sed 's/^  COMMAND = //')
 if [ ${#commands[@]} -eq 0 ]; then
   echo "check-aot: no feature pages"

@@ -4,6 +4,7 @@
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
@@ -11,6 +12,23 @@
 #include <memory>
 
 namespace orvane::screenshots {
+
+namespace {
+void prepareDemoSpace(test::PageHarness &page)
+{
+    registerOrvaneProviders(page.container().registry());
+    registerOrvaneManageProviders(page.container().registry());
+    page.signIn();
+    if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
+        page.service().store().seedDemo(*me);
+}
+QVariantMap demoSpace(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    const auto spaces = me ? page.service().store().spacesOf(me->id) : QList<test::FakeSpace *>();
+    return {{QStringLiteral("orvaneId"), spaces.isEmpty() ? QString() : spaces.first()->id}};
+}
+} // namespace
 
 const std::vector<Page> &pages()
 {
@@ -65,6 +83,29 @@ const std::vector<Page> &pages()
              registerShellProviders(page.container().registry());
              page.signIn();
          }},
+        // Space management, members and join requests over the demo space,
+        // on both sides of the two-column width.
+        {QStringLiteral("orvane-manage"),
+         QStringLiteral("qrc:/Orvane/OrvaneManage/OrvaneManagePage.qml"),
+         {{899, 900}, {900, 900}},
+         {},
+         false,
+         prepareDemoSpace,
+         demoSpace},
+        {QStringLiteral("orvane-members"),
+         QStringLiteral("qrc:/Orvane/OrvaneManage/OrvaneMembersPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareDemoSpace,
+         demoSpace},
+        {QStringLiteral("orvane-join-requests"),
+         QStringLiteral("qrc:/Orvane/OrvaneManage/OrvaneJoinRequestsPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareDemoSpace,
+         demoSpace},
     };
     return list;
 }

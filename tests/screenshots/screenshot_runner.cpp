@@ -39,7 +39,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
     harness.setDark(dark);
     if (page.prepare)
         page.prepare(harness);
-    QQuickItem *root = harness.loadUrl(QUrl(page.url));
+    QQuickItem *root = harness.loadUrl(QUrl(page.url), page.properties ? page.properties(harness) : QVariantMap());
     if (!root) {
         shot.error = harness.loadErrors();
         return shot;

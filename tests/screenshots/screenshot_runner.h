@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Page {
     bool fullHeight = false;
     // Before the page loads: providers to register, demo data, a sign-in.
     std::function<void(test::PageHarness &)> prepare;
+    // The page's properties, once prepared.
+    std::function<QVariantMap(test::PageHarness &)> properties;
 };
 
 // Every page, one line each (screenshot_pages.cpp).

@@ -91,6 +91,16 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     invite.expiresAt = invite.createdAt + std::chrono::hours(24 * 7);
     invite.createdByName = owner.displayName;
     space.invites.append(invite);
+    FakeAccount &xu = m_accounts->createAccount(QStringLiteral("xu@orvane.test"), QStringLiteral("orvane-demo-2024"),
+                                                QStringLiteral("许念"));
+    FakeJoinRequest request;
+    request.id = newId("jr");
+    request.orvaneId = spaceId;
+    request.userId = xu.id;
+    request.displayName = xu.displayName;
+    request.requestedAt = Clock::instance().now();
+    request.note = QStringLiteral("朋友推荐，想一起做排班");
+    space.joinRequests.append(request);
 
     auto gatePath = [](const char *pre, const char *a1, const char *a2) {
         return QList<FakeItem>{item("PRECONDITION", pre), item("ACTION", a1), item("ACTION", a2),

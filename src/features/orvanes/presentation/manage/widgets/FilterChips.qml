@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.OrvaneManage
+
+// The role filters of the members page, the selected one in the accent colour.
+Flow {
+    id: root
+    property OrvaneMembersController controller: null
+    readonly property int count: chips.count
+
+    spacing: 8
+    Repeater {
+        id: chips
+        model: root.controller ? root.controller.chipLabels : []
+        delegate: Rectangle {
+            id: chip
+            required property string modelData
+            required property int index
+            readonly property bool selected: root.controller !== null && root.controller.filter === chip.index
+            function pick() {
+                if (root.controller)
+                    root.controller.filter = chip.index
+            }
+            objectName: "members-chip-" + chip.index
+            width: chipText.implicitWidth + 24
+            height: 32
+            radius: 16
+            color: chip.selected ? Tokens.palette.accentSoft : "transparent"
+            border.color: chip.selected ? Tokens.palette.accent : Tokens.palette.divider
+            Behavior on color {
+                ColorAnimation {
+                    duration: 180
+                }
+            }
+            Behavior on border.color {
+                ColorAnimation {
+                    duration: 180
+                }
+            }
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: chip.modelData
+            Accessible.onPressAction: chip.pick()
+            Keys.onSpacePressed: chip.pick()
+            Keys.onReturnPressed: chip.pick()
+            Label {
+                id: chipText
+                anchors.centerIn: parent
+                text: chip.modelData
+                color: chip.selected ? Tokens.palette.accent : Tokens.palette.textSecondary
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: chip.pick()
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: 19
+                color: "transparent"
+                border.color: Tokens.palette.accent
+                border.width: 2
+                visible: chip.activeFocus
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.OrvaneManage
+
+// The shown members; a tap opens the member's sheet.
+Column {
+    id: root
+    property OrvaneMembersController controller: null
+    readonly property int count: rows.count
+
+    PageActions {
+        id: actions
+        context: root
+        onChosen: function (action, value) {
+            if (!root.controller)
+                return
+            if (action === "role")
+                root.controller.changeRole(value)
+            else if (action === "remove")
+                root.controller.removeMember(value)
+        }
+    }
+    Repeater {
+        id: rows
+        model: root.controller ? root.controller.rows : null
+        delegate: MemberListRow {
+            width: root.width
+            onTapped: function (userId) {
+                const sheet = root.controller.sheetFor(userId)
+                if (sheet.title)
+                    actions.sheet(userId, sheet)
+            }
+        }
+    }
+}

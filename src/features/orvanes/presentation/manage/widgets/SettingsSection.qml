@@ -1,0 +1,99 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.OrvaneManage
+
+// The settings of a space: three switches, the bots row, leave or delete.
+GroupedSection {
+    id: root
+    property OrvaneManageController controller: null
+    readonly property bool canEdit: root.controller !== null && root.controller.canUpdateSettings && !root.controller.busy
+    readonly property bool idle: root.controller !== null && !root.controller.busy
+
+    PageActions {
+        id: actions
+        context: root
+        onChosen: function (action) {
+            if (!root.controller)
+                return
+            if (action === "leave")
+                root.controller.leave()
+            else if (action === "delete")
+                root.controller.deleteOrvane()
+        }
+    }
+
+    objectName: "orvane-settings"
+    header: "岚驿设置"
+    footer: root.controller ? root.controller.settingsFooter : ""
+
+    GroupedRow {
+        objectName: "orvane-publish"
+        title: "成员可发布任务"
+        icon: "edit"
+        iconColor: root.controller && root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
+        chevron: false
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting("membersCanPublish") } : null
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.membersCanPublish
+            interactive: root.controller !== null && root.controller.canUpdateSettings
+        }
+    }
+    GroupedRow {
+        objectName: "orvane-join-approval"
+        title: "加入需审批"
+        icon: "check-circle"
+        iconColor: root.controller && root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
+        chevron: false
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting("joinApprovalRequired") } : null
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.joinApprovalRequired
+            interactive: root.controller !== null && root.controller.canUpdateSettings
+        }
+    }
+    GroupedRow {
+        objectName: "orvane-hall-feed"
+        title: "新任务同步到大厅"
+        icon: "share"
+        iconColor: root.controller && root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
+        chevron: false
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting("hallTaskFeed") } : null
+        MiniSwitch {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            value: root.controller !== null && root.controller.hallTaskFeed
+            interactive: root.controller !== null && root.controller.canUpdateSettings
+        }
+    }
+    GroupedRow {
+        objectName: "orvane-manage-bots"
+        visible: root.controller !== null && root.controller.showBotsRow
+        title: "岚驿 Bot 管理"
+        icon: "more"
+        value: root.controller ? root.controller.botsTrailing : ""
+        chevron: true
+    }
+    GroupedRow {
+        objectName: "orvane-leave-trigger"
+        visible: root.controller !== null && root.controller.showLeaveRow
+        title: "退出岚驿"
+        icon: "back"
+        destructive: true
+        tapAction: root.idle ? function () { actions.askLeave(root.controller.name) } : null
+    }
+    GroupedRow {
+        objectName: "orvane-delete-trigger"
+        visible: root.controller !== null && root.controller.showDeleteRow
+        title: "删除岚驿"
+        icon: "trash"
+        destructive: true
+        tapAction: root.idle ? function () { actions.askDelete(root.controller.name) } : null
+    }
+}
