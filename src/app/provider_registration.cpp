@@ -5,6 +5,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
@@ -17,6 +18,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerDesignProviders(registry);
     registerUiProviders(registry);
     registerOrvaneProviders(registry);
+    orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
     identity::registerIdentityPageProviders(registry);
