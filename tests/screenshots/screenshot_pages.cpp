@@ -4,6 +4,7 @@
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
@@ -61,6 +62,7 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) {
              registerOrvaneProviders(page.container().registry());
+             orvanes::registerOrvanePageProviders(page.container().registry());
              registerTaskProviders(page.container().registry());
              registerShellProviders(page.container().registry());
              page.signIn();

@@ -5,9 +5,11 @@
 #include "core/errors/api_exception.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_rules.h"
+#include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 namespace orvane::orvanes {
@@ -21,6 +23,7 @@ std::vector<KeyedListModel<OrvaneRow>::Role> rowRoles()
             {"roleLabel", [](const OrvaneRow &r) { return QVariant(r.roleLabel); }},
             {"monogram", [](const OrvaneRow &r) { return QVariant(r.monogram); }},
             {"avatar", [](const OrvaneRow &r) { return QVariant(r.avatar); }},
+            {"avatarIsImage", [](const OrvaneRow &r) { return QVariant(r.avatarIsImage); }},
             {"current", [](const OrvaneRow &r) { return QVariant(r.current); }}};
 }
 
@@ -30,7 +33,7 @@ std::vector<OrvaneRow> toRows(const QList<OrvaneSummary> &spaces, const std::opt
     rows.reserve(size_t(spaces.size()));
     for (const OrvaneSummary &s : spaces)
         rows.push_back({s.id, s.name, orvaneRoleLabel(s.role), orvaneMonogram(s.name), s.avatar.value_or(QString()),
-                        currentId && *currentId == s.id});
+                        AvatarSpec::isImage(s.avatar), currentId && *currentId == s.id});
     return rows;
 }
 
@@ -65,9 +68,10 @@ OrvaneListPageState OrvaneListPageController::build(Ref &ref)
     OrvaneListPageState s;
     const auto list = ref.read(orvaneListProvider);
     s.loading = list.isLoading();
-    s.hasList = list.hasValue();
+    s.hasList = list.hasValue() && !list.hasError();
     s.error = list.hasError() ? list.errorMessage() : QString();
-    if (const OrvaneList *value = list.valueOrNull())
+    s.failure = list.error();
+    if (const OrvaneList *value = list.valueOrNull(); value && s.hasList)
         s.list = value->items;
     if (const auto current = ref.read(currentOrvaneProvider); current && *current)
         s.currentId = (*current)->id;
@@ -86,6 +90,7 @@ void OrvaneListPageController::follow()
     next.loading = list.isLoading();
     next.hasList = list.hasValue() && !list.hasError();
     next.error = list.hasError() ? list.errorMessage() : QString();
+    next.failure = list.error();
     if (const OrvaneList *value = list.valueOrNull())
         next.list = value->items;
     if (!next.hasList)
@@ -105,10 +110,11 @@ void OrvaneListPageController::publishRows(OrvaneListPageState next)
 
 void OrvaneListPageController::setBusy(bool busy)
 {
+    m_running = std::max(0, m_running + (busy ? 1 : -1));
     if (!mounted())
         return;
     OrvaneListPageState next = state();
-    next.busy = busy;
+    next.busy = m_running > 0;
     setState(std::move(next));
 }
 
@@ -191,7 +197,7 @@ QString OrvaneListPageController::joinNoteError(const QString &code, const QStri
 
 bool OrvaneListPageController::create(const QString &name, bool joinApprovalRequired)
 {
-    if (!mounted() || state().busy || !orvaneNameError(name).isEmpty())
+    if (!mounted() || !orvaneNameError(name).isEmpty())
         return false;
     setBusy(true);
     spawnDetached(runCreate(name.trimmed(), joinApprovalRequired));
@@ -226,7 +232,7 @@ QCoro::Task<> OrvaneListPageController::runCreate(QString name, bool joinApprova
 
 bool OrvaneListPageController::join(const QString &code, const QString &note)
 {
-    if (!mounted() || state().busy)
+    if (!mounted())
         return false;
     const JoinInput input = validateJoinInput(code, note);
     if (!input.valid())

@@ -6,6 +6,7 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QList>
 #include <QObject>
@@ -21,6 +22,7 @@ struct OrvaneListPageState {
     bool loading = true;
     bool hasList = false;
     QString error;
+    std::exception_ptr failure;
     QList<OrvaneSummary> list;
     std::optional<QString> currentId;
     bool online = true;
@@ -35,6 +37,7 @@ struct OrvaneRow {
     QString roleLabel;
     QString monogram;
     QString avatar;
+    bool avatarIsImage = false;
     bool current = false;
 };
 
@@ -50,6 +53,7 @@ class OrvaneListPageController : public ORVANE_NOTIFIER(OrvaneListPageState) {
     Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
     Q_PROPERTY(bool hasList READ hasList NOTIFY changed FINAL)
     Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
     Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
     Q_PROPERTY(int count READ count NOTIFY changed FINAL)
@@ -72,6 +76,7 @@ public:
     bool loading() const { return state().loading && !state().hasList; }
     bool hasList() const { return state().hasList; }
     QString error() const { return state().error; }
+    ErrorInfo errorInfo() const { return state().failure ? ErrorInfo::of(state().failure) : ErrorInfo(); }
     bool busy() const { return state().busy; }
     bool online() const { return state().online; }
     int count() const { return int(state().list.size()); }
@@ -98,9 +103,10 @@ public:
     Q_INVOKABLE QString joinCodeError(const QString &code, const QString &note) const;
     Q_INVOKABLE QString joinNoteError(const QString &code, const QString &note) const;
 
-    // The requests, after their dialogs: false (nothing sent) while busy or
-    // when the input is invalid. The page learns the outcome through
-    // orvaneSelected; failures show the error toast.
+    // The requests, after their dialogs: false (nothing sent) when the input
+    // is invalid. busy holds while any of them runs (the list page's rows
+    // wait for it, the all-spaces page's do not). The page learns the
+    // outcome through orvaneSelected; failures show the error toast.
     Q_INVOKABLE bool create(const QString &name, bool joinApprovalRequired);
     Q_INVOKABLE bool join(const QString &code, const QString &note);
     // The management page of a space closed: reload that space and the list.
@@ -121,6 +127,7 @@ private:
     KeyedListModel<OrvaneRow> m_rows;
     KeyedListModel<OrvaneRow> m_allRows;
     QString m_searchText;
+    int m_running = 0;
 };
 
 inline const NotifierProvider<OrvaneListPageController> orvaneListPageProvider{QStringLiteral("orvaneListPage"),

@@ -1,0 +1,269 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// The 我的 tab's master page: the profile hero, the user's spaces (pick one,
+// manage it, see them all, create or join one) and the hub's entries. Two
+// columns from 900 px on.
+Item {
+    id: page
+    objectName: "OrvaneListPage"
+
+    property string userName: ""
+    // The user entered a space (picked, created or joined); it is already the active one.
+    signal orvaneSelected(string orvaneId)
+    signal logout()
+    // A page for the tab's detail pane, under its route name and selection key.
+    signal detailRequested(Component component, string name, string key)
+    // The management page of a space; call manageClosed when it ends.
+    signal manageRequested(string orvaneId)
+
+    readonly property OrvaneListPageController controller: handle.controller
+    readonly property bool busy: page.controller ? page.controller.busy : false
+    property errorInfo noError
+
+    OrvaneListPageHandle {
+        id: handle
+    }
+    Connections {
+        target: page.controller
+        function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
+    }
+
+    function pick(orvaneId: string) {
+        if (page.controller && page.controller.select(orvaneId))
+            page.orvaneSelected(orvaneId)
+    }
+    function manageClosed(orvaneId: string) {
+        if (page.controller)
+            page.controller.manageClosed(orvaneId)
+    }
+    function openAllOrvanes() {
+        page.detailRequested(allOrvanesComponent, "all-orvanes", "all-orvanes")
+    }
+    function createOrvane() {
+        if (!page.controller)
+            return
+        OrvaneModals.showOrvaneDialog(page, {
+            title: "新建岚驿",
+            subtitle: "创建后你成为所有者，可以邀请同伴加入。",
+            maxWidth: 420,
+            content: nameForm,
+            contentProperties: { controller: page.controller, online: page.controller.online }
+        }).then(function (name) {
+            if (typeof name !== "string" || !page.controller)
+                return
+            OrvaneModals.showOrvaneDialog(page, {
+                title: "加入审批",
+                subtitle: "新成员凭邀请码入驿前是否需要批准",
+                maxWidth: 460,
+                content: approvalForm
+            }).then(function (choice) {
+                if ((choice === true || choice === false) && page.controller)
+                    page.controller.create(name, choice)
+            })
+        })
+    }
+    function joinOrvane() {
+        if (!page.controller)
+            return
+        OrvaneModals.showOrvaneDialog(page, {
+            title: "凭邀请码加入",
+            subtitle: "输入 8 位邀请码（7 天内有效）",
+            maxWidth: 420,
+            content: joinForm,
+            contentProperties: { controller: page.controller, online: page.controller.online }
+        }).then(function (result) {
+            if (result && typeof result.code === "string" && page.controller)
+                page.controller.join(result.code, result.note)
+        })
+    }
+
+    Component {
+        id: nameForm
+        OrvaneNameForm {}
+    }
+    Component {
+        id: approvalForm
+        OrvaneApprovalChoices {}
+    }
+    Component {
+        id: joinForm
+        OrvaneJoinForm {}
+    }
+    Component {
+        id: allOrvanesComponent
+        AllOrvanesPage {
+            id: allPage
+            controller: page.controller
+            onPicked: function (orvaneId) {
+                if (!page.controller || !page.controller.select(orvaneId))
+                    return
+                const nav = OrvaneModals.navigatorOf(allPage)
+                if (nav)
+                    nav.maybePop()
+                page.orvaneSelected(orvaneId)
+            }
+            onManage: function (orvaneId) { page.manageRequested(orvaneId) }
+            onCreateRequested: page.createOrvane()
+            onJoinRequested: page.joinOrvane()
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.implicitHeight + 24 + 96
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        onDragEnded: if (flick.contentY < -64) page.controller.refresh()
+
+        Column {
+            id: body
+            x: 20
+            width: flick.width - 40
+            topPadding: 16
+            spacing: 16
+
+            VurirePageTitle {
+                title: "我的"
+                Accessible.role: Accessible.Heading
+                Accessible.name: "我的"
+            }
+
+            Item {
+                id: blocks
+                readonly property bool wide: flick.width >= 900
+                width: parent.width
+                height: blocks.wide ? Math.max(left.implicitHeight, hub.implicitHeight)
+                                    : left.implicitHeight + 18 + hub.implicitHeight
+
+                Column {
+                    id: left
+                    width: blocks.wide ? blocks.width - 340 - 24 : blocks.width
+                    spacing: 18
+
+                    // The profile hero.
+                    PaperCard {
+                        objectName: "profile-hero"
+                        width: parent.width
+                        padding: 18
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: page.userName
+                        Row {
+                            spacing: 14
+                            UserAvatar {
+                                size: 48
+                                name: page.userName
+                            }
+                            KitText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: page.userName
+                                color: Tokens.palette.textPrimary
+                                font: Tokens.v2.label(18, color, 600).font
+                            }
+                        }
+                    }
+
+                    // The spaces block.
+                    Column {
+                        width: parent.width
+                        spacing: 12
+
+                        V2LoadingList {
+                            objectName: "orvanes-loading"
+                            visible: page.controller ? page.controller.loading : true
+                            width: parent.width
+                            itemCount: 2
+                            minCardHeight: 64
+                        }
+
+                        V2ErrorState {
+                            objectName: "orvanes-error"
+                            visible: page.controller ? page.controller.error !== "" : false
+                            width: parent.width
+                            height: 220
+                            error: page.controller ? page.controller.errorInfo : page.noError
+                            onRetry: page.controller.refresh()
+                        }
+
+                        GroupedSection {
+                            objectName: "orvanes-section"
+                            visible: page.controller ? page.controller.hasList : false
+                            header: page.controller ? page.controller.header : ""
+                            Accessible.role: Accessible.Grouping
+                            Accessible.name: header
+
+                            Repeater {
+                                model: page.controller ? page.controller.rows : null
+                                delegate: OrvaneSpaceRow {
+                                    width: parent ? parent.width : 0
+                                    onPicked: page.pick(orvaneId)
+                                    onManage: page.manageRequested(orvaneId)
+                                }
+                            }
+                            GroupedRow {
+                                objectName: "view-all-orvanes"
+                                visible: page.controller ? page.controller.showViewAll : false
+                                width: parent ? parent.width : 0
+                                title: "查看全部岚驿"
+                                icon: "chevron-right"
+                                iconColor: Tokens.palette.accent
+                                value: "共 " + (page.controller ? page.controller.count : 0) + " 个"
+                                label: title + "，" + value
+                                tapAction: function () { page.openAllOrvanes() }
+                            }
+                            GroupedRow {
+                                objectName: "create-orvane-row"
+                                width: parent ? parent.width : 0
+                                title: page.controller ? page.controller.createLabel : "创建岚驿"
+                                icon: "plus"
+                                iconColor: Tokens.palette.textPrimary
+                                enabled: !page.busy
+                                tapAction: function () {
+                                    if (!page.busy)
+                                        page.createOrvane()
+                                }
+                            }
+                            GroupedRow {
+                                objectName: "join-orvane-row"
+                                width: parent ? parent.width : 0
+                                title: "用邀请码加入"
+                                icon: "send"
+                                iconColor: Tokens.palette.textPrimary
+                                enabled: !page.busy
+                                tapAction: function () {
+                                    if (!page.busy)
+                                        page.joinOrvane()
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The hub's column.
+                Column {
+                    id: hub
+                    x: blocks.wide ? blocks.width - 340 : 0
+                    y: blocks.wide ? 0 : left.implicitHeight + 18
+                    width: blocks.wide ? 340 : blocks.width
+                    spacing: 12
+                    GroupedSection {
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: "账号"
+                        header: "账号"
+                        GroupedRow {
+                            objectName: "logout-row"
+                            width: parent ? parent.width : 0
+                            title: "退出登录"
+                            destructive: true
+                            tapAction: function () { page.logout() }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
