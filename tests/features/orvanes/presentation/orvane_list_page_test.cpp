@@ -52,7 +52,10 @@ protected:
         }
         list = find(QStringLiteral("OrvaneListPage"));
         controller = list ? list->property("controller").value<orvanes::OrvaneListPageController *>() : nullptr;
-        return controller && page.waitUntil([this] { return controller->hasList(); });
+        if (!controller || !page.waitUntil([this] { return controller->hasList(); }))
+            return false;
+        settle();
+        return true;
     }
 
     QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
@@ -67,11 +70,19 @@ protected:
                 return found;
         return nullptr;
     }
-    bool waitForItem(const QString &name) { return page.waitUntil([&] { return find(name) != nullptr; }); }
+    // Lays out what changed (positioners place their rows when a frame is made).
+    void settle() { page.grab(); }
+    bool waitForItem(const QString &name)
+    {
+        const bool found = page.waitUntil([&] { return find(name) != nullptr; });
+        settle();
+        return found;
+    }
     bool waitGone(const QString &name) { return page.waitUntil([&] { return find(name) == nullptr; }); }
 
     QStringList shownRows(const QString &prefix)
     {
+        settle();
         QList<QQuickItem *> rows;
         collect(page.window().contentItem(), prefix, rows);
         std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {

@@ -1,5 +1,6 @@
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
@@ -164,7 +165,7 @@ QCoro::Task<> OrvaneListPageController::runRefresh()
         co_await ref().notifier(orvaneListProvider)->refresh();
     } catch (const ApiException &e) {
         if (self && self->mounted())
-            OrvaneToast::error(e);
+            ActionFeedback::reportError(std::make_exception_ptr(e));
     }
 }
 
@@ -212,7 +213,7 @@ QCoro::Task<> OrvaneListPageController::runCreate(QString name, bool joinApprova
         detail = co_await ref().notifier(orvaneListProvider)->create(name, joinApprovalRequired);
     } catch (const ApiException &e) {
         if (self && self->mounted()) {
-            OrvaneToast::error(e);
+            ActionFeedback::reportError(std::make_exception_ptr(e));
             self->setBusy(false);
         }
         co_return;
@@ -250,7 +251,7 @@ QCoro::Task<> OrvaneListPageController::runJoin(QString code, std::optional<QStr
         outcome = co_await ref().notifier(orvaneListProvider)->join(code, note);
     } catch (const ApiException &e) {
         if (self && self->mounted()) {
-            OrvaneToast::error(e);
+            ActionFeedback::reportError(std::make_exception_ptr(e));
             self->setBusy(false);
         }
         co_return;
