@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 #include <chrono>
@@ -208,6 +209,11 @@ TEST_F(OrvaneListPageTest, AllSpacesSearchMatchesNameOrRoleAndHidesTheMoreAction
     ASSERT_TRUE(waitForItem(QStringLiteral("view-all-orvanes")));
     page.click(find(QStringLiteral("view-all-orvanes")));
     ASSERT_TRUE(waitForItem(QStringLiteral("all-orvanes-search")));
+    // The page has slid in.
+    ASSERT_TRUE(page.waitUntil([&] {
+        settle();
+        return find(QStringLiteral("all-orvanes-search"))->mapToScene({0, 0}).x() < 100;
+    }));
     EXPECT_EQ(shownRows("all-orvane-row-").size(), 5);
     EXPECT_TRUE(find(QStringLiteral("all-orvanes-more")));
     EXPECT_FALSE(find(QStringLiteral("all-orvanes-clear")));
@@ -262,11 +268,14 @@ TEST_F(OrvaneListPageTest, AnInvalidNameStaysInTheDialogAndAClosedApprovalCreate
     EXPECT_FALSE(find(QStringLiteral("approval-choice-approval")));
 
     // Back to 80: the approval dialog opens; closing it sends nothing.
-    page.click(find(QStringLiteral("create-orvane-name-input")));
-    page.pressKey(Qt::Key_End);
-    page.pressKey(Qt::Key_Backspace);
+    find(QStringLiteral("create-orvane-name-input"))->setProperty("text", QString(80, QChar(0x5b57)));
+    QTest::qWait(400);
+    settle();
     page.click(find(QStringLiteral("create-orvane-submit")));
     ASSERT_TRUE(waitForItem(QStringLiteral("approval-choice-direct")));
+    ASSERT_TRUE(waitGone(QStringLiteral("create-orvane-name-input")));
+    QTest::qWait(400);
+    settle();
     page.click(find(QStringLiteral("dialog-close")));
     ASSERT_TRUE(waitGone(QStringLiteral("approval-choice-direct")));
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/orvanes"), "POST"), 0);
@@ -294,6 +303,8 @@ TEST_F(OrvaneListPageTest, WhileARequestRunsTheCreateAndJoinRowsDoNothing)
     ASSERT_TRUE(waitForItem(QStringLiteral("approval-choice-direct")));
     page.click(find(QStringLiteral("approval-choice-direct")));
     ASSERT_TRUE(page.waitUntil([&] { return controller->busy(); }));
+    ASSERT_TRUE(waitGone(QStringLiteral("create-orvane-name-input")));
+    ASSERT_TRUE(waitGone(QStringLiteral("approval-choice-direct")));
     page.click(find(QStringLiteral("create-orvane-row")));
     page.click(find(QStringLiteral("join-orvane-row")));
     EXPECT_FALSE(find(QStringLiteral("create-orvane-name-input")));
