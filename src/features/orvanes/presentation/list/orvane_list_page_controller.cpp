@@ -181,6 +181,14 @@ bool OrvaneListPageController::select(const QString &orvaneId)
     return false;
 }
 
+bool OrvaneListPageController::enter(const QString &orvaneId)
+{
+    if (!select(orvaneId))
+        return false;
+    emit orvaneSelected(orvaneId);
+    return true;
+}
+
 QString OrvaneListPageController::nameError(const QString &text) const
 {
     return orvaneNameError(text);

@@ -109,12 +109,21 @@ public:
     // outcome through orvaneSelected; failures show the error toast.
     Q_INVOKABLE bool create(const QString &name, bool joinApprovalRequired);
     Q_INVOKABLE bool join(const QString &code, const QString &note);
+    // Picks a listed space and tells the list page, which hands it to the shell.
+    Q_INVOKABLE bool enter(const QString &orvaneId);
+    // From the all-spaces page: the list page runs these flows.
+    Q_INVOKABLE void requestCreate() { emit createRequested(); }
+    Q_INVOKABLE void requestJoin() { emit joinRequested(); }
+    Q_INVOKABLE void requestManage(const QString &orvaneId) { emit manageRequested(orvaneId); }
     // The management page of a space closed: reload that space and the list.
     Q_INVOKABLE void manageClosed(const QString &orvaneId);
 
 signals:
     // A space was created or joined and is now the active one.
     void orvaneSelected(const QString &orvaneId);
+    void createRequested();
+    void joinRequested();
+    void manageRequested(const QString &orvaneId);
 
 private:
     void follow();

@@ -11,11 +11,20 @@ import Orvane.Orvanes
 Item {
     id: root
     objectName: "AllOrvanesPage"
-    property OrvaneListPageController controller: null
-    signal picked(string orvaneId)
-    signal manage(string orvaneId)
-    signal createRequested()
-    signal joinRequested()
+    readonly property OrvaneListPageController controller: handle.controller
+
+    OrvaneListPageHandle {
+        id: handle
+    }
+
+    function pick(orvaneId: string) {
+        if (!root.controller)
+            return
+        const nav = OrvaneModals.navigatorOf(root)
+        if (nav)
+            nav.maybePop()
+        root.controller.enter(orvaneId)
+    }
 
     property errorInfo noError
     readonly property bool searching: root.controller ? root.controller.query !== "" : false
@@ -148,10 +157,11 @@ Item {
                 Repeater {
                     model: root.controller ? root.controller.allRows : null
                     delegate: OrvaneSpaceRow {
+                        id: spaceRow
                         allPage: true
                         width: parent ? parent.width : 0
-                        onPicked: root.picked(orvaneId)
-                        onManage: root.manage(orvaneId)
+                        onPicked: root.pick(spaceRow.orvaneId)
+                        onManage: root.controller.requestManage(spaceRow.orvaneId)
                     }
                 }
             }
@@ -173,14 +183,14 @@ Item {
                     width: parent ? parent.width : 0
                     title: "创建岚驿"
                     icon: "plus"
-                    tapAction: function () { root.createRequested() }
+                    tapAction: function () { root.controller.requestCreate() }
                 }
                 GroupedRow {
                     objectName: "all-orvanes-join"
                     width: parent ? parent.width : 0
                     title: "用邀请码加入"
                     icon: "send"
-                    tapAction: function () { root.joinRequested() }
+                    tapAction: function () { root.controller.requestJoin() }
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -29,18 +31,21 @@ Item {
     Connections {
         target: page.controller
         function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
+        function onCreateRequested() { page.createOrvane() }
+        function onJoinRequested() { page.joinOrvane() }
+        function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
     }
 
     function pick(orvaneId: string) {
-        if (page.controller && page.controller.select(orvaneId))
-            page.orvaneSelected(orvaneId)
+        if (page.controller)
+            page.controller.enter(orvaneId)
     }
     function manageClosed(orvaneId: string) {
         if (page.controller)
             page.controller.manageClosed(orvaneId)
     }
     function openAllOrvanes() {
-        page.detailRequested(allOrvanesComponent, "all-orvanes", "all-orvanes")
+        page.detailRequested(components.allOrvanes, "all-orvanes", "all-orvanes")
     }
     function createOrvane() {
         if (!page.controller)
@@ -49,7 +54,7 @@ Item {
             title: "新建岚驿",
             subtitle: "创建后你成为所有者，可以邀请同伴加入。",
             maxWidth: 420,
-            content: nameForm,
+            content: components.nameForm,
             contentProperties: { controller: page.controller, online: page.controller.online }
         }).then(function (name) {
             if (typeof name !== "string" || !page.controller)
@@ -58,7 +63,7 @@ Item {
                 title: "加入审批",
                 subtitle: "新成员凭邀请码入驿前是否需要批准",
                 maxWidth: 460,
-                content: approvalForm
+                content: components.approvalForm
             }).then(function (choice) {
                 if ((choice === true || choice === false) && page.controller)
                     page.controller.create(name, choice)
@@ -72,7 +77,7 @@ Item {
             title: "凭邀请码加入",
             subtitle: "输入 8 位邀请码（7 天内有效）",
             maxWidth: 420,
-            content: joinForm,
+            content: components.joinForm,
             contentProperties: { controller: page.controller, online: page.controller.online }
         }).then(function (result) {
             if (result && typeof result.code === "string" && page.controller)
@@ -80,35 +85,8 @@ Item {
         })
     }
 
-    Component {
-        id: nameForm
-        OrvaneNameForm {}
-    }
-    Component {
-        id: approvalForm
-        OrvaneApprovalChoices {}
-    }
-    Component {
-        id: joinForm
-        OrvaneJoinForm {}
-    }
-    Component {
-        id: allOrvanesComponent
-        AllOrvanesPage {
-            id: allPage
-            controller: page.controller
-            onPicked: function (orvaneId) {
-                if (!page.controller || !page.controller.select(orvaneId))
-                    return
-                const nav = OrvaneModals.navigatorOf(allPage)
-                if (nav)
-                    nav.maybePop()
-                page.orvaneSelected(orvaneId)
-            }
-            onManage: function (orvaneId) { page.manageRequested(orvaneId) }
-            onCreateRequested: page.createOrvane()
-            onJoinRequested: page.joinOrvane()
-        }
+    OrvaneListPageComponents {
+        id: components
     }
 
     Flickable {
@@ -199,9 +177,10 @@ Item {
                             Repeater {
                                 model: page.controller ? page.controller.rows : null
                                 delegate: OrvaneSpaceRow {
+                                    id: spaceRow
                                     width: parent ? parent.width : 0
-                                    onPicked: page.pick(orvaneId)
-                                    onManage: page.manageRequested(orvaneId)
+                                    onPicked: page.pick(spaceRow.orvaneId)
+                                    onManage: page.manageRequested(spaceRow.orvaneId)
                                 }
                             }
                             GroupedRow {
