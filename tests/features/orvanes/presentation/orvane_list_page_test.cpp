@@ -12,8 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <boost/json.hpp>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
@@ -79,7 +79,10 @@ protected:
         settle();
         return found;
     }
-    bool waitGone(const QString &name) { return page.waitUntil([&] { return find(name) == nullptr; }); }
+    bool waitGone(const QString &name)
+    {
+        return page.waitUntil([&] { return find(name) == nullptr; });
+    }
 
     QStringList shownRows(const QString &prefix)
     {
@@ -147,7 +150,8 @@ TEST_F(OrvaneListPageTest, AnEmptyListOffersTheFirstSpaceAndTheInviteCode)
     ASSERT_TRUE(open());
     EXPECT_EQ(find(QStringLiteral("orvanes-section"))->property("header").toString(), QStringLiteral("我的岚驿"));
     EXPECT_TRUE(shownRows(QStringLiteral("orvane-row-")).isEmpty());
-    EXPECT_EQ(find(QStringLiteral("create-orvane-row"))->property("title").toString(), QStringLiteral("创建第一个岚驿"));
+    EXPECT_EQ(find(QStringLiteral("create-orvane-row"))->property("title").toString(),
+              QStringLiteral("创建第一个岚驿"));
     EXPECT_TRUE(find(QStringLiteral("join-orvane-row")));
     EXPECT_FALSE(find(QStringLiteral("view-all-orvanes")));
 }

@@ -66,11 +66,7 @@ TEST(AllOrvanes, CurrentFirstThenFilteredByNameOrRoleLabel)
         const char *typed;
         QStringList expected;
     } cases[] = {
-        {"  Abc  ", {"o1"}},
-        {"管理员", {"o2"}},
-        {"晨", {"o3"}},
-        {"成员", {"o3", "o1"}},
-        {"zzz", {}},
+        {"  Abc  ", {"o1"}}, {"管理员", {"o2"}}, {"晨", {"o3"}}, {"成员", {"o3", "o1"}}, {"zzz", {}},
     };
     for (const Case &c : cases) {
         const QString query = normalizedOrvaneQuery(QString::fromUtf8(c.typed));

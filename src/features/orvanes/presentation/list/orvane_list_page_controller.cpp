@@ -55,8 +55,7 @@ OrvaneSummary summaryOf(const OrvaneDetail &detail)
 OrvaneListPageController::OrvaneListPageController()
     : m_rows([](const OrvaneRow &r) { return r.id; }, rowRoles(), this),
       m_allRows([](const OrvaneRow &r) { return r.id; }, rowRoles(), this)
-{
-}
+{}
 
 OrvaneListPageState OrvaneListPageController::build(Ref &ref)
 {

@@ -74,7 +74,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "⌕"
                     color: Tokens.palette.textTertiary
-                    font: Tokens.v2.label(16, color, 500).font
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
                     Accessible.ignored: true
                 }
                 TextInput {
@@ -86,7 +87,8 @@ Item {
                     verticalAlignment: TextInput.AlignVCenter
                     clip: true
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(15, color, 400).font
+                    font.pixelSize: 15
+                    font.weight: Font.Normal
                     selectByMouse: true
                     activeFocusOnTab: true
                     EnterKey.type: Qt.EnterKeySearch
@@ -99,7 +101,8 @@ Item {
                         visible: search.text.length === 0
                         text: "搜索岚驿名称…"
                         color: Tokens.palette.textTertiary
-                        font: Tokens.v2.label(15, color, 400).font
+                        font.pixelSize: 15
+                        font.weight: Font.Normal
                     }
                 }
                 CircleIconButton {
@@ -143,7 +146,8 @@ Item {
                 wrapMode: Text.Wrap
                 text: root.controller ? root.controller.allEmptyText : ""
                 color: Tokens.palette.textSecondary
-                font: Tokens.v2.label(14, color, 400).font
+                font.pixelSize: 14
+                font.weight: Font.Normal
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -19,7 +19,8 @@ Column {
     KitText {
         text: root.label
         color: Tokens.palette.textSecondary
-        font: Tokens.v2.label(13, color, 500).font
+        font.pixelSize: 13
+        font.weight: Font.Medium
     }
     Rectangle {
         width: parent.width
@@ -38,7 +39,8 @@ Column {
             maximumLength: root.maxLength
             clip: true
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(15, color, 500).font
+            font.pixelSize: 15
+            font.weight: Font.Medium
             selectByMouse: true
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
@@ -51,7 +53,8 @@ Column {
                 visible: input.text.length === 0
                 text: root.hint
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(15, color, 400).font
+                font.pixelSize: 15
+                font.weight: Font.Normal
             }
         }
     }
@@ -62,7 +65,8 @@ Column {
         text: root.error
         wrapMode: Text.Wrap
         color: Tokens.palette.danger
-        font: Tokens.v2.label(12, color, 400).font
+        font.pixelSize: 12
+        font.weight: Font.Normal
         Accessible.role: Accessible.AlertMessage
         Accessible.name: root.error
     }

@@ -140,7 +140,8 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: page.userName
                                 color: Tokens.palette.textPrimary
-                                font: Tokens.v2.label(18, color, 600).font
+                                font.pixelSize: 18
+                                font.weight: Font.DemiBold
                             }
                         }
                     }

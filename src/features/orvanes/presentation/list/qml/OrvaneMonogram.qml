@@ -34,7 +34,8 @@ Item {
             anchors.centerIn: parent
             text: root.letter
             color: root.current ? Tokens.palette.onInverse : Tokens.palette.textSecondary
-            font: Tokens.v2.label(12, color, 600).font
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
         }
     }
 }

@@ -45,14 +45,16 @@ Pressable {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(15, color, 500).font
+            font.pixelSize: 15
+            font.weight: Font.Medium
         }
         KitText {
             width: parent.width
             text: row.subtitle
             elide: Text.ElideRight
             color: Tokens.palette.textSecondary
-            font: Tokens.v2.label(12.5, color, 400).font
+            font.pixelSize: 13
+            font.weight: Font.Normal
         }
     }
     Row {
