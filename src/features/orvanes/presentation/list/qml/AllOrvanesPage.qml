@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Orvanes
@@ -16,13 +15,14 @@ Item {
     OrvaneListPageHandle {
         id: handle
     }
+    OrvanePageCloser {
+        id: closer
+    }
 
     function pick(orvaneId: string) {
         if (!root.controller)
             return
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop()
+        closer.closePageOf(root)
         root.controller.enter(orvaneId)
     }
 
@@ -105,19 +105,14 @@ Item {
                         font.weight: Font.Normal
                     }
                 }
-                CircleIconButton {
+                OrvaneClearButton {
                     id: clear
                     objectName: "all-orvanes-clear"
                     visible: root.searching
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    diameter: 32
-                    icon: "close"
-                    label: "清空"
-                    ToolTip.visible: clear.hovered
-                    ToolTip.text: "清空"
-                    pressAction: function () { search.clear() }
+                    onCleared: search.clear()
                 }
             }
 
@@ -182,19 +177,19 @@ Item {
                 header: "更多操作"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "all-orvanes-create"
                     width: parent ? parent.width : 0
                     title: "创建岚驿"
                     icon: "plus"
-                    tapAction: function () { root.controller.requestCreate() }
+                    onTapped: root.controller.requestCreate()
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "all-orvanes-join"
                     width: parent ? parent.width : 0
                     title: "用邀请码加入"
                     icon: "send"
-                    tapAction: function () { root.controller.requestJoin() }
+                    onTapped: root.controller.requestJoin()
                 }
             }
         }

@@ -45,48 +45,14 @@ Item {
             page.controller.manageClosed(orvaneId)
     }
     function openAllOrvanes() {
-        page.detailRequested(components.allOrvanes, "all-orvanes", "all-orvanes")
+        page.detailRequested(flows.components.allOrvanes, "all-orvanes", "all-orvanes")
     }
-    function createOrvane() {
-        if (!page.controller)
-            return
-        OrvaneModals.showOrvaneDialog(page, {
-            title: "新建岚驿",
-            subtitle: "创建后你成为所有者，可以邀请同伴加入。",
-            maxWidth: 420,
-            content: components.nameForm,
-            contentProperties: { controller: page.controller, online: page.controller.online }
-        }).then(function (name) {
-            if (typeof name !== "string" || !page.controller)
-                return
-            OrvaneModals.showOrvaneDialog(page, {
-                title: "加入审批",
-                subtitle: "新成员凭邀请码入驿前是否需要批准",
-                maxWidth: 460,
-                content: components.approvalForm
-            }).then(function (choice) {
-                if ((choice === true || choice === false) && page.controller)
-                    page.controller.create(name, choice)
-            })
-        })
-    }
-    function joinOrvane() {
-        if (!page.controller)
-            return
-        OrvaneModals.showOrvaneDialog(page, {
-            title: "凭邀请码加入",
-            subtitle: "输入 8 位邀请码（7 天内有效）",
-            maxWidth: 420,
-            content: components.joinForm,
-            contentProperties: { controller: page.controller, online: page.controller.online }
-        }).then(function (result) {
-            if (result && typeof result.code === "string" && page.controller)
-                page.controller.join(result.code, result.note)
-        })
-    }
+    function createOrvane() { flows.createOrvane(page) }
+    function joinOrvane() { flows.joinOrvane(page) }
 
-    OrvaneListPageComponents {
-        id: components
+    OrvaneSpaceFlows {
+        id: flows
+        controller: page.controller
     }
 
     Flickable {
@@ -184,7 +150,7 @@ Item {
                                     onManage: page.manageRequested(spaceRow.orvaneId)
                                 }
                             }
-                            GroupedRow {
+                            OrvaneActionRow {
                                 objectName: "view-all-orvanes"
                                 visible: page.controller ? page.controller.showViewAll : false
                                 width: parent ? parent.width : 0
@@ -193,31 +159,27 @@ Item {
                                 iconColor: Tokens.palette.accent
                                 value: "共 " + (page.controller ? page.controller.count : 0) + " 个"
                                 label: title + "，" + value
-                                tapAction: function () { page.openAllOrvanes() }
+                                onTapped: page.openAllOrvanes()
                             }
-                            GroupedRow {
+                            OrvaneActionRow {
                                 objectName: "create-orvane-row"
                                 width: parent ? parent.width : 0
                                 title: page.controller ? page.controller.createLabel : "创建岚驿"
                                 icon: "plus"
                                 iconColor: Tokens.palette.textPrimary
                                 enabled: !page.busy
-                                tapAction: function () {
-                                    if (!page.busy)
-                                        page.createOrvane()
-                                }
+                                inert: page.busy
+                                onTapped: page.createOrvane()
                             }
-                            GroupedRow {
+                            OrvaneActionRow {
                                 objectName: "join-orvane-row"
                                 width: parent ? parent.width : 0
                                 title: "用邀请码加入"
                                 icon: "send"
                                 iconColor: Tokens.palette.textPrimary
                                 enabled: !page.busy
-                                tapAction: function () {
-                                    if (!page.busy)
-                                        page.joinOrvane()
-                                }
+                                inert: page.busy
+                                onTapped: page.joinOrvane()
                             }
                         }
                     }
@@ -234,12 +196,12 @@ Item {
                         Accessible.role: Accessible.Grouping
                         Accessible.name: "账号"
                         header: "账号"
-                        GroupedRow {
+                        OrvaneActionRow {
                             objectName: "logout-row"
                             width: parent ? parent.width : 0
                             title: "退出登录"
                             destructive: true
-                            tapAction: function () { page.logout() }
+                            onTapped: page.logout()
                         }
                     }
                 }
