@@ -46,4 +46,8 @@ QtObject {
                 flows.controller.join(result.code, result.note)
         })
     }
+    // The all-spaces page, for a detail pane.
+    function allOrvanesPage(): Component {
+        return flows.components.allOrvanes
+    }
 }

@@ -45,7 +45,7 @@ Item {
             page.controller.manageClosed(orvaneId)
     }
     function openAllOrvanes() {
-        page.detailRequested(flows.components.allOrvanes, "all-orvanes", "all-orvanes")
+        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
     }
     function createOrvane() { flows.createOrvane(page) }
     function joinOrvane() { flows.joinOrvane(page) }
