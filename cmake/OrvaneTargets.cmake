@@ -152,10 +152,11 @@ endfunction()
 #   not the whole core. Its providers enter the container through the one
 #   registration function its application/ layer declares.
 function(orvane_feature feature)
-  cmake_parse_arguments(ARG "" "URI" "DEPS;QML_DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI;EXCLUDE" "DEPS;QML_DEPENDENCIES" ${ARGN})
   orvane_qml_module(orvane_feature_${feature}
     URI ${ARG_URI}
     DEPS orvane_core_providers orvane_core_actions ${ARG_DEPS}
     QML_DEPENDENCIES Orvane.Providers Orvane.Actions ${ARG_QML_DEPENDENCIES}
+    EXCLUDE "${ARG_EXCLUDE}"
   )
 endfunction()

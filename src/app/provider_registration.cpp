@@ -5,6 +5,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -19,6 +20,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerUiProviders(registry);
     registerOrvaneProviders(registry);
     registerOrvaneManageProviders(registry);
+    orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
     identity::registerIdentityPageProviders(registry);

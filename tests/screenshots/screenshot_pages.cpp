@@ -4,6 +4,7 @@
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -71,6 +72,20 @@ const std::vector<Page> &pages()
              example::registerExampleProviders(page.container().registry());
              page.signIn();
          }},
+        // The 我的 tab's space list: stacked, and in two columns from 900 px.
+        {QStringLiteral("orvane-list"),
+         QStringLiteral("qrc:/Orvane/Orvanes/OrvaneListPage.qml"),
+         {{390, 844}, {1100, 800}},
+         {},
+         false,
+         [](test::PageHarness &page) {
+             registerOrvaneProviders(page.container().registry());
+             orvanes::registerOrvanePageProviders(page.container().registry());
+             page.signIn();
+             if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
+                 for (const char *name : {"晨星岚驿", "暮光工作室", "周末读书会", "家务分工", "旅行计划"})
+                     page.service().store().createSpace(QString::fromUtf8(name), *me);
+         }},
         // The home shell: the bottom bar below 1024 px, the rail from there.
         {QStringLiteral("home-shell"),
          QStringLiteral("qrc:/Orvane/Shell/HomeShell.qml"),
@@ -79,6 +94,7 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) {
              registerOrvaneProviders(page.container().registry());
+             orvanes::registerOrvanePageProviders(page.container().registry());
              registerTaskProviders(page.container().registry());
              registerShellProviders(page.container().registry());
              page.signIn();

@@ -3,6 +3,7 @@
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/shell/home_shell/home_shell_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -23,6 +24,7 @@ struct ShellFixture {
     explicit ShellFixture(QSize size = QSize(1100, 760)) : page(size)
     {
         registerOrvaneProviders(page.container().registry());
+        orvanes::registerOrvanePageProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         registerShellProviders(page.container().registry());
     }

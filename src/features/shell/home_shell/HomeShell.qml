@@ -3,6 +3,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Widgets
 import Orvane.Shell
+import Orvane.Orvanes
+import Orvane.OrvaneManage
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
 // switched by the navigation rail (wide windows) or the floating bottom bar.
@@ -155,10 +157,21 @@ Item {
                     emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
                     OrvaneListPage {
                         anchors.fill: parent
-                        spaces: shell.controller.spaces
                         userName: shell.controller.userName
-                        onSpaceSelected: function (orvaneId) { shell.controller.selectSpace(orvaneId) }
+                        // The page made the space active already (a new one may
+                        // not be listed yet); the shell shows its tasks.
+                        onOrvaneSelected: function (orvaneId) {
+                            shell.controller.selectSpace(orvaneId)
+                            shell.controller.switchTab(0)
+                        }
                         onLogout: shell.controller.logout()
+                        onDetailRequested: function (component, name, key) {
+                            shell.controller.splitFor(3).openRoot(component, name, key, {})
+                        }
+                        onManageRequested: function (orvaneId) {
+                            shell.controller.splitFor(3).openRoot(managePage, "orvane-manage", "orvane:" + orvaneId,
+                                                                  { orvaneId: orvaneId })
+                        }
                     }
                 }
 
@@ -197,5 +210,10 @@ Item {
             shell.firstFrameSeen = true
             shell.controller.firstFrameShown()
         }
+    }
+
+    Component {
+        id: managePage
+        OrvaneManagePage {}
     }
 }

@@ -1,0 +1,211 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// The 我的 tab's master page: the profile hero, the user's spaces (pick one,
+// manage it, see them all, create or join one) and the hub's entries. Two
+// columns from 900 px on.
+Item {
+    id: page
+    objectName: "OrvaneListPage"
+
+    property string userName: ""
+    // The user entered a space (picked, created or joined); it is already the active one.
+    signal orvaneSelected(string orvaneId)
+    signal logout()
+    // A page for the tab's detail pane, under its route name and selection key.
+    signal detailRequested(Component component, string name, string key)
+    // The management page of a space; call manageClosed when it ends.
+    signal manageRequested(string orvaneId)
+
+    readonly property OrvaneListPageController controller: handle.controller
+    readonly property bool busy: page.controller ? page.controller.busy : false
+    property errorInfo noError
+
+    OrvaneListPageHandle {
+        id: handle
+    }
+    Connections {
+        target: page.controller
+        function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
+        function onCreateRequested() { page.createOrvane() }
+        function onJoinRequested() { page.joinOrvane() }
+        function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
+    }
+
+    function pick(orvaneId: string) {
+        if (page.controller)
+            page.controller.enter(orvaneId)
+    }
+    function manageClosed(orvaneId: string) {
+        if (page.controller)
+            page.controller.manageClosed(orvaneId)
+    }
+    function openAllOrvanes() {
+        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
+    }
+    function createOrvane() { flows.createOrvane(page) }
+    function joinOrvane() { flows.joinOrvane(page) }
+
+    OrvaneSpaceFlows {
+        id: flows
+        controller: page.controller
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.implicitHeight + 24 + 96
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        onDragEnded: if (flick.contentY < -64) page.controller.refresh()
+
+        Column {
+            id: body
+            x: 20
+            width: flick.width - 40
+            topPadding: 16
+            spacing: 16
+
+            VurirePageTitle {
+                title: "我的"
+                Accessible.role: Accessible.Heading
+                Accessible.name: "我的"
+            }
+
+            Item {
+                id: blocks
+                readonly property bool wide: flick.width >= 900
+                width: parent.width
+                height: blocks.wide ? Math.max(left.implicitHeight, hub.implicitHeight)
+                                    : left.implicitHeight + 18 + hub.implicitHeight
+
+                Column {
+                    id: left
+                    width: blocks.wide ? blocks.width - 340 - 24 : blocks.width
+                    spacing: 18
+
+                    // The profile hero.
+                    PaperCard {
+                        objectName: "profile-hero"
+                        width: parent.width
+                        padding: 18
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: page.userName
+                        Row {
+                            spacing: 14
+                            UserAvatar {
+                                size: 48
+                                name: page.userName
+                            }
+                            KitText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: page.userName
+                                color: Tokens.palette.textPrimary
+                                font.pixelSize: 18
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                    }
+
+                    // The spaces block.
+                    Column {
+                        width: parent.width
+                        spacing: 12
+
+                        V2LoadingList {
+                            objectName: "orvanes-loading"
+                            visible: page.controller ? page.controller.loading : true
+                            width: parent.width
+                            itemCount: 2
+                            minCardHeight: 64
+                        }
+
+                        V2ErrorState {
+                            objectName: "orvanes-error"
+                            visible: page.controller ? page.controller.error !== "" : false
+                            width: parent.width
+                            height: 220
+                            error: page.controller ? page.controller.errorInfo : page.noError
+                            onRetry: page.controller.refresh()
+                        }
+
+                        GroupedSection {
+                            objectName: "orvanes-section"
+                            visible: page.controller ? page.controller.hasList : false
+                            header: page.controller ? page.controller.header : ""
+                            Accessible.role: Accessible.Grouping
+                            Accessible.name: header
+
+                            Repeater {
+                                model: page.controller ? page.controller.rows : null
+                                delegate: OrvaneSpaceRow {
+                                    id: spaceRow
+                                    width: parent ? parent.width : 0
+                                    onPicked: page.pick(spaceRow.orvaneId)
+                                    onManage: page.manageRequested(spaceRow.orvaneId)
+                                }
+                            }
+                            OrvaneActionRow {
+                                objectName: "view-all-orvanes"
+                                visible: page.controller ? page.controller.showViewAll : false
+                                width: parent ? parent.width : 0
+                                title: "查看全部岚驿"
+                                icon: "chevron-right"
+                                iconColor: Tokens.palette.accent
+                                value: "共 " + (page.controller ? page.controller.count : 0) + " 个"
+                                label: title + "，" + value
+                                onTapped: page.openAllOrvanes()
+                            }
+                            OrvaneActionRow {
+                                objectName: "create-orvane-row"
+                                width: parent ? parent.width : 0
+                                title: page.controller ? page.controller.createLabel : "创建岚驿"
+                                icon: "plus"
+                                iconColor: Tokens.palette.textPrimary
+                                enabled: !page.busy
+                                inert: page.busy
+                                onTapped: page.createOrvane()
+                            }
+                            OrvaneActionRow {
+                                objectName: "join-orvane-row"
+                                width: parent ? parent.width : 0
+                                title: "用邀请码加入"
+                                icon: "send"
+                                iconColor: Tokens.palette.textPrimary
+                                enabled: !page.busy
+                                inert: page.busy
+                                onTapped: page.joinOrvane()
+                            }
+                        }
+                    }
+                }
+
+                // The hub's column.
+                Column {
+                    id: hub
+                    x: blocks.wide ? blocks.width - 340 : 0
+                    y: blocks.wide ? 0 : left.implicitHeight + 18
+                    width: blocks.wide ? 340 : blocks.width
+                    spacing: 12
+                    GroupedSection {
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: "账号"
+                        header: "账号"
+                        OrvaneActionRow {
+                            objectName: "logout-row"
+                            width: parent ? parent.width : 0
+                            title: "退出登录"
+                            destructive: true
+                            onTapped: page.logout()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import Orvane.Widgets
+
+// A grouped row that reports its tap as a signal.
+GroupedRow {
+    id: row
+    property bool inert: false
+    signal tapped()
+    tapAction: function () {
+        if (!row.inert)
+            row.tapped()
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// The create and join flows of the space pages: their dialogs one after the
+// other, then the controller's request.
+QtObject {
+    id: flows
+    property OrvaneListPageController controller: null
+    readonly property OrvaneListPageComponents components: OrvaneListPageComponents {}
+
+    function createOrvane(context: Item) {
+        if (!flows.controller)
+            return
+        OrvaneModals.showOrvaneDialog(context, {
+            title: "新建岚驿",
+            subtitle: "创建后你成为所有者，可以邀请同伴加入。",
+            maxWidth: 420,
+            content: flows.components.nameForm,
+            contentProperties: { controller: flows.controller, online: flows.controller.online }
+        }).then(function (name) {
+            if (typeof name !== "string" || !flows.controller)
+                return
+            OrvaneModals.showOrvaneDialog(context, {
+                title: "加入审批",
+                subtitle: "新成员凭邀请码入驿前是否需要批准",
+                maxWidth: 460,
+                content: flows.components.approvalForm
+            }).then(function (choice) {
+                if ((choice === true || choice === false) && flows.controller)
+                    flows.controller.create(name, choice)
+            })
+        })
+    }
+    function joinOrvane(context: Item) {
+        if (!flows.controller)
+            return
+        OrvaneModals.showOrvaneDialog(context, {
+            title: "凭邀请码加入",
+            subtitle: "输入 8 位邀请码（7 天内有效）",
+            maxWidth: 420,
+            content: flows.components.joinForm,
+            contentProperties: { controller: flows.controller, online: flows.controller.online }
+        }).then(function (result) {
+            if (result && typeof result.code === "string" && flows.controller)
+                flows.controller.join(result.code, result.note)
+        })
+    }
+    // The all-spaces page, for a detail pane.
+    function allOrvanesPage(): Component {
+        return flows.components.allOrvanes
+    }
+}
