@@ -212,26 +212,35 @@ bool OrvaneListPageController::create(const QString &name, bool joinApprovalRequ
     return true;
 }
 
-QCoro::Task<> OrvaneListPageController::runCreate(QString name, bool joinApprovalRequired)
+// The answer of a create or join request, or none when the service refused
+// it: the refusal reaches the error toast and the busy spell ends. Any other
+// failure ends the busy spell and goes on to the caller.
+template <typename T>
+QCoro::Task<std::optional<T>> OrvaneListPageController::answerOf(QPointer<OrvaneListPageController> self,
+                                                                 QCoro::Task<T> request)
 {
-    QPointer<OrvaneListPageController> self(this);
-    OrvaneDetail detail;
     try {
-        detail = co_await ref().notifier(orvaneListProvider)->create(name, joinApprovalRequired);
+        co_return co_await std::move(request);
     } catch (const ApiException &e) {
         if (self && self->mounted()) {
             ActionFeedback::reportError(std::make_exception_ptr(e));
             self->setBusy(false);
         }
-        co_return;
+        co_return std::nullopt;
     } catch (...) {
         if (self)
             self->setBusy(false);
         throw;
     }
-    if (!self || !self->mounted())
+}
+
+QCoro::Task<> OrvaneListPageController::runCreate(QString name, bool joinApprovalRequired)
+{
+    QPointer<OrvaneListPageController> self(this);
+    const auto detail = co_await answerOf(self, ref().notifier(orvaneListProvider)->create(name, joinApprovalRequired));
+    if (!detail || !self || !self->mounted())
         co_return;
-    const OrvaneSummary summary = summaryOf(detail);
+    const OrvaneSummary summary = summaryOf(*detail);
     ref().notifier(activeOrvaneProvider)->select(summary);
     OrvaneToast::success(QStringLiteral("岚驿「%1」已创建").arg(summary.name));
     setBusy(false);
@@ -253,22 +262,10 @@ bool OrvaneListPageController::join(const QString &code, const QString &note)
 QCoro::Task<> OrvaneListPageController::runJoin(QString code, std::optional<QString> note)
 {
     QPointer<OrvaneListPageController> self(this);
-    JoinOrvaneOutcome outcome;
-    try {
-        outcome = co_await ref().notifier(orvaneListProvider)->join(code, note);
-    } catch (const ApiException &e) {
-        if (self && self->mounted()) {
-            ActionFeedback::reportError(std::make_exception_ptr(e));
-            self->setBusy(false);
-        }
+    const auto answer = co_await answerOf(self, ref().notifier(orvaneListProvider)->join(code, note));
+    if (!answer || !self || !self->mounted())
         co_return;
-    } catch (...) {
-        if (self)
-            self->setBusy(false);
-        throw;
-    }
-    if (!self || !self->mounted())
-        co_return;
+    const JoinOrvaneOutcome &outcome = *answer;
     if (outcome.pending()) {
         OrvaneToast::show(QStringLiteral("已提交加入申请，等待管理员批准。"));
     } else if (outcome.orvane) {

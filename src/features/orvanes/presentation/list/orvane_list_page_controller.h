@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -132,6 +133,8 @@ private:
     QCoro::Task<> runRefresh();
     QCoro::Task<> runCreate(QString name, bool joinApprovalRequired);
     QCoro::Task<> runJoin(QString code, std::optional<QString> note);
+    template <typename T>
+    static QCoro::Task<std::optional<T>> answerOf(QPointer<OrvaneListPageController> self, QCoro::Task<T> request);
 
     KeyedListModel<OrvaneRow> m_rows;
     KeyedListModel<OrvaneRow> m_allRows;
