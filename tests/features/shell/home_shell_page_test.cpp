@@ -150,6 +150,32 @@ TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
     EXPECT_EQ(f.split(0)->navigator()->depth(), 2) << "the same task twice opens once";
 }
 
+TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    f.shell->switchTab(3);
+    bool created = false;
+    helpers::createSpaceWithTask(f.page.container().notifier(orvaneListProvider),
+                                 f.page.container().read(taskRepositoryProvider), QStringLiteral("晨间班"),
+                                 QStringLiteral("开店"), &created);
+    ASSERT_TRUE(f.page.waitUntil([&] { return created && f.shell->spaces()->count() == 1; }));
+    const QString id = f.shell->spaces()->data(f.shell->spaces()->index(0), Qt::UserRole + 1).toString();
+    QQuickItem *manage = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        manage = f.find(QStringLiteral("manage-") + id);
+        return manage && manage->isVisible() && manage->width() > 0;
+    }));
+    f.page.grab(); // laid out before the tap
+    f.page.click(manage);
+    ASSERT_TRUE(f.page.waitFor(f.split(3), "hasDetail", true))
+        << "the row's own button takes the tap, not the row (tab " << f.shell->currentTab() << ")";
+    EXPECT_EQ(f.split(3)->selectedKey(), QStringLiteral("orvane:") + id);
+    ASSERT_TRUE(f.split(3)->navigator()->currentRoute());
+    EXPECT_EQ(f.split(3)->navigator()->currentRoute()->name(), u"orvane-manage");
+    EXPECT_EQ(f.shell->currentTab(), 3) << "managing stays in 我的";
+}
+
 TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)
 {
     test::ShellFixture f(QSize(1100, 760));

@@ -4,6 +4,7 @@
 #include "core/realtime/native_web_socket_host.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
+#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/home_shell_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -25,6 +26,7 @@ struct ShellFixture {
     {
         registerOrvaneProviders(page.container().registry());
         orvanes::registerOrvanePageProviders(page.container().registry());
+        registerOrvaneManageProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         registerShellProviders(page.container().registry());
     }

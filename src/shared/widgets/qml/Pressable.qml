@@ -121,6 +121,9 @@ Item {
     MouseArea {
         id: mouse
         anchors.fill: parent
+        // Below the content: a control inside the pressable (a row's own
+        // button) takes its taps first.
+        z: -1
         enabled: root.interactive
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
