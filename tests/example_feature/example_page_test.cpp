@@ -30,8 +30,10 @@ protected:
     }
     QObject *controller() { return page.page()->property("controller").value<QObject *>(); }
 
-    PageHarness page;
+    // The backend outlives the page harness: its fake service may still
+    // answer a request while the harness winds down.
     ExampleNotesBackend backend;
+    PageHarness page;
 };
 
 TEST_F(ExamplePageTest, ShowsTheListAndAddsANoteThroughTheActionWithoutResettingTheList)
