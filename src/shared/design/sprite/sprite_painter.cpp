@@ -1,5 +1,7 @@
 #include "shared/design/sprite/sprite_painter.h"
 
+#include "shared/design/recent_cache.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -265,20 +267,8 @@ void fillStopTable(StopTable &table, const QGradientStops &stops)
 // palette and mood, not from frame to frame.
 const StopTable &stopTable(const QGradientStops &stops)
 {
-    struct Entry {
-        QGradientStops stops;
-        StopTable table;
-    };
-    thread_local std::deque<Entry> cache;
-    for (const Entry &e : cache) {
-        if (e.stops == stops)
-            return e.table;
-    }
-    if (cache.size() >= 8)
-        cache.pop_front();
-    cache.push_back({stops, {}});
-    fillStopTable(cache.back().table, stops);
-    return cache.back().table;
+    thread_local RecentCache<QGradientStops, StopTable, 8> cache;
+    return cache.get(stops, [&stops](StopTable &table) { fillStopTable(table, stops); });
 }
 
 // Each channel of a premultiplied pixel times a / 255, rounded.

@@ -1,5 +1,7 @@
 #include "shared/widgets/aura_ring/pro_aura_ring_painter.h"
 
+#include "shared/design/recent_cache.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -81,46 +83,34 @@ struct GeometryKey {
 
 const RingPixels &ringPixels(const GeometryKey &key)
 {
-    struct Entry {
-        GeometryKey key;
-        RingPixels pixels;
-    };
     // A screen shows rings of a handful of sizes.
-    thread_local std::deque<Entry> cache;
-    for (const Entry &e : cache) {
-        if (e.key == key)
-            return e.pixels;
-    }
-    if (cache.size() >= 16)
-        cache.pop_front();
-    Entry e{key, {}};
-    RingPixels &px = e.pixels;
-    const qreal cx = key.box.width() / 2;
-    const qreal cy = key.box.height() / 2;
-    const int stride = key.bytesPerLine / 4;
-    for (int y = 0; y < key.image.height(); ++y) {
-        const qreal ly = (y + 0.5) / key.scale - cy;
-        if (std::abs(ly) > key.outer)
-            continue;
-        for (int x = 0; x < key.image.width(); ++x) {
-            const qreal lx = (x + 0.5) / key.scale - cx;
-            const qreal rho = std::hypot(lx, ly);
-            if (rho > key.outer || rho < key.inner)
+    thread_local RecentCache<GeometryKey, RingPixels, 16> cache;
+    return cache.get(key, [&key](RingPixels &px) {
+        const qreal cx = key.box.width() / 2;
+        const qreal cy = key.box.height() / 2;
+        const int stride = key.bytesPerLine / 4;
+        for (int y = 0; y < key.image.height(); ++y) {
+            const qreal ly = (y + 0.5) / key.scale - cy;
+            if (std::abs(ly) > key.outer)
                 continue;
-            qreal theta = std::atan2(ly, lx); // clockwise on screen, y down
-            if (theta < 0)
-                theta += kTwoPi;
-            px.offset.push_back(y * stride + x);
-            px.turnIndex.push_back(std::min(kLutSize - 1, int(theta / kTwoPi * kLutSize)));
-            px.rho.push_back(float(rho));
-            px.s3.push_back(float(std::sin(3 * theta)));
-            px.c3.push_back(float(std::cos(3 * theta)));
-            px.s5.push_back(float(std::sin(5 * theta)));
-            px.c5.push_back(float(std::cos(5 * theta)));
+            for (int x = 0; x < key.image.width(); ++x) {
+                const qreal lx = (x + 0.5) / key.scale - cx;
+                const qreal rho = std::hypot(lx, ly);
+                if (rho > key.outer || rho < key.inner)
+                    continue;
+                qreal theta = std::atan2(ly, lx); // clockwise on screen, y down
+                if (theta < 0)
+                    theta += kTwoPi;
+                px.offset.push_back(y * stride + x);
+                px.turnIndex.push_back(std::min(kLutSize - 1, int(theta / kTwoPi * kLutSize)));
+                px.rho.push_back(float(rho));
+                px.s3.push_back(float(std::sin(3 * theta)));
+                px.c3.push_back(float(std::cos(3 * theta)));
+                px.s5.push_back(float(std::sin(5 * theta)));
+                px.c5.push_back(float(std::cos(5 * theta)));
+            }
         }
-    }
-    cache.push_back(std::move(e));
-    return cache.back().pixels;
+    });
 }
 
 // Anti-aliased coverage of a stroke at distance d from its centre line. The
