@@ -8,6 +8,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/detail/detail_demo.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -22,6 +23,23 @@ void prepareDemoSpace(test::PageHarness &page)
     page.signIn();
     if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
         page.service().store().seedDemo(*me);
+}
+// A task detail page in one gate state: the task is seeded before the page
+// loads and handed to it as its taskId.
+Page detailPage(const char *name, test::DemoGate gate)
+{
+    auto taskId = std::make_shared<QString>();
+    return {QString::fromLatin1(name),
+            QStringLiteral("qrc:/Orvane/Tasks/TaskDetailPage.qml"),
+            {{390, 844}, {1280, 900}},
+            {},
+            true,
+            [taskId, gate](test::PageHarness &page) {
+                registerTaskProviders(page.container().registry());
+                page.signIn();
+                *taskId = test::seedDetailTask(page.service(), QStringLiteral("page@example.cn"), gate);
+            },
+            [taskId](test::PageHarness &) { return QVariantMap{{QStringLiteral("taskId"), *taskId}}; }};
 }
 QVariantMap demoSpace(test::PageHarness &page)
 {
@@ -122,6 +140,12 @@ const std::vector<Page> &pages()
          false,
          prepareDemoSpace,
          demoSpace},
+        // The task detail page in each gate state, and voided.
+        detailPage("task-detail-preconditions", test::DemoGate::preconditions),
+        detailPage("task-detail-actions", test::DemoGate::actions),
+        detailPage("task-detail-final", test::DemoGate::finalReady),
+        detailPage("task-detail-completed", test::DemoGate::completed),
+        detailPage("task-detail-voided", test::DemoGate::voided),
     };
     return list;
 }

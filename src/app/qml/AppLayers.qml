@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.App
+import Orvane.Tasks
 
 // The layers around every page, from the outside in: the backdrop that
 // paints the palette background once for the whole app, the in-app banner
@@ -39,6 +40,12 @@ FocusScope {
 
     Component {
         id: taskDetailPage
-        TaskDetailPage {}
+        TaskDetailPage {
+            id: detailPage
+            property ActiveTaskDetailTracker tracker: ActiveTaskDetailTracker {
+                taskId: detailPage.taskId
+                route: detailPage.route
+            }
+        }
     }
 }

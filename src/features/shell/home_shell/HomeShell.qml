@@ -5,6 +5,7 @@ import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.OrvaneManage
+import Orvane.Tasks
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
 // switched by the navigation rail (wide windows) or the floating bottom bar.
@@ -28,7 +29,16 @@ Item {
         tour: shellTour
     }
 
-    Component { id: taskDetailComponent; TaskDetailPage {} }
+    Component {
+        id: taskDetailComponent
+        TaskDetailPage {
+            id: detailPage
+            property ActiveTaskDetailTracker tracker: ActiveTaskDetailTracker {
+                taskId: detailPage.taskId
+                route: detailPage.route
+            }
+        }
+    }
     Component { id: createTaskComponent; CreateTaskPage {} }
     Component { id: appearanceComponent; AppearancePage {} }
     Component { id: hostConsoleComponent; LocalHostConsolePage {} }

@@ -30,6 +30,22 @@ bool settled(const TaskItemView &item)
 
 } // namespace
 
+QHash<QString, QList<AttachmentMeta>> keptEvidence(const QHash<QString, QList<AttachmentMeta>> &staged,
+                                                   const TaskSnapshot &snapshot)
+{
+    QHash<QString, QList<AttachmentMeta>> kept;
+    for (auto it = staged.cbegin(); it != staged.cend(); ++it) {
+        const auto item = snapshot.itemById(it.key());
+        if (item && !settled(*item) && !it.value().isEmpty())
+            kept.insert(it.key(), it.value());
+    }
+    return kept;
+}
+
+namespace {
+
+} // namespace
+
 std::shared_ptr<ConfirmItemMachine> TaskDetailState::machineFor(const QString &itemId) const
 {
     for (const auto &m : machines)
@@ -253,7 +269,9 @@ void TaskDetailController::applySnapshot(const TaskSnapshot &snapshot)
     }
     next.snapshotLoading = false;
     next.snapshotError = nullptr;
-    next.evidence.clear();
+    // Evidence staged for an item stays until that item is confirmed or gone.
+    if (next.snapshot)
+        next.evidence = keptEvidence(next.evidence, *next.snapshot);
     next.syncing = false;
     next.fromCache = false;
     next.remoteError = nullptr;
@@ -263,8 +281,10 @@ void TaskDetailController::applySnapshot(const TaskSnapshot &snapshot)
 void TaskDetailController::replaceSnapshot(const TaskSnapshot &snapshot)
 {
     TaskDetailState next = current();
-    if (!next.snapshot || snapshot.lastEventSequence >= next.snapshot->lastEventSequence)
+    if (!next.snapshot || snapshot.lastEventSequence >= next.snapshot->lastEventSequence) {
         next.snapshot = snapshot;
+        next.evidence = keptEvidence(next.evidence, snapshot);
+    }
     publish(std::move(next));
 }
 
@@ -288,6 +308,7 @@ void TaskDetailController::onRealtimeEvent(const RealtimeTaskEvent &event)
             TaskDetailState next = current();
             next.snapshot = *applied;
             next.machines = reconcile(*applied);
+            next.evidence = keptEvidence(next.evidence, *applied);
             next.syncing = false;
             next.remoteError = nullptr;
             publish(std::move(next));

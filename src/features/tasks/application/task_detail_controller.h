@@ -50,6 +50,11 @@ struct TaskDetailState {
     friend bool operator==(const TaskDetailState &a, const TaskDetailState &b) { return a.revision == b.revision; }
 };
 
+// The staged evidence that outlives a new snapshot: the lists of items that
+// are still in it and not yet confirmed by me.
+QHash<QString, QList<AttachmentMeta>> keptEvidence(const QHash<QString, QList<AttachmentMeta>> &staged,
+                                                   const TaskSnapshot &snapshot);
+
 // The rows of the item list a page shows.
 struct TaskItemRow {
     TaskItemView item;

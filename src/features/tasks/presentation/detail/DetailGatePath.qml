@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Widgets
+import Orvane.Design
+
+// Where the task stands on 前置条件 → 执行条目 → 最终确认: three nodes on a
+// track with the lines between them, and the names below.
+PaperCard {
+    id: gate
+    // [{name, status, state, accessibleName}] × 3
+    property var stations: []
+    objectName: "detail-gate-path"
+
+    Column {
+        width: parent.width
+        spacing: 8
+        Item {
+            id: track
+            width: parent.width
+            height: 26
+            Repeater {
+                model: 2
+                delegate: Rectangle {
+                    required property int index
+                    readonly property bool done: (gate.stations[index]?.state ?? "") === "done"
+                    x: track.width * (2 * index + 1) / 6 + 15
+                    y: 12
+                    width: Math.max(0, track.width / 3 - 30)
+                    height: 2
+                    radius: 1
+                    color: done ? Tokens.palette.success : Tokens.palette.divider
+                    Behavior on color { ColorAnimation { duration: 300 } }
+                }
+            }
+            Repeater {
+                model: gate.stations
+                delegate: Rectangle {
+                    id: node
+                    required property int index
+                    required property var modelData
+                    readonly property string state_: modelData.state
+                    objectName: "detail-station-" + index
+                    x: track.width * (2 * index + 1) / 6 - 13
+                    width: 26
+                    height: 26
+                    radius: 13
+                    color: state_ === "done" ? Tokens.palette.success
+                        : state_ === "current" ? Tokens.palette.card : Tokens.palette.elevated
+                    border.width: state_ === "current" ? 2 : 0
+                    border.color: Tokens.palette.accent
+                    Behavior on color { ColorAnimation { duration: 300 } }
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modelData.accessibleName
+                    KitIcon {
+                        anchors.centerIn: parent
+                        visible: node.state_ !== "current"
+                        name: node.state_ === "done" ? "check" : "blocked"
+                        color: node.state_ === "done" ? "white" : Tokens.palette.textTertiary
+                        size: node.state_ === "done" ? 16 : 13
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: node.state_ === "current"
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: Tokens.palette.accent
+                    }
+                }
+            }
+        }
+        Row {
+            width: parent.width
+            Repeater {
+                model: gate.stations
+                delegate: Text {
+                    required property var modelData
+                    width: parent.width / 3
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData.name
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: Tokens.palette.textSecondary
+                }
+            }
+        }
+    }
+}
