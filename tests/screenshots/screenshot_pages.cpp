@@ -39,7 +39,9 @@ Page detailPage(const char *name, test::DemoGate gate)
                 page.signIn();
                 *taskId = test::seedDetailTask(page.service(), QStringLiteral("page@example.cn"), gate);
             },
-            [taskId](test::PageHarness &) { return QVariantMap{{QStringLiteral("taskId"), *taskId}}; }};
+            [taskId](test::PageHarness &) {
+                return QVariantMap{{QStringLiteral("taskId"), *taskId}};
+            }};
 }
 QVariantMap demoSpace(test::PageHarness &page)
 {

@@ -42,9 +42,7 @@ QHash<QString, QList<AttachmentMeta>> keptEvidence(const QHash<QString, QList<At
     return kept;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::shared_ptr<ConfirmItemMachine> TaskDetailState::machineFor(const QString &itemId) const
 {

@@ -73,7 +73,7 @@ Column {
             anchors.verticalCenter: avatars.verticalCenter
             width: parent.width - avatars.width - 10
             visible: header.model.assigneeNames.length > 0
-            text: header.model.assigneeNames.join("、")
+            text: header.model.assigneeLine
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

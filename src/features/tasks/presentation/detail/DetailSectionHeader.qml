@@ -29,6 +29,7 @@ Column {
             color: (header.info.complete ?? false) ? Tokens.palette.success : Tokens.palette.textTertiary
         }
         KitIcon {
+            anchors.verticalCenter: parent.verticalCenter
             visible: header.info.complete ?? false
             name: "check"
             color: Tokens.palette.success

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Widgets
 import Orvane.Design
 import Orvane.Tasks
@@ -25,6 +26,8 @@ Item {
     signal editRequested(string taskId)
     signal revisionsRequested(string taskId, string itemId)
     signal shareRequested(string taskId, string orvaneId, string spaceName)
+    // After a finished completion moment: the receipt wallet replaces this page.
+    signal walletRequested(string orvaneId)
     // The edit page closed: reload loudly.
     function editClosed() { detailModel.reload() }
 
@@ -37,27 +40,27 @@ Item {
             if (nav)
                 nav.maybePop()
         }
-        onCompletionMoment: ConfettiBurst.fire(page)
+        onCompletionMoment: {
+            const result = detailModel.playCompletionMoment()
+            if (result === "notPlayed")
+                ConfettiBurst.fire(page)
+            else if (result === "finished")
+                page.walletRequested(detailModel.walletSpaceId())
+        }
         onAuditExported: function (path, byteCount, fallback, title, subtitle) {
             OrvaneModals.showOrvaneDialog(page, {
                 title: title,
                 subtitle: subtitle,
                 maxWidth: 520,
-                content: auditResult,
+                content: page.dialogs.auditResult,
                 contentProperties: { model: detailModel, path: path, byteCount: byteCount },
                 buttons: [{ label: "关闭", value: true, variant: "primary" }]
             }).then(function () { detailModel.auditDialogClosed() })
         }
     }
 
-    Component {
-        id: auditResult
-        AuditResultView {}
-    }
-    Component {
-        id: voidForm
-        VoidReasonForm {}
-    }
+    // Opened by the dialogs, outside this page's context.
+    readonly property DetailDialogComponents dialogs: DetailDialogComponents {}
 
     function askClearUrgent() {
         OrvaneModals.showOrvaneDialog(page, {
@@ -78,7 +81,7 @@ Item {
             title: "作废任务",
             subtitle: "作废后不可恢复并通知成员，附件保留 3 天。",
             maxWidth: 460,
-            content: voidForm,
+            content: page.dialogs.voidForm,
             contentProperties: { online: detailModel.online }
         }).then(function (answer) {
             if (answer && typeof answer.reason === "string")
@@ -240,33 +243,35 @@ Item {
                             onOpenTimeline: page.timelineRequested(page.taskId, detailModel.title)
                             onOpenRevisions: function (itemId) { page.revisionsRequested(page.taskId, itemId) }
                         }
-                        Loader {
+                        // The footer below the items in one column.
+                        Item {
+                            id: narrowSlot
                             width: parent.width
-                            active: !page.wide
-                            visible: active
-                            sourceComponent: footerComponent
+                            visible: !page.wide
+                            height: visible ? footer.height : 0
                         }
                     }
-                    Loader {
+                    // ... and beside them in two.
+                    Item {
+                        id: sideSlot
                         width: 320
-                        active: page.wide
-                        visible: active
-                        sourceComponent: footerComponent
+                        visible: page.wide
+                        height: visible ? footer.height : 0
                     }
                 }
             }
         }
     }
 
-    Component {
-        id: footerComponent
-        DetailFooter {
-            model: detailModel
-            onExportTapped: detailModel.exportAudit()
-            onClearUrgentTapped: page.askClearUrgent()
-            onVoidTapped: page.askVoid()
-            onDeleteTapped: page.askDelete()
-        }
+    DetailFooter {
+        id: footer
+        parent: page.wide ? sideSlot : narrowSlot
+        width: parent ? parent.width : 0
+        model: detailModel
+        onExportTapped: detailModel.exportAudit()
+        onClearUrgentTapped: page.askClearUrgent()
+        onVoidTapped: page.askVoid()
+        onDeleteTapped: page.askDelete()
     }
 
     // Back, and once the task is known: share, timeline, edit.

@@ -12,6 +12,7 @@
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
+#include "features/tasks/presentation/detail/ticket_moment.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QClipboard>
@@ -36,9 +37,8 @@ QVariantMap headerMap(const detailpage::SectionHeader &h)
 QVariantMap infoRow(const QString &key, const QString &label, const QString &icon, const QString &value,
                     const QString &subtitle = QString(), const QString &tone = QString())
 {
-    return {{QStringLiteral("key"), key},     {QStringLiteral("label"), label},
-            {QStringLiteral("icon"), icon},   {QStringLiteral("value"), value},
-            {QStringLiteral("subtitle"), subtitle}, {QStringLiteral("tone"), tone}};
+    return {{QStringLiteral("key"), key},     {QStringLiteral("label"), label},       {QStringLiteral("icon"), icon},
+            {QStringLiteral("value"), value}, {QStringLiteral("subtitle"), subtitle}, {QStringLiteral("tone"), tone}};
 }
 
 void toastError(const QString &code, const QString &message)
@@ -120,12 +120,18 @@ void TaskDetailPageModel::follow()
         return;
     }
     QPointer<TaskDetailPageModel> self(this);
-    m_environment.push_back(m_container->listen(
-        appConnectivityOnlineProvider, [self](const bool &) { if (self) self->readEnvironment(); }));
-    m_environment.push_back(m_container->listen(
-        realtimeStatusProvider, [self](const RealtimeStatus &) { if (self) self->readEnvironment(); }));
-    m_environment.push_back(m_container->listen(
-        sessionUserIdProvider, [self](const auto &) { if (self) self->readEnvironment(); }));
+    m_environment.push_back(m_container->listen(appConnectivityOnlineProvider, [self](const bool &) {
+        if (self)
+            self->readEnvironment();
+    }));
+    m_environment.push_back(m_container->listen(realtimeStatusProvider, [self](const RealtimeStatus &) {
+        if (self)
+            self->readEnvironment();
+    }));
+    m_environment.push_back(m_container->listen(sessionUserIdProvider, [self](const auto &) {
+        if (self)
+            self->readEnvironment();
+    }));
     readEnvironment();
     m_detail = m_container->listen(taskDetailProvider(m_taskId), [self](const auto &) {
         if (self)
@@ -328,22 +334,24 @@ QVariantList TaskDetailPageModel::infoRows() const
     if (s.creator)
         rows.append(infoRow(QStringLiteral("detail-creator"), QStringLiteral("发布者"), QStringLiteral("at"),
                             s.creator->displayName));
-    rows.append(infoRow(QString(), QStringLiteral("发布时间"), QStringLiteral("clock"), OrvaneTime::precise(s.createdAt)));
-    rows.append(infoRow(QString(), QStringLiteral("最近更新"), QStringLiteral("refresh"), OrvaneTime::precise(s.updatedAt)));
+    rows.append(
+        infoRow(QString(), QStringLiteral("发布时间"), QStringLiteral("clock"), OrvaneTime::precise(s.createdAt)));
+    rows.append(
+        infoRow(QString(), QStringLiteral("最近更新"), QStringLiteral("refresh"), OrvaneTime::precise(s.updatedAt)));
     rows.append(infoRow(QString(), QStringLiteral("来源"), QStringLiteral("book"),
                         s.sourceBlueprint ? QStringLiteral("蓝图") : QStringLiteral("空白任务")));
     rows.append(infoRow(QString(), QStringLiteral("其他成员可编辑"), QStringLiteral("eye"),
                         s.allowOtherMembersEdit ? QStringLiteral("允许") : QStringLiteral("不允许")));
     if (s.attachmentsExpireAt) {
-        const auto lines = detailpage::attachmentsExpiry(*s.attachmentsExpireAt, std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now()));
-        rows.append(infoRow(QStringLiteral("detail-attachments-expiry"), QStringLiteral("附件"),
-                            QStringLiteral("info"), lines.value, lines.subtitle));
+        const auto lines = detailpage::attachmentsExpiry(
+            *s.attachmentsExpireAt, std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now()));
+        rows.append(infoRow(QStringLiteral("detail-attachments-expiry"), QStringLiteral("附件"), QStringLiteral("info"),
+                            lines.value, lines.subtitle));
     }
-    rows.append(m_realtimeConnected
-                    ? infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("check"),
-                              QStringLiteral("已连接"), QString(), QStringLiteral("success"))
-                    : infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("blocked"), m_realtimeLabel,
-                              QString(), QStringLiteral("warning")));
+    rows.append(m_realtimeConnected ? infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("check"),
+                                              QStringLiteral("已连接"), QString(), QStringLiteral("success"))
+                                    : infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("blocked"),
+                                              m_realtimeLabel, QString(), QStringLiteral("warning")));
     return rows;
 }
 
@@ -564,8 +572,9 @@ QCoro::Task<> TaskDetailPageModel::runExport()
             OrvaneToast::show(QStringLiteral("已取消保存审计文件。"));
             break;
         case SystemExportStatus::failed:
-            ActionFeedback::reportError(std::make_exception_ptr(ApiException(
-                QStringLiteral("EXPORT_SAVE_FAILED"), saved.message.value_or(QStringLiteral("系统保存失败，请重试。")))));
+            ActionFeedback::reportError(std::make_exception_ptr(
+                ApiException(QStringLiteral("EXPORT_SAVE_FAILED"),
+                             saved.message.value_or(QStringLiteral("系统保存失败，请重试。")))));
             break;
         case SystemExportStatus::saved:
             outcome = AuditExportOutcome{{saved.savedPath.value_or(QString()), download.bytes.size(), false},
@@ -634,6 +643,18 @@ QString TaskDetailPageModel::shareSpaceName() const
             if (o.id == *m_state.snapshot->orvaneId)
                 return o.name;
     return QStringLiteral("岚驿");
+}
+
+QString TaskDetailPageModel::playCompletionMoment() const
+{
+    return ticketMomentResultName(TicketMoment::play(true));
+}
+
+QString TaskDetailPageModel::walletSpaceId() const
+{
+    if (!m_state.snapshot || !m_state.snapshot->orvaneId)
+        return {};
+    return *m_state.snapshot->orvaneId;
 }
 
 void TaskDetailPageModel::share()

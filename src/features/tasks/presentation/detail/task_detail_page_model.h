@@ -72,6 +72,7 @@ class TaskDetailPageModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool urgent READ urgent NOTIFY changed FINAL)
     Q_PROPERTY(bool fromBlueprint READ fromBlueprint NOTIFY changed FINAL)
     Q_PROPERTY(QStringList assigneeNames READ assigneeNames NOTIFY changed FINAL)
+    Q_PROPERTY(QString assigneeLine READ assigneeLine NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList stations READ stations NOTIFY changed FINAL)
     Q_PROPERTY(bool hasPreconditions READ hasPreconditions NOTIFY changed FINAL)
     Q_PROPERTY(bool hasFinal READ hasFinal NOTIFY changed FINAL)
@@ -125,6 +126,7 @@ public:
     bool urgent() const;
     bool fromBlueprint() const { return m_state.snapshot && m_state.snapshot->sourceBlueprint.has_value(); }
     QStringList assigneeNames() const;
+    QString assigneeLine() const { return assigneeNames().join(QStringLiteral("、")); }
     QVariantList stations() const;
     bool hasPreconditions() const;
     bool hasFinal() const;
@@ -180,6 +182,11 @@ public:
     // The space name the share sheet is given: the listed space's, else "岚驿".
     Q_INVOKABLE QString shareSpaceName() const;
     Q_INVOKABLE void share();
+    // The completion moment's scene: "finished", "skipped" or "notPlayed"
+    // (the page then fires its confetti).
+    Q_INVOKABLE QString playCompletionMoment() const;
+    // The space the receipt wallet opens for after a finished moment ("" for none).
+    Q_INVOKABLE QString walletSpaceId() const;
 
     // For the sign-in-free tests: the user the flags are computed for.
     QString userId() const { return m_userId; }

@@ -5,8 +5,8 @@
 #include "core/errors/network_failure.h"
 #include "core/time/orvane_time.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace orvane::detailpage {
@@ -118,8 +118,10 @@ std::optional<QString> dependencyNote(const TaskSnapshot &s, const TaskItemView 
     for (const QString &id : item.dependsOn)
         if (const TaskItemView *before = findItem(s, id))
             placement += itemLabel(*before);
-    placement = placement.isEmpty() ? QStringLiteral("起始") : QStringLiteral("在") + placement + QStringLiteral("之后");
-    QString note = QStringLiteral("第 ") + QString::number(item.dependencyLevel + 1) + QStringLiteral(" 步 · ") + placement;
+    placement =
+        placement.isEmpty() ? QStringLiteral("起始") : QStringLiteral("在") + placement + QStringLiteral("之后");
+    QString note =
+        QStringLiteral("第 ") + QString::number(item.dependencyLevel + 1) + QStringLiteral(" 步 · ") + placement;
     if (company >= 2)
         note += QStringLiteral("，与另外 ") + QString::number(company - 1) + QStringLiteral(" 条同时进行");
     return note;
@@ -151,9 +153,9 @@ std::array<Station, 3> gateStations(const TaskSnapshot &s)
     const qsizetype preconditions = s.preconditions().size();
     const auto final = s.finalConfirmation();
     Station first{QStringLiteral("前置条件"),
-                  preconditions == 0 ? QStringLiteral("无")
-                                     : QString::number(s.confirmedPreconditions()) + QLatin1Char('/') +
-                                           QString::number(preconditions),
+                  preconditions == 0
+                      ? QStringLiteral("无")
+                      : QString::number(s.confirmedPreconditions()) + QLatin1Char('/') + QString::number(preconditions),
                   s.gates.preconditionsComplete ? StationState::done : StationState::current};
     Station second{QStringLiteral("执行条目"),
                    QString::number(s.confirmedActions()) + QLatin1Char('/') + QString::number(s.actions().size()),

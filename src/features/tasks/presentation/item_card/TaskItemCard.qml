@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Widgets
 import Orvane.Design
 
@@ -146,6 +145,7 @@ Item {
             OrvaneButton {
                 objectName: "confirm-trigger-" + card.cardItemId
                 visible: !card.isSealed
+                opacity: card.canConfirm || card.busy ? 1 : 0.45
                 text: card.busy ? "确认中…" : "确认"
                 variant: "primary"
                 busy: card.busy

@@ -16,9 +16,9 @@ inline QString seedDetailTask(FakeService &service, const QString &email, DemoGa
         return {};
     const QString peerEmail = QStringLiteral("peer-") + email;
     FakeAccount *known = service.accounts().findByEmail(peerEmail);
-    FakeAccount &peer = known ? *known
-                              : service.accounts().createAccount(peerEmail, QStringLiteral("password-1"),
-                                                                 QStringLiteral("林晓"));
+    FakeAccount &peer =
+        known ? *known
+              : service.accounts().createAccount(peerEmail, QStringLiteral("password-1"), QStringLiteral("林晓"));
     FakeSpace &space = service.store().createSpace(QStringLiteral("晨星岚驿"), *me);
     service.store().addMember(space, peer.id, QStringLiteral("MEMBER"), peer.displayName);
     FakeTask t;
@@ -41,7 +41,9 @@ inline QString seedDetailTask(FakeService &service, const QString &email, DemoGa
     add("FINAL_CONFIRMATION", "活动验收", "负责人确认活动全部完成。");
     FakeTask &task = service.store().addTask(t, me->id);
     task.items[2].dependsOn = {task.items[1].id};
-    auto confirm = [&](int i, const FakeAccount &who) { service.store().confirmItem(task, task.items[i].id, who.id, {}); };
+    auto confirm = [&](int i, const FakeAccount &who) {
+        service.store().confirmItem(task, task.items[i].id, who.id, {});
+    };
     if (gate != DemoGate::preconditions)
         confirm(0, peer);
     if (gate == DemoGate::finalReady || gate == DemoGate::completed) {

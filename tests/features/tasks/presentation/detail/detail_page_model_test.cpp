@@ -63,7 +63,10 @@ protected:
         m->setTaskId(id);
         return m;
     }
-    TaskDetailController *detail(const QString &id = {}) { return container.notifier(taskDetailProvider(id.isEmpty() ? taskId : id)); }
+    TaskDetailController *detail(const QString &id = {})
+    {
+        return container.notifier(taskDetailProvider(id.isEmpty() ? taskId : id));
+    }
     static bool fresh(TaskDetailPageModel *m)
     {
         return m->hasSnapshot() && !m->state().fromCache && !m->state().syncing;

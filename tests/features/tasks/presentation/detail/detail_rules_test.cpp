@@ -174,15 +174,25 @@ TEST(DetailGatePath, StationsFollowTheGatesAndTheFinalItem)
         const char *statuses[3];
         StationState states[3];
     } cases[] = {
-        {"nothing done", task({p, a, f}, {false, false, false}), {"0/1", "0/1", "未开放"},
+        {"nothing done",
+         task({p, a, f}, {false, false, false}),
+         {"0/1", "0/1", "未开放"},
          {StationState::current, StationState::locked, StationState::locked}},
-        {"actions open", task({p, a, f}, {true, false, false}), {"0/1", "0/1", "未开放"},
+        {"actions open",
+         task({p, a, f}, {true, false, false}),
+         {"0/1", "0/1", "未开放"},
          {StationState::done, StationState::current, StationState::locked}},
-        {"final ready", task({p, a, f}, {true, true, true}), {"0/1", "0/1", "待确认"},
+        {"final ready",
+         task({p, a, f}, {true, true, true}),
+         {"0/1", "0/1", "待确认"},
          {StationState::done, StationState::done, StationState::current}},
-        {"final done by another", task({p, a, fDoneByOther}, {true, true, true}), {"0/1", "0/1", "已确认"},
+        {"final done by another",
+         task({p, a, fDoneByOther}, {true, true, true}),
+         {"0/1", "0/1", "已确认"},
          {StationState::done, StationState::done, StationState::done}},
-        {"no preconditions, no final", task({a}, {true, false, false}), {"无", "0/1", "未开放"},
+        {"no preconditions, no final",
+         task({a}, {true, false, false}),
+         {"无", "0/1", "未开放"},
          {StationState::done, StationState::current, StationState::locked}},
     };
     for (const Case &c : cases) {
@@ -228,8 +238,8 @@ TEST(DetailActionFlags, WhoSeesWhichAction)
         bool canDelete;
         bool manager, creator, clearUrgent, deletable;
     } cases[] = {
-        {"admin, not creator", OrvaneRole::admin, "u9", "PUBLISHED", ExecutionStatus::inProgress,
-         TaskPriority::urgent, true, true, false, false, true},
+        {"admin, not creator", OrvaneRole::admin, "u9", "PUBLISHED", ExecutionStatus::inProgress, TaskPriority::urgent,
+         true, true, false, false, true},
         {"member creator, urgent", OrvaneRole::member, "me", "PUBLISHED", ExecutionStatus::inProgress,
          TaskPriority::urgent, false, false, true, true, false},
         {"creator, completed urgent", OrvaneRole::member, "me", "PUBLISHED", ExecutionStatus::completed,

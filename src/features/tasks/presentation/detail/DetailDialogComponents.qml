@@ -1,0 +1,12 @@
+import QtQuick
+import Orvane.Tasks
+
+// The bodies of the detail page's dialogs, made by the dialog host.
+QtObject {
+    readonly property Component auditResult: Component {
+        AuditResultView {}
+    }
+    readonly property Component voidForm: Component {
+        VoidReasonForm {}
+    }
+}
