@@ -11,8 +11,7 @@ import Orvane.Tasks
 Column {
     id: sections
     required property TaskDetailPageModel model
-    signal openTimeline()
-    signal openRevisions(string itemId)
+    property DetailActions actions: null
     spacing: 12
 
     component CardFor: TaskItemCard {
@@ -70,8 +69,8 @@ Column {
         delegate: CardFor {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: sections.openTimeline()
-            onOpenRevisionsOf: function (itemId) { sections.openRevisions(itemId) }
+            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
+            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
         }
     }
     DetailSectionHeader {
@@ -83,8 +82,8 @@ Column {
         delegate: CardFor {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: sections.openTimeline()
-            onOpenRevisionsOf: function (itemId) { sections.openRevisions(itemId) }
+            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
+            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
         }
     }
     DetailSectionHeader {
@@ -96,8 +95,8 @@ Column {
         delegate: CardFor {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: sections.openTimeline()
-            onOpenRevisionsOf: function (itemId) { sections.openRevisions(itemId) }
+            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
+            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
         }
     }
     PaperCard {

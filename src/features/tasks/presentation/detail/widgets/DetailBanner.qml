@@ -13,7 +13,7 @@ Rectangle {
     property real fillAlpha: Tokens.isDark ? 0.14 : 0.06
     property real borderAlpha: 0.3
     property string buttonText: ""
-    property var buttonAction: null
+    signal buttonTapped()
 
     implicitHeight: content.implicitHeight + 28
     radius: 18
@@ -62,7 +62,7 @@ Rectangle {
             visible: banner.buttonText !== ""
             text: banner.buttonText
             Accessible.name: banner.buttonText
-            pressAction: banner.buttonAction
+            pressAction: function () { banner.buttonTapped() }
         }
     }
 }

@@ -1,0 +1,110 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Design
+import Orvane.Tasks
+
+// The detail page's dialogs, navigation and hand-offs: the confirmation
+// dialogs of the actions section, the audit result, closing after a delete,
+// the completion moment, and the routes other parts of the client open
+// (timeline, edit, revisions, share sheet, receipt wallet), announced by
+// the signals below.
+Item {
+    id: actions
+    property TaskDetailPageModel model: null
+    // The item whose window and navigator carry the dialogs.
+    property Item context: parent
+    readonly property DetailDialogComponents dialogs: DetailDialogComponents {}
+
+    signal timelineRequested(string taskId, string taskTitle)
+    signal editRequested(string taskId)
+    signal revisionsRequested(string taskId, string itemId)
+    signal shareRequested(string taskId, string orvaneId, string spaceName)
+    // After a finished completion moment: the receipt wallet replaces the page.
+    signal walletRequested(string orvaneId)
+
+    function openTimeline() {
+        if (actions.model)
+            actions.timelineRequested(actions.model.taskId, actions.model.title)
+    }
+    function openEdit() {
+        if (actions.model && actions.model.online)
+            actions.editRequested(actions.model.taskId)
+    }
+    function openRevisions(itemId: string) {
+        if (actions.model)
+            actions.revisionsRequested(actions.model.taskId, itemId)
+    }
+    function pop() {
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (nav)
+            nav.maybePop()
+    }
+    function askClearUrgent() {
+        OrvaneModals.showOrvaneDialog(actions.context, {
+            title: "取消紧急",
+            subtitle: "仅移除紧急标记，任务继续执行。",
+            maxWidth: 440,
+            buttons: [
+                { label: "返回", value: false, variant: "ghost" },
+                { label: "确认取消", value: true, variant: "primary" }
+            ]
+        }).then(function (answer) {
+            if (answer === true && actions.model)
+                actions.model.clearUrgent()
+        })
+    }
+    function askVoid() {
+        OrvaneModals.showOrvaneDialog(actions.context, {
+            title: "作废任务",
+            subtitle: "作废后不可恢复并通知成员，附件保留 3 天。",
+            maxWidth: 460,
+            content: actions.dialogs.voidForm,
+            contentProperties: { online: actions.model ? actions.model.online : false }
+        }).then(function (answer) {
+            if (answer && typeof answer.reason === "string" && actions.model)
+                actions.model.voidTask(answer.reason)
+        })
+    }
+    function askDelete() {
+        OrvaneModals.showOrvaneDialog(actions.context, {
+            title: "删除任务",
+            subtitle: "移入回收站，30 天内可恢复，附件保留 3 天。",
+            maxWidth: 460,
+            buttons: [
+                { label: "返回", value: false, variant: "ghost" },
+                { label: "删除", value: true, variant: "danger" }
+            ]
+        }).then(function (answer) {
+            if (answer === true && actions.model)
+                actions.model.deleteTask()
+        })
+    }
+
+    Connections {
+        target: actions.model
+        function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
+            actions.shareRequested(taskId, orvaneId, spaceName)
+        }
+        function onCloseRequested() { actions.pop() }
+        function onCompletionMoment() {
+            const result = actions.model.playCompletionMoment()
+            if (result === "notPlayed")
+                ConfettiBurst.fire(actions.context)
+            else if (result === "finished")
+                actions.walletRequested(actions.model.walletSpaceId())
+        }
+        function onAuditExported(path: string, byteCount: real, fallback: bool, title: string, subtitle: string) {
+            OrvaneModals.showOrvaneDialog(actions.context, {
+                title: title,
+                subtitle: subtitle,
+                maxWidth: 520,
+                content: actions.dialogs.auditResult,
+                contentProperties: { model: actions.model, path: path, byteCount: byteCount },
+                buttons: [{ label: "关闭", value: true, variant: "primary" }]
+            }).then(function () {
+                if (actions.model)
+                    actions.model.auditDialogClosed()
+            })
+        }
+    }
+}

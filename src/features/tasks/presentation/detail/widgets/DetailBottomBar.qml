@@ -1,0 +1,54 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Design
+import Orvane.Tasks
+
+// Back, and once the task is known: share, timeline and edit.
+Rectangle {
+    id: bar
+    property TaskDetailPageModel model: null
+    property DetailActions actions: null
+    property bool canGoBack: false
+    objectName: "detail-bottom-bar"
+    height: 68
+    color: Tokens.palette.panel
+
+    Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
+    CircleIconButton {
+        objectName: "detail-back"
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        icon: "back"
+        label: "返回"
+        visible: bar.canGoBack
+        pressAction: function () { if (bar.actions) bar.actions.pop() }
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        visible: bar.model ? bar.model.hasSnapshot : false
+        CircleIconButton {
+            objectName: "detail-share"
+            visible: bar.model ? bar.model.canShare : false
+            icon: "share"
+            label: "分享到大厅或好友"
+            pressAction: function () { if (bar.model) bar.model.share() }
+        }
+        CircleIconButton {
+            objectName: "detail-open-timeline"
+            icon: "clock"
+            label: "活动记录"
+            pressAction: function () { if (bar.actions) bar.actions.openTimeline() }
+        }
+        OrvaneButton {
+            objectName: "detail-open-edit"
+            visible: bar.model ? bar.model.canEdit : false
+            text: "编辑任务"
+            variant: "secondary"
+            Accessible.name: "编辑任务"
+            pressAction: bar.model && bar.model.online ? function () { if (bar.actions) bar.actions.openEdit() } : null
+        }
+    }
+}
