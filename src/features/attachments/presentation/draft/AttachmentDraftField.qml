@@ -1,0 +1,152 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+
+// Where an editor's attachments are added before its form is sent: picks,
+// uploads at once, shows each upload's stage, and reports the uploaded
+// attachments and whether anything is still in progress.
+Column {
+    id: field
+    property string scope: ""
+    // Attachment values already attached; read once.
+    property var initial: []
+    property int maxCount: 9
+    property bool compact: false
+    property bool footer: false
+    property Component trailing: null
+    readonly property real tileEdge: compact ? 64 : 76
+    readonly property AttachmentDraftController controller: draft
+    readonly property bool busy: draft.busy
+
+    // The uploaded attachments in display order, after every change.
+    signal attachmentsChanged(var attachments)
+    signal busyChanged(bool busy)
+
+    width: parent ? parent.width : 320
+    spacing: 0
+
+    AttachmentDraftController {
+        id: draft
+        scope: field.scope
+        maxCount: field.maxCount
+        footer: field.footer
+        initial: field.initial
+        view: field
+        onAttachmentsReported: function (attachments) { field.attachmentsChanged(attachments) }
+        onBusyReported: function (busy) { field.busyChanged(busy) }
+    }
+
+    component SourceChip: InlineActionChip {
+        property string chipKey: ""
+        property bool enabledChip: true
+        objectName: chipKey
+        activeFocusOnTab: enabledChip
+        Keys.onReturnPressed: if (typeof tapAction === "function") tapAction()
+        Keys.onSpacePressed: if (typeof tapAction === "function") tapAction()
+    }
+
+    // Stacked layout: the chips above the tiles.
+    Flow {
+        objectName: "attachment-draft-chips"
+        visible: !field.footer && draft.chips.showRow
+        width: parent.width
+        spacing: 8
+        SourceChip {
+            visible: draft.chips.camera
+            chipKey: "attachment-direct-camera"
+            text: "拍照"
+            tapAction: function () { draft.pickFrom("camera") }
+        }
+        SourceChip {
+            visible: draft.chips.gallery
+            chipKey: "attachment-direct-gallery"
+            text: "相册"
+            tapAction: function () { draft.pickFrom("gallery") }
+        }
+        SourceChip {
+            visible: draft.chips.files
+            chipKey: "attachment-direct-files"
+            text: "文件"
+            tapAction: function () { draft.pickFrom("files") }
+        }
+        SourceChip {
+            visible: draft.chips.single
+            chipKey: "attachment-add"
+            text: "附件"
+            tapAction: function () { draft.add() }
+        }
+    }
+    Item {
+        width: 1
+        height: !field.footer && draft.chips.showRow && draft.count > 0 ? 12 : 0
+    }
+    Flow {
+        id: tiles
+        objectName: "attachment-draft-tiles"
+        visible: draft.count > 0
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: draft.items
+            DraftTile {
+                required property string key
+                required property string fileName
+                required property bool isImage
+                required property string localPath
+                required property bool uploaded
+                required property bool failed
+                required property bool inFlight
+                required property string caption
+                required property var attachment
+                objectName: "draft-attachment-" + key
+                edge: field.tileEdge
+                scope: field.scope
+                itemKey: key
+                itemName: fileName
+                itemIsImage: isImage
+                itemLocalPath: localPath
+                itemUploaded: uploaded
+                itemFailed: failed
+                itemInFlight: inFlight
+                itemCaption: caption
+                itemAttachment: attachment
+                onActivated: draft.activate(key)
+                onRemoveRequested: draft.remove(key)
+                onRetryRequested: draft.retry(key)
+            }
+        }
+    }
+    // Footer layout: one row under the tiles.
+    Item {
+        width: 1
+        height: field.footer && draft.count > 0 ? 10 : 0
+    }
+    Item {
+        visible: field.footer
+        width: parent.width
+        height: footerRow.height
+        Row {
+            id: footerRow
+            spacing: 8
+            SourceChip {
+                visible: draft.chips.camera
+                chipKey: "attachment-direct-camera"
+                text: "拍照"
+                enabledChip: draft.chips.enabled
+                tapAction: draft.chips.enabled ? function () { draft.pickFrom("camera") } : null
+            }
+            SourceChip {
+                chipKey: "attachment-add"
+                text: draft.chips.singleLabel
+                enabledChip: draft.chips.enabled
+                tapAction: draft.chips.enabled ? function () { draft.add() } : null
+            }
+        }
+        Loader {
+            anchors.right: parent.right
+            anchors.verticalCenter: footerRow.verticalCenter
+            sourceComponent: field.trailing
+        }
+    }
+}
