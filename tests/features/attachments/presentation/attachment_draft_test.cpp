@@ -6,7 +6,9 @@
 #include "core/json/json_document.h"
 #include "core/media/media_bridge.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
+#include "features/attachments/presentation/thumbnails/attachment_open.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "support/manual_clock.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -32,6 +34,7 @@ public:
     QVariantMap capabilities{{"camera", true}, {"gallery", true}, {"files", true}};
     QVariantList picked;
     int pickDelayMs = 0;
+    QVariantMap recoverable; // what recoverCapture gives (an existing file), empty for nothing
     QList<QPair<QString, QVariantMap>> calls;
 
 private:
@@ -47,7 +50,7 @@ private:
             co_return QVariant(answer);
         }
         if (method == QLatin1String("recoverCapture"))
-            co_return QVariant();
+            co_return recoverable.isEmpty() ? QVariant() : QVariant(recoverable);
         notImplemented(kMedia, method);
         co_return QVariant();
     }
@@ -124,6 +127,14 @@ protected:
     }
     int uploadTickets() { return page.service().requestCount(QStringLiteral("/orvanes/{id}/attachments"), "POST"); }
 
+    AttachmentMeta stored(const QString &name, const QByteArray &bytes, const QString &mime)
+    {
+        FakeAttachment &a = fakeAttachments(page.service()).add(space, name, mime, bytes, me->id);
+        const std::string text = boost::json::serialize(fakeAttachments(page.service()).json(a));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        return AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"));
+    }
+
     std::unique_ptr<SlowMediaHost> host_;
     std::shared_ptr<MediaBridge> bridge;
 };
@@ -148,7 +159,7 @@ TEST_F(AttachmentDraftTest, NinePicksUploadAtOnceInOrderAndTheReportFollowsEvery
         EXPECT_TRUE(a.inFlight());
         EXPECT_TRUE(QStringList({"准备中", "上传中", "校验中"}).contains(a.caption())) << a.caption().toStdString();
     }
-    EXPECT_FALSE(field->chipValues().value("showRow").toBool());
+    EXPECT_FALSE(field->chipRow());
 
     ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 15000));
     QStringList expected;
@@ -268,13 +279,135 @@ TEST_F(AttachmentDraftTest, WithoutAnySourceTheSingleChipShowsTheUnsupportedErro
 {
     host_->capabilities = {{"camera", false}, {"nativeTransfer", true}};
     auto field = makeField();
-    const QVariantMap chips = field->chipValues();
-    EXPECT_TRUE(chips.value("single").toBool());
-    EXPECT_FALSE(chips.value("camera").toBool() || chips.value("gallery").toBool() || chips.value("files").toBool());
+    EXPECT_TRUE(field->singleChip());
+    EXPECT_FALSE(field->cameraChip() || field->galleryChip() || field->filesChip());
     field->add();
     ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty(); }));
     EXPECT_TRUE(page.errorToasts[0].contains("当前设备不支持这项操作。")) << page.errorToasts[0].toStdString();
     EXPECT_EQ(field->count(), 0);
+}
+
+TEST_F(AttachmentDraftTest, ResumingDuringACameraCaptureAddsTheLostPhotoAfterAPauseWithoutAsking)
+{
+    auto field = makeField();
+    host_->pickDelayMs = 1500; // the camera stays open
+    field->pickFrom(QStringLiteral("camera"));
+    ASSERT_TRUE(page.waitUntil([&] { return field->picking(); }));
+    EXPECT_EQ(lastPick().second.value("source").toString(), "camera");
+    EXPECT_EQ(lastPick().second.value("limit").toInt(), 1);
+    host_->recoverable = pick("相机.png", true);
+    {
+        ManualClock clock;
+        field->applicationResumed();
+        clock.advance(349);
+        EXPECT_EQ(field->count(), 0);
+        clock.advance(1);
+        ASSERT_TRUE(page.waitUntil([&] { return field->count() == 1; }));
+    }
+    EXPECT_EQ(field->draftItems()[0].fileName, "相机.png");
+    EXPECT_FALSE(find(QStringLiteral("dialog-content"))); // no dialog
+    // The camera answers nothing later; the photo uploads on its own.
+    ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000));
+    EXPECT_EQ(field->uploaded().size(), 1);
+}
+
+TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
+{
+    const AttachmentMeta first = stored("一.png", demoPng(50, 50, 10), "image/png");
+    const AttachmentMeta second = stored("二.txt", "text", "text/plain");
+    auto field = makeField({attachmentValue(first), attachmentValue(second)});
+    const QVariantMap edited = pick("一-标注.png", true);
+    QStringList annotatedPaths;
+    AttachmentOpenHandlers h;
+    h.openAnnotationPage = [&](QQuickItem *, QString, QString path) -> QCoro::Task<std::optional<PickedMedia>> {
+        annotatedPaths << path;
+        return
+            [](QVariantMap m) -> QCoro::Task<std::optional<PickedMedia>> { co_return PickedMedia::fromMap(m); }(edited);
+    };
+    AttachmentOpenHandlers previous = setAttachmentOpenHandlers(h);
+    field->annotate(first.id);
+    ASSERT_TRUE(page.waitUntil([&] { return field->draftItems()[0].key != first.id; }));
+    ASSERT_EQ(annotatedPaths.size(), 1);
+    EXPECT_TRUE(QFile::exists(annotatedPaths[0])); // the original, fetched into the cache
+    ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000));
+    setAttachmentOpenHandlers(previous);
+    ASSERT_EQ(field->count(), 2);
+    EXPECT_EQ(field->draftItems()[0].fileName, "一-标注.png");
+    EXPECT_NE(field->uploaded()[0].id, first.id);
+    EXPECT_EQ(field->uploaded()[1].id, second.id);
+}
+
+TEST_F(AttachmentDraftTest, InitialAttachmentsAreReadOnce)
+{
+    const AttachmentMeta a = stored("甲.txt", "a", "text/plain");
+    const AttachmentMeta b = stored("乙.txt", "b", "text/plain");
+    auto field = makeField({attachmentValue(a)});
+    field->setInitial({attachmentValue(b)});
+    EXPECT_EQ(keysOf(*field), QStringList{a.id});
+}
+
+// The evidence sheet on a real window: the staged list in the draft field,
+// the button's reading, and an upload that keeps the sheet open.
+class EvidenceSheetTest : public AttachmentDraftTest {
+protected:
+    QQuickItem *panel(const QVariantList &staged, bool canAdd)
+    {
+        return make("import QtQuick\nimport Orvane.Attachments\nEvidencePanel { width: 360 }",
+                    {{"scope", space},
+                     {"itemId", "item1"},
+                     {"itemSummary", "拍下完工照片"},
+                     {"staged", staged},
+                     {"canAdd", canAdd}});
+    }
+    QString doneText()
+    {
+        QQuickItem *done = find(QStringLiteral("evidence-done"));
+        return done ? done->property("text").toString() : QString();
+    }
+};
+
+TEST_F(EvidenceSheetTest, RemovingEveryStagedFileAndConfirmingClearsTheStaging)
+{
+    const AttachmentMeta a = stored("现场.png", demoPng(60, 60, 20), "image/png");
+    const AttachmentMeta b = stored("单据.pdf", demoPdf("单据"), "application/pdf");
+    QQuickItem *p = panel({attachmentValue(a), attachmentValue(b)}, true);
+    ASSERT_TRUE(p);
+    QSignalSpy edited(p, SIGNAL(stagedEdited(QVariant)));
+    ASSERT_TRUE(find(QStringLiteral("evidence-edit-item1")));
+    EXPECT_FALSE(find(QStringLiteral("evidence-add-item1")));
+    page.click(find(QStringLiteral("evidence-edit-item1")));
+    ASSERT_TRUE(waitForItem(QStringLiteral("draft-attachment-") + b.id));
+    EXPECT_EQ(doneText(), "附上 2 份凭证");
+    page.click(find(QStringLiteral("draft-remove-") + a.id));
+    settle();
+    page.click(find(QStringLiteral("draft-remove-") + b.id));
+    settle();
+    EXPECT_EQ(doneText(), "不附凭证");
+    page.click(find(QStringLiteral("evidence-done")));
+    ASSERT_TRUE(page.waitUntil([&] { return edited.size() == 1; }));
+    EXPECT_TRUE(edited[0][0].toList().isEmpty());
+}
+
+TEST_F(EvidenceSheetTest, AnUploadInProgressKeepsTheSheetOpenAndADismissChangesNothing)
+{
+    QQuickItem *p = panel({}, true);
+    ASSERT_TRUE(p);
+    QSignalSpy edited(p, SIGNAL(stagedEdited(QVariant)));
+    page.click(find(QStringLiteral("evidence-add-item1")));
+    ASSERT_TRUE(waitForItem(QStringLiteral("attachment-direct-files")));
+    EXPECT_EQ(doneText(), "不附凭证");
+    host_->picked << pick("发票.txt", false);
+    page.service().delayResponses(800, onRoute("POST", QStringLiteral("/orvanes/{id}/attachments")));
+    page.click(find(QStringLiteral("attachment-direct-files")));
+    ASSERT_TRUE(page.waitUntil([&] { return doneText() == "处理中…"; }));
+    page.click(find(QStringLiteral("vurire-sheet-close")));
+    settle();
+    EXPECT_TRUE(find(QStringLiteral("evidence-done"))); // still open
+    ASSERT_TRUE(page.waitUntil([&] { return doneText() == "附上 1 份凭证"; }, 10000));
+    page.click(find(QStringLiteral("vurire-sheet-close")));
+    ASSERT_TRUE(page.waitUntil([&] { return find(QStringLiteral("evidence-done")) == nullptr; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(edited.isEmpty());
 }
 
 TEST(DraftRulesTest, ChipsFollowTheLayoutTheCountAndTheDevice)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -19,9 +21,10 @@ Column {
     readonly property AttachmentDraftController controller: draft
     readonly property bool busy: draft.busy
 
-    // The uploaded attachments in display order, after every change.
-    signal attachmentsChanged(var attachments)
-    signal busyChanged(bool busy)
+    // After every change: the uploaded attachments in display order, then
+    // whether anything is still in progress (the owner holds its submission).
+    signal uploadedChanged(var attachments)
+    signal busyReported(bool busy)
 
     width: parent ? parent.width : 320
     spacing: 0
@@ -33,45 +36,42 @@ Column {
         footer: field.footer
         initial: field.initial
         view: field
-        onAttachmentsReported: function (attachments) { field.attachmentsChanged(attachments) }
-        onBusyReported: function (busy) { field.busyChanged(busy) }
+        onAttachmentsReported: function (attachments) { field.uploadedChanged(attachments) }
+        onBusyReported: function (busy) { field.busyReported(busy) }
     }
 
     component SourceChip: InlineActionChip {
         property string chipKey: ""
         property bool enabledChip: true
         objectName: chipKey
-        activeFocusOnTab: enabledChip
-        Keys.onReturnPressed: if (typeof tapAction === "function") tapAction()
-        Keys.onSpacePressed: if (typeof tapAction === "function") tapAction()
     }
 
     // Stacked layout: the chips above the tiles.
     Flow {
         objectName: "attachment-draft-chips"
-        visible: !field.footer && draft.chips.showRow
+        visible: !field.footer && draft.chipRow
         width: parent.width
         spacing: 8
         SourceChip {
-            visible: draft.chips.camera
+            visible: draft.cameraChip
             chipKey: "attachment-direct-camera"
             text: "拍照"
             tapAction: function () { draft.pickFrom("camera") }
         }
         SourceChip {
-            visible: draft.chips.gallery
+            visible: draft.galleryChip
             chipKey: "attachment-direct-gallery"
             text: "相册"
             tapAction: function () { draft.pickFrom("gallery") }
         }
         SourceChip {
-            visible: draft.chips.files
+            visible: draft.filesChip
             chipKey: "attachment-direct-files"
             text: "文件"
             tapAction: function () { draft.pickFrom("files") }
         }
         SourceChip {
-            visible: draft.chips.single
+            visible: draft.singleChip
             chipKey: "attachment-add"
             text: "附件"
             tapAction: function () { draft.add() }
@@ -79,7 +79,7 @@ Column {
     }
     Item {
         width: 1
-        height: !field.footer && draft.chips.showRow && draft.count > 0 ? 12 : 0
+        height: !field.footer && draft.chipRow && draft.count > 0 ? 12 : 0
     }
     Flow {
         id: tiles
@@ -114,6 +114,7 @@ Column {
                 onActivated: draft.activate(key)
                 onRemoveRequested: draft.remove(key)
                 onRetryRequested: draft.retry(key)
+                onAnnotateRequested: draft.annotate(key)
             }
         }
     }
@@ -130,17 +131,17 @@ Column {
             id: footerRow
             spacing: 8
             SourceChip {
-                visible: draft.chips.camera
+                visible: draft.cameraChip
                 chipKey: "attachment-direct-camera"
                 text: "拍照"
-                enabledChip: draft.chips.enabled
-                tapAction: draft.chips.enabled ? function () { draft.pickFrom("camera") } : null
+                enabledChip: draft.chipsEnabled
+                tapAction: draft.chipsEnabled ? function () { draft.pickFrom("camera") } : null
             }
             SourceChip {
                 chipKey: "attachment-add"
-                text: draft.chips.singleLabel
-                enabledChip: draft.chips.enabled
-                tapAction: draft.chips.enabled ? function () { draft.add() } : null
+                text: draft.singleLabel
+                enabledChip: draft.chipsEnabled
+                tapAction: draft.chipsEnabled ? function () { draft.add() } : null
             }
         }
         Loader {

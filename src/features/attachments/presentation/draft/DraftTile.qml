@@ -22,15 +22,12 @@ Item {
     signal activated()
     signal removeRequested()
     signal retryRequested()
+    signal annotateRequested()
 
     width: edge
     height: edge + 5 + captionText.height
     Accessible.role: Accessible.Button
     Accessible.name: itemName + " " + itemCaption
-    activeFocusOnTab: true
-    Keys.onReturnPressed: tile.activated()
-    Keys.onSpacePressed: tile.activated()
-    Keys.onDeletePressed: tile.removeRequested()
 
     Pressable {
         id: picture
@@ -94,14 +91,6 @@ Item {
                 color: "white"
             }
         }
-        Rectangle {
-            anchors.fill: parent
-            visible: tile.activeFocus
-            color: "transparent"
-            radius: 12
-            border.width: 1.5
-            border.color: Tokens.palette.accent
-        }
     }
     Pressable {
         objectName: "draft-remove-" + tile.itemKey
@@ -127,6 +116,34 @@ Item {
                 size: 12
                 name: "close"
                 color: Tokens.palette.card
+            }
+        }
+    }
+    Pressable {
+        objectName: "draft-annotate-" + tile.itemKey
+        visible: tile.itemUploaded && tile.itemIsImage
+        x: tile.edge - 22 + 6 - 4
+        y: tile.edge - 22 + 6 - 4
+        width: 30
+        height: 30
+        shape: "circle"
+        label: "标注"
+        action: function () { tile.annotateRequested() }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            radius: 11
+            color: Tokens.palette.accentSoft
+            border.width: 2
+            border.color: Tokens.palette.card
+            AttachmentGlyph {
+                anchors.centerIn: parent
+                width: 12
+                height: 12
+                size: 12
+                name: "edit"
+                color: Tokens.palette.accent
             }
         }
     }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 namespace orvane {
@@ -149,15 +150,6 @@ bool AttachmentDraftController::busy() const
     return false;
 }
 
-QVariantMap AttachmentDraftController::chipValues() const
-{
-    const DraftChips c = draftChips(m_footer, count(), m_maxCount, m_capabilities);
-    return {{QStringLiteral("showRow"), c.showRow}, {QStringLiteral("camera"), c.camera},
-            {QStringLiteral("gallery"), c.gallery}, {QStringLiteral("files"), c.files},
-            {QStringLiteral("single"), c.single},   {QStringLiteral("singleLabel"), c.singleLabel},
-            {QStringLiteral("enabled"), c.enabled}};
-}
-
 QList<AttachmentMeta> AttachmentDraftController::uploaded() const
 {
     QList<AttachmentMeta> out;
@@ -195,6 +187,11 @@ bool AttachmentDraftController::ensureServices()
         }
     }
     return m_bridge && m_repository;
+}
+
+void AttachmentDraftController::componentComplete()
+{
+    QMetaObject::invokeMethod(this, &AttachmentDraftController::start, Qt::QueuedConnection);
 }
 
 void AttachmentDraftController::start()
@@ -358,6 +355,27 @@ QCoro::Task<> AttachmentDraftController::runPick(AttachmentSource source)
         self->startUpload(picked[i]);
 }
 
+namespace {
+
+// The dialog's picture, one compiled component per engine.
+QQmlComponent *recoveredPhotoComponent(QQuickItem *view)
+{
+    QQmlEngine *engine = qmlEngine(view);
+    if (!engine)
+        return nullptr;
+    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
+    if (QQmlComponent *c = components.value(engine))
+        return c;
+    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/RecoveredPhotoContent.qml")),
+                                QQmlComponent::PreferSynchronous, engine);
+    if (c->isError())
+        qCWarning(lcDraft) << "RecoveredPhotoContent:" << c->errorString();
+    components.insert(engine, c);
+    return c;
+}
+
+} // namespace
+
 QCoro::Task<bool> AttachmentDraftController::offerRecoveredCapture()
 {
     QPointer<AttachmentDraftController> self(this);
@@ -366,11 +384,22 @@ QCoro::Task<bool> AttachmentDraftController::offerRecoveredCapture()
     if (!photo || !self || !self->m_view)
         co_return false;
     static OrvaneModals modals;
-    QPointer<OrvanePromise> promise = modals.showOrvaneConfirm(
-        self->m_view, {{QStringLiteral("title"), QStringLiteral("刚才拍的照片还在")},
-                       {QStringLiteral("message"), QStringLiteral("拍照时 App 被系统暂时关闭，照片没能自动加进来。")},
-                       {QStringLiteral("confirmLabel"), QStringLiteral("加进附件")},
-                       {QStringLiteral("destructive"), false}});
+    QVariantMap options{
+        {QStringLiteral("title"), QStringLiteral("刚才拍的照片还在")},
+        {QStringLiteral("subtitle"), QStringLiteral("拍照时 App 被系统暂时关闭，照片没能自动加进来。")},
+        {QStringLiteral("maxWidth"), 420},
+        {QStringLiteral("buttons"), QVariantList{QVariantMap{{QStringLiteral("label"), QStringLiteral("不用了")},
+                                                             {QStringLiteral("value"), false},
+                                                             {QStringLiteral("variant"), QStringLiteral("quiet")}},
+                                                 QVariantMap{{QStringLiteral("label"), QStringLiteral("加进附件")},
+                                                             {QStringLiteral("value"), true},
+                                                             {QStringLiteral("variant"), QStringLiteral("primary")}}}},
+    };
+    if (QQmlComponent *content = recoveredPhotoComponent(self->m_view)) {
+        options.insert(QStringLiteral("content"), QVariant::fromValue<QObject *>(content));
+        options.insert(QStringLiteral("contentProperties"), QVariantMap{{QStringLiteral("path"), photo->path}});
+    }
+    QPointer<OrvanePromise> promise = modals.showOrvaneDialog(self->m_view, options);
     const std::optional<QVariant> answer = co_await awaitPromise(promise);
     if (!self || !answer || !answer->toBool())
         co_return false;
@@ -570,6 +599,40 @@ void AttachmentDraftController::activate(const QString &key)
         }
         return;
     }
+}
+
+void AttachmentDraftController::annotate(const QString &key)
+{
+    for (const DraftAttachment &a : m_items) {
+        if (a.key == key && a.meta && a.isImage) {
+            runAnnotate(key, *a.meta);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> AttachmentDraftController::runAnnotate(QString key, AttachmentMeta meta)
+{
+    QPointer<AttachmentDraftController> self(this);
+    auto repository = m_repository;
+    const QString scope = m_scope;
+    QString path;
+    try {
+        path = co_await repository->file(scope, meta, AttachmentVariant::original);
+    } catch (const ApiException &e) {
+        if (self)
+            ActionFeedback::reportError(std::make_exception_ptr(e));
+        co_return;
+    } catch (const std::exception &e) {
+        qCWarning(lcDraft) << "annotation source not fetched:" << e.what();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const std::optional<PickedMedia> annotated = co_await openAnnotationPage(self->m_view, meta.fileName, path);
+    if (!self || !annotated)
+        co_return;
+    self->startUpload(*annotated, key);
 }
 
 QCoro::Task<> AttachmentDraftController::openFile(QPointer<QQuickItem> view, QString scope, AttachmentMeta meta)

@@ -78,8 +78,14 @@ class AttachmentDraftController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int count READ count NOTIFY itemsChanged FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY itemsChanged FINAL)
     Q_PROPERTY(bool picking READ picking NOTIFY itemsChanged FINAL)
-    // {showRow, camera, gallery, files, single, singleLabel, enabled}
-    Q_PROPERTY(QVariantMap chips READ chipValues NOTIFY itemsChanged FINAL)
+    // The chips for the layout, the count and the device (see draftChips).
+    Q_PROPERTY(bool chipRow READ chipRow NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool cameraChip READ cameraChip NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool galleryChip READ galleryChip NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool filesChip READ filesChip NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool singleChip READ singleChip NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(QString singleLabel READ singleLabel NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool chipsEnabled READ chipsEnabled NOTIFY itemsChanged FINAL)
 
 public:
     explicit AttachmentDraftController(QObject *parent = nullptr);
@@ -100,7 +106,14 @@ public:
     int count() const { return int(m_items.size()); }
     bool busy() const;
     bool picking() const { return m_picking; }
-    QVariantMap chipValues() const;
+    DraftChips chips() const { return draftChips(m_footer, count(), m_maxCount, m_capabilities); }
+    bool chipRow() const { return chips().showRow; }
+    bool cameraChip() const { return chips().camera; }
+    bool galleryChip() const { return chips().gallery; }
+    bool filesChip() const { return chips().files; }
+    bool singleChip() const { return chips().single; }
+    QString singleLabel() const { return chips().singleLabel; }
+    bool chipsEnabled() const { return chips().enabled; }
 
     const QList<DraftAttachment> &draftItems() const { return m_items; }
     QList<AttachmentMeta> uploaded() const;
@@ -119,11 +132,14 @@ public:
     Q_INVOKABLE void remove(const QString &key);
     // Tapping a tile: a failed item retries, an uploaded one opens.
     Q_INVOKABLE void activate(const QString &key);
+    // Uploaded images: the annotated picture is uploaded in the item's place.
+    Q_INVOKABLE void annotate(const QString &key);
     // The application came back to the foreground.
     Q_INVOKABLE void applicationResumed();
 
     void classBegin() override {}
-    void componentComplete() override { start(); }
+    // Starts on the next turn, once the owner has set everything it binds.
+    void componentComplete() override;
 
 signals:
     void scopeChanged();
@@ -141,6 +157,7 @@ private:
     QCoro::Task<bool> offerRecoveredCapture();
     QCoro::Task<> autoRecover();
     QCoro::Task<> upload(QString key, PickedMedia media);
+    QCoro::Task<> runAnnotate(QString key, AttachmentMeta meta);
     QCoro::Task<> openFile(QPointer<QQuickItem> view, QString scope, AttachmentMeta meta);
     void startUpload(const PickedMedia &media, const std::optional<QString> &replaceKey = std::nullopt);
     void fail(const QString &key, const QString &message);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -32,19 +34,10 @@ Column {
     spacing: 0
 
     function edit() {
-        OrvaneModals.showOrvaneBottomSheet(panel, sheetComponent, {
-            scope: panel.scope,
-            summary: panel.itemSummary,
-            initialStaged: panel.staged
-        }).then(function (value) {
+        EvidencePanelRules.edit(panel, panel.scope, panel.itemSummary, panel.staged).then(function (value) {
             if (value !== undefined)
                 panel.stagedEdited(value)
         })
-    }
-
-    Component {
-        id: sheetComponent
-        EvidenceSheetView {}
     }
 
     Repeater {
@@ -109,9 +102,6 @@ Column {
         objectName: "evidence-add-" + panel.itemId
         visible: panel.panelLayout.showAdd
         label: "添加确认凭证"
-        activeFocusOnTab: true
-        Keys.onReturnPressed: panel.edit()
-        Keys.onSpacePressed: panel.edit()
         action: function () { panel.edit() }
         width: addRow.implicitWidth + 8
         height: addRow.implicitHeight + 8

@@ -25,7 +25,9 @@ VurireSheet {
     body: Component {
         Flickable {
             id: scroller
+            // Set by the sheet when it loads its body.
             property VurireSheet sheet: null
+            readonly property EvidenceSheetView evidence: sheet as EvidenceSheetView
             implicitHeight: content.implicitHeight + 16
             contentHeight: content.implicitHeight + 16
             clip: true
@@ -47,34 +49,32 @@ VurireSheet {
                 AttachmentDraftField {
                     objectName: "evidence-draft-field"
                     width: parent.width
-                    scope: evidenceSheet.scope
-                    initial: evidenceSheet.initialStaged
+                    scope: scroller.evidence ? scroller.evidence.scope : ""
+                    initial: scroller.evidence ? scroller.evidence.initialStaged : []
                     maxCount: 9
-                    onAttachmentsChanged: function (attachments) {
-                        evidenceSheet.ready = attachments
+                    onUploadedChanged: function (attachments) {
+                        if (scroller.evidence)
+                            scroller.evidence.ready = attachments
                     }
-                    onBusyChanged: function (busy) {
-                        evidenceSheet.busy = busy
+                    onBusyReported: function (busy) {
+                        if (scroller.evidence)
+                            scroller.evidence.busy = busy
                     }
                 }
-            }
-        }
-    }
-    footer: Component {
-        Item {
-            implicitHeight: 48 + 24
-            InkButton {
-                objectName: "evidence-done"
-                x: 20
-                y: 8
-                width: parent.width - 40
-                buttonHeight: 48
-                expand: true
-                text: EvidencePanelRules.doneLabel(evidenceSheet.busy, evidenceSheet.ready.length)
-                busy: evidenceSheet.busy
-                pressAction: function () {
-                    if (evidenceSheet.route && !evidenceSheet.busy)
-                        evidenceSheet.route.close(evidenceSheet.ready)
+                Item { width: 1; height: 20 }
+                InkButton {
+                    objectName: "evidence-done"
+                    width: parent.width
+                    buttonHeight: 48
+                    expand: true
+                    text: scroller.evidence ? EvidencePanelRules.doneLabel(scroller.evidence.busy,
+                                                                           scroller.evidence.ready.length) : ""
+                    busy: scroller.evidence ? scroller.evidence.busy : false
+                    pressAction: function () {
+                        const sheet = scroller.evidence
+                        if (sheet && sheet.route && !sheet.busy)
+                            sheet.route.close(sheet.ready)
+                    }
                 }
             }
         }

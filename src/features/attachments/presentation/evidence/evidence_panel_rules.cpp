@@ -1,6 +1,11 @@
 #include "features/attachments/presentation/evidence/evidence_panel_rules.h"
 
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/orvane_modals.h"
+
+#include <QHash>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace orvane {
 
@@ -73,11 +78,32 @@ QVariantMap EvidencePanelRules::layout(const QVariantList &confirmations, const 
             {QStringLiteral("showAdd"), l.showAdd}};
 }
 
-BusyPopGuard::~BusyPopGuard()
+OrvanePromise *EvidencePanelRules::edit(QQuickItem *context, const QString &scope, const QString &summary,
+                                        const QVariantList &staged)
 {
-    if (m_route)
-        m_route->removeGuard(this);
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine)
+        return OrvanePromise::dismissed(context);
+    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
+    QQmlComponent *component = components.value(engine);
+    if (!component) {
+        component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/EvidenceSheetView.qml")),
+                                      QQmlComponent::PreferSynchronous, engine);
+        if (component->isError())
+            qWarning("EvidenceSheetView: %s", qPrintable(component->errorString()));
+        components.insert(engine, component);
+    }
+    static OrvaneModals modals;
+    return modals.showOrvaneBottomSheet(context, component,
+                                        {{QStringLiteral("scope"), scope},
+                                         {QStringLiteral("summary"), summary},
+                                         {QStringLiteral("initialStaged"), staged}});
 }
+
+// The route holds the guard with this item as its owner and forgets it once
+// the item is gone, so the guard never calls a route that may be mid-way
+// through its own destruction.
+BusyPopGuard::~BusyPopGuard() = default;
 
 void BusyPopGuard::setBusy(bool busy)
 {
@@ -85,33 +111,37 @@ void BusyPopGuard::setBusy(bool busy)
         return;
     m_busy = busy;
     emit busyChanged();
-    if (m_route)
-        m_route->notifyGuardsChanged();
+    if (OrvaneRoute *route = m_route.data())
+        route->notifyGuardsChanged();
 }
 
 void BusyPopGuard::componentComplete()
 {
     QQuickItem::componentComplete();
-    attachToRoute();
+    if (window())
+        attachToRoute();
 }
 
 void BusyPopGuard::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
-    if (change == ItemParentHasChanged || change == ItemSceneChange)
+    if (change == ItemSceneChange && !data.window) {
+        // Leaving the window: the route may be going away.
+        m_route = nullptr;
+        return;
+    }
+    if ((change == ItemParentHasChanged && data.item && window()) || (change == ItemSceneChange && data.window))
         attachToRoute();
 }
 
 void BusyPopGuard::attachToRoute()
 {
     OrvaneRoute *route = routeOf(this);
-    if (route == m_route)
+    if (route == m_route.data())
         return;
-    if (m_route)
-        m_route->removeGuard(this);
     m_route = route;
-    if (m_route)
-        m_route->addGuard(this, this);
+    if (route)
+        route->addGuard(this, this);
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachments/domain/attachment_models.h"
+#include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
 
 #include <QHash>
@@ -62,6 +63,10 @@ public:
     Q_INVOKABLE QVariantMap layout(const QVariantList &confirmations, const QVariantList &attachments,
                                    const QVariantList &staged, bool canAdd) const;
     Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
+    // Opens the evidence sheet over `context`; the promise completes with the
+    // new staged list (attachment values), undecided when dismissed.
+    Q_INVOKABLE orvane::OrvanePromise *edit(QQuickItem *context, const QString &scope, const QString &summary,
+                                            const QVariantList &staged);
 };
 
 // Refuses every pop of its route (back, dismissal, the close button) while `busy`.

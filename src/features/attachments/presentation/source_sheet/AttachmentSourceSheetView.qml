@@ -33,17 +33,21 @@ VurireSheet {
                         subtitle: modelData.subtitle
                         subtitleLines: 1
                         chevron: false
-                        activeFocusOnTab: true
-                        Keys.onReturnPressed: tapAction()
-                        Keys.onSpacePressed: tapAction()
+                        // Keeps the leading slot; the glyph is drawn over it.
                         leading: Component {
-                            AttachmentGlyph {
+                            Item {
                                 width: 22
                                 height: 22
-                                size: 22
-                                name: sourceRow.modelData.icon
-                                color: Tokens.palette.accent
                             }
+                        }
+                        AttachmentGlyph {
+                            x: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22
+                            height: 22
+                            size: 22
+                            name: sourceRow.modelData.icon
+                            color: Tokens.palette.accent
                         }
                         tapAction: function () {
                             KitRules.haptic("selection")

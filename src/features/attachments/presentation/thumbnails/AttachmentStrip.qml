@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -40,9 +42,6 @@ Column {
                 radius: 12
                 width: strip.size
                 height: strip.size
-                activeFocusOnTab: true
-                Keys.onReturnPressed: action()
-                Keys.onSpacePressed: action()
                 action: function () {
                     AttachmentOpener.openImages(imageTile, strip.scope, strip.stripLayout.images, imageTile.index)
                 }
@@ -51,14 +50,6 @@ Column {
                     attachment: imageTile.modelData
                     size: strip.size
                     rounded: true
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: imageTile.activeFocus
-                    color: "transparent"
-                    radius: 12
-                    border.width: 1.5
-                    border.color: Tokens.palette.accent
                 }
             }
         }

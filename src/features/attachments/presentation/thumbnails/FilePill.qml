@@ -18,9 +18,6 @@ Pressable {
     label: "打开文件 " + (attachment.fileName ?? "")
     pressedScale: 0.99
     radius: 12
-    activeFocusOnTab: true
-    Keys.onReturnPressed: opener.open(pill, pill.scope, pill.attachment)
-    Keys.onSpacePressed: opener.open(pill, pill.scope, pill.attachment)
     action: function () { opener.open(pill, pill.scope, pill.attachment) }
     implicitWidth: Math.min(maxWidth, row.implicitWidth + 22)
     implicitHeight: row.implicitHeight + 16
@@ -31,8 +28,8 @@ Pressable {
         anchors.fill: parent
         radius: 12
         color: Tokens.palette.fill
-        borderColor: pill.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-        borderWidth: pill.activeFocus ? 1.5 : 0.5
+        borderColor: Tokens.palette.divider
+        borderWidth: 0.5
     }
     Row {
         id: row

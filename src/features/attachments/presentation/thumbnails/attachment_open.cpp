@@ -49,6 +49,17 @@ QCoro::Task<> openAttachment(QQuickItem *context, QString scope, AttachmentMeta 
     co_await handler(context, std::move(scope), std::move(meta));
 }
 
+QCoro::Task<std::optional<PickedMedia>> openAnnotationPage(QQuickItem *context, QString fileName, QString path)
+{
+    if (!handlers().openAnnotationPage) {
+        qCWarning(lcOpen) << "no annotation page";
+        co_return std::nullopt;
+    }
+    auto handler = handlers().openAnnotationPage;
+    const std::optional<PickedMedia> result = co_await handler(context, std::move(fileName), std::move(path));
+    co_return result;
+}
+
 void AttachmentOpener::openImages(QQuickItem *context, const QString &scope, const QVariantList &images, int index)
 {
     openImageViewer(context, scope, attachmentsFromValues(images), index);

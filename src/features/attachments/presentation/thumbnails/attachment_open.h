@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/media_types.h"
 #include "features/attachments/domain/attachment_models.h"
 
 #include <QList>
@@ -26,6 +27,10 @@ struct AttachmentOpenHandlers {
     std::function<void(QQuickItem *context, QString scope, QList<AttachmentMeta> images, int index)> openImageViewer;
     // Any other file; completes when the file was handed on, fails as the opener reports.
     std::function<QCoro::Task<>(QQuickItem *context, QString scope, AttachmentMeta meta)> openAttachment;
+    // The annotation page over a local image; completes with the annotated
+    // picture, or nothing when the user left without one.
+    std::function<QCoro::Task<std::optional<PickedMedia>>(QQuickItem *context, QString fileName, QString path)>
+        openAnnotationPage;
 };
 
 // Replaces the handlers; returns the earlier ones (tests put them back).
@@ -33,6 +38,8 @@ AttachmentOpenHandlers setAttachmentOpenHandlers(AttachmentOpenHandlers handlers
 
 void openImageViewer(QQuickItem *context, const QString &scope, const QList<AttachmentMeta> &images, int index);
 QCoro::Task<> openAttachment(QQuickItem *context, QString scope, AttachmentMeta meta);
+// Nothing when no annotation page is wired.
+QCoro::Task<std::optional<PickedMedia>> openAnnotationPage(QQuickItem *context, QString fileName, QString path);
 
 // The seam for QML: images open in the viewer, other files externally.
 class AttachmentOpener : public QObject {

@@ -101,6 +101,15 @@ void AttachmentPicture::setRadius(double radius)
     emit radiusChanged();
 }
 
+void AttachmentPicture::setFit(bool fit)
+{
+    if (m_fit == fit)
+        return;
+    m_fit = fit;
+    update();
+    emit radiusChanged();
+}
+
 void AttachmentPicture::setStatus(Status status)
 {
     if (m_status == status)
@@ -126,10 +135,8 @@ QSize AttachmentPicture::targetBox() const
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const int dpr = std::max(1, int(std::lround(ratio)));
-    if (m_decodeWidth > 0) {
-        const int h = width() > 0 ? int(std::lround(m_decodeWidth * height() / width())) : m_decodeWidth;
-        return QSize(m_decodeWidth, h);
-    }
+    if (m_decodeWidth > 0)
+        return QSize(m_decodeWidth, 0); // that width, whatever the height
     return QSize(int(std::ceil(width())) * dpr, int(std::ceil(height())) * dpr);
 }
 
@@ -189,14 +196,23 @@ void AttachmentPicture::paint(QPainter *painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF target(0, 0, width(), height());
+    QRectF target(0, 0, width(), height());
+    const QSizeF img = m_image.size();
+    if (m_fit) {
+        const double s = std::min(target.width() / img.width(), target.height() / img.height());
+        const QSizeF shown(img.width() * s, img.height() * s);
+        target = QRectF((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown.width(), shown.height());
+    }
     if (m_radius > 0) {
         QPainterPath clip;
         clip.addRoundedRect(target, m_radius, m_radius);
         painter->setClipPath(clip);
     }
+    if (m_fit) {
+        painter->drawImage(target, m_image);
+        return;
+    }
     // Cropped to fill: the middle of the picture with the box's proportions.
-    const QSizeF img = m_image.size();
     const double scale = std::max(target.width() / img.width(), target.height() / img.height());
     const QSizeF shown(target.width() / scale, target.height() / scale);
     const QRectF sourceRect((img.width() - shown.width()) / 2, (img.height() - shown.height()) / 2, shown.width(),

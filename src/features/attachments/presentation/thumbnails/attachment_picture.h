@@ -29,6 +29,8 @@ class AttachmentPicture : public QQuickPaintedItem {
     // Device pixels to decode at; 0: the item's width times the screen's ratio.
     Q_PROPERTY(int decodeWidth READ decodeWidth WRITE setDecodeWidth NOTIFY sourceChanged FINAL)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged FINAL)
+    // Scaled to fit inside the item, centred, instead of cropped to fill.
+    Q_PROPERTY(bool fit READ fit WRITE setFit NOTIFY radiusChanged FINAL)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
     Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY statusChanged FINAL)
 
@@ -47,6 +49,8 @@ public:
     void setDecodeWidth(int width);
     double radius() const { return m_radius; }
     void setRadius(double radius);
+    bool fit() const { return m_fit; }
+    void setFit(bool fit);
     Status status() const { return m_status; }
     QSize decodedSize() const { return m_image.size(); }
 
@@ -73,6 +77,7 @@ private:
     QString m_cacheKey;
     int m_decodeWidth = 0;
     double m_radius = 0;
+    bool m_fit = false;
     Status m_status = Status::empty;
     QImage m_image;
     QString m_loadedKey;
