@@ -40,9 +40,8 @@ Column {
         onBusyReported: function (busy) { field.busyReported(busy) }
     }
 
-    component SourceChip: InlineActionChip {
+    component SourceChip: DraftChip {
         property string chipKey: ""
-        property bool enabledChip: true
         objectName: chipKey
     }
 
@@ -55,24 +54,28 @@ Column {
         SourceChip {
             visible: draft.cameraChip
             chipKey: "attachment-direct-camera"
+            glyph: "camera"
             text: "拍照"
             tapAction: function () { draft.pickFrom("camera") }
         }
         SourceChip {
             visible: draft.galleryChip
             chipKey: "attachment-direct-gallery"
+            glyph: "photo-library"
             text: "相册"
             tapAction: function () { draft.pickFrom("gallery") }
         }
         SourceChip {
             visible: draft.filesChip
             chipKey: "attachment-direct-files"
+            glyph: "folder"
             text: "文件"
             tapAction: function () { draft.pickFrom("files") }
         }
         SourceChip {
             visible: draft.singleChip
             chipKey: "attachment-add"
+            glyph: "paperclip"
             text: "附件"
             tapAction: function () { draft.add() }
         }
@@ -133,15 +136,17 @@ Column {
             SourceChip {
                 visible: draft.cameraChip
                 chipKey: "attachment-direct-camera"
+                glyph: "camera"
                 text: "拍照"
-                enabledChip: draft.chipsEnabled
-                tapAction: draft.chipsEnabled ? function () { draft.pickFrom("camera") } : null
+                chipEnabled: draft.chipsEnabled
+                tapAction: function () { draft.pickFrom("camera") }
             }
             SourceChip {
                 chipKey: "attachment-add"
+                glyph: "paperclip"
                 text: draft.singleLabel
-                enabledChip: draft.chipsEnabled
-                tapAction: draft.chipsEnabled ? function () { draft.add() } : null
+                chipEnabled: draft.chipsEnabled
+                tapAction: function () { draft.add() }
             }
         }
         Loader {
