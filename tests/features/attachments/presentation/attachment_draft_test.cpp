@@ -311,6 +311,31 @@ TEST_F(AttachmentDraftTest, ResumingDuringACameraCaptureAddsTheLostPhotoAfterAPa
     EXPECT_EQ(field->uploaded().size(), 1);
 }
 
+TEST_F(AttachmentDraftTest, SlotsTakenWhileThePickerWasOpenAreNotOverfilled)
+{
+    QVariantList initial;
+    for (int i = 0; i < 8; ++i)
+        initial << attachmentValue(stored(QStringLiteral("旧%1.txt").arg(i), "old", "text/plain"));
+    auto field = makeField(initial);
+    host_->pickDelayMs = 800;
+    host_->picked << pick("相机新拍.png", true);
+    field->pickFrom(QStringLiteral("camera"));
+    ASSERT_TRUE(page.waitUntil([&] { return field->picking(); }));
+    host_->recoverable = pick("找回的.png", true);
+    {
+        ManualClock clock;
+        field->applicationResumed();
+        clock.advance(350);
+        ASSERT_TRUE(page.waitUntil([&] { return field->count() == 9; }));
+    }
+    // The camera's own photo comes back for a slot that is no longer free.
+    ASSERT_TRUE(page.waitUntil([&] { return !field->picking(); }, 5000));
+    ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000));
+    EXPECT_EQ(field->count(), 9);
+    EXPECT_EQ(namesOf(*field).last(), "找回的.png");
+    EXPECT_EQ(uploadTickets(), 1);
+}
+
 TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
 {
     const AttachmentMeta first = stored("一.png", demoPng(50, 50, 10), "image/png");

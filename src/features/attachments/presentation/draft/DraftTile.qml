@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
@@ -100,6 +101,8 @@ Item {
         height: 30
         shape: "circle"
         label: "移除"
+        ToolTip.visible: hovered
+        ToolTip.text: "移除"
         action: function () { tile.removeRequested() }
         Rectangle {
             anchors.centerIn: parent
@@ -128,6 +131,8 @@ Item {
         height: 30
         shape: "circle"
         label: "标注"
+        ToolTip.visible: hovered
+        ToolTip.text: "标注"
         action: function () { tile.annotateRequested() }
         Rectangle {
             anchors.centerIn: parent

@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopeGuard>
 
 namespace orvane {
 
@@ -253,14 +254,20 @@ QCoro::Task<> AttachmentDraftController::loadCapabilities()
 
 void AttachmentDraftController::add()
 {
-    if (!ensureServices())
+    // One source question at a time: a second tap while it is open does nothing.
+    if (m_adding || !ensureServices())
         return;
+    m_adding = true;
     runAdd();
 }
 
 QCoro::Task<> AttachmentDraftController::runAdd()
 {
     QPointer<AttachmentDraftController> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_adding = false;
+    });
     try {
         std::optional<MediaCapabilities> caps = m_capabilities;
         if (!caps) {
@@ -508,19 +515,15 @@ QCoro::Task<> AttachmentDraftController::upload(QString key, PickedMedia media)
 
 void AttachmentDraftController::fail(const QString &key, const QString &message)
 {
-    QString name;
-    bool known = false;
+    std::optional<QString> name;
     for (const DraftAttachment &a : m_items) {
         if (a.key == key) {
             name = a.fileName;
-            known = true;
             break;
         }
     }
-    if (!known)
-        return; // removed while it uploaded
-    ActionFeedback::reportError(std::make_exception_ptr(ApiException(
-        QStringLiteral("UPLOAD_FAILED"), QStringLiteral("“") + name + QStringLiteral("”上传失败：") + message)));
+    const QString text = name ? QStringLiteral("“") + *name + QStringLiteral("”上传失败：") + message : message;
+    ActionFeedback::reportError(std::make_exception_ptr(ApiException(QStringLiteral("UPLOAD_FAILED"), text)));
     replace(key, [message](const DraftAttachment &a) {
         DraftAttachment b = a;
         b.meta.reset();

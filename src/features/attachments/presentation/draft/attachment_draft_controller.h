@@ -178,6 +178,7 @@ private:
     quint64 m_seq = 0;
     bool m_cameraPending = false;
     bool m_picking = false;
+    bool m_adding = false;
     std::optional<MediaCapabilities> m_capabilities;
     std::shared_ptr<MediaBridge> m_bridge;
     std::shared_ptr<AttachmentRepository> m_repository;
