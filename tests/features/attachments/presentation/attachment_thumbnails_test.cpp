@@ -200,6 +200,43 @@ TEST_F(AttachmentViewsTest, AThumbnailTheServiceCannotLinkFailsAndIsNotRetried)
     EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::failed);
 }
 
+TEST_F(AttachmentViewsTest, ThumbnailShowsThePictureOrThePlaceholderForWhatWentWrong)
+{
+    const AttachmentMeta good = stored("好图.png", demoPng(200, 100, 30), "image/png");
+    const AttachmentMeta broken = stored("坏图.png", QByteArray("not a picture at all"), "image/png");
+    const AttachmentMeta gone = meta("att-gone", true, "不见了.png");
+    const AttachmentMeta pdf = stored("说明.pdf", demoPdf("说明"), "application/pdf");
+    struct Case {
+        AttachmentMeta attachment;
+        bool picture;
+        const char *placeholder; // glyph name, empty for none
+    } cases[] = {
+        {good, true, ""},
+        {broken, false, "broken-image"},
+        {gone, false, "cloud-off"},
+        {pdf, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attachment.fileName.toStdString());
+        QQuickItem *thumb = make("import QtQuick\nimport Orvane.Attachments\nAttachmentThumbnail {}",
+                                 {{"scope", space}, {"attachment", attachmentValue(c.attachment)}, {"size", 60}});
+        ASSERT_TRUE(thumb);
+        auto child = [thumb](const char *name) { return findIn(thumb, QString::fromLatin1(name)); };
+        if (c.picture) {
+            ASSERT_TRUE(page.waitUntil([&] { return child("attachment-thumbnail-picture") != nullptr; }));
+            EXPECT_EQ(child("attachment-thumbnail-picture")->property("decodedSize").toSize(), QSize(120, 60));
+        } else if (*c.placeholder) {
+            ASSERT_TRUE(page.waitUntil([&] { return child("attachment-thumbnail-placeholder") != nullptr; }));
+            EXPECT_EQ(child("attachment-thumbnail-placeholder")->property("name").toString(),
+                      QString::fromLatin1(c.placeholder));
+        } else {
+            ASSERT_TRUE(child("attachment-thumbnail-icon"));
+            EXPECT_EQ(child("attachment-thumbnail-icon")->property("name").toString(), "pdf");
+        }
+        delete thumb;
+    }
+}
+
 // Opening: the views hand files to the app's opener and never open them themselves.
 class AttachmentOpenTest : public AttachmentViewsTest {
 protected:
