@@ -1,7 +1,10 @@
 #include "screenshot_runner.h"
 
 #include "application/example_notes_controller.h"
+#include "core/json/json_document.h"
 #include "example_routes.h"
+#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
@@ -9,6 +12,7 @@
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -48,6 +52,35 @@ QVariantMap demoSpace(test::PageHarness &page)
     const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
     const auto spaces = me ? page.service().store().spacesOf(me->id) : QList<test::FakeSpace *>();
     return {{QStringLiteral("orvaneId"), spaces.isEmpty() ? QString() : spaces.first()->id}};
+}
+// A space with three photos and two documents for the attachment views.
+void prepareAttachments(test::PageHarness &page)
+{
+    page.signIn();
+    test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return;
+    const QString space = page.service().store().createSpace(QStringLiteral("附件岚驿"), *me).id;
+    auto &files = test::fakeAttachments(page.service());
+    for (int i = 0; i < 3; ++i)
+        files.add(space, QStringLiteral("现场照片%1.png").arg(i + 1), QStringLiteral("image/png"),
+                  test::demoPng(320, 240, 40 + i * 90), me->id, test::demoPng(120, 90, 40 + i * 90));
+    files.add(space, QStringLiteral("验收单.pdf"), QStringLiteral("application/pdf"), test::demoPdf("验收单"), me->id);
+    files.add(space, QStringLiteral("物料清单.xlsx"),
+              QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), "sheet", me->id);
+}
+QVariantMap attachmentsPage(test::PageHarness &page)
+{
+    auto &files = test::fakeAttachments(page.service());
+    QVariantList values;
+    QString scope;
+    for (const test::FakeAttachment &a : files.all()) {
+        scope = a.scope;
+        const std::string text = boost::json::serialize(files.json(a));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        values.append(attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+    }
+    return {{QStringLiteral("scope"), scope}, {QStringLiteral("attachments"), values}};
 }
 } // namespace
 
@@ -148,6 +181,14 @@ const std::vector<Page> &pages()
         detailPage("task-detail-final", test::DemoGate::finalReady),
         detailPage("task-detail-completed", test::DemoGate::completed),
         detailPage("task-detail-voided", test::DemoGate::voided),
+        // The attachment views: draft fields, a strip with its notices and evidence.
+        {QStringLiteral("attachment-views"),
+         QStringLiteral("qrc:/screenshots/AttachmentViewsPage.qml"),
+         {{390, 844}, {1100, 900}},
+         {},
+         true,
+         prepareAttachments,
+         attachmentsPage},
     };
     return list;
 }

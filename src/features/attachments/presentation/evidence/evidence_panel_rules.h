@@ -1,0 +1,99 @@
+#pragma once
+
+#include "features/attachments/domain/attachment_models.h"
+#include "shared/widgets/route/orvane_promise.h"
+#include "shared/widgets/route/orvane_route.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+// One active confirmation of an item, as the evidence panel needs it.
+struct EvidenceConfirmation {
+    QString displayName;
+    QStringList attachmentIds;
+};
+
+// The evidence one confirmation carried: the ids the task's index knows, in
+// id order, and how many it no longer knows.
+struct EvidenceGroup {
+    QString caption; // "<name> 提交的凭证"
+    QList<AttachmentMeta> attachments;
+    int expiredCount = 0;
+};
+
+struct EvidencePanelLayout {
+    QList<EvidenceGroup> groups;
+    bool showStaged = false;
+    QString stagedLabel; // "确认时将附上 <n> 份凭证"
+    bool showAdd = false;
+    bool visible = false;
+};
+
+// Whether the panel is shown at all: some confirmation carries evidence,
+// something is staged, or evidence may be added now.
+bool evidencePanelHasContent(const QList<EvidenceConfirmation> &confirmations, const QList<AttachmentMeta> &staged,
+                             bool canAdd);
+EvidencePanelLayout evidencePanelLayout(const QList<EvidenceConfirmation> &confirmations,
+                                        const QHash<QString, AttachmentMeta> &index,
+                                        const QList<AttachmentMeta> &staged, bool canAdd);
+// The evidence sheet's button: "处理中…", "不附凭证" or "附上 <n> 份凭证".
+QString evidenceDoneLabel(bool busy, int readyCount);
+
+// The panel's rules for QML.
+class EvidencePanelRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit EvidencePanelRules(QObject *parent = nullptr) : QObject(parent) {}
+    // confirmations: [{displayName, attachmentIds}]; attachments: the task's
+    // attachment values (its index); staged: attachment values. Gives
+    // {visible, groups: [{caption, attachments, expiredCount}], showStaged, stagedLabel, showAdd}.
+    Q_INVOKABLE QVariantMap layout(const QVariantList &confirmations, const QVariantList &attachments,
+                                   const QVariantList &staged, bool canAdd) const;
+    Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
+    // Opens the evidence sheet over `context`; the promise completes with the
+    // new staged list (attachment values), undecided when dismissed.
+    Q_INVOKABLE orvane::OrvanePromise *edit(QQuickItem *context, const QString &scope, const QString &summary,
+                                            const QVariantList &staged);
+};
+
+// Refuses every pop of its route (back, dismissal, the close button) while `busy`.
+class BusyPopGuard : public QQuickItem, public PopGuard {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool busy READ busy WRITE setBusy NOTIFY busyChanged FINAL)
+
+public:
+    explicit BusyPopGuard(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+    ~BusyPopGuard() override;
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy);
+    bool popAllowed() const override { return !m_busy; }
+    void popRefused(const QVariant &) override {}
+
+signals:
+    void busyChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void attachToRoute();
+    bool m_busy = false;
+    QPointer<OrvaneRoute> m_route;
+};
+
+} // namespace orvane

@@ -1,0 +1,82 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+
+// The evidence sheet: a draft field starting from the staged list; its button
+// closes the sheet with the uploaded attachments. While an upload runs the
+// button is disabled and the sheet cannot be closed.
+VurireSheet {
+    id: evidenceSheet
+    property string scope: ""
+    property string summary: ""
+    property var initialStaged: []
+    property var ready: initialStaged
+    property bool busy: false
+
+    title: "确认凭证"
+    subtitle: summary
+    maxHeightFactor: 0.8
+
+    BusyPopGuard {
+        busy: evidenceSheet.busy
+    }
+
+    body: Component {
+        Flickable {
+            id: scroller
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property EvidenceSheetView evidence: sheet as EvidenceSheetView
+            implicitHeight: content.implicitHeight + 16
+            contentHeight: content.implicitHeight + 16
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            Column {
+                id: content
+                x: 20
+                width: scroller.width - 40
+                KitText {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 4
+                    lineHeight: 1.5
+                    text: "照片或单据会随确认一并提交，提交后不可更改。"
+                    color: Tokens.palette.textSecondary
+                    font: Tokens.v2.label(13, color, 400).font
+                }
+                Item { width: 1; height: 14 }
+                AttachmentDraftField {
+                    objectName: "evidence-draft-field"
+                    width: parent.width
+                    scope: scroller.evidence ? scroller.evidence.scope : ""
+                    initial: scroller.evidence ? scroller.evidence.initialStaged : []
+                    maxCount: 9
+                    onUploadedChanged: function (attachments) {
+                        if (scroller.evidence)
+                            scroller.evidence.ready = attachments
+                    }
+                    onBusyReported: function (busy) {
+                        if (scroller.evidence)
+                            scroller.evidence.busy = busy
+                    }
+                }
+                Item { width: 1; height: 20 }
+                InkButton {
+                    objectName: "evidence-done"
+                    width: parent.width
+                    buttonHeight: 48
+                    expand: true
+                    text: scroller.evidence ? EvidencePanelRules.doneLabel(scroller.evidence.busy,
+                                                                           scroller.evidence.ready.length) : ""
+                    busy: scroller.evidence ? scroller.evidence.busy : false
+                    pressAction: function () {
+                        const sheet = scroller.evidence
+                        if (sheet && sheet.route && !sheet.busy)
+                            sheet.route.close(sheet.ready)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+
+// Where new media comes from: one row per source the device offers; a tap
+// closes the sheet with the row's source.
+VurireSheet {
+    id: sourceSheet
+    // [{key, title, subtitle, icon, value}]
+    property var rows: []
+
+    maxHeightFactor: 0.8
+    body: Component {
+        Item {
+            id: bodyRoot
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property var rows: sheet ? (sheet as AttachmentSourceSheetView).rows : []
+            implicitHeight: list.implicitHeight + 24
+            GroupedSection {
+                id: list
+                x: 16
+                y: 4
+                width: parent.width - 32
+                Repeater {
+                    model: bodyRoot.rows
+                    GroupedRow {
+                        id: sourceRow
+                        required property var modelData
+                        objectName: modelData.key
+                        title: modelData.title
+                        subtitle: modelData.subtitle
+                        subtitleLines: 1
+                        chevron: false
+                        // Keeps the leading slot; the glyph is drawn over it.
+                        leading: Component {
+                            Item {
+                                width: 22
+                                height: 22
+                            }
+                        }
+                        AttachmentGlyph {
+                            x: 14
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 22
+                            height: 22
+                            size: 22
+                            name: sourceRow.modelData.icon
+                            color: Tokens.palette.accent
+                        }
+                        tapAction: function () {
+                            KitRules.haptic("selection")
+                            if (bodyRoot.sheet && bodyRoot.sheet.route)
+                                bodyRoot.sheet.route.close(sourceRow.modelData.value)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

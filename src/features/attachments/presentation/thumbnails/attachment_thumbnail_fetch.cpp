@@ -1,0 +1,105 @@
+#include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
+
+#include "core/providers/provider_container.h"
+#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace orvane {
+
+namespace {
+Q_LOGGING_CATEGORY(lcThumb, "orvane.attachments.thumbnail")
+}
+
+AttachmentThumbnailFetch::AttachmentThumbnailFetch(QObject *parent) : QObject(parent) {}
+
+AttachmentThumbnailFetch::~AttachmentThumbnailFetch() = default;
+
+void AttachmentThumbnailFetch::setScope(const QString &scope)
+{
+    if (m_scope == scope)
+        return;
+    m_scope = scope;
+    emit scopeChanged();
+}
+
+void AttachmentThumbnailFetch::setAttachment(const QVariant &attachment)
+{
+    m_attachment = attachment;
+    m_meta = attachmentFromValue(attachment);
+    emit attachmentChanged();
+    resolve();
+}
+
+void AttachmentThumbnailFetch::componentComplete()
+{
+    m_complete = true;
+    resolve();
+}
+
+std::shared_ptr<AttachmentRepository> AttachmentThumbnailFetch::repository() const
+{
+    if (m_repository)
+        return m_repository;
+    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
+    if (!container)
+        return nullptr;
+    return container->read(attachmentRepositoryProvider);
+}
+
+void AttachmentThumbnailFetch::setState(State state, const QString &path)
+{
+    if (m_state == state && m_path == path)
+        return;
+    m_state = state;
+    m_path = path;
+    emit stateChanged();
+}
+
+void AttachmentThumbnailFetch::resolve()
+{
+    if (!m_complete)
+        return;
+    if (!m_meta || m_meta->mediaKind != AttachmentMediaKind::image) {
+        ++m_generation;
+        m_fetchedSha.clear();
+        setState(State::none, {});
+        return;
+    }
+    // Anything but a new digest keeps the fetch there is.
+    if (m_meta->sha256 == m_fetchedSha)
+        return;
+    m_fetchedSha = m_meta->sha256;
+    auto repo = repository();
+    if (!repo) {
+        setState(State::failed, {});
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    setState(State::pending, m_path);
+    fetch(std::move(repo), m_scope, *m_meta, generation);
+}
+
+QCoro::Task<> AttachmentThumbnailFetch::fetch(std::shared_ptr<AttachmentRepository> repository, QString scope,
+                                              AttachmentMeta meta, quint64 generation)
+{
+    QPointer<AttachmentThumbnailFetch> self(this);
+    QString path;
+    bool ok = false;
+    try {
+        const AttachmentVariant variant =
+            meta.hasThumbnail ? AttachmentVariant::thumbnail : AttachmentVariant::original;
+        path = co_await repository->file(scope, meta, variant);
+        ok = true;
+    } catch (const std::exception &e) {
+        qCInfo(lcThumb) << "thumbnail of" << meta.id << "not fetched:" << e.what();
+    }
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->setState(ok ? State::ready : State::failed, ok ? path : QString());
+}
+
+} // namespace orvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "features/attachments/domain/attachment_models.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane {
+
+class AttachmentRepository;
+
+// The thumbnail file of one attachment, fetched through the signed-in user's
+// attachment repository (its cache first, one download per file however many
+// views ask). It fetches when made and again only when the attachment's
+// digest changes; a failed fetch is not retried before that. Non-image
+// attachments fetch nothing.
+class AttachmentThumbnailFetch : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
+    Q_PROPERTY(QVariant attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
+    // The local file once fetched (kept while a new digest is fetched).
+    Q_PROPERTY(QString path READ path NOTIFY stateChanged FINAL)
+    Q_PROPERTY(State state READ state NOTIFY stateChanged FINAL)
+
+public:
+    enum class State { none, pending, ready, failed };
+    Q_ENUM(State)
+
+    explicit AttachmentThumbnailFetch(QObject *parent = nullptr);
+    ~AttachmentThumbnailFetch() override;
+
+    QString scope() const { return m_scope; }
+    void setScope(const QString &scope);
+    QVariant attachment() const { return m_attachment; }
+    void setAttachment(const QVariant &attachment);
+    QString path() const { return m_path; }
+    State state() const { return m_state; }
+
+    // The repository to fetch through; by default the one of the engine's container.
+    void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void scopeChanged();
+    void attachmentChanged();
+    void stateChanged();
+
+private:
+    void resolve();
+    QCoro::Task<> fetch(std::shared_ptr<AttachmentRepository> repository, QString scope, AttachmentMeta meta,
+                        quint64 generation);
+    std::shared_ptr<AttachmentRepository> repository() const;
+    void setState(State state, const QString &path);
+
+    QString m_scope;
+    QVariant m_attachment;
+    std::optional<AttachmentMeta> m_meta;
+    QString m_fetchedSha; // digest of the last fetch started
+    QString m_path;
+    State m_state = State::none;
+    bool m_complete = false;
+    quint64 m_generation = 0;
+    std::shared_ptr<AttachmentRepository> m_repository;
+};
+
+} // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "features/attachments/domain/attachment_models.h"
+
+#include <QList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+namespace orvane {
+
+// An attachment as QML sees it: id, fileName, mimeType, isImage, byteSize,
+// sizeLabel, sha256, hasThumbnail, icon, and "record", the whole record as
+// JSON text, from which C++ reads it back unchanged.
+QVariantMap attachmentValue(const AttachmentMeta &meta);
+QVariantList attachmentValues(const QList<AttachmentMeta> &metas);
+// Nothing for a value that does not carry a readable record.
+std::optional<AttachmentMeta> attachmentFromValue(const QVariant &value);
+// The readable ones, in order.
+QList<AttachmentMeta> attachmentsFromValues(const QVariantList &values);
+
+} // namespace orvane

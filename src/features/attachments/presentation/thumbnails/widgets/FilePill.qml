@@ -1,0 +1,81 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+
+// One non-image file as a pill that opens it.
+Pressable {
+    id: pill
+    property string scope: ""
+    property var attachment: ({})
+    property real maxWidth: 320
+    readonly property bool opening: opener.opening
+
+    FilePillOpener {
+        id: opener
+    }
+
+    label: "打开文件 " + (attachment.fileName ?? "")
+    pressedScale: 0.99
+    radius: 12
+    action: function () { opener.open(pill, pill.scope, pill.attachment) }
+    implicitWidth: Math.min(maxWidth, row.implicitWidth + 22)
+    implicitHeight: row.implicitHeight + 16
+    width: implicitWidth
+    height: implicitHeight
+
+    ContinuousRect {
+        anchors.fill: parent
+        radius: 12
+        color: Tokens.palette.fill
+        borderColor: Tokens.palette.divider
+        borderWidth: 0.5
+    }
+    Row {
+        id: row
+        x: 10
+        y: 8
+        spacing: 8
+        AttachmentGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 18
+            size: 18
+            name: pill.attachment.icon ?? "file"
+            color: Tokens.palette.accent
+        }
+        KitText {
+            id: nameText
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, pill.maxWidth - 22 - 18 - sizeText.implicitWidth - 14 - 24)
+            text: pill.attachment.fileName ?? ""
+            color: Tokens.palette.textPrimary
+            font: Tokens.v2.label(13, color, 500).font
+        }
+        KitText {
+            id: sizeText
+            anchors.verticalCenter: parent.verticalCenter
+            text: pill.attachment.sizeLabel ?? ""
+            color: Tokens.palette.muted
+            font: Tokens.v2.number(color, 12, 500).font
+        }
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 14
+            height: 14
+            KitSpinner {
+                anchors.fill: parent
+                visible: pill.opening
+                stroke: 1.4
+                color: Tokens.palette.accent
+            }
+            AttachmentGlyph {
+                anchors.fill: parent
+                visible: !pill.opening
+                size: 14
+                name: "open-in-new"
+                color: Tokens.palette.muted
+            }
+        }
+    }
+}

@@ -1,0 +1,330 @@
+// The read-only attachment views: type icons, decoding at the shown size,
+// the strip's sections and notices, the thumbnail fetch through the
+// repository, and opening files through the app's opener.
+#include "attachments_page_fixture.h"
+#include "core/json/json_document.h"
+#include "features/attachments/presentation/thumbnails/attachment_glyph.h"
+#include "features/attachments/presentation/thumbnails/attachment_open.h"
+#include "features/attachments/presentation/thumbnails/attachment_picture.h"
+#include "features/attachments/presentation/thumbnails/attachment_strip_rules.h"
+#include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "support/temp_home.h"
+
+#include <QFile>
+#include <QImage>
+#include <qcoro/qcorotimer.h>
+
+namespace orvane::test {
+namespace {
+
+AttachmentMeta meta(const QString &id, bool image, const QString &name = {})
+{
+    AttachmentMeta m;
+    m.id = id;
+    m.fileName = name.isEmpty() ? id : name;
+    m.mimeType = image ? QStringLiteral("image/png") : QStringLiteral("application/pdf");
+    m.mediaKind = image ? AttachmentMediaKind::image : AttachmentMediaKind::file;
+    m.sha256 = QString(64, QLatin1Char('a'));
+    return m;
+}
+
+TEST(AttachmentIconTest, FirstMatchingRuleWins)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"image/svg+xml", "image"},
+        {"application/pdf", "pdf"},
+        {"video/mp4", "film"},
+        {"audio/mpeg", "wave"},
+        {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", "table"},
+        {"application/vnd.ms-excel", "table"},
+        {"text/csv", "table"},
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", "document"},
+        {"text/plain", "document"},
+        {"application/zip", "zip"},
+        {"application/x-7z-compressed", "zip"},
+        {"application/octet-stream", "file"},
+        {"", "file"},
+    };
+    for (const auto &[mime, icon] : cases) {
+        SCOPED_TRACE(mime);
+        EXPECT_EQ(attachmentIcon(QString::fromLatin1(mime)), QString::fromLatin1(icon));
+        EXPECT_TRUE(AttachmentGlyph::names().contains(attachmentIcon(QString::fromLatin1(mime))));
+    }
+    for (const char *name : {"camera", "photo-library", "folder", "cloud-off", "broken-image", "open-in-new",
+                             "cleaning", "history-off", "refresh", "close"})
+        EXPECT_TRUE(AttachmentGlyph::names().contains(QString::fromLatin1(name))) << name;
+}
+
+TEST(AttachmentPictureTest, DecodesAtTheShownSizeNeverLargerAndRefusesWhatItCannotRead)
+{
+    TempHome home;
+    const QString wide = home.path() + "/wide.png";
+    QImage img(2000, 1000, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(wide));
+    EXPECT_EQ(decodeImageForBox(wide, {120, 120}).size(), QSize(240, 120)); // covers the square box
+    EXPECT_EQ(decodeImageForBox(wide, {150, 0}).size(), QSize(150, 75));    // a width alone
+    const QString small = home.path() + "/small.png";
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(small));
+    EXPECT_EQ(decodeImageForBox(small, {200, 200}).size(), QSize(40, 30)); // never enlarged
+
+    const QString broken = home.path() + "/broken.png";
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x89PNG\r\n\x1a\n garbage", 17));
+    f.close();
+    EXPECT_TRUE(decodeImageForBox(broken, {60, 60}).isNull());
+    EXPECT_TRUE(decodeImageForBox(home.path() + "/missing.png", {60, 60}).isNull());
+
+    // The allocation limit holds for what is decoded: a small box of a huge
+    // picture is fine, the whole of it is refused.
+    const QString huge = home.path() + "/huge.png";
+    QImage big(6000, 6000, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    ASSERT_TRUE(big.save(huge));
+    EXPECT_EQ(decodeImageForBox(huge, {60, 60}, 32).size(), QSize(60, 60));
+    EXPECT_TRUE(decodeImageForBox(huge, {6000, 6000}, 32).isNull());
+}
+
+TEST(AttachmentStripRulesTest, SectionsGapsAndNotices)
+{
+    const AttachmentMeta img = meta("i1", true), file = meta("f1", false);
+    const PurgedAttachmentInfo gone{"p1", "合同.pdf"};
+    struct Case {
+        const char *name;
+        QList<AttachmentMeta> attachments;
+        int expired;
+        QList<PurgedAttachmentInfo> purged;
+        bool visible, gapFiles, gapPurged, gapExpired;
+        const char *expiredText;
+    } cases[] = {
+        {"nothing", {}, 0, {}, false, false, false, false, ""},
+        {"only expired", {}, 1, {}, true, false, false, false, "1 个附件已过期，文件已删除"},
+        {"images and files", {img, file}, 0, {}, true, true, false, false, ""},
+        {"files only", {file}, 0, {}, true, false, false, false, ""},
+        {"all notices", {img}, 3, {gone}, true, false, true, true, "3 个附件已过期，文件已删除"},
+        {"purged then expired", {}, 2, {gone}, true, false, false, true, "2 个附件已过期，文件已删除"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AttachmentStripLayout l = attachmentStripLayout(c.attachments, c.expired, c.purged);
+        EXPECT_EQ(l.visible, c.visible);
+        EXPECT_EQ(l.gapBeforeFiles, c.gapFiles);
+        EXPECT_EQ(l.gapBeforePurged, c.gapPurged);
+        EXPECT_EQ(l.gapBeforeExpired, c.gapExpired);
+        EXPECT_EQ(l.expiredNotice, QString::fromUtf8(c.expiredText));
+    }
+    const AttachmentStripLayout mixed = attachmentStripLayout({file, img, meta("i2", true)}, 0, {gone});
+    EXPECT_EQ(mixed.images, (QList<AttachmentMeta>{img, meta("i2", true)}));
+    EXPECT_EQ(mixed.files, QList<AttachmentMeta>{file});
+    EXPECT_EQ(mixed.purgedNotices, QStringList{"「合同.pdf」已由店主清理"});
+}
+
+TEST(AttachmentValuesTest, AValueReadsBackAsTheSameRecord)
+{
+    AttachmentMeta m = meta("a-1", true, "现场 \"照片\".png");
+    m.width = 640;
+    m.height = 480;
+    m.hasThumbnail = true;
+    m.byteSize = 2048;
+    const QVariantMap v = attachmentValue(m);
+    EXPECT_EQ(v.value("sizeLabel").toString(), "2.0 KB");
+    EXPECT_EQ(attachmentFromValue(v), m);
+    EXPECT_EQ(attachmentFromValue(QVariantMap{{"id", "x"}}), std::nullopt);
+    EXPECT_EQ(attachmentFromValue(QVariantMap{{"record", "{not json"}}), std::nullopt);
+}
+
+class AttachmentViewsTest : public AttachmentsPageTest {
+protected:
+    AttachmentMeta stored(const QString &name, const QByteArray &bytes, const QString &mime,
+                          std::optional<QByteArray> thumb = std::nullopt)
+    {
+        FakeAttachment &a = fakeAttachments(page.service()).add(space, name, mime, bytes, me->id, thumb);
+        const std::string text = boost::json::serialize(fakeAttachments(page.service()).json(a));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        return AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"));
+    }
+    int linkRequests() { return page.service().requestCount(QStringLiteral("/orvanes/{id}/attachments/links")); }
+};
+
+TEST_F(AttachmentViewsTest, ThumbnailFetchesOncePerDigestAndNeverForFiles)
+{
+    const AttachmentMeta photo = stored("现场.png", demoPng(300, 200, 40), "image/png", demoPng(60, 40, 40));
+    AttachmentThumbnailFetch fetch;
+    fetch.setRepository(repository());
+    fetch.setScope(space);
+    fetch.setAttachment(attachmentValue(photo));
+    fetch.componentComplete();
+    EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::pending);
+    ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::ready; }));
+    EXPECT_TRUE(QFile::exists(fetch.path()));
+    EXPECT_EQ(linkRequests(), 1);
+
+    AttachmentMeta renamed = photo;
+    renamed.fileName = "改名.png";
+    fetch.setAttachment(attachmentValue(renamed));
+    EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::ready);
+    QTest::qWait(100);
+    EXPECT_EQ(linkRequests(), 1);
+
+    const AttachmentMeta other = stored("另一张.png", demoPng(120, 90, 200), "image/png");
+    fetch.setAttachment(attachmentValue(other));
+    ASSERT_TRUE(page.waitUntil([&] { return linkRequests() == 2; }));
+    ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::ready; }));
+
+    AttachmentThumbnailFetch file;
+    file.setRepository(repository());
+    file.setScope(space);
+    file.setAttachment(attachmentValue(stored("合同.pdf", demoPdf("x"), "application/pdf")));
+    file.componentComplete();
+    EXPECT_EQ(file.state(), AttachmentThumbnailFetch::State::none);
+    QTest::qWait(100);
+    EXPECT_EQ(linkRequests(), 2);
+}
+
+TEST_F(AttachmentViewsTest, AThumbnailTheServiceCannotLinkFailsAndIsNotRetried)
+{
+    AttachmentMeta ghost = meta("att-missing", true);
+    AttachmentThumbnailFetch fetch;
+    fetch.setRepository(repository());
+    fetch.setScope(space);
+    fetch.setAttachment(attachmentValue(ghost));
+    fetch.componentComplete();
+    ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::failed; }));
+    const int asked = linkRequests();
+    ghost.fileName = "renamed";
+    fetch.setAttachment(attachmentValue(ghost));
+    QTest::qWait(100);
+    EXPECT_EQ(linkRequests(), asked);
+    EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::failed);
+}
+
+TEST_F(AttachmentViewsTest, ThumbnailShowsThePictureOrThePlaceholderForWhatWentWrong)
+{
+    const AttachmentMeta good = stored("好图.png", demoPng(200, 100, 30), "image/png");
+    const AttachmentMeta broken = stored("坏图.png", QByteArray("not a picture at all"), "image/png");
+    const AttachmentMeta gone = meta("att-gone", true, "不见了.png");
+    const AttachmentMeta pdf = stored("说明.pdf", demoPdf("说明"), "application/pdf");
+    struct Case {
+        AttachmentMeta attachment;
+        bool picture;
+        const char *placeholder; // glyph name, empty for none
+    } cases[] = {
+        {good, true, ""},
+        {broken, false, "broken-image"},
+        {gone, false, "cloud-off"},
+        {pdf, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attachment.fileName.toStdString());
+        QQuickItem *thumb = make("import QtQuick\nimport Orvane.Attachments\nAttachmentThumbnail {}",
+                                 {{"scope", space}, {"attachment", attachmentValue(c.attachment)}, {"size", 60}});
+        ASSERT_TRUE(thumb);
+        auto child = [thumb](const char *name) { return findIn(thumb, QString::fromLatin1(name)); };
+        if (c.picture) {
+            ASSERT_TRUE(page.waitUntil([&] { return child("attachment-thumbnail-picture") != nullptr; }));
+            EXPECT_EQ(child("attachment-thumbnail-picture")->property("decodedSize").toSize(), QSize(120, 60));
+        } else if (*c.placeholder) {
+            ASSERT_TRUE(page.waitUntil([&] { return child("attachment-thumbnail-placeholder") != nullptr; }));
+            EXPECT_EQ(child("attachment-thumbnail-placeholder")->property("name").toString(),
+                      QString::fromLatin1(c.placeholder));
+        } else {
+            ASSERT_TRUE(child("attachment-thumbnail-icon"));
+            EXPECT_EQ(child("attachment-thumbnail-icon")->property("name").toString(), "pdf");
+        }
+        delete thumb;
+    }
+}
+
+// Opening: the views hand files to the app's opener and never open them themselves.
+class AttachmentOpenTest : public AttachmentViewsTest {
+protected:
+    void SetUp() override
+    {
+        AttachmentViewsTest::SetUp();
+        AttachmentOpenHandlers h;
+        h.openImageViewer = [this](QQuickItem *, QString scope, QList<AttachmentMeta> images, int index) {
+            viewed.append({scope, images, index});
+        };
+        h.openAttachment = [this](QQuickItem *, QString, AttachmentMeta m) -> QCoro::Task<> {
+            return open(std::move(m));
+        };
+        previous = setAttachmentOpenHandlers(std::move(h));
+    }
+    void TearDown() override { setAttachmentOpenHandlers(std::move(previous)); }
+    QCoro::Task<> open(AttachmentMeta m)
+    {
+        opened.append(m.id);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+    }
+
+    struct Viewed {
+        QString scope;
+        QList<AttachmentMeta> images;
+        int index;
+    };
+    QList<Viewed> viewed;
+    QStringList opened;
+    AttachmentOpenHandlers previous;
+};
+
+TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnce)
+{
+    FilePillOpener opener;
+    const QVariantMap pdf = attachmentValue(meta("f-1", false));
+    EXPECT_TRUE(opener.open(host, space, pdf));
+    EXPECT_TRUE(opener.opening());
+    EXPECT_FALSE(opener.open(host, space, pdf));
+    ASSERT_TRUE(page.waitUntil([&] { return !opener.opening(); }));
+    EXPECT_EQ(opened, QStringList{"f-1"});
+    EXPECT_TRUE(opener.open(host, space, pdf));
+    ASSERT_TRUE(page.waitUntil([&] { return !opener.opening(); }));
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTheImages)
+{
+    const AttachmentMeta a = stored("一.png", demoPng(80, 80, 10), "image/png");
+    const AttachmentMeta b = stored("二.png", demoPng(80, 80, 90), "image/png");
+    const AttachmentMeta doc = stored("说明.pdf", demoPdf("说明"), "application/pdf");
+    QQuickItem *strip = make("import QtQuick\nimport Orvane.Attachments\nAttachmentStrip { width: 360 }",
+                             {{"scope", space},
+                              {"size", 60},
+                              {"attachments", attachmentValues({a, doc, b})},
+                              {"expiredCount", 1},
+                              {"purged", QVariantList{QVariantMap{{"id", "p"}, {"fileName", "旧图.png"}}}}});
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(waitForItem("attachment-strip-image-" + b.id));
+    EXPECT_TRUE(find("attachment-strip-file-" + doc.id));
+    QQuickItem *purged = find("attachment-strip-purged");
+    QQuickItem *expired = find("attachment-strip-expired");
+    ASSERT_TRUE(purged && expired);
+    EXPECT_LT(purged->mapToScene({0, 0}).y(), expired->mapToScene({0, 0}).y());
+    page.click(find("attachment-strip-image-" + b.id));
+    ASSERT_EQ(viewed.size(), 1);
+    EXPECT_EQ(viewed[0].index, 1);
+    EXPECT_EQ(viewed[0].images, (QList<AttachmentMeta>{a, b}));
+    EXPECT_EQ(viewed[0].scope, space);
+    page.click(find("attachment-strip-file-" + doc.id));
+    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened[0], doc.id);
+}
+
+TEST_F(AttachmentOpenTest, AnEmptyStripTakesNoRoomAndOnlyExpiredShowsJustTheNotice)
+{
+    QQuickItem *empty =
+        make("import QtQuick\nimport Orvane.Attachments\nAttachmentStrip { width: 300 }", {{"scope", space}});
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_EQ(empty->height(), 0);
+    QQuickItem *onlyExpired = make("import QtQuick\nimport Orvane.Attachments\nAttachmentStrip { width: 300 }",
+                                   {{"scope", space}, {"expiredCount", 1}});
+    ASSERT_TRUE(onlyExpired);
+    QQuickItem *notice = find("attachment-strip-expired");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->mapToItem(onlyExpired, {0, 0}).y(), 0); // no gap above it
+}
+
+} // namespace
+} // namespace orvane::test
