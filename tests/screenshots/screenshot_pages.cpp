@@ -3,11 +3,16 @@
 #include "application/example_notes_controller.h"
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "core/json/json_document.h"
+#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
+#include "features/attachments/presentation/viewer/attachment_variant.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "support/fake_service/routes/attachment_routes.h"
+#include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -28,6 +33,36 @@ QVariantMap demoSpace(test::PageHarness &page)
     const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
     const auto spaces = me ? page.service().store().spacesOf(me->id) : QList<test::FakeSpace *>();
     return {{QStringLiteral("orvaneId"), spaces.isEmpty() ? QString() : spaces.first()->id}};
+}
+// The demo space with its shared files: uploads, hall shares and bot output.
+void prepareSharedFiles(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    registerAttachmentPageProviders(page.container().registry());
+    test::seedDemoSharedFiles(page.service());
+}
+QVariantMap sharedFilesPage(test::PageHarness &page)
+{
+    QVariantMap props = demoSpace(page);
+    if (test::FakeSpace *space = page.service().store().space(props.value(QStringLiteral("orvaneId")).toString()))
+        props[QStringLiteral("orvaneName")] = space->name;
+    return props;
+}
+// The image rows of the demo space's shared files, as the viewer takes them.
+QVariantMap viewerDemo(test::PageHarness &page)
+{
+    const QString scope = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    QVariantList images;
+    test::FakeAttachments &store = test::fakeAttachments(page.service());
+    for (const test::FakeSharedFile &f : test::fakeSharedFiles(page.service()).all()) {
+        const test::FakeAttachment *a = store.find(f.attachmentId);
+        if (!a || f.orvaneId != scope || a->mediaKind != QLatin1String("IMAGE"))
+            continue;
+        const std::string text = boost::json::serialize(store.json(*a));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        images.append(attachmentToVariant(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+    }
+    return {{QStringLiteral("scope"), scope}, {QStringLiteral("images"), images}};
 }
 } // namespace
 
@@ -122,6 +157,22 @@ const std::vector<Page> &pages()
          false,
          prepareDemoSpace,
          demoSpace},
+        // A space's shared files, stacked on a phone and at the two-column width.
+        {QStringLiteral("orvane-files"),
+         QStringLiteral("qrc:/Orvane/Attachments/OrvaneFilesPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareSharedFiles,
+         sharedFilesPage},
+        // The full-screen viewer on the second of the space's images.
+        {QStringLiteral("attachment-viewer"),
+         QStringLiteral("qrc:/screenshots/AttachmentViewerDemo.qml"),
+         {{390, 844}, {1280, 900}},
+         QStringLiteral("viewer"),
+         false,
+         prepareSharedFiles,
+         viewerDemo},
     };
     return list;
 }

@@ -374,6 +374,9 @@ void OrvaneFilesController::sendToHall(const QString &fileId, const QString &hal
 
 void registerAttachmentPageProviders(ProviderRegistry &registry)
 {
+    // The repository may already be entered by another attachment view's registration.
+    if (!registry.contains(QStringLiteral("attachmentRepository")))
+        registry.add(attachmentRepositoryProvider);
     registry.add(orvaneFilesProvider);
 }
 

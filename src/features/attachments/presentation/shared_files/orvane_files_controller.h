@@ -5,6 +5,7 @@
 #include "core/providers/typed_handle.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/shared_files/orvane_files_rules.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QList>
 #include <QObject>
@@ -33,6 +34,7 @@ class OrvaneFilesController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed FINAL)
     Q_PROPERTY(bool showError READ showError NOTIFY changed FINAL)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed FINAL)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed FINAL)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
@@ -55,6 +57,7 @@ public:
     bool showSkeleton() const { return m_loading && m_items.isEmpty(); }
     bool showError() const { return !showSkeleton() && m_error && m_items.isEmpty(); }
     QString errorText() const;
+    ErrorInfo errorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
     bool showEmpty() const { return !showSkeleton() && !showError() && m_items.isEmpty(); }
     QString emptyText() const { return orvaneFilesEmptyText(m_filter); }
     bool hasMore() const { return m_hasMore; }

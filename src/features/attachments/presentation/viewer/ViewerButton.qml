@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Widgets
+
+// A round translucent button of the viewer's top bar.
+Pressable {
+    id: root
+    property string icon: ""
+    property var pressAction: null
+
+    width: 40
+    height: 40
+    shape: "circle"
+    activeFocusOnTab: true
+    action: typeof pressAction === "function" ? function () { root.pressAction() } : null
+    ToolTip.visible: root.label !== "" && root.hovered
+    ToolTip.text: root.label
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(1, 1, 1, 0.14)
+        border.width: root.activeFocus ? 2 : 0
+        border.color: "white"
+        Text {
+            anchors.centerIn: parent
+            text: root.icon
+            color: "white"
+            font.pixelSize: 20
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+        }
+    }
+}
