@@ -1,7 +1,6 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Attachments
 
 // One row of the shared files: thumbnail, name, source pill, uploader, size
 // and time, the description, and the "更多操作" button.

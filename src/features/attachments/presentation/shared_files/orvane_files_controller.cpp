@@ -295,7 +295,7 @@ std::optional<OrvaneSharedFile> OrvaneFilesController::fileById(const QString &f
     return std::nullopt;
 }
 
-QVariantMap OrvaneFilesController::actionsFor(const QString &fileId) const
+QVariant OrvaneFilesController::actionsFor(const QString &fileId) const
 {
     const auto file = fileById(fileId);
     if (!file)
@@ -308,19 +308,19 @@ QVariantMap OrvaneFilesController::actionsFor(const QString &fileId) const
     QVariantList actions{action("open", "预览 / 下载", false), action("send", "发送到岚驿大厅", false)};
     if (file->canDelete)
         actions.append(action("delete", "从文件区移除", true));
-    return {{QStringLiteral("title"), file->attachment.fileName},
+    return QVariantMap{{QStringLiteral("title"), file->attachment.fileName},
             {QStringLiteral("message"), formatByteSize(file->attachment.byteSize) + QStringLiteral(" · ") +
                                             orvaneSharedFileSourceLabel(file->source) + QStringLiteral(" · ") +
                                             file->uploaderName},
             {QStringLiteral("actions"), actions}};
 }
 
-QVariantMap OrvaneFilesController::removalQuestion(const QString &fileId) const
+QVariant OrvaneFilesController::removalQuestion(const QString &fileId) const
 {
     const auto file = fileById(fileId);
     if (!file)
         return {};
-    return {{QStringLiteral("title"), QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？")},
+    return QVariantMap{{QStringLiteral("title"), QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？")},
             {QStringLiteral("message"),
              QStringLiteral("将从岚驿共享文件区移除此条目；其他成员将无法继续在此页看到该文件。")},
             {QStringLiteral("confirmLabel"), QStringLiteral("移除")}};

@@ -74,9 +74,9 @@ public:
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void upload();
     // The row's action sheet: {title, message, actions: [{value, label, destructive}]}.
-    Q_INVOKABLE QVariantMap actionsFor(const QString &fileId) const;
+    Q_INVOKABLE QVariant actionsFor(const QString &fileId) const;
     // The removal question: {title, message, confirmLabel}.
-    Q_INVOKABLE QVariantMap removalQuestion(const QString &fileId) const;
+    Q_INVOKABLE QVariant removalQuestion(const QString &fileId) const;
     // After the page's confirmation.
     Q_INVOKABLE void remove(const QString &fileId);
     // Opening a row: an image opens the viewer over the image rows, anything

@@ -47,7 +47,6 @@ Item {
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         source: source.shown
-        retainWhileLoading: true
         sourceSize.width: Math.max(1, width * 2)
         sourceSize.height: Math.max(1, height * 2)
         transformOrigin: Item.TopLeft
@@ -70,13 +69,13 @@ Item {
 
     OrvaneLoadingIndicator {
         anchors.centerIn: parent
-        visible: source.shown.toString() === "" && source.status === "loading"
+        visible: !source.hasPicture && source.status === "loading"
         label: "正在加载原图…"
         size: 56
     }
     Text {
         anchors.centerIn: parent
-        visible: source.shown.toString() === "" && source.status === "failed"
+        visible: !source.hasPicture && source.status === "failed"
         text: "图片加载失败"
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.7)

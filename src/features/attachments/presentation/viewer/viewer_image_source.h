@@ -23,6 +23,7 @@ class ViewerImageSource : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
     // The picture to show: the original when fetched, else the thumbnail (may be empty).
     Q_PROPERTY(QUrl shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed FINAL)
 
 public:
     explicit ViewerImageSource(QObject *parent = nullptr);
@@ -37,6 +38,7 @@ public:
     QUrl original() const { return m_original; }
     QString status() const { return m_status; }
     QUrl shown() const { return m_original.isEmpty() ? m_thumbnail : m_original; }
+    bool hasPicture() const { return !shown().isEmpty(); }
 
     Q_INVOKABLE void load();
     QCoro::Task<> loadTask();
