@@ -1,11 +1,11 @@
 #include "screenshot_runner.h"
 
 #include "application/example_notes_controller.h"
-#include "example_routes.h"
-#include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "core/json/json_document.h"
+#include "example_routes.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"

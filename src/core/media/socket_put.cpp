@@ -21,9 +21,9 @@ namespace orvane {
 
 namespace {
 
-constexpr qint64 kBlock = qint64(2) << 20;   // read from disk per write
-constexpr qint64 kQueued = qint64(8) << 20;  // most bytes waiting in the socket's buffer
-constexpr qsizetype kMaxHead = 64 * 1024;    // a longer answer head is not an HTTP answer
+constexpr qint64 kBlock = qint64(2) << 20;  // read from disk per write
+constexpr qint64 kQueued = qint64(8) << 20; // most bytes waiting in the socket's buffer
+constexpr qsizetype kMaxHead = 64 * 1024;   // a longer answer head is not an HTTP answer
 
 bool isDirect(const QNetworkProxy &proxy)
 {
@@ -49,7 +49,8 @@ QByteArray requestHead(const QUrl &url, const HttpHeaders &headers, qint64 lengt
     QByteArray head = "PUT " + target + " HTTP/1.1\r\nHost: " + url.authority(QUrl::FullyEncoded).toUtf8() + "\r\n";
     for (const auto &[name, value] : headers.entries()) {
         if (!headerSafe(name) || !headerSafe(value) || name.trimmed().isEmpty())
-            throw HttpClientException(QStringLiteral("Invalid header in upload request"), url.adjusted(QUrl::RemoveQuery));
+            throw HttpClientException(QStringLiteral("Invalid header in upload request"),
+                                      url.adjusted(QUrl::RemoveQuery));
         const QString lower = name.trimmed().toLower();
         // The transfer's own framing is not the caller's to set.
         if (lower == QLatin1String("host") || lower == QLatin1String("content-length") ||
@@ -235,7 +236,8 @@ QCoro::Task<> SocketPut::upload(QUrl url, QString path, HttpHeaders headers, qin
     const int status = session->status();
     if (status < 200 || status > 299) {
         const QString s = QString::number(status);
-        throw MediaBridgeException(QStringLiteral("HTTP_") + s, label + QStringLiteral("失败（HTTP ") + s + QStringLiteral("）"));
+        throw MediaBridgeException(QStringLiteral("HTTP_") + s,
+                                   label + QStringLiteral("失败（HTTP ") + s + QStringLiteral("）"));
     }
 }
 

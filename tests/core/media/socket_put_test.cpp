@@ -1,7 +1,7 @@
 // The direct socket PUT: when it is taken, what it refuses, and that a
 // configured proxy still gets the upload.
-#include "core/media/media_bridge.h"
 #include "core/errors/client_errors.h"
+#include "core/media/media_bridge.h"
 #include "core/media/socket_put.h"
 #include "media_expect_fixture.h"
 #include "storage_server_fixture.h"
@@ -47,11 +47,8 @@ TEST_F(SocketPutTest, DirectPathOnlyForPlainHttpWithoutProxy)
         bool direct;
     };
     const Case cases[] = {
-        {"http://127.0.0.2:9000/b/x?sig=1", true},
-        {"HTTP://127.0.0.2/b/x", true},
-        {"https://127.0.0.2/b/x", false},
-        {"http://user:pw@127.0.0.2/b/x", false},
-        {"ftp://127.0.0.2/x", false},
+        {"http://127.0.0.2:9000/b/x?sig=1", true}, {"HTTP://127.0.0.2/b/x", true}, {"https://127.0.0.2/b/x", false},
+        {"http://user:pw@127.0.0.2/b/x", false},   {"ftp://127.0.0.2/x", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);

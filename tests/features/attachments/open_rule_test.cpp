@@ -80,15 +80,19 @@ TEST(OpenRule, RiskByExtensionMimeMagicAndExecBit)
         {"a batch file", "clean.BAT", {}, {}, false, OpenRisk::script},
         {"a python script", "清洗.py", "text/x-python", {}, false, OpenRisk::script},
         {"script MIME under a harmless name", "notes.txt", "application/x-shellscript", {}, false, OpenRisk::script},
-        {"MIME with parameters", "x.dat", "Application/X-Executable; charset=binary", {}, false,
-         OpenRisk::executable},
-        {"a shebang under a harmless name", "readme.txt", "text/plain", "#!/bin/sh\nrm -rf ~", false,
-         OpenRisk::script},
-        {"ELF under an image name", "cat.png", "image/png", "\x7f" "ELF\x02\x01", false, OpenRisk::executable},
+        {"MIME with parameters", "x.dat", "Application/X-Executable; charset=binary", {}, false, OpenRisk::executable},
+        {"a shebang under a harmless name", "readme.txt", "text/plain", "#!/bin/sh\nrm -rf ~", false, OpenRisk::script},
+        {"ELF under an image name", "cat.png", "image/png",
+         "\x7f"
+         "ELF\x02\x01",
+         false, OpenRisk::executable},
         {"PE under a document name", "report.pdf", "application/pdf", "MZ\x90\x00", false, OpenRisk::executable},
         {"Mach-O", "tool", {}, QByteArray("\xcf\xfa\xed\xfe", 4), false, OpenRisk::executable},
         {"the exec bit alone", "data", {}, "plain", true, OpenRisk::executable},
-        {"a program beats a script", "run.sh", "text/plain", "\x7f" "ELF", false, OpenRisk::executable},
+        {"a program beats a script", "run.sh", "text/plain",
+         "\x7f"
+         "ELF",
+         false, OpenRisk::executable},
         {"a name reduced first", "../x/evil.sh/", {}, {}, false, OpenRisk::none},
     };
     for (const Case &c : cases) {

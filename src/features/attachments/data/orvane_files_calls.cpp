@@ -42,7 +42,7 @@ QCoro::Task<OrvaneSharedFilePage> AttachmentRepository::listOrvaneFiles(QString 
 }
 
 std::optional<OrvaneSharedFilePage> AttachmentRepository::peekListOrvaneFiles(const QString &orvaneId,
-                                                                             const QString &filter) const
+                                                                              const QString &filter) const
 {
     return peekSafely([&]() -> std::optional<OrvaneSharedFilePage> {
         const JsonBody body = m_apiClient->peek(filesPath(orvaneId), filesQuery(filter, std::nullopt));

@@ -70,10 +70,10 @@ QString limited(const QString &name)
 const QSet<QString> &executableExtensions()
 {
     static const QSet<QString> set{
-        "exe",  "msi",      "msp",  "com",  "scr", "pif",  "cpl", "dll",  "sys", "drv", "ocx", "msc",
-        "gadget", "lnk",    "url",  "inf",  "reg", "hta",  "jar", "class", "apk", "app", "pkg", "mpkg",
-        "dmg",  "deb",      "rpm",  "run",  "elf",  "so",  "dylib", "appimage", "flatpakref",
-        "snap", "desktop",  "kext", "action", "workflow", "xpi", "crx", "appx", "msix", "xbap", "application",
+        "exe",  "msi",     "msp",  "com",    "scr",      "pif", "cpl", "dll",  "sys",   "drv",      "ocx",
+        "msc",  "gadget",  "lnk",  "url",    "inf",      "reg", "hta", "jar",  "class", "apk",      "app",
+        "pkg",  "mpkg",    "dmg",  "deb",    "rpm",      "run", "elf", "so",   "dylib", "appimage", "flatpakref",
+        "snap", "desktop", "kext", "action", "workflow", "xpi", "crx", "appx", "msix",  "xbap",     "application",
     };
     return set;
 }
@@ -81,10 +81,10 @@ const QSet<QString> &executableExtensions()
 const QSet<QString> &scriptExtensions()
 {
     static const QSet<QString> set{
-        "sh",   "bash", "zsh", "csh", "ksh",  "tcsh", "fish", "command", "tool", "bat",  "cmd", "ps1",
-        "psm1", "psd1", "vbs", "vbe", "js",   "jse",  "mjs",  "wsf",     "wsh",  "wsc",  "sct", "py",
-        "pyw",  "pyc",  "pl",  "pm",  "rb",   "php",  "lua",  "tcl",     "awk",  "scpt", "applescript",
-        "jsa",  "ahk",  "au3", "ps2",  "msh",  "mshxml", "scf",   "shb",  "shs",  "chm",
+        "sh",   "bash", "zsh", "csh", "ksh",    "tcsh", "fish", "command", "tool", "bat",  "cmd",         "ps1",
+        "psm1", "psd1", "vbs", "vbe", "js",     "jse",  "mjs",  "wsf",     "wsh",  "wsc",  "sct",         "py",
+        "pyw",  "pyc",  "pl",  "pm",  "rb",     "php",  "lua",  "tcl",     "awk",  "scpt", "applescript", "jsa",
+        "ahk",  "au3",  "ps2", "msh", "mshxml", "scf",  "shb",  "shs",     "chm",
     };
     return set;
 }
@@ -103,22 +103,56 @@ OpenRisk riskOfMime(const QString &mimeType)
     const QString mime = mimeType.trimmed().toLower().section(QLatin1Char(';'), 0, 0).trimmed();
     if (mime.isEmpty())
         return OpenRisk::none;
-    if (mimeIs(mime, {"application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
-                      "application/x-elf", "application/x-msdownload", "application/x-msdos-program",
-                      "application/x-ms-installer", "application/x-msi", "application/x-dosexec",
-                      "application/vnd.microsoft.portable-executable", "application/x-mach-binary",
-                      "application/x-desktop", "application/java-archive", "application/x-java-archive",
-                      "application/vnd.android.package-archive", "application/x-apple-diskimage",
-                      "application/vnd.debian.binary-package", "application/x-rpm", "application/x-ms-shortcut",
-                      "application/x-appimage", "application/hta"}))
+    if (mimeIs(mime, {"application/x-executable",
+                      "application/x-sharedlib",
+                      "application/x-pie-executable",
+                      "application/x-elf",
+                      "application/x-msdownload",
+                      "application/x-msdos-program",
+                      "application/x-ms-installer",
+                      "application/x-msi",
+                      "application/x-dosexec",
+                      "application/vnd.microsoft.portable-executable",
+                      "application/x-mach-binary",
+                      "application/x-desktop",
+                      "application/java-archive",
+                      "application/x-java-archive",
+                      "application/vnd.android.package-archive",
+                      "application/x-apple-diskimage",
+                      "application/vnd.debian.binary-package",
+                      "application/x-rpm",
+                      "application/x-ms-shortcut",
+                      "application/x-appimage",
+                      "application/hta"}))
         return OpenRisk::executable;
-    if (mimeIs(mime, {"application/x-sh", "application/x-shellscript", "text/x-shellscript", "text/x-sh",
-                      "application/x-csh", "application/x-bat", "application/x-msdos-batch", "text/x-msdos-batch",
-                      "application/x-python", "application/x-python-code", "text/x-python", "text/x-python3",
-                      "application/x-perl", "text/x-perl", "application/x-ruby", "text/x-ruby",
-                      "application/x-php", "text/x-php", "application/javascript", "text/javascript",
-                      "application/x-javascript", "application/ecmascript", "text/vbscript", "text/x-vbscript",
-                      "application/x-powershell", "text/x-lua", "application/x-tcl", "text/x-tcl",
+    if (mimeIs(mime, {"application/x-sh",
+                      "application/x-shellscript",
+                      "text/x-shellscript",
+                      "text/x-sh",
+                      "application/x-csh",
+                      "application/x-bat",
+                      "application/x-msdos-batch",
+                      "text/x-msdos-batch",
+                      "application/x-python",
+                      "application/x-python-code",
+                      "text/x-python",
+                      "text/x-python3",
+                      "application/x-perl",
+                      "text/x-perl",
+                      "application/x-ruby",
+                      "text/x-ruby",
+                      "application/x-php",
+                      "text/x-php",
+                      "application/javascript",
+                      "text/javascript",
+                      "application/x-javascript",
+                      "application/ecmascript",
+                      "text/vbscript",
+                      "text/x-vbscript",
+                      "application/x-powershell",
+                      "text/x-lua",
+                      "application/x-tcl",
+                      "text/x-tcl",
                       "application/x-applescript"}))
         return OpenRisk::script;
     return OpenRisk::none;
@@ -128,10 +162,12 @@ OpenRisk riskOfHead(const QByteArray &head)
 {
     if (head.startsWith("#!"))
         return OpenRisk::script;
-    if (head.startsWith("\x7f" "ELF") || head.startsWith("MZ"))
+    if (head.startsWith("\x7f"
+                        "ELF") ||
+        head.startsWith("MZ"))
         return OpenRisk::executable;
-    static const char *const machO[] = {"\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe",
-                                        "\xcf\xfa\xed\xfe", "\xca\xfe\xba\xbe"};
+    static const char *const machO[] = {"\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe",
+                                        "\xca\xfe\xba\xbe"};
     for (const char *magic : machO) {
         if (head.startsWith(QByteArray(magic, 4)))
             return OpenRisk::executable;
@@ -197,7 +233,8 @@ OpenRisk openRiskOfFile(const QString &path, const QString &fileName, const QStr
     if (file.open(QIODevice::ReadOnly))
         head = file.read(64);
     const QFileDevice::Permissions p = QFileInfo(path).permissions();
-    const bool exec = p & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeUser);
+    const bool exec =
+        p & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeUser);
     return openRiskOf(fileName, mimeType, head, exec);
 }
 
@@ -207,9 +244,11 @@ QString openRiskQuestion(OpenRisk risk, const QString &fileName)
     case OpenRisk::none:
         return {};
     case OpenRisk::executable:
-        return QStringLiteral("「") + fileName + QStringLiteral("」是可执行程序，打开后可能直接运行。只在确认来源可信时继续。");
+        return QStringLiteral("「") + fileName +
+               QStringLiteral("」是可执行程序，打开后可能直接运行。只在确认来源可信时继续。");
     case OpenRisk::script:
-        return QStringLiteral("「") + fileName + QStringLiteral("」是脚本文件，打开后可能直接运行。只在确认来源可信时继续。");
+        return QStringLiteral("「") + fileName +
+               QStringLiteral("」是脚本文件，打开后可能直接运行。只在确认来源可信时继续。");
     }
     return {};
 }

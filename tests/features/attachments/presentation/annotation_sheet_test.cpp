@@ -15,10 +15,8 @@ namespace {
 TEST(AnnotatedName, BaseNamePlusSuffix)
 {
     const std::pair<QString, QString> cases[] = {
-        {"现场.jpg", "现场-标注.png"},
-        {"archive.tar.gz", "archive.tar-标注.png"},
-        {"noext", "noext-标注.png"},
-        {"../../etc/x.png", "x-标注.png"},
+        {"现场.jpg", "现场-标注.png"}, {"archive.tar.gz", "archive.tar-标注.png"},
+        {"noext", "noext-标注.png"},   {"../../etc/x.png", "x-标注.png"},
         {"", "附件-标注.png"},
     };
     for (const auto &[given, expected] : cases) {

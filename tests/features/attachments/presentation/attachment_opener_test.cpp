@@ -54,8 +54,8 @@ protected:
 TEST_F(AttachmentOpenerTest, FileReachesTheDesktopUnderItsBaseNameFromAPrivateCopy)
 {
     const QByteArray pdf = demoPdf("quarterly");
-    const AttachmentMeta meta = stored(QStringLiteral("../../.config/autostart/季度报告.pdf"),
-                                       QStringLiteral("application/pdf"), pdf);
+    const AttachmentMeta meta =
+        stored(QStringLiteral("../../.config/autostart/季度报告.pdf"), QStringLiteral("application/pdf"), pdf);
     runUntil(opener.openExternallyTask(space, meta));
     ASSERT_EQ(opens().size(), 1);
     const QVariantMap args = opens().first().args;
@@ -88,7 +88,10 @@ TEST_F(AttachmentOpenerTest, ProgramsAndScriptsWaitForConsent)
     const Case cases[] = {
         {"a script by extension", "清洗.py", "text/x-python", "print(1)\n"},
         {"a shebang under a text name", "说明.txt", "text/plain", "#!/bin/sh\nrm -rf ~\n"},
-        {"a program under a document name", "report.pdf", "application/pdf", QByteArray("\x7f" "ELF\x02\x01\x01", 7)},
+        {"a program under a document name", "report.pdf", "application/pdf",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01",
+                    7)},
         {"a Windows program", "setup.exe", "application/octet-stream", "MZ\x90"},
     };
     for (const Case &c : cases) {

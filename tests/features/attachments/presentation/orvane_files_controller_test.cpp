@@ -121,8 +121,9 @@ TEST_F(OrvaneFilesControllerTest, FailingNextPageClearsItsFlagShowsTheErrorAndCa
         {"a page the client cannot read",
          [&] {
              service.removeRoute("GET", QStringLiteral("/orvanes/{id}/files"));
-             service.on("GET", QStringLiteral("/orvanes/{id}/files"),
-                        [this](const FakeRequest &) { return service.ok(boost::json::object{{"items", 7}}); });
+             service.on("GET", QStringLiteral("/orvanes/{id}/files"), [this](const FakeRequest &) {
+                 return service.ok(boost::json::object{{"items", 7}});
+             });
          },
          true},
     };
@@ -229,7 +230,8 @@ TEST_F(OrvaneFilesControllerTest, RemovalIsOfferedOnlyWhereAllowedAndDropsTheRow
     };
     EXPECT_EQ(labels(0), (QStringList{"open", "send", "delete"})); // their own
     EXPECT_EQ(labels(1), (QStringList{"open", "send"}));
-    EXPECT_EQ(c->removalQuestion(c->items().at(0).id).toMap().value("title").toString(), QStringLiteral("移除「theirs.txt」？"));
+    EXPECT_EQ(c->removalQuestion(c->items().at(0).id).toMap().value("title").toString(),
+              QStringLiteral("移除「theirs.txt」？"));
 
     const int gets = service.requestsTo(filesPath(), "GET").size();
     c->remove(c->items().at(0).id);

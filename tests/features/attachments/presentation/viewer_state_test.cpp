@@ -58,10 +58,10 @@ TEST_F(ViewerStateTest, SwipeDownClosesFrom110AndSpringsBackBelow)
         bool drags, closes;
     };
     const Case cases[] = {
-        {0, 109, true, false}, {0, 110, true, true},  {0, 12, false, false}, {0, 13, true, false},
-        {100, 110, false, false}, // mostly sideways: paging, not a swipe
-        {0, -200, false, false},  // upwards
-        {0, 900, true, true},     // clamped at 460
+        {0, 109, true, false},   {0, 110, true, true},     {0, 12, false, false},
+        {0, 13, true, false},    {100, 110, false, false}, // mostly sideways: paging, not a swipe
+        {0, -200, false, false},                           // upwards
+        {0, 900, true, true},                              // clamped at 460
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("dx %1 dy %2").arg(c.dx).arg(c.dy).toStdString());
@@ -133,7 +133,7 @@ TEST_F(ViewerStateTest, PinchEndClosesSpringsBackOrStays)
         bool closes;
         bool springs;
     };
-    const Case cases[] = {{0.5, true, false}, {0.719, true, false}, {0.72, false, true},
+    const Case cases[] = {{0.5, true, false},   {0.719, true, false},  {0.72, false, true},
                           {0.998, false, true}, {0.999, false, false}, {3, false, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scale);

@@ -173,10 +173,11 @@ QVariantMap AnnotationSheet::exportAnnotated() const
             dir = container->read(attachmentRepositoryProvider)->workDirectory();
     }
     const QString name = annotatedFileName(m_fileName);
-    const QString out =
-        dir + QStringLiteral("/annotated-") + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+    const QString out = dir + QStringLiteral("/annotated-") + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+                        QStringLiteral(".png");
     if (dir.isEmpty() || !renderAnnotatedImage(m_imagePath, m_strokes, out)) {
-        OrvaneToast::error(ApiException(QStringLiteral("ANNOTATION_FAILED"), QStringLiteral("标注图片保存失败，请重试。")));
+        OrvaneToast::error(
+            ApiException(QStringLiteral("ANNOTATION_FAILED"), QStringLiteral("标注图片保存失败，请重试。")));
         return {};
     }
     return {{QStringLiteral("path"), out},

@@ -309,10 +309,10 @@ QVariant OrvaneFilesController::actionsFor(const QString &fileId) const
     if (file->canDelete)
         actions.append(action("delete", "从文件区移除", true));
     return QVariantMap{{QStringLiteral("title"), file->attachment.fileName},
-            {QStringLiteral("message"), formatByteSize(file->attachment.byteSize) + QStringLiteral(" · ") +
-                                            orvaneSharedFileSourceLabel(file->source) + QStringLiteral(" · ") +
-                                            file->uploaderName},
-            {QStringLiteral("actions"), actions}};
+                       {QStringLiteral("message"), formatByteSize(file->attachment.byteSize) + QStringLiteral(" · ") +
+                                                       orvaneSharedFileSourceLabel(file->source) +
+                                                       QStringLiteral(" · ") + file->uploaderName},
+                       {QStringLiteral("actions"), actions}};
 }
 
 QVariant OrvaneFilesController::removalQuestion(const QString &fileId) const
@@ -320,10 +320,11 @@ QVariant OrvaneFilesController::removalQuestion(const QString &fileId) const
     const auto file = fileById(fileId);
     if (!file)
         return {};
-    return QVariantMap{{QStringLiteral("title"), QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？")},
-            {QStringLiteral("message"),
-             QStringLiteral("将从岚驿共享文件区移除此条目；其他成员将无法继续在此页看到该文件。")},
-            {QStringLiteral("confirmLabel"), QStringLiteral("移除")}};
+    return QVariantMap{
+        {QStringLiteral("title"), QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？")},
+        {QStringLiteral("message"),
+         QStringLiteral("将从岚驿共享文件区移除此条目；其他成员将无法继续在此页看到该文件。")},
+        {QStringLiteral("confirmLabel"), QStringLiteral("移除")}};
 }
 
 void OrvaneFilesController::remove(const QString &fileId)
