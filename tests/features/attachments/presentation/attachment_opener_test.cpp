@@ -71,6 +71,9 @@ TEST_F(AttachmentOpenerTest, FileReachesTheDesktopUnderItsBaseNameFromAPrivateCo
               QFileDevice::Permissions());
     EXPECT_EQ(QFileInfo(info.path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions());
+    // The copy is the desktop's to change: the cached file keeps its bytes.
+    writeFile(path, "edited by another application");
+    EXPECT_EQ(readFile(runUntil(repo->file(space, meta, AttachmentVariant::original))), pdf);
     // Opening again replaces the hand-over copy in place.
     runUntil(opener.openExternallyTask(space, meta));
     EXPECT_EQ(opens().size(), 2);

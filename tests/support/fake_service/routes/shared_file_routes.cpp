@@ -180,6 +180,7 @@ void seedDemoSharedFiles(FakeService &service)
 {
     FakeAttachments &store = fakeAttachments(service);
     FakeSharedFiles &files = fakeSharedFiles(service);
+    bool first = true;
     for (FakeSpace *space : service.store().allSpaces()) {
         QString human, bot;
         for (const FakeMember &m : space->members) {
@@ -201,6 +202,14 @@ void seedDemoSharedFiles(FakeService &service)
             const QString id = store.add(space->id, name, mime, bytes, by, thumb).id;
             files.add(space->id, id, source, by, description);
         };
+        if (first) {
+            // Enough older rows in the first space for a second page.
+            for (int day = 32; day >= 1; --day) {
+                add(QStringLiteral("巡检日志-%1.csv").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("text/csv"),
+                    QStringLiteral("日期,结果\n%1,正常\n").arg(day).toUtf8(), QStringLiteral("BOT_DIRECT"), bot, {});
+            }
+            first = false;
+        }
         add(QStringLiteral("周报草稿.pdf"), QStringLiteral("application/pdf"), demoPdf("Weekly report draft"),
             QStringLiteral("MANUAL"), human, {});
         add(QStringLiteral("白板合影.png"), QStringLiteral("image/png"), demoPng(800, 600, hue), QStringLiteral("CHAT"),

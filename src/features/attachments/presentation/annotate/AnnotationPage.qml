@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
 
@@ -93,7 +92,7 @@ Item {
         spacing: 10
         ViewerButton {
             objectName: "annotate-close"
-            icon: "✕"
+            icon: "close"
             label: "关闭"
             pressAction: function () { root.close(undefined) }
         }
@@ -138,16 +137,16 @@ Item {
                 }
             }
         }
-        ViewerButton {
+        QuietButton {
             objectName: "annotate-undo"
-            icon: "↶"
-            label: "撤销"
+            text: "撤销"
+            activeFocusOnTab: true
             pressAction: sheet.strokeCount > 0 ? function () { sheet.undo() } : null
         }
-        ViewerButton {
+        QuietButton {
             objectName: "annotate-clear"
-            icon: "⌫"
-            label: "清除"
+            text: "清除"
+            activeFocusOnTab: true
             pressAction: sheet.strokeCount > 0 ? function () { sheet.clear() } : null
         }
         OrvaneButton {

@@ -231,7 +231,7 @@ Item {
             QuietButton {
                 objectName: "orvane-files-refresh"
                 text: "刷新"
-                visible: root.controller ? !root.controller.loading : false
+                visible: root.controller ? !root.controller.pageLoading : false
                 activeFocusOnTab: true
                 pressAction: function () { if (root.controller) root.controller.reload() }
             }

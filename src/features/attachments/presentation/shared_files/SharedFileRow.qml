@@ -15,6 +15,7 @@ Pressable {
     required property string metaLine
     required property string description
     required property bool isImage
+    required property string typeLabel
     required property bool first
     required property bool last
     property string scope: ""
@@ -48,10 +49,13 @@ Pressable {
         height: 44
         radius: 10
         color: Tokens.palette.fill
+        // Stands in until the thumbnail view of the attachment widgets is wired here.
         KitText {
             anchors.centerIn: parent
-            text: root.isImage ? "🖼" : "📄"
-            font.pixelSize: 20
+            text: root.typeLabel
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: root.isImage ? Tokens.palette.accent : Tokens.palette.textSecondary
             Accessible.ignored: true
         }
     }
@@ -115,7 +119,7 @@ Pressable {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         diameter: 38
-        icon: "⋯"
+        icon: "more"
         Accessible.name: "更多操作"
         activeFocusOnTab: true
         pressAction: function () { root.moreRequested(root.fileId) }

@@ -40,6 +40,7 @@ OrvaneFilesController::OrvaneFilesController()
               {"description", [](const Row &r) { return QVariant(r.file.description); }},
               {"isImage",
                [](const Row &r) { return QVariant(r.file.attachment.mediaKind == AttachmentMediaKind::image); }},
+              {"typeLabel", [](const Row &r) { return QVariant(fileTypeLabel(r.file.attachment.fileName)); }},
               {"attachment", [](const Row &r) { return QVariant(attachmentToVariant(r.file.attachment)); }},
               {"canDelete", [](const Row &r) { return QVariant(r.file.canDelete); }},
               {"first", [](const Row &r) { return QVariant(r.first); }},

@@ -30,7 +30,7 @@ class OrvaneFilesController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString filter READ filter NOTIFY changed FINAL)
     Q_PROPERTY(int count READ count NOTIFY changed FINAL)
     Q_PROPERTY(bool countShown READ countShown NOTIFY changed FINAL)
-    Q_PROPERTY(bool loading READ isLoading NOTIFY changed FINAL)
+    Q_PROPERTY(bool pageLoading READ isLoading NOTIFY changed FINAL)
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed FINAL)
     Q_PROPERTY(bool showError READ showError NOTIFY changed FINAL)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)

@@ -26,13 +26,26 @@ OrvaneModalRoute {
         viewerState.scope = route.scope
         viewerState.images = route.images
         viewerState.setInitialIndex(route.initialIndex)
-        pages.positionViewAtIndex(viewerState.index, ListView.Beginning)
+        pages.currentIndex = viewerState.index
         pages.forceActiveFocus()
     }
 
-    AttachmentOpening {
-        id: opening
-        context: route
+    // "用其他应用打开": the same opener as everywhere, asking before a program or a script.
+    AttachmentOpener {
+        id: opener
+        onConfirmationRequested: (title, message, confirmLabel) => {
+            OrvaneModals.showOrvaneConfirm(route, {
+                title: title,
+                message: message,
+                confirmLabel: confirmLabel,
+                destructive: true
+            }).then(function (ok) {
+                if (ok === true)
+                    opener.confirmOpen()
+                else
+                    opener.cancelOpen()
+            })
+        }
     }
 
     Rectangle {
@@ -59,6 +72,9 @@ OrvaneModalRoute {
             orientation: ListView.Horizontal
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
+            highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             interactive: !viewerState.panEnabled && !viewerState.dragging
             model: viewerState.images
@@ -106,7 +122,7 @@ OrvaneModalRoute {
                 id: close
                 objectName: "viewer-close"
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "✕"
+                icon: "close"
                 label: "关闭"
                 pressAction: function () { route.dismiss() }
             }
@@ -147,9 +163,9 @@ OrvaneModalRoute {
                 objectName: "viewer-share"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                icon: "⇪"
+                icon: "share"
                 label: "用其他应用打开"
-                pressAction: function () { opening.openExternally(route.scope, viewerState.current) }
+                pressAction: opener.opening ? null : function () { opener.openExternally(route.scope, viewerState.current) }
             }
         }
     }

@@ -22,13 +22,13 @@ Pressable {
         color: Qt.rgba(1, 1, 1, 0.14)
         border.width: root.activeFocus ? 2 : 0
         border.color: "white"
-        Text {
+        KitIcon {
             anchors.centerIn: parent
-            text: root.icon
+            width: 20
+            height: 20
+            size: 20
+            name: root.icon
             color: "white"
-            font.pixelSize: 20
-            textFormat: Text.PlainText
-            Accessible.ignored: true
         }
     }
 }

@@ -43,7 +43,8 @@ Item {
     Image {
         id: picture
         objectName: "viewer-image-" + root.index
-        anchors.fill: parent
+        width: root.width
+        height: root.height
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         source: source.shown

@@ -15,8 +15,6 @@
 #include <QFileInfo>
 #include <QQmlEngine>
 
-#include <unistd.h>
-
 namespace orvane {
 
 AttachmentOpener::AttachmentOpener(QObject *parent) : QObject(parent) {}
@@ -116,9 +114,9 @@ QString AttachmentOpener::handOver(const QString &source, const QString &workDir
     const QString target = folder + QLatin1Char('/') + safeName;
     const QString temp = target + QStringLiteral(".part-open");
     QFile::remove(temp);
-    // A hard link shares the cached copy's bytes and its private mode; a copy where links are refused.
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(temp).constData()) != 0 &&
-        !QFile::copy(source, temp))
+    // A copy, never a link: an application that saves in place must not
+    // change the cached file that other views trust by its digest.
+    if (!QFile::copy(source, temp))
         throw FileSystemException(QStringLiteral("Cannot prepare file for opening"), target);
     QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(target);
