@@ -67,6 +67,15 @@ protected:
     }
     QString filesPath() const { return QStringLiteral("/orvanes/") + space + QStringLiteral("/files"); }
 
+    // A picked file in HOME, as the desktop's picker hands it over.
+    QVariantMap picked(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = home.path() + QStringLiteral("/picked/") + name;
+        writeFile(path, bytes);
+        return {{"path", path}, {"name", name}, {"mimeType", "text/plain"}};
+    }
+
+    FakeMethodChannel media{channels.registry, QStringLiteral("orvane/media")};
     ProviderContainer container;
     std::optional<decltype(std::declval<ProviderContainer &>().watch(orvaneFilesProvider(QString())))> watch;
     std::optional<QAbstractItemModelTester> tester;
@@ -272,6 +281,58 @@ TEST_F(OrvaneFilesControllerTest, OpeningAnImagePagesThroughTheImageRowsOnly)
     ASSERT_EQ(external.size(), 1);
     EXPECT_EQ(external.at(0).at(1).toMap().value("fileName").toString(), QStringLiteral("doc0.txt"));
     EXPECT_EQ(viewer.size(), 1);
+}
+
+TEST_F(OrvaneFilesControllerTest, UploadRegistersEachPickedFileAndStopsAtTheFirstFailure)
+{
+    QVariantList batch;
+    media.on(QStringLiteral("capabilities"), [](const QVariantMap &) { return QVariantMap{{"files", true}}; });
+    media.on(QStringLiteral("pickFiles"), [&](const QVariantMap &) { return batch; });
+    OrvaneFilesController *c = open();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(waitUntil([&] { return idle(*c); }));
+
+    batch = {picked("a.txt", "alpha"), picked("b.txt", "beta")};
+    runUntil(c->uploadTask());
+    EXPECT_FALSE(c->uploading());
+    EXPECT_EQ(names(*c), (QStringList{"b.txt", "a.txt"}));
+    for (const auto &call : media.calls()) {
+        if (call.method == QLatin1String("pickFiles")) {
+            EXPECT_EQ(call.args.value("limit").toInt(), 5);
+        }
+    }
+    EXPECT_TRUE(toast().isEmpty()) << "completions are not displayed";
+
+    // The second file is empty: it stops the batch, the first one stays and the list follows.
+    batch = {picked("c.txt", "gamma"), picked("empty.txt", ""), picked("d.txt", "delta")};
+    runUntil(c->uploadTask());
+    EXPECT_FALSE(c->uploading());
+    EXPECT_EQ(toast(), QStringLiteral("文件是空的，无法上传。"));
+    ASSERT_TRUE(waitUntil([&] { return idle(*c) && c->count() == 3; }));
+    EXPECT_EQ(names(*c), (QStringList{"c.txt", "b.txt", "a.txt"}));
+
+    // Nothing picked: nothing happens.
+    batch = {};
+    const int posts = service.requestsTo(filesPath(), "POST").size();
+    runUntil(c->uploadTask());
+    EXPECT_EQ(service.requestsTo(filesPath(), "POST").size(), posts);
+    EXPECT_FALSE(c->uploading());
+}
+
+TEST_F(OrvaneFilesControllerTest, UploadWithoutAnyPickerSaysSo)
+{
+    OrvaneFilesController *c = open();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(waitUntil([&] { return idle(*c); }));
+    runUntil(c->uploadTask()); // no capabilities handler: no picker at all
+    // UNSUPPORTED is a code of the shared error table: its text, with the code in the detail line.
+    ASSERT_TRUE(OrvaneToast::overlayToast());
+    EXPECT_FALSE(toast().isEmpty());
+    EXPECT_TRUE(OrvaneToast::overlayToast()->detail.value_or(QString()).contains(QStringLiteral("UNSUPPORTED")));
+    EXPECT_FALSE(media.calls().isEmpty());
+    for (const auto &call : media.calls())
+        EXPECT_NE(call.method, QStringLiteral("pickFiles")) << "no picker is asked for";
+    EXPECT_FALSE(c->uploading());
 }
 
 } // namespace

@@ -22,46 +22,11 @@ Item {
         id: handle
         key: root.orvaneId
     }
-    AttachmentOpening {
-        id: opening
+    OrvaneFilesActions {
+        id: rowActions
         context: root
-    }
-    Connections {
-        target: root.controller
-        function onViewerRequested(scope: string, images: var, index: int) {
-            opening.showViewer(scope, images, index)
-        }
-        function onOpenRequested(scope: string, attachment: var) {
-            opening.openAttachment(scope, attachment, [])
-        }
-    }
-
-    function showActions(fileId: string) {
-        if (!root.controller)
-            return
-        const data = root.controller.actionsFor(fileId)
-        OrvaneModals.showOrvaneActionSheet(root, data.actions, data.title, data.message).then(function (choice) {
-            if (!root.controller)
-                return
-            if (choice === "open")
-                root.controller.open(fileId)
-            else if (choice === "send")
-                root.controller.sendToHall(fileId, root.hallConversationId)
-            else if (choice === "delete")
-                root.askRemoval(fileId)
-        })
-    }
-    function askRemoval(fileId: string) {
-        const q = root.controller.removalQuestion(fileId)
-        OrvaneModals.showOrvaneConfirm(root, {
-            title: q.title,
-            message: q.message,
-            confirmLabel: q.confirmLabel,
-            destructive: true
-        }).then(function (ok) {
-            if (ok === true && root.controller)
-                root.controller.remove(fileId)
-        })
+        controller: root.controller
+        hallConversationId: root.hallConversationId
     }
 
     Rectangle {
@@ -183,71 +148,28 @@ Item {
                             delegate: SharedFileRow {
                                 width: rows.width
                                 scope: root.orvaneId
-                                onOpened: fileId => { if (root.controller) root.controller.open(fileId) }
-                                onMoreRequested: fileId => root.showActions(fileId)
+                                controller: root.controller
+                                actions: rowActions
                             }
                         }
                     }
                 }
             }
 
-            QuietButton {
-                objectName: "orvane-files-load-more"
+            LoadMoreButton {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.controller ? root.controller.hasMore && root.controller.count > 0 : false
-                text: root.controller ? root.controller.loadMoreLabel : "加载更多"
-                activeFocusOnTab: true
-                pressAction: root.controller && !root.controller.loadingMore ? function () { root.controller.loadMore() } : null
+                controller: root.controller
             }
         }
     }
 
-    Rectangle {
+    OrvaneFilesBar {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 72
-        color: Tokens.palette.background
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Tokens.palette.divider
-        }
-        Row {
-            anchors.centerIn: parent
-            width: Math.min(760, root.width - 40)
-            spacing: 10
-            QuietButton {
-                objectName: "orvane-files-back"
-                text: "返回"
-                activeFocusOnTab: true
-                pressAction: function () {
-                    const nav = OrvaneModals.navigatorOf(root)
-                    if (nav)
-                        nav.maybePop()
-                }
-            }
-            QuietButton {
-                objectName: "orvane-files-refresh"
-                text: "刷新"
-                visible: root.controller ? !root.controller.pageLoading : false
-                activeFocusOnTab: true
-                pressAction: function () { if (root.controller) root.controller.reload() }
-            }
-            Item {
-                width: parent.width - x - upload.width
-                height: 1
-            }
-            OrvaneButton {
-                id: upload
-                objectName: "orvane-files-upload-button"
-                text: "上传文件"
-                busy: root.controller ? root.controller.uploading : false
-                busyLabel: "上传中…"
-                activeFocusOnTab: true
-                pressAction: root.controller && !OfflineFlag.offline ? function () { root.controller.upload() } : null
-            }
-        }
+        contentWidth: Math.min(760, root.width - 40)
+        controller: root.controller
     }
 }

@@ -31,21 +31,9 @@ OrvaneModalRoute {
     }
 
     // "用其他应用打开": the same opener as everywhere, asking before a program or a script.
-    AttachmentOpener {
+    RiskyFileOpener {
         id: opener
-        onConfirmationRequested: (title, message, confirmLabel) => {
-            OrvaneModals.showOrvaneConfirm(route, {
-                title: title,
-                message: message,
-                confirmLabel: confirmLabel,
-                destructive: true
-            }).then(function (ok) {
-                if (ok === true)
-                    opener.confirmOpen()
-                else
-                    opener.cancelOpen()
-            })
-        }
+        context: route
     }
 
     Rectangle {
@@ -124,7 +112,7 @@ OrvaneModalRoute {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "close"
                 label: "关闭"
-                pressAction: function () { route.dismiss() }
+                onTapped: route.dismiss()
             }
             Column {
                 anchors.left: close.right
@@ -165,7 +153,8 @@ OrvaneModalRoute {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "share"
                 label: "用其他应用打开"
-                pressAction: opener.opening ? null : function () { opener.openExternally(route.scope, viewerState.current) }
+                active: !opener.opening
+                onTapped: opener.openExternally(route.scope, viewerState.current)
             }
         }
     }

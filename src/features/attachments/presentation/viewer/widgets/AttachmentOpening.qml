@@ -25,22 +25,10 @@ Item {
         nav.showModal(viewer, { scope: scope, images: images, initialIndex: index })
     }
 
-    AttachmentOpener {
+    RiskyFileOpener {
         id: opener
+        context: root.context
         onViewerRequested: (scope, images, index) => root.showViewer(scope, images, index)
-        onConfirmationRequested: (title, message, confirmLabel) => {
-            OrvaneModals.showOrvaneConfirm(root.context, {
-                title: title,
-                message: message,
-                confirmLabel: confirmLabel,
-                destructive: true
-            }).then(function (ok) {
-                if (ok === true)
-                    opener.confirmOpen()
-                else
-                    opener.cancelOpen()
-            })
-        }
     }
 
     Component {

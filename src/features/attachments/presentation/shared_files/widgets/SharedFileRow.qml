@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 
 // One row of the shared files: thumbnail, name, source pill, uploader, size
 // and time, the description, and the "更多操作" button.
@@ -19,15 +20,14 @@ Pressable {
     required property bool first
     required property bool last
     property string scope: ""
-
-    signal opened(string fileId)
-    signal moreRequested(string fileId)
+    property OrvaneFilesController controller: null
+    property OrvaneFilesActions actions: null
 
     objectName: "shared-file-" + fileId
     label: fileName
     implicitHeight: Math.max(68, column.implicitHeight + 24)
     activeFocusOnTab: true
-    action: function () { root.opened(root.fileId) }
+    action: function () { if (root.controller) root.controller.open(root.fileId) }
 
     Rectangle {
         anchors.fill: parent
@@ -122,6 +122,6 @@ Pressable {
         icon: "more"
         Accessible.name: "更多操作"
         activeFocusOnTab: true
-        pressAction: function () { root.moreRequested(root.fileId) }
+        pressAction: function () { if (root.actions) root.actions.showActions(root.fileId) }
     }
 }

@@ -6,13 +6,15 @@ import Orvane.Widgets
 Pressable {
     id: root
     property string icon: ""
-    property var pressAction: null
+    property bool active: true
+    signal tapped()
 
     width: 40
     height: 40
     shape: "circle"
     activeFocusOnTab: true
-    action: typeof pressAction === "function" ? function () { root.pressAction() } : null
+    opacity: active ? 1 : 0.5
+    action: active ? function () { root.tapped() } : null
     ToolTip.visible: root.label !== "" && root.hovered
     ToolTip.text: root.label
 
