@@ -6,6 +6,9 @@
 //   (sampled every 10 ms; targets: at least 500 MB/s, under 32 MiB growth).
 //   The GET is measured as the repository runs it, with the digest check
 //   before the rename, and without it.
+// - The PUT as the network manager streams it (the file as the request's
+//   body device), the path the bridge took before it wrote plain-http PUTs
+//   to the socket itself; the summary gives the bridge's PUT as a ratio of it.
 // - For contrast, a whole-file PUT (the file read into memory and sent from
 //   a buffer) of 256 MiB: its growth is the file's size.
 // - The listing of a cache folder of 10,000 files, half of them unindexed
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
@@ -134,7 +138,7 @@ Watched watch(const std::function<QCoro::Task<>()> &start)
     return *out;
 }
 
-double g_putGrowthMiB = 0, g_getGrowthMiB = 0, g_checkedGrowthMiB = 0, g_wholeGrowthMiB = 0;
+double g_managerGrowthMiB = 0, g_putGrowthMiB = 0, g_getGrowthMiB = 0, g_checkedGrowthMiB = 0, g_wholeGrowthMiB = 0;
 double g_listMs = 0, g_walkMs = 0;
 
 void report(benchmark::State &state, const Watched &w, qint64 bytes, double *growthMiB)
@@ -234,6 +238,29 @@ QCoro::Task<> wholeFilePut(QUrl url, QString path)
     co_await finished;
 }
 
+QCoro::Task<> managerPut(QUrl url, QString path)
+{
+    auto file = std::make_unique<QFile>(path);
+    file->open(QIODevice::ReadOnly);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
+    std::unique_ptr<QNetworkReply> reply(mediaNetworkAccessManager()->put(request, file.get()));
+    auto finished = qCoro(reply.get(), &QNetworkReply::finished);
+    co_await finished;
+    if (reply->error() != QNetworkReply::NoError)
+        throw std::runtime_error(reply->errorString().toStdString());
+}
+
+void BM_ManagerPut(benchmark::State &state)
+{
+    const QString source = makeFile(QStringLiteral("big.bin"), kBig);
+    const QUrl url(nginx().baseUrl() + QStringLiteral("/m/big.bin"));
+    Watched w;
+    for (auto _ : state)
+        w = watch([&] { return managerPut(url, source); });
+    report(state, w, kBig, &g_managerGrowthMiB);
+}
+
 void BM_WholeFilePut(benchmark::State &state)
 {
     const QString source = makeFile(QStringLiteral("whole.bin"), kWhole);
@@ -311,6 +338,7 @@ void BM_BareWalk(benchmark::State &state)
 
 BENCHMARK(BM_StreamedPut)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_CurlPut)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ManagerPut)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_StreamedGet)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_StreamedGetChecked)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_CurlGet)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -321,11 +349,14 @@ BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTi
 void printSummary(const orvane::bench::RateReporter &r)
 {
     const auto mb = [](double rate) { return rate / 1e6; };
-    const double put = r.rateOf("BM_StreamedPut"), curlPut = r.rateOf("BM_CurlPut");
+    const double put = r.rateOf("BM_StreamedPut"), curlPut = r.rateOf("BM_CurlPut"),
+                 managerPut = r.rateOf("BM_ManagerPut");
     const double get = r.rateOf("BM_StreamedGet/"), checked = r.rateOf("BM_StreamedGetChecked"),
                  curlGet = r.rateOf("BM_CurlGet");
     std::printf("streamed PUT  2 GiB: %6.0f MB/s (%.2fx curl -T, %.0f MB/s), resident growth %.1f MiB\n", mb(put),
                 curlPut > 0 ? put / curlPut : 0.0, mb(curlPut), g_putGrowthMiB);
+    std::printf("  %.2fx the network manager's streamed PUT (%.0f MB/s, resident growth %.1f MiB)\n",
+                managerPut > 0 ? put / managerPut : 0.0, mb(managerPut), g_managerGrowthMiB);
     std::printf("streamed GET  2 GiB: %6.0f MB/s (%.2fx curl -o, %.0f MB/s), resident growth %.1f MiB\n", mb(get),
                 curlGet > 0 ? get / curlGet : 0.0, mb(curlGet), g_getGrowthMiB);
     std::printf("checked GET   2 GiB: %6.0f MB/s (%.2fx curl -o), resident growth %.1f MiB\n", mb(checked),

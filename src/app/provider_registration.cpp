@@ -2,6 +2,7 @@
 
 #include "app/root_gate.h"
 #include "core/providers/ui_providers.h"
+#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -25,6 +26,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerTaskProviders(registry);
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
+    registerAttachmentPageProviders(registry);
 }
 
 } // namespace orvane

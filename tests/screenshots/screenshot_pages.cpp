@@ -5,6 +5,8 @@
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
+#include "features/attachments/presentation/viewer/attachment_variant.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
@@ -13,6 +15,7 @@
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
 #include "support/fake_service/routes/attachment_routes.h"
+#include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -81,6 +84,36 @@ QVariantMap attachmentsPage(test::PageHarness &page)
         values.append(attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
     }
     return {{QStringLiteral("scope"), scope}, {QStringLiteral("attachments"), values}};
+}
+// The demo space with its shared files: uploads, hall shares and bot output.
+void prepareSharedFiles(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    registerAttachmentPageProviders(page.container().registry());
+    test::seedDemoSharedFiles(page.service());
+}
+QVariantMap sharedFilesPage(test::PageHarness &page)
+{
+    QVariantMap props = demoSpace(page);
+    if (test::FakeSpace *space = page.service().store().space(props.value(QStringLiteral("orvaneId")).toString()))
+        props[QStringLiteral("orvaneName")] = space->name;
+    return props;
+}
+// The image rows of the demo space's shared files, as the viewer takes them.
+QVariantMap viewerDemo(test::PageHarness &page)
+{
+    const QString scope = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    QVariantList images;
+    test::FakeAttachments &store = test::fakeAttachments(page.service());
+    for (const test::FakeSharedFile &f : test::fakeSharedFiles(page.service()).all()) {
+        const test::FakeAttachment *a = store.find(f.attachmentId);
+        if (!a || f.orvaneId != scope || a->mediaKind != QLatin1String("IMAGE"))
+            continue;
+        const std::string text = boost::json::serialize(store.json(*a));
+        const JsonDocument doc = JsonDocument::parse(std::string_view(text));
+        images.append(attachmentToVariant(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+    }
+    return {{QStringLiteral("scope"), scope}, {QStringLiteral("images"), images}};
 }
 } // namespace
 
@@ -189,6 +222,22 @@ const std::vector<Page> &pages()
          true,
          prepareAttachments,
          attachmentsPage},
+        // A space's shared files, stacked on a phone and at the two-column width.
+        {QStringLiteral("orvane-files"),
+         QStringLiteral("qrc:/Orvane/Attachments/OrvaneFilesPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareSharedFiles,
+         sharedFilesPage},
+        // The full-screen viewer on the second of the space's images.
+        {QStringLiteral("attachment-viewer"),
+         QStringLiteral("qrc:/screenshots/AttachmentViewerDemo.qml"),
+         {{390, 844}, {1280, 900}},
+         QStringLiteral("viewer"),
+         false,
+         prepareSharedFiles,
+         viewerDemo},
     };
     return list;
 }

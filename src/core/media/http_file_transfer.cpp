@@ -3,6 +3,7 @@
 #include "core/errors/client_errors.h"
 #include "core/errors/network_failure.h"
 #include "core/media/media_bridge_exception.h"
+#include "core/media/socket_put.h"
 #include "core/networking/latch.h"
 #include "core/time/clock.h"
 
@@ -134,6 +135,11 @@ void checkOutcome(QNetworkReply *reply, const TransferWatch &watch, const QStrin
 QCoro::Task<> HttpFileTransfer::upload(QNetworkAccessManager *network, QUrl url, QString path, HttpHeaders headers,
                                        qint64 inactivityMs)
 {
+    if (SocketPut::directPutApplies(network, url)) {
+        auto direct = SocketPut::upload(url, path, std::move(headers), inactivityMs);
+        co_await direct;
+        co_return;
+    }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
         throw FileSystemException(QStringLiteral("Cannot open file: ") + file->errorString(), path,

@@ -60,6 +60,17 @@ public:
     // The original, or the thumbnail when the original expired and is not cached.
     QCoro::Task<QString> bestAvailableFile(QString scope, AttachmentMeta meta);
     QCoro::Task<AttachmentTranscriptResult> getTranscript(QString scope, QString attachmentId) const;
+    // A space's shared files: one page of 30 under a filter ("all", "bot",
+    // "file", "image"), older than `before` when given.
+    QCoro::Task<OrvaneSharedFilePage> listOrvaneFiles(QString orvaneId, QString filter,
+                                                      std::optional<QString> before = std::nullopt) const;
+    // The cached first page of that filter, without a request; nothing when
+    // none is cached or it cannot be read.
+    std::optional<OrvaneSharedFilePage> peekListOrvaneFiles(const QString &orvaneId, const QString &filter) const;
+    // Registers an uploaded attachment as a member's own shared file.
+    QCoro::Task<> registerOrvaneFile(QString orvaneId, QString attachmentId, QString description = {}) const;
+    // Removes an entry from the shared files; the attachment itself stays.
+    QCoro::Task<> deleteOrvaneFile(QString orvaneId, QString id) const;
     // Absolute http(s) links as they are; a relative one against the API base.
     // Any other scheme fails with ATTACHMENT_LINK_INVALID.
     QUrl resolve(const QString &url) const;

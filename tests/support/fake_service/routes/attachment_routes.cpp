@@ -5,6 +5,7 @@
 #include "core/time/iso8601.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
+#include "support/fake_service/routes/shared_file_routes.h"
 
 #include <QCryptographicHash>
 #include <QObject>
@@ -383,6 +384,7 @@ void seedDemoAttachments(FakeService &service)
                 first.revisions.last().attachments = first.attachments;
         }
     }
+    seedDemoSharedFiles(service);
 }
 
 void installAttachmentRoutes(FakeService &service)

@@ -14,6 +14,7 @@ void installBlueprintRoutes(FakeService &service);
 void installScheduleRoutes(FakeService &service);
 void installProfileRoutes(FakeService &service);
 void installAttachmentRoutes(FakeService &service);
+void installSharedFileRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -25,6 +26,7 @@ inline void installDefaultRoutes(FakeService &service)
     installScheduleRoutes(service);
     installProfileRoutes(service);
     installAttachmentRoutes(service);
+    installSharedFileRoutes(service);
 }
 
 } // namespace orvane::test

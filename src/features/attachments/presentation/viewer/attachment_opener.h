@@ -1,0 +1,73 @@
+#pragma once
+
+#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/domain/open_rule.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+// The one way every view opens an attachment: an image goes to the viewer
+// (viewerRequested), anything else is fetched (the best available copy) and
+// handed to the desktop's default application under a plain base name in a
+// private hand-over folder. A program or a script is opened only after the
+// user agreed (confirmationRequested, then confirmOpen). Failures become
+// error toasts.
+class AttachmentOpener : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool opening READ opening NOTIFY openingChanged FINAL)
+
+public:
+    explicit AttachmentOpener(QObject *parent = nullptr);
+
+    // Tests and C++ owners; QML finds the repository through its engine's container.
+    void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
+
+    bool opening() const { return m_opening; }
+
+    // `images`: the image sequence the attachment belongs to (may be empty:
+    // the image alone).
+    Q_INVOKABLE void openAttachment(const QString &scope, const QVariantMap &attachment,
+                                    const QVariantList &images = {});
+    Q_INVOKABLE void openExternally(const QString &scope, const QVariantMap &attachment);
+    // After the user agreed to open the pending risky file.
+    Q_INVOKABLE void confirmOpen();
+    Q_INVOKABLE void cancelOpen();
+
+    QCoro::Task<> openExternallyTask(QString scope, AttachmentMeta meta);
+    QCoro::Task<> confirmTask();
+
+    // The hand-over copy: <cache>/.work/open/<attachment id>/<safe name>, no exec bit.
+    static QString handOver(const QString &source, const QString &workDirectory, const QString &attachmentId,
+                            const QString &safeName);
+
+Q_SIGNALS:
+    void openingChanged();
+    void viewerRequested(const QString &scope, const QVariantList &images, int index);
+    // Title "打开前确认", the question, and the label of the button that opens anyway.
+    void confirmationRequested(const QString &title, const QString &message, const QString &confirmLabel);
+
+private:
+    struct Pending {
+        QString path;
+        QString mimeType;
+        QString fileName;
+    };
+    std::shared_ptr<AttachmentRepository> repository();
+    void setOpening(bool opening);
+    QCoro::Task<> handTo(std::shared_ptr<MediaBridge> bridge, Pending pending);
+    QCoro::Task<> runTopLevel(QCoro::Task<> task);
+
+    std::shared_ptr<AttachmentRepository> m_repository;
+    std::optional<Pending> m_pending;
+    bool m_opening = false;
+};
+
+} // namespace orvane

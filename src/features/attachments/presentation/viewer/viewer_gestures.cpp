@@ -1,0 +1,198 @@
+#include "features/attachments/presentation/viewer/viewer_gestures.h"
+
+#include "features/attachments/presentation/viewer/attachment_variant.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+AttachmentViewerState::AttachmentViewerState(QObject *parent) : QObject(parent) {}
+
+void AttachmentViewerState::setScope(const QString &scope)
+{
+    if (scope == m_scope)
+        return;
+    m_scope = scope;
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::setImages(const QVariantList &images)
+{
+    QList<AttachmentMeta> metas;
+    for (const QVariant &v : images) {
+        if (auto meta = attachmentFromVariant(v.toMap()))
+            metas.append(*meta);
+    }
+    show(m_scope, metas, m_index);
+}
+
+void AttachmentViewerState::show(const QString &scope, const QList<AttachmentMeta> &images, int initialIndex)
+{
+    m_scope = scope;
+    m_images = images;
+    m_imagesVariant = attachmentsToVariant(images);
+    m_transforms.clear();
+    m_index = images.isEmpty() ? 0 : std::clamp(initialIndex, 0, int(images.size()) - 1);
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::setInitialIndex(int index)
+{
+    const int clamped = m_images.isEmpty() ? 0 : std::clamp(index, 0, int(m_images.size()) - 1);
+    if (clamped == m_index)
+        return;
+    m_index = clamped;
+    Q_EMIT changed();
+}
+
+QVariantMap AttachmentViewerState::current() const
+{
+    if (m_index < 0 || m_index >= m_images.size())
+        return {};
+    return attachmentToVariant(m_images.at(m_index));
+}
+
+QString AttachmentViewerState::fileName() const
+{
+    return m_index < m_images.size() ? m_images.at(m_index).fileName : QString();
+}
+
+QString AttachmentViewerState::infoLine() const
+{
+    if (m_index >= m_images.size())
+        return {};
+    const AttachmentMeta &meta = m_images.at(m_index);
+    QString line;
+    if (m_images.size() > 1)
+        line = QStringLiteral("%1 / %2 · ").arg(m_index + 1).arg(m_images.size());
+    line += meta.originalExpired ? QStringLiteral("仅缩略图（原图已过期）") : formatByteSize(meta.byteSize);
+    return line;
+}
+
+qreal AttachmentViewerState::scaleOf(int index) const
+{
+    const auto it = m_transforms.constFind(index);
+    return it == m_transforms.constEnd() ? 1.0 : it->scale;
+}
+
+QVariantMap AttachmentViewerState::transformOf(int index) const
+{
+    const Transform t = transformFor(index);
+    return {{QStringLiteral("scale"), t.scale}, {QStringLiteral("x"), t.x}, {QStringLiteral("y"), t.y}};
+}
+
+void AttachmentViewerState::pageChanged(int index)
+{
+    if (index == m_index || index < 0 || index >= m_images.size())
+        return;
+    m_transforms.remove(m_index);
+    m_index = index;
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::setTransform(int index, qreal scale, qreal x, qreal y)
+{
+    m_transforms[index] = Transform{std::clamp(scale, kMinScale, kMaxScale), x, y};
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::interactionStarted()
+{
+    // A running spring stops where it is: the page's view drives it.
+}
+
+void AttachmentViewerState::interactionEnded()
+{
+    const qreal s = currentScale();
+    if (s >= 0.999)
+        return;
+    if (s < kDismissScale) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    m_transforms[m_index] = Transform{};
+    Q_EMIT springBack(m_index);
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::doubleTap(int index, qreal x, qreal y)
+{
+    if (scaleOf(index) > 1.2) {
+        m_transforms[index] = Transform{};
+    } else {
+        // About the tap: move the origin there, scale 2.5, move back.
+        const qreal k = 2.5;
+        m_transforms[index] = Transform{k, x - k * x, y - k * y};
+    }
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::toggleBars()
+{
+    m_barsVisible = !m_barsVisible;
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::pointerDown(qreal x, qreal y)
+{
+    ++m_pointers;
+    if (m_pointers > 1) {
+        m_dragStart.reset();
+        if (m_dragging) {
+            m_dragging = false;
+            m_dragOffset = 0;
+            Q_EMIT changed();
+        }
+        return;
+    }
+    if (currentScale() <= kPanScale)
+        m_dragStart = QPointF(x, y);
+}
+
+void AttachmentViewerState::pointerMove(qreal x, qreal y)
+{
+    if (m_pointers != 1)
+        return;
+    if (!m_dragStart) {
+        if (currentScale() <= kPanScale)
+            m_dragStart = QPointF(x, y);
+        return;
+    }
+    const QPointF delta = QPointF(x, y) - *m_dragStart;
+    if (!m_dragging) {
+        if (delta.y() <= kDragStart || std::abs(delta.y()) < 1.2 * std::abs(delta.x()))
+            return;
+        m_dragging = true;
+        m_barsVisible = false;
+    }
+    m_dragOffset = std::clamp(delta.y(), 0.0, kMaxDrag);
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::endDrag(bool mayClose)
+{
+    m_pointers = std::clamp(m_pointers - 1, 0, 10);
+    m_dragStart.reset();
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    if (mayClose && m_dragOffset >= kCloseDrag) {
+        Q_EMIT changed();
+        Q_EMIT closeRequested();
+        return;
+    }
+    m_dragOffset = 0;
+    Q_EMIT changed();
+}
+
+void AttachmentViewerState::pointerUp()
+{
+    endDrag(true);
+}
+
+void AttachmentViewerState::pointerCancel()
+{
+    endDrag(false);
+}
+
+} // namespace orvane

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "features/attachments/domain/attachment_models.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace orvane {
+
+// The full-screen image viewer's state: which image is shown, each page's
+// zoom and pan, the top bar, and the swipe-down that closes the viewer. The
+// page feeds it raw pointer events and the pinch's scale; every threshold
+// lives here.
+class AttachmentViewerState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList images READ images WRITE setImages NOTIFY changed FINAL)
+    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
+    Q_PROPERTY(int index READ index NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap current READ current NOTIFY changed FINAL)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY changed FINAL)
+    Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed FINAL)
+    Q_PROPERTY(bool barsVisible READ barsVisible NOTIFY changed FINAL)
+    Q_PROPERTY(qreal dragOffset READ dragOffset NOTIFY changed FINAL)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY changed FINAL)
+    Q_PROPERTY(qreal backdropOpacity READ backdropOpacity NOTIFY changed FINAL)
+    Q_PROPERTY(qreal currentScale READ currentScale NOTIFY changed FINAL)
+    Q_PROPERTY(bool panEnabled READ panEnabled NOTIFY changed FINAL)
+
+public:
+    static constexpr qreal kMaxDrag = 460;
+    static constexpr qreal kCloseDrag = 110;
+    static constexpr qreal kDragStart = 12;
+    static constexpr qreal kPanScale = 1.02;
+    static constexpr qreal kDismissScale = 0.72;
+    static constexpr qreal kMinScale = 0.5;
+    static constexpr qreal kMaxScale = 6;
+
+    struct Transform {
+        qreal scale = 1;
+        qreal x = 0;
+        qreal y = 0;
+        bool isIdentity() const { return scale == 1 && x == 0 && y == 0; }
+    };
+
+    explicit AttachmentViewerState(QObject *parent = nullptr);
+
+    QString scope() const { return m_scope; }
+    void setScope(const QString &scope);
+    QVariantList images() const { return m_imagesVariant; }
+    void setImages(const QVariantList &images);
+    // C++ callers: the images and the one shown first.
+    void show(const QString &scope, const QList<AttachmentMeta> &images, int initialIndex);
+    const QList<AttachmentMeta> &imageList() const { return m_images; }
+
+    int count() const { return int(m_images.size()); }
+    int index() const { return m_index; }
+    QVariantMap current() const;
+    QString fileName() const;
+    QString infoLine() const;
+    bool barsVisible() const { return m_barsVisible; }
+    qreal dragOffset() const { return m_dragOffset; }
+    bool dragging() const { return m_dragging; }
+    qreal backdropOpacity() const { return 1 - 0.72 * std::min(m_dragOffset / kMaxDrag, 1.0); }
+    qreal currentScale() const { return scaleOf(m_index); }
+    bool panEnabled() const { return currentScale() > kPanScale; }
+
+    Transform transformFor(int index) const { return m_transforms.value(index); }
+    qreal scaleOf(int index) const;
+
+    // The page's transformation as {scale, x, y}.
+    Q_INVOKABLE QVariantMap transformOf(int index) const;
+    Q_INVOKABLE void setInitialIndex(int index);
+    // Another page became current: the page left behind is reset.
+    Q_INVOKABLE void pageChanged(int index);
+    // The pinch and pan of a page, as the zoom area reports it (scale clamped 0.5..6).
+    Q_INVOKABLE void setTransform(int index, qreal scale, qreal x, qreal y);
+    Q_INVOKABLE void interactionStarted();
+    // The end of a pinch: closes below 0.72, springs back below 0.999.
+    Q_INVOKABLE void interactionEnded();
+    Q_INVOKABLE void doubleTap(int index, qreal x, qreal y);
+    Q_INVOKABLE void toggleBars();
+    Q_INVOKABLE void pointerDown(qreal x, qreal y);
+    Q_INVOKABLE void pointerMove(qreal x, qreal y);
+    Q_INVOKABLE void pointerUp();
+    Q_INVOKABLE void pointerCancel();
+    Q_INVOKABLE void close() { Q_EMIT closeRequested(); }
+
+Q_SIGNALS:
+    void changed();
+    void closeRequested();
+    // A page's transformation goes back to the identity over 240 ms (ease-out cubic).
+    void springBack(int index);
+
+private:
+    void endDrag(bool mayClose);
+
+    QString m_scope;
+    QList<AttachmentMeta> m_images;
+    QVariantList m_imagesVariant;
+    int m_index = 0;
+    QHash<int, Transform> m_transforms;
+    bool m_barsVisible = true;
+    qreal m_dragOffset = 0;
+    bool m_dragging = false;
+    std::optional<QPointF> m_dragStart;
+    int m_pointers = 0;
+};
+
+} // namespace orvane

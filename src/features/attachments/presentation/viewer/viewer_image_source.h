@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/attachments/data/attachment_repository.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace orvane {
+
+// One page of the viewer: the cached thumbnail at once, and the best
+// available copy fetched when the page is first built.
+class ViewerImageSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl original READ original NOTIFY changed FINAL)
+    // "loading", "ready" or "failed".
+    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    // The picture to show: the original when fetched, else the thumbnail (may be empty).
+    Q_PROPERTY(QUrl shown READ shown NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed FINAL)
+
+public:
+    explicit ViewerImageSource(QObject *parent = nullptr);
+
+    void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
+
+    QString scope() const { return m_scope; }
+    void setScope(const QString &scope);
+    QVariantMap attachment() const { return m_attachment; }
+    void setAttachment(const QVariantMap &attachment);
+    QUrl thumbnail() const { return m_thumbnail; }
+    QUrl original() const { return m_original; }
+    QString status() const { return m_status; }
+    QUrl shown() const { return m_original.isEmpty() ? m_thumbnail : m_original; }
+    bool hasPicture() const { return !shown().isEmpty(); }
+
+    Q_INVOKABLE void load();
+    QCoro::Task<> loadTask();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::shared_ptr<AttachmentRepository> repository();
+
+    std::shared_ptr<AttachmentRepository> m_repository;
+    QString m_scope;
+    QVariantMap m_attachment;
+    QUrl m_thumbnail;
+    QUrl m_original;
+    QString m_status = QStringLiteral("loading");
+    quint64 m_generation = 0;
+};
+
+} // namespace orvane

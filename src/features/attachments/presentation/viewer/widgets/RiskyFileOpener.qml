@@ -1,0 +1,37 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Attachments
+
+// The attachment opener with its question: a program or a script is handed
+// to the desktop only after the user agreed.
+Item {
+    id: root
+    property Item context: parent
+    readonly property bool opening: opener.opening
+    signal viewerRequested(string scope, var images, int index)
+
+    function openAttachment(scope: string, attachment: var, images: var) {
+        opener.openAttachment(scope, attachment, images)
+    }
+    function openExternally(scope: string, attachment: var) {
+        opener.openExternally(scope, attachment)
+    }
+
+    AttachmentOpener {
+        id: opener
+        onViewerRequested: (scope, images, index) => root.viewerRequested(scope, images, index)
+        onConfirmationRequested: (title, message, confirmLabel) => {
+            OrvaneModals.showOrvaneConfirm(root.context, {
+                title: title,
+                message: message,
+                confirmLabel: confirmLabel,
+                destructive: true
+            }).then(function (ok) {
+                if (ok === true)
+                    opener.confirmOpen()
+                else
+                    opener.cancelOpen()
+            })
+        }
+    }
+}

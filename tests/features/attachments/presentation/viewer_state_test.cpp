@@ -1,0 +1,191 @@
+// The viewer's thresholds with synthesised input: the swipe-down that closes,
+// the pinch that closes or springs back, double tap, the counter line.
+#include "features/attachments/presentation/viewer/viewer_gestures.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+AttachmentMeta image(const QString &id, qint64 size, bool expired = false)
+{
+    AttachmentMeta m;
+    m.id = id;
+    m.fileName = id + QStringLiteral(".png");
+    m.mimeType = QStringLiteral("image/png");
+    m.mediaKind = AttachmentMediaKind::image;
+    m.byteSize = size;
+    m.originalExpired = expired;
+    return m;
+}
+
+class ViewerStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.show(QStringLiteral("orv-1"), {image("a", 2048), image("b", 5 << 20), image("c", 10, true)}, 0);
+    }
+    // One finger from (100, 100) to (100 + dx, 100 + dy) in small steps, then released.
+    void swipe(qreal dx, qreal dy, bool release = true)
+    {
+        state.pointerDown(100, 100);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i)
+            state.pointerMove(100 + dx * i / steps, 100 + dy * i / steps);
+        if (release)
+            state.pointerUp();
+    }
+    AttachmentViewerState state;
+};
+
+TEST_F(ViewerStateTest, InfoLineCountsOnlyWithSeveralImages)
+{
+    EXPECT_EQ(state.infoLine(), QStringLiteral("1 / 3 · 2.0 KB"));
+    state.pageChanged(1);
+    EXPECT_EQ(state.infoLine(), QStringLiteral("2 / 3 · 5.0 MB"));
+    state.pageChanged(2);
+    EXPECT_EQ(state.infoLine(), QStringLiteral("3 / 3 · 仅缩略图（原图已过期）"));
+    state.show(QStringLiteral("orv-1"), {image("solo", 1023)}, 5);
+    EXPECT_EQ(state.index(), 0);
+    EXPECT_EQ(state.infoLine(), QStringLiteral("1023 B"));
+}
+
+TEST_F(ViewerStateTest, SwipeDownClosesFrom110AndSpringsBackBelow)
+{
+    struct Case {
+        qreal dx, dy;
+        bool drags, closes;
+    };
+    const Case cases[] = {
+        {0, 109, true, false},   {0, 110, true, true},     {0, 12, false, false},
+        {0, 13, true, false},    {100, 110, false, false}, // mostly sideways: paging, not a swipe
+        {0, -200, false, false},                           // upwards
+        {0, 900, true, true},                              // clamped at 460
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("dx %1 dy %2").arg(c.dx).arg(c.dy).toStdString());
+        AttachmentViewerState s;
+        s.show(QStringLiteral("orv-1"), {image("a", 1)}, 0);
+        QSignalSpy closed(&s, &AttachmentViewerState::closeRequested);
+        s.pointerDown(100, 100);
+        for (int i = 1; i <= 10; ++i)
+            s.pointerMove(100 + c.dx * i / 10, 100 + c.dy * i / 10);
+        EXPECT_EQ(s.dragging(), c.drags);
+        EXPECT_LE(s.dragOffset(), AttachmentViewerState::kMaxDrag);
+        EXPECT_EQ(s.barsVisible(), !c.drags);
+        s.pointerUp();
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_FALSE(s.dragging());
+        if (!c.closes) {
+            EXPECT_EQ(s.dragOffset(), 0);
+        }
+    }
+}
+
+TEST_F(ViewerStateTest, BackdropFadesWithThePull)
+{
+    swipe(0, 230, false);
+    EXPECT_DOUBLE_EQ(state.backdropOpacity(), 1 - 0.72 * 0.5);
+    state.pointerCancel();
+    EXPECT_DOUBLE_EQ(state.backdropOpacity(), 1);
+    swipe(0, 900, false);
+    EXPECT_DOUBLE_EQ(state.backdropOpacity(), 1 - 0.72);
+}
+
+TEST_F(ViewerStateTest, SecondFingerEndsTheSwipeAndCancelNeverCloses)
+{
+    QSignalSpy closed(&state, &AttachmentViewerState::closeRequested);
+    swipe(0, 200, false);
+    ASSERT_TRUE(state.dragging());
+    state.pointerDown(300, 300); // a second finger: the pinch takes over
+    EXPECT_FALSE(state.dragging());
+    EXPECT_EQ(state.dragOffset(), 0);
+    state.pointerMove(100, 400); // moves with two fingers do not drag
+    EXPECT_FALSE(state.dragging());
+    state.pointerUp();
+    state.pointerUp();
+    EXPECT_EQ(closed.size(), 0);
+
+    swipe(0, 300, false);
+    state.pointerCancel();
+    EXPECT_EQ(closed.size(), 0);
+    EXPECT_EQ(state.dragOffset(), 0);
+}
+
+TEST_F(ViewerStateTest, ZoomedPagePansInsteadOfSwiping)
+{
+    state.setTransform(0, 1.5, -40, -40);
+    EXPECT_TRUE(state.panEnabled());
+    swipe(0, 300);
+    EXPECT_FALSE(state.dragging());
+    EXPECT_EQ(state.dragOffset(), 0);
+    state.setTransform(0, 1.02, 0, 0);
+    EXPECT_FALSE(state.panEnabled());
+    swipe(0, 300, false);
+    EXPECT_TRUE(state.dragging());
+}
+
+TEST_F(ViewerStateTest, PinchEndClosesSpringsBackOrStays)
+{
+    struct Case {
+        qreal scale;
+        bool closes;
+        bool springs;
+    };
+    const Case cases[] = {{0.5, true, false},   {0.719, true, false},  {0.72, false, true},
+                          {0.998, false, true}, {0.999, false, false}, {3, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scale);
+        AttachmentViewerState s;
+        s.show(QStringLiteral("orv-1"), {image("a", 1)}, 0);
+        QSignalSpy closed(&s, &AttachmentViewerState::closeRequested);
+        QSignalSpy spring(&s, &AttachmentViewerState::springBack);
+        s.interactionStarted();
+        s.setTransform(0, c.scale, 5, 5);
+        s.interactionEnded();
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_EQ(spring.size(), c.springs ? 1 : 0);
+        if (c.springs) {
+            EXPECT_TRUE(s.transformFor(0).isIdentity());
+        } else if (!c.closes) {
+            EXPECT_DOUBLE_EQ(s.currentScale(), c.scale);
+        }
+    }
+    // The zoom area's limits.
+    state.setTransform(0, 10, 0, 0);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 6);
+    state.setTransform(0, 0.1, 0, 0);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 0.5);
+}
+
+TEST_F(ViewerStateTest, DoubleTapZoomsAboutTheTapAndResetsAZoomedPage)
+{
+    state.doubleTap(0, 200, 100);
+    const auto t = state.transformFor(0);
+    EXPECT_DOUBLE_EQ(t.scale, 2.5);
+    // The tapped point stays where it was: 200 * 2.5 + x == 200.
+    EXPECT_DOUBLE_EQ(200 * t.scale + t.x, 200);
+    EXPECT_DOUBLE_EQ(100 * t.scale + t.y, 100);
+    state.doubleTap(0, 10, 10);
+    EXPECT_TRUE(state.transformFor(0).isIdentity());
+    state.setTransform(0, 1.2, 0, 0); // 1.2 is not "zoomed" for a double tap
+    state.doubleTap(0, 0, 0);
+    EXPECT_DOUBLE_EQ(state.currentScale(), 2.5);
+}
+
+TEST_F(ViewerStateTest, LeavingAPageResetsItAndTapsToggleTheBar)
+{
+    state.setTransform(0, 3, -10, -10);
+    state.pageChanged(1);
+    EXPECT_EQ(state.index(), 1);
+    EXPECT_TRUE(state.transformFor(0).isIdentity());
+    EXPECT_DOUBLE_EQ(state.currentScale(), 1);
+    state.toggleBars();
+    EXPECT_FALSE(state.barsVisible());
+    state.toggleBars();
+    EXPECT_TRUE(state.barsVisible());
+}
+
+} // namespace
+} // namespace orvane
