@@ -60,7 +60,7 @@ QCoro::Task<std::optional<PickedMedia>> openAnnotationPage(QQuickItem *context, 
     co_return result;
 }
 
-void AttachmentOpener::openImages(QQuickItem *context, const QString &scope, const QVariantList &images, int index)
+void AttachmentViewOpener::openImages(QQuickItem *context, const QString &scope, const QVariantList &images, int index)
 {
     openImageViewer(context, scope, attachmentsFromValues(images), index);
 }

@@ -42,13 +42,13 @@ QCoro::Task<> openAttachment(QQuickItem *context, QString scope, AttachmentMeta 
 QCoro::Task<std::optional<PickedMedia>> openAnnotationPage(QQuickItem *context, QString fileName, QString path);
 
 // The seam for QML: images open in the viewer, other files externally.
-class AttachmentOpener : public QObject {
+class AttachmentViewOpener : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit AttachmentOpener(QObject *parent = nullptr) : QObject(parent) {}
+    explicit AttachmentViewOpener(QObject *parent = nullptr) : QObject(parent) {}
     // images: attachment values (see attachment_values.h).
     Q_INVOKABLE void openImages(QQuickItem *context, const QString &scope, const QVariantList &images, int index);
 };

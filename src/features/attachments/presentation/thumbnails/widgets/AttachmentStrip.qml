@@ -43,7 +43,7 @@ Column {
                 width: strip.size
                 height: strip.size
                 action: function () {
-                    AttachmentOpener.openImages(imageTile, strip.scope, strip.stripLayout.images, imageTile.index)
+                    AttachmentViewOpener.openImages(imageTile, strip.scope, strip.stripLayout.images, imageTile.index)
                 }
                 AttachmentThumbnail {
                     scope: strip.scope
