@@ -17,7 +17,6 @@
 // - `attachments` and `evidence` are Components (the ready-built attachment
 //   strip and evidence panel), shown in the tray under the card.
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks

@@ -32,7 +32,8 @@ void ConfirmDragHandle::activate()
 
 bool ConfirmDragHandle::canDrag() const
 {
-    return m_controller && (m_controller->canConfirmDrag() || m_controller->canRevokeDrag() || m_controller->dragging());
+    return m_controller &&
+           (m_controller->canConfirmDrag() || m_controller->canRevokeDrag() || m_controller->dragging());
 }
 
 double ConfirmDragHandle::velocityOf(const std::deque<Sample> &samples, qint64 releaseT)

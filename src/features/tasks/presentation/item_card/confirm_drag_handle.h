@@ -20,7 +20,8 @@ namespace orvane {
 class ConfirmDragHandle : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::TaskItemCardController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
+    Q_PROPERTY(
+        orvane::TaskItemCardController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
     Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged FINAL)
 
 public:

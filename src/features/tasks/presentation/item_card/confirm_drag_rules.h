@@ -17,7 +17,7 @@ inline constexpr double ringSize = 48;
 inline constexpr double ringInset = 14;
 inline constexpr double confirmThreshold = 0.72;
 inline constexpr double revokeThreshold = 0.28;
-inline constexpr double flingSpeed = 900;           // px/s
+inline constexpr double flingSpeed = 900; // px/s
 inline constexpr double confirmFlingMinFill = 0.3;
 inline constexpr double revokeFlingMaxFill = 0.7;
 inline constexpr qint64 revokeTimeoutMs = 25'000;
@@ -106,8 +106,8 @@ enum class FooterKind { none, revoking, mine, cosign, hint, confirmers };
 struct Footer {
     FooterKind kind = FooterKind::none;
     QString text;
-    QString hint;                      // the co-sign hint line, when shown
-    bool lockIcon = false;             // the hint's icon: lock, else swipe-left
+    QString hint;                          // the co-sign hint line, when shown
+    bool lockIcon = false;                 // the hint's icon: lock, else swipe-left
     std::optional<ConfirmationView> first; // whose avatar and time to show
 };
 struct FooterInputs {

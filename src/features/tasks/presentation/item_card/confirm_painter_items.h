@@ -33,7 +33,7 @@ private:
 };
 
 // QML: TaskWaveFill { progress: card.fill; palette: Tokens.palette; sealProgress: card.glow }
-class TaskWaveFillItem : public ConfirmPainterItem {
+class TaskWaveFillItem : public orvane::ConfirmPainterItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TaskWaveFill)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY inputChanged FINAL)
@@ -59,7 +59,10 @@ public:
     double sealProgress() const { return m_in.sealProgress; }
     void setSealProgress(double v) { set(m_in.sealProgress, v); }
     bool leftToRight() const { return m_in.direction == TaskWaveDirection::leftToRight; }
-    void setLeftToRight(bool v) { set(m_in.direction, v ? TaskWaveDirection::leftToRight : TaskWaveDirection::rightToLeft); }
+    void setLeftToRight(bool v)
+    {
+        set(m_in.direction, v ? TaskWaveDirection::leftToRight : TaskWaveDirection::rightToLeft);
+    }
     bool reject() const { return m_in.tone == TaskWaveTone::reject; }
     void setReject(bool v) { set(m_in.tone, v ? TaskWaveTone::reject : TaskWaveTone::approve); }
 
@@ -78,7 +81,7 @@ private:
 };
 
 // QML: TaskRadiantRing { progress: card.fill; color: Tokens.palette.accent; active: card.ringActive }
-class TaskRadiantRingItem : public ConfirmPainterItem {
+class TaskRadiantRingItem : public orvane::ConfirmPainterItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TaskRadiantRing)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY inputChanged FINAL)
@@ -126,7 +129,7 @@ private:
 };
 
 // QML: TaskSealBurst { progress: card.burstProgress; originX: card.ringCentreX; palette: Tokens.palette }
-class TaskSealBurstItem : public ConfirmPainterItem {
+class TaskSealBurstItem : public orvane::ConfirmPainterItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TaskSealBurst)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY inputChanged FINAL)

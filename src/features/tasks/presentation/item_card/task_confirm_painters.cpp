@@ -29,7 +29,8 @@ QColor white(double opacity)
 QColor blend(const QColor &a, const QColor &b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), 1.0f);
 }
 
@@ -59,7 +60,8 @@ struct Wave {
 QPointF wavePoint(const Wave &w, double height, int n)
 {
     const double t = pi * n / curvePoints;
-    const double x = w.x0 + w.amplitude * (0.6 * std::sin(2.6 * t + w.k1 * w.phase) + 0.4 * std::sin(5.1 * t - w.k2 * w.phase));
+    const double x =
+        w.x0 + w.amplitude * (0.6 * std::sin(2.6 * t + w.k1 * w.phase) + 0.4 * std::sin(5.1 * t - w.k2 * w.phase));
     return {x, height * n / curvePoints};
 }
 
@@ -127,12 +129,15 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         const Wave one{13 * e, front - 26 * e, phi + 1.8, 1, -2};
         const Wave two{10 * e, front - 12 * e, phi + 4.2, 2, 1};
         if (approve) {
-            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.accent, 0.12 * e), withOpacity(pal.violet, 0.08 * e));
+            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.accent, 0.12 * e),
+                      withOpacity(pal.violet, 0.08 * e));
             fillLayer(painter, wavePath(two, size), size, withOpacity(pal.accentSoft, 0.18 * e),
                       withOpacity(pal.success, 0.14 * e));
         } else {
-            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.danger, 0.14 * e), withOpacity(pal.warning, 0.10 * e));
-            fillLayer(painter, wavePath(two, size), size, withOpacity(pal.danger, 0.22 * e), withOpacity(pal.warning, 0.16 * e));
+            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.danger, 0.14 * e),
+                      withOpacity(pal.warning, 0.10 * e));
+            fillLayer(painter, wavePath(two, size), size, withOpacity(pal.danger, 0.22 * e),
+                      withOpacity(pal.warning, 0.16 * e));
         }
         parts.backgroundLayers = 2;
     }
@@ -171,7 +176,8 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
             const double m = (i + 0.5) / 9;
             const double s = 0.5 + 0.5 * std::sin(2 * phi + 2.4 * i);
             const double cy = h * m;
-            const double cx = front + 7 * e * (0.6 * std::sin(2.6 * pi * m + phi) + 0.4 * std::sin(5.1 * pi * m - 2 * phi)) +
+            const double cx = front +
+                              7 * e * (0.6 * std::sin(2.6 * pi * m + phi) + 0.4 * std::sin(5.1 * pi * m - 2 * phi)) +
                               (6 + 10 * double((37 * i) % 7) / 7) * e + 3 * std::sin(phi + i);
             const double r = 0.8 + 1.3 * e * s;
             painter.setBrush(white(0.75 * e * s));
@@ -187,7 +193,8 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         painter.fillRect(QRectF(QPointF(0, 0), size), sheen);
         parts.sheen = true;
         const double r = std::min(24.0, 0.24 * h);
-        paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16), withOpacity(pal.success, (pal.isDark() ? 0.22 : 0.2) * seal), r);
+        paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16),
+                            withOpacity(pal.success, (pal.isDark() ? 0.22 : 0.2) * seal), r);
         parts.seal = true;
     }
     painter.restore();

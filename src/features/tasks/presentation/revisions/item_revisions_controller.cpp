@@ -51,9 +51,11 @@ QVariant ItemRevisionListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ItemRevisionListModel::roleNames() const
 {
-    return {{VersionRole, "version"},          {VersionLabelRole, "versionLabel"}, {TitleRole, "title"},
-            {TextRole, "text"},                {AuthorNameRole, "authorName"},     {AuthorPresetRole, "authorPreset"},
-            {AuthorLineRole, "authorLine"},    {ChangedAtRole, "changedAt"},       {IsCurrentRole, "isCurrent"}};
+    return {{VersionRole, "version"},       {VersionLabelRole, "versionLabel"},
+            {TitleRole, "title"},           {TextRole, "text"},
+            {AuthorNameRole, "authorName"}, {AuthorPresetRole, "authorPreset"},
+            {AuthorLineRole, "authorLine"}, {ChangedAtRole, "changedAt"},
+            {IsCurrentRole, "isCurrent"}};
 }
 
 void ItemRevisionListModel::append(const QList<TaskItemRevision> &rows)

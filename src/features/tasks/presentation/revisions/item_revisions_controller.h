@@ -64,7 +64,7 @@ class ItemRevisionsController : public QObject, public QQmlParserStatus {
 
 public:
     using Loader = std::function<QCoro::Task<TaskItemRevisionPage>(QString taskId, QString itemId,
-                                                                    std::optional<qint64> beforeVersion)>;
+                                                                   std::optional<qint64> beforeVersion)>;
 
     explicit ItemRevisionsController(QObject *parent = nullptr);
     ~ItemRevisionsController() override;

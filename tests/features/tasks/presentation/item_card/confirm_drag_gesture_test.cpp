@@ -10,8 +10,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -281,8 +281,11 @@ TEST_F(RevokeFixture, ARevokeThatNeverAnswersTimesOutAfterTwentyFiveSeconds)
 TEST_F(RevokeFixture, ASuccessfulRevokeHoldsTheClearedFillForEightSecondsWithoutFreshData)
 {
     // The owner's binding hands the same item again as an equal map.
-    const QVariantMap same{{"id", "i1"},          {"confirmed", true},     {"myConfirmationId", "c1"},
-                           {"canConfirm", true},  {"canRevokeOwn", true},
+    const QVariantMap same{{"id", "i1"},
+                           {"confirmed", true},
+                           {"myConfirmationId", "c1"},
+                           {"canConfirm", true},
+                           {"canRevokeOwn", true},
                            {"activeConfirmations", QVariantList{QVariantMap{{"userId", "me"}, {"displayName", "我"}}}}};
     card.setItem(same);
     QSignalSpy revoke(&card, &TaskItemCardController::revokeRequested);

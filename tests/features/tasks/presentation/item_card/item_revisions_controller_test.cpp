@@ -45,8 +45,10 @@ struct ScriptedLoader {
 
     ItemRevisionsController::Loader loader() const
     {
-        return [steps = steps, asked = asked](QString, QString, std::optional<qint64> before)
-                   -> QCoro::Task<TaskItemRevisionPage> { return answer(steps, asked, before); };
+        return [steps = steps, asked = asked](QString, QString,
+                                              std::optional<qint64> before) -> QCoro::Task<TaskItemRevisionPage> {
+            return answer(steps, asked, before);
+        };
     }
     static QCoro::Task<TaskItemRevisionPage> answer(std::shared_ptr<QList<Step>> steps,
                                                     std::shared_ptr<QList<std::optional<qint64>>> asked,

@@ -38,8 +38,8 @@ TEST(TaskConfirmPaintersTest, WaveFillDrawsNothingAtZeroAndIsFlatWhenFullOrStill
         double energy;
         bool waves;
     };
-    for (const Case &c : {Case{1, false, 0, false}, Case{0.5, false, 1, true}, Case{0.5, true, 0, false},
-                          Case{0.2, true, 0, false}}) {
+    for (const Case &c :
+         {Case{1, false, 0, false}, Case{0.5, false, 1, true}, Case{0.5, true, 0, false}, Case{0.2, true, 0, false}}) {
         in.progress = c.progress;
         in.reduceMotion = c.reduceMotion;
         const QImage image = render::paintImage(card, 2, [&](QPainter &p) { parts = paintTaskWaveFill(p, card, in); });
@@ -129,8 +129,8 @@ TEST(TaskConfirmPaintersTest, BurstRunsStrictlyBetweenItsEndsWithSparksUntilSeve
         int sparks;
     };
     const Case cases[] = {
-        {0, false, 0, 0}, {1, false, 0, 0}, {0.1, true, 1, 16}, {0.69, true, 2, 16}, {0.7, true, 2, 0},
-        {0.74, true, 2, 0}, {0.75, false, 2, 0}, {0.9, false, 2, 0},
+        {0, false, 0, 0},  {1, false, 0, 0},   {0.1, true, 1, 16},  {0.69, true, 2, 16},
+        {0.7, true, 2, 0}, {0.74, true, 2, 0}, {0.75, false, 2, 0}, {0.9, false, 2, 0},
     };
     for (const Case &c : cases) {
         in.progress = c.progress;
