@@ -29,14 +29,20 @@ Flickable {
             item: ({ id: "a", kind: "ACTION", currentVersion: 1, content: { title: "检查配电箱", text: "确认所有空开处于断开状态，并拍照留存。" }, canConfirm: true })
         }
         TaskItemCard {
-            id: dragging
+            id: midDrag
             width: parent.width
             isNext: true
             item: ({ id: "b", kind: "ACTION", currentVersion: 2, edited: true, content: { text: "关闭总阀门，等待压力表归零。" }, canConfirm: true })
-            Component.onCompleted: {
-                dragging.controller.dragStart(0)
-                dragging.controller.dragUpdate(-0.55 * (dragging.width - 76))
+            // Held at 55 % once the card (and its controller) have their width.
+            function hold() {
+                if (midDrag.width <= 100)
+                    return
+                if (midDrag.controller.dragging)
+                    midDrag.controller.dragCancel()
+                midDrag.controller.dragStart(0)
+                midDrag.controller.dragUpdate(-0.55 * (midDrag.width - 76))
             }
+            onWidthChanged: Qt.callLater(midDrag.hold)
         }
         TaskItemCard {
             width: parent.width

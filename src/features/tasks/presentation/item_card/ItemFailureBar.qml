@@ -45,7 +45,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.palette.textTertiary
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 font.weight: Font.Medium
             }
         }

@@ -13,8 +13,8 @@ Rectangle {
 
     signal activated()
 
-    implicitWidth: text.implicitWidth + 16
-    implicitHeight: text.implicitHeight + 7
+    implicitWidth: labelText.implicitWidth + 16
+    implicitHeight: labelText.implicitHeight + 7
     radius: height / 2
     color: Qt.alpha(tint, strong ? 0.12 : 0.05)
     border.width: pill.activeFocus ? 2 : 0
@@ -28,12 +28,12 @@ Rectangle {
     Keys.onSpacePressed: if (pressable) pill.activated()
 
     Text {
-        id: text
+        id: labelText
         anchors.centerIn: parent
         text: pill.label
         textFormat: Text.PlainText
         color: pill.tint
-        font.pixelSize: 11.5
+        font.pixelSize: 12
         font.weight: Font.Bold
     }
     TapHandler {

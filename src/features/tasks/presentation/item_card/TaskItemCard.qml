@@ -101,10 +101,11 @@ Item {
         Item {
             id: layers
             width: parent.width
-            height: Math.max(72, content.implicitHeight + 28)
+            height: Math.ceil(Math.max(72, content.implicitHeight + 28))
 
             TaskWaveFill {
                 anchors.fill: parent
+                clipRadius: 22
                 visible: cardState.fill > 0
                 progress: cardState.fill
                 palette: card.palette
@@ -198,7 +199,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: card.palette.textPrimary
-                    font.pixelSize: 15.5
+                    font.pixelSize: 16
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -210,7 +211,7 @@ Item {
                     wrapMode: Text.Wrap
                     lineHeight: 1.5
                     color: Qt.alpha(card.palette.textPrimary, cardState.title.length > 0 ? 0.78 : 1)
-                    font.pixelSize: cardState.title.length > 0 ? 14 : 15.5
+                    font.pixelSize: cardState.title.length > 0 ? 14 : 16
                     font.weight: cardState.title.length > 0 ? Font.Normal : Font.Medium
                     Accessible.name: text
                 }
@@ -241,6 +242,7 @@ Item {
 
             TaskSealBurst {
                 anchors.fill: parent
+                clipRadius: 22
                 visible: progress > 0
                 progress: cardState.burstProgress
                 originX: cardState.ringLeft + 24

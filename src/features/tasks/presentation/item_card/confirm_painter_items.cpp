@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/item_card/confirm_painter_items.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace orvane {
 
@@ -8,6 +9,24 @@ ConfirmPainterItem::ConfirmPainterItem(QQuickItem *parent) : QQuickPaintedItem(p
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void ConfirmPainterItem::setClipRadius(double radius)
+{
+    if (radius == m_clipRadius)
+        return;
+    m_clipRadius = radius;
+    emit clipRadiusChanged();
+    requestRepaint();
+}
+
+void ConfirmPainterItem::applyClip(QPainter *painter) const
+{
+    if (m_clipRadius <= 0)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(QPointF(0, 0), size()), m_clipRadius, m_clipRadius);
+    painter->setClipPath(path);
 }
 
 void ConfirmPainterItem::requestRepaint()
@@ -25,6 +44,7 @@ TaskWaveFillItem::TaskWaveFillItem(QQuickItem *parent) : ConfirmPainterItem(pare
 
 void TaskWaveFillItem::paint(QPainter *painter)
 {
+    applyClip(painter);
     paintTaskWaveFill(*painter, size(), m_in);
 }
 
@@ -47,6 +67,7 @@ TaskSealBurstItem::TaskSealBurstItem(QQuickItem *parent) : ConfirmPainterItem(pa
 
 void TaskSealBurstItem::paint(QPainter *painter)
 {
+    applyClip(painter);
     paintTaskSealBurst(*painter, size(), m_in);
 }
 

@@ -13,10 +13,17 @@ namespace orvane {
 class ConfirmPainterItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
+    // Corners of the card the drawing is clipped to (0: the plain box).
+    Q_PROPERTY(double clipRadius READ clipRadius WRITE setClipRadius NOTIFY clipRadiusChanged FINAL)
 public:
     explicit ConfirmPainterItem(QQuickItem *parent = nullptr);
     // How often this item asked the scene graph for a new frame.
     int repaintRequests() const { return m_repaintRequests; }
+    double clipRadius() const { return m_clipRadius; }
+    void setClipRadius(double radius);
+
+signals:
+    void clipRadiusChanged();
 
 protected:
     template <typename T> void assign(T &field, const T &value)
@@ -27,9 +34,12 @@ protected:
         requestRepaint();
     }
     void requestRepaint();
+    // Clips the painter to the rounded box when a radius is set.
+    void applyClip(QPainter *painter) const;
 
 private:
     int m_repaintRequests = 0;
+    double m_clipRadius = 0;
 };
 
 // QML: TaskWaveFill { progress: card.fill; palette: Tokens.palette; sealProgress: card.glow }

@@ -55,7 +55,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.Medium
                 color: Tokens.palette.textTertiary
             }
