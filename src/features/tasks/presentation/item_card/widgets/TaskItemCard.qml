@@ -24,7 +24,7 @@ import Orvane.Tasks
 Item {
     id: card
 
-    property var item: ({})
+    property var item
     property string phase: "idle"
     property var lastError: null
     property string blockedReason: ""
@@ -44,8 +44,7 @@ Item {
     property bool isNext: false
 
     readonly property TaskItemCardController controller: cardState
-    readonly property var palette: Tokens.palette
-    readonly property bool narrowWindow: card.Window.window ? card.Window.window.width < 380 : false
+    readonly property bool narrowWindow: card.Window.width > 0 && card.Window.width < 380
 
     objectName: "item-" + cardState.itemId
     implicitWidth: 360
@@ -90,10 +89,10 @@ Item {
         id: frame
         anchors.fill: parent
         radius: 22
-        color: card.palette.card
+        color: Tokens.palette.card
         border.width: cardState.outline === "none" ? 0 : 1.5
-        border.color: cardState.outline === "failed" ? Qt.alpha(card.palette.danger, 0.5)
-                    : cardState.outline === "sealed" ? Qt.alpha(card.palette.success, 0.28 + 0.22 * cardState.glow)
+        border.color: cardState.outline === "failed" ? Qt.alpha(Tokens.palette.danger, 0.5)
+                    : cardState.outline === "sealed" ? Qt.alpha(Tokens.palette.success, 0.28 + 0.22 * cardState.glow)
                     : "transparent"
         Behavior on border.color { ColorAnimation { duration: 160 } }
         clip: true
@@ -108,7 +107,7 @@ Item {
                 clipRadius: 22
                 visible: cardState.fill > 0
                 progress: cardState.fill
-                palette: card.palette
+                palette: Tokens.palette
                 reduceMotion: cardState.reduceMotion
                 wavePhase: cardState.wave * 2 * Math.PI
                 sealProgress: cardState.glow
@@ -132,7 +131,7 @@ Item {
                     clock: cardState.wave
                     active: cardState.ringActive
                     busy: cardState.busy
-                    isDark: card.palette.isDark
+                    isDark: Tokens.palette.isDark
                 }
                 KitIcon {
                     id: ringIcon
@@ -142,8 +141,8 @@ Item {
                     name: cardState.ringIcon === "dots" ? "more"
                         : cardState.ringIcon === "lock" ? "blocked"
                         : cardState.ringIcon === "check" ? "check" : "back"
-                    color: cardState.locked ? card.palette.textTertiary
-                         : cardState.sealed ? card.palette.success : card.palette.accent
+                    color: cardState.locked ? Tokens.palette.textTertiary
+                         : cardState.sealed ? Tokens.palette.success : Tokens.palette.accent
                 }
             }
 
@@ -158,11 +157,11 @@ Item {
                     visible: card.dependencyNote.length > 0
                     spacing: 4
                     bottomPadding: 6
-                    KitIcon { name: "chevron-right"; size: 14; color: card.palette.textTertiary }
+                    KitIcon { name: "chevron-right"; size: 14; color: Tokens.palette.textTertiary }
                     Text {
                         text: card.dependencyNote
                         textFormat: Text.PlainText
-                        color: card.palette.textTertiary
+                        color: Tokens.palette.textTertiary
                         font.pixelSize: 12
                         Accessible.name: text
                     }
@@ -177,14 +176,14 @@ Item {
                     ItemPill {
                         visible: card.isFinal
                         label: "最终确认"
-                        tint: card.palette.violet
+                        tint: Tokens.palette.violet
                         strong: true
                     }
                     ItemPill {
                         objectName: "item-revisions-" + cardState.itemId
                         visible: cardState.edited
                         label: cardState.editedLabel
-                        tint: card.palette.violet
+                        tint: Tokens.palette.violet
                         accessibleLabel: "查看修订历史"
                         pressable: true
                         onActivated: card.call(typeof card.onOpenRevisions === "function" ? card.onOpenRevisions : card.onOpenTimeline)
@@ -198,7 +197,7 @@ Item {
                     text: cardState.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    color: card.palette.textPrimary
+                    color: Tokens.palette.textPrimary
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
@@ -210,7 +209,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     lineHeight: 1.5
-                    color: Qt.alpha(card.palette.textPrimary, cardState.title.length > 0 ? 0.78 : 1)
+                    color: Qt.alpha(Tokens.palette.textPrimary, cardState.title.length > 0 ? 0.78 : 1)
                     font.pixelSize: cardState.title.length > 0 ? 14 : 16
                     font.weight: cardState.title.length > 0 ? Font.Normal : Font.Medium
                     Accessible.name: text
@@ -246,7 +245,7 @@ Item {
                 visible: progress > 0
                 progress: cardState.burstProgress
                 originX: cardState.ringLeft + 24
-                palette: card.palette
+                palette: Tokens.palette
             }
 
             ConfirmDragHandle {
@@ -271,7 +270,7 @@ Item {
                     radius: 24
                     color: "transparent"
                     border.width: handle.activeFocus ? 2 : 0
-                    border.color: card.palette.accent
+                    border.color: Tokens.palette.accent
                 }
             }
         }
@@ -283,7 +282,7 @@ Item {
             width: parent.width
             visible: card.attachments !== null || card.evidence !== null
 
-            Rectangle { width: parent.width; height: 1; color: card.palette.divider }
+            Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
             Column {
                 x: 18
                 width: parent.width - 36
