@@ -163,7 +163,9 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         const QColor edge = approve ? pal.success : pal.danger;
         const QPainterPath edgePath = waveEdgePath(main, size);
         const auto stroke = [&](double width, const QColor &c) {
-            QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            // The curve turns gently at each of its points: plain joins look
+            // the same as round ones there and cost far less to fill.
+            QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
             painter.strokePath(edgePath, pen);
         };
         stroke(14, withOpacity(edge, 0.11 * e));
