@@ -141,6 +141,12 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},
+        // Item cards mid-drag, sealed, failed, blocked and awaiting a co-signature.
+        {QStringLiteral("task-item-cards"),
+         QStringLiteral("qrc:/screenshots/ItemCardsPage.qml"),
+         phoneAndDesktop,
+         {},
+         true},
         {QStringLiteral("auth-splash"), authSplash, phoneAndDesktop},
         {QStringLiteral("auth-page"), authPage, narrowAndWide, {}, false, signIn},
         // A page against the fake service: the example feature's notes.

@@ -1,0 +1,121 @@
+// What one frame of the drag-to-confirm card costs: the wave fill, the ring
+// and the seal burst painted on a 600 × 140 card at device pixel ratio 2,
+// against the same card filled with one plain gradient in the same run.
+#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+using namespace orvane;
+
+constexpr QSizeF kCard(600, 140);
+constexpr qreal kDpr = 2;
+constexpr double kFrameBudgetSeconds = 1.0 / 120.0;
+
+QImage target(QSizeF size)
+{
+    QImage image((size * kDpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kDpr);
+    return image;
+}
+
+void setBudgetShare(benchmark::State &state)
+{
+    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * kFrameBudgetSeconds,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The reference: the card's box filled with one two-stop gradient.
+void BM_PlainGradientCard(benchmark::State &state)
+{
+    QImage image = target(kCard);
+    const AppV2Palette palette = AppV2Palette::light();
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QLinearGradient g(kCard.width(), 0, 0, 0);
+        g.setColorAt(0, palette.accent);
+        g.setColorAt(1, palette.success);
+        p.fillRect(QRectF(QPointF(0, 0), kCard), g);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setBudgetShare(state);
+}
+BENCHMARK(BM_PlainGradientCard)->Unit(benchmark::kMicrosecond);
+
+// A drag in progress: fill, waves, bubbles and edge glow, then the ring.
+void BM_DragFrame(benchmark::State &state)
+{
+    QImage image = target(kCard);
+    QImage ring = target(QSizeF(48, 48));
+    TaskWaveFillInput wave;
+    wave.palette = AppV2Palette::light();
+    TaskRadiantRingInput ringIn;
+    ringIn.color = wave.palette.accent;
+    ringIn.active = true;
+    double clock = 0;
+    for (auto _ : state) {
+        clock = std::fmod(clock + 0.003, 1.0);
+        wave.progress = 0.5 + 0.2 * std::sin(clock * 6.28);
+        wave.wavePhase = clock * 6.283;
+        ringIn.progress = wave.progress;
+        ringIn.clock = clock;
+        image.fill(Qt::transparent);
+        ring.fill(Qt::transparent);
+        QPainter p(&image);
+        paintTaskWaveFill(p, kCard, wave);
+        p.end();
+        QPainter r(&ring);
+        paintTaskRadiantRing(r, QSizeF(48, 48), ringIn);
+        r.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setBudgetShare(state);
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+// The busiest frame of a confirmation: the burst over a full, sealed fill.
+void BM_SealFrame(benchmark::State &state)
+{
+    QImage image = target(kCard);
+    TaskWaveFillInput wave;
+    wave.palette = AppV2Palette::light();
+    wave.progress = 1;
+    TaskSealBurstInput burst;
+    burst.palette = wave.palette;
+    burst.originX = kCard.width() - 38;
+    double a = 0;
+    for (auto _ : state) {
+        a = std::fmod(a + 0.01, 0.69) + 0.005;
+        wave.sealProgress = a;
+        burst.progress = a;
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintTaskWaveFill(p, kCard, wave);
+        paintTaskSealBurst(p, kCard, burst);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setBudgetShare(state);
+}
+BENCHMARK(BM_SealFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

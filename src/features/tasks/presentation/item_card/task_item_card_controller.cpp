@@ -1,0 +1,871 @@
+#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+
+#include "core/connectivity/app_connectivity.h"
+#include "core/time/clock.h"
+#include "core/time/orvane_time.h"
+#include "shared/design/motion/ambient_motion.h"
+#include "shared/design/motion/curves.h"
+#include "shared/design/motion/frame_ticker.h"
+#include "shared/design/motion/haptics.h"
+#include "shared/design/motion/spring_curve.h"
+
+#include <QJSValue>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+using namespace item_card;
+
+namespace {
+
+double easeInCubic(double t)
+{
+    return t * t * t;
+}
+
+double springCurve(double t)
+{
+    // mass 1, stiffness 360, damping 32 over 0.36 s
+    return SpringCurve::entrance.transform(t);
+}
+
+// A timer must not be destroyed inside its own callback: it is stopped now
+// and let go on the next turn of the event loop.
+void retire(QObject *context, std::unique_ptr<ClockTimer> timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    QTimer::singleShot(0, context, [t = std::shared_ptr<ClockTimer>(std::move(timer))] {});
+}
+
+QVariant plain(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return v.value<QJSValue>().toVariant();
+    return v;
+}
+
+std::optional<QString> optionalText(const QVariantMap &m, const QString &key)
+{
+    const QVariant v = plain(m.value(key));
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+Instant instantOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return Instant{std::chrono::milliseconds{v.toDateTime().toMSecsSinceEpoch()}};
+    if (auto parsed = parseIso8601(v.toString()))
+        return *parsed;
+    return {};
+}
+
+TaskItemView itemFromMap(const QVariantMap &m)
+{
+    TaskItemView item;
+    item.id = m.value(QStringLiteral("id")).toString();
+    if (auto kind = itemKindFromWire(m.value(QStringLiteral("kind")).toString()))
+        item.kind = *kind;
+    item.currentVersion = m.value(QStringLiteral("currentVersion")).toLongLong();
+    const QVariantMap content = plain(m.value(QStringLiteral("content"))).toMap();
+    const QVariantMap &contentSource = content.isEmpty() ? m : content;
+    item.content.title = optionalText(contentSource, QStringLiteral("title"));
+    item.content.text = contentSource.value(QStringLiteral("text")).toString();
+    item.edited = m.value(QStringLiteral("edited")).toBool();
+    item.confirmed = m.value(QStringLiteral("confirmed")).toBool();
+    for (const QVariant &entry : plain(m.value(QStringLiteral("activeConfirmations"))).toList()) {
+        const QVariantMap c = plain(entry).toMap();
+        ConfirmationView view;
+        view.id = c.value(QStringLiteral("id")).toString();
+        view.userId = c.value(QStringLiteral("userId")).toString();
+        view.displayName = c.value(QStringLiteral("displayName")).toString();
+        view.avatarPreset = optionalText(c, QStringLiteral("avatarPreset"));
+        view.confirmedAt = instantOf(c.value(QStringLiteral("confirmedAt")));
+        item.activeConfirmations.append(view);
+    }
+    item.myConfirmationId = optionalText(m, QStringLiteral("myConfirmationId"));
+    item.canConfirm = m.value(QStringLiteral("canConfirm")).toBool();
+    item.canRevokeOwn = m.value(QStringLiteral("canRevokeOwn")).toBool();
+    return item;
+}
+
+std::optional<ApiException> errorFromVariant(const QVariant &raw)
+{
+    const QVariant v = plain(raw);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    const QVariantMap m = v.toMap();
+    const QString code = m.value(QStringLiteral("code")).toString();
+    if (code.isEmpty())
+        return std::nullopt;
+    return ApiException(code, m.value(QStringLiteral("message")).toString());
+}
+
+} // namespace
+
+TaskItemCardController::TaskItemCardController(QObject *parent) : QObject(parent)
+{
+    m_gateToken = AmbientMotion::subscribe([this] { publish(); });
+    m_online = AppConnectivity::isOnline();
+    m_onlineToken = AppConnectivity::online().subscribe([this](const bool &online) { setOnline(online); });
+}
+
+TaskItemCardController::~TaskItemCardController()
+{
+    AmbientMotion::unsubscribe(m_gateToken);
+    AppConnectivity::online().unsubscribe(m_onlineToken);
+    m_fillMotion = {};
+    if (m_tickerToken)
+        FrameTicker::instance().unsubscribe(m_tickerToken);
+}
+
+void TaskItemCardController::classBegin() {}
+
+void TaskItemCardController::componentComplete()
+{
+    m_complete = true;
+    const bool confirmed = confirmedForMe();
+    m_fill = confirmed ? 1 : 0;
+    if (confirmed)
+        m_burst.value = 1;
+    m_syncingInitially = true;
+    syncFromPhase();
+    m_syncingInitially = false;
+    publish();
+}
+
+// ---- parameters ----
+
+void TaskItemCardController::setItem(const QVariant &raw)
+{
+    const QVariant v = plain(raw);
+    const ConfirmPhase oldPhase = m_phase;
+    const bool oldConfirmed = confirmedForMe();
+    const bool same = m_itemVariant.isValid() && m_itemVariant.metaType() == v.metaType() &&
+                      v.metaType() == QMetaType::fromType<QVariantMap>() && m_itemVariant == v;
+    m_itemVariant = v;
+    if (v.metaType() == QMetaType::fromType<TaskItemView>())
+        m_item = v.value<TaskItemView>();
+    else
+        m_item = itemFromMap(v.toMap());
+    parametersChanged(oldPhase, oldConfirmed, !same);
+    publish();
+}
+
+void TaskItemCardController::setItemView(const TaskItemView &item)
+{
+    setItem(QVariant::fromValue(item));
+}
+
+void TaskItemCardController::setPhaseName(const QString &name)
+{
+    for (ConfirmPhase p : {ConfirmPhase::idle, ConfirmPhase::pressing, ConfirmPhase::submitting,
+                           ConfirmPhase::authoritativeConfirmed, ConfirmPhase::failed}) {
+        if (confirmPhaseName(p) == name) {
+            setPhase(p);
+            return;
+        }
+    }
+    setPhase(ConfirmPhase::idle);
+}
+
+void TaskItemCardController::setPhase(ConfirmPhase phase)
+{
+    if (phase == m_phase)
+        return;
+    const ConfirmPhase oldPhase = m_phase;
+    const bool oldConfirmed = confirmedForMe();
+    m_phase = phase;
+    parametersChanged(oldPhase, oldConfirmed, false);
+    publish();
+}
+
+void TaskItemCardController::setLastError(const QVariant &error)
+{
+    m_lastErrorVariant = plain(error);
+    m_lastError = errorFromVariant(error);
+    publish();
+}
+
+void TaskItemCardController::setLastErrorException(const std::optional<ApiException> &error)
+{
+    m_lastError = error;
+    m_lastErrorVariant = error ? QVariant(QVariantMap{{QStringLiteral("code"), error->code()},
+                                                      {QStringLiteral("message"), error->message()}})
+                               : QVariant();
+    publish();
+}
+
+void TaskItemCardController::setBlockedReason(const QString &reason)
+{
+    std::optional<QString> next = reason.isEmpty() ? std::nullopt : std::optional<QString>(reason);
+    if (next == m_blockedReason)
+        return;
+    m_blockedReason = std::move(next);
+    publish();
+}
+
+void TaskItemCardController::setMyUserId(const QString &id)
+{
+    if (id == m_myUserId)
+        return;
+    m_myUserId = id;
+    publish();
+}
+
+void TaskItemCardController::setMyDisplayName(const QString &name)
+{
+    const QString next = name.trimmed().isEmpty() ? QStringLiteral("我") : name;
+    if (next == m_myDisplayName)
+        return;
+    m_myDisplayName = next;
+    publish();
+}
+
+void TaskItemCardController::setIsNext(bool next)
+{
+    if (next == m_isNext)
+        return;
+    m_isNext = next;
+    publish();
+}
+
+void TaskItemCardController::setOnline(bool online)
+{
+    if (online == m_online)
+        return;
+    m_online = online;
+    publish();
+}
+
+void TaskItemCardController::setCardWidth(double width)
+{
+    if (width == m_cardWidth)
+        return;
+    m_cardWidth = width;
+    publish();
+}
+
+// ---- reads ----
+
+QString TaskItemCardController::title() const
+{
+    return m_item.content.title.value_or(QString()).trimmed();
+}
+
+QString TaskItemCardController::editedLabel() const
+{
+    return QStringLiteral("已修改 · 第 ") + QString::number(m_item.currentVersion) + QStringLiteral(" 版  ›");
+}
+
+CardInputs TaskItemCardController::inputs() const
+{
+    CardInputs in;
+    in.item = m_item;
+    in.phase = m_phase;
+    in.blockedReason = m_blockedReason;
+    in.online = m_online;
+    in.optimisticConfirm = m_optimisticConfirm;
+    in.revoking = m_revoking;
+    in.holdCleared = m_holdCleared;
+    in.dragging = m_dragging;
+    in.dragFill = m_dragFill;
+    in.fill = m_fill;
+    return in;
+}
+
+CardFacts TaskItemCardController::facts() const
+{
+    return cardFacts(inputs());
+}
+
+bool TaskItemCardController::confirmedForMe() const
+{
+    return m_item.isDone() && !m_item.awaitingMyCosign();
+}
+
+double TaskItemCardController::glow() const
+{
+    if (!facts().sealed || m_dragging || m_revoking)
+        return 0;
+    return curves::easeOut.transform(m_burst.value);
+}
+
+double TaskItemCardController::burstProgress() const
+{
+    if (m_burst.running && m_burst.forward && facts().sealed && !reduceMotion())
+        return m_burst.value;
+    return 0;
+}
+
+double TaskItemCardController::wave() const
+{
+    return m_waveValue;
+}
+
+double TaskItemCardController::ringOpacity() const
+{
+    const double f = fill();
+    if (m_dragging)
+        return std::max(0.55, 1 - 0.45 * f);
+    return std::clamp(1 - 0.5 * f, 0.5, 1.0);
+}
+
+bool TaskItemCardController::ringActive() const
+{
+    return m_dragging || fillAnimating();
+}
+
+QString TaskItemCardController::ringIconName() const
+{
+    switch (ringIcon(facts())) {
+    case RingIcon::dots:
+        return QStringLiteral("dots");
+    case RingIcon::lock:
+        return QStringLiteral("lock");
+    case RingIcon::check:
+        return QStringLiteral("check");
+    case RingIcon::chevron:
+        break;
+    }
+    return QStringLiteral("chevron");
+}
+
+QString TaskItemCardController::outline() const
+{
+    if (m_phase == ConfirmPhase::failed)
+        return QStringLiteral("failed");
+    if (confirmedForMe())
+        return QStringLiteral("sealed");
+    return QStringLiteral("none");
+}
+
+bool TaskItemCardController::reduceMotion() const
+{
+    return AmbientMotion::platformDisablesAnimations();
+}
+
+QString TaskItemCardController::lastErrorCodeLine() const
+{
+    return m_lastError ? failureCodeLine(m_lastError->code(), m_lastError->isVersionConflict()) : QString();
+}
+
+QString TaskItemCardController::revokeErrorCodeLine() const
+{
+    return m_revokeError ? failureCodeLine(m_revokeError->code(), m_revokeError->isVersionConflict()) : QString();
+}
+
+Footer TaskItemCardController::footer() const
+{
+    FooterInputs in;
+    in.item = m_item;
+    in.facts = facts();
+    in.phase = m_phase;
+    in.revoking = m_revoking;
+    in.isNext = m_isNext;
+    in.online = m_online;
+    in.blockedReason = m_blockedReason;
+    in.myUserId = m_myUserId;
+    in.myDisplayName = m_myDisplayName;
+    return footerFor(in);
+}
+
+QString TaskItemCardController::footerKind() const
+{
+    switch (footer().kind) {
+    case FooterKind::none:
+        return QStringLiteral("none");
+    case FooterKind::revoking:
+        return QStringLiteral("revoking");
+    case FooterKind::mine:
+        return QStringLiteral("mine");
+    case FooterKind::cosign:
+        return QStringLiteral("cosign");
+    case FooterKind::hint:
+        return QStringLiteral("hint");
+    case FooterKind::confirmers:
+        break;
+    }
+    return QStringLiteral("confirmers");
+}
+
+QString TaskItemCardController::footerName() const
+{
+    const Footer f = footer();
+    return f.first ? f.first->displayName : QString();
+}
+
+QString TaskItemCardController::footerAvatarPreset() const
+{
+    const Footer f = footer();
+    return f.first ? f.first->avatarPreset.value_or(QString()) : QString();
+}
+
+QDateTime TaskItemCardController::footerTime() const
+{
+    const Footer f = footer();
+    if (f.kind != FooterKind::confirmers || !f.first)
+        return {};
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(f.first->confirmedAt.time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count(), Qt::UTC).toLocalTime();
+}
+
+QString TaskItemCardController::footerTimeText(bool narrow) const
+{
+    const Footer f = footer();
+    if (f.kind != FooterKind::confirmers || !f.first)
+        return {};
+    return narrow ? OrvaneTime::monthDayMinute(f.first->confirmedAt) : OrvaneTime::precise(f.first->confirmedAt);
+}
+
+bool TaskItemCardController::isAnimating() const
+{
+    return fillAnimating() || m_burst.running || m_waveRunning;
+}
+
+// ---- phase ----
+
+void TaskItemCardController::parametersChanged(ConfirmPhase oldPhase, bool oldConfirmed, bool newItem)
+{
+    if (!m_complete)
+        return;
+    const bool confirmed = confirmedForMe();
+    if (m_holdCleared) {
+        if (newItem || !confirmed)
+            releaseClearedVisual();
+    }
+    if (m_holdCleared || m_revoking)
+        return;
+    if (m_phase == oldPhase && confirmed == oldConfirmed)
+        return;
+    syncFromPhase();
+}
+
+void TaskItemCardController::syncFromPhase()
+{
+    if (m_holdCleared)
+        return;
+    switch (m_phase) {
+    case ConfirmPhase::idle:
+        m_optimisticConfirm = false;
+        if (confirmedForMe()) {
+            setFillNow(1);
+            if (!m_burst.running)
+                setBurstNow(1);
+        } else {
+            if (m_burst.value > 0)
+                runBurst(0, 220);
+            animateFillTimed(0, 220, easeInCubic);
+        }
+        break;
+    case ConfirmPhase::pressing:
+        break;
+    case ConfirmPhase::submitting:
+        animateFillTimed(1, 180, springCurve);
+        break;
+    case ConfirmPhase::authoritativeConfirmed:
+        m_optimisticConfirm = false;
+        animateFillTimed(1, 180, springCurve);
+        playSeal();
+        break;
+    case ConfirmPhase::failed:
+        m_optimisticConfirm = false;
+        animateFillTimed(0, 220, easeInCubic);
+        break;
+    }
+    publish();
+}
+
+void TaskItemCardController::playSeal()
+{
+    if (m_syncingInitially || reduceMotion()) {
+        setBurstNow(1);
+        return;
+    }
+    Haptics::play(Haptics::Kind::lightImpact);
+    m_burst.value = 0;
+    runBurst(1, burstMs);
+    m_burst.forward = true;
+}
+
+// ---- animations ----
+
+qint64 TaskItemCardController::now() const
+{
+    return Clock::instance().monotonicMs();
+}
+
+void TaskItemCardController::stopFill()
+{
+    if (m_fillMotion.kind == Motion::none)
+        return;
+    auto then = std::move(m_fillMotion.then);
+    m_fillMotion = {};
+    if (!m_dragging)
+        stopWave();
+    syncTicker();
+    if (then)
+        then();
+}
+
+void TaskItemCardController::setFillNow(double v)
+{
+    stopFill();
+    m_fill = std::clamp(v, 0.0, 1.0);
+}
+
+void TaskItemCardController::animateFillTo(double target, double velocity, std::function<void()> then)
+{
+    stopFill();
+    if (reduceMotion()) {
+        m_fill = target;
+        publish();
+        if (then)
+            then();
+        return;
+    }
+    startWave();
+    m_fillMotion.kind = Motion::spring;
+    m_fillMotion.from = m_fill;
+    m_fillMotion.to = target;
+    m_fillMotion.velocity = velocity;
+    m_fillMotion.startMs = now();
+    m_fillMotion.then = std::move(then);
+    syncTicker();
+    publish();
+}
+
+void TaskItemCardController::animateFillTimed(double target, qint64 ms, std::function<double(double)> curve)
+{
+    if (m_fillMotion.kind == Motion::none && m_fill == target)
+        return;
+    stopFill();
+    if (reduceMotion()) {
+        m_fill = target;
+        return;
+    }
+    startWave();
+    m_fillMotion.kind = Motion::timed;
+    m_fillMotion.from = m_fill;
+    m_fillMotion.to = target;
+    m_fillMotion.startMs = now();
+    m_fillMotion.durationMs = ms;
+    m_fillMotion.curve = std::move(curve);
+    syncTicker();
+}
+
+void TaskItemCardController::runBurst(double target, qint64 ms)
+{
+    if (reduceMotion()) {
+        setBurstNow(target);
+        return;
+    }
+    m_burst.from = m_burst.value;
+    m_burst.to = target;
+    m_burst.startMs = now();
+    m_burst.durationMs = std::max<qint64>(1, ms);
+    m_burst.running = m_burst.from != target;
+    m_burst.forward = false;
+    syncTicker();
+}
+
+void TaskItemCardController::setBurstNow(double v)
+{
+    m_burst.running = false;
+    m_burst.forward = false;
+    m_burst.value = std::clamp(v, 0.0, 1.0);
+    syncTicker();
+}
+
+void TaskItemCardController::startWave()
+{
+    if (reduceMotion() || m_waveRunning)
+        return;
+    m_waveRunning = true;
+    m_waveStartMs = now();
+    syncTicker();
+}
+
+void TaskItemCardController::stopWave()
+{
+    if (!m_waveRunning)
+        return;
+    m_waveRunning = false;
+    syncTicker();
+}
+
+void TaskItemCardController::syncTicker()
+{
+    const bool need = isAnimating();
+    if (need && !m_tickerToken) {
+        QPointer<TaskItemCardController> self(this);
+        m_tickerToken = FrameTicker::instance().subscribe([self](qint64 nowMs) {
+            if (self)
+                self->onFrame(nowMs);
+        });
+    } else if (!need && m_tickerToken) {
+        FrameTicker::instance().unsubscribe(m_tickerToken);
+        m_tickerToken = 0;
+    }
+}
+
+void TaskItemCardController::onFrame(qint64 nowMs)
+{
+    if (m_waveRunning)
+        m_waveValue = std::fmod(double(nowMs - m_waveStartMs) / waveMs, 1.0);
+    if (m_burst.running) {
+        const double t = std::clamp(double(nowMs - m_burst.startMs) / m_burst.durationMs, 0.0, 1.0);
+        m_burst.value = m_burst.from + (m_burst.to - m_burst.from) * t;
+        if (t >= 1) {
+            m_burst.running = false;
+            m_burst.forward = false;
+        }
+    }
+    if (m_fillMotion.kind != Motion::none) {
+        bool finished = false;
+        if (m_fillMotion.kind == Motion::spring) {
+            const double secs = double(nowMs - m_fillMotion.startMs) / 1000.0;
+            const FillSpring spring(m_fillMotion.from, m_fillMotion.to, m_fillMotion.velocity);
+            m_fill = std::clamp(spring.position(secs), 0.0, 1.0);
+            finished = spring.isDone(secs) || secs > 3;
+        } else {
+            const double t = std::clamp(double(nowMs - m_fillMotion.startMs) / m_fillMotion.durationMs, 0.0, 1.0);
+            m_fill = m_fillMotion.from + (m_fillMotion.to - m_fillMotion.from) * m_fillMotion.curve(t);
+            finished = t >= 1;
+        }
+        if (finished) {
+            m_fill = m_fillMotion.to;
+            stopFill();
+        }
+    }
+    syncTicker();
+    publish();
+}
+
+// ---- gestures ----
+
+void TaskItemCardController::dragStart(double globalX)
+{
+    const CardFacts f = facts();
+    if (!f.canConfirmDrag && !f.canRevokeDrag)
+        return;
+    stopFill();
+    if (f.canRevokeDrag && m_burst.value > 0)
+        runBurst(0, 200);
+    startWave();
+    Haptics::play(Haptics::Kind::selectionClick);
+    m_dragging = true;
+    m_dragRevokes = f.canRevokeDrag;
+    m_dragStartX = globalX;
+    m_dragTrackWidth = std::max(1.0, trackWidth(m_cardWidth));
+    m_dragFill = m_dragRevokes ? 1 : 0;
+    m_fill = m_dragFill;
+    m_thresholdCrossed = false;
+    m_revokeError.reset();
+    syncTicker();
+    publish();
+}
+
+void TaskItemCardController::dragUpdate(double globalX)
+{
+    if (!m_dragging)
+        return;
+    m_dragFill = dragFill(m_dragRevokes, globalX - m_dragStartX, m_dragTrackWidth);
+    if (!m_thresholdCrossed && thresholdReached(m_dragRevokes, m_dragFill)) {
+        m_thresholdCrossed = true;
+        Haptics::play(Haptics::Kind::selectionClick);
+    }
+    publish();
+}
+
+void TaskItemCardController::dragEnd(double velocity)
+{
+    if (!m_dragging)
+        return;
+    m_fill = m_dragFill;
+    m_dragging = false;
+    const double fillVelocity = -velocity / m_dragTrackWidth;
+    if (!m_dragRevokes) {
+        if (confirmCommits(m_fill, velocity)) {
+            Haptics::play(Haptics::Kind::mediumImpact);
+            m_optimisticConfirm = true;
+            emit pressStartRequested();
+            animateFillTo(1, fillVelocity);
+            emit submitRequested();
+        } else {
+            emit pressCancelRequested();
+            animateFillTo(0, fillVelocity);
+        }
+    } else if (revokeCommits(m_fill, velocity)) {
+        Haptics::play(Haptics::Kind::lightImpact);
+        submitRevoke(fillVelocity);
+    } else {
+        runBurst(1, 260);
+        animateFillTo(1, fillVelocity);
+    }
+    publish();
+}
+
+void TaskItemCardController::dragCancel()
+{
+    if (!m_dragging)
+        return;
+    if (m_dragRevokes)
+        runBurst(1, 260);
+    m_fill = m_dragFill;
+    m_dragging = false;
+    if (!m_dragRevokes)
+        emit pressCancelRequested();
+    animateFillTo(m_dragRevokes ? 1 : 0, 0);
+    publish();
+}
+
+void TaskItemCardController::keyboardConfirm()
+{
+    const CardFacts f = facts();
+    if (f.canConfirmDrag) {
+        m_optimisticConfirm = true;
+        emit pressStartRequested();
+        QPointer<TaskItemCardController> self(this);
+        animateFillTo(1, 0, [self] {
+            if (self)
+                emit self->submitRequested();
+        });
+    } else if (f.canRevokeDrag) {
+        submitRevoke(0);
+    } else {
+        emit blockedTapRequested();
+    }
+    publish();
+}
+
+// ---- revoke ----
+
+void TaskItemCardController::submitRevoke(double velocity)
+{
+    if (m_revoking || m_dragging)
+        return;
+    const int g = ++m_revokeGeneration;
+    stopFill();
+    m_fill = std::clamp(m_fill, 0.0, 1.0);
+    retire(this, std::move(m_holdFallbackTimer));
+    QPointer<TaskItemCardController> self(this);
+    m_holdFallbackTimer = singleShot(holdFallbackMs, [self] {
+        if (self)
+            self->onHoldFallbackTimeout();
+    });
+    if (m_burst.value > 0)
+        runBurst(0, 220);
+    m_revoking = true;
+    m_holdCleared = true;
+    m_optimisticConfirm = false;
+    m_revokeError.reset();
+    publish();
+
+    if (m_pendingRevoke)
+        retire(this, std::move(m_pendingRevoke->timeout));
+    m_pendingRevoke = std::make_unique<PendingRevoke>();
+    m_pendingRevoke->generation = g;
+    m_pendingRevoke->timeout = singleShot(revokeTimeoutMs, [self, g] {
+        if (!self || !self->m_pendingRevoke || self->m_pendingRevoke->generation != g || self->m_pendingRevoke->settled)
+            return;
+        self->m_pendingRevoke->settled = true;
+        self->m_pendingRevoke->failure =
+            ApiException(QStringLiteral("REVOKE_TIMEOUT"), QStringLiteral("撤销确认等待超时，请下拉刷新后重试。"));
+        self->joinRevoke(g);
+    });
+    animateFillTo(0, velocity, [self, g] {
+        if (!self || !self->m_pendingRevoke || self->m_pendingRevoke->generation != g)
+            return;
+        self->m_pendingRevoke->fillDone = true;
+        self->joinRevoke(g);
+    });
+    emit revokeRequested(g);
+}
+
+void TaskItemCardController::settleRevoke(int generation, const QVariant &raw)
+{
+    if (!m_pendingRevoke || m_pendingRevoke->generation != generation || m_pendingRevoke->settled)
+        return;
+    m_pendingRevoke->settled = true;
+    const QVariant error = plain(raw);
+    if (error.isValid() && !error.isNull()) {
+        if (auto api = errorFromVariant(error))
+            m_pendingRevoke->failure = *api;
+        else
+            m_pendingRevoke->failure =
+                ApiException(QStringLiteral("REVOKE_FAILED"), QStringLiteral("撤销确认失败，请重试。"));
+    }
+    joinRevoke(generation);
+}
+
+void TaskItemCardController::joinRevoke(int g)
+{
+    if (!m_pendingRevoke || m_pendingRevoke->generation != g || !m_pendingRevoke->settled || !m_pendingRevoke->fillDone)
+        return;
+    std::unique_ptr<PendingRevoke> done = std::move(m_pendingRevoke);
+    retire(this, std::move(done->timeout));
+    if (g == m_revokeGeneration) {
+        if (done->failure)
+            applyRevokeFailure(*done->failure);
+        else
+            onRevokeSucceeded();
+        if (m_revoking)
+            m_revoking = false;
+    }
+    publish();
+}
+
+void TaskItemCardController::onRevokeSucceeded()
+{
+    m_revoking = false;
+    if (!m_holdCleared)
+        setFillNow(confirmedForMe() ? 1 : 0);
+    publish();
+}
+
+void TaskItemCardController::applyRevokeFailure(const ApiException &error)
+{
+    retire(this, std::move(m_holdFallbackTimer));
+    m_revokeError = error;
+    m_revoking = false;
+    m_holdCleared = false;
+    publish();
+    const bool confirmed = confirmedForMe();
+    if (confirmed)
+        runBurst(1, 240);
+    animateFillTo(confirmed ? 1 : 0, 0);
+}
+
+void TaskItemCardController::releaseClearedVisual()
+{
+    retire(this, std::move(m_holdFallbackTimer));
+    m_holdCleared = false;
+    if (!m_revoking && !m_dragging) {
+        m_optimisticConfirm = false;
+        const double v = confirmedForMe() ? 1 : 0;
+        setFillNow(v);
+        setBurstNow(v);
+    }
+    publish();
+}
+
+void TaskItemCardController::onHoldFallbackTimeout()
+{
+    if (!m_holdCleared)
+        return;
+    releaseClearedVisual();
+}
+
+void TaskItemCardController::publish()
+{
+    emit changed();
+}
+
+} // namespace orvane

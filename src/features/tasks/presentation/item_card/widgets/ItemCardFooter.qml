@@ -1,0 +1,76 @@
+// The last line of an item card: who confirmed it and when, the revoke in
+// flight, or the hint of what to do.
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Tasks
+
+Row {
+    id: footer
+
+    required property TaskItemCardController controller
+    property bool narrow: false
+
+    height: 24
+    spacing: 6
+    visible: controller.footerKind !== "none"
+
+    BusyIndicator {
+        visible: footer.controller.footerKind === "revoking"
+        running: visible
+        width: 14
+        height: 14
+        anchors.verticalCenter: parent.verticalCenter
+    }
+    KitIcon {
+        visible: footer.controller.footerKind === "hint"
+        anchors.verticalCenter: parent.verticalCenter
+        name: footer.controller.footerLockIcon ? "blocked" : "back"
+        size: 14
+        color: Tokens.palette.textTertiary
+    }
+    UserAvatar {
+        visible: footer.controller.footerKind === "mine" || footer.controller.footerKind === "cosign"
+                 || footer.controller.footerKind === "confirmers"
+        anchors.verticalCenter: parent.verticalCenter
+        name: footer.controller.footerName
+        spec: footer.controller.footerAvatarPreset
+        size: 20
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, footer.width - 40)
+        text: footer.controller.footerText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 2
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        font.weight: footer.controller.footerKind === "hint" ? Font.Medium : Font.DemiBold
+        color: footer.controller.footerKind === "hint" || footer.controller.footerKind === "revoking"
+               ? Tokens.palette.textTertiary : Tokens.palette.success
+        Accessible.name: text
+    }
+    Text {
+        visible: footer.controller.footerHint.length > 0
+        anchors.verticalCenter: parent.verticalCenter
+        text: footer.controller.footerHint
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Tokens.palette.textTertiary
+        Accessible.name: text
+    }
+    Text {
+        visible: footer.controller.footerKind === "confirmers"
+        anchors.verticalCenter: parent.verticalCenter
+        text: footer.controller.footerKind === "confirmers" ? footer.controller.footerTimeText(footer.narrow) : ""
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Tokens.palette.textTertiary
+        Accessible.name: text
+    }
+}
