@@ -43,7 +43,11 @@ AboutState AboutController::build(Ref &ref)
     s.bypassProxy = DesktopNetworkPrefs::bypassProxy().value();
     s.perfOverlay = PerfOverlay::enabled().value();
     s.serviceHost = QUrl(ref.read(appConfigProvider)->apiBase()).host();
-    spawnDetached(fetchVersion());
+    // After the build has published its state.
+    QMetaObject::invokeMethod(this, [this] {
+        if (mounted())
+            spawnDetached(fetchVersion());
+    }, Qt::QueuedConnection);
     return s;
 }
 

@@ -31,11 +31,11 @@ HeroCardPainter::HeroCardPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void HeroCardPainter::setLayer(const QString &value)
+void HeroCardPainter::setMode(const QString &value)
 {
-    if (value == m_layer)
+    if (value == m_mode)
         return;
-    m_layer = value;
+    m_mode = value;
     emit changed();
     update();
 }
@@ -91,7 +91,7 @@ void HeroCardPainter::paint(QPainter *painter)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
     painter->setClipPath(clip);
-    if (m_layer == QLatin1String("glare"))
+    if (m_mode == QLatin1String("glare"))
         paintGlare(*painter);
     else
         paintTone(*painter);

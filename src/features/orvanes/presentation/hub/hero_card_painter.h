@@ -6,14 +6,14 @@
 
 namespace orvane::orvanes {
 
-// The hero card's painted layers. "tone": discs, an arc and a dot grid in
+// The hero card's painted layers, by mode. "tone": discs, an arc and a dot grid in
 // tints of the base colour, behind the content. "glare": a white radial
 // highlight of the given strength, centred at (glareX, glareY) of the size,
 // over the content.
 class HeroCardPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString layer READ layer WRITE setLayer NOTIFY changed FINAL)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed FINAL)
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY changed FINAL)
     Q_PROPERTY(double glare READ glare WRITE setGlare NOTIFY changed FINAL)
     Q_PROPERTY(double glareX READ glareX WRITE setGlareX NOTIFY changed FINAL)
@@ -23,8 +23,8 @@ class HeroCardPainter : public QQuickPaintedItem {
 public:
     explicit HeroCardPainter(QQuickItem *parent = nullptr);
 
-    QString layer() const { return m_layer; }
-    void setLayer(const QString &value);
+    QString mode() const { return m_mode; }
+    void setMode(const QString &value);
     QColor baseColor() const { return m_base; }
     void setBaseColor(const QColor &value);
     double glare() const { return m_glare; }
@@ -45,7 +45,7 @@ private:
     void paintTone(QPainter &p) const;
     void paintGlare(QPainter &p) const;
 
-    QString m_layer = QStringLiteral("tone");
+    QString m_mode = QStringLiteral("tone");
     QColor m_base = QColor(0x4C, 0x6F, 0xFF);
     double m_glare = 0;
     double m_glareX = 0.5;

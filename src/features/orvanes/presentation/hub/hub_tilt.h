@@ -62,4 +62,15 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
 };
 
+// The hub's small rules for its QML: the avatar's bounce and the code pill's text.
+class PersonalHubRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE double bounceScale(double value) const { return hubBounceScale(value); }
+    Q_INVOKABLE QString userCodeText(const QString &code, bool copied) const { return hubUserCodeText(code, copied); }
+};
+
 } // namespace orvane::orvanes

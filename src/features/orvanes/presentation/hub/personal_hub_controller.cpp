@@ -73,7 +73,11 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     const auto rows = pendingRowsOf(ref.read(myJoinRequestsProvider));
     s.pendingCount = int(rows.size());
     m_pending.apply(rows);
-    spawnDetached(fetchVersion());
+    // After the build has published its state.
+    QMetaObject::invokeMethod(this, [this] {
+        if (mounted())
+            spawnDetached(fetchVersion());
+    }, Qt::QueuedConnection);
     return s;
 }
 

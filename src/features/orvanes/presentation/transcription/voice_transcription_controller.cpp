@@ -34,7 +34,11 @@ VoiceTranscriptionState VoiceTranscriptionController::build(Ref &ref, QString or
         s.config.reset();
     }
     s.loading = true;
-    spawnDetached(runLoad(false));
+    // After the build has published its state.
+    QMetaObject::invokeMethod(this, [this] {
+        if (mounted())
+            spawnDetached(runLoad(false));
+    }, Qt::QueuedConnection);
     return s;
 }
 
@@ -114,7 +118,9 @@ QCoro::Task<> VoiceTranscriptionController::runLoad(bool thenOpen)
     if (config)
         next.config = config;
     self->setState(std::move(next));
-    if (thenOpen && config)
+    const bool open = (thenOpen || self->m_openAfterLoad) && config;
+    self->m_openAfterLoad = false;
+    if (open)
         self->startSheet();
 }
 
@@ -127,8 +133,10 @@ void VoiceTranscriptionController::openSheet()
         return;
     }
     // Nothing known: load first, and open only when that works.
-    if (state().loading)
+    if (state().loading) {
+        m_openAfterLoad = true;
         return;
+    }
     VoiceTranscriptionState next = state();
     next.loading = true;
     next.loadError.clear();

@@ -123,6 +123,8 @@ private:
     QCoro::Task<> runRemove();
 
     QString m_orvaneId;
+    // Asked to open while the first load ran.
+    bool m_openAfterLoad = false;
 };
 
 inline const NotifierFamily<VoiceTranscriptionController, QString> voiceTranscriptionProvider{
