@@ -1,6 +1,7 @@
 #include "screenshot_runner.h"
 
 #include "application/example_notes_controller.h"
+#include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -8,7 +9,6 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
-#include "core/time/clock.h"
 #include "support/page/page_harness.h"
 
 #include <memory>

@@ -1,5 +1,4 @@
 import QtQuick
-import Orvane.Design
 import Orvane.App
 
 // The frame-rate overlay over the whole window while its switch is on. It

@@ -165,7 +165,16 @@ Item {
                             shell.controller.switchTab(0)
                         }
                         onLogout: shell.controller.logout()
-                        onEntryRequested: function (key) { shell.openHubEntry(key) }
+                        // The hub's pages of other features, by selection key;
+                        // their own pages replace these stand-ins as they land.
+                        onEntryRequested: function (key) {
+                            if (key === "appearance") {
+                                shell.controller.openAppearance()
+                                return
+                            }
+                            shell.controller.splitFor(3).openRoot(hubEntryPage, key, key,
+                                                                  { title: shell.controller.hubEntryTitle(key) })
+                        }
                         onLegalDocumentRequested: function (documentId) { shell.legalDocumentRequested(documentId) }
                         onDetailRequested: function (component, name, key) {
                             shell.controller.splitFor(3).openRoot(component, name, key, {})
@@ -221,29 +230,6 @@ Item {
 
     // A legal document over the whole window (the app's root navigator shows it).
     signal legalDocumentRequested(string documentId)
-    // The hub's pages of other features, by selection key; their own pages
-    // replace these stand-ins as they land.
-    readonly property var hubEntryTitles: ({
-        "account-profile": "账号与资料",
-        "fun-lab": "不要点",
-        "compute-usage": "算力与用量",
-        "storage-space": "存储空间",
-        "local-direct-bots": "旧版端侧 Bot",
-        "feedback": "意见反馈",
-        "macos-setup-guide": "系统权限与安装检查",
-        "personal-tokens": "个人访问令牌",
-        "blocked-users": "黑名单"
-    })
-    function openHubEntry(key: string) {
-        if (key === "appearance") {
-            shell.controller.openAppearance()
-            return
-        }
-        const title = shell.hubEntryTitles[key]
-        if (title === undefined)
-            return
-        shell.controller.splitFor(3).openRoot(hubEntryPage, key, key, { title: title })
-    }
     Component {
         id: hubEntryPage
         StandInPage {}

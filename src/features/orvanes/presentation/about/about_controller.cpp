@@ -44,10 +44,13 @@ AboutState AboutController::build(Ref &ref)
     s.perfOverlay = PerfOverlay::enabled().value();
     s.serviceHost = QUrl(ref.read(appConfigProvider)->apiBase()).host();
     // After the build has published its state.
-    QMetaObject::invokeMethod(this, [this] {
-        if (mounted())
-            spawnDetached(fetchVersion());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (mounted())
+                spawnDetached(fetchVersion());
+        },
+        Qt::QueuedConnection);
     return s;
 }
 

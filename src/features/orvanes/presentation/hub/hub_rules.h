@@ -28,9 +28,9 @@ double hubBounceScale(double v);
 
 // What a pointer move does to the hero's tilt gesture before it tracks.
 enum class TiltMove {
-    ignore,   // under 6 px from where it went down
-    scroll,   // mostly vertical beyond 14 px: the gesture is a scroll, forget it
-    track     // start tracking
+    ignore, // under 6 px from where it went down
+    scroll, // mostly vertical beyond 14 px: the gesture is a scroll, forget it
+    track   // start tracking
 };
 TiltMove hubTiltMove(QPointF down, QPointF position);
 

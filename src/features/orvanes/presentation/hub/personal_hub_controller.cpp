@@ -26,9 +26,8 @@ namespace {
 
 int localHourNow()
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        Clock::instance().now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().now().time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().time().hour();
 }
 
@@ -74,10 +73,13 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     s.pendingCount = int(rows.size());
     m_pending.apply(rows);
     // After the build has published its state.
-    QMetaObject::invokeMethod(this, [this] {
-        if (mounted())
-            spawnDetached(fetchVersion());
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (mounted())
+                spawnDetached(fetchVersion());
+        },
+        Qt::QueuedConnection);
     return s;
 }
 

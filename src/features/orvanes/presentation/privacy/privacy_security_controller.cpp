@@ -164,8 +164,7 @@ void PrivacySecurityController::resetDeleteForm()
     setState(std::move(next));
 }
 
-bool PrivacySecurityController::changePassword(const QString &current, const QString &next,
-                                               const QString &repeat)
+bool PrivacySecurityController::changePassword(const QString &current, const QString &next, const QString &repeat)
 {
     if (state().changingPassword)
         return false;

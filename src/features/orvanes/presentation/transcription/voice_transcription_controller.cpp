@@ -14,8 +14,7 @@ namespace {
 
 const std::vector<OrvaneAsrProvider> &providers()
 {
-    static const std::vector<OrvaneAsrProvider> all{OrvaneAsrProvider::deepseek,
-                                                    OrvaneAsrProvider::openaiCompatible};
+    static const std::vector<OrvaneAsrProvider> all{OrvaneAsrProvider::deepseek, OrvaneAsrProvider::openaiCompatible};
     return all;
 }
 
@@ -35,10 +34,13 @@ VoiceTranscriptionState VoiceTranscriptionController::build(Ref &ref, QString or
     }
     s.loading = true;
     // After the build has published its state.
-    QMetaObject::invokeMethod(this, [this] {
-        if (mounted())
-            spawnDetached(runLoad(false));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (mounted())
+                spawnDetached(runLoad(false));
+        },
+        Qt::QueuedConnection);
     return s;
 }
 

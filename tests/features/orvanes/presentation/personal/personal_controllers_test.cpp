@@ -268,10 +268,11 @@ TEST_F(PersonalControllersTest, TranscriptionKeyIsWriteOnly)
     // (with the mask only) once the cache has written it.
     ASSERT_TRUE(c->reload());
     ASSERT_TRUE(waitUntil([&] { return !c->loading(); }));
-    const QString cacheKey = OfflineCache::keyFor(QStringLiteral("/orvanes/") + spaceId + QStringLiteral("/asr-config"),
-                                                  {}, me->id);
+    const QString cacheKey =
+        OfflineCache::keyFor(QStringLiteral("/orvanes/") + spaceId + QStringLiteral("/asr-config"), {}, me->id);
     ASSERT_TRUE(OfflineCache::peek(cacheKey)) << "the read itself is cached";
-    const QString cacheFile = AppPaths::offlineCacheDirectory() + QLatin1Char('/') + OfflineCache::fileNameFor(cacheKey);
+    const QString cacheFile =
+        AppPaths::offlineCacheDirectory() + QLatin1Char('/') + OfflineCache::fileNameFor(cacheKey);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(cacheFile) && !OfflineCache::isFlushingForTesting(); }));
     EXPECT_TRUE(readFile(cacheFile).contains("apiKeyMask"));
     AppLogger::instance().flush();
@@ -335,9 +336,8 @@ TEST_F(PersonalControllersTest, AboutSwitchesAreProcessWideAndKept)
 
 TEST_F(PersonalControllersTest, HubShowsFivePendingRequestsAndSignedOutDefaults)
 {
-    const FakeAccount &other = service().accounts().createAccount(QStringLiteral("other@example.cn"),
-                                                                  QStringLiteral("pass-word-1"),
-                                                                  QStringLiteral("别人"));
+    const FakeAccount &other = service().accounts().createAccount(
+        QStringLiteral("other@example.cn"), QStringLiteral("pass-word-1"), QStringLiteral("别人"));
     for (int i = 0; i < 6; ++i) {
         FakeSpace &space = service().store().createSpace(QStringLiteral("空间 %1").arg(i), other, true);
         FakeJoinRequest r;

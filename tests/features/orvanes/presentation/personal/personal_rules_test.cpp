@@ -91,8 +91,8 @@ TEST(PrivacyRules, ChangePasswordChecksRunInOrder)
         {"old-pass-1", "new-pass-1", "new-pass-1", ""},
     };
     for (const auto &c : cases) {
-        const auto error = changePasswordError(QString::fromUtf8(c.current), QString::fromUtf8(c.next),
-                                               QString::fromUtf8(c.repeat));
+        const auto error =
+            changePasswordError(QString::fromUtf8(c.current), QString::fromUtf8(c.next), QString::fromUtf8(c.repeat));
         if (!c.error)
             EXPECT_TRUE(error && error->contains(QStringLiteral("新密码"))) << c.next;
         else if (!*c.error)

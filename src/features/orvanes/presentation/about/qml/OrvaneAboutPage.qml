@@ -46,12 +46,13 @@ Item {
                 width: parent.width
                 Accessible.role: Accessible.Grouping
                 Accessible.name: "版本"
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "about-version"
                     title: "岚驿"
                     icon: "info"
                     value: page.controller ? page.controller.versionLabel : ""
                     chevron: false
+                    inert: true
                 }
             }
 
@@ -60,37 +61,21 @@ Item {
                 header: "网络"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
-                    id: bypassRow
+                HubSwitchRow {
                     objectName: "account-bypass-system-proxy"
                     title: "直连岚驿（忽略系统代理）"
                     subtitle: page.controller ? page.controller.bypassSubtitle : ""
                     icon: "send"
-                    chevron: false
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: page.controller ? page.controller.bypassProxy : false
-                    tapAction: function () { if (page.controller) page.controller.toggleBypassProxy() }
-                    trailing: Component {
-                        HubSwitch {
-                            value: page.controller ? page.controller.bypassProxy : false
-                        }
-                    }
+                    checked: page.controller ? page.controller.bypassProxy : false
+                    onTapped: if (page.controller) page.controller.toggleBypassProxy()
                 }
-                GroupedRow {
+                HubCopyRow {
                     objectName: "account-tun-direct-rule"
                     title: "代理分流直连规则"
                     subtitle: page.controller ? page.controller.proxyRule : ""
                     icon: "checklist"
-                    chevron: false
-                    trailing: Component {
-                        CopyIconButton {
-                            objectName: "copy-direct-rule"
-                            size: 32
-                            label: "复制直连规则"
-                            text: page.controller ? page.controller.proxyRule : ""
-                        }
-                    }
+                    copyLabel: "复制直连规则"
+                    copyText: page.controller ? page.controller.proxyRule : ""
                 }
             }
 
@@ -99,21 +84,13 @@ Item {
                 header: "诊断"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
+                HubSwitchRow {
                     objectName: "account-perf-overlay"
                     title: "显示帧率浮层"
                     subtitle: "实时查看渲染帧率"
                     icon: "clock"
-                    chevron: false
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: page.controller ? page.controller.perfOverlay : false
-                    tapAction: function () { if (page.controller) page.controller.togglePerfOverlay() }
-                    trailing: Component {
-                        HubSwitch {
-                            value: page.controller ? page.controller.perfOverlay : false
-                        }
-                    }
+                    checked: page.controller ? page.controller.perfOverlay : false
+                    onTapped: if (page.controller) page.controller.togglePerfOverlay()
                 }
             }
 
@@ -122,23 +99,23 @@ Item {
                 header: "条款与致谢"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "about-privacy"
                     title: "隐私政策"
                     icon: "lock-reset"
-                    tapAction: function () { page.legalDocumentRequested("privacy") }
+                    onTapped: page.legalDocumentRequested("privacy")
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "about-terms"
                     title: "用户协议"
                     icon: "book"
-                    tapAction: function () { page.legalDocumentRequested("terms") }
+                    onTapped: page.legalDocumentRequested("terms")
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-credits"
                     title: "开源致谢"
                     icon: "check-circle"
-                    tapAction: function () { page.legalDocumentRequested("credits") }
+                    onTapped: page.legalDocumentRequested("credits")
                 }
             }
         }

@@ -18,53 +18,13 @@ Item {
     PrivacySecurityHandle {
         id: handle
     }
-    OrvanePageCloser {
-        id: closer
+    PrivacyFlows {
+        id: flows
+        controller: page.controller
     }
     Connections {
         target: page.controller
-        // The session is gone: unwind to the first page; the gate shows sign-in.
-        function onAccountDeleted() {
-            const nav = OrvaneModals.navigatorOf(page)
-            while (nav && nav.pop()) {
-            }
-        }
-    }
-
-    function pickPresence() {
-        if (!page.controller || !page.online)
-            return
-        OrvaneModals.showOrvaneBottomSheet(page, presenceSheet, {
-            options: page.controller.presenceOptions,
-            current: page.controller.presence
-        }).then(function (name) {
-            if (typeof name === "string" && page.controller)
-                page.controller.choosePresence(name)
-        })
-    }
-    function changePassword() {
-        if (!page.controller || !page.online)
-            return
-        page.controller.resetPasswordForm()
-        OrvaneModals.showOrvaneDialog(page, {
-            title: "修改密码",
-            subtitle: "修改后其他设备需重新登录",
-            maxWidth: 440,
-            content: passwordForm,
-            contentProperties: { controller: page.controller }
-        })
-    }
-    function deleteAccount() {
-        if (!page.controller || !page.online)
-            return
-        page.controller.resetDeleteForm()
-        OrvaneModals.showOrvaneDialog(page, {
-            title: "注销账号",
-            subtitle: "此操作不可撤销，请谨慎确认。",
-            maxWidth: 440,
-            content: deleteForm,
-            contentProperties: { controller: page.controller }
-        })
+        function onAccountDeleted() { flows.unwind(page) }
     }
 
     Rectangle {
@@ -99,26 +59,31 @@ Item {
                 header: "账号安全"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-change-password"
                     title: "修改密码"
                     subtitle: "修改后，其它设备需要重新登录"
                     icon: "lock-reset"
-                    tapAction: page.online ? function () { page.changePassword() } : null
+                    inert: !page.online
+                    chevron: page.online
+                    onTapped: flows.changePassword(page)
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-personal-tokens"
                     title: "个人访问令牌"
                     subtitle: "用于连接本地工具"
                     icon: "terminal"
-                    tapAction: page.online ? function () { page.pageRequested("personal-tokens") } : null
+                    inert: !page.online
+                    chevron: page.online
+                    onTapped: page.pageRequested("personal-tokens")
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-delete"
                     title: "注销账号"
                     icon: "trash"
                     destructive: true
-                    tapAction: page.online ? function () { page.deleteAccount() } : null
+                    inert: !page.online
+                    onTapped: flows.deleteAccount(page)
                 }
             }
 
@@ -132,57 +97,32 @@ Item {
                 header: "好友与隐私"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: header
-                GroupedRow {
-                    id: discoverableRow
+                HubSwitchRow {
                     objectName: "account-discoverable"
-                    readonly property bool shown: page.controller ? page.controller.discoverable : true
                     title: "允许通过用户 ID 找到我"
                     subtitle: page.controller ? page.controller.discoverableSubtitle : "可通过用户 ID 搜到你"
                     icon: "share"
-                    chevron: false
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: discoverableRow.shown
-                    tapAction: page.online ? function () { page.controller.setDiscoverable(!discoverableRow.shown) } : null
-                    trailing: Component {
-                        HubSwitch {
-                            value: page.controller ? page.controller.discoverable : true
-                            interactive: page.online
-                        }
-                    }
+                    checked: page.controller ? page.controller.discoverable : true
+                    inert: !page.online
+                    onTapped: if (page.controller) page.controller.setDiscoverable(!page.controller.discoverable)
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-presence-visibility"
                     title: "显示我的在线状态"
                     subtitle: page.controller ? page.controller.presenceDescription : ""
                     value: page.controller ? page.controller.presenceLabel : "好友"
                     icon: "eye"
-                    tapAction: page.online ? function () { page.pickPresence() } : null
+                    inert: !page.online
+                    chevron: page.online
+                    onTapped: flows.pickPresence(page)
                 }
-                GroupedRow {
+                OrvaneActionRow {
                     objectName: "account-blocked-users"
                     title: "黑名单"
                     icon: "blocked"
-                    tapAction: function () { page.pageRequested("blocked-users") }
+                    onTapped: page.pageRequested("blocked-users")
                 }
             }
         }
-    }
-
-    Component {
-        id: presenceSheet
-        HubChoiceSheet {
-            sheetTitle: "显示我的在线状态"
-            sheetSubtitle: "仅显示在线与最近上线，不含已读回执"
-            heightLimit: 0.55
-        }
-    }
-    Component {
-        id: passwordForm
-        ChangePasswordForm {}
-    }
-    Component {
-        id: deleteForm
-        DeleteAccountForm {}
     }
 }

@@ -75,24 +75,15 @@ VurireSheet {
                     width: parent.width
                     Accessible.role: Accessible.Grouping
                     Accessible.name: "语音转写配置"
-                    GroupedRow {
+                    HubSwitchRow {
                         id: enabledRow
                         objectName: "orvane-asr-enabled-switch"
-                        readonly property bool on: scroller.controller ? scroller.controller.enabled : true
                         title: "启用岚驿语音转写"
                         icon: "play"
-                        iconColor: enabledRow.on ? Tokens.palette.success : Tokens.palette.textTertiary
-                        chevron: false
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.checkable: true
-                        Accessible.checked: enabledRow.on
-                        tapAction: scroller.inputs ? function () { scroller.controller.setEnabled(!enabledRow.on) } : null
-                        trailing: Component {
-                            HubSwitch {
-                                value: enabledRow.on
-                                interactive: scroller.inputs
-                            }
-                        }
+                        iconColor: enabledRow.checked ? Tokens.palette.success : Tokens.palette.textTertiary
+                        checked: scroller.controller ? scroller.controller.enabled : true
+                        inert: !scroller.inputs
+                        onTapped: if (scroller.controller) scroller.controller.setEnabled(!enabledRow.checked)
                     }
                     Column {
                         width: parent ? parent.width : 0
