@@ -22,6 +22,13 @@ const std::vector<LegalDocument> &legalDocuments()
     static const std::vector<LegalDocument> documents{
         {QStringLiteral("terms"), QStringLiteral("用户协议"), QStringLiteral("由服务运营方发布"), placeholderBody},
         {QStringLiteral("privacy"), QStringLiteral("隐私政策"), QStringLiteral("由服务运营方发布"), placeholderBody},
+        {QStringLiteral("credits"), QStringLiteral("开源致谢"), QStringLiteral("感谢以下项目与素材的作者"),
+         QStringLiteral("组件\n"
+                        "• Qt 6（LGPL-3.0）：界面与网络\n"
+                        "• QCoro（MIT）：协程\n"
+                        "• simdjson（Apache-2.0）与 Boost.JSON（BSL-1.0）：JSON 读写\n\n"
+                        "字体\n"
+                        "• Noto Sans CJK（SIL OFL 1.1）")},
     };
     return documents;
 }

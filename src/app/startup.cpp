@@ -4,11 +4,13 @@
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
 #include "core/actions/action_state.h"
+#include "core/auth/local_sign_out.h"
 
 #include "core/diagnostics/perf_overlay.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
+#include "core/media/push_bridge.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform_settings/platform_appearance.h"
@@ -39,6 +41,16 @@ Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
 
 namespace orvane {
 namespace {
+
+// The push bookkeeping of a user whose session ended: no badge and no open
+// conversation stay behind for the next account.
+QCoro::Task<> forgetPushState(QString)
+{
+    auto badge = PushBridge::instance().setBadge(0);
+    co_await badge;
+    auto active = PushBridge::instance().setActiveConversation(std::nullopt);
+    co_await active;
+}
 
 // Opens the log file, or stays on the console when there is no application folder.
 void openLog()
@@ -149,6 +161,7 @@ int runClient(int argc, char **argv)
     // The cache loads in the background; start-up never waits for it.
     OfflineCache::ensureLoaded();
     PerfOverlay::load();
+    LocalSignOut::add(QStringLiteral("push"), &forgetPushState);
     installQtMessageRouting();
     installTerminateLogging();
 

@@ -34,9 +34,13 @@ TEST(BannerTaskAction, NothingWhileThatTasksDetailIsOpen)
             << c.active << " / " << c.task;
 }
 
-TEST(LegalDocuments, TermsAndPrivacyWithTheirRouteNames)
+TEST(LegalDocuments, TermsPrivacyAndCreditsWithTheirRouteNames)
 {
-    ASSERT_EQ(appframe::legalDocuments().size(), 2u);
+    ASSERT_EQ(appframe::legalDocuments().size(), 3u);
+    const auto credits = appframe::legalDocument(QStringLiteral("credits"));
+    ASSERT_TRUE(credits);
+    EXPECT_EQ(credits->title, u"开源致谢");
+    EXPECT_EQ(appframe::legalRouteName(credits->id), u"legal-credits");
     const auto terms = appframe::legalDocument(QStringLiteral("terms"));
     const auto privacy = appframe::legalDocument(QStringLiteral("privacy"));
     ASSERT_TRUE(terms && privacy);

@@ -2,6 +2,7 @@
 
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
+#include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
@@ -115,6 +116,36 @@ QVariantMap viewerDemo(test::PageHarness &page)
     }
     return {{QStringLiteral("scope"), scope}, {QStringLiteral("images"), images}};
 }
+void signInForPersonalPages(test::PageHarness &page)
+{
+    registerOrvaneProviders(page.container().registry());
+    orvanes::registerOrvanePageProviders(page.container().registry());
+    page.signIn();
+}
+QVariantMap ownSpace(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return {};
+    return {{QStringLiteral("orvaneId"), page.service().store().createSpace(QStringLiteral("晨星岚驿"), *me).id}};
+}
+// A request of the signed-in user that waits for another space's approval.
+void addPendingJoinRequest(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return;
+    const test::FakeAccount &host = page.service().accounts().createAccount(
+        QStringLiteral("host@example.cn"), QStringLiteral("pass-word-1"), QStringLiteral("林岚"));
+    test::FakeSpace &space = page.service().store().createSpace(QStringLiteral("山海摄影社"), host, true);
+    test::FakeJoinRequest request;
+    request.id = page.service().store().newId("jr");
+    request.orvaneId = space.id;
+    request.userId = me->id;
+    request.displayName = me->displayName;
+    request.requestedAt = Clock::instance().now();
+    space.joinRequests.append(request);
+}
 } // namespace
 
 const std::vector<Page> &pages()
@@ -177,6 +208,7 @@ const std::vector<Page> &pages()
              if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
                  for (const char *name : {"晨星岚驿", "暮光工作室", "周末读书会", "家务分工", "旅行计划"})
                      page.service().store().createSpace(QString::fromUtf8(name), *me);
+             addPendingJoinRequest(page);
          }},
         // The home shell: the bottom bar below 1024 px, the rail from there.
         {QStringLiteral("home-shell"),
@@ -244,6 +276,26 @@ const std::vector<Page> &pages()
          false,
          prepareSharedFiles,
          viewerDemo},
+        // The personal pages of the hub, and the transcription sheet of a space.
+        {QStringLiteral("privacy-security"),
+         QStringLiteral("qrc:/Orvane/Orvanes/PrivacySecurityPage.qml"),
+         {{390, 844}, {1100, 800}},
+         {},
+         false,
+         signInForPersonalPages},
+        {QStringLiteral("about"),
+         QStringLiteral("qrc:/Orvane/Orvanes/OrvaneAboutPage.qml"),
+         {{390, 844}, {1100, 800}},
+         {},
+         false,
+         signInForPersonalPages},
+        {QStringLiteral("voice-transcription"),
+         QStringLiteral("qrc:/screenshots/VoiceTranscriptionShot.qml"),
+         {{390, 844}, {1100, 800}},
+         {},
+         false,
+         signInForPersonalPages,
+         ownSpace},
     };
     return list;
 }

@@ -38,6 +38,11 @@ FocusScope {
         }
     }
 
+    // Over everything, pages and modals alike.
+    FrameRateOverlay {
+        anchors.fill: parent
+    }
+
     Component {
         id: taskDetailPage
         TaskDetailPage {

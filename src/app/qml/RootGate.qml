@@ -43,6 +43,10 @@ Item {
     }
     Component {
         id: shellPage
-        HomeShell {}
+        HomeShell {
+            onLegalDocumentRequested: function (documentId) {
+                AppFrame.openLegalDocument(gate, legalDocumentPage, documentId)
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "core/auth/session_manager.h"
 
 #include "core/auth/auth_api.h"
+#include "core/auth/local_sign_out.h"
 #include "core/auth/session_store.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
@@ -169,6 +170,12 @@ QCoro::Task<> SessionManager::clearSession()
     if (!userId.isEmpty()) {
         auto forgetting = OfflineCache::forgetPrefix(userId + QLatin1Char('|'));
         co_await forgetting;
+        if (alive.expired())
+            co_return;
+        // The user's local bookkeeping (push registration, scheduled local
+        // work) ends here for every way out: sign-out and account deletion alike.
+        auto cleaning = LocalSignOut::run(userId);
+        co_await cleaning;
         if (alive.expired())
             co_return;
     }

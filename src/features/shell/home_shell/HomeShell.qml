@@ -175,6 +175,17 @@ Item {
                             shell.controller.switchTab(0)
                         }
                         onLogout: shell.controller.logout()
+                        // The hub's pages of other features, by selection key;
+                        // their own pages replace these stand-ins as they land.
+                        onEntryRequested: function (key) {
+                            if (key === "appearance") {
+                                shell.controller.openAppearance()
+                                return
+                            }
+                            shell.controller.splitFor(3).openRoot(hubEntryPage, key, key,
+                                                                  { title: shell.controller.hubEntryTitle(key) })
+                        }
+                        onLegalDocumentRequested: function (documentId) { shell.legalDocumentRequested(documentId) }
                         onDetailRequested: function (component, name, key) {
                             shell.controller.splitFor(3).openRoot(component, name, key, {})
                         }
@@ -225,5 +236,12 @@ Item {
     Component {
         id: managePage
         OrvaneManagePage {}
+    }
+
+    // A legal document over the whole window (the app's root navigator shows it).
+    signal legalDocumentRequested(string documentId)
+    Component {
+        id: hubEntryPage
+        StandInPage {}
     }
 }

@@ -16,6 +16,7 @@
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
 
+#include <QHash>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
 #include <exception>
@@ -336,6 +337,22 @@ OrvanePromise *HomeShellController::publishTask()
 OrvanePromise *HomeShellController::openAppearance()
 {
     return openInCurrent(m_appearancePage, QStringLiteral("appearance"), QStringLiteral("appearance"));
+}
+
+QString HomeShellController::hubEntryTitle(const QString &key) const
+{
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("account-profile"), QStringLiteral("账号与资料")},
+        {QStringLiteral("fun-lab"), QStringLiteral("不要点")},
+        {QStringLiteral("compute-usage"), QStringLiteral("算力与用量")},
+        {QStringLiteral("storage-space"), QStringLiteral("存储空间")},
+        {QStringLiteral("local-direct-bots"), QStringLiteral("旧版端侧 Bot")},
+        {QStringLiteral("feedback"), QStringLiteral("意见反馈")},
+        {QStringLiteral("macos-setup-guide"), QStringLiteral("系统权限与安装检查")},
+        {QStringLiteral("personal-tokens"), QStringLiteral("个人访问令牌")},
+        {QStringLiteral("blocked-users"), QStringLiteral("黑名单")},
+    };
+    return titles.value(key);
 }
 
 OrvanePromise *HomeShellController::openLocalHostConsole()

@@ -114,6 +114,9 @@ public:
     Q_INVOKABLE orvane::OrvanePromise *publishTask();
     Q_INVOKABLE orvane::OrvanePromise *openAppearance();
     Q_INVOKABLE orvane::OrvanePromise *openLocalHostConsole();
+    // The title of a personal-hub entry another feature provides, by its
+    // selection key ("account-profile", …); empty for an unknown key.
+    Q_INVOKABLE QString hubEntryTitle(const QString &key) const;
     // Picks a space from the space list and shows its tasks.
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.

@@ -1,5 +1,6 @@
 // The signed-in user's profile, avatars (ticket, storage PUT, completion),
-// the space avatar, account deletion and personal access tokens.
+// the space avatar, presence visibility, account deletion and personal access
+// tokens.
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 
@@ -88,6 +89,16 @@ void installProfileRoutes(FakeService &service)
                 throw invalid(*s, "notificationRetentionDays", "unsupported retention");
             user.notificationRetentionDays = int(days);
         }
+        return s->ok(s->accounts().profileJson(user));
+    });
+
+    service.on("PATCH", QStringLiteral("/users/me/presence"), [s](const FakeRequest &r) {
+        FakeAccount &user = const_cast<FakeAccount &>(s->requireUser(r));
+        const QString visibility = Body(*s, r).text("visibility");
+        if (visibility != QLatin1String("EVERYONE") && visibility != QLatin1String("FRIENDS") &&
+            visibility != QLatin1String("NOBODY"))
+            throw invalid(*s, "visibility", "visibility must be EVERYONE, FRIENDS or NOBODY");
+        user.presenceVisibility = visibility;
         return s->ok(s->accounts().profileJson(user));
     });
 

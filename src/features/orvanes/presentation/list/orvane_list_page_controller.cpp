@@ -5,6 +5,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/list/orvane_list_rules.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -289,6 +290,7 @@ void OrvaneListPageController::manageClosed(const QString &orvaneId)
 void registerOrvanePageProviders(ProviderRegistry &registry)
 {
     registry.add(orvaneListPageProvider);
+    registerPersonalPageProviders(registry);
 }
 
 } // namespace orvane::orvanes

@@ -20,6 +20,11 @@ Item {
     signal detailRequested(Component component, string name, string key)
     // The management page of a space; call manageClosed when it ends.
     signal manageRequested(string orvaneId)
+    // A page of another feature for the detail pane, by its selection key.
+    signal entryRequested(string key)
+    signal checkUpdateRequested()
+    signal legalDocumentRequested(string documentId)
+    signal changeAvatarRequested()
 
     readonly property OrvaneListPageController controller: handle.controller
     readonly property bool busy: page.controller ? page.controller.busy : false
@@ -28,6 +33,11 @@ Item {
     OrvaneListPageHandle {
         id: handle
     }
+    readonly property PersonalHubController hubController: hubHandle.controller
+    PersonalHubHandle {
+        id: hubHandle
+    }
+    onVisibleChanged: if (page.visible && page.hubController) page.hubController.refreshGreeting()
     Connections {
         target: page.controller
         function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
@@ -90,26 +100,10 @@ Item {
                     spacing: 18
 
                     // The profile hero.
-                    PaperCard {
-                        objectName: "profile-hero"
+                    ProfileHero {
                         width: parent.width
-                        padding: 18
-                        Accessible.role: Accessible.Grouping
-                        Accessible.name: page.userName
-                        Row {
-                            spacing: 14
-                            UserAvatar {
-                                size: 48
-                                name: page.userName
-                            }
-                            KitText {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: page.userName
-                                color: Tokens.palette.textPrimary
-                                font.pixelSize: 18
-                                font.weight: Font.DemiBold
-                            }
-                        }
+                        controller: page.hubController
+                        onAccountProfileRequested: page.entryRequested("account-profile")
                     }
 
                     // The spaces block.
@@ -186,24 +180,18 @@ Item {
                 }
 
                 // The hub's column.
-                Column {
+                PersonalHub {
                     id: hub
                     x: blocks.wide ? blocks.width - 340 : 0
                     y: blocks.wide ? 0 : left.implicitHeight + 18
                     width: blocks.wide ? 340 : blocks.width
-                    spacing: 12
-                    GroupedSection {
-                        Accessible.role: Accessible.Grouping
-                        Accessible.name: "账号"
-                        header: "账号"
-                        OrvaneActionRow {
-                            objectName: "logout-row"
-                            width: parent ? parent.width : 0
-                            title: "退出登录"
-                            destructive: true
-                            onTapped: page.logout()
-                        }
-                    }
+                    controller: page.hubController
+                    onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
+                    onEntryRequested: function (key) { page.entryRequested(key) }
+                    onCheckUpdateRequested: page.checkUpdateRequested()
+                    onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
+                    onChangeAvatarRequested: page.changeAvatarRequested()
+                    onLogout: page.logout()
                 }
             }
         }

@@ -1,0 +1,66 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// The privacy page's sheets and dialogs: presence visibility, the password
+// change and the account deletion, each handing its outcome to the controller.
+QtObject {
+    id: flows
+    property PrivacySecurityController controller: null
+
+    readonly property Component presenceSheet: Component {
+        HubChoiceSheet {
+            sheetTitle: "显示我的在线状态"
+            sheetSubtitle: "仅显示在线与最近上线，不含已读回执"
+            heightLimit: 0.55
+        }
+    }
+    readonly property Component passwordForm: Component {
+        ChangePasswordForm {}
+    }
+    readonly property Component deleteForm: Component {
+        DeleteAccountForm {}
+    }
+
+    function pickPresence(context: Item) {
+        if (!flows.controller || !flows.controller.online)
+            return
+        OrvaneModals.showOrvaneBottomSheet(context, flows.presenceSheet, {
+            options: flows.controller.presenceOptions,
+            current: flows.controller.presence
+        }).then(function (name) {
+            if (typeof name === "string" && flows.controller)
+                flows.controller.choosePresence(name)
+        })
+    }
+    function changePassword(context: Item) {
+        if (!flows.controller || !flows.controller.online)
+            return
+        flows.controller.resetPasswordForm()
+        OrvaneModals.showOrvaneDialog(context, {
+            title: "修改密码",
+            subtitle: "修改后其他设备需重新登录",
+            maxWidth: 440,
+            content: flows.passwordForm,
+            contentProperties: { controller: flows.controller }
+        })
+    }
+    function deleteAccount(context: Item) {
+        if (!flows.controller || !flows.controller.online)
+            return
+        flows.controller.resetDeleteForm()
+        OrvaneModals.showOrvaneDialog(context, {
+            title: "注销账号",
+            subtitle: "此操作不可撤销，请谨慎确认。",
+            maxWidth: 440,
+            content: flows.deleteForm,
+            contentProperties: { controller: flows.controller }
+        })
+    }
+    // The session is gone: unwind to the first page; the gate shows sign-in.
+    function unwind(context: Item) {
+        const nav = OrvaneModals.navigatorOf(context)
+        while (nav && nav.pop()) {
+        }
+    }
+}
