@@ -5,6 +5,7 @@ import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.OrvaneManage
+import Orvane.Tasks as Tasks
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
 // switched by the navigation rail (wide windows) or the floating bottom bar.
@@ -29,7 +30,7 @@ Item {
     }
 
     Component { id: taskDetailComponent; TaskDetailPage {} }
-    Component { id: createTaskComponent; CreateTaskPage {} }
+    Component { id: createTaskComponent; Tasks.CreateTaskPage {} }
     Component { id: appearanceComponent; AppearancePage {} }
     Component { id: hostConsoleComponent; LocalHostConsolePage {} }
     Component { id: remindersComponent; RemindersHubPage {} }

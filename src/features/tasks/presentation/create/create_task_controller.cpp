@@ -29,8 +29,8 @@ CreateTaskController::CreateTaskController()
     : m_preconditionRows([](const DraftRow &r) { return r.draft.key; },
                          {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
                           {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                          {"title", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                          {"content", [](const DraftRow &r) { return QVariant(r.draft.content); }},
+                          {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
+                          {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.content); }},
                           {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
                           {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
                           {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
@@ -38,8 +38,8 @@ CreateTaskController::CreateTaskController()
       m_actionRows([](const DraftRow &r) { return r.draft.key; },
                    {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
                     {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                    {"title", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                    {"content", [](const DraftRow &r) { return QVariant(r.draft.content); }},
+                    {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
+                    {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.content); }},
                     {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
                     {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
                     {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
@@ -67,8 +67,10 @@ CreateTaskController::CreateTaskController()
     publish();
 }
 
-QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString orvaneId)
+QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString formKey)
 {
+    // "<space id>|<form>": an empty space id is a task sent to friends.
+    const QString orvaneId = formKey.section(QLatin1Char('|'), 0, 0);
     m_orvaneId = orvaneId;
     if (orvaneId.isEmpty()) {
         // Friends come from the social data, which this client does not load yet.

@@ -15,8 +15,8 @@
 
 namespace orvane {
 
-// The create-task page of one space (key: the space id) or, with an empty
-// key, of a task sent directly to friends. Holds the form, the members that
+// The form of one create-task page, keyed "<space id>|<form id>"; an empty
+// space id is a task sent directly to friends. Holds the form, the members that
 // can be assigned, the two sheets' working state and the publish action.
 // One idempotency key serves every attempt of the form until one succeeds,
 // so a retry after a lost answer cannot publish the task twice.
@@ -59,7 +59,7 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
 public:
     CreateTaskController();
 
-    QCoro::Task<quint64> build(Ref ref, QString orvaneId) override;
+    QCoro::Task<quint64> build(Ref ref, QString formKey) override;
 
     bool isDirect() const { return m_orvaneId.isEmpty(); }
     QString pageTitle() const { return isDirect() ? QStringLiteral("发给好友") : QStringLiteral("发布任务"); }

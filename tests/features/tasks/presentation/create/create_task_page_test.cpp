@@ -5,6 +5,7 @@
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/data/task_repository.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
+#include "core/offline/offline_state.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -48,6 +49,13 @@ std::vector<std::string> texts(const boost::json::value &v)
     return out;
 }
 
+// An item's dependencies; an empty list is left out of the body.
+std::vector<std::string> dependsOn(const boost::json::value &item)
+{
+    const auto *deps = item.as_object().if_contains("dependsOn");
+    return deps ? texts(*deps) : std::vector<std::string>{};
+}
+
 class CreateTaskPageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,8 +92,9 @@ protected:
             return nullptr;
         auto *controller = qvariant_cast<CreateTaskController *>(root->property("controller"));
         EXPECT_TRUE(controller);
-        if (controller)
+        if (controller) {
             EXPECT_TRUE(page.waitFor(controller, "membersLoading", false));
+        }
         return controller;
     }
     QString toast() const
@@ -133,8 +142,8 @@ TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
     ASSERT_TRUE(selector && selector->isVisible());
     page.click(findIn(selector, QStringLiteral("item-flow-sequential")));
     ASSERT_EQ(c->actionFlow(), 1);
-    QQuickItem *tag = page.shown(QStringLiteral("create-item-deps-") + keys[2]);
-    ASSERT_TRUE(tag);
+    QQuickItem *tag = findIn(page.page(), QStringLiteral("create-item-deps-") + keys[2]);
+    ASSERT_TRUE(tag && tag->isVisible());
     EXPECT_EQ(tag->property("step").toInt(), 3);
 
     c->openAssigneePicker();
@@ -147,7 +156,9 @@ TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
 
     QSignalSpy published(c, &CreateTaskController::published);
     page.click(page.find(QStringLiteral("create-task-submit-fixed")));
-    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; }))
+        << page.errorToasts.join("; ").toStdString() << " toast=" << toast().toStdString()
+        << " posts=" << page.service().requestCount(tasksPath(), "POST");
     EXPECT_FALSE(c->dirty()) << "a published form leaves without asking";
 
     const auto request = page.service().lastRequest(tasksPath(), "POST");
@@ -160,9 +171,10 @@ TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
     EXPECT_FALSE(body.contains("sourceBlueprintId"));
     const auto &items = body.at("items").as_array();
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_TRUE(items[0].at("dependsOn").as_array().empty());
-    EXPECT_EQ(texts(items[1].at("dependsOn")), std::vector<std::string>{keys[0].toStdString()});
-    EXPECT_EQ(texts(items[2].at("dependsOn")), std::vector<std::string>{keys[1].toStdString()});
+    EXPECT_TRUE(dependsOn(items[0]).empty());
+    EXPECT_EQ(dependsOn(items[1]), std::vector<std::string>{keys[0].toStdString()});
+    EXPECT_EQ(dependsOn(items[2]), std::vector<std::string>{keys[1].toStdString()});
+    EXPECT_TRUE(dependsOn(items[3]).empty());
     EXPECT_EQ(text(items[3].at("kind")), "FINAL_CONFIRMATION");
 
     FakeTask *stored = page.service().store().task(published.first().first().toString());
@@ -185,10 +197,14 @@ TEST_F(CreateTaskPageTest, ARetryAfterALostAnswerPublishesOnce)
     ASSERT_FALSE(c->submitted());
     EXPECT_EQ(page.errorToasts.size(), 1) << "the lost answer is reported";
     EXPECT_EQ(tasksTitled(QStringLiteral("只发一次")), 1);
+    // The failed exchange took the client offline; the network is back.
+    OfflineState::markOnline();
 
     QSignalSpy published(c, &CreateTaskController::published);
     ASSERT_TRUE(c->submit());
-    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; }))
+        << page.errorToasts.join("; ").toStdString() << " posts=" << page.service().requestCount(tasksPath(), "POST")
+        << " busy=" << c->submitting()->busy();
     EXPECT_EQ(tasksTitled(QStringLiteral("只发一次")), 1) << "the retry got the first task back";
     const QList<FakeRequest> sent = page.service().requestsTo(tasksPath(), "POST");
     ASSERT_GE(sent.size(), 2);
@@ -261,14 +277,14 @@ TEST_F(CreateTaskPageTest, ABlueprintKeepsTheChosenPeopleAndSwitchesAndSendsOnly
     EXPECT_TRUE(c->allowOthersEdit());
     EXPECT_TRUE(c->privateTask());
     EXPECT_EQ(c->form().assigneeIds, QStringList{humans[1]});
-    EXPECT_EQ(c->blueprintRows()->rowCount(), 5) << "three headings, one item, one 无 for the empty kind";
+    EXPECT_EQ(c->blueprintRows()->rowCount(), 6) << "three headings, one item, 无 for each empty kind";
 
     QSignalSpy published(c, &CreateTaskController::published);
     ASSERT_TRUE(c->submit());
     ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
     const boost::json::object body = bodyOf(*page.service().lastRequest(tasksPath(), "POST"));
     EXPECT_FALSE(body.contains("title"));
-    EXPECT_EQ(text(body.at("description")), "");
+    EXPECT_FALSE(body.contains("description"));
     EXPECT_TRUE(!body.contains("items") || body.at("items").as_array().empty());
     EXPECT_EQ(text(body.at("sourceBlueprintId")), bp.id.toStdString());
     EXPECT_EQ(text(body.at("priority")), "URGENT");

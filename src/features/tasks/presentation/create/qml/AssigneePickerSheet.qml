@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
@@ -106,7 +105,7 @@ VurireSheet {
                                 text: row.roleLabel
                                 textFormat: Text.PlainText
                                 color: Tokens.palette.textTertiary
-                                font.pixelSize: 12.5
+                                font.pixelSize: 12
                             }
                         }
                         Rectangle {

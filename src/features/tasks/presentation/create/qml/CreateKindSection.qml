@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
@@ -14,7 +13,7 @@ Column {
     // 0 preconditions, 1 actions
     required property int kind
     required property string title
-    required property ListModelBase drafts
+    required property var drafts
     required property int count
     required property int mode
     signal adjustDependencies(string draftKey)
@@ -57,18 +56,18 @@ Column {
             id: card
             required property string draftKey
             required property int position
-            required property string title
-            required property string content
+            required property string draftTitle
+            required property string draftContent
             required property bool stepShown
             required property int step
             required property string stepSentence
             required property bool stepEditable
             objectName: "create-item-" + card.draftKey
             width: section.width
-            initialTitle: card.title
+            initialTitle: card.draftTitle
             titleHint: "一两个词概括"
             contentHint: section.kind === 0 ? "例如：现场已断电并挂牌" : "例如：检查传感器并记录读数"
-            header: card.stepShown ? stepComponent : null
+            header: card.stepShown ? card.stepComponent : null
             footer: Component {
                 Item {
                     width: card.width
@@ -83,8 +82,7 @@ Column {
                     }
                 }
             }
-            Component {
-                id: stepComponent
+            readonly property Component stepComponent: Component {
                 ItemStepTag {
                     objectName: "create-item-deps-" + card.draftKey
                     width: card.width - 24
@@ -102,7 +100,7 @@ Column {
                 target: card.contentField
                 function onEdited(text: string) { section.controller.setDraftContent(card.draftKey, text) }
             }
-            Component.onCompleted: card.contentField.setText(card.content)
+            Component.onCompleted: card.contentField.setText(card.draftContent)
         }
     }
 }

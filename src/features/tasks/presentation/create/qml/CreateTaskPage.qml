@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
@@ -24,9 +23,11 @@ Item {
     readonly property bool wide: page.width >= 920
     readonly property bool busy: page.controller ? page.controller.submitting.busy : false
 
+    // One form per page: two pages for the same space never share drafts.
+    readonly property string formSeed: String(Date.now()) + "-" + Math.floor(Math.random() * 1e9)
     CreateTaskHandle {
         id: handle
-        key: page.orvaneId
+        key: page.orvaneId + "|" + page.formSeed
     }
 
     onControllerChanged: {
@@ -252,7 +253,7 @@ Item {
                                     text: page.controller ? page.controller.blueprintVersionLabel : ""
                                     textFormat: Text.PlainText
                                     color: Tokens.palette.textTertiary
-                                    font.pixelSize: 12.5
+                                    font.pixelSize: 12
                                 }
                             }
                         }

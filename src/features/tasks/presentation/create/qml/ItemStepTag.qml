@@ -57,7 +57,7 @@ Item {
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             color: Tokens.palette.textSecondary
-            font.pixelSize: 12.5
+            font.pixelSize: 12
         }
         Text {
             id: adjustText
@@ -66,7 +66,7 @@ Item {
             text: "调整"
             textFormat: Text.PlainText
             color: Tokens.palette.accent
-            font.pixelSize: 12.5
+            font.pixelSize: 12
             font.weight: Font.DemiBold
         }
     }
