@@ -8,6 +8,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/create/create_task_controller.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -122,6 +123,22 @@ const std::vector<Page> &pages()
          false,
          prepareDemoSpace,
          demoSpace},
+        // The create-task page of the demo space, one column and two.
+        {QStringLiteral("create-task"),
+         QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerCreateTaskProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+             return props;
+         }},
     };
     return list;
 }

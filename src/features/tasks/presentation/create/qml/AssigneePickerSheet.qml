@@ -1,4 +1,3 @@
-
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
@@ -17,13 +16,19 @@ VurireSheet {
     maxHeightFactor: 0.82
 
     body: Component {
-        Column {
-            width: sheet.width
-            spacing: 10
-            bottomPadding: 12
+        Item {
+            id: content
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property AssigneePickerState picker: content.sheet ? (content.sheet as AssigneePickerSheet).picker : null
+            implicitHeight: searchRow.height + list.contentHeight + confirmBar.height + 20
+            width: parent ? parent.width : 400
+
             Row {
+                id: searchRow
                 x: 16
                 width: parent.width - 32
+                height: 40
                 spacing: 8
                 TextField {
                     id: search
@@ -42,114 +47,118 @@ VurireSheet {
                         border.width: search.activeFocus ? 2 : 0
                         border.color: Tokens.palette.accent
                     }
-                    onTextEdited: sheet.picker.query = search.text
+                    onTextEdited: if (content.picker) content.picker.query = search.text
                 }
                 QuietButton {
                     id: toggleAll
                     objectName: "assignee-toggle-all"
-                    text: sheet.picker.toggleAllLabel
+                    text: content.picker ? content.picker.toggleAllLabel : ""
                     buttonHeight: 40
-                    pressAction: function () { sheet.picker.toggleAll() }
+                    pressAction: function () { if (content.picker) content.picker.toggleAll() }
                 }
             }
             Text {
-                visible: sheet.picker.empty
+                visible: content.picker ? content.picker.empty : false
+                y: searchRow.height + 16
                 x: 16
                 width: parent.width - 32
-                topPadding: 16
-                bottomPadding: 16
                 horizontalAlignment: Text.AlignHCenter
                 text: "没有匹配的成员"
                 textFormat: Text.PlainText
                 color: Tokens.palette.textTertiary
                 font.pixelSize: 14
             }
-            Column {
+            ListView {
+                id: list
+                objectName: "assignee-rows"
                 x: 16
+                y: searchRow.height + 10
                 width: parent.width - 32
-                Repeater {
-                    objectName: "assignee-rows"
-                    model: sheet.picker.rows
-                    delegate: Pressable {
-                        id: row
-                        required property string userId
-                        required property string displayName
-                        required property string roleLabel
-                        required property string avatarPreset
-                        required property bool selected
-                        objectName: "assignee-row-" + row.userId
-                        width: parent ? parent.width : 300
-                        height: 56
-                        label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
-                        action: function () { sheet.picker.toggle(row.userId) }
-                        UserAvatar {
-                            x: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            size: 38
-                            name: row.displayName
-                            spec: row.avatarPreset
+                height: parent.height - y - confirmBar.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: content.picker ? content.picker.rows : null
+                delegate: Pressable {
+                    id: row
+                    required property string userId
+                    required property string displayName
+                    required property string roleLabel
+                    required property string avatarPreset
+                    required property bool selected
+                    objectName: "assignee-row-" + row.userId
+                    width: ListView.view ? ListView.view.width : 300
+                    height: 56
+                    label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
+                    action: function () { if (content.picker) content.picker.toggle(row.userId) }
+                    UserAvatar {
+                        x: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 38
+                        name: row.displayName
+                        spec: row.avatarPreset
+                    }
+                    Column {
+                        x: 54
+                        width: row.width - 54 - 36
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            width: parent.width
+                            text: row.displayName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Tokens.palette.textPrimary
+                            font.pixelSize: 15
                         }
-                        Column {
-                            x: 54
-                            width: row.width - 54 - 36
-                            anchors.verticalCenter: parent.verticalCenter
-                            Text {
-                                width: parent.width
-                                text: row.displayName
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: Tokens.palette.textPrimary
-                                font.pixelSize: 15
-                            }
-                            Text {
-                                text: row.roleLabel
-                                textFormat: Text.PlainText
-                                color: Tokens.palette.textTertiary
-                                font.pixelSize: 12
-                            }
+                        Text {
+                            text: row.roleLabel
+                            textFormat: Text.PlainText
+                            color: Tokens.palette.textTertiary
+                            font.pixelSize: 12
                         }
-                        Rectangle {
-                            anchors.right: parent.right
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 24
-                            height: 24
-                            radius: 12
-                            color: row.selected ? Tokens.palette.textPrimary : "transparent"
-                            border.width: row.selected ? 0 : 1.5
-                            border.color: Tokens.palette.divider
-                            Behavior on color { ColorAnimation { duration: AmbientMotion.accents ? 160 : 0; easing.type: Easing.OutCubic } }
-                            Text {
-                                anchors.centerIn: parent
-                                visible: row.selected
-                                text: "✓"
-                                textFormat: Text.PlainText
-                                color: Tokens.palette.card
-                                font.pixelSize: 14
-                                font.weight: Font.Bold
-                            }
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        radius: 12
+                        color: row.selected ? Tokens.palette.textPrimary : "transparent"
+                        border.width: row.selected ? 0 : 1.5
+                        border.color: Tokens.palette.divider
+                        Behavior on color { ColorAnimation { duration: AmbientMotion.accents ? 160 : 0; easing.type: Easing.OutCubic } }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: row.selected
+                            text: "✓"
+                            textFormat: Text.PlainText
+                            color: Tokens.palette.card
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
                         }
                     }
                 }
             }
-        }
-    }
-    footer: Component {
-        Item {
-            width: sheet.width
-            height: 48 + 24
-            Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
-            InkButton {
-                objectName: "assignee-confirm"
-                x: 16
-                y: 12
-                width: parent.width - 32
-                expand: true
-                text: sheet.picker.confirmLabel
-                pressAction: function () {
-                    sheet.picker.confirm()
-                    if (sheet.route)
-                        sheet.route.close(true)
+            Item {
+                id: confirmBar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 48 + 24
+                Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
+                InkButton {
+                    objectName: "assignee-confirm"
+                    x: 16
+                    y: 12
+                    width: parent.width - 32
+                    expand: true
+                    text: content.picker ? content.picker.confirmLabel : ""
+                    pressAction: function () {
+                        if (!content.picker)
+                            return
+                        content.picker.confirm()
+                        if (content.sheet && content.sheet.route)
+                            content.sheet.route.close(true)
+                    }
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
@@ -21,16 +22,23 @@ Column {
     readonly property string kindName: section.kind === 0 ? "PRECONDITION" : "ACTION"
     spacing: 10
 
-    V2SectionHeader {
+    Item {
         width: section.width
-        title: section.title
-        trailing: Component {
-            V2EditorSoftButton {
-                objectName: "create-add-" + section.kindName
-                label: "添加"
-                icon: "plus"
-                onTriggered: section.controller.addDraft(section.kind)
-            }
+        height: Math.max(header.implicitHeight, add.implicitHeight)
+        V2SectionHeader {
+            id: header
+            width: section.width - add.width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            title: section.title
+        }
+        V2EditorSoftButton {
+            id: add
+            objectName: "create-add-" + section.kindName
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            label: "添加"
+            icon: "＋"
+            onTriggered: section.controller.addDraft(section.kind)
         }
     }
     ItemFlowSelector {
@@ -52,55 +60,25 @@ Column {
     }
     Repeater {
         model: section.drafts
-        delegate: V2ItemDraftCard {
+        delegate: DraftCard {
             id: card
-            required property string draftKey
-            required property int position
+            required draftKey
             required property string draftTitle
             required property string draftContent
-            required property bool stepShown
-            required property int step
-            required property string stepSentence
-            required property bool stepEditable
+            required stepShown
+            required step
+            required stepSentence
+            required stepEditable
             objectName: "create-item-" + card.draftKey
             width: section.width
             initialTitle: card.draftTitle
+            initialContent: card.draftContent
             titleHint: "一两个词概括"
             contentHint: section.kind === 0 ? "例如：现场已断电并挂牌" : "例如：检查传感器并记录读数"
-            header: card.stepShown ? card.stepComponent : null
-            footer: Component {
-                Item {
-                    width: card.width
-                    height: 30
-                    InlineActionChip {
-                        objectName: "create-item-delete-" + card.draftKey
-                        anchors.right: parent.right
-                        icon: "trash"
-                        text: "删除"
-                        tone: Tokens.palette.danger
-                        tapAction: function () { section.controller.removeDraft(card.draftKey) }
-                    }
-                }
-            }
-            readonly property Component stepComponent: Component {
-                ItemStepTag {
-                    objectName: "create-item-deps-" + card.draftKey
-                    width: card.width - 24
-                    step: card.step
-                    sentence: card.stepSentence
-                    adjustable: card.stepEditable
-                    onAdjust: section.adjustDependencies(card.draftKey)
-                }
-            }
-            Connections {
-                target: card.titleField
-                function onEdited(text: string) { section.controller.setDraftTitle(card.draftKey, text) }
-            }
-            Connections {
-                target: card.contentField
-                function onEdited(text: string) { section.controller.setDraftContent(card.draftKey, text) }
-            }
-            Component.onCompleted: card.contentField.setText(card.draftContent)
+            onTitleEdited: function (text) { section.controller.setDraftTitle(card.draftKey, text) }
+            onContentEdited: function (text) { section.controller.setDraftContent(card.draftKey, text) }
+            onAdjust: section.adjustDependencies(card.draftKey)
+            onRemove: section.controller.removeDraft(card.draftKey)
         }
     }
 }

@@ -22,6 +22,8 @@ Item {
     readonly property CreateTaskController controller: handle.controller
     readonly property bool wide: page.width >= 920
     readonly property bool busy: page.controller ? page.controller.submitting.busy : false
+    // The whole form's height, bottom bar included.
+    readonly property real contentHeight: scroller.contentHeight + bar.height
 
     // One form per page: two pages for the same space never share drafts.
     readonly property string formSeed: String(Date.now()) + "-" + Math.floor(Math.random() * 1e9)
@@ -86,7 +88,6 @@ Item {
             y: 20
             spacing: 18
 
-            VurireBackRow {}
             VurirePageTitle {
                 objectName: "create-task-page-title"
                 width: body.width
@@ -143,7 +144,7 @@ Item {
                         GroupedRow {
                             visible: page.controller ? page.controller.membersLoading : true
                             title: "指派给"
-                            trailing: Component { KitSpinner { width: 18; height: 18 } }
+                            KitSpinner { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18 }
                         }
                         Item {
                             objectName: "create-task-members-error"
@@ -180,39 +181,39 @@ Item {
                         }
                         GroupedRow {
                             title: "紧急"
-                            trailing: Component {
-                                Switch {
-                                    objectName: "create-task-urgent"
-                                    checked: page.controller ? page.controller.urgent : false
-                                    activeFocusOnTab: true
-                                    Accessible.name: "紧急"
-                                    onToggled: if (page.controller) page.controller.urgent = checked
-                                }
+                            Switch {
+                                objectName: "create-task-urgent"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                checked: page.controller ? page.controller.urgent : false
+                                activeFocusOnTab: true
+                                Accessible.name: "紧急"
+                                onToggled: if (page.controller) page.controller.urgent = checked
                             }
                         }
                         GroupedRow {
                             visible: page.controller ? !page.controller.isDirect : false
                             title: "仅参与者可见"
-                            trailing: Component {
-                                Switch {
-                                    objectName: "create-task-private"
-                                    checked: page.controller ? page.controller.privateTask : false
-                                    activeFocusOnTab: true
-                                    Accessible.name: "仅参与者可见"
-                                    onToggled: if (page.controller) page.controller.privateTask = checked
-                                }
+                            Switch {
+                                objectName: "create-task-private"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                checked: page.controller ? page.controller.privateTask : false
+                                activeFocusOnTab: true
+                                Accessible.name: "仅参与者可见"
+                                onToggled: if (page.controller) page.controller.privateTask = checked
                             }
                         }
                         GroupedRow {
                             title: "允许他人编辑"
-                            trailing: Component {
-                                Switch {
-                                    objectName: "create-task-allow-edit"
-                                    checked: page.controller ? page.controller.allowOthersEdit : false
-                                    activeFocusOnTab: true
-                                    Accessible.name: "允许他人编辑"
-                                    onToggled: if (page.controller) page.controller.allowOthersEdit = checked
-                                }
+                            Switch {
+                                objectName: "create-task-allow-edit"
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                checked: page.controller ? page.controller.allowOthersEdit : false
+                                activeFocusOnTab: true
+                                Accessible.name: "允许他人编辑"
+                                onToggled: if (page.controller) page.controller.allowOthersEdit = checked
                             }
                         }
                         GroupedRow {
@@ -265,19 +266,19 @@ Item {
                                 required property string title
                                 required property string text
                                 required property int count
-                                width: items.width
+                                width: parent ? parent.width : 0
                                 height: previewRow.header ? previewHeader.height : previewCard.height
                                 V2SectionHeader {
                                     id: previewHeader
                                     visible: previewRow.header
-                                    width: items.width
+                                    width: previewRow.width
                                     title: previewRow.title
                                     subtitle: previewRow.count + " 条"
                                 }
                                 V2EditorCard {
                                     id: previewCard
                                     visible: !previewRow.header
-                                    width: items.width
+                                    width: previewRow.width
                                     Column {
                                         width: parent.width
                                         spacing: 4
@@ -332,23 +333,20 @@ Item {
                         width: items.width
                         spacing: 10
                         V2SectionHeader { width: items.width; title: "最终确认" }
-                        V2ItemDraftCard {
+                        DraftCard {
                             id: finalCard
                             objectName: "create-item-final"
                             width: items.width
+                            draftKey: page.controller ? page.controller.finalKey : ""
+                            deletable: false
+                            initialContent: page.controller ? page.controller.finalContent : ""
                             titleHint: "例如：交付验收"
                             contentHint: "例如：全部检查完毕，可以交付"
-                            Connections {
-                                target: finalCard.titleField
-                                function onEdited(text: string) {
-                                    if (page.controller) page.controller.setDraftTitle(page.controller.finalKey, text)
-                                }
+                            onTitleEdited: function (text) {
+                                if (page.controller) page.controller.setDraftTitle(page.controller.finalKey, text)
                             }
-                            Connections {
-                                target: finalCard.contentField
-                                function onEdited(text: string) {
-                                    if (page.controller) page.controller.setDraftContent(page.controller.finalKey, text)
-                                }
+                            onContentEdited: function (text) {
+                                if (page.controller) page.controller.setDraftContent(page.controller.finalKey, text)
                             }
                         }
                     }
@@ -370,7 +368,7 @@ Item {
         page.filled = true
         titleField.setText(page.controller.title)
         descriptionField.setText(page.controller.description)
-        finalCard.contentField.setText(page.controller.finalContent)
+        finalCard.setContent(page.controller.finalContent)
     }
     function refill() {
         if (!page.controller)
@@ -389,15 +387,16 @@ Item {
             if (nav)
                 nav.maybePop()
         }
-        trailing: Component {
-            V2EditorPrimaryButton {
-                objectName: "create-task-submit-fixed"
-                label: "发布任务"
-                busy: page.busy
-                busyLabel: "发布中…"
-                hasAction: !page.busy
-                onTriggered: if (page.controller) page.controller.submit()
-            }
-        }
+    }
+    V2EditorPrimaryButton {
+        objectName: "create-task-submit-fixed"
+        anchors.right: bar.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: bar.verticalCenter
+        label: "发布任务"
+        busy: page.busy
+        busyLabel: "发布中…"
+        hasAction: !page.busy
+        onTriggered: if (page.controller) page.controller.submit()
     }
 }

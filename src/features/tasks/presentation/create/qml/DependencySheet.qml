@@ -1,4 +1,3 @@
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,76 +15,77 @@ VurireSheet {
     maxHeightFactor: 0.75
 
     body: Component {
-        Column {
-            width: sheet.width
-            bottomPadding: 12
+        Item {
+            id: content
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property DependencySheetState choice: content.sheet ? (content.sheet as DependencySheet).choice : null
+            readonly property bool empty: content.choice ? content.choice.empty : true
+            implicitHeight: (content.empty ? emptyText.implicitHeight + 32 : options.implicitHeight + 12) + applyBar.height
+            width: parent ? parent.width : 400
+
             Text {
-                visible: sheet.choice.empty
+                id: emptyText
+                visible: content.empty
                 x: 16
+                y: 16
                 width: parent.width - 32
-                topPadding: 16
-                bottomPadding: 16
                 text: "同组里还没有其他条目。"
                 textFormat: Text.PlainText
                 color: Tokens.palette.textTertiary
                 font.pixelSize: 14
             }
-            GroupedSection {
-                visible: !sheet.choice.empty
+            Flickable {
+                visible: !content.empty
                 x: 16
                 width: parent.width - 32
-                Repeater {
-                    model: sheet.choice.rows
-                    delegate: GroupedRow {
-                        id: option
-                        required property string candidateId
-                        required property string label
-                        required property bool blocked
-                        required property bool selected
-                        objectName: "dependency-option-" + option.candidateId
-                        title: option.label
-                        subtitle: option.blocked ? "它已经排在这一条之后，不能互相等待" : ""
-                        chevron: false
-                        tapAction: option.blocked ? null : function () { sheet.choice.toggle(option.candidateId) }
-                        leading: Component {
-                            Rectangle {
-                                width: 22
-                                height: 22
-                                radius: 11
-                                color: option.selected ? Tokens.palette.accent : "transparent"
-                                border.width: option.selected ? 0 : 1.5
-                                border.color: option.blocked ? Tokens.palette.divider : Tokens.palette.textTertiary
-                                Text {
-                                    anchors.centerIn: parent
-                                    visible: option.selected
-                                    text: "✓"
-                                    textFormat: Text.PlainText
-                                    color: Tokens.palette.onAccent
-                                    font.pixelSize: 13
-                                }
+                height: parent.height - applyBar.height
+                contentHeight: options.implicitHeight + 12
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                GroupedSection {
+                    id: options
+                    width: parent.width
+                    Repeater {
+                        model: content.choice ? content.choice.rows : null
+                        GroupedRow {
+                            id: option
+                            required property string candidateId
+                            required property string label
+                            required property bool blocked
+                            required property bool selected
+                            objectName: "dependency-option-" + option.candidateId
+                            title: option.label
+                            subtitle: option.blocked ? "它已经排在这一条之后，不能互相等待" : ""
+                            chevron: false
+                            trailingIcon: option.selected ? "check-circle" : ""
+                            tapAction: option.blocked ? null : function () {
+                                if (content.choice) content.choice.toggle(option.candidateId)
                             }
                         }
                     }
                 }
             }
-        }
-    }
-    footer: Component {
-        Item {
-            width: sheet.width
-            height: 48 + 24
-            InkButton {
-                objectName: "dependency-apply"
-                x: 16
-                y: 12
-                width: parent.width - 32
-                expand: true
-                fillColor: Tokens.palette.accent
-                text: sheet.choice.applyLabel
-                pressAction: function () {
-                    sheet.choice.apply()
-                    if (sheet.route)
-                        sheet.route.close(true)
+            Item {
+                id: applyBar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 48 + 24
+                InkButton {
+                    objectName: "dependency-apply"
+                    x: 16
+                    y: 12
+                    width: parent.width - 32
+                    expand: true
+                    fillColor: Tokens.palette.accent
+                    text: content.choice ? content.choice.applyLabel : ""
+                    pressAction: function () {
+                        if (!content.choice)
+                            return
+                        content.choice.apply()
+                        if (content.sheet && content.sheet.route)
+                            content.sheet.route.close(true)
+                    }
                 }
             }
         }

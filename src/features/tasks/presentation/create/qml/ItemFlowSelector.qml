@@ -14,7 +14,7 @@ Column {
 
     readonly property var labels: ["同时进行", "依次进行", "自定义先后"]
     readonly property var names: ["parallel", "sequential", "custom"]
-    readonly property var glyphs: ["⫴", "≡", "⌥"]
+    readonly property var glyphs: ["‖", "≡", "⌥"]
     spacing: 6
 
     Rectangle {
