@@ -110,12 +110,21 @@ TEST(DraftForm, FingerprintSeesWhatTheUserCanChange)
         bool changed;
     };
     const std::vector<Case> cases{
-        {"typing then restoring", [](TaskDraftForm &f) { f.title = QStringLiteral("x"); f.title.clear(); }, false},
+        {"typing then restoring",
+         [](TaskDraftForm &f) {
+             f.title = QStringLiteral("x");
+             f.title.clear();
+         },
+         false},
         {"a trailing blank", [](TaskDraftForm &f) { f.title = QStringLiteral(" "); }, true},
         {"the private switch", [](TaskDraftForm &f) { f.privateTask = true; }, false},
         {"urgency", [](TaskDraftForm &f) { f.priority = TaskPriority::urgent; }, true},
         {"allow others", [](TaskDraftForm &f) { f.allowOthersEdit = true; }, true},
-        {"assignee order only", [](TaskDraftForm &f) { f.setAssignees({"b", "a"}); }, false},
+        {"assignee order only",
+         [](TaskDraftForm &f) {
+             f.setAssignees({"b", "a"});
+         },
+         false},
         {"a flow mode", [](TaskDraftForm &f) { f.setFlow(ItemKind::precondition, ItemFlowMode::custom); }, true},
         {"a new draft", [](TaskDraftForm &f) { f.addDraft(ItemKind::precondition); }, true},
         {"the final text", [](TaskDraftForm &f) { f.finalDraft().content += QStringLiteral("。"); }, true},
@@ -160,8 +169,8 @@ TEST(DraftForm, BuildsItemsFromFilledDraftsOnly)
     EXPECT_EQ(built.items[1].content.title, QStringLiteral("挂牌"));
     EXPECT_EQ(built.items[2].kind, ItemKind::finalConfirmation);
     EXPECT_TRUE(built.items[2].dependsOn.isEmpty());
-    EXPECT_FALSE(std::any_of(built.items.begin(), built.items.end(),
-                             [&](const TaskItemDraft &i) { return i.key == a; }));
+    EXPECT_FALSE(
+        std::any_of(built.items.begin(), built.items.end(), [&](const TaskItemDraft &i) { return i.key == a; }));
 }
 
 TEST(DraftForm, CustomSetsLoseEmptyDraftsWhenSent)
@@ -189,12 +198,23 @@ TEST(DraftForm, RefusalsComeInTheirOrder)
     const std::vector<Case> cases{
         {"nothing to do", [](TaskDraftForm &) {}, "至少需要一个有内容的执行条目。"},
         {"uploading wins over everything",
-         [](TaskDraftForm &f) { f.finalDraft().uploading = true; f.finalDraft().content.clear(); },
+         [](TaskDraftForm &f) {
+             f.finalDraft().uploading = true;
+             f.finalDraft().content.clear();
+         },
          "请等待附件上传完成，或重试、移除失败的附件。"},
         {"attachment without text",
-         [&](TaskDraftForm &f) { fill(f); f.addDraft(ItemKind::precondition); f.group(ItemKind::precondition)[0].attachmentIds = {"a"}; },
+         [&](TaskDraftForm &f) {
+             fill(f);
+             f.addDraft(ItemKind::precondition);
+             f.group(ItemKind::precondition)[0].attachmentIds = {"a"};
+         },
          "含附件的条目还需要填写内容。"},
-        {"blank final", [&](TaskDraftForm &f) { fill(f); f.finalDraft().content = QStringLiteral("  "); },
+        {"blank final",
+         [&](TaskDraftForm &f) {
+             fill(f);
+             f.finalDraft().content = QStringLiteral("  ");
+         },
          "最终确认条目的内容不能为空。"},
     };
     for (const Case &c : cases) {

@@ -66,7 +66,10 @@ TEST(FlowModel, EdgesForAModeAreFreshAndKeepToTheList)
     };
     const std::vector<Case> cases{
         {"parallel clears", ItemFlowMode::parallel, abc, {{"B", {"A"}}}, "A: B: C:"},
-        {"sequential ignores the given sets", ItemFlowMode::sequential, abc, {{"A", {"C"}}, {"C", {"A"}}},
+        {"sequential ignores the given sets",
+         ItemFlowMode::sequential,
+         abc,
+         {{"A", {"C"}}, {"C", {"A"}}},
          "A: B:A C:B"},
         {"custom drops ids outside the list", ItemFlowMode::custom, {"A", "B"}, {{"A", {"B", "X"}}}, "A:B B:"},
         {"sequential of the sent keys only", ItemFlowMode::sequential, {"B", "C"}, {}, "B: C:B"},

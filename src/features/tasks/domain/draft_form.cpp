@@ -27,7 +27,8 @@ boost::json::array textArray(const QStringList &list)
 
 boost::json::array draftJson(const ItemDraft &d)
 {
-    return boost::json::array{text(d.title), text(d.content), textArray(d.attachmentIds), textArray(d.dependsOn.toList())};
+    return boost::json::array{text(d.title), text(d.content), textArray(d.attachmentIds),
+                              textArray(d.dependsOn.toList())};
 }
 
 } // namespace
@@ -273,7 +274,8 @@ TaskDraftForm::Built TaskDraftForm::buildItems() const
             }
         }
     }
-    if (std::none_of(m_actions.begin(), m_actions.end(), [](const ItemDraft &d) { return !d.content.trimmed().isEmpty(); })) {
+    if (std::none_of(m_actions.begin(), m_actions.end(),
+                     [](const ItemDraft &d) { return !d.content.trimmed().isEmpty(); })) {
         built.error = QStringLiteral("至少需要一个有内容的执行条目。");
         return built;
     }

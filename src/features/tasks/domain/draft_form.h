@@ -86,7 +86,10 @@ public:
     ItemDraft *draft(const QString &key);
     const ItemDraft *draft(const QString &key) const;
 
-    ItemFlowMode flow(ItemKind kind) const { return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow; }
+    ItemFlowMode flow(ItemKind kind) const
+    {
+        return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow;
+    }
     void setFlow(ItemKind kind, ItemFlowMode mode);
     // A non-custom mode rewrites every set of the group; custom keeps them.
     void reapplyFlow(ItemKind kind);

@@ -17,8 +17,8 @@ QList<OrvaneMember> visibleMembers(const QList<OrvaneMember> &members, const QSt
 
 bool everyMemberSelected(const QList<OrvaneMember> &members, const IdSet &selected)
 {
-    return !members.isEmpty() &&
-           std::all_of(members.begin(), members.end(), [&](const OrvaneMember &m) { return selected.contains(m.userId); });
+    return !members.isEmpty() && std::all_of(members.begin(), members.end(),
+                                             [&](const OrvaneMember &m) { return selected.contains(m.userId); });
 }
 
 IdSet selectAllOrClear(const QList<OrvaneMember> &members, const IdSet &selected)
@@ -40,8 +40,7 @@ AssigneePickerState::AssigneePickerState(QObject *parent)
               {"avatarPreset", [](const Row &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
               {"selected", [](const Row &r) { return QVariant(r.selected); }}},
              this)
-{
-}
+{}
 
 void AssigneePickerState::begin(QList<OrvaneMember> members, const QStringList &selected)
 {
@@ -103,15 +102,13 @@ void AssigneePickerState::publish()
 }
 
 DependencySheetState::DependencySheetState(QObject *parent)
-    : QObject(parent),
-      m_rows([](const Row &r) { return r.candidate.id; },
-             {{"candidateId", [](const Row &r) { return QVariant(r.candidate.id); }},
-              {"label", [](const Row &r) { return QVariant(r.candidate.label); }},
-              {"blocked", [](const Row &r) { return QVariant(r.blocked); }},
-              {"selected", [](const Row &r) { return QVariant(r.selected); }}},
-             this)
-{
-}
+    : QObject(parent), m_rows([](const Row &r) { return r.candidate.id; },
+                              {{"candidateId", [](const Row &r) { return QVariant(r.candidate.id); }},
+                               {"label", [](const Row &r) { return QVariant(r.candidate.label); }},
+                               {"blocked", [](const Row &r) { return QVariant(r.blocked); }},
+                               {"selected", [](const Row &r) { return QVariant(r.selected); }}},
+                              this)
+{}
 
 void DependencySheetState::begin(QString itemId, QList<DependencyCandidate> candidates, IdSet blocked, IdSet selected)
 {
@@ -129,8 +126,8 @@ QString DependencySheetState::applyLabel() const
 
 void DependencySheetState::toggle(const QString &id)
 {
-    const bool known = std::any_of(m_candidates.begin(), m_candidates.end(),
-                                   [&](const DependencyCandidate &c) { return c.id == id; });
+    const bool known =
+        std::any_of(m_candidates.begin(), m_candidates.end(), [&](const DependencyCandidate &c) { return c.id == id; });
     if (!known || m_blocked.contains(id))
         return;
     if (!m_selected.remove(id))

@@ -328,7 +328,8 @@ bool CreateTaskController::submit()
         return false;
     }
     if (isDirect() && m_form.assigneeIds.isEmpty()) {
-        OrvaneToast::error(ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("请至少选择一位好友指派。")));
+        OrvaneToast::error(
+            ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("请至少选择一位好友指派。")));
         return false;
     }
     m_titleError.clear();
@@ -408,7 +409,8 @@ void CreateTaskController::publish()
             for (int i = 0; i < m_form.blueprint->items.size(); ++i) {
                 const DraftBlueprint::Item &item = m_form.blueprint->items[i];
                 if (item.kind == kind)
-                    items.push_back({wire + QStringLiteral("-%1").arg(i), false, item.title.value_or(QString()), item.text, 0});
+                    items.push_back(
+                        {wire + QStringLiteral("-%1").arg(i), false, item.title.value_or(QString()), item.text, 0});
             }
             preview.push_back({wire, true, itemKindLabel(kind), QString(), static_cast<int>(items.size())});
             if (items.empty())

@@ -17,8 +17,9 @@ OrvaneMember member(const char *id, const char *name, OrvaneRole role)
     return m;
 }
 
-const QList<OrvaneMember> members{member("u1", "Lin 小满", OrvaneRole::owner), member("u2", "周一舟", OrvaneRole::admin),
-                                  member("u3", "阿青", OrvaneRole::member), member("b1", "值班助手", OrvaneRole::bot)};
+const QList<OrvaneMember> members{member("u1", "Lin 小满", OrvaneRole::owner),
+                                  member("u2", "周一舟", OrvaneRole::admin), member("u3", "阿青", OrvaneRole::member),
+                                  member("b1", "值班助手", OrvaneRole::bot)};
 
 QStringList idsOf(const QList<OrvaneMember> &list)
 {

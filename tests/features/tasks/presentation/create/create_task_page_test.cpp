@@ -1,11 +1,11 @@
 // The create-task page against the fake service's demo space: what it sends,
 // that a retry after a lost answer publishes once, and that every refusal
 // reaches the one toast tone that is displayed.
+#include "core/offline/offline_state.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/data/task_repository.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
-#include "core/offline/offline_state.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -346,6 +346,62 @@ TEST_F(CreateTaskPageTest, TheServiceRefusesCyclesAndOutsiders)
         }
     }
     EXPECT_EQ(tasksTitled(QStringLiteral("被拒绝")), 0);
+}
+
+// A sheet loaded on its own is on no route, so it slides in from nowhere:
+// its controls are driven the way keyboard and accessibility drive them.
+void activate(QQuickItem *item)
+{
+    ASSERT_TRUE(item);
+    runFor(250); // taps closer than 220 ms together count as one
+    QMetaObject::invokeMethod(item, "activate");
+    runFor(10);
+}
+
+TEST_F(CreateTaskPageTest, TheSheetsShowTheirStateAndReportTheirChoice)
+{
+    AssigneePickerState picker;
+    QList<OrvaneMember> members;
+    for (const FakeMember &m : page.service().store().space(spaceId)->members) {
+        OrvaneMember member;
+        member.userId = m.userId;
+        member.displayName = m.displayName;
+        members.append(member);
+    }
+    picker.begin(members, {});
+    QStringList accepted{QStringLiteral("untouched")};
+    QObject::connect(&picker, &AssigneePickerState::accepted, [&](const QStringList &ids) { accepted = ids; });
+    QQuickItem *sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("AssigneePickerSheet"),
+                                  {{"picker", QVariant::fromValue(&picker)}});
+    ASSERT_TRUE(sheet) << page.loadErrors().toStdString();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (row = findIn(sheet, QStringLiteral("assignee-row-") + humans[1])); }));
+    activate(row);
+    EXPECT_TRUE(row->property("selected").toBool());
+    QQuickItem *confirm = findIn(sheet, QStringLiteral("assignee-confirm"));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->property("text").toString(), QStringLiteral("指派给 1 人"));
+    activate(confirm);
+    EXPECT_EQ(accepted, QStringList{humans[1]});
+
+    DependencySheetState choice;
+    choice.begin(QStringLiteral("A"), {{"B", "断电"}, {"C", "挂牌"}}, IdSet{"C"}, {});
+    QStringList applied{QStringLiteral("untouched")};
+    QObject::connect(&choice, &DependencySheetState::applied,
+                     [&](const QString &, const QStringList &ids) { applied = ids; });
+    sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("DependencySheet"),
+                      {{"choice", QVariant::fromValue(&choice)}});
+    ASSERT_TRUE(sheet) << page.loadErrors().toStdString();
+    QQuickItem *blocked = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (blocked = findIn(sheet, QStringLiteral("dependency-option-C"))); }));
+    EXPECT_EQ(blocked->property("subtitle").toString(), QStringLiteral("它已经排在这一条之后，不能互相等待"));
+    activate(blocked);
+    activate(findIn(sheet, QStringLiteral("dependency-option-B")));
+    QQuickItem *apply = findIn(sheet, QStringLiteral("dependency-apply"));
+    ASSERT_TRUE(apply);
+    EXPECT_EQ(apply->property("text").toString(), QStringLiteral("需先完成 1 项"));
+    activate(apply);
+    EXPECT_EQ(applied, QStringList{QStringLiteral("B")});
 }
 
 } // namespace

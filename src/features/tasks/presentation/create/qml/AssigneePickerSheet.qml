@@ -17,10 +17,10 @@ VurireSheet {
 
     body: Component {
         Item {
-            id: content
+            id: pickerBody
             // Set by the sheet when it loads its body.
             property VurireSheet sheet: null
-            readonly property AssigneePickerState picker: content.sheet ? (content.sheet as AssigneePickerSheet).picker : null
+            readonly property AssigneePickerState picker: pickerBody.sheet ? (pickerBody.sheet as AssigneePickerSheet).picker : null
             implicitHeight: searchRow.height + list.contentHeight + confirmBar.height + 20
             width: parent ? parent.width : 400
 
@@ -47,18 +47,18 @@ VurireSheet {
                         border.width: search.activeFocus ? 2 : 0
                         border.color: Tokens.palette.accent
                     }
-                    onTextEdited: if (content.picker) content.picker.query = search.text
+                    onTextEdited: if (pickerBody.picker) pickerBody.picker.query = search.text
                 }
                 QuietButton {
                     id: toggleAll
                     objectName: "assignee-toggle-all"
-                    text: content.picker ? content.picker.toggleAllLabel : ""
+                    text: pickerBody.picker ? pickerBody.picker.toggleAllLabel : ""
                     buttonHeight: 40
-                    pressAction: function () { if (content.picker) content.picker.toggleAll() }
+                    pressAction: function () { if (pickerBody.picker) pickerBody.picker.toggleAll() }
                 }
             }
             Text {
-                visible: content.picker ? content.picker.empty : false
+                visible: pickerBody.picker ? pickerBody.picker.empty : false
                 y: searchRow.height + 16
                 x: 16
                 width: parent.width - 32
@@ -77,7 +77,7 @@ VurireSheet {
                 height: parent.height - y - confirmBar.height
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: content.picker ? content.picker.rows : null
+                model: pickerBody.picker ? pickerBody.picker.rows : null
                 delegate: Pressable {
                     id: row
                     required property string userId
@@ -89,7 +89,7 @@ VurireSheet {
                     width: ListView.view ? ListView.view.width : 300
                     height: 56
                     label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
-                    action: function () { if (content.picker) content.picker.toggle(row.userId) }
+                    action: function () { if (pickerBody.picker) pickerBody.picker.toggle(row.userId) }
                     UserAvatar {
                         x: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -151,13 +151,13 @@ VurireSheet {
                     y: 12
                     width: parent.width - 32
                     expand: true
-                    text: content.picker ? content.picker.confirmLabel : ""
+                    text: pickerBody.picker ? pickerBody.picker.confirmLabel : ""
                     pressAction: function () {
-                        if (!content.picker)
+                        if (!pickerBody.picker)
                             return
-                        content.picker.confirm()
-                        if (content.sheet && content.sheet.route)
-                            content.sheet.route.close(true)
+                        pickerBody.picker.confirm()
+                        if (pickerBody.sheet && pickerBody.sheet.route)
+                            pickerBody.sheet.route.close(true)
                     }
                 }
             }

@@ -16,17 +16,17 @@ VurireSheet {
 
     body: Component {
         Item {
-            id: content
+            id: choiceBody
             // Set by the sheet when it loads its body.
             property VurireSheet sheet: null
-            readonly property DependencySheetState choice: content.sheet ? (content.sheet as DependencySheet).choice : null
-            readonly property bool empty: content.choice ? content.choice.empty : true
-            implicitHeight: (content.empty ? emptyText.implicitHeight + 32 : options.implicitHeight + 12) + applyBar.height
+            readonly property DependencySheetState choice: choiceBody.sheet ? (choiceBody.sheet as DependencySheet).choice : null
+            readonly property bool empty: choiceBody.choice ? choiceBody.choice.empty : true
+            implicitHeight: (choiceBody.empty ? emptyText.implicitHeight + 32 : options.implicitHeight + 12) + applyBar.height
             width: parent ? parent.width : 400
 
             Text {
                 id: emptyText
-                visible: content.empty
+                visible: choiceBody.empty
                 x: 16
                 y: 16
                 width: parent.width - 32
@@ -36,7 +36,7 @@ VurireSheet {
                 font.pixelSize: 14
             }
             Flickable {
-                visible: !content.empty
+                visible: !choiceBody.empty
                 x: 16
                 width: parent.width - 32
                 height: parent.height - applyBar.height
@@ -47,7 +47,7 @@ VurireSheet {
                     id: options
                     width: parent.width
                     Repeater {
-                        model: content.choice ? content.choice.rows : null
+                        model: choiceBody.choice ? choiceBody.choice.rows : null
                         GroupedRow {
                             id: option
                             required property string candidateId
@@ -60,7 +60,7 @@ VurireSheet {
                             chevron: false
                             trailingIcon: option.selected ? "check-circle" : ""
                             tapAction: option.blocked ? null : function () {
-                                if (content.choice) content.choice.toggle(option.candidateId)
+                                if (choiceBody.choice) choiceBody.choice.toggle(option.candidateId)
                             }
                         }
                     }
@@ -78,13 +78,13 @@ VurireSheet {
                     width: parent.width - 32
                     expand: true
                     fillColor: Tokens.palette.accent
-                    text: content.choice ? content.choice.applyLabel : ""
+                    text: choiceBody.choice ? choiceBody.choice.applyLabel : ""
                     pressAction: function () {
-                        if (!content.choice)
+                        if (!choiceBody.choice)
                             return
-                        content.choice.apply()
-                        if (content.sheet && content.sheet.route)
-                            content.sheet.route.close(true)
+                        choiceBody.choice.apply()
+                        if (choiceBody.sheet && choiceBody.sheet.route)
+                            choiceBody.sheet.route.close(true)
                     }
                 }
             }
