@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QUuid>
 
 namespace orvane {
 
@@ -162,8 +163,9 @@ QString CreateTaskController::blueprintVersionLabel() const
     return m_form.blueprint ? QStringLiteral("第 %1 版").arg(m_form.blueprint->currentVersion) : QString();
 }
 
-void CreateTaskController::preselect(const QStringList &userIds)
+void CreateTaskController::preselect(const QVariant &chosen)
 {
+    const QStringList userIds = chosen.toStringList();
     if (m_edited || userIds.isEmpty())
         return;
     QStringList ids = m_form.assigneeIds;
@@ -420,6 +422,11 @@ void CreateTaskController::publish()
     }
     m_blueprintRows.apply(std::move(preview));
     emit changed();
+}
+
+QString CreateTaskForms::newFormKey(const QString &orvaneId) const
+{
+    return orvaneId + QLatin1Char('|') + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 void registerCreateTaskProviders(ProviderRegistry &registry)

@@ -103,7 +103,7 @@ public:
 
     // Ids chosen when the page opens (the friend of a direct task); part of
     // the baseline. Only before the first edit.
-    Q_INVOKABLE void preselect(const QStringList &userIds);
+    Q_INVOKABLE void preselect(const QVariant &userIds);
     // Kinds: 0 precondition, 1 action. Modes: 0 parallel, 1 sequential, 2 custom.
     Q_INVOKABLE void addDraft(int kind);
     Q_INVOKABLE void removeDraft(const QString &key);
@@ -168,6 +168,16 @@ private:
     AssigneePickerState m_picker;
     DependencySheetState m_dependencySheet;
     quint64 m_revision = 0;
+};
+
+// Keys of create forms: "<space id>|<a new form id>".
+class CreateTaskForms : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    Q_INVOKABLE QString newFormKey(const QString &orvaneId) const;
 };
 
 inline const AsyncNotifierFamily<CreateTaskController, QString> createTaskProvider{"createTask", AutoDispose::Yes};

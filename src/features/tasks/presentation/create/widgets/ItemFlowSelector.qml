@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 
 // The flow mode of one group: three segments (同时进行, 依次进行, 自定义先后).
 Column {
