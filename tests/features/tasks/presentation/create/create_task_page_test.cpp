@@ -129,6 +129,15 @@ TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
     CreateTaskController *c = open();
     ASSERT_TRUE(c);
     EXPECT_FALSE(c->dirty());
+    QQuickItem *finalCard = findIn(page.page(), QStringLiteral("create-item-final"));
+    ASSERT_TRUE(finalCard);
+    QQuickItem *finalField = nullptr;
+    for (QQuickItem *item : finalCard->findChildren<QQuickItem *>()) {
+        if (item->property("label").toString() == QStringLiteral("内容"))
+            finalField = item;
+    }
+    ASSERT_TRUE(finalField);
+    EXPECT_EQ(finalField->property("text").toString(), QStringLiteral("确认任务完成，确认。"));
     c->setTitle(QStringLiteral("周五设备例行检查"));
     page.click(page.find(QStringLiteral("create-add-ACTION")));
     page.click(page.find(QStringLiteral("create-add-ACTION")));
@@ -140,8 +149,9 @@ TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
 
     QQuickItem *selector = page.find(QStringLiteral("create-flow-ACTION"));
     ASSERT_TRUE(selector && selector->isVisible());
+    runFor(100); // the new cards settle before the tap lands on the selector
     page.click(findIn(selector, QStringLiteral("item-flow-sequential")));
-    ASSERT_EQ(c->actionFlow(), 1);
+    ASSERT_TRUE(page.waitFor(c, "actionFlow", 1));
     QQuickItem *tag = findIn(page.page(), QStringLiteral("create-item-deps-") + keys[2]);
     ASSERT_TRUE(tag && tag->isVisible());
     EXPECT_EQ(tag->property("step").toInt(), 3);
@@ -272,6 +282,9 @@ TEST_F(CreateTaskPageTest, ABlueprintKeepsTheChosenPeopleAndSwitchesAndSendsOnly
                                 {"items", QVariantList{QVariantMap{{"kind", "ACTION"}, {"text", "检查服务状态"}}}}});
     EXPECT_TRUE(c->hasBlueprint());
     EXPECT_EQ(c->title(), bp.title);
+    QQuickItem *titleField = findIn(page.page(), QStringLiteral("create-task-title"));
+    ASSERT_TRUE(titleField);
+    EXPECT_EQ(titleField->property("text").toString(), bp.title) << "the field shows what will be sent";
     EXPECT_FALSE(c->dirty()) << "what the blueprint brings is the baseline";
     EXPECT_TRUE(c->urgent());
     EXPECT_TRUE(c->allowOthersEdit());
