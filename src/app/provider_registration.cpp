@@ -10,6 +10,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/create/create_task_controller.h"
 #include "shared/design/appearance/design_providers.h"
 
 namespace orvane {
@@ -24,6 +25,7 @@ void registerClientProviders(ProviderRegistry &registry)
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
+    registerCreateTaskProviders(registry);
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
     registerAttachmentPageProviders(registry);

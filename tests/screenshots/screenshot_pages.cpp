@@ -17,6 +17,7 @@
 #include "features/tasks/presentation/detail/detail_demo.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
+#include "features/tasks/presentation/create/create_task_controller.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -296,6 +297,22 @@ const std::vector<Page> &pages()
          false,
          signInForPersonalPages,
          ownSpace},
+        // The create-task page of the demo space, one column and two.
+        {QStringLiteral("create-task"),
+         QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerCreateTaskProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+             return props;
+         }},
     };
     return list;
 }

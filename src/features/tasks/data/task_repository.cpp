@@ -275,10 +275,14 @@ QCoro::Task<boost::json::object> TaskRepository::myOverview() const
     co_return readOverview(body.value());
 }
 
-QCoro::Task<TaskSnapshot> TaskRepository::create(QString orvaneId, CreateTaskRequest request) const
+QCoro::Task<TaskSnapshot> TaskRepository::create(QString orvaneId, CreateTaskRequest request,
+                                                 QString idempotencyKey) const
 {
     auto api = m_apiClient;
-    auto sending = api->post(spaceTasksPath(orvaneId), objectValue(request.toJson()));
+    std::optional<QString> key;
+    if (!idempotencyKey.isEmpty())
+        key = idempotencyKey;
+    auto sending = api->post(spaceTasksPath(orvaneId), objectValue(request.toJson()), key);
     const JsonBody result = co_await sending;
     TaskSnapshot task = readSnapshot(result.value());
     auto forget = forgetTaskCaches(api, task.id, orvaneId);

@@ -77,7 +77,8 @@ public:
     QCoro::Task<boost::json::object> overview(QString orvaneId) const;
     QCoro::Task<boost::json::object> myOverview() const;
 
-    QCoro::Task<TaskSnapshot> create(QString orvaneId, CreateTaskRequest request) const;
+    // An empty key lets the client make a new one for this request.
+    QCoro::Task<TaskSnapshot> create(QString orvaneId, CreateTaskRequest request, QString idempotencyKey = {}) const;
     QCoro::Task<TaskSnapshot> createDirect(CreateDirectTaskRequest request, QString idempotencyKey) const;
     QCoro::Task<TaskSnapshot> updateTask(QString id, TaskChange change) const;
     // Clears the urgent mark; nothing raises a task to urgent later.

@@ -79,6 +79,84 @@ Content contentOf(FakeService &s, const boost::json::object &o)
     return c;
 }
 
+// Dependencies name items of the same kind and never close a cycle.
+void refuseInvalidDependencies(FakeService &s, const QList<FakeItem> &items)
+{
+    QHash<QString, const FakeItem *> byId;
+    for (const FakeItem &item : items)
+        byId.insert(item.id, &item);
+    const auto refuse = [&s] {
+        return s.error(400, QStringLiteral("ITEM_DEPENDENCY_INVALID"), QStringLiteral("Invalid dependency"));
+    };
+    for (const FakeItem &item : items) {
+        for (const QString &dep : item.dependsOn) {
+            const FakeItem *target = byId.value(dep);
+            if (!target || target->kind != item.kind || item.kind == QLatin1String("FINAL_CONFIRMATION"))
+                throw refuse();
+        }
+    }
+    // Iterative colouring walk: 1 on the path, 2 done.
+    QHash<QString, int> colour;
+    for (const FakeItem &root : items) {
+        if (colour.value(root.id))
+            continue;
+        QList<QPair<QString, int>> stack{{root.id, 0}};
+        colour.insert(root.id, 1);
+        while (!stack.isEmpty()) {
+            auto &[id, next] = stack.last();
+            const QStringList &deps = byId.value(id)->dependsOn;
+            if (next < deps.size()) {
+                const QString dep = deps[next++];
+                const int c = colour.value(dep);
+                if (c == 1)
+                    throw refuse();
+                if (c == 0) {
+                    colour.insert(dep, 1);
+                    stack.append({dep, 0});
+                }
+                continue;
+            }
+            colour.insert(id, 2);
+            stack.removeLast();
+        }
+    }
+}
+
+void refuseOutsiders(FakeService &s, const FakeSpace &space, const QStringList &assigneeIds)
+{
+    for (const QString &id : assigneeIds) {
+        if (!const_cast<FakeSpace &>(space).member(id))
+            throw s.error(400, QStringLiteral("ASSIGNEE_NOT_MEMBER"), QStringLiteral("Assignee is not a member"));
+    }
+}
+
+// A create repeated with the same idempotency key answers the task the first one made.
+struct CreateReplays {
+    QHash<QString, QString> taskByKey; // user id + "\n" + key → task id
+
+    static QString keyOf(const FakeRequest &r, const QString &userId)
+    {
+        const QByteArray key = r.header("idempotency-key");
+        return key.isEmpty() ? QString() : userId + QLatin1Char('\n') + QString::fromUtf8(key);
+    }
+    std::optional<FakeResponse> replay(FakeService &s, const FakeRequest &r, const QString &userId) const
+    {
+        const QString key = keyOf(r, userId);
+        if (key.isEmpty() || !taskByKey.contains(key))
+            return std::nullopt;
+        FakeTask *task = s.store().task(taskByKey.value(key));
+        if (!task)
+            return std::nullopt;
+        return s.ok(s.store().taskJson(*task, userId), 201);
+    }
+    void remember(const FakeRequest &r, const QString &userId, const QString &taskId)
+    {
+        const QString key = keyOf(r, userId);
+        if (!key.isEmpty())
+            taskByKey.insert(key, taskId);
+    }
+};
+
 // The items of a create body, with draft keys turned into item ids.
 QList<FakeItem> itemsOf(FakeService &s, const boost::json::array &drafts)
 {
@@ -117,6 +195,7 @@ QList<FakeItem> itemsOf(FakeService &s, const boost::json::array &drafts)
             items[i].dependsOn.append(ids.value(key));
         }
     }
+    refuseInvalidDependencies(s, items);
     const bool anyAction =
         std::any_of(items.begin(), items.end(), [](const FakeItem &i) { return i.kind == QLatin1String("ACTION"); });
     if (!anyAction)
@@ -152,6 +231,39 @@ FakeTask taskFromBody(FakeService &s, const Body &body, const QString &userId)
     const auto *items = body.object().if_contains("items");
     task.items = itemsOf(s, items && items->is_array() ? items->get_array() : boost::json::array());
     return task;
+}
+
+// A create from a blueprint: what the body leaves out (title, description,
+// items) comes from the blueprint.
+FakeRequest withBlueprintDefaults(const FakeRequest &r, const FakeBlueprint &blueprint, boost::json::object body)
+{
+    const auto *title = body.if_contains("title");
+    if (!title || !title->is_string() || title->get_string().empty())
+        body["title"] = blueprint.title.toStdString();
+    const auto *description = body.if_contains("description");
+    if (!description || !description->is_string() || description->get_string().empty())
+        body["description"] = blueprint.description.toStdString();
+    const auto *items = body.if_contains("items");
+    if (!items || !items->is_array() || items->get_array().empty()) {
+        boost::json::array drafts;
+        for (const FakeBlueprintItem &item : blueprint.items) {
+            boost::json::object content;
+            if (item.title)
+                content["title"] = item.title->toStdString();
+            content["text"] = item.text.toStdString();
+            boost::json::array deps;
+            for (const QString &d : item.dependsOn)
+                deps.emplace_back(d.toStdString());
+            drafts.emplace_back(boost::json::object{{"key", item.key.toStdString()},
+                                                    {"kind", item.kind.toStdString()},
+                                                    {"content", content},
+                                                    {"dependsOn", deps}});
+        }
+        body["items"] = drafts;
+    }
+    FakeRequest copy = r;
+    copy.body = QByteArray::fromStdString(boost::json::serialize(body));
+    return copy;
 }
 
 // current: not deleted, not finished; completed: finished or voided; deleted:
@@ -255,6 +367,7 @@ boost::json::object itemSummary(const FakeItem &item)
 void installTaskRoutes(FakeService &service)
 {
     FakeService *s = &service;
+    auto replays = std::make_shared<CreateReplays>();
 
     service.on("GET", QStringLiteral("/orvanes/{id}/tasks"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
@@ -299,31 +412,43 @@ void installTaskRoutes(FakeService &service)
         return s->ok(overviewOf(visibleIn(*s, std::nullopt, user.id)));
     });
 
-    service.on("POST", QStringLiteral("/orvanes/{id}/tasks"), [s](const FakeRequest &r) {
+    service.on("POST", QStringLiteral("/orvanes/{id}/tasks"), [s, replays](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
         if (!isManager(member->role) && !space->membersCanPublish)
             throw forbidden(*s);
-        const Body body(*s, r);
-        FakeTask task = taskFromBody(*s, body, user.id);
-        task.orvaneId = space->id;
-        if (const auto bp = body.optionalText("sourceBlueprintId")) {
-            const FakeBlueprint *blueprint = s->store().blueprint(*bp);
+        if (auto again = replays->replay(*s, r, user.id))
+            return *again;
+        const Body sent(*s, r);
+        const FakeBlueprint *blueprint = nullptr;
+        if (const auto bp = sent.optionalText("sourceBlueprintId")) {
+            blueprint = s->store().blueprint(*bp);
             if (!blueprint || blueprint->orvaneId != space->id)
                 throw s->error(404, QStringLiteral("BLUEPRINT_NOT_FOUND"), QStringLiteral("Blueprint not found"));
-            task.sourceBlueprintId = *bp;
+        }
+        const FakeRequest filled = blueprint ? withBlueprintDefaults(r, *blueprint, sent.object()) : r;
+        const Body body(*s, filled);
+        FakeTask task = taskFromBody(*s, body, user.id);
+        refuseOutsiders(*s, *space, task.assigneeIds);
+        task.orvaneId = space->id;
+        if (blueprint) {
+            task.sourceBlueprintId = blueprint->id;
             task.sourceBlueprintVersion = blueprint->version;
         }
         FakeTask &stored = s->store().addTask(task, user.id);
+        replays->remember(r, user.id, stored.id);
         return s->ok(s->store().taskJson(stored, user.id), 201);
     });
 
-    service.on("POST", QStringLiteral("/tasks/direct"), [s](const FakeRequest &r) {
+    service.on("POST", QStringLiteral("/tasks/direct"), [s, replays](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
+        if (auto again = replays->replay(*s, r, user.id))
+            return *again;
         const Body body(*s, r);
         FakeTask task = taskFromBody(*s, body, user.id);
         task.visibility = QStringLiteral("PRIVATE");
         FakeTask &stored = s->store().addTask(task, user.id);
+        replays->remember(r, user.id, stored.id);
         return s->ok(s->store().taskJson(stored, user.id), 201);
     });
 

@@ -1,0 +1,316 @@
+#include "features/tasks/domain/draft_form.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <atomic>
+#include <boost/json.hpp>
+
+namespace orvane {
+
+namespace {
+
+std::atomic<qint64> draftCounter{0};
+
+boost::json::string text(const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    return boost::json::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+boost::json::array textArray(const QStringList &list)
+{
+    boost::json::array out;
+    for (const QString &s : list)
+        out.emplace_back(text(s));
+    return out;
+}
+
+boost::json::array draftJson(const ItemDraft &d)
+{
+    return boost::json::array{text(d.title), text(d.content), textArray(d.attachmentIds),
+                              textArray(d.dependsOn.toList())};
+}
+
+} // namespace
+
+QString newDraftKey()
+{
+    const qint64 micros = QDateTime::currentMSecsSinceEpoch() * 1000;
+    return QStringLiteral("draft-%1-%2").arg(micros).arg(++draftCounter);
+}
+
+std::optional<QString> ItemDraft::titleOrNull() const
+{
+    const QString t = title.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+QString draftLabel(const ItemDraft &draft, int position)
+{
+    const QString t = draft.content.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("第 %1 条").arg(position);
+    if (t.size() > 12)
+        return t.left(12) + QStringLiteral("…");
+    return t;
+}
+
+TaskDraftForm::TaskDraftForm()
+{
+    addDraft(ItemKind::action);
+    m_final.kind = ItemKind::finalConfirmation;
+    m_final.key = newDraftKey();
+    m_final.content = QStringLiteral("确认任务完成，确认。");
+}
+
+ItemDraft *TaskDraftForm::draft(const QString &key)
+{
+    return const_cast<ItemDraft *>(std::as_const(*this).draft(key));
+}
+
+const ItemDraft *TaskDraftForm::draft(const QString &key) const
+{
+    for (const QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
+        for (const ItemDraft &d : *list) {
+            if (d.key == key)
+                return &d;
+        }
+    }
+    return m_final.key == key ? &m_final : nullptr;
+}
+
+QStringList TaskDraftForm::keysOf(const QList<ItemDraft> &drafts)
+{
+    QStringList keys;
+    for (const ItemDraft &d : drafts)
+        keys.append(d.key);
+    return keys;
+}
+
+DependencyMap TaskDraftForm::groupDependencies(ItemKind kind) const
+{
+    DependencyMap deps;
+    for (const ItemDraft &d : group(kind))
+        deps.set(d.key, d.dependsOn);
+    return deps;
+}
+
+void TaskDraftForm::setFlow(ItemKind kind, ItemFlowMode mode)
+{
+    if (kind == ItemKind::finalConfirmation)
+        return;
+    (kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow) = mode;
+    reapplyFlow(kind);
+}
+
+void TaskDraftForm::reapplyFlow(ItemKind kind)
+{
+    if (kind == ItemKind::finalConfirmation || flow(kind) == ItemFlowMode::custom)
+        return;
+    const DependencyMap edges = edgesForFlow(flow(kind), keysOf(group(kind)));
+    for (ItemDraft &d : group(kind))
+        d.dependsOn = edges.of(d.key);
+}
+
+const ItemDraft &TaskDraftForm::addDraft(ItemKind kind, std::optional<QString> key)
+{
+    ItemDraft d;
+    d.kind = kind == ItemKind::precondition ? ItemKind::precondition : ItemKind::action;
+    d.key = key.value_or(newDraftKey());
+    QList<ItemDraft> &list = group(d.kind);
+    list.append(d);
+    reapplyFlow(d.kind);
+    return list.last();
+}
+
+TaskDraftForm::RemoveResult TaskDraftForm::removeDraft(const QString &key)
+{
+    const ItemDraft *found = draft(key);
+    if (!found || found->kind == ItemKind::finalConfirmation)
+        return RemoveResult::notFound;
+    const ItemKind kind = found->kind;
+    if (kind == ItemKind::action && m_actions.size() < 2)
+        return RemoveResult::refusedLastAction;
+    for (QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
+        for (ItemDraft &d : *list)
+            d.dependsOn.remove(key);
+    }
+    QList<ItemDraft> &list = group(kind);
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const ItemDraft &d) { return d.key == key; }), list.end());
+    reapplyFlow(kind);
+    return RemoveResult::removed;
+}
+
+void TaskDraftForm::setAssignees(const QStringList &ids)
+{
+    assigneeIds = IdSet(ids).toList();
+}
+
+DraftStepTag TaskDraftForm::stepTag(const QString &key) const
+{
+    DraftStepTag tag;
+    const ItemDraft *d = draft(key);
+    if (!d || d->kind == ItemKind::finalConfirmation)
+        return tag;
+    const QList<ItemDraft> &drafts = group(d->kind);
+    const ItemFlowMode mode = flow(d->kind);
+    tag.shown = drafts.size() >= 2 && mode != ItemFlowMode::parallel;
+    tag.editable = mode == ItemFlowMode::custom;
+    const QStringList keys = keysOf(drafts);
+    const QHash<QString, int> steps = flowSteps(keys, groupDependencies(d->kind));
+    tag.step = steps.value(key, 1);
+    tag.sameStepCount = static_cast<int>(
+        std::count_if(keys.begin(), keys.end(), [&](const QString &k) { return steps.value(k, 1) == tag.step; }));
+    if (tag.editable) {
+        QStringList after;
+        for (int i = 0; i < drafts.size(); ++i) {
+            if (d->dependsOn.contains(drafts[i].key))
+                after.append(draftLabel(drafts[i], i + 1));
+        }
+        tag.after = after;
+    }
+    return tag;
+}
+
+QList<DependencyCandidate> TaskDraftForm::dependencyCandidates(const QString &key) const
+{
+    QList<DependencyCandidate> out;
+    const ItemDraft *d = draft(key);
+    if (!d || d->kind == ItemKind::finalConfirmation)
+        return out;
+    const QList<ItemDraft> &drafts = group(d->kind);
+    for (int i = 0; i < drafts.size(); ++i) {
+        if (drafts[i].key != key)
+            out.append({drafts[i].key, draftLabel(drafts[i], i + 1)});
+    }
+    return out;
+}
+
+IdSet TaskDraftForm::blockedDependencies(const QString &key) const
+{
+    const ItemDraft *d = draft(key);
+    if (!d || d->kind == ItemKind::finalConfirmation)
+        return {};
+    return dependentsOf(key, groupDependencies(d->kind));
+}
+
+bool TaskDraftForm::setDependencies(const QString &key, const IdSet &chosen)
+{
+    ItemDraft *d = draft(key);
+    if (!d || d->kind == ItemKind::finalConfirmation)
+        return false;
+    const IdSet blocked = blockedDependencies(key);
+    QHash<QString, bool> sameGroup;
+    for (const ItemDraft &other : group(d->kind))
+        sameGroup.insert(other.key, true);
+    IdSet kept;
+    for (const QString &id : chosen) {
+        if (id != key && sameGroup.contains(id) && !blocked.contains(id))
+            kept.insert(id);
+    }
+    draft(key)->dependsOn = kept;
+    return true;
+}
+
+QString TaskDraftForm::fingerprint() const
+{
+    QStringList sorted = assigneeIds;
+    std::sort(sorted.begin(), sorted.end());
+    boost::json::array preconditions;
+    for (const ItemDraft &d : m_preconditions)
+        preconditions.emplace_back(draftJson(d));
+    boost::json::array actions;
+    for (const ItemDraft &d : m_actions)
+        actions.emplace_back(draftJson(d));
+    boost::json::array list{
+        text(title),
+        text(description),
+        textArray(sorted),
+        priority == TaskPriority::urgent ? "urgent" : "normal",
+        allowOthersEdit,
+        boost::json::array{text(itemFlowModeName(m_preconditionFlow)), text(itemFlowModeName(m_actionFlow))},
+        recurring,
+        nullptr, // the recurrence rule: not edited on this form
+        scheduleEnabled,
+        std::move(preconditions),
+        std::move(actions),
+        text(m_final.title),
+        text(m_final.content),
+        textArray(m_final.attachmentIds),
+        blueprint ? boost::json::value(text(blueprint->id)) : boost::json::value(nullptr),
+    };
+    const std::string out = boost::json::serialize(list);
+    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+void TaskDraftForm::applyBlueprint(DraftBlueprint chosen)
+{
+    title = chosen.title;
+    description = chosen.description;
+    blueprint = std::move(chosen);
+}
+
+TaskDraftForm::Built TaskDraftForm::buildItems() const
+{
+    Built built;
+    const auto anyUploading = [this] {
+        for (const QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
+            if (std::any_of(list->begin(), list->end(), [](const ItemDraft &d) { return d.uploading; }))
+                return true;
+        }
+        return m_final.uploading;
+    };
+    if (anyUploading()) {
+        built.error = QStringLiteral("请等待附件上传完成，或重试、移除失败的附件。");
+        return built;
+    }
+    if (blueprint)
+        return built;
+    for (const QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
+        for (const ItemDraft &d : *list) {
+            if (!d.attachmentIds.isEmpty() && d.content.trimmed().isEmpty()) {
+                built.error = QStringLiteral("含附件的条目还需要填写内容。");
+                return built;
+            }
+        }
+    }
+    if (std::none_of(m_actions.begin(), m_actions.end(),
+                     [](const ItemDraft &d) { return !d.content.trimmed().isEmpty(); })) {
+        built.error = QStringLiteral("至少需要一个有内容的执行条目。");
+        return built;
+    }
+    if (m_final.content.trimmed().isEmpty()) {
+        built.error = QStringLiteral("最终确认条目的内容不能为空。");
+        return built;
+    }
+    for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
+        QStringList sent;
+        for (const ItemDraft &d : group(kind)) {
+            if (!d.content.trimmed().isEmpty())
+                sent.append(d.key);
+        }
+        const DependencyMap edges = edgesForFlow(flow(kind), sent, groupDependencies(kind));
+        for (const ItemDraft &d : group(kind)) {
+            if (d.content.trimmed().isEmpty())
+                continue;
+            TaskItemDraft item;
+            item.key = d.key;
+            item.kind = kind;
+            item.content.title = d.titleOrNull();
+            item.content.text = d.content.trimmed();
+            item.content.attachments = d.attachmentIds;
+            item.dependsOn = edges.of(d.key).toList();
+            built.items.append(item);
+        }
+    }
+    TaskItemDraft final;
+    final.key = m_final.key;
+    final.kind = ItemKind::finalConfirmation;
+    final.content.title = m_final.titleOrNull();
+    final.content.text = m_final.content.trimmed();
+    final.content.attachments = m_final.attachmentIds;
+    built.items.append(final);
+    return built;
+}
+
+} // namespace orvane

@@ -1,0 +1,134 @@
+#pragma once
+
+// The create-task form as plain data: the header fields, the item drafts of
+// the three kinds with a flow mode per group, the fingerprint the
+// unsaved-changes guard compares, and the items a submission sends.
+
+#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/domain/task_requests.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvane {
+
+// "draft-" + microseconds since the epoch + "-" + a process-wide counter.
+QString newDraftKey();
+
+struct ItemDraft {
+    ItemKind kind = ItemKind::action;
+    QString key;
+    QString title;
+    QString content;
+    QStringList attachmentIds;
+    IdSet dependsOn;
+    bool uploading = false;
+
+    // The trimmed title, or none when it is blank.
+    std::optional<QString> titleOrNull() const;
+};
+
+// What the form keeps of a blueprint it publishes from.
+struct DraftBlueprint {
+    struct Item {
+        ItemKind kind = ItemKind::action;
+        std::optional<QString> title;
+        QString text;
+    };
+    QString id;
+    QString title;
+    QString description;
+    qint64 currentVersion = 0;
+    QList<Item> items;
+};
+
+// The label of a draft in step tags and the dependency sheet: its trimmed
+// content cut to 12 characters plus "…", or "第 n 条" (position from 1) when empty.
+QString draftLabel(const ItemDraft &draft, int position);
+
+struct DraftStepTag {
+    bool shown = false;    // two or more drafts and a mode other than parallel
+    bool editable = false; // custom mode
+    int step = 1;
+    std::optional<QStringList> after; // custom mode only
+    int sameStepCount = 1;
+    QString sentence() const { return after ? stepTagSentence(*after, sameStepCount) : QString(); }
+};
+
+class TaskDraftForm {
+public:
+    enum class RemoveResult { removed, refusedLastAction, notFound };
+
+    TaskDraftForm();
+
+    QString title;
+    QString description;
+    QStringList assigneeIds; // selection order, no repeats
+    TaskPriority priority = TaskPriority::normal;
+    bool allowOthersEdit = false;
+    bool privateTask = false;
+    std::optional<DraftBlueprint> blueprint;
+    // Schedule mode is not offered here: these stay at their first values but
+    // keep their places in the fingerprint.
+    bool recurring = false;
+    bool scheduleEnabled = true;
+
+    QList<ItemDraft> &group(ItemKind kind) { return kind == ItemKind::precondition ? m_preconditions : m_actions; }
+    const QList<ItemDraft> &group(ItemKind kind) const
+    {
+        return kind == ItemKind::precondition ? m_preconditions : m_actions;
+    }
+    ItemDraft &finalDraft() { return m_final; }
+    const ItemDraft &finalDraft() const { return m_final; }
+    // Any draft, the final one included; null when unknown.
+    ItemDraft *draft(const QString &key);
+    const ItemDraft *draft(const QString &key) const;
+
+    ItemFlowMode flow(ItemKind kind) const
+    {
+        return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow;
+    }
+    void setFlow(ItemKind kind, ItemFlowMode mode);
+    // A non-custom mode rewrites every set of the group; custom keeps them.
+    void reapplyFlow(ItemKind kind);
+
+    const ItemDraft &addDraft(ItemKind kind, std::optional<QString> key = std::nullopt);
+    RemoveResult removeDraft(const QString &key);
+
+    void setAssignees(const QStringList &ids);
+
+    DraftStepTag stepTag(const QString &key) const;
+    QList<DependencyCandidate> dependencyCandidates(const QString &key) const;
+    IdSet blockedDependencies(const QString &key) const;
+    // Keeps only the other drafts of the same group that do not already wait
+    // for this one (so no cycle can form); false for an unknown or final draft.
+    bool setDependencies(const QString &key, const IdSet &chosen);
+
+    QString fingerprint() const;
+
+    // Adopts a blueprint: title and description become the blueprint's;
+    // assignees, urgency and the switches stay as they are.
+    void applyBlueprint(DraftBlueprint chosen);
+
+    struct Built {
+        std::optional<QString> error; // the refusal to report, when any
+        QList<TaskItemDraft> items;
+    };
+    // The checks after the title, in their order, and the items to send
+    // (none when publishing from a blueprint).
+    Built buildItems() const;
+
+private:
+    DependencyMap groupDependencies(ItemKind kind) const;
+    static QStringList keysOf(const QList<ItemDraft> &drafts);
+
+    QList<ItemDraft> m_preconditions;
+    QList<ItemDraft> m_actions;
+    ItemDraft m_final;
+    ItemFlowMode m_preconditionFlow = ItemFlowMode::parallel;
+    ItemFlowMode m_actionFlow = ItemFlowMode::parallel;
+};
+
+} // namespace orvane

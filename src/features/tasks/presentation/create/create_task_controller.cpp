@@ -1,0 +1,437 @@
+#include "features/tasks/presentation/create/create_task_controller.h"
+
+#include "core/errors/api_exception.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_overview_controllers.h"
+#include "features/tasks/data/task_repository.h"
+#include "shared/widgets/toast/orvane_toast.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QUuid>
+
+namespace orvane {
+
+namespace {
+
+std::optional<ItemKind> groupKind(int kind)
+{
+    if (kind == 0)
+        return ItemKind::precondition;
+    if (kind == 1)
+        return ItemKind::action;
+    return std::nullopt;
+}
+
+} // namespace
+
+CreateTaskController::CreateTaskController()
+    : m_preconditionRows([](const DraftRow &r) { return r.draft.key; },
+                         {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
+                          {"position", [](const DraftRow &r) { return QVariant(r.position); }},
+                          {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
+                          {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.content); }},
+                          {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
+                          {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
+                          {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
+                          {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }}}),
+      m_actionRows([](const DraftRow &r) { return r.draft.key; },
+                   {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
+                    {"position", [](const DraftRow &r) { return QVariant(r.position); }},
+                    {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
+                    {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.content); }},
+                    {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
+                    {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
+                    {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
+                    {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }}}),
+      m_blueprintRows([](const PreviewRow &r) { return r.rowId; },
+                      {{"rowId", [](const PreviewRow &r) { return QVariant(r.rowId); }},
+                       {"header", [](const PreviewRow &r) { return QVariant(r.header); }},
+                       {"title", [](const PreviewRow &r) { return QVariant(r.title); }},
+                       {"text", [](const PreviewRow &r) { return QVariant(r.text); }},
+                       {"count", [](const PreviewRow &r) { return QVariant(r.count); }}})
+{
+    connect(&m_picker, &AssigneePickerState::accepted, this, [this](const QStringList &ids) {
+        m_form.setAssignees(ids);
+        m_edited = true;
+        publish();
+    });
+    connect(&m_dependencySheet, &DependencySheetState::applied, this,
+            [this](const QString &key, const QStringList &ids) {
+                if (m_form.setDependencies(key, IdSet(ids))) {
+                    m_edited = true;
+                    publish();
+                }
+            });
+    m_initialFingerprint = m_form.fingerprint();
+    publish();
+}
+
+QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString formKey)
+{
+    // "<space id>|<form>": an empty space id is a task sent to friends.
+    const QString orvaneId = formKey.section(QLatin1Char('|'), 0, 0);
+    m_orvaneId = orvaneId;
+    if (orvaneId.isEmpty()) {
+        // Friends come from the social data, which this client does not load yet.
+        m_membersLoading = false;
+    } else {
+        QPointer<CreateTaskController> self(this);
+        ref.listen(
+            orvaneDetailProvider(orvaneId),
+            [self](const AsyncValue<OrvaneDetailValue> &value) {
+                if (!self)
+                    return;
+                if (value.hasValue()) {
+                    self->m_members = value.value().detail.members;
+                    self->m_membersError.clear();
+                    self->m_membersLoading = false;
+                } else if (value.hasError()) {
+                    self->m_membersError = ActionFeedback::userMessage(value.error());
+                    self->m_membersLoading = false;
+                }
+                self->publish();
+            },
+            true);
+    }
+    publish();
+    co_return ++m_revision;
+}
+
+void CreateTaskController::setTitle(const QString &title)
+{
+    if (title == m_form.title)
+        return;
+    m_form.title = title;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setDescription(const QString &description)
+{
+    if (description == m_form.description)
+        return;
+    m_form.description = description;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setUrgent(bool urgent)
+{
+    m_form.priority = urgent ? TaskPriority::urgent : TaskPriority::normal;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setPrivateTask(bool on)
+{
+    m_form.privateTask = on;
+    publish();
+}
+
+void CreateTaskController::setAllowOthersEdit(bool on)
+{
+    m_form.allowOthersEdit = on;
+    m_edited = true;
+    publish();
+}
+
+QString CreateTaskController::assigneeValue() const
+{
+    return m_form.assigneeIds.isEmpty() ? QStringLiteral("暂不指派")
+                                        : QStringLiteral("%1 人").arg(m_form.assigneeIds.size());
+}
+
+QString CreateTaskController::assigneeNames() const
+{
+    QStringList names;
+    for (const OrvaneMember &m : m_members) {
+        if (m_form.assigneeIds.contains(m.userId))
+            names.append(m.displayName);
+    }
+    return names.join(QStringLiteral("、"));
+}
+
+QString CreateTaskController::blueprintHeading() const
+{
+    return m_form.blueprint ? QStringLiteral("来自蓝图「%1」").arg(m_form.blueprint->title) : QString();
+}
+
+QString CreateTaskController::blueprintVersionLabel() const
+{
+    return m_form.blueprint ? QStringLiteral("第 %1 版").arg(m_form.blueprint->currentVersion) : QString();
+}
+
+void CreateTaskController::preselect(const QVariant &chosen)
+{
+    const QStringList userIds = chosen.toStringList();
+    if (m_edited || userIds.isEmpty())
+        return;
+    QStringList ids = m_form.assigneeIds;
+    ids.append(userIds);
+    m_form.setAssignees(ids);
+    m_initialFingerprint = m_form.fingerprint();
+    publish();
+}
+
+void CreateTaskController::addDraft(int kind)
+{
+    const auto k = groupKind(kind);
+    if (!k)
+        return;
+    m_form.addDraft(*k);
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::removeDraft(const QString &key)
+{
+    switch (m_form.removeDraft(key)) {
+    case TaskDraftForm::RemoveResult::refusedLastAction:
+        refuse(QStringLiteral("至少保留一个执行条目。"));
+        return;
+    case TaskDraftForm::RemoveResult::notFound:
+        return;
+    case TaskDraftForm::RemoveResult::removed:
+        m_edited = true;
+        publish();
+        return;
+    }
+}
+
+void CreateTaskController::setFlow(int kind, int mode)
+{
+    const auto k = groupKind(kind);
+    if (!k || mode < 0 || mode > 2 || static_cast<int>(m_form.flow(*k)) == mode)
+        return;
+    m_form.setFlow(*k, static_cast<ItemFlowMode>(mode));
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setDraftTitle(const QString &key, const QString &text)
+{
+    ItemDraft *d = m_form.draft(key);
+    if (!d || d->title == text)
+        return;
+    d->title = text;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setDraftContent(const QString &key, const QString &text)
+{
+    ItemDraft *d = m_form.draft(key);
+    if (!d || d->content == text)
+        return;
+    d->content = text;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setDraftAttachments(const QString &key, const QStringList &attachmentIds)
+{
+    if (isDirect())
+        return; // a task to friends carries no attachments
+    ItemDraft *d = m_form.draft(key);
+    if (!d || d->attachmentIds == attachmentIds)
+        return;
+    d->attachmentIds = attachmentIds;
+    m_edited = true;
+    publish();
+}
+
+void CreateTaskController::setDraftUploading(const QString &key, bool uploading)
+{
+    if (ItemDraft *d = m_form.draft(key)) {
+        d->uploading = uploading;
+        publish();
+    }
+}
+
+void CreateTaskController::openAssigneePicker()
+{
+    m_picker.begin(m_members, m_form.assigneeIds);
+}
+
+void CreateTaskController::openDependencySheet(const QString &key)
+{
+    const ItemDraft *d = m_form.draft(key);
+    if (!d)
+        return;
+    m_dependencySheet.begin(key, m_form.dependencyCandidates(key), m_form.blockedDependencies(key), d->dependsOn);
+}
+
+void CreateTaskController::retryMembers()
+{
+    if (isDirect() || m_membersError.isEmpty())
+        return;
+    m_membersLoading = true;
+    publish();
+    ref().invalidate(orvaneDetailProvider(m_orvaneId));
+}
+
+void CreateTaskController::useBlueprint(const QVariantMap &blueprint)
+{
+    DraftBlueprint bp;
+    bp.id = blueprint.value(QStringLiteral("id")).toString();
+    bp.title = blueprint.value(QStringLiteral("title")).toString();
+    bp.description = blueprint.value(QStringLiteral("description")).toString();
+    bp.currentVersion = blueprint.value(QStringLiteral("currentVersion")).toLongLong();
+    for (const QVariant &v : blueprint.value(QStringLiteral("items")).toList()) {
+        const QVariantMap m = v.toMap();
+        const auto kind = itemKindFromWire(m.value(QStringLiteral("kind")).toString());
+        if (!kind)
+            continue;
+        DraftBlueprint::Item item;
+        item.kind = *kind;
+        const QString t = m.value(QStringLiteral("title")).toString();
+        if (!t.trimmed().isEmpty())
+            item.title = t;
+        item.text = m.value(QStringLiteral("text")).toString();
+        bp.items.append(item);
+    }
+    if (bp.id.isEmpty())
+        return;
+    useBlueprint(std::move(bp));
+}
+
+void CreateTaskController::useBlueprint(DraftBlueprint blueprint)
+{
+    if (isDirect())
+        return;
+    m_form.applyBlueprint(std::move(blueprint));
+    // Like a page opened from the blueprint: what it brings is the new baseline.
+    m_initialFingerprint = m_form.fingerprint();
+    publish();
+    emit fieldsReset();
+}
+
+void CreateTaskController::refuse(const QString &message)
+{
+    // Notes of this page are shown in the one tone that is displayed.
+    OrvaneToast::show(message, std::nullopt, OrvaneTone::coral);
+}
+
+bool CreateTaskController::submit()
+{
+    if (m_submitting.busy() || m_submitted)
+        return false;
+    const QString title = m_form.title.trimmed();
+    if (title.isEmpty()) {
+        m_titleError = QStringLiteral("请填写任务标题。");
+        publish();
+        return false;
+    }
+    const TaskDraftForm::Built built = m_form.buildItems();
+    if (built.error) {
+        refuse(*built.error);
+        return false;
+    }
+    if (isDirect() && m_form.assigneeIds.isEmpty()) {
+        OrvaneToast::error(
+            ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("请至少选择一位好友指派。")));
+        return false;
+    }
+    m_titleError.clear();
+    publish();
+    return runAction(m_submitting, this, &CreateTaskController::publishTask, title, built.items);
+}
+
+QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDraft> items)
+{
+    QPointer<CreateTaskController> self(this);
+    auto repository = ref().read(taskRepositoryProvider);
+    // Kept across failed attempts: a retry after a lost answer gets the first task back.
+    if (m_idempotencyKey.isEmpty()) {
+        m_idempotencyKey = isDirect() ? QStringLiteral("direct-%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000)
+                                      : QStringLiteral("create-") + ApiClient::newIdempotencyKey();
+    }
+    const QString key = m_idempotencyKey;
+    const QString description = m_form.description.trimmed();
+    TaskSnapshot task;
+    if (isDirect()) {
+        CreateDirectTaskRequest request;
+        request.title = title;
+        request.description = description;
+        request.assigneeIds = m_form.assigneeIds;
+        request.allowOtherMembersEdit = m_form.allowOthersEdit;
+        request.items = items;
+        request.priority = m_form.priority;
+        auto sending = repository->createDirect(request, key);
+        task = co_await sending;
+    } else {
+        CreateTaskRequest request;
+        request.title = title;
+        request.description = description;
+        if (m_form.blueprint) {
+            // What equals the blueprint's is left to the service, which takes the blueprint's.
+            if (title == m_form.blueprint->title)
+                request.title = std::nullopt;
+            if (description == m_form.blueprint->description)
+                request.description.clear();
+            request.sourceBlueprintId = m_form.blueprint->id;
+        }
+        request.assigneeIds = m_form.assigneeIds;
+        request.allowOtherMembersEdit = m_form.allowOthersEdit;
+        request.items = items;
+        request.priority = m_form.priority;
+        request.visibility = m_form.privateTask ? TaskVisibility::privateTask : TaskVisibility::publicTask;
+        auto sending = repository->create(m_orvaneId, request, key);
+        task = co_await sending;
+    }
+    if (!self || !self->mounted())
+        co_return;
+    self->m_idempotencyKey.clear();
+    self->m_submitted = true;
+    self->ref().invalidate(taskListProvider);
+    self->ref().invalidate(taskOverviewProvider(QStringLiteral("__my_all__")));
+    if (!self->isDirect())
+        self->ref().invalidate(taskOverviewProvider(self->m_orvaneId));
+    OrvaneToast::success(QStringLiteral("任务「%1」已发布").arg(task.title));
+    self->publish();
+    emit self->published(task.id);
+}
+
+void CreateTaskController::publish()
+{
+    for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
+        std::vector<DraftRow> rows;
+        const QList<ItemDraft> &drafts = m_form.group(kind);
+        for (int i = 0; i < drafts.size(); ++i)
+            rows.push_back({drafts[i], i + 1, m_form.stepTag(drafts[i].key)});
+        (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
+    }
+    std::vector<PreviewRow> preview;
+    if (m_form.blueprint) {
+        for (ItemKind kind : {ItemKind::precondition, ItemKind::action, ItemKind::finalConfirmation}) {
+            const QString wire = itemKindWire(kind);
+            std::vector<PreviewRow> items;
+            for (int i = 0; i < m_form.blueprint->items.size(); ++i) {
+                const DraftBlueprint::Item &item = m_form.blueprint->items[i];
+                if (item.kind == kind)
+                    items.push_back(
+                        {wire + QStringLiteral("-%1").arg(i), false, item.title.value_or(QString()), item.text, 0});
+            }
+            preview.push_back({wire, true, itemKindLabel(kind), QString(), static_cast<int>(items.size())});
+            if (items.empty())
+                preview.push_back({wire + QStringLiteral("-none"), false, QString(), QStringLiteral("无"), 0});
+            preview.insert(preview.end(), items.begin(), items.end());
+        }
+    }
+    m_blueprintRows.apply(std::move(preview));
+    emit changed();
+}
+
+QString CreateTaskForms::newFormKey(const QString &orvaneId) const
+{
+    return orvaneId + QLatin1Char('|') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void registerCreateTaskProviders(ProviderRegistry &registry)
+{
+    registry.add(createTaskProvider);
+}
+
+} // namespace orvane

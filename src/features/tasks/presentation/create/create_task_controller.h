@@ -1,0 +1,188 @@
+#pragma once
+
+#include "core/actions/action_state.h"
+#include "core/providers/list_model.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "features/orvanes/domain/orvane_models.h"
+#include "features/tasks/domain/draft_form.h"
+#include "features/tasks/presentation/create/assignee_picker.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace orvane {
+
+// The form of one create-task page, keyed "<space id>|<form id>"; an empty
+// space id is a task sent directly to friends. Holds the form, the members that
+// can be assigned, the two sheets' working state and the publish action.
+// One idempotency key serves every attempt of the form until one succeeds,
+// so a retry after a lost answer cannot publish the task twice.
+class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through CreateTaskHandle")
+    Q_PROPERTY(bool isDirect READ isDirect NOTIFY changed FINAL)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed FINAL)
+    Q_PROPERTY(QString titleError READ titleError NOTIFY changed FINAL)
+    Q_PROPERTY(bool urgent READ urgent WRITE setUrgent NOTIFY changed FINAL)
+    Q_PROPERTY(bool privateTask READ privateTask WRITE setPrivateTask NOTIFY changed FINAL)
+    Q_PROPERTY(bool allowOthersEdit READ allowOthersEdit WRITE setAllowOthersEdit NOTIFY changed FINAL)
+    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY changed FINAL)
+    Q_PROPERTY(QString membersError READ membersError NOTIFY changed FINAL)
+    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString assigneeNames READ assigneeNames NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasBlueprint READ hasBlueprint NOTIFY changed FINAL)
+    Q_PROPERTY(QString blueprintValue READ blueprintValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString blueprintHeading READ blueprintHeading NOTIFY changed FINAL)
+    Q_PROPERTY(QString blueprintVersionLabel READ blueprintVersionLabel NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ListModelBase *blueprintRows READ blueprintRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *preconditions READ preconditions CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *actions READ actions CONSTANT FINAL)
+    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY changed FINAL)
+    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY changed FINAL)
+    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY changed FINAL)
+    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalKey READ finalKey NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalContent READ finalContent NOTIFY changed FINAL)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY changed FINAL)
+    Q_PROPERTY(bool submitted READ submitted NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
+    Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
+    Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
+
+public:
+    CreateTaskController();
+
+    QCoro::Task<quint64> build(Ref ref, QString formKey) override;
+
+    bool isDirect() const { return m_orvaneId.isEmpty(); }
+    QString pageTitle() const { return isDirect() ? QStringLiteral("发给好友") : QStringLiteral("发布任务"); }
+    QString title() const { return m_form.title; }
+    void setTitle(const QString &title);
+    QString description() const { return m_form.description; }
+    void setDescription(const QString &description);
+    QString titleError() const { return m_titleError; }
+    bool urgent() const { return m_form.priority == TaskPriority::urgent; }
+    void setUrgent(bool urgent);
+    bool privateTask() const { return m_form.privateTask; }
+    void setPrivateTask(bool on);
+    bool allowOthersEdit() const { return m_form.allowOthersEdit; }
+    void setAllowOthersEdit(bool on);
+    bool membersLoading() const { return m_membersLoading; }
+    QString membersError() const { return m_membersError; }
+    QString assigneeValue() const;
+    QString assigneeNames() const;
+    bool hasBlueprint() const { return m_form.blueprint.has_value(); }
+    QString blueprintValue() const { return m_form.blueprint ? m_form.blueprint->title : QStringLiteral("不使用"); }
+    QString blueprintHeading() const;
+    QString blueprintVersionLabel() const;
+    ListModelBase *blueprintRows() { return &m_blueprintRows; }
+    ListModelBase *preconditions() { return &m_preconditionRows; }
+    ListModelBase *actions() { return &m_actionRows; }
+    int preconditionFlow() const { return static_cast<int>(m_form.flow(ItemKind::precondition)); }
+    int actionFlow() const { return static_cast<int>(m_form.flow(ItemKind::action)); }
+    int preconditionCount() const { return static_cast<int>(m_form.group(ItemKind::precondition).size()); }
+    int actionCount() const { return static_cast<int>(m_form.group(ItemKind::action).size()); }
+    QString finalKey() const { return m_form.finalDraft().key; }
+    QString finalTitle() const { return m_form.finalDraft().title; }
+    QString finalContent() const { return m_form.finalDraft().content; }
+    // The guard asks before leaving while this holds.
+    bool dirty() const { return !m_submitted && m_form.fingerprint() != m_initialFingerprint; }
+    bool submitted() const { return m_submitted; }
+    ActionState *submitting() { return &m_submitting; }
+    AssigneePickerState *assigneePicker() { return &m_picker; }
+    DependencySheetState *dependencySheet() { return &m_dependencySheet; }
+
+    const TaskDraftForm &form() const { return m_form; }
+
+    // Ids chosen when the page opens (the friend of a direct task); part of
+    // the baseline. Only before the first edit.
+    Q_INVOKABLE void preselect(const QVariant &userIds);
+    // Kinds: 0 precondition, 1 action. Modes: 0 parallel, 1 sequential, 2 custom.
+    Q_INVOKABLE void addDraft(int kind);
+    Q_INVOKABLE void removeDraft(const QString &key);
+    Q_INVOKABLE void setFlow(int kind, int mode);
+    Q_INVOKABLE void setDraftTitle(const QString &key, const QString &text);
+    Q_INVOKABLE void setDraftContent(const QString &key, const QString &text);
+    // What the draft's attachment field reports.
+    Q_INVOKABLE void setDraftAttachments(const QString &key, const QStringList &attachmentIds);
+    Q_INVOKABLE void setDraftUploading(const QString &key, bool uploading);
+
+    // Fill the sheets; they report back through accepted/applied.
+    Q_INVOKABLE void openAssigneePicker();
+    Q_INVOKABLE void openDependencySheet(const QString &key);
+    Q_INVOKABLE void retryMembers();
+
+    // Publishes from a blueprint: {id, title, description, currentVersion,
+    // items: [{kind: "PRECONDITION"|"ACTION"|"FINAL_CONFIRMATION", title, text}]}.
+    // Assignees, urgency and the switches carry over.
+    Q_INVOKABLE void useBlueprint(const QVariantMap &blueprint);
+    void useBlueprint(DraftBlueprint blueprint);
+
+    // False when refused (busy, or a validation note reported).
+    Q_INVOKABLE bool submit();
+
+signals:
+    // The task is out; the page closes with its id.
+    void published(const QString &taskId);
+    // Title and description were replaced (a blueprint was chosen).
+    void fieldsReset();
+
+private:
+    struct DraftRow {
+        ItemDraft draft;
+        int position = 1;
+        DraftStepTag tag;
+    };
+    struct PreviewRow {
+        QString rowId;
+        bool header = false;
+        QString title;
+        QString text;
+        int count = 0;
+    };
+    QCoro::Task<> publishTask(QString title, QList<TaskItemDraft> items);
+    void publish();
+    void refuse(const QString &message);
+
+    QString m_orvaneId;
+    TaskDraftForm m_form;
+    QString m_initialFingerprint;
+    bool m_edited = false;
+    QString m_titleError;
+    bool m_submitted = false;
+    QString m_idempotencyKey;
+    QList<OrvaneMember> m_members;
+    bool m_membersLoading = true;
+    QString m_membersError;
+    KeyedListModel<DraftRow> m_preconditionRows;
+    KeyedListModel<DraftRow> m_actionRows;
+    KeyedListModel<PreviewRow> m_blueprintRows;
+    ActionState m_submitting;
+    AssigneePickerState m_picker;
+    DependencySheetState m_dependencySheet;
+    quint64 m_revision = 0;
+};
+
+// Keys of create forms: "<space id>|<a new form id>".
+class CreateTaskForms : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    Q_INVOKABLE QString newFormKey(const QString &orvaneId) const;
+};
+
+inline const AsyncNotifierFamily<CreateTaskController, QString> createTaskProvider{"createTask", AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(CreateTaskHandle, orvane::CreateTaskController, createTaskProvider)
+
+void registerCreateTaskProviders(ProviderRegistry &registry);
+
+} // namespace orvane

@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Tasks
+
+// The assignee sheet: search, select all or clear, one row per member, and
+// the confirm button. Its state lives in AssigneePickerState.
+VurireSheet {
+    id: sheet
+    objectName: "assignee-picker"
+    required property AssigneePickerState picker
+
+    title: "选择指派成员"
+    subtitle: sheet.picker.subtitle
+    maxHeightFactor: 0.82
+
+    body: Component {
+        Item {
+            id: pickerBody
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property AssigneePickerState picker: pickerBody.sheet ? (pickerBody.sheet as AssigneePickerSheet).picker : null
+            implicitHeight: searchRow.height + list.contentHeight + confirmBar.height + 20
+            width: parent ? parent.width : 400
+
+            Row {
+                id: searchRow
+                x: 16
+                width: parent.width - 32
+                height: 40
+                spacing: 8
+                TextField {
+                    id: search
+                    objectName: "assignee-search"
+                    width: parent.width - toggleAll.width - 8
+                    height: 40
+                    placeholderText: "搜索昵称或角色"
+                    Accessible.name: "搜索昵称或角色"
+                    activeFocusOnTab: true
+                    color: Tokens.palette.textPrimary
+                    placeholderTextColor: Tokens.palette.textTertiary
+                    leftPadding: 12
+                    background: Rectangle {
+                        radius: 12
+                        color: Tokens.palette.fill
+                        border.width: search.activeFocus ? 2 : 0
+                        border.color: Tokens.palette.accent
+                    }
+                    onTextEdited: if (pickerBody.picker) pickerBody.picker.query = search.text
+                }
+                QuietButton {
+                    id: toggleAll
+                    objectName: "assignee-toggle-all"
+                    text: pickerBody.picker ? pickerBody.picker.toggleAllLabel : ""
+                    buttonHeight: 40
+                    pressAction: function () { if (pickerBody.picker) pickerBody.picker.toggleAll() }
+                }
+            }
+            Text {
+                visible: pickerBody.picker ? pickerBody.picker.empty : false
+                y: searchRow.height + 16
+                x: 16
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                text: "没有匹配的成员"
+                textFormat: Text.PlainText
+                color: Tokens.palette.textTertiary
+                font.pixelSize: 14
+            }
+            ListView {
+                id: list
+                objectName: "assignee-rows"
+                x: 16
+                y: searchRow.height + 10
+                width: parent.width - 32
+                height: parent.height - y - confirmBar.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: pickerBody.picker ? pickerBody.picker.rows : null
+                delegate: Pressable {
+                    id: row
+                    required property string userId
+                    required property string displayName
+                    required property string roleLabel
+                    required property string avatarPreset
+                    required property bool selected
+                    objectName: "assignee-row-" + row.userId
+                    width: ListView.view ? ListView.view.width : 300
+                    height: 56
+                    label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
+                    action: function () { if (pickerBody.picker) pickerBody.picker.toggle(row.userId) }
+                    UserAvatar {
+                        x: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 38
+                        name: row.displayName
+                        spec: row.avatarPreset
+                    }
+                    Column {
+                        x: 54
+                        width: row.width - 54 - 36
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            width: parent.width
+                            text: row.displayName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Tokens.palette.textPrimary
+                            font.pixelSize: 15
+                        }
+                        Text {
+                            text: row.roleLabel
+                            textFormat: Text.PlainText
+                            color: Tokens.palette.textTertiary
+                            font.pixelSize: 12
+                        }
+                    }
+                    Rectangle {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        radius: 12
+                        color: row.selected ? Tokens.palette.textPrimary : "transparent"
+                        border.width: row.selected ? 0 : 1.5
+                        border.color: Tokens.palette.divider
+                        Behavior on color { ColorAnimation { duration: AmbientMotion.accents ? 160 : 0; easing.type: Easing.OutCubic } }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: row.selected
+                            text: "✓"
+                            textFormat: Text.PlainText
+                            color: Tokens.palette.card
+                            font.pixelSize: 14
+                            font.weight: Font.Bold
+                        }
+                    }
+                }
+            }
+            Item {
+                id: confirmBar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 48 + 24
+                Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
+                InkButton {
+                    objectName: "assignee-confirm"
+                    x: 16
+                    y: 12
+                    width: parent.width - 32
+                    expand: true
+                    text: pickerBody.picker ? pickerBody.picker.confirmLabel : ""
+                    pressAction: function () {
+                        if (!pickerBody.picker)
+                            return
+                        pickerBody.picker.confirm()
+                        if (pickerBody.sheet && pickerBody.sheet.route)
+                            pickerBody.sheet.route.close(true)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.Tasks
+
+// One group of drafts on the create page: its header with "添加", the flow
+// selector from two drafts on, a card per draft, or "还没有条目。".
+Column {
+    id: section
+    required property CreateTaskController controller
+    // 0 preconditions, 1 actions
+    required property int kind
+    required property string title
+    required property var drafts
+    required property int count
+    required property int mode
+    signal adjustDependencies(string draftKey)
+
+    readonly property string kindName: section.kind === 0 ? "PRECONDITION" : "ACTION"
+    spacing: 10
+
+    Item {
+        width: section.width
+        height: Math.max(header.implicitHeight, add.implicitHeight)
+        V2SectionHeader {
+            id: header
+            width: section.width - add.width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            title: section.title
+        }
+        V2EditorSoftButton {
+            id: add
+            objectName: "create-add-" + section.kindName
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            label: "添加"
+            icon: "＋"
+            onTriggered: section.controller.addDraft(section.kind)
+        }
+    }
+    ItemFlowSelector {
+        objectName: "create-flow-" + section.kindName
+        visible: section.count >= 2
+        width: section.width
+        mode: section.mode
+        onChangedTo: function (mode) { section.controller.setFlow(section.kind, mode) }
+    }
+    V2EditorCard {
+        visible: section.count === 0
+        width: section.width
+        Text {
+            text: "还没有条目。"
+            textFormat: Text.PlainText
+            color: Tokens.palette.textTertiary
+            font.pixelSize: 14
+        }
+    }
+    Repeater {
+        model: section.drafts
+        delegate: DraftCard {
+            id: card
+            required draftKey
+            required property string draftTitle
+            required property string draftContent
+            required stepShown
+            required step
+            required stepSentence
+            required stepEditable
+            objectName: "create-item-" + card.draftKey
+            width: section.width
+            initialTitle: card.draftTitle
+            initialContent: card.draftContent
+            titleHint: "一两个词概括"
+            contentHint: section.kind === 0 ? "例如：现场已断电并挂牌" : "例如：检查传感器并记录读数"
+            onTitleEdited: function (text) { section.controller.setDraftTitle(card.draftKey, text) }
+            onContentEdited: function (text) { section.controller.setDraftContent(card.draftKey, text) }
+            onAdjust: section.adjustDependencies(card.draftKey)
+            onRemove: section.controller.removeDraft(card.draftKey)
+        }
+    }
+}

@@ -1,0 +1,121 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.Tasks
+
+// The card of one item draft: its step line (when the group runs in steps),
+// the optional title, the content and, for group drafts, the delete chip.
+V2EditorCard {
+    id: card
+    property string draftKey: ""
+    property string initialTitle: ""
+    property string initialContent: ""
+    property string titleHint: ""
+    property string contentHint: ""
+    property bool stepShown: false
+    property int step: 1
+    property string stepSentence: ""
+    property bool stepEditable: false
+    property bool deletable: true
+    signal titleEdited(string text)
+    signal contentEdited(string text)
+    signal adjust()
+    signal remove()
+
+    property bool titleOpen: card.initialTitle.trim().length > 0
+    readonly property bool stacks: Editor.draftCardStacks(card.width)
+    insets: 12
+
+    function setContent(text: string) { contentInput.setText(text) }
+
+    Column {
+        width: parent.width
+        spacing: 10
+        ItemStepTag {
+            objectName: "create-item-deps-" + card.draftKey
+            visible: card.stepShown
+            width: parent.width
+            step: card.step
+            sentence: card.stepSentence
+            adjustable: card.stepEditable
+            onAdjust: card.adjust()
+        }
+        Grid {
+            id: area
+            width: parent.width
+            columns: card.stacks ? 1 : 2
+            rowSpacing: 8
+            columnSpacing: 10
+            Column {
+                width: card.stacks ? area.width : 150
+                Rectangle {
+                    width: parent.width
+                    height: 44
+                    color: "transparent"
+                    radius: 10
+                    border.width: activeFocus ? 2 : 0
+                    border.color: Tokens.palette.accent
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "标题（可选）"
+                    Accessible.onPressAction: card.titleOpen = !card.titleOpen
+                    Keys.onReturnPressed: card.titleOpen = !card.titleOpen
+                    Keys.onSpacePressed: card.titleOpen = !card.titleOpen
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "标题（可选）"
+                        textFormat: Text.PlainText
+                        color: Tokens.palette.textSecondary
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.titleOpen ? "▴" : "▾"
+                        textFormat: Text.PlainText
+                        color: Tokens.palette.textTertiary
+                        Accessible.ignored: true
+                    }
+                    TapHandler { onTapped: card.titleOpen = !card.titleOpen }
+                }
+                // Kept while closed, so the text stays.
+                V2EditorField {
+                    id: titleInput
+                    visible: card.titleOpen
+                    width: parent.width
+                    hint: card.titleHint
+                    maxLines: 1
+                    accessibleName: "条目标题（可选）"
+                    onEdited: function (text) { card.titleEdited(text) }
+                    Component.onCompleted: titleInput.setText(card.initialTitle)
+                }
+            }
+            V2EditorField {
+                id: contentInput
+                width: card.stacks ? area.width : area.width - 160
+                label: "内容"
+                hint: card.contentHint
+                maxLines: 4
+                minLines: 2
+                onEdited: function (text) { card.contentEdited(text) }
+                Component.onCompleted: contentInput.setText(card.initialContent)
+            }
+        }
+        Item {
+            visible: card.deletable
+            width: parent.width
+            height: 30
+            InlineActionChip {
+                objectName: "create-item-delete-" + card.draftKey
+                anchors.right: parent.right
+                icon: "trash"
+                text: "删除"
+                tone: Tokens.palette.danger
+                tapAction: function () { card.remove() }
+            }
+        }
+    }
+}

@@ -1,0 +1,421 @@
+// The create-task page against the fake service's demo space: what it sends,
+// that a retry after a lost answer publishes once, and that every refusal
+// reaches the one toast tone that is displayed.
+#include "core/offline/offline_state.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/task_registration.h"
+#include "features/tasks/data/task_repository.h"
+#include "features/tasks/presentation/create/create_task_controller.h"
+#include "shared/widgets/toast/orvane_toast.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+boost::json::object bodyOf(const FakeRequest &request)
+{
+    return boost::json::parse(request.body.toStdString()).as_object();
+}
+
+std::string text(const boost::json::value &v)
+{
+    return std::string(v.as_string());
+}
+
+std::vector<std::string> texts(const boost::json::value &v)
+{
+    std::vector<std::string> out;
+    for (const auto &e : v.as_array())
+        out.push_back(text(e));
+    return out;
+}
+
+// An item's dependencies; an empty list is left out of the body.
+std::vector<std::string> dependsOn(const boost::json::value &item)
+{
+    const auto *deps = item.as_object().if_contains("dependsOn");
+    return deps ? texts(*deps) : std::vector<std::string>{};
+}
+
+class CreateTaskPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OrvaneToast::resetForTesting();
+        OrvaneToast::attachOverlay();
+        registerOrvaneProviders(page.container().registry());
+        registerTaskProviders(page.container().registry());
+        registerCreateTaskProviders(page.container().registry());
+        ASSERT_TRUE(page.signIn());
+        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        ASSERT_TRUE(me);
+        page.service().store().seedDemo(*me);
+        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        for (const FakeMember &m : page.service().store().space(spaceId)->members) {
+            if (m.role != QLatin1String("BOT"))
+                humans.append(m.userId);
+        }
+        ASSERT_EQ(humans.size(), 3);
+    }
+    void TearDown() override
+    {
+        OrvaneToast::detachOverlay();
+        OrvaneToast::resetForTesting();
+    }
+
+    CreateTaskController *open(const QVariantMap &extra = {})
+    {
+        QVariantMap props{{"orvaneId", spaceId}, {"orvaneName", QStringLiteral("晨星工作室")}};
+        props.insert(extra);
+        QQuickItem *root = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("CreateTaskPage"), props);
+        EXPECT_TRUE(root) << page.loadErrors().toStdString();
+        if (!root)
+            return nullptr;
+        auto *controller = qvariant_cast<CreateTaskController *>(root->property("controller"));
+        EXPECT_TRUE(controller);
+        if (controller) {
+            EXPECT_TRUE(page.waitFor(controller, "membersLoading", false));
+        }
+        return controller;
+    }
+    QString toast() const
+    {
+        const auto &t = OrvaneToast::overlayToast();
+        return t ? t->message : QString();
+    }
+    QString tasksPath() const { return QStringLiteral("/orvanes/%1/tasks").arg(spaceId); }
+    int tasksTitled(const QString &title)
+    {
+        int n = 0;
+        for (const FakeTask &t : page.service().store().tasks())
+            n += t.title == title ? 1 : 0;
+        return n;
+    }
+    static QStringList actionKeys(CreateTaskController *c)
+    {
+        QStringList keys;
+        for (const ItemDraft &d : c->form().group(ItemKind::action))
+            keys.append(d.key);
+        return keys;
+    }
+
+    PageHarness page{QSize(1200, 900)};
+    FakeAccount *me = nullptr;
+    QString spaceId;
+    QStringList humans;
+};
+
+TEST_F(CreateTaskPageTest, ASequentialTaskForThreeMembersChainsItsItems)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->dirty());
+    QQuickItem *finalCard = findIn(page.page(), QStringLiteral("create-item-final"));
+    ASSERT_TRUE(finalCard);
+    QQuickItem *finalField = nullptr;
+    for (QQuickItem *item : finalCard->findChildren<QQuickItem *>()) {
+        if (item->property("label").toString() == QStringLiteral("内容"))
+            finalField = item;
+    }
+    ASSERT_TRUE(finalField);
+    EXPECT_EQ(finalField->property("text").toString(), QStringLiteral("确认任务完成，确认。"));
+    c->setTitle(QStringLiteral("周五设备例行检查"));
+    page.click(page.find(QStringLiteral("create-add-ACTION")));
+    page.click(page.find(QStringLiteral("create-add-ACTION")));
+    const QStringList keys = actionKeys(c);
+    ASSERT_EQ(keys.size(), 3);
+    c->setDraftContent(keys[0], QStringLiteral("断开总闸"));
+    c->setDraftContent(keys[1], QStringLiteral("检查传感器"));
+    c->setDraftContent(keys[2], QStringLiteral("记录读数"));
+
+    QQuickItem *selector = page.find(QStringLiteral("create-flow-ACTION"));
+    ASSERT_TRUE(selector && selector->isVisible());
+    runFor(100); // the new cards settle before the tap lands on the selector
+    page.click(findIn(selector, QStringLiteral("item-flow-sequential")));
+    ASSERT_TRUE(page.waitFor(c, "actionFlow", 1));
+    QQuickItem *tag = findIn(page.page(), QStringLiteral("create-item-deps-") + keys[2]);
+    ASSERT_TRUE(tag && tag->isVisible());
+    EXPECT_EQ(tag->property("step").toInt(), 3);
+
+    c->openAssigneePicker();
+    for (const QString &id : humans)
+        c->assigneePicker()->toggle(id);
+    EXPECT_EQ(c->assigneePicker()->confirmLabel(), QStringLiteral("指派给 3 人"));
+    c->assigneePicker()->confirm();
+    EXPECT_EQ(c->assigneeValue(), QStringLiteral("3 人"));
+    EXPECT_TRUE(c->dirty());
+
+    QSignalSpy published(c, &CreateTaskController::published);
+    page.click(page.find(QStringLiteral("create-task-submit-fixed")));
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; }))
+        << page.errorToasts.join("; ").toStdString() << " toast=" << toast().toStdString()
+        << " posts=" << page.service().requestCount(tasksPath(), "POST");
+    EXPECT_FALSE(c->dirty()) << "a published form leaves without asking";
+
+    const auto request = page.service().lastRequest(tasksPath(), "POST");
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->header("idempotency-key").isEmpty());
+    const boost::json::object body = bodyOf(*request);
+    EXPECT_EQ(text(body.at("title")), "周五设备例行检查");
+    EXPECT_EQ(texts(body.at("assigneeIds")).size(), 3u);
+    EXPECT_EQ(text(body.at("visibility")), "PUBLIC");
+    EXPECT_FALSE(body.contains("sourceBlueprintId"));
+    const auto &items = body.at("items").as_array();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(dependsOn(items[0]).empty());
+    EXPECT_EQ(dependsOn(items[1]), std::vector<std::string>{keys[0].toStdString()});
+    EXPECT_EQ(dependsOn(items[2]), std::vector<std::string>{keys[1].toStdString()});
+    EXPECT_TRUE(dependsOn(items[3]).empty());
+    EXPECT_EQ(text(items[3].at("kind")), "FINAL_CONFIRMATION");
+
+    FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->assigneeIds, humans);
+    ASSERT_GE(stored->items.size(), 3);
+    EXPECT_EQ(stored->items[2].dependsOn, QStringList{stored->items[1].id});
+}
+
+TEST_F(CreateTaskPageTest, ARetryAfterALostAnswerPublishesOnce)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    c->setTitle(QStringLiteral("只发一次"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    // The service publishes the task, but its answer never arrives whole.
+    page.service().dropMidBody(onRoute("POST", QStringLiteral("/orvanes/{id}/tasks")), 1);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitFor(c->submitting(), "busy", false));
+    ASSERT_FALSE(c->submitted());
+    EXPECT_EQ(page.errorToasts.size(), 1) << "the lost answer is reported";
+    EXPECT_EQ(tasksTitled(QStringLiteral("只发一次")), 1);
+    // The failed exchange took the client offline; the network is back.
+    OfflineState::markOnline();
+
+    QSignalSpy published(c, &CreateTaskController::published);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; }))
+        << page.errorToasts.join("; ").toStdString() << " posts=" << page.service().requestCount(tasksPath(), "POST")
+        << " busy=" << c->submitting()->busy();
+    EXPECT_EQ(tasksTitled(QStringLiteral("只发一次")), 1) << "the retry got the first task back";
+    const QList<FakeRequest> sent = page.service().requestsTo(tasksPath(), "POST");
+    ASSERT_GE(sent.size(), 2);
+    for (const FakeRequest &r : sent)
+        EXPECT_EQ(r.header("idempotency-key"), sent.first().header("idempotency-key"));
+    FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, QStringLiteral("只发一次"));
+}
+
+TEST_F(CreateTaskPageTest, RefusalsAreShownInTheErrorToneAndSendNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(CreateTaskController *)> setUp;
+        std::function<void(CreateTaskController *)> act;
+        const char *toast;
+        const char *titleError;
+    };
+    const auto titled = [](CreateTaskController *c) { c->setTitle(QStringLiteral("标题")); };
+    const std::vector<Case> cases{
+        {"the only action", titled, [](CreateTaskController *c) { c->removeDraft(actionKeys(c).first()); },
+         "至少保留一个执行条目。", ""},
+        {"a blank title", [](CreateTaskController *c) { c->setTitle(QStringLiteral("   ")); },
+         [](CreateTaskController *c) { c->submit(); }, "", "请填写任务标题。"},
+        {"no action text", titled, [](CreateTaskController *c) { c->submit(); }, "至少需要一个有内容的执行条目。", ""},
+        {"an upload running",
+         [](CreateTaskController *c) {
+             c->setTitle(QStringLiteral("标题"));
+             c->setDraftContent(actionKeys(c).first(), QStringLiteral("做事"));
+             c->setDraftUploading(actionKeys(c).first(), true);
+         },
+         [](CreateTaskController *c) { c->submit(); }, "请等待附件上传完成，或重试、移除失败的附件。", ""},
+    };
+    for (const Case &k : cases) {
+        OrvaneToast::dismiss();
+        CreateTaskController *c = open();
+        ASSERT_TRUE(c) << k.name;
+        k.setUp(c);
+        k.act(c);
+        EXPECT_EQ(toast(), QString::fromUtf8(k.toast)) << k.name;
+        EXPECT_EQ(c->titleError(), QString::fromUtf8(k.titleError)) << k.name;
+        EXPECT_EQ(c->actionCount(), 1) << k.name;
+    }
+    runFor(50);
+    EXPECT_EQ(page.service().requestCount(tasksPath(), "POST"), 0);
+}
+
+TEST_F(CreateTaskPageTest, ABlueprintKeepsTheChosenPeopleAndSwitchesAndSendsOnlyItsId)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    const FakeBlueprint &bp = page.service().store().blueprints().first();
+    c->setUrgent(true);
+    c->setAllowOthersEdit(true);
+    c->setPrivateTask(true);
+    c->openAssigneePicker();
+    c->assigneePicker()->toggle(humans[1]);
+    c->assigneePicker()->confirm();
+
+    c->useBlueprint(QVariantMap{{"id", bp.id},
+                                {"title", bp.title},
+                                {"description", bp.description},
+                                {"currentVersion", bp.version},
+                                {"items", QVariantList{QVariantMap{{"kind", "ACTION"}, {"text", "检查服务状态"}}}}});
+    EXPECT_TRUE(c->hasBlueprint());
+    EXPECT_EQ(c->title(), bp.title);
+    QQuickItem *titleField = findIn(page.page(), QStringLiteral("create-task-title"));
+    ASSERT_TRUE(titleField);
+    EXPECT_EQ(titleField->property("text").toString(), bp.title) << "the field shows what will be sent";
+    EXPECT_FALSE(c->dirty()) << "what the blueprint brings is the baseline";
+    EXPECT_TRUE(c->urgent());
+    EXPECT_TRUE(c->allowOthersEdit());
+    EXPECT_TRUE(c->privateTask());
+    EXPECT_EQ(c->form().assigneeIds, QStringList{humans[1]});
+    EXPECT_EQ(c->blueprintRows()->rowCount(), 6) << "three headings, one item, 无 for each empty kind";
+
+    QSignalSpy published(c, &CreateTaskController::published);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    const boost::json::object body = bodyOf(*page.service().lastRequest(tasksPath(), "POST"));
+    EXPECT_FALSE(body.contains("title"));
+    EXPECT_FALSE(body.contains("description"));
+    EXPECT_TRUE(!body.contains("items") || body.at("items").as_array().empty());
+    EXPECT_EQ(text(body.at("sourceBlueprintId")), bp.id.toStdString());
+    EXPECT_EQ(text(body.at("priority")), "URGENT");
+    EXPECT_EQ(text(body.at("visibility")), "PRIVATE");
+    EXPECT_TRUE(body.at("allowOtherMembersEdit").as_bool());
+    EXPECT_EQ(texts(body.at("assigneeIds")), std::vector<std::string>{humans[1].toStdString()});
+    FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, bp.title);
+}
+
+TEST_F(CreateTaskPageTest, PreselectedPeopleArePartOfTheBaselineAndThePrivateSwitchIsNot)
+{
+    CreateTaskController *c = open({{"initialAssigneeIds", QStringList{humans[2]}}});
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->form().assigneeIds, QStringList{humans[2]});
+    EXPECT_FALSE(c->dirty());
+    EXPECT_EQ(c->assigneeNames(), QStringLiteral("周一舟"));
+    c->setPrivateTask(true);
+    EXPECT_FALSE(c->dirty());
+    c->setTitle(QStringLiteral("x"));
+    EXPECT_TRUE(c->dirty());
+    c->setTitle(QString());
+    EXPECT_FALSE(c->dirty());
+}
+
+TEST_F(CreateTaskPageTest, TheServiceRefusesCyclesAndOutsiders)
+{
+    auto repository = page.container().read(taskRepositoryProvider);
+    const auto item = [](const char *key, const char *kind, QStringList deps) {
+        TaskItemDraft d;
+        d.key = QString::fromLatin1(key);
+        d.kind = *itemKindFromWire(QString::fromLatin1(kind));
+        d.content.text = QStringLiteral("内容");
+        d.dependsOn = std::move(deps);
+        return d;
+    };
+    struct Case {
+        const char *name;
+        QList<TaskItemDraft> items;
+        QStringList assignees;
+        const char *code;
+    };
+    const std::vector<Case> cases{
+        {"a cycle", {item("a", "ACTION", {"b"}), item("b", "ACTION", {"a"})}, {}, "ITEM_DEPENDENCY_INVALID"},
+        {"across kinds", {item("p", "PRECONDITION", {}), item("a", "ACTION", {"p"})}, {}, "ITEM_DEPENDENCY_INVALID"},
+        {"an outsider", {item("a", "ACTION", {})}, {QStringLiteral("stranger")}, "ASSIGNEE_NOT_MEMBER"},
+    };
+    for (const Case &k : cases) {
+        CreateTaskRequest request;
+        request.title = QStringLiteral("被拒绝");
+        request.items = k.items;
+        request.assigneeIds = k.assignees;
+        try {
+            runUntil(repository->create(spaceId, request));
+            ADD_FAILURE() << k.name << " was accepted";
+        } catch (const ApiException &e) {
+            EXPECT_EQ(e.code(), QString::fromLatin1(k.code)) << k.name;
+        }
+    }
+    EXPECT_EQ(tasksTitled(QStringLiteral("被拒绝")), 0);
+}
+
+// A sheet loaded on its own is on no route, so it slides in from nowhere:
+// its controls are driven the way keyboard and accessibility drive them.
+void activate(QQuickItem *item)
+{
+    ASSERT_TRUE(item);
+    runFor(250); // taps closer than 220 ms together count as one
+    QMetaObject::invokeMethod(item, "activate");
+    runFor(10);
+}
+
+TEST_F(CreateTaskPageTest, TheSheetsShowTheirStateAndReportTheirChoice)
+{
+    AssigneePickerState picker;
+    QList<OrvaneMember> members;
+    for (const FakeMember &m : page.service().store().space(spaceId)->members) {
+        OrvaneMember member;
+        member.userId = m.userId;
+        member.displayName = m.displayName;
+        members.append(member);
+    }
+    picker.begin(members, {});
+    QStringList accepted{QStringLiteral("untouched")};
+    QObject::connect(&picker, &AssigneePickerState::accepted, [&](const QStringList &ids) { accepted = ids; });
+    QQuickItem *sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("AssigneePickerSheet"),
+                                  {{"picker", QVariant::fromValue(&picker)}});
+    ASSERT_TRUE(sheet) << page.loadErrors().toStdString();
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (row = findIn(sheet, QStringLiteral("assignee-row-") + humans[1])); }));
+    activate(row);
+    EXPECT_TRUE(row->property("selected").toBool());
+    QQuickItem *confirm = findIn(sheet, QStringLiteral("assignee-confirm"));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->property("text").toString(), QStringLiteral("指派给 1 人"));
+    activate(confirm);
+    EXPECT_EQ(accepted, QStringList{humans[1]});
+
+    DependencySheetState choice;
+    choice.begin(QStringLiteral("A"), {{"B", "断电"}, {"C", "挂牌"}}, IdSet{"C"}, {});
+    QStringList applied{QStringLiteral("untouched")};
+    QObject::connect(&choice, &DependencySheetState::applied,
+                     [&](const QString &, const QStringList &ids) { applied = ids; });
+    sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("DependencySheet"),
+                      {{"choice", QVariant::fromValue(&choice)}});
+    ASSERT_TRUE(sheet) << page.loadErrors().toStdString();
+    QQuickItem *blocked = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (blocked = findIn(sheet, QStringLiteral("dependency-option-C"))); }));
+    EXPECT_EQ(blocked->property("subtitle").toString(), QStringLiteral("它已经排在这一条之后，不能互相等待"));
+    activate(blocked);
+    activate(findIn(sheet, QStringLiteral("dependency-option-B")));
+    QQuickItem *apply = findIn(sheet, QStringLiteral("dependency-apply"));
+    ASSERT_TRUE(apply);
+    EXPECT_EQ(apply->property("text").toString(), QStringLiteral("需先完成 1 项"));
+    activate(apply);
+    EXPECT_EQ(applied, QStringList{QStringLiteral("B")});
+}
+
+} // namespace
+} // namespace orvane::test
