@@ -9,6 +9,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
 namespace orvane {
@@ -23,6 +24,7 @@ void registerClientProviders(ProviderRegistry &registry)
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     registerTaskProviders(registry);
+    tasks::registerTaskBrowsingProviders(registry);
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
 }
