@@ -24,8 +24,8 @@ quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
 {
     if (const auto current = ref.read(currentOrvaneProvider); current && *current && (*current)->id == orvaneId)
         m_manager = (*current)->role == OrvaneRole::owner || (*current)->role == OrvaneRole::admin;
-    m_loader = std::make_unique<TaskPagesLoader>(ref.read(taskRepositoryProvider), orvaneId,
-                                                 TaskPagesLoader::Filter(), [this] { changedRows(); });
+    m_loader = std::make_unique<TaskPagesLoader>(ref.read(taskRepositoryProvider), orvaneId, TaskPagesLoader::Filter(),
+                                                 [this] { changedRows(); });
     ref.onDispose([this] {
         if (m_loader)
             m_loader->detach();

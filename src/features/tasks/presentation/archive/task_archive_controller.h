@@ -66,7 +66,7 @@ private:
 };
 
 inline const NotifierFamily<TaskArchiveController, QString> taskArchiveProvider{QStringLiteral("taskArchive"),
-                                                                               AutoDispose::Yes};
+                                                                                AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(TaskArchiveHandle, orvane::tasks::TaskArchiveController, taskArchiveProvider)
 
 // "加载失败：" and the failure's sentence, or empty.

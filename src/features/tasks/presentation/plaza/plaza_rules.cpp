@@ -25,7 +25,9 @@ QString plazaSortLabel(PlazaSort sort)
 
 PlazaStatusFilter plazaStatusFromInt(int value)
 {
-    return value == 1 ? PlazaStatusFilter::inProgress : value == 2 ? PlazaStatusFilter::pending : PlazaStatusFilter::all;
+    return value == 1   ? PlazaStatusFilter::inProgress
+           : value == 2 ? PlazaStatusFilter::pending
+                        : PlazaStatusFilter::all;
 }
 
 PlazaSort plazaSortFromInt(int value)
@@ -88,8 +90,7 @@ QList<TaskListItem> plazaVisibleItems(const QList<TaskListItem> &items, PlazaSta
     return rows;
 }
 
-QList<TaskListItem> plazaFilterSearchResults(const QList<TaskListItem> &items, PlazaStatusFilter filter,
-                                             PlazaSort sort)
+QList<TaskListItem> plazaFilterSearchResults(const QList<TaskListItem> &items, PlazaStatusFilter filter, PlazaSort sort)
 {
     QList<TaskListItem> rows;
     for (const TaskListItem &row : items)
@@ -210,7 +211,8 @@ PlazaEmptyText plazaEmptyForSearch(PlazaStatusFilter filter, const QString &quer
     if (filter == PlazaStatusFilter::all) {
         t.message = QStringLiteral("在整个岚驿里都没有标题或说明包含「%1」的任务。").arg(query);
     } else {
-        t.message = QStringLiteral("「%1」里没有包含「%2」的任务，可以清除筛选再试。").arg(plazaStatusLabel(filter), query);
+        t.message =
+            QStringLiteral("「%1」里没有包含「%2」的任务，可以清除筛选再试。").arg(plazaStatusLabel(filter), query);
         t.action = QStringLiteral("清除筛选");
         t.actionKind = QStringLiteral("status-all");
     }

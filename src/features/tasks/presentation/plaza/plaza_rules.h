@@ -65,7 +65,10 @@ inline constexpr double kPlazaPagingDistance = 320;
 inline constexpr double kPlazaWideWidth = 900;
 // True once the offset is within 320 px of the end of what can scroll.
 bool plazaNearEnd(double offset, double maxExtent);
-inline bool plazaIsWide(double width) { return width >= kPlazaWideWidth; }
+inline bool plazaIsWide(double width)
+{
+    return width >= kPlazaWideWidth;
+}
 
 // The empty states' texts.
 struct PlazaEmptyText {

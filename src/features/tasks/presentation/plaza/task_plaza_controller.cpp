@@ -51,8 +51,7 @@ QVariantMap plazaCardData(const TaskListItem &row, bool showOrvaneName)
             {QStringLiteral("title"), row.title},
             {QStringLiteral("description"), row.description.trimmed().isEmpty() ? QString() : row.description},
             {QStringLiteral("urgent"), row.isActiveUrgent()},
-            {QStringLiteral("locked"),
-             row.visibility == TaskVisibility::privateTask && row.scope == TaskScope::orvane},
+            {QStringLiteral("locked"), row.visibility == TaskVisibility::privateTask && row.scope == TaskScope::orvane},
             {QStringLiteral("done"), progress.done},
             {QStringLiteral("total"), progress.total},
             {QStringLiteral("statusTone"), status.tone},
@@ -72,8 +71,12 @@ std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool s
 {
     std::vector<PlazaEntry> entries;
     for (const PlazaSection &section : sections) {
-        entries.push_back({QStringLiteral("section-") + keyPrefix + section.key, QStringLiteral("section"),
-                           section.label, int(section.rows.size()), section.tone, {}});
+        entries.push_back({QStringLiteral("section-") + keyPrefix + section.key,
+                           QStringLiteral("section"),
+                           section.label,
+                           int(section.rows.size()),
+                           section.tone,
+                           {}});
         const int step = wide ? 2 : 1;
         for (qsizetype i = 0; i < section.rows.size(); i += step) {
             PlazaEntry line;
@@ -304,11 +307,19 @@ void TaskPlazaController::recompute()
                 m_empty = plazaEmptyForSearch(m_status, m_search.query());
             } else {
                 m_mode = QStringLiteral("search");
-                entries.push_back({QStringLiteral("section-search"), QStringLiteral("section"),
-                                   QStringLiteral("搜索结果"), int(rows.size()), QString(), {}});
+                entries.push_back({QStringLiteral("section-search"),
+                                   QStringLiteral("section"),
+                                   QStringLiteral("搜索结果"),
+                                   int(rows.size()),
+                                   QString(),
+                                   {}});
                 if (found->size() >= kSearchResultLimit)
-                    entries.push_back({QStringLiteral("note-limit"), QStringLiteral("note"),
-                                       QStringLiteral("仅显示最近 50 条"), 0, QString(), {}});
+                    entries.push_back({QStringLiteral("note-limit"),
+                                       QStringLiteral("note"),
+                                       QStringLiteral("仅显示最近 50 条"),
+                                       0,
+                                       QString(),
+                                       {}});
                 const int step = m_wide ? 2 : 1;
                 for (qsizetype i = 0; i < rows.size(); i += step) {
                     PlazaEntry line;

@@ -69,8 +69,8 @@ private:
     KeyedListModel<BinRow> m_rows;
 };
 
-inline const NotifierFamily<TaskRecycleBinController, QString> taskRecycleBinProvider{
-    QStringLiteral("taskRecycleBin"), AutoDispose::Yes};
+inline const NotifierFamily<TaskRecycleBinController, QString> taskRecycleBinProvider{QStringLiteral("taskRecycleBin"),
+                                                                                      AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(TaskRecycleBinHandle, orvane::tasks::TaskRecycleBinController, taskRecycleBinProvider)
 
 } // namespace orvane::tasks

@@ -17,10 +17,10 @@ struct TimelineEntry {
     QString key;
     bool header = false;
     bool firstHeader = false;
-    QString label;   // the day, or the event's sentence
-    QString time;    // hours and minutes
-    QString actor;   // display name, empty without one
-    QString avatar;  // the actor's avatar preset
+    QString label;  // the day, or the event's sentence
+    QString time;   // hours and minutes
+    QString actor;  // display name, empty without one
+    QString avatar; // the actor's avatar preset
     QString icon;
     QString tone;
     bool lastOfDay = false;

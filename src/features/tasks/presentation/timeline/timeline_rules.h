@@ -18,8 +18,8 @@ QString timelineDayLabel(const QDate &day);
 
 struct TimelineRow {
     bool header = false;
-    QString key;      // "day-<yyyy-MM-dd>" or "event-<sequence>"
-    QString label;    // the header's day label
+    QString key;   // "day-<yyyy-MM-dd>" or "event-<sequence>"
+    QString label; // the header's day label
     bool firstHeader = false;
     int eventIndex = -1; // into the events
     bool lastOfDay = false;
