@@ -5,6 +5,7 @@ import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.OrvaneManage
+import Orvane.Tasks as Tasks
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
 // switched by the navigation rail (wide windows) or the floating bottom bar.
@@ -93,14 +94,20 @@ Item {
                     emptyIcon: "checklist"
                     emptyTitle: "选择一条任务"
                     emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
-                    TaskPlazaPage {
+                    Tasks.TaskPlazaPage {
                         anchors.fill: parent
-                        spaceName: shell.controller.currentSpaceName
-                        hasSpace: shell.controller.hasCurrentSpace
-                        rows: shell.controller.plazaRows
+                        selectedKey: shell.controller.wide ? shell.controller.splitFor(0).selectedKey : ""
                         onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-                        onGoToSpaces: shell.controller.switchTab(3)
-                        onPublish: shell.controller.publishTask()
+                        onOpenOrvanes: shell.controller.switchTab(3)
+                        onPublishTask: shell.controller.publishTask()
+                        onOpenCompleted: function (orvaneId, manager) {
+                            shell.controller.splitFor(0).openRoot(archivePage, "task-completed", "completed",
+                                                                  { orvaneId: orvaneId })
+                        }
+                        onOpenRecycleBin: function (orvaneId) {
+                            shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",
+                                                                  { orvaneId: orvaneId })
+                        }
                     }
                 }
                 SplitPaneTab {
@@ -215,5 +222,19 @@ Item {
     Component {
         id: managePage
         OrvaneManagePage {}
+    }
+    Component {
+        id: archivePage
+        Tasks.TaskArchivePage {
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+            onBack: shell.controller.back()
+        }
+    }
+    Component {
+        id: recycleBinPage
+        Tasks.TaskRecycleBinPage {
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+            onBack: shell.controller.back()
+        }
     }
 }

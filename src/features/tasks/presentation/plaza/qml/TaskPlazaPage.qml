@@ -368,6 +368,9 @@ Item {
                     delegate: Item {
                         id: slot
                         required property var modelData
+                        readonly property bool selected: page.selectedKey !== ""
+                                                         && page.selectedKey === "task:" + slot.modelData.taskId
+                        objectName: "plaza-task-" + slot.modelData.taskId
                         width: line.cardWidth
                         height: card.implicitHeight
                         TaskPlazaCard {
@@ -378,7 +381,7 @@ Item {
                         }
                         Rectangle {
                             anchors.fill: parent
-                            visible: page.selectedKey !== "" && page.selectedKey === "task:" + slot.modelData.taskId
+                            visible: slot.selected
                             radius: 22
                             color: Qt.alpha(Tokens.palette.accent, 0.05)
                             border.width: 1.8
