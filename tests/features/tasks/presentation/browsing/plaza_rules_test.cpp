@@ -79,8 +79,8 @@ TEST(PlazaRules, SectionsOfTheAllFilterCarryTheirColoursAndSkipEmptyOnes)
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections[0].label, u"未开始");
     EXPECT_EQ(sections[0].tone, u"warning");
-    EXPECT_TRUE(tasks::plazaSections(tasks::plazaVisibleItems({row({"p", "p", inProgress})}, PlazaStatusFilter::inProgress,
-                                                              PlazaSort::recent),
+    EXPECT_TRUE(tasks::plazaSections(tasks::plazaVisibleItems({row({"p", "p", inProgress})},
+                                                              PlazaStatusFilter::inProgress, PlazaSort::recent),
                                      PlazaStatusFilter::inProgress)[0]
                     .tone.isEmpty())
         << "a filtered section has no colour";

@@ -44,14 +44,10 @@ TEST(RecycleBinRules, PurgeLabelsTable)
         const char16_t *label;
     };
     const QList<Case> cases = {
-        {hours(-3), u"今天清除"},
-        {minutes(30), u"今天清除"},
-        {hours(24), u"今天清除"},
-        {hours(24) + minutes(59), u"今天清除"},
-        {hours(25), u"2 天后清除"},
-        {hours(48), u"2 天后清除"},
-        {hours(49), u"3 天后清除"},
-        {hours(24 * 30), u"30 天后清除"},
+        {hours(-3), u"今天清除"},   {minutes(30), u"今天清除"},
+        {hours(24), u"今天清除"},   {hours(24) + minutes(59), u"今天清除"},
+        {hours(25), u"2 天后清除"}, {hours(48), u"2 天后清除"},
+        {hours(49), u"3 天后清除"}, {hours(24 * 30), u"30 天后清除"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(tasks::binPurgeText(kNow + c.left, kNow), QStringView(c.label))

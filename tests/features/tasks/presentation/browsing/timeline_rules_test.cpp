@@ -41,11 +41,9 @@ TEST(TimelineRules, DayHeadersFollowTheLocalCalendar)
         QStringList rows;
     };
     const QList<Case> cases = {
-        {"Asia/Shanghai",
-         {"H:2026年3月8日(first)", "E4|", "H:2026年3月7日", "E3", "E2|", "H:2026年3月6日", "E1|"}},
+        {"Asia/Shanghai", {"H:2026年3月8日(first)", "E4|", "H:2026年3月7日", "E3", "E2|", "H:2026年3月6日", "E1|"}},
         {"Europe/London", {"H:2026年3月7日(first)", "E4", "E3", "E2|", "H:2026年3月6日", "E1|"}},
-        {"America/Los_Angeles",
-         {"H:2026年3月7日(first)", "E4", "E3|", "H:2026年3月6日", "E2", "E1|"}},
+        {"America/Los_Angeles", {"H:2026年3月7日(first)", "E4", "E3|", "H:2026年3月6日", "E2", "E1|"}},
     };
     for (const Case &c : cases) {
         ScopedTimeZone zone(c.zone);
