@@ -8,6 +8,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -28,6 +29,22 @@ QVariantMap demoSpace(test::PageHarness &page)
     const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
     const auto spaces = me ? page.service().store().spacesOf(me->id) : QList<test::FakeSpace *>();
     return {{QStringLiteral("orvaneId"), spaces.isEmpty() ? QString() : spaces.first()->id}};
+}
+// The demo space with the task pages' providers.
+void prepareTaskBrowsing(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    registerTaskProviders(page.container().registry());
+    tasks::registerTaskBrowsingProviders(page.container().registry());
+}
+// The demo task with the most activity.
+QVariantMap demoTask(test::PageHarness &page)
+{
+    const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    for (const test::FakeTask &t : page.service().store().tasks())
+        if (t.orvaneId == space && t.title == QStringLiteral("新版官网上线"))
+            return {{QStringLiteral("taskId"), t.id}, {QStringLiteral("taskTitle"), t.title}};
+    return {{QStringLiteral("taskId"), QString()}};
 }
 } // namespace
 
@@ -122,6 +139,27 @@ const std::vector<Page> &pages()
          false,
          prepareDemoSpace,
          demoSpace},
+        // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
+        {QStringLiteral("task-plaza"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskPlazaPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing},
+        {QStringLiteral("task-recycle-bin"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskRecycleBinPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing,
+         demoSpace},
+        {QStringLiteral("task-timeline"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskTimelinePage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing,
+         demoTask},
     };
     return list;
 }

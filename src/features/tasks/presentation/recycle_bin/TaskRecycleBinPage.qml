@@ -141,7 +141,7 @@ Item {
                                     text: row.subtitle
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    font.pixelSize: 12.5
+                                    font.pixelSize: 12
                                     color: Tokens.palette.textTertiary
                                 }
                             }

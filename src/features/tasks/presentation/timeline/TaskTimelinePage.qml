@@ -41,9 +41,21 @@ Item {
         model: page.mode === "list" && page.controller ? page.controller.rows : null
         readonly property real columnWidth: Math.max(0, Math.min(760, list.width - 32))
         ScrollBar.vertical: ScrollBar {}
-        onDragEnded: if (page.mode === "list" && list.contentY - list.originY < -40) page.controller.refresh()
+        onDragEnded: if (page.mode === "list" && list.contentY - list.originY + list.topMargin < -40) page.controller.refresh()
 
-        header: Column {
+        // The page above the rows and the tail below them scroll with the rows.
+        topMargin: head.height
+        bottomMargin: tail.height
+        property bool pinnedTop: true
+        // After the layout pass that changed the height.
+        Timer { id: topTimer; interval: 0; onTriggered: list.toTop() }
+        function toTop() { list.contentY = list.originY - list.topMargin }
+        onMovementEnded: list.pinnedTop = list.contentY <= list.originY - list.topMargin + 1
+        Column {
+            id: head
+            parent: list.contentItem
+            y: -head.height
+            onHeightChanged: if (list.pinnedTop) topTimer.restart()
             x: (list.width - width) / 2
             width: list.columnWidth
             topPadding: 16
@@ -212,7 +224,10 @@ Item {
             }
         }
 
-        footer: Item {
+        Item {
+            id: tail
+            parent: list.contentItem
+            y: list.originY + list.contentHeight
             x: (list.width - width) / 2
             width: list.columnWidth
             height: page.mode !== "list" ? 24 : spinner.visible ? 50 : older.visible ? 68 : 32

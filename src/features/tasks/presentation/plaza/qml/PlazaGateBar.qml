@@ -30,7 +30,7 @@ Item {
                 width: Math.max(0, (bar.width - 4 * (bar.segments.length - 1)) * segment.modelData.weight / bar.totalWeight)
                 height: 4
                 radius: 2
-                color: Tokens.palette.muted
+                color: Tokens.palette.fill
                 Rectangle {
                     height: parent.height
                     radius: 2

@@ -68,7 +68,7 @@ Item {
                     width: parent.width - (overview.wide ? 108 : 92) - 12
                     height: 6
                     radius: 3
-                    color: Tokens.palette.muted
+                    color: Tokens.palette.fill
                     Rectangle {
                         height: 6
                         radius: 3

@@ -25,7 +25,7 @@ Pressable {
         width: tile.width
         height: tile.height
         radius: 12
-        color: Tokens.palette.muted
+        color: Tokens.palette.fill
         border.width: 1
         border.color: Tokens.isDark ? Qt.rgba(1, 1, 1, 0.05) : Qt.alpha(Tokens.palette.divider, 0.65)
         Row {

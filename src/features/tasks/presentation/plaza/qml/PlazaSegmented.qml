@@ -17,7 +17,7 @@ Rectangle {
     implicitWidth: 320
     implicitHeight: 40
     radius: 12
-    color: Tokens.palette.muted
+    color: Tokens.palette.fill
 
     Rectangle {
         x: 3 + track.index * track.segmentWidth

@@ -30,7 +30,7 @@ Column {
                 id: holder
                 width: skeleton.width
                 height: 87
-                readonly property color block: Qt.alpha(Tokens.palette.muted, 0.55 + 0.45 * skeleton.t)
+                readonly property color block: Qt.alpha(Tokens.palette.fill, 0.55 + 0.45 * skeleton.t)
                 Rectangle { x: 14; y: 16; width: 48; height: 41; radius: 6; color: holder.block }
                 Column {
                     x: 76

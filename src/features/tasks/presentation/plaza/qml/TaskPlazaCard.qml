@@ -33,7 +33,6 @@ PaperCard {
     Accessible.role: Accessible.Button
     Accessible.name: (card.row.title || "") + "，" + (card.row.done || 0) + "/" + (card.row.total || 1)
     implicitHeight: body.implicitHeight + 29
-    layer.enabled: true
 
     Column {
         id: body
@@ -97,7 +96,7 @@ PaperCard {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 13.5
+            font.pixelSize: 14
             color: Tokens.palette.textSecondary
         }
         Item { width: 1; height: 12 }
@@ -182,7 +181,7 @@ PaperCard {
             anchors.verticalCenter: parent.verticalCenter
             text: card.row.updated || ""
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 11
             font.weight: Font.Medium
             color: Tokens.palette.textTertiary
         }

@@ -37,7 +37,7 @@ Item {
 
     Connections {
         target: page.controller
-        function onScrollToTopRequested(animated) { list.positionViewAtBeginning() }
+        function onScrollToTopRequested(animated) { list.pinnedTop = true; list.toTop() }
         function onClearFieldRequested() { if (page.searchField) page.searchField.text = "" }
         function onPublishRequested() { page.publishTask() }
     }
@@ -70,14 +70,27 @@ Item {
         reuseItems: true
         cacheBuffer: 400
         readonly property real columnWidth: Math.max(0, Math.min(page.width - 32, 1100))
+        // While the top is in view it stays in view when the header grows or shrinks.
+        property bool pinnedTop: true
+        // After the layout pass that changed the height.
+        Timer { id: topTimer; interval: 0; onTriggered: list.toTop() }
+        function toTop() { list.contentY = list.originY - list.topMargin }
         ScrollBar.vertical: ScrollBar {}
+        onMovementEnded: list.pinnedTop = list.contentY <= list.originY - list.topMargin + 1
 
-        onContentYChanged: if (page.controller) page.controller.scrolled(list.contentY - list.originY,
-                                                                          list.contentHeight - list.height)
-        onDragEnded: if (list.contentY - list.originY < -40 && page.controller) page.controller.refresh()
+        onContentYChanged: if (page.controller)
+            page.controller.scrolled(list.contentY + list.topMargin - list.originY,
+                                     list.contentHeight + list.topMargin + list.bottomMargin - list.height)
+        onDragEnded: if (list.contentY - list.originY + list.topMargin < -40 && page.controller) page.controller.refresh()
 
-        header: Column {
+        // The page above the rows and the tail below them scroll with the rows.
+        topMargin: head.height
+        bottomMargin: tail.height
+        Column {
             id: head
+            parent: list.contentItem
+            y: -head.height
+            onHeightChanged: if (list.pinnedTop) topTimer.restart()
             x: (list.width - width) / 2
             width: list.columnWidth
             spacing: 0
@@ -332,13 +345,14 @@ Item {
 
             x: (list.width - width) / 2
             width: list.columnWidth
-            height: entry.kind === "section" ? 44 : entry.kind === "note" ? 26 : line.height + 12
+            height: entry.kind === "section" ? sectionTitle.implicitHeight : entry.kind === "note" ? 26
+                                                                                        : line.height + 12
             opacity: page.controller && page.controller.dimmed ? 0.55 : 1
 
             VurireSectionTitle {
+                id: sectionTitle
                 visible: entry.kind === "section"
                 objectName: "plaza-section-" + entry.entryKey
-                y: 12
                 width: parent.width
                 title: entry.label
                 count: entry.count
@@ -353,7 +367,7 @@ Item {
                 objectName: "plaza-search-note"
                 text: entry.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
+                font.pixelSize: 12
                 color: Tokens.palette.textTertiary
                 Accessible.name: text
             }
@@ -392,7 +406,10 @@ Item {
             }
         }
 
-        footer: Item {
+        Item {
+            id: tail
+            parent: list.contentItem
+            y: list.originY + list.contentHeight
             x: (list.width - width) / 2
             width: list.columnWidth
             height: page.mode !== "list" ? 24 : more.visible ? 72 : spinner.visible ? 52 : 32
