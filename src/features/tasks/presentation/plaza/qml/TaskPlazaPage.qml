@@ -67,7 +67,6 @@ Item {
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: page.controller ? page.controller.entries : null
-        reuseItems: true
         cacheBuffer: 400
         readonly property real columnWidth: Math.max(0, Math.min(page.width - 32, 1100))
         // While the top is in view it stays in view when the header grows or shrinks.
