@@ -48,7 +48,7 @@ Item {
                     subtitle: page.controller && page.controller.wholeSpace ? "全岚驿" : ""
                     count: page.mode === "list" && page.controller ? page.controller.count : 0
                 }
-                CircleIconButton {
+                PlazaCircleButton {
                     id: scope
                     objectName: "archive-scope"
                     visible: page.controller ? page.controller.manager : false
@@ -57,7 +57,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "more"
                     label: "回执显示范围"
-                    pressAction: function () { scopeMenu.open() }
+                    onActivated: { scopeMenu.open() }
                     Menu {
                         id: scopeMenu
                         y: scope.height + 8
@@ -146,12 +146,12 @@ Item {
                     stroke: 2
                     color: Tokens.palette.accent
                 }
-                QuietButton {
+                PlazaQuietButton {
                     objectName: "archive-load-more"
                     visible: page.controller ? !page.controller.loading : false
                     anchors.centerIn: parent
                     text: "加载更多"
-                    pressAction: function () { page.controller.loadMore() }
+                    onActivated: { page.controller.loadMore() }
                 }
             }
         }

@@ -83,7 +83,7 @@ Item {
                     width: parent.width
                     Repeater {
                         model: page.controller ? page.controller.rows : null
-                        delegate: Pressable {
+                        delegate: PlazaPressRow {
                             id: row
                             required property string taskId
                             required property string title
@@ -95,7 +95,8 @@ Item {
                             width: rows.width
                             height: 68
                             label: row.title + "，" + row.subtitle
-                            action: row.voided ? function () { page.openTask(row.taskId) } : null
+                            tappable: row.voided
+                            onActivated: page.openTask(row.taskId)
                             activeFocusOnTab: true
                             Accessible.focusable: true
 
@@ -155,14 +156,14 @@ Item {
                                 stroke: 2
                                 color: Tokens.palette.accent
                             }
-                            QuietButton {
+                            PlazaQuietButton {
                                 objectName: "bin-restore-" + row.taskId
                                 visible: !row.voided && !row.restoring
                                 anchors.right: parent.right
                                 anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "恢复"
-                                pressAction: function () { page.controller.restore(row.taskId) }
+                                onActivated: { page.controller.restore(row.taskId) }
                             }
                         }
                     }
@@ -189,12 +190,12 @@ Item {
                     anchors.centerIn: parent
                     size: 24
                 }
-                QuietButton {
+                PlazaQuietButton {
                     objectName: "bin-load-more"
                     visible: page.controller ? !page.controller.loading : false
                     anchors.centerIn: parent
                     text: "加载更多"
-                    pressAction: function () { page.controller.loadMore() }
+                    onActivated: { page.controller.loadMore() }
                 }
             }
         }

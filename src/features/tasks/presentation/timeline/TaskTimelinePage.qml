@@ -20,7 +20,7 @@ Item {
 
     TaskTimelinePageHandle { id: handle; key: page.taskId }
 
-    function toneColor(tone) {
+    function toneColor(tone: string): color {
         switch (tone) {
         case "accent": return Tokens.palette.accent
         case "success": return Tokens.palette.success
@@ -92,9 +92,9 @@ Item {
                         color: Tokens.palette.danger
                         Accessible.name: text
                     }
-                    QuietButton {
+                    PlazaQuietButton {
                         text: "重试"
-                        pressAction: function () { page.controller.refresh() }
+                        onActivated: { page.controller.refresh() }
                     }
                 }
             }
@@ -241,14 +241,14 @@ Item {
                 stroke: 1.6
                 color: Tokens.palette.accent
             }
-            QuietButton {
+            PlazaQuietButton {
                 id: older
                 objectName: "timeline-older"
                 visible: page.controller ? !page.controller.loadingMore && page.controller.hasOlder : false
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 14
                 text: "更早的记录"
-                pressAction: function () { page.controller.loadMore() }
+                onActivated: { page.controller.loadMore() }
             }
         }
     }

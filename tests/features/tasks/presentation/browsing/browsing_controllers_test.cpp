@@ -97,9 +97,12 @@ TEST_F(BrowsingTest, ChangeOfSpaceResetsThePlazaAndKeepsTheMineList)
     // In the all view a change of space shows the skeleton until the new list arrives.
     plaza->selectView(QStringLiteral("all"));
     ASSERT_TRUE(waitUntil([&] { return plaza->view() == u"all" && plaza->mode() == u"list"; }));
+    service.delayResponses(500, onRoute("GET", QStringLiteral("/orvanes/{id}/tasks")));
     enter(spaceId);
     ASSERT_TRUE(waitUntil([&] { return plaza->orvaneId() == spaceId; }));
-    EXPECT_EQ(plaza->mode(), u"skeleton");
+    settle();
+    EXPECT_EQ(plaza->mode(), u"skeleton") << "the other space's rows are not shown for this one";
+    clock.advance(500);
     EXPECT_TRUE(waitUntil([&] { return plaza->mode() == u"list"; }));
 }
 

@@ -25,7 +25,8 @@ Item {
 
     readonly property TaskPlazaController controller: handle.controller
     property errorInfo noError
-    property TextField searchField: null
+    readonly property list<string> statusLabels: ["全部状态", "进行中", "未开始"]
+    readonly property list<string> sortLabels: ["按最近更新", "按标题"]
     readonly property bool hasSpace: page.controller ? page.controller.hasSpace : false
     readonly property string mode: page.controller ? page.controller.mode : "skeleton"
     readonly property bool joinPage: page.mode === "join" || page.mode === "join-skeleton"
@@ -37,8 +38,8 @@ Item {
 
     Connections {
         target: page.controller
-        function onScrollToTopRequested(animated) { list.pinnedTop = true; list.toTop() }
-        function onClearFieldRequested() { if (page.searchField) page.searchField.text = "" }
+        function onScrollToTopRequested(animated: bool) { list.pinnedTop = true; list.toTop() }
+        function onClearFieldRequested() { search.clear() }
         function onPublishRequested() { page.publishTask() }
     }
 
@@ -112,39 +113,39 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    CircleIconButton {
+                    PlazaCircleButton {
                         objectName: "plaza-schedules"
                         visible: page.hasSpace
                         icon: "clock"
                         label: "周期任务"
-                        pressAction: function () { page.openSchedules(page.controller.orvaneId) }
+                        onActivated: { page.openSchedules(page.controller.orvaneId) }
                     }
-                    CircleIconButton {
+                    PlazaCircleButton {
                         objectName: "plaza-search"
                         visible: page.hasSpace
                         icon: page.controller && page.controller.searchOpen ? "close" : "question"
                         filled: page.controller ? page.controller.searchOpen : false
                         label: page.controller && page.controller.searchOpen ? "关闭搜索" : "搜索任务"
-                        pressAction: function () { page.controller.setSearchOpen(!page.controller.searchOpen) }
+                        onActivated: { page.controller.setSearchOpen(!page.controller.searchOpen) }
                     }
-                    CircleIconButton {
+                    PlazaCircleButton {
                         objectName: "plaza-scan"
                         icon: "more"
                         label: "扫描任务票"
-                        pressAction: function () { page.forceActiveFocus(); page.scanTicket() }
+                        onActivated: { page.forceActiveFocus(); page.scanTicket() }
                     }
-                    CircleIconButton {
+                    PlazaCircleButton {
                         id: filterButton
                         objectName: "plaza-filter"
                         icon: "refresh"
                         label: "筛选与排序"
                         dot: page.controller ? page.controller.filtersActive : false
-                        pressAction: function () { filterMenu.open() }
+                        onActivated: { filterMenu.open() }
                         Menu {
                             id: filterMenu
                             y: filterButton.height + 8
                             Repeater {
-                                model: ["全部状态", "进行中", "未开始"]
+                                model: page.statusLabels
                                 delegate: MenuItem {
                                     required property string modelData
                                     required property int index
@@ -158,7 +159,7 @@ Item {
                             }
                             MenuSeparator {}
                             Repeater {
-                                model: ["按最近更新", "按标题"]
+                                model: page.sortLabels
                                 delegate: MenuItem {
                                     required property string modelData
                                     required property int index
@@ -214,7 +215,6 @@ Item {
                     color: Tokens.palette.card
                     border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
                 }
-                Component.onCompleted: page.searchField = search
                 onVisibleChanged: if (visible) search.forceActiveFocus()
                 onTextChanged: if (page.controller) page.controller.setSearchText(search.text)
             }
@@ -230,9 +230,8 @@ Item {
                 percent: page.controller ? page.controller.overviewPercent : 0
                 fraction: page.controller ? page.controller.overviewFraction : 0
                 wide: page.controller ? page.controller.wide : false
-                openCompleted: page.hasSpace ? function () {
-                    page.openCompleted(page.controller.orvaneId, page.controller.manager)
-                } : null
+                completedOpens: page.hasSpace
+                onCompletedPicked: page.openCompleted(page.controller.orvaneId, page.controller.manager)
                 onStatusPicked: function (filter) { page.controller.tileStatus(filter) }
             }
 
@@ -244,12 +243,12 @@ Item {
                 view: page.controller ? page.controller.view : "mine"
                 onPicked: function (view) { page.controller.selectView(view) }
             }
-            PaperCard {
+            PlazaTapCard {
                 objectName: "plaza-not-joined"
                 visible: !page.hasSpace
                 width: parent.width
                 label: "未加入岚驿 · 前往「我的」创建或加入"
-                tapAction: function () { page.openOrvanes() }
+                onActivated: page.openOrvanes()
                 Row {
                     spacing: 8
                     KitIcon { name: "store"; color: Tokens.palette.accent; width: 18; height: 18 }
@@ -267,14 +266,14 @@ Item {
                 width: 1
                 height: only.visible ? 12 : 0
             }
-            QuietButton {
+            PlazaQuietButton {
                 id: only
                 objectName: "plaza-only"
                 visible: page.controller ? page.controller.status !== 0 : false
                 buttonHeight: 34
                 icon: "close"
                 text: "仅看：" + (page.controller ? page.controller.statusLabel : "")
-                pressAction: function () { page.controller.selectStatus(0) }
+                onActivated: { page.controller.selectStatus(0) }
             }
 
             Item { width: 1; height: softError.visible ? 14 : 0 }
@@ -378,28 +377,12 @@ Item {
                 readonly property real cardWidth: page.controller && page.controller.wide ? (width - 12) / 2 : width
                 Repeater {
                     model: entry.kind === "cards" ? entry.cards : []
-                    delegate: Item {
-                        id: slot
+                    delegate: PlazaCardSlot {
                         required property var modelData
-                        readonly property bool selected: page.selectedKey !== ""
-                                                         && page.selectedKey === "task:" + slot.modelData.taskId
-                        objectName: "plaza-task-" + slot.modelData.taskId
                         width: line.cardWidth
-                        height: card.implicitHeight
-                        TaskPlazaCard {
-                            id: card
-                            width: slot.width
-                            row: slot.modelData
-                            onTapped: function (taskId) { page.openTask(taskId) }
-                        }
-                        Rectangle {
-                            anchors.fill: parent
-                            visible: slot.selected
-                            radius: 22
-                            color: Qt.alpha(Tokens.palette.accent, 0.05)
-                            border.width: 1.8
-                            border.color: Qt.alpha(Tokens.palette.accent, 0.72)
-                        }
+                        row: modelData
+                        selectedKey: page.selectedKey
+                        onTapped: function (taskId) { page.openTask(taskId) }
                     }
                 }
             }
@@ -423,14 +406,14 @@ Item {
                 stroke: 2
                 color: Tokens.palette.accent
             }
-            QuietButton {
+            PlazaQuietButton {
                 id: more
                 objectName: "plaza-load-more"
                 visible: page.mode === "list" && page.controller && page.controller.hasMore && !page.controller.loadingMore
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 12
                 text: "加载更多"
-                pressAction: function () { page.controller.loadMore() }
+                onActivated: { page.controller.loadMore() }
             }
         }
     }

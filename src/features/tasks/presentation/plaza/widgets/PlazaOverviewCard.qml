@@ -13,7 +13,9 @@ Item {
     property real fraction: 0
     property bool wide: false
     property string completedLabel: "已完成"
-    property var openCompleted: null
+    // Whether the completed tile opens something (completedPicked).
+    property bool completedOpens: false
+    signal completedPicked()
     signal statusPicked(int filter)
 
     implicitHeight: surface.height
@@ -108,7 +110,7 @@ Item {
                     tone: Tokens.palette.success
                     hint: "打开" + overview.completedLabel
                     chevron: true
-                    tileTap: overview.openCompleted
+                    tileTap: overview.completedOpens ? function () { overview.completedPicked() } : null
                 }
             }
         }
