@@ -18,6 +18,7 @@
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/page/page_harness.h"
 
 #include <memory>
@@ -146,6 +147,22 @@ void addPendingJoinRequest(test::PageHarness &page)
     request.displayName = me->displayName;
     request.requestedAt = Clock::instance().now();
     space.joinRequests.append(request);
+}
+// The demo space with the task pages' providers.
+void prepareTaskBrowsing(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    registerTaskProviders(page.container().registry());
+    tasks::registerTaskBrowsingProviders(page.container().registry());
+}
+// The demo task with the most activity.
+QVariantMap demoTask(test::PageHarness &page)
+{
+    const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    for (const test::FakeTask &t : page.service().store().tasks())
+        if (t.orvaneId == space && t.title == QStringLiteral("新版官网上线"))
+            return {{QStringLiteral("taskId"), t.id}, {QStringLiteral("taskTitle"), t.title}};
+    return {{QStringLiteral("taskId"), QString()}};
 }
 } // namespace
 
@@ -313,6 +330,27 @@ const std::vector<Page> &pages()
              props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
              return props;
          }},
+        // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
+        {QStringLiteral("task-plaza"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskPlazaPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing},
+        {QStringLiteral("task-recycle-bin"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskRecycleBinPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing,
+         demoSpace},
+        {QStringLiteral("task-timeline"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskTimelinePage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing,
+         demoTask},
     };
     return list;
 }

@@ -81,8 +81,14 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
         std::any_of(detail.members.begin(), detail.members.end(), [](const OrvaneMember &m) { return m.isBot(); }));
 
     TaskListOptions all;
-    all.scope = TaskListScope::deleted; // nothing is deleted in the demo
-    EXPECT_TRUE(runUntil(tasks.list(mine[0].id, TaskView::all, all)).items.isEmpty());
+    all.scope = TaskListScope::deleted; // the recycle bin: one voided, one deleted
+    const TaskListPage bin = runUntil(tasks.list(mine[0].id, TaskView::all, all));
+    ASSERT_EQ(bin.items.size(), 2);
+    EXPECT_EQ(std::count_if(bin.items.begin(), bin.items.end(), [](const TaskListItem &r) { return r.isCancelled(); }),
+              1);
+    EXPECT_EQ(std::count_if(bin.items.begin(), bin.items.end(),
+                            [](const TaskListItem &r) { return r.deletedAt.has_value() && r.purgeAt.has_value(); }),
+              1);
     const TaskListPage page = runUntil(tasks.search(mine[0].id, QString()));
     QSet<ExecutionStatus> states;
     for (const TaskListItem &row : page.items)
@@ -90,7 +96,7 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     EXPECT_EQ(states, (QSet<ExecutionStatus>{ExecutionStatus::notStarted, ExecutionStatus::inProgress,
                                              ExecutionStatus::completed}));
     const auto open = std::find_if(page.items.begin(), page.items.end(), [](const TaskListItem &r) {
-        return r.executionStatus == ExecutionStatus::notStarted;
+        return r.executionStatus == ExecutionStatus::notStarted && !r.isCancelled();
     });
     ASSERT_NE(open, page.items.end());
     const TaskSnapshot task = runUntil(tasks.get(open->id));

@@ -142,6 +142,10 @@ TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
     QQuickItem *row = nullptr;
     ASSERT_TRUE(f.page.waitUntil([&] { return (row = f.find(QStringLiteral("plaza-task-") + taskId)) != nullptr; }));
     EXPECT_FALSE(row->property("selected").toBool());
+    // The core tour may have come up over the window meanwhile.
+    if (auto *tour = f.shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
+        tour->skip();
+    f.page.grab();
     f.page.click(row);
     ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
     EXPECT_EQ(f.split(0)->selectedKey(), QStringLiteral("task:") + taskId);

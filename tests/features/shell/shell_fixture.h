@@ -8,6 +8,7 @@
 #include "features/shell/home_shell/home_shell_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
@@ -28,6 +29,7 @@ struct ShellFixture {
         orvanes::registerOrvanePageProviders(page.container().registry());
         registerOrvaneManageProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
+        tasks::registerTaskBrowsingProviders(page.container().registry());
         registerShellProviders(page.container().registry());
     }
 

@@ -141,6 +141,28 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     for (int i = 0; i < done.items.size(); ++i)
         confirmItem(done, done.items[i].id, i % 2 == 0 ? owner.id : zhou.id);
 
+    // The recycle bin: one task voided yesterday, one deleted three days ago.
+    FakeTask voided;
+    voided.orvaneId = spaceId;
+    voided.title = QStringLiteral("旧版活动页下线");
+    voided.description = QStringLiteral("方案已变更，不再执行。");
+    voided.createdBy = owner.id;
+    voided.assigneeIds = {owner.id};
+    voided.items = gatePath("确认下线范围", "关闭入口", "归档素材");
+    FakeTask &voidedTask = addTask(voided, owner.id);
+    voidedTask.lifecycleStatus = QStringLiteral("CANCELLED");
+    voidedTask.cancelledAt = Clock::instance().now() - std::chrono::hours(24);
+
+    FakeTask deleted;
+    deleted.orvaneId = spaceId;
+    deleted.title = QStringLiteral("临时采购清单");
+    deleted.description = QStringLiteral("重复创建，已删除。");
+    deleted.createdBy = owner.id;
+    deleted.assigneeIds = {owner.id, zhou.id};
+    deleted.items = gatePath("列出需求", "比价", "下单");
+    FakeTask &deletedTask = addTask(deleted, owner.id);
+    deletedTask.deletedAt = Clock::instance().now() - std::chrono::hours(24 * 3);
+
     FakeBlueprint blueprint;
     blueprint.id = newId("bp");
     blueprint.orvaneId = spaceId;

@@ -105,12 +105,18 @@ Item {
                     emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
                     TaskPlazaPage {
                         anchors.fill: parent
-                        spaceName: shell.controller.currentSpaceName
-                        hasSpace: shell.controller.hasCurrentSpace
-                        rows: shell.controller.plazaRows
+                        selectedKey: shell.controller.wide ? shell.controller.splitFor(0).selectedKey : ""
                         onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-                        onGoToSpaces: shell.controller.switchTab(3)
-                        onPublish: shell.controller.publishTask()
+                        onOpenOrvanes: shell.controller.switchTab(3)
+                        onPublishTask: shell.controller.publishTask()
+                        onOpenCompleted: function (orvaneId, manager) {
+                            shell.controller.splitFor(0).openRoot(archivePage, "task-completed", "completed",
+                                                                  { orvaneId: orvaneId })
+                        }
+                        onOpenRecycleBin: function (orvaneId) {
+                            shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",
+                                                                  { orvaneId: orvaneId })
+                        }
                     }
                 }
                 SplitPaneTab {
@@ -243,5 +249,19 @@ Item {
     Component {
         id: hubEntryPage
         StandInPage {}
+    }
+    Component {
+        id: archivePage
+        TaskArchivePage {
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+            onBack: shell.controller.back()
+        }
+    }
+    Component {
+        id: recycleBinPage
+        TaskRecycleBinPage {
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+            onBack: shell.controller.back()
+        }
     }
 }

@@ -13,6 +13,17 @@
 
 namespace orvane {
 
+ApiException unexpectedFailure(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e;
+    } catch (...) {
+    }
+    return ApiException(QStringLiteral("CLIENT_UNEXPECTED"), describeException(error));
+}
+
 TaskListController::TaskListController()
     : m_rows([](const TaskListItem &r) { return r.id; },
              {{"taskId", [](const TaskListItem &r) { return QVariant(r.id); }},
@@ -167,6 +178,9 @@ QCoro::Task<> TaskListController::refetch(bool loud)
         answer = std::move(page);
     } catch (const ApiException &error) {
         failure = error;
+    } catch (...) {
+        // Anything else still ends the sync: the rows stay with the failure line.
+        failure = unexpectedFailure(std::current_exception());
     }
     if (!self || !self->mounted() || generation != self->m_generation)
         co_return;
@@ -231,9 +245,10 @@ QCoro::Task<> TaskListController::loadMore()
         next.loadingMore = false;
         next.syncing = false;
         self->publish(std::move(next));
-    } catch (const ApiException &error) {
+    } catch (...) {
         if (!self || !self->mounted())
             co_return;
+        const ApiException error = unexpectedFailure(std::current_exception());
         AppLogger::instance().warn(QStringLiteral("加载更多任务失败"), error.toString());
         TaskListState next = *self->value();
         next.loadingMore = false;

@@ -28,6 +28,10 @@ namespace orvane {
 
 class TaskRepository;
 
+// A failure as the lists keep it: an ApiException as it is, anything else
+// under the client's own code with its description.
+ApiException unexpectedFailure(const std::exception_ptr &error);
+
 struct TaskListState {
     QList<TaskListItem> items;
     std::optional<QString> nextCursor;

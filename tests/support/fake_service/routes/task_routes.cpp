@@ -267,12 +267,13 @@ FakeRequest withBlueprintDefaults(const FakeRequest &r, const FakeBlueprint &blu
 }
 
 // current: not deleted, not finished; completed: finished or voided; deleted:
-// in the recycle bin; receipts: finished ones assigned to the user; all: not deleted.
+// the recycle bin (deleted or voided); receipts: finished ones assigned to the
+// user; all: not deleted.
 bool inScope(const FakeTask &t, const QString &scope, const QString &userId)
 {
     const bool finished = t.completedAt || t.lifecycleStatus == QLatin1String("CANCELLED");
     if (scope == QLatin1String("deleted"))
-        return t.deletedAt.has_value();
+        return t.deletedAt.has_value() || t.lifecycleStatus == QLatin1String("CANCELLED");
     if (t.deletedAt)
         return false;
     if (scope == QLatin1String("all"))

@@ -1,0 +1,524 @@
+#include "features/tasks/presentation/plaza/task_plaza_controller.h"
+
+#include "core/diagnostics/uncaught.h"
+#include "core/errors/api_exception.h"
+#include "core/logging/app_logger.h"
+#include "core/time/orvane_time.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "shared/widgets/toast/orvane_toast.h"
+
+#include <QPointer>
+
+namespace orvane::tasks {
+
+namespace {
+
+std::vector<KeyedListModel<PlazaEntry>::Role> entryRoles()
+{
+    return {{"entryKey", [](const PlazaEntry &e) { return QVariant(e.key); }},
+            {"kind", [](const PlazaEntry &e) { return QVariant(e.kind); }},
+            {"label", [](const PlazaEntry &e) { return QVariant(e.label); }},
+            {"count", [](const PlazaEntry &e) { return QVariant(e.count); }},
+            {"tone", [](const PlazaEntry &e) { return QVariant(e.tone); }},
+            {"cards", [](const PlazaEntry &e) { return QVariant(e.cards); }}};
+}
+
+} // namespace
+
+QVariantMap plazaCardData(const TaskListItem &row, bool showOrvaneName)
+{
+    const PlazaRowStatus status = plazaRowStatus(row);
+    const PlazaProgress progress = plazaProgress(row.counts);
+    QVariantList segments;
+    for (const GateSegment &s : gateSegments(row.counts))
+        segments.append(QVariantMap{{QStringLiteral("weight"), s.weight}, {QStringLiteral("fill"), s.fill}});
+    QStringList names;
+    QStringList specs;
+    for (const AssigneeView &a : row.assignees) {
+        names.append(a.displayName);
+        specs.append(a.avatarPreset.value_or(QString()));
+    }
+    QString tag;
+    QString tagKind;
+    if (row.scope == TaskScope::direct) {
+        tag = QStringLiteral("好友");
+        tagKind = QStringLiteral("friend");
+    } else if (showOrvaneName && row.orvaneName && !row.orvaneName->trimmed().isEmpty()) {
+        tag = *row.orvaneName;
+        tagKind = QStringLiteral("space");
+    }
+    return {{QStringLiteral("taskId"), row.id},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("description"), row.description.trimmed().isEmpty() ? QString() : row.description},
+            {QStringLiteral("urgent"), row.isActiveUrgent()},
+            {QStringLiteral("locked"), row.visibility == TaskVisibility::privateTask && row.scope == TaskScope::orvane},
+            {QStringLiteral("done"), progress.done},
+            {QStringLiteral("total"), progress.total},
+            {QStringLiteral("statusTone"), status.tone},
+            {QStringLiteral("statusLabel"), status.label},
+            {QStringLiteral("showStatus"), status.showLabel},
+            {QStringLiteral("cancelled"), row.isCancelled()},
+            {QStringLiteral("tag"), tag},
+            {QStringLiteral("tagKind"), tagKind},
+            {QStringLiteral("updated"), OrvaneTime::precise(row.updatedAt)},
+            {QStringLiteral("assigneeNames"), names},
+            {QStringLiteral("assigneeSpecs"), specs},
+            {QStringLiteral("segments"), segments}};
+}
+
+std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool showOrvaneName, bool wide,
+                                     const QString &keyPrefix)
+{
+    std::vector<PlazaEntry> entries;
+    for (const PlazaSection &section : sections) {
+        entries.push_back({QStringLiteral("section-") + keyPrefix + section.key,
+                           QStringLiteral("section"),
+                           section.label,
+                           int(section.rows.size()),
+                           section.tone,
+                           {}});
+        const int step = wide ? 2 : 1;
+        for (qsizetype i = 0; i < section.rows.size(); i += step) {
+            PlazaEntry line;
+            line.key = keyPrefix + section.rows.at(i).id;
+            line.kind = QStringLiteral("cards");
+            line.cards.append(plazaCardData(section.rows.at(i), showOrvaneName));
+            if (wide && i + 1 < section.rows.size())
+                line.cards.append(plazaCardData(section.rows.at(i + 1), showOrvaneName));
+            entries.push_back(std::move(line));
+        }
+    }
+    return entries;
+}
+
+TaskPlazaController::TaskPlazaController()
+    : m_search([this](const QString &) {
+          resubscribe();
+          recompute();
+      }),
+      m_entries([](const PlazaEntry &e) { return e.key; }, entryRoles(), this)
+{}
+
+quint64 TaskPlazaController::build(Ref &ref)
+{
+    ref.listen(currentOrvaneProvider, [this](const auto &) { followSpace(); });
+    ref.listen(taskViewModeProvider, [this](const auto &) { followView(); });
+    if (const auto current = ref.read(currentOrvaneProvider); current && *current)
+        m_space = **current;
+    m_spaceKnown = true;
+    if (auto *mode = ref.notifier(taskViewModeProvider))
+        m_viewMode = mode->state();
+    ref.onDispose([this] {
+        m_search.reset();
+        m_listSub = Subscription();
+        m_overviewSub = Subscription();
+        m_searchSub = Subscription();
+        m_orvaneListSub = Subscription();
+    });
+    QPointer<TaskPlazaController> self(this);
+    // Subscriptions answer into this instance once it is the provider's value.
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->mounted()) {
+                self->resubscribe();
+                self->recompute();
+            }
+        },
+        Qt::QueuedConnection);
+    return ++m_revision;
+}
+
+TaskView TaskPlazaController::effectiveView() const
+{
+    return m_space ? m_viewMode : TaskView::mine;
+}
+
+TaskListQuery TaskPlazaController::listQuery() const
+{
+    const TaskView view = effectiveView();
+    return {!m_space || view == TaskView::mine ? kMyAllOrvanes : m_space->id, view};
+}
+
+bool TaskPlazaController::manager() const
+{
+    return m_space && (m_space->role == OrvaneRole::owner || m_space->role == OrvaneRole::admin);
+}
+
+bool TaskPlazaController::mayPublish() const
+{
+    return !m_space || manager() || m_space->settings.membersCanPublish;
+}
+
+bool TaskPlazaController::filtersActive() const
+{
+    return m_status != PlazaStatusFilter::all || m_sort != PlazaSort::recent || !m_searchText.trimmed().isEmpty();
+}
+
+void TaskPlazaController::followSpace()
+{
+    if (!mounted())
+        return;
+    std::optional<OrvaneSummary> next;
+    if (const auto current = ref().read(currentOrvaneProvider); current && *current)
+        next = **current;
+    const QString previousId = m_space ? m_space->id : QString();
+    const QString nextId = next ? next->id : QString();
+    m_space = next;
+    if (previousId != nextId) {
+        m_status = PlazaStatusFilter::all;
+        m_sort = PlazaSort::recent;
+        m_searchOpen = false;
+        m_searchText.clear();
+        m_search.reset();
+        if (!previousId.isEmpty())
+            m_overviewCache.remove(previousId);
+        m_listCache.clear();
+        m_lastList.reset();
+        emit clearFieldRequested();
+        emit scrollToTopRequested(false);
+    }
+    resubscribe();
+    recompute();
+}
+
+void TaskPlazaController::followView()
+{
+    if (!mounted())
+        return;
+    if (auto *mode = ref().notifier(taskViewModeProvider))
+        m_viewMode = mode->state();
+    resubscribe();
+    recompute();
+}
+
+void TaskPlazaController::resubscribe()
+{
+    if (!mounted())
+        return;
+    ProviderContainer &container = ref().container();
+    QPointer<TaskPlazaController> self(this);
+    const auto again = [self](const auto &) {
+        if (self && self->mounted())
+            self->recompute();
+    };
+    const TaskListQuery query = listQuery();
+    if (m_subscribedQuery != query) {
+        m_subscribedQuery = query;
+        m_listSub = container.listen(taskListProvider(query), again);
+    }
+    const QString key = query.orvaneId;
+    if (m_subscribedOverview != key) {
+        m_subscribedOverview = key;
+        m_overviewSub = container.listen(taskOverviewProvider(key), again);
+    }
+    const QString q = m_search.query();
+    if (m_space && !q.isEmpty()) {
+        const std::pair<QString, QString> searchKey{m_space->id, q};
+        if (m_subscribedSearch != searchKey) {
+            m_subscribedSearch = searchKey;
+            m_searchSub = container.listen(taskSearchProvider(searchKey), again);
+        }
+    } else if (m_subscribedSearch) {
+        m_subscribedSearch.reset();
+        m_searchSub = Subscription();
+    }
+    if (!m_space) {
+        if (!m_orvaneListSub.element())
+            m_orvaneListSub = container.listen(orvaneListProvider, again);
+    } else {
+        m_orvaneListSub = Subscription();
+    }
+}
+
+void TaskPlazaController::recompute()
+{
+    if (!mounted() || !m_subscribedQuery)
+        return;
+    ProviderContainer &container = ref().container();
+    const TaskListQuery query = *m_subscribedQuery;
+    const bool mineView = effectiveView() == TaskView::mine;
+
+    // Overview numbers: fresh, else cached for the key, else the last ones, else zeros.
+    const auto overview = container.read(taskOverviewProvider(query.orvaneId));
+    if (const TaskOverviewValue *v = overview.valueOrNull()) {
+        m_overviewCache.insert(query.orvaneId, v->counts);
+        m_lastOverview = v->counts;
+        m_overview = v->counts;
+    } else if (const auto it = m_overviewCache.constFind(query.orvaneId); it != m_overviewCache.constEnd()) {
+        m_overview = *it;
+    } else {
+        m_overview = m_lastOverview.value_or(TaskOverview());
+    }
+
+    const auto list = container.read(taskListProvider(query));
+    std::optional<TaskListState> state;
+    if (const TaskListState *v = list.valueOrNull()) {
+        m_listCache.insert(query, *v);
+        m_lastList = *v;
+        state = *v;
+    } else if (const auto it = m_listCache.constFind(query); it != m_listCache.constEnd()) {
+        state = *it;
+    }
+
+    m_dimmed = false;
+    m_softError.clear();
+    m_error = nullptr;
+    m_empty = {};
+    m_loadingMore = false;
+    m_hasMore = false;
+    std::vector<PlazaEntry> entries;
+
+    const auto showList = [&](const TaskListState &s, bool dimmed) {
+        m_dimmed = dimmed;
+        m_loadingMore = s.loadingMore;
+        m_hasMore = s.nextCursor.has_value();
+        const QList<TaskListItem> visible = plazaVisibleItems(s.items, m_status, m_sort);
+        if (visible.isEmpty()) {
+            m_mode = QStringLiteral("empty");
+            m_empty = plazaEmptyForList(s.items.isEmpty(), effectiveView(), mayPublish());
+            return;
+        }
+        m_mode = QStringLiteral("list");
+        if (s.softError)
+            m_softError = QStringLiteral("同步失败：") + s.softError->userMessage() +
+                          QStringLiteral("。列表可能不是最新的，下拉可重试。");
+        entries = plazaEntries(plazaSections(visible, m_status), mineView, m_wide, QString());
+    };
+
+    if (!m_space) {
+        const auto spaces = container.read(orvaneListProvider);
+        const bool listEmpty = !state || state->items.isEmpty();
+        if (spaces.isLoading() && !spaces.hasValue()) {
+            m_mode = QStringLiteral("join-skeleton");
+        } else if (listEmpty && !list.isLoading()) {
+            m_mode = QStringLiteral("join");
+        } else if (state) {
+            showList(*state, false);
+        } else {
+            m_mode = QStringLiteral("skeleton");
+        }
+    } else if (!m_search.query().isEmpty() && m_subscribedSearch) {
+        const auto search = container.read(taskSearchProvider(*m_subscribedSearch));
+        if (const QList<TaskListItem> *found = search.valueOrNull()) {
+            const QList<TaskListItem> rows = plazaFilterSearchResults(*found, m_status, m_sort);
+            if (rows.isEmpty()) {
+                m_mode = QStringLiteral("search-empty");
+                m_empty = plazaEmptyForSearch(m_status, m_search.query());
+            } else {
+                m_mode = QStringLiteral("search");
+                entries.push_back({QStringLiteral("section-search"),
+                                   QStringLiteral("section"),
+                                   QStringLiteral("搜索结果"),
+                                   int(rows.size()),
+                                   QString(),
+                                   {}});
+                if (found->size() >= kSearchResultLimit)
+                    entries.push_back({QStringLiteral("note-limit"),
+                                       QStringLiteral("note"),
+                                       QStringLiteral("仅显示最近 50 条"),
+                                       0,
+                                       QString(),
+                                       {}});
+                const int step = m_wide ? 2 : 1;
+                for (qsizetype i = 0; i < rows.size(); i += step) {
+                    PlazaEntry line;
+                    line.key = QStringLiteral("search-") + rows.at(i).id;
+                    line.kind = QStringLiteral("cards");
+                    line.cards.append(plazaCardData(rows.at(i), true));
+                    if (m_wide && i + 1 < rows.size())
+                        line.cards.append(plazaCardData(rows.at(i + 1), true));
+                    entries.push_back(std::move(line));
+                }
+            }
+        } else if (search.hasError()) {
+            m_mode = QStringLiteral("search-error");
+            m_error = search.error();
+        } else {
+            m_mode = QStringLiteral("search-skeleton");
+        }
+    } else if (state) {
+        showList(*state, false);
+    } else if (list.hasError()) {
+        // Whatever failed, the skeleton gives way to the error state.
+        m_mode = QStringLiteral("error");
+        m_error = list.error();
+    } else if (m_lastList) {
+        showList(*m_lastList, true);
+    } else {
+        m_mode = QStringLiteral("skeleton");
+    }
+    m_entries.apply(std::move(entries));
+    announce();
+}
+
+void TaskPlazaController::selectStatus(int filter)
+{
+    if (!mounted())
+        return;
+    m_status = plazaStatusFromInt(filter);
+    emit scrollToTopRequested(true);
+    recompute();
+}
+
+void TaskPlazaController::setSort(int sort)
+{
+    if (!mounted())
+        return;
+    m_sort = plazaSortFromInt(sort);
+    recompute();
+}
+
+void TaskPlazaController::resetFilters()
+{
+    if (!mounted())
+        return;
+    m_search.reset();
+    m_status = PlazaStatusFilter::all;
+    m_sort = PlazaSort::recent;
+    m_searchText.clear();
+    emit clearFieldRequested();
+    resubscribe();
+    recompute();
+}
+
+void TaskPlazaController::selectView(const QString &wire)
+{
+    if (!mounted())
+        return;
+    if (auto *mode = ref().notifier(taskViewModeProvider))
+        mode->selectView(wire);
+}
+
+void TaskPlazaController::tileStatus(int filter)
+{
+    if (!mounted())
+        return;
+    if (m_space)
+        selectView(QStringLiteral("all"));
+    selectStatus(filter);
+}
+
+void TaskPlazaController::setSearchOpen(bool open)
+{
+    if (!mounted())
+        return;
+    if (!open) {
+        closeSearch();
+        return;
+    }
+    m_searchOpen = true;
+    recompute();
+}
+
+void TaskPlazaController::setSearchText(const QString &text)
+{
+    if (!mounted() || text == m_searchText)
+        return;
+    m_searchText = text;
+    m_search.textChanged(text);
+    recompute();
+}
+
+void TaskPlazaController::closeSearch()
+{
+    if (!mounted())
+        return;
+    m_search.reset();
+    m_searchOpen = false;
+    m_searchText.clear();
+    emit clearFieldRequested();
+    resubscribe();
+    recompute();
+}
+
+void TaskPlazaController::setWidth(double width)
+{
+    if (!mounted() || plazaIsWide(width) == m_wide)
+        return;
+    m_wide = plazaIsWide(width);
+    recompute();
+}
+
+void TaskPlazaController::scrolled(double offset, double maxExtent)
+{
+    if (plazaNearEnd(offset, maxExtent))
+        loadMore();
+}
+
+void TaskPlazaController::loadMore()
+{
+    if (!mounted() || m_mode != QLatin1String("list"))
+        return;
+    spawnDetached(runLoadMore(listQuery()));
+}
+
+QCoro::Task<> TaskPlazaController::runLoadMore(TaskListQuery query)
+{
+    QPointer<TaskPlazaController> self(this);
+    try {
+        auto *list = ref().container().notifier(taskListProvider(query));
+        if (list)
+            co_await list->loadMore();
+    } catch (...) {
+        // The list records the failure as its soft error.
+        AppLogger::instance().warn(QStringLiteral("加载更多任务失败"), describeException(std::current_exception()));
+    }
+    (void)self;
+}
+
+void TaskPlazaController::refresh()
+{
+    if (!mounted())
+        return;
+    spawnDetached(runRefresh(listQuery()));
+}
+
+QCoro::Task<> TaskPlazaController::runRefresh(TaskListQuery query)
+{
+    QPointer<TaskPlazaController> self(this);
+    ProviderContainer &container = ref().container();
+    auto *list = container.notifier(taskListProvider(query));
+    auto *overview = container.notifier(taskOverviewProvider(query.orvaneId));
+    std::exception_ptr failure;
+    QPointer<TaskOverviewController> overviewGuard(overview);
+    try {
+        if (list)
+            co_await list->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (overviewGuard)
+            co_await overviewGuard->refresh();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure && self && self->mounted())
+        OrvaneToast::error(failure);
+}
+
+void TaskPlazaController::retry()
+{
+    if (!mounted())
+        return;
+    if (m_mode == QLatin1String("search-error") && m_subscribedSearch)
+        ref().container().invalidate(taskSearchProvider(*m_subscribedSearch));
+    else
+        ref().container().invalidate(taskListProvider(listQuery()));
+}
+
+void TaskPlazaController::emptyActionTriggered()
+{
+    if (!mounted())
+        return;
+    if (m_empty.actionKind == QLatin1String("publish"))
+        emit publishRequested();
+    else if (m_empty.actionKind == QLatin1String("reset"))
+        resetFilters();
+    else if (m_empty.actionKind == QLatin1String("status-all"))
+        selectStatus(0);
+}
+
+} // namespace orvane::tasks

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/providers/list_model.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "features/orvanes/domain/orvane_models.h"
+#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/application/task_overview_controllers.h"
+#include "features/tasks/presentation/plaza/plaza_rules.h"
+#include "features/tasks/presentation/plaza/plaza_search_debounce.h"
+#include "shared/widgets/states/state_rules.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <exception>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane::tasks {
+
+// One line of the plaza's list: a section title, a note, or one or two cards.
+struct PlazaEntry {
+    QString key;
+    QString kind; // "section", "note", "cards"
+    QString label;
+    int count = 0;
+    QString tone;
+    QVariantList cards;
+};
+
+// The card's fields for QML, from one row.
+QVariantMap plazaCardData(const TaskListItem &row, bool showOrvaneName);
+// The list's lines: sections of cards, one card a line, or two when wide.
+std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool showOrvaneName, bool wide,
+                                     const QString &keyPrefix);
+
+// The 任务 tab's master page: the scope (current space or all the user's
+// spaces), the status filter and sort, the sections, the search, the
+// overview numbers and paging. Filter, sort and search are the page's own
+// and return to their start on every change of space; the view belongs to
+// the shared view-mode controller.
+class TaskPlazaController : public ORVANE_NOTIFIER(quint64) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through TaskPlazaHandle")
+    Q_PROPERTY(bool hasSpace READ hasSpace NOTIFY changed FINAL)
+    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY changed FINAL)
+    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY changed FINAL)
+    Q_PROPERTY(bool manager READ manager NOTIFY changed FINAL)
+    Q_PROPERTY(QString view READ view NOTIFY changed FINAL)
+    Q_PROPERTY(int status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed FINAL)
+    Q_PROPERTY(int sort READ sort NOTIFY changed FINAL)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed FINAL)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY changed FINAL)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY changed FINAL)
+    Q_PROPERTY(bool wide READ wide NOTIFY changed FINAL)
+    Q_PROPERTY(bool mayPublish READ mayPublish NOTIFY changed FINAL)
+    // join-skeleton, join, skeleton, error, list, empty, search-skeleton, search-error, search-empty, search
+    Q_PROPERTY(QString mode READ mode NOTIFY changed FINAL)
+    Q_PROPERTY(bool dimmed READ dimmed NOTIFY changed FINAL)
+    Q_PROPERTY(QString softError READ softError NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY changed FINAL)
+    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY changed FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
+    Q_PROPERTY(int overviewTotal READ overviewTotal NOTIFY changed FINAL)
+    Q_PROPERTY(int overviewInProgress READ overviewInProgress NOTIFY changed FINAL)
+    Q_PROPERTY(int overviewNotStarted READ overviewNotStarted NOTIFY changed FINAL)
+    Q_PROPERTY(int overviewCompleted READ overviewCompleted NOTIFY changed FINAL)
+    Q_PROPERTY(int overviewPercent READ overviewPercentValue NOTIFY changed FINAL)
+    Q_PROPERTY(double overviewFraction READ overviewFractionValue NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ListModelBase *entries READ entries CONSTANT FINAL)
+
+public:
+    TaskPlazaController();
+    quint64 build(Ref &ref) override;
+
+    bool hasSpace() const { return m_space.has_value(); }
+    QString orvaneId() const { return m_space ? m_space->id : QString(); }
+    QString orvaneName() const { return m_space ? m_space->name : QString(); }
+    bool manager() const;
+    QString view() const { return taskViewWire(effectiveView()); }
+    int status() const { return int(m_status); }
+    QString statusLabel() const { return plazaStatusLabel(m_status); }
+    int sort() const { return int(m_sort); }
+    bool filtersActive() const;
+    bool searchOpen() const { return m_searchOpen; }
+    QString searchQuery() const { return m_search.query(); }
+    bool wide() const { return m_wide; }
+    bool mayPublish() const;
+    QString mode() const { return m_mode; }
+    bool dimmed() const { return m_dimmed; }
+    QString softError() const { return m_softError; }
+    ErrorInfo errorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
+    QString emptyTitle() const { return m_empty.title; }
+    QString emptyMessage() const { return m_empty.message; }
+    QString emptyAction() const { return m_empty.action; }
+    QString emptyIcon() const { return m_empty.icon; }
+    bool loadingMore() const { return m_loadingMore; }
+    bool hasMore() const { return m_hasMore; }
+    int overviewTotal() const { return int(m_overview.total); }
+    int overviewInProgress() const { return int(m_overview.inProgress); }
+    int overviewNotStarted() const { return int(m_overview.notStarted); }
+    int overviewCompleted() const { return int(m_overview.completed); }
+    int overviewPercentValue() const { return overviewPercent(m_overview.completed, m_overview.total); }
+    double overviewFractionValue() const { return overviewFraction(m_overview.completed, m_overview.total); }
+    ListModelBase *entries() { return &m_entries; }
+
+    TaskListQuery listQuery() const;
+    QString overviewKey() const { return listQuery().orvaneId; }
+
+    Q_INVOKABLE void selectStatus(int filter);
+    Q_INVOKABLE void setSort(int sort);
+    Q_INVOKABLE void resetFilters();
+    Q_INVOKABLE void selectView(const QString &wire);
+    // An overview tile: in a space it first switches to the all view.
+    Q_INVOKABLE void tileStatus(int filter);
+    Q_INVOKABLE void setSearchOpen(bool open);
+    Q_INVOKABLE void setSearchText(const QString &text);
+    Q_INVOKABLE void closeSearch();
+    Q_INVOKABLE void setWidth(double width);
+    // The list's scroll position; near the end it asks for the next page.
+    Q_INVOKABLE void scrolled(double offset, double maxExtent);
+    Q_INVOKABLE void loadMore();
+    // Pull-to-refresh: the list and the overview; a failure shows the error toast.
+    Q_INVOKABLE void refresh();
+    // The error state's retry: the list, or the search.
+    Q_INVOKABLE void retry();
+    // The empty state's action: "publish" asks the page through publishRequested.
+    Q_INVOKABLE void emptyActionTriggered();
+
+signals:
+    void scrollToTopRequested(bool animated);
+    void clearFieldRequested();
+    void publishRequested();
+
+private:
+    TaskView effectiveView() const;
+    void followSpace();
+    void followView();
+    void resubscribe();
+    void recompute();
+    void announce() { setState(++m_revision); }
+    QCoro::Task<> runRefresh(TaskListQuery query);
+    QCoro::Task<> runLoadMore(TaskListQuery query);
+
+    std::optional<OrvaneSummary> m_space;
+    bool m_spaceKnown = false;
+    TaskView m_viewMode = TaskView::mine;
+    PlazaStatusFilter m_status = PlazaStatusFilter::all;
+    PlazaSort m_sort = PlazaSort::recent;
+    bool m_searchOpen = false;
+    QString m_searchText;
+    bool m_wide = false;
+    PlazaSearchDebounce m_search;
+
+    std::optional<TaskListQuery> m_subscribedQuery;
+    Subscription m_listSub;
+    std::optional<QString> m_subscribedOverview;
+    Subscription m_overviewSub;
+    std::optional<std::pair<QString, QString>> m_subscribedSearch;
+    Subscription m_searchSub;
+    Subscription m_orvaneListSub;
+
+    QHash<TaskListQuery, TaskListState> m_listCache;
+    std::optional<TaskListState> m_lastList;
+    QHash<QString, TaskOverview> m_overviewCache;
+    std::optional<TaskOverview> m_lastOverview;
+
+    QString m_mode = QStringLiteral("skeleton");
+    bool m_dimmed = false;
+    QString m_softError;
+    std::exception_ptr m_error;
+    PlazaEmptyText m_empty;
+    bool m_loadingMore = false;
+    bool m_hasMore = false;
+    TaskOverview m_overview;
+    quint64 m_revision = 0;
+    KeyedListModel<PlazaEntry> m_entries;
+};
+
+inline const NotifierProvider<TaskPlazaController> taskPlazaProvider{QStringLiteral("taskPlaza"), AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(TaskPlazaHandle, orvane::tasks::TaskPlazaController, taskPlazaProvider)
+
+} // namespace orvane::tasks

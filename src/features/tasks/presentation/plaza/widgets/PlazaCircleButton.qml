@@ -1,0 +1,9 @@
+import QtQuick
+import Orvane.Widgets
+
+// The kit's circle icon button, telling its taps as a signal.
+CircleIconButton {
+    id: button
+    signal activated()
+    pressAction: function () { button.activated() }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Orvane.Widgets
+
+// A paper card that tells its taps as a signal.
+PaperCard {
+    id: card
+    signal activated()
+    tapAction: function () { card.activated() }
+}
