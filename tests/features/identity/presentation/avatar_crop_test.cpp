@@ -2,12 +2,15 @@
 // decoded photo, and the crop controller's confirm.
 #include "features/identity/presentation/avatar/avatar_crop.h"
 #include "features/identity/presentation/avatar/avatar_crop_controller.h"
+#include "features/identity/presentation/avatar/avatar_picker.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -187,6 +190,55 @@ TEST_F(AvatarCropPageTest, AnUnwritableWorkFolderShowsTheErrorToastAndKeepsThePa
         << page.errorToasts.first().toStdString();
     EXPECT_FALSE(crop.busy());
     EXPECT_TRUE(crop.canConfirm());
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(AvatarCropPageTest, PickingWithNeitherCameraNorLibraryToastsAndGivesNothing)
+{
+    // The test host has no media service: no camera and no photo library.
+    QQuickItem *flow = page.load("Orvane.Identity", QStringLiteral("AvatarPickFlow"), {{"title", "岚驿头像"}});
+    ASSERT_TRUE(flow) << page.loadErrors().toStdString();
+    auto *picker = flow->findChild<identity::AvatarPicker *>();
+    ASSERT_TRUE(picker);
+    QSignalSpy cancelled(picker, &identity::AvatarPicker::cancelled);
+    QSignalSpy crop(picker, &identity::AvatarPicker::cropRequested);
+    QMetaObject::invokeMethod(flow, "start");
+    ASSERT_TRUE(!cancelled.isEmpty() || cancelled.wait(5000));
+    EXPECT_TRUE(crop.isEmpty());
+    EXPECT_FALSE(picker->picking());
+    ASSERT_EQ(page.errorToasts.size(), 1);
+    EXPECT_TRUE(page.errorToasts.first().contains(QStringLiteral("不支持"))) << page.errorToasts.first().toStdString();
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(AvatarCropPageTest, ThePageCentresThePhotoAndTwoQuickTapsWriteOneFile)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = writeGradientPhoto(dir.path(), 4000, 3000);
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QQuickItem *root =
+        page.load("Orvane.Identity", QStringLiteral("AvatarCropPage"), {{"imagePath", photo}, {"workDirectory", work}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    QQuickItem *square = page.find(QStringLiteral("avatar-crop-square"));
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->width(), 360); // the window is 480 wide
+    QQuickItem *confirm = page.find(QStringLiteral("avatar-crop-confirm"));
+    ASSERT_TRUE(confirm);
+    page.click(confirm);
+    page.click(confirm);
+    runFor(100);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
 }
 
 } // namespace

@@ -52,41 +52,44 @@ QCoro::Task<> AvatarPicker::pickTask()
         bridge = container->read(mediaBridgeProvider);
         workDirectory = container->read(attachmentRepositoryProvider)->workDirectory();
     }
+    const ApiException unsupported(QStringLiteral("UNSUPPORTED"),
+                                   QStringLiteral("当前设备不支持选择图片，请在手机或 Mac 上设置头像。"));
+    std::optional<ApiException> failure;
     std::optional<QString> picked;
-    try {
-        if (!bridge)
-            throw ApiException(QStringLiteral("UNSUPPORTED"),
-                               QStringLiteral("当前设备不支持选择图片，请在手机或 Mac 上设置头像。"));
-        const MediaCapabilities capabilities = co_await bridge->capabilities();
+    std::optional<bool> camera;
+    if (!bridge) {
+        failure = unsupported;
+    } else {
+        auto asking = bridge->capabilities();
+        const MediaCapabilities capabilities = co_await asking;
         if (!self)
             co_return;
-        if (!capabilities.camera && !capabilities.gallery)
-            throw ApiException(QStringLiteral("UNSUPPORTED"),
-                               QStringLiteral("当前设备不支持选择图片，请在手机或 Mac 上设置头像。"));
-        const std::optional<bool> camera = co_await chooseAvatarSource(capabilities, self->m_title);
-        if (!self)
-            co_return;
-        if (camera) {
-            std::optional<MediaBridgeException> failed;
-            QList<PickedMedia> media;
-            try {
-                media = co_await bridge->pickImages(*camera, 1);
-            } catch (const MediaBridgeException &e) {
-                failed = e;
-            }
-            if (failed)
-                throw ApiException(failed->code(), failed->message());
-            if (!media.isEmpty())
-                picked = media.first().path;
+        if (!capabilities.camera && !capabilities.gallery) {
+            failure = unsupported;
+        } else {
+            auto choosing = chooseAvatarSource(capabilities, self->m_title);
+            camera = co_await choosing;
+            if (!self)
+                co_return;
         }
-    } catch (const ApiException &) {
-        if (self)
-            ActionFeedback::reportError(std::current_exception());
     }
-    if (!self)
-        co_return;
+    if (camera) {
+        QList<PickedMedia> media;
+        try {
+            auto picking = bridge->pickImages(*camera, 1);
+            media = co_await picking;
+        } catch (const MediaBridgeException &e) {
+            failure = ApiException(e.code(), e.message());
+        }
+        if (!self)
+            co_return;
+        if (!media.isEmpty())
+            picked = media.first().path;
+    }
     self->m_picking = false;
     emit self->changed();
+    if (failure)
+        ActionFeedback::reportError(std::make_exception_ptr(*failure));
     if (picked)
         emit self->cropRequested(*picked, workDirectory);
     else
