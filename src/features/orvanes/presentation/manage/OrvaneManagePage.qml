@@ -21,13 +21,9 @@ Item {
             root.controller.changeAvatar(path)
     }
 
-    function openPeople(component: Component, name: string) {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (!nav)
-            return
-        const promise = nav.orvaneRoute(component, name, {"orvaneId": root.orvaneId})
-        if (promise && name === "orvane-join-requests")
-            promise.then(function () { requestsCard.reload() })
+    PeopleRoutes {
+        id: people
+        onJoinRequestsClosed: requestsCard.reload()
     }
 
     OrvaneManageHandle {
@@ -103,8 +99,7 @@ Item {
                 id: requestsCard
                 width: parent.width
                 orvaneId: root.orvaneId
-                function reload() { if (requestsCard.controller) requestsCard.controller.reload() }
-                onAllRequested: root.openPeople(joinRequestsPage, "orvane-join-requests")
+                onAllRequested: people.open(root, joinRequestsPage, "orvane-join-requests", root.orvaneId)
             }
             Item { width: 1; height: 24 }
 
@@ -119,7 +114,7 @@ Item {
                     width: root.twoColumns ? parent.width - 340 - 32 : parent.width
                     controller: root.controller
                     orvaneId: root.orvaneId
-                    onAllRequested: root.openPeople(membersPage, "orvane-members")
+                    onAllRequested: people.open(root, membersPage, "orvane-members", root.orvaneId)
                 }
                 Column {
                     width: root.twoColumns ? 340 : parent.width

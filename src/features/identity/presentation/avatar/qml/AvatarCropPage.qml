@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Editor
 import Orvane.Identity
 
 // Frames one photo in a circle: drag to move, wheel or pinch to zoom. Pops
@@ -11,10 +12,8 @@ Item {
     required property string imagePath
     required property string workDirectory
 
-    function finish(result) {
-        const nav = OrvaneModals.navigatorOf(page)
-        if (nav)
-            nav.pop(result)
+    AvatarCropCloser {
+        id: closer
     }
 
     AvatarCropController {
@@ -22,7 +21,7 @@ Item {
         imagePath: page.imagePath
         workDirectory: page.workDirectory
         availableWidth: Math.min(560, page.width)
-        onAccepted: function (path) { page.finish(path) }
+        onAccepted: function (path) { closer.accept(page, path) }
     }
     Component.onCompleted: crop.load()
 
@@ -89,6 +88,7 @@ Item {
                     height: crop.imageHeight
                     smooth: true
                     asynchronous: false
+                    autoTransform: true
                 }
                 AvatarCropMask {
                     anchors.fill: parent
@@ -148,19 +148,19 @@ Item {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 12
-                OrvaneButton {
+                V2EditorSoftButton {
                     objectName: "avatar-crop-cancel"
-                    variant: "soft"
-                    text: "取消"
-                    Accessible.name: text
-                    pressAction: function () { page.finish(undefined) }
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: "取消"
+                    onTriggered: closer.cancel(page)
                 }
-                OrvaneButton {
+                // Like every primary action of the editor kit: only while online.
+                V2EditorPrimaryButton {
                     objectName: "avatar-crop-confirm"
-                    text: "使用这张"
+                    label: "使用这张"
                     busy: crop.busy
-                    Accessible.name: text
-                    pressAction: crop.canConfirm ? function () { crop.confirm() } : null
+                    hasAction: crop.canConfirm
+                    onTriggered: crop.confirm()
                 }
             }
         }

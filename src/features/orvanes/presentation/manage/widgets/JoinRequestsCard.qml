@@ -14,6 +14,11 @@ Column {
 
     signal allRequested()
 
+    function reload() {
+        if (root.controller)
+            root.controller.reload()
+    }
+
     objectName: "orvane-join-requests-card"
     visible: root.controller !== null && root.controller.shown
     height: visible ? implicitHeight : 0
