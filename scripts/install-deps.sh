@@ -24,7 +24,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
   # a loopback storage server (WebDAV PUT, limit_rate) and encoders of the sample files the tests sniff
-  nginx-light imagemagick ffmpeg ghostscript file
+  nginx-light imagemagick ffmpeg ghostscript file pngcheck
   # fuzz targets (clang with libFuzzer) and the system-call trace of the durable-write test
   clang-14 libclang-rt-14-dev strace
   # a private sound server with virtual devices for the real recording and playback tests

@@ -19,6 +19,7 @@
 #include "core/storage/app_paths.h"
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/native_channels.h"
+#include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/ambient_motion.h"
@@ -175,6 +176,7 @@ int runClient(int argc, char **argv)
 
     ProviderContainer container;
     registerClientProviders(container.registry());
+    identity::useProfileAvatarService(container);
     // The look follows the appearance preferences from the first frame on.
     AppAppearance appearance(container);
     chooseSceneGraphBackend();

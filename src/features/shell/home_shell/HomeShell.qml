@@ -4,7 +4,6 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
-import Orvane.OrvaneManage
 import Orvane.Tasks
 
 // The signed-in user's main screen: four tabs, each a master/detail split,

@@ -133,7 +133,7 @@ void installProfileRoutes(FakeService &service)
         const FakeAccount &user = s->requireUser(r);
         auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
         completed(*s, param(r, "avatarId"), QStringLiteral("orvane"), space->id);
-        space->avatar = QStringLiteral("upload:") + param(r, "avatarId");
+        space->avatar = QStringLiteral("image:") + param(r, "avatarId");
         space->updatedAt = Clock::instance().now();
         s->store().publishSpaceChange(*space, QStringLiteral("orvane"));
         return s->ok(s->store().detailJson(*space, user.id));

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The pending requests to join one space, page by page.
 Item {

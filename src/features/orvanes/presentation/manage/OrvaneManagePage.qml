@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Widgets
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The management page of one space: title, settings and invite codes, and
 // leaving or deleting. Rules and state live in OrvaneManageController.
@@ -12,6 +12,19 @@ Item {
     readonly property OrvaneManageController controller: handle.controller
     readonly property bool ready: root.controller ? root.controller.detailReady : false
     readonly property bool twoColumns: root.width >= 900
+
+    // The avatar row asks for a picked and cropped image; whoever shows the
+    // page answers with avatarPicked(path), or nothing when the user gives up.
+    signal avatarPickRequested(string title)
+    function avatarPicked(path: string) {
+        if (root.controller && path !== "")
+            root.controller.changeAvatar(path)
+    }
+
+    PeopleRoutes {
+        id: people
+        onJoinRequestsClosed: requestsCard.reload()
+    }
 
     OrvaneManageHandle {
         id: handle
@@ -70,7 +83,7 @@ Item {
             width: Math.min(980, scroller.width - 32)
             x: (scroller.width - width) / 2
             y: 16
-            spacing: 24
+            spacing: 0
 
             VurirePageTitle {
                 objectName: "orvane-manage-title"
@@ -81,23 +94,53 @@ Item {
                 subtitle: root.controller ? root.controller.roleLabel : ""
             }
 
-            // The members preview (left column when wide) comes with the
-            // members card; the settings and the invite codes sit at the right.
-            Column {
-                x: root.twoColumns ? content.width - width : 0
-                width: root.twoColumns ? 340 : content.width
-                spacing: root.twoColumns ? 16 : 24
+            Item { width: 1; height: 10 }
+            JoinRequestsCard {
+                id: requestsCard
+                width: parent.width
+                orvaneId: root.orvaneId
+                onAllRequested: people.open(root, joinRequestsPage, "orvane-join-requests", root.orvaneId)
+            }
+            Item { width: 1; height: 24 }
 
-                SettingsSection {
-                    width: parent.width
+            // Wide: the members preview at the left, the settings and the
+            // invite codes in a column of 340 at the right.
+            Flow {
+                width: parent.width
+                spacing: root.twoColumns ? 32 : 24
+                flow: Flow.LeftToRight
+
+                MembersPreview {
+                    width: root.twoColumns ? parent.width - 340 - 32 : parent.width
                     controller: root.controller
+                    orvaneId: root.orvaneId
+                    onAllRequested: people.open(root, membersPage, "orvane-members", root.orvaneId)
                 }
-                InviteCard {
-                    objectName: "orvane-invite-card"
-                    width: parent.width
-                    controller: root.controller
+                Column {
+                    width: root.twoColumns ? 340 : parent.width
+                    spacing: root.twoColumns ? 16 : 24
+
+                    SettingsSection {
+                        width: parent.width
+                        controller: root.controller
+                        onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+                    }
+                    InviteCard {
+                        objectName: "orvane-invite-card"
+                        width: parent.width
+                        controller: root.controller
+                    }
                 }
             }
         }
+    }
+
+    Component {
+        id: membersPage
+        OrvaneMembersPage {}
+    }
+    Component {
+        id: joinRequestsPage
+        OrvaneJoinRequestsPage {}
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // Every member of one space, with search, role filters and the member sheet.
 Item {

@@ -202,15 +202,7 @@ QCoro::Task<> JoinRequestsController::moreTask()
     try {
         JoinRequestPage page = co_await repository->listJoinRequests(orvaneId, cursor);
         if (self && self->mounted()) {
-            QSet<QString> known;
-            for (const JoinRequest &r : self->m_items)
-                known.insert(r.id);
-            for (const JoinRequest &r : page.items) {
-                if (!known.contains(r.id)) {
-                    known.insert(r.id);
-                    self->m_items.append(r);
-                }
-            }
+            mergeJoinRequestPage(self->m_items, page.items);
             self->m_cursor = page.nextCursor;
             self->m_loaded = true;
         }

@@ -1,9 +1,12 @@
 #include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 
+#include "core/auth/auth_providers.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/orvanes/presentation/manage/orvane_avatar_service.h"
 #include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/presentation/people/members_preview_rules.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -13,19 +16,37 @@
 namespace orvane {
 
 OrvaneManageController::OrvaneManageController()
-    : m_invites([](const InviteRow &r) { return r.invite.id; },
-                {{"inviteId", [](const InviteRow &r) { return QVariant(r.invite.id); }},
-                 {"code", [](const InviteRow &r) { return QVariant(r.invite.code); }},
-                 {"expired", [](const InviteRow &r) { return QVariant(r.invite.expired); }},
-                 {"meta", [](const InviteRow &r) {
-                      return QVariant(inviteMeta(r.invite, orvaneTimeFull(r.invite.expiresAt)));
-                  }}})
+    : m_invites(
+          [](const InviteRow &r) { return r.invite.id; },
+          {{"inviteId", [](const InviteRow &r) { return QVariant(r.invite.id); }},
+           {"code", [](const InviteRow &r) { return QVariant(r.invite.code); }},
+           {"expired", [](const InviteRow &r) { return QVariant(r.invite.expired); }},
+           {"meta",
+            [](const InviteRow &r) { return QVariant(inviteMeta(r.invite, orvaneTimeFull(r.invite.expiresAt))); }}}),
+      m_preview(
+          [](const PreviewRow &r) { return r.member.userId; },
+          {{"userId", [](const PreviewRow &r) { return QVariant(r.member.userId); }},
+           {"displayName", [](const PreviewRow &r) { return QVariant(r.member.displayName); }},
+           {"avatarPreset", [](const PreviewRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
+           {"isMe", [](const PreviewRow &r) { return QVariant(r.me); }},
+           {"joinedText",
+            [](const PreviewRow &r) {
+                return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt));
+            }},
+           {"roleKey", [](const PreviewRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
+           {"roleLabel",
+            [](const PreviewRow &r) {
+                return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
+            }},
+           {"firstInGroup", [](const PreviewRow &r) { return QVariant(r.first); }},
+           {"lastInGroup", [](const PreviewRow &r) { return QVariant(r.last); }}})
 {}
 
 QCoro::Task<quint64> OrvaneManageController::build(Ref ref, QString orvaneId)
 {
     m_orvaneId = orvaneId;
     m_repository = ref.watch(orvaneRepositoryProvider);
+    m_userId = ref.watch(sessionUserIdProvider)->value_or(QString());
     QPointer<OrvaneManageController> self(this);
     ref.listen(
         orvaneDetailProvider(orvaneId),
@@ -72,8 +93,38 @@ void OrvaneManageController::publish()
             rows.push_back({i});
     }
     m_invites.apply(rows);
+    std::vector<PreviewRow> preview;
+    if (m_detail) {
+        const QList<OrvaneMember> sorted = sortedMembers(m_detail->members);
+        const orvanes::MembersPreviewShape shape = orvanes::membersPreviewShape(sorted.size());
+        for (int i = 0; i < shape.rows; ++i) {
+            const bool last = i == shape.rows - 1;
+            preview.push_back({sorted[i], sorted[i].userId == m_userId, i == 0, last && shape.lastRowRoundedBottom});
+        }
+    }
+    m_preview.apply(preview);
     if (state().hasValue())
         setData(++m_revision);
+}
+
+QString OrvaneManageController::avatarUploadLabel() const
+{
+    return hasAvatar() ? QStringLiteral("更换") : QStringLiteral("上传头像");
+}
+
+QString OrvaneManageController::membersSummary() const
+{
+    return m_detail ? orvanes::membersSummary(m_detail->members) : QString();
+}
+
+bool OrvaneManageController::previewShowAll() const
+{
+    return m_detail && orvanes::membersPreviewShape(m_detail->members.size()).showAll;
+}
+
+QString OrvaneManageController::previewAllLabel() const
+{
+    return QStringLiteral("查看全部 %1 位成员").arg(memberCount());
 }
 
 QString OrvaneManageController::roleLabel() const
@@ -352,6 +403,45 @@ QCoro::Task<> OrvaneManageController::leaveTask(bool deleting)
         }
         throw;
     }
+}
+
+bool OrvaneManageController::changeAvatar(const QString &croppedPath)
+{
+    if (m_busy || !canUpdateSettings() || croppedPath.isEmpty())
+        return false;
+    m_busy = true;
+    publish();
+    spawnDetached(run(QStringLiteral("更新岚驿头像"), avatarTask(croppedPath, false)));
+    return true;
+}
+
+bool OrvaneManageController::removeAvatar()
+{
+    if (m_busy || !canUpdateSettings() || !hasAvatar())
+        return false;
+    m_busy = true;
+    publish();
+    spawnDetached(run(QStringLiteral("移除岚驿头像"), avatarTask(QString(), true)));
+    return true;
+}
+
+QCoro::Task<> OrvaneManageController::avatarTask(QString croppedPath, bool removing)
+{
+    QPointer<OrvaneManageController> self(this);
+    const QString orvaneId = m_orvaneId;
+    std::shared_ptr<OrvaneAvatarService> service = ref().read(orvaneAvatarServiceProvider);
+    if (removing) {
+        auto sending = service->remove(orvaneId);
+        co_await sending;
+    } else {
+        auto sending = service->upload(orvaneId, croppedPath);
+        co_await sending;
+    }
+    if (!self || !self->mounted())
+        co_return;
+    // The page and the space list show the new avatar once they reload.
+    self->ref().invalidate(orvaneDetailProvider(orvaneId));
+    self->ref().invalidate(orvaneListProvider);
 }
 
 } // namespace orvane

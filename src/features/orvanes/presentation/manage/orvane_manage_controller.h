@@ -47,6 +47,13 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString inviteToggle READ inviteToggle NOTIFY changed FINAL)
     Q_PROPERTY(QString inviteHint READ inviteHint NOTIFY changed FINAL)
     Q_PROPERTY(orvane::ActionState *creatingInvite READ creatingInvite CONSTANT FINAL)
+    Q_PROPERTY(QString avatarSpec READ avatarSpec NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY changed FINAL)
+    Q_PROPERTY(QString avatarUploadLabel READ avatarUploadLabel NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ListModelBase *previewMembers READ previewMembers CONSTANT FINAL)
+    Q_PROPERTY(QString membersSummary READ membersSummary NOTIFY changed FINAL)
+    Q_PROPERTY(bool previewShowAll READ previewShowAll NOTIFY changed FINAL)
+    Q_PROPERTY(QString previewAllLabel READ previewAllLabel NOTIFY changed FINAL)
 
 public:
     OrvaneManageController();
@@ -81,6 +88,17 @@ public:
 
     const std::optional<QList<OrvaneInvite>> &inviteList() const { return m_inviteList; }
 
+    // The space's avatar spec as the service gave it ("" for none).
+    QString avatarSpec() const { return m_detail ? m_detail->avatar.value_or(QString()) : QString(); }
+    bool hasAvatar() const { return !avatarSpec().isEmpty(); }
+    // "上传头像" without an avatar, "更换" with one.
+    QString avatarUploadLabel() const;
+    ListModelBase *previewMembers() { return &m_preview; }
+    QString membersSummary() const;
+    bool previewShowAll() const;
+    // "查看全部 <total> 位成员".
+    QString previewAllLabel() const;
+
     Q_INVOKABLE void refresh();
     // The switches: false when nothing starts (busy, or no right to change).
     Q_INVOKABLE bool toggleSetting(const QString &key);
@@ -92,6 +110,9 @@ public:
     Q_INVOKABLE bool revokeInvite(const QString &inviteId);
     Q_INVOKABLE bool leave();
     Q_INVOKABLE bool deleteOrvane();
+    // The cropped PNG becomes the space's avatar (through the page's runner).
+    Q_INVOKABLE bool changeAvatar(const QString &croppedPath);
+    Q_INVOKABLE bool removeAvatar();
 
 signals:
     // Left or deleted: the page closes.
@@ -101,6 +122,13 @@ private:
     struct InviteRow {
         OrvaneInvite invite;
     };
+    struct PreviewRow {
+        OrvaneMember member;
+        bool me = false;
+        bool first = false;
+        bool last = false;
+    };
+    QCoro::Task<> avatarTask(QString croppedPath, bool removing);
     QCoro::Task<> run(QString label, QCoro::Task<> action);
     QCoro::Task<> toggleTask(QString key, bool value);
     QCoro::Task<> createInviteTask();
@@ -122,6 +150,8 @@ private:
     bool m_invitesLoading = false;
     bool m_invitesExpanded = false;
     KeyedListModel<InviteRow> m_invites;
+    KeyedListModel<PreviewRow> m_preview;
+    QString m_userId;
     ActionState m_creating;
     quint64 m_revision = 0;
     EventSubscription m_changes;

@@ -1,6 +1,7 @@
 #include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -47,13 +48,32 @@ static bool passes(const OrvaneMember &m, MemberFilter filter)
 
 QList<OrvaneMember> shownMembers(const QList<OrvaneMember> &members, MemberFilter filter, const QString &search)
 {
+    return filterSortedMembers(sortedMembers(members), filter, search);
+}
+
+QList<OrvaneMember> filterSortedMembers(const QList<OrvaneMember> &sorted, MemberFilter filter, const QString &search)
+{
     const QString query = search.trimmed().toLower();
     QList<OrvaneMember> out;
-    for (const OrvaneMember &m : sortedMembers(members)) {
-        if (passes(m, filter) && (query.isEmpty() || m.displayName.toLower().contains(query)))
+    for (const OrvaneMember &m : sorted) {
+        if (passes(m, filter) && (query.isEmpty() || m.displayName.contains(query, Qt::CaseInsensitive)))
             out.append(m);
     }
     return out;
+}
+
+void mergeJoinRequestPage(QList<JoinRequest> &loaded, const QList<JoinRequest> &page)
+{
+    QSet<QString> known;
+    known.reserve(loaded.size() + page.size());
+    for (const JoinRequest &r : loaded)
+        known.insert(r.id);
+    for (const JoinRequest &r : page) {
+        if (!known.contains(r.id)) {
+            known.insert(r.id);
+            loaded.append(r);
+        }
+    }
 }
 
 QString membersEmptyText(const QString &search)

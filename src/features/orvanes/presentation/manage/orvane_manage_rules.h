@@ -27,6 +27,9 @@ MemberCounts countMembers(const QList<OrvaneMember> &members);
 // The sorted members that pass the filter and whose display name contains the
 // trimmed, lower-cased search text.
 QList<OrvaneMember> shownMembers(const QList<OrvaneMember> &members, MemberFilter filter, const QString &search);
+// The same from a list already in sortedMembers order: no re-sort, so a
+// keystroke costs one pass over the members.
+QList<OrvaneMember> filterSortedMembers(const QList<OrvaneMember> &sorted, MemberFilter filter, const QString &search);
 // The line shown when nothing passes.
 QString membersEmptyText(const QString &search);
 
@@ -63,6 +66,9 @@ QString inviteToggleLabel(int count, bool expanded);
 // `timeText` is the expiry as the page shows it.
 QString inviteMeta(const OrvaneInvite &invite, const QString &timeText);
 
+// Appends a further page to the loaded requests, keeping the loaded order and
+// dropping requests already there (pages shift while requests are decided).
+void mergeJoinRequestPage(QList<JoinRequest> &loaded, const QList<JoinRequest> &page);
 QList<JoinRequest> searchJoinRequests(const QList<JoinRequest> &items, const QString &search);
 QString joinRequestsEmptyText(const QString &search);
 

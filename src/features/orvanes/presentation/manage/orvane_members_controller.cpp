@@ -4,7 +4,9 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "features/orvanes/presentation/manage/join_requests_controller.h"
+#include "features/orvanes/presentation/manage/orvane_avatar_service.h"
 #include "features/orvanes/presentation/manage/orvane_manage_controller.h"
+#include "features/orvanes/presentation/people/join_requests_card_controller.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -48,8 +50,11 @@ QCoro::Task<quint64> OrvaneMembersController::build(Ref ref, QString orvaneId)
 void OrvaneMembersController::onDetail(const AsyncValue<OrvaneDetailValue> &value)
 {
     m_detailError = value.hasError() ? ActionFeedback::userMessage(value.error()) : QString();
-    if (value.hasValue())
+    if (value.hasValue()) {
         m_detail = value.value().detail;
+        // Sorted once per detail; a keystroke only filters.
+        m_sorted = sortedMembers(m_detail->members);
+    }
     publish();
 }
 
@@ -83,7 +88,7 @@ void OrvaneMembersController::publish()
 {
     std::vector<MemberRow> rows;
     if (m_detail) {
-        const QList<OrvaneMember> shown = shownMembers(m_detail->members, m_filter, m_search);
+        const QList<OrvaneMember> shown = filterSortedMembers(m_sorted, m_filter, m_search);
         for (qsizetype i = 0; i < shown.size(); ++i)
             rows.push_back({shown[i], m_userId && shown[i].userId == *m_userId, i == 0, i == shown.size() - 1});
     }
@@ -167,6 +172,8 @@ void registerOrvaneManageProviders(ProviderRegistry &registry)
     registry.add(orvaneManageProvider);
     registry.add(orvaneMembersProvider);
     registry.add(joinRequestsProvider);
+    registry.add(orvaneAvatarServiceProvider);
+    registry.add(orvanes::joinRequestsCardProvider);
 }
 
 } // namespace orvane

@@ -76,6 +76,7 @@ private:
 
     QString m_orvaneId;
     std::optional<QString> m_userId;
+    QList<OrvaneMember> m_sorted;
     std::optional<OrvaneDetail> m_detail;
     QString m_detailError;
     MemberFilter m_filter = MemberFilter::all;

@@ -1,10 +1,12 @@
 // The pages as a person uses them, against the fake service's demo space.
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
 #include <QQuickItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -38,7 +40,7 @@ protected:
     }
     QQuickItem *load(const char *type)
     {
-        QQuickItem *root = page.load("Orvane.OrvaneManage", QString::fromLatin1(type), {{"orvaneId", spaceId}});
+        QQuickItem *root = page.load("Orvane.Orvanes", QString::fromLatin1(type), {{"orvaneId", spaceId}});
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
         return root;
     }
@@ -121,6 +123,142 @@ TEST_F(ManagePagesTest, JoinRequestsApproveRemovesTheRow)
     ASSERT_TRUE(page.waitUntil([&] { return page.find("join-requests-empty")->isVisible(); }));
     EXPECT_EQ(page.find("join-requests-empty")->property("text").toString(), "没有待审批的申请");
     EXPECT_EQ(space().members.size(), 5);
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+int countItemsNamed(QQuickItem *item, const QString &prefix)
+{
+    if (!item)
+        return 0;
+    int n = item->objectName().startsWith(prefix) && item->isVisible() ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += countItemsNamed(child, prefix);
+    return n;
+}
+
+void addMembers(FakeSpace &space, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        FakeMember m;
+        m.userId = QStringLiteral("extra-%1").arg(i);
+        m.role = QStringLiteral("MEMBER");
+        m.displayName = QStringLiteral("成员%1").arg(i);
+        m.joinedAt = Clock::instance().now();
+        space.members.append(m);
+    }
+}
+
+void addRequests(FakeSpace &space, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        FakeJoinRequest r;
+        r.id = QStringLiteral("jr-extra-%1").arg(i);
+        r.orvaneId = space.id;
+        r.userId = QStringLiteral("asker-%1").arg(i);
+        r.displayName = QStringLiteral("申请人%1").arg(i);
+        r.requestedAt = Clock::instance().now();
+        space.joinRequests.append(r);
+    }
+}
+
+class MembersPreviewTest : public ManagePagesTest, public ::testing::WithParamInterface<int> {};
+
+// The demo space has four members (owner, admin, member, bot); one more makes
+// five rows and no way to all, two more make six and the row to see them.
+TEST_P(MembersPreviewTest, ShowsAtMostFiveRowsAndTheWayToAllOfThem)
+{
+    const int extra = GetParam();
+    const int total = 4 + extra;
+    addMembers(space(), extra);
+    QQuickItem *root = load("OrvaneManagePage");
+    ASSERT_TRUE(root);
+    auto *controller = qvariant_cast<OrvaneManageController *>(root->property("controller"));
+    ASSERT_TRUE(controller && page.waitFor(controller, "detailReady", true));
+    QQuickItem *preview = page.find("orvane-members-preview");
+    ASSERT_TRUE(preview);
+    runFor(50);
+    EXPECT_EQ(countItemsNamed(preview, QStringLiteral("member-")), std::min(total, 5));
+    EXPECT_EQ(controller->membersSummary(),
+              QStringLiteral("共 %1 人 · 所有者 1 · 管理员 1 · 成员 %2 · Bot 1").arg(total).arg(total - 3));
+    QQuickItem *all = page.find("orvane-members-all");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->isVisible(), total > 5);
+    EXPECT_EQ(controller->previewAllLabel(), QStringLiteral("查看全部 %1 位成员").arg(total));
+    // The owner's own row comes first and is marked as theirs.
+    QQuickItem *mine = findItem(preview, QStringLiteral("member-%1").arg(me->id).toUtf8().constData());
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(mine->property("isMe").toBool());
+    EXPECT_TRUE(mine->property("firstInGroup").toBool());
+    // Rounded bottom corners on the last row only when nothing follows it.
+    int roundedBottom = 0;
+    for (const FakeMember &m : space().members) {
+        if (QQuickItem *r = findItem(preview, QStringLiteral("member-%1").arg(m.userId).toUtf8().constData()))
+            roundedBottom += r->property("lastInGroup").toBool();
+    }
+    EXPECT_EQ(roundedBottom, total > 5 ? 0 : 1);
+}
+INSTANTIATE_TEST_SUITE_P(FiveAndSix, MembersPreviewTest, ::testing::Values(1, 2));
+
+TEST_F(ManagePagesTest, JoinRequestsCardShowsTheFirstThreeAndDecidesOneAtATime)
+{
+    // The demo has one pending request; three more make four.
+    addRequests(space(), 3);
+    ASSERT_TRUE(load("OrvaneManagePage"));
+    QQuickItem *card = page.find("orvane-join-requests-card");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(page.waitFor(card, "visible", true));
+    runFor(50);
+    EXPECT_EQ(countItemsNamed(card, QStringLiteral("join-request-approve")), 3);
+    EXPECT_EQ(page.find("orvane-join-requests-pill")->property("label").toString(), QStringLiteral("4 待审批"));
+    QQuickItem *all = page.find("orvane-join-requests-all");
+    ASSERT_TRUE(all && all->isVisible());
+    EXPECT_EQ(all->property("text").toString(), QStringLiteral("查看全部 (4)"));
+
+    auto *cardController = qvariant_cast<QObject *>(card->property("controller"));
+    ASSERT_TRUE(cardController);
+    page.service().delayResponses(
+        300, onRoute("POST", QStringLiteral("/orvanes/{id}/join-requests/{requestId}/approve")), 1);
+    bool first = false, second = true;
+    QMetaObject::invokeMethod(cardController, "approve", Q_RETURN_ARG(bool, first),
+                              Q_ARG(QString, QStringLiteral("jr-extra-0")));
+    QMetaObject::invokeMethod(cardController, "approve", Q_RETURN_ARG(bool, second),
+                              Q_ARG(QString, QStringLiteral("jr-extra-1")));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second) << "a second decision waits for the first";
+    ASSERT_TRUE(page.waitFor(cardController, "busy", false));
+    ASSERT_TRUE(page.waitFor(page.find("orvane-join-requests-pill"), "label", QStringLiteral("3 待审批")));
+    EXPECT_FALSE(page.find("orvane-join-requests-all")->isVisible()) << "three requests need no button";
+    EXPECT_EQ(
+        page.service().requestsTo(QStringLiteral("/orvanes/{id}/join-requests/{requestId}/approve"), "POST").size(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
+}
+
+TEST_F(ManagePagesTest, JoinRequestsCardTakesNoSpaceWithoutRequestsAndToastsARefusal)
+{
+    QQuickItem *root = load("OrvaneManagePage");
+    ASSERT_TRUE(root);
+    QQuickItem *card = page.find("orvane-join-requests-card");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(page.waitFor(card, "visible", true));
+    auto *cardController = qvariant_cast<QObject *>(card->property("controller"));
+    const QString only = space().joinRequests.first().id;
+    // Already handled elsewhere: the service refuses, the row stays.
+    space().joinRequests.first().status = QStringLiteral("APPROVED");
+    bool started = false;
+    QMetaObject::invokeMethod(cardController, "approve", Q_RETURN_ARG(bool, started), Q_ARG(QString, only));
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(page.waitFor(cardController, "busy", false));
+    runFor(100);
+    EXPECT_EQ(page.errorToasts.size(), 1);
+    // The reload after the failure finds nothing pending: the card is gone.
+    QMetaObject::invokeMethod(cardController, "reload");
+    ASSERT_TRUE(page.waitFor(card, "visible", false));
+    EXPECT_EQ(card->height(), 0);
 }
 
 } // namespace

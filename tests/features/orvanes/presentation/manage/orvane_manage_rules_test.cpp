@@ -73,6 +73,9 @@ TEST(MemberRules, CountsAndFiltersAsATable)
     };
     for (const Case &k : cases) {
         EXPECT_EQ(ids(shownMembers(members, k.filter, QString::fromUtf8(k.search))), k.expected) << k.name;
+        // The members page sorts once and filters per keystroke: the same rows.
+        EXPECT_EQ(ids(filterSortedMembers(sortedMembers(members), k.filter, QString::fromUtf8(k.search))), k.expected)
+            << k.name;
         EXPECT_EQ(membersEmptyText(QString::fromUtf8(k.search)), QString::fromUtf8(k.empty)) << k.name;
     }
 }
@@ -237,6 +240,23 @@ TEST(JoinRequestRules, SearchAndEmptyLine)
     EXPECT_EQ(searchJoinRequests({a, b}, "").size(), 2);
     EXPECT_EQ(joinRequestsEmptyText(" Zed "), "没有找到“Zed”");
     EXPECT_EQ(joinRequestsEmptyText("  "), "没有待审批的申请");
+}
+
+TEST(JoinRequestRules, AFurtherPageAppendsOnlyRequestsNotLoadedYet)
+{
+    auto request = [](const char *id) {
+        JoinRequest r;
+        r.id = id;
+        r.displayName = id;
+        return r;
+    };
+    // Deciding requests shifts the pages: the next one starts with rows already shown.
+    QList<JoinRequest> loaded{request("a"), request("b"), request("c")};
+    mergeJoinRequestPage(loaded, {request("c"), request("d"), request("d"), request("e")});
+    QStringList ids;
+    for (const JoinRequest &r : loaded)
+        ids << r.id;
+    EXPECT_EQ(ids, QStringList({"a", "b", "c", "d", "e"}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // "全部批准", after a confirmation.
 Button {

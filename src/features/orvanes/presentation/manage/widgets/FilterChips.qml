@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The role filters of the members page, the selected one in the accent colour.
 Flow {

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The invite codes of a space: create, copy and revoke.
 Rectangle {

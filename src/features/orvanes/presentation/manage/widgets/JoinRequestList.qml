@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The shown join requests, 8 apart.
 Column {

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The shown members; a tap opens the member's sheet.
 Column {

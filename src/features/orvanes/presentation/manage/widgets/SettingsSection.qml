@@ -1,7 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.OrvaneManage
+import Orvane.Orvanes
 
 // The settings of a space: three switches, the bots row, leave or delete.
 GroupedSection {
@@ -9,6 +9,10 @@ GroupedSection {
     property OrvaneManageController controller: null
     readonly property bool canEdit: root.controller !== null && root.controller.canUpdateSettings && !root.controller.busy
     readonly property bool idle: root.controller !== null && !root.controller.busy
+
+    // "上传头像"/"更换": the caller picks and crops, then hands the file to
+    // the controller's changeAvatar.
+    signal avatarPickRequested(string title)
 
     PageActions {
         id: actions
@@ -27,6 +31,10 @@ GroupedSection {
     header: "岚驿设置"
     footer: root.controller ? root.controller.settingsFooter : ""
 
+    OrvaneAvatarRow {
+        controller: root.controller
+        onPickRequested: function (title) { root.avatarPickRequested(title) }
+    }
     GroupedRow {
         objectName: "orvane-publish"
         title: "成员可发布任务"

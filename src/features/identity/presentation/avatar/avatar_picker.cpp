@@ -1,0 +1,99 @@
+#include "features/identity/presentation/avatar/avatar_picker.h"
+
+#include "core/actions/action_state.h"
+#include "core/diagnostics/uncaught.h"
+#include "core/errors/api_exception.h"
+#include "core/providers/provider_container.h"
+#include "core/wiring/media_bridge_provider.h"
+#include "features/attachments/data/attachment_repository.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace orvane::identity {
+
+QCoro::Task<std::optional<bool>> chooseAvatarSource(MediaCapabilities capabilities, QString title)
+{
+    Q_UNUSED(title);
+    if (capabilities.gallery)
+        co_return false;
+    if (capabilities.camera)
+        co_return true;
+    co_return std::nullopt;
+}
+
+AvatarPicker::AvatarPicker(QObject *parent) : QObject(parent) {}
+
+void AvatarPicker::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+bool AvatarPicker::pick()
+{
+    if (m_picking)
+        return false;
+    m_picking = true;
+    emit changed();
+    spawnDetached(pickTask());
+    return true;
+}
+
+QCoro::Task<> AvatarPicker::pickTask()
+{
+    QPointer<AvatarPicker> self(this);
+    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
+    std::shared_ptr<MediaBridge> bridge;
+    QString workDirectory;
+    if (container) {
+        bridge = container->read(mediaBridgeProvider);
+        workDirectory = container->read(attachmentRepositoryProvider)->workDirectory();
+    }
+    const ApiException unsupported(QStringLiteral("UNSUPPORTED"),
+                                   QStringLiteral("当前设备不支持选择图片，请在手机或 Mac 上设置头像。"));
+    std::optional<ApiException> failure;
+    std::optional<QString> picked;
+    std::optional<bool> camera;
+    if (!bridge) {
+        failure = unsupported;
+    } else {
+        auto asking = bridge->capabilities();
+        const MediaCapabilities capabilities = co_await asking;
+        if (!self)
+            co_return;
+        if (!capabilities.camera && !capabilities.gallery) {
+            failure = unsupported;
+        } else {
+            auto choosing = chooseAvatarSource(capabilities, self->m_title);
+            camera = co_await choosing;
+            if (!self)
+                co_return;
+        }
+    }
+    if (camera) {
+        QList<PickedMedia> media;
+        try {
+            auto picking = bridge->pickImages(*camera, 1);
+            media = co_await picking;
+        } catch (const MediaBridgeException &e) {
+            failure = ApiException(e.code(), e.message());
+        }
+        if (!self)
+            co_return;
+        if (!media.isEmpty())
+            picked = media.first().path;
+    }
+    self->m_picking = false;
+    emit self->changed();
+    if (failure)
+        ActionFeedback::reportError(std::make_exception_ptr(*failure));
+    if (picked)
+        emit self->cropRequested(*picked, workDirectory);
+    else
+        emit self->cancelled();
+}
+
+} // namespace orvane::identity

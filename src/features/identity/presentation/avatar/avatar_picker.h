@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/media/media_bridge.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane::identity {
+
+// Where the avatar photo comes from: the camera flag for pickImages, or none
+// when the user gives up. Until the attachment source sheet is pointed at
+// this, the photo library is used when there is one, else the camera.
+QCoro::Task<std::optional<bool>> chooseAvatarSource(MediaCapabilities capabilities, QString title);
+
+// The first step of every avatar change: ask the media bridge what it can
+// do, let the user choose one photo, and ask for it to be cropped. The crop
+// page itself is pushed by the QML flow (AvatarPickFlow) on cropRequested.
+class AvatarPicker : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
+    Q_PROPERTY(bool picking READ picking NOTIFY changed FINAL)
+
+public:
+    explicit AvatarPicker(QObject *parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    bool picking() const { return m_picking; }
+
+    // False while a pick runs.
+    Q_INVOKABLE bool pick();
+
+signals:
+    void changed();
+    // A photo to crop, and where the cropped file goes.
+    void cropRequested(const QString &imagePath, const QString &workDirectory);
+    // Nothing was picked (cancelled, unsupported or failed: failures toast).
+    void cancelled();
+
+private:
+    QCoro::Task<> pickTask();
+
+    QString m_title = QStringLiteral("更换头像");
+    bool m_picking = false;
+};
+
+} // namespace orvane::identity

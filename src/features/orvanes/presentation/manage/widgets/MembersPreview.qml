@@ -1,0 +1,148 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// The first five members with the counts by role; a tap opens the member's
+// sheet, and a space of more than five has a row to see everyone.
+Column {
+    id: root
+    property OrvaneManageController controller: null
+    required property string orvaneId
+
+    signal allRequested()
+
+    spacing: 10
+    objectName: "orvane-members-preview"
+
+    readonly property OrvaneMembersController members: membersHandle.controller
+    OrvaneMembersHandle {
+        id: membersHandle
+        key: root.orvaneId
+    }
+    PageActions {
+        id: actions
+        context: root
+        onChosen: function (action, value) {
+            if (!root.members)
+                return
+            if (action === "role")
+                root.members.changeRole(value)
+            else if (action === "remove")
+                root.members.removeMember(value)
+        }
+    }
+
+    Item {
+        width: root.width
+        height: Math.max(heading.implicitHeight, readOnly.implicitHeight)
+        Row {
+            spacing: 8
+            anchors.verticalCenter: parent.verticalCenter
+            KitText {
+                id: heading
+                text: "成员"
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Tokens.palette.textPrimary
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            KitText {
+                objectName: "orvane-members-summary"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.controller ? root.controller.membersSummary : ""
+                font.pixelSize: 12
+                color: Tokens.palette.textSecondary
+                Accessible.name: text
+            }
+        }
+        KitText {
+            id: readOnly
+            objectName: "orvane-members-readonly"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.controller !== null && !root.controller.canManageMembers
+            text: "只读"
+            font.pixelSize: 12
+            color: Tokens.palette.textTertiary
+            Accessible.name: text
+        }
+    }
+
+    CardShadowBox {
+        width: root.width
+        height: list.implicitHeight
+        radius: 18
+        Column {
+            id: list
+            width: parent.width
+            Repeater {
+                model: root.controller ? root.controller.previewMembers : null
+                delegate: MemberListRow {
+                    width: list.width
+                    objectName: "member-" + userId
+                    onTapped: function (userId) {
+                        if (!root.members)
+                            return
+                        const sheet = root.members.sheetFor(userId)
+                        if (sheet.title)
+                            actions.sheet(userId, sheet)
+                    }
+                }
+            }
+            Pressable {
+                objectName: "orvane-members-all"
+                visible: root.controller !== null && root.controller.previewShowAll
+                width: list.width
+                height: visible ? 52 : 0
+                label: root.controller ? root.controller.previewAllLabel : ""
+                action: function () { root.allRequested() }
+                Rectangle {
+                    anchors.fill: parent
+                    color: Tokens.palette.card
+                    border.color: Tokens.palette.divider
+                    border.width: 1
+                    radius: 18
+                    Rectangle {
+                        // Square top corners: the row continues the card above it.
+                        width: parent.width
+                        height: 18
+                        color: Tokens.palette.card
+                        border.color: Tokens.palette.divider
+                        border.width: 1
+                    }
+                }
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    KitIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "at"
+                        size: 18
+                        color: Tokens.palette.accent
+                    }
+                    KitText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.controller ? root.controller.previewAllLabel : ""
+                        color: Tokens.palette.accent
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                    }
+                }
+                KitIcon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron-right"
+                    size: 16
+                    color: Tokens.palette.textTertiary
+                }
+            }
+        }
+    }
+}
