@@ -256,7 +256,7 @@ protected:
     {
         if (method == QLatin1String("open")) {
             opened.append(args);
-            co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+            co_await QCoro::sleepFor(std::chrono::milliseconds(600));
         }
         co_return QVariant();
     }
@@ -286,10 +286,13 @@ TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnceUnderItsBaseNa
     ASSERT_TRUE(pill);
     page.click(pill);
     ASSERT_TRUE(page.waitUntil([&] { return pill->property("opening").toBool(); }));
+    QTest::qWait(300); // past the tap debounce, still opening
+    ASSERT_TRUE(pill->property("opening").toBool());
     page.click(pill);
     ASSERT_TRUE(page.waitUntil([&] { return !pill->property("opening").toBool(); }, 5000));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toMap().value("fileName").toString(), "周报.pdf");
+    settle();
     page.click(pill);
     ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 2 && !pill->property("opening").toBool(); }, 5000));
 }
