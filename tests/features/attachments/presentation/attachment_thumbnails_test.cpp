@@ -238,6 +238,38 @@ TEST_F(AttachmentViewsTest, ThumbnailShowsThePictureOrThePlaceholderForWhatWentW
     }
 }
 
+TEST_F(AttachmentViewsTest, SharedFileRowsShowTheAttachmentsThumbnail)
+{
+    const AttachmentMeta photo = stored("现场.png", demoPng(200, 100, 30), "image/png");
+    const AttachmentMeta pdf = stored("说明.pdf", demoPdf("说明"), "application/pdf");
+    for (const AttachmentMeta &m : {photo, pdf}) {
+        SCOPED_TRACE(m.fileName.toStdString());
+        QQuickItem *row = make("import QtQuick\nimport Orvane.Attachments\nSharedFileRow { width: 390 }",
+                               {{"scope", space},
+                                {"fileId", "row-" + m.id},
+                                {"fileName", m.fileName},
+                                {"sourceLabel", "成员上传"},
+                                {"botSource", false},
+                                {"uploaderName", "测试用户"},
+                                {"avatarPreset", ""},
+                                {"metaLine", ""},
+                                {"description", ""},
+                                {"attachment", attachmentValue(m)},
+                                {"first", true},
+                                {"last", true}});
+        ASSERT_TRUE(row);
+        QQuickItem *thumb = findIn(row, "shared-file-thumbnail-row-" + m.id);
+        ASSERT_TRUE(thumb);
+        if (m.mediaKind == AttachmentMediaKind::image) {
+            ASSERT_TRUE(page.waitUntil([&] { return findIn(thumb, "attachment-thumbnail-picture") != nullptr; }));
+        } else {
+            ASSERT_TRUE(findIn(thumb, "attachment-thumbnail-icon"));
+            EXPECT_EQ(findIn(thumb, "attachment-thumbnail-icon")->property("name").toString(), "pdf");
+        }
+        delete row;
+    }
+}
+
 // Opening: the views hand files to the app's opener, which shows images in
 // the viewer and hands other files to the desktop (asking first for a
 // program or a script); the desktop here answers after a short delay.
