@@ -7,6 +7,7 @@
 #include "core/media/media_bridge.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/orvane_navigator.h"
 #include "support/manual_clock.h"
 
 #include <QDir>
@@ -357,6 +358,35 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
     EXPECT_EQ(field->draftItems()[0].fileName, "一-标注.png");
     EXPECT_NE(field->uploaded()[0].id, first.id);
     EXPECT_EQ(field->uploaded()[1].id, second.id);
+}
+
+TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
+{
+    const AttachmentMeta photo = stored("一.png", demoPng(50, 50, 10), "image/png");
+    QQuickItem *field = make("import QtQuick\nimport Orvane.Attachments\nAttachmentDraftField { width: 390 }",
+                             {{"scope", space}, {"initial", QVariantList{attachmentValue(photo)}}});
+    ASSERT_TRUE(field);
+    auto *controller = field->property("controller").value<AttachmentDraftController *>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(waitForItem("draft-annotate-" + photo.id));
+    auto *nav = qobject_cast<OrvaneNavigator *>(navigator);
+    ASSERT_TRUE(nav);
+    // Left without a picture, then with one.
+    for (const bool withPicture : {false, true}) {
+        SCOPED_TRACE(withPicture);
+        page.click(find("draft-annotate-" + photo.id));
+        ASSERT_TRUE(waitForItem("photo-annotate"));
+        EXPECT_TRUE(QFile::exists(find("photo-annotate")->property("path").toString()));
+        nav->pop(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
+        settle();
+        if (!withPicture) {
+            EXPECT_EQ(controller->draftItems()[0].key, photo.id);
+        }
+    }
+    ASSERT_TRUE(page.waitUntil([&] { return controller->draftItems()[0].key != photo.id; }));
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->busy(); }, 10000));
+    ASSERT_EQ(controller->count(), 1);
+    EXPECT_EQ(controller->draftItems()[0].fileName, "一-标注.png");
 }
 
 TEST_F(AttachmentDraftTest, TappingAnUploadedItemOpensItAmongTheUploadedImages)
