@@ -377,7 +377,9 @@ TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
         page.click(find("draft-annotate-" + photo.id));
         ASSERT_TRUE(waitForItem("photo-annotate"));
         EXPECT_TRUE(QFile::exists(find("photo-annotate")->property("path").toString()));
+        QPointer<QQuickItem> shown = find("photo-annotate");
         nav->pop(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
+        ASSERT_TRUE(page.waitUntil([&] { return shown.isNull(); }));
         settle();
         if (!withPicture) {
             EXPECT_EQ(controller->draftItems()[0].key, photo.id);

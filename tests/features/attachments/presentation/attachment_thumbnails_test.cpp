@@ -371,8 +371,9 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     ASSERT_TRUE(purged && expired);
     EXPECT_LT(purged->mapToScene({0, 0}).y(), expired->mapToScene({0, 0}).y());
 
-    page.click(find("attachment-strip-file-" + doc.id));
-    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1; }, 5000));
+    QQuickItem *pill = find("attachment-strip-file-" + doc.id);
+    page.click(pill);
+    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1 && !pill->property("opening").toBool(); }, 5000));
     EXPECT_EQ(opened[0].toMap().value("fileName").toString(), "说明.pdf");
 
     page.click(find("attachment-strip-image-" + b.id));
@@ -383,6 +384,11 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     const QList<AttachmentMeta> images = attachmentsFromValues(viewer->property("images").toList());
     EXPECT_EQ(images, (QList<AttachmentMeta>{a, b}));
     EXPECT_EQ(opened.size(), 1); // an image never goes to the desktop
+    // The viewer closes and frames are drawn after it, so its pictures'
+    // textures are released before the window goes.
+    nav()->pop();
+    settle();
+    settle();
 }
 
 TEST_F(AttachmentOpenTest, AnEmptyStripTakesNoRoomAndOnlyExpiredShowsJustTheNotice)
