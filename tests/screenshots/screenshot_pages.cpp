@@ -6,9 +6,8 @@
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
-#include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -120,7 +119,7 @@ QVariantMap viewerDemo(test::PageHarness &page)
             continue;
         const std::string text = boost::json::serialize(store.json(*a));
         const JsonDocument doc = JsonDocument::parse(std::string_view(text));
-        images.append(attachmentToVariant(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+        images.append(attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
     }
     return {{QStringLiteral("scope"), scope}, {QStringLiteral("images"), images}};
 }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace orvane {
@@ -369,15 +370,17 @@ void recordCachedFile(const QString &dir, const CacheRecord &record, Instant sav
 
 QThreadPool *cacheFolderQueue(const QString &dir)
 {
+    // One queue per folder for the life of the process; the map owns them,
+    // and its destruction at exit waits for the last queued write.
     static QMutex mutex;
-    static QHash<QString, QThreadPool *> queues; // kept for the life of the process
+    static std::map<QString, std::unique_ptr<QThreadPool>> queues;
     const QMutexLocker lock(&mutex);
-    QThreadPool *&pool = queues[key(dir)];
+    std::unique_ptr<QThreadPool> &pool = queues[key(dir)];
     if (!pool) {
-        pool = new QThreadPool();
+        pool = std::make_unique<QThreadPool>();
         pool->setMaxThreadCount(1);
     }
-    return pool;
+    return pool.get();
 }
 
 namespace {

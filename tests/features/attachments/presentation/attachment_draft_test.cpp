@@ -6,8 +6,8 @@
 #include "core/json/json_document.h"
 #include "core/media/media_bridge.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
-#include "features/attachments/presentation/thumbnails/attachment_open.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/orvane_navigator.h"
 #include "support/manual_clock.h"
 
 #include <QDir>
@@ -342,24 +342,71 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
     const AttachmentMeta second = stored("二.txt", "text", "text/plain");
     auto field = makeField({attachmentValue(first), attachmentValue(second)});
     const QVariantMap edited = pick("一-标注.png", true);
-    QStringList annotatedPaths;
-    AttachmentOpenHandlers h;
-    h.openAnnotationPage = [&](QQuickItem *, QString, QString path) -> QCoro::Task<std::optional<PickedMedia>> {
-        annotatedPaths << path;
-        return
-            [](QVariantMap m) -> QCoro::Task<std::optional<PickedMedia>> { co_return PickedMedia::fromMap(m); }(edited);
-    };
-    AttachmentOpenHandlers previous = setAttachmentOpenHandlers(h);
+    QSignalSpy asked(field.get(), &AttachmentDraftController::annotationRequested);
     field->annotate(first.id);
+    ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(asked.at(0).at(0).toString(), first.id);
+    const QString original = asked.at(0).at(2).toString();
+    EXPECT_TRUE(QFile::exists(original)); // the original, fetched into the cache
+    // Left without a picture: the item stays as it was.
+    field->annotated(first.id, QVariant());
+    EXPECT_EQ(field->draftItems()[0].key, first.id);
+    field->annotated(first.id, edited);
     ASSERT_TRUE(page.waitUntil([&] { return field->draftItems()[0].key != first.id; }));
-    ASSERT_EQ(annotatedPaths.size(), 1);
-    EXPECT_TRUE(QFile::exists(annotatedPaths[0])); // the original, fetched into the cache
     ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000));
-    setAttachmentOpenHandlers(previous);
     ASSERT_EQ(field->count(), 2);
     EXPECT_EQ(field->draftItems()[0].fileName, "一-标注.png");
     EXPECT_NE(field->uploaded()[0].id, first.id);
     EXPECT_EQ(field->uploaded()[1].id, second.id);
+}
+
+TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
+{
+    const AttachmentMeta photo = stored("一.png", demoPng(50, 50, 10), "image/png");
+    QQuickItem *field = make("import QtQuick\nimport Orvane.Attachments\nAttachmentDraftField { width: 390 }",
+                             {{"scope", space}, {"initial", QVariantList{attachmentValue(photo)}}});
+    ASSERT_TRUE(field);
+    auto *controller = field->property("controller").value<AttachmentDraftController *>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(waitForItem("draft-annotate-" + photo.id));
+    auto *nav = qobject_cast<OrvaneNavigator *>(navigator);
+    ASSERT_TRUE(nav);
+    // Left without a picture, then with one.
+    for (const bool withPicture : {false, true}) {
+        SCOPED_TRACE(withPicture);
+        page.click(find("draft-annotate-" + photo.id));
+        ASSERT_TRUE(waitForItem("photo-annotate"));
+        EXPECT_TRUE(QFile::exists(find("photo-annotate")->property("path").toString()));
+        QPointer<QQuickItem> shown = find("photo-annotate");
+        nav->pop(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
+        ASSERT_TRUE(page.waitUntil([&] { return shown.isNull(); }));
+        settle();
+        if (!withPicture) {
+            EXPECT_EQ(controller->draftItems()[0].key, photo.id);
+        }
+    }
+    ASSERT_TRUE(page.waitUntil([&] { return controller->draftItems()[0].key != photo.id; }));
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->busy(); }, 10000));
+    ASSERT_EQ(controller->count(), 1);
+    EXPECT_EQ(controller->draftItems()[0].fileName, "一-标注.png");
+}
+
+TEST_F(AttachmentDraftTest, TappingAnUploadedItemOpensItAmongTheUploadedImages)
+{
+    const AttachmentMeta a = stored("一.png", demoPng(50, 50, 10), "image/png");
+    const AttachmentMeta doc = stored("二.txt", "text", "text/plain");
+    const AttachmentMeta b = stored("三.png", demoPng(50, 50, 90), "image/png");
+    auto field = makeField({attachmentValue(a), attachmentValue(doc), attachmentValue(b)});
+    ASSERT_TRUE(page.waitUntil([&] { return field->count() == 3; }));
+    QSignalSpy opens(field.get(), &AttachmentDraftController::openRequested);
+    field->activate(b.id);
+    field->activate(doc.id);
+    ASSERT_EQ(opens.size(), 2);
+    EXPECT_EQ(opens.at(0).at(0).toString(), space);
+    EXPECT_EQ(attachmentFromValue(opens.at(0).at(1)), b);
+    EXPECT_EQ(attachmentsFromValues(opens.at(0).at(2).toList()), (QList<AttachmentMeta>{a, b}));
+    EXPECT_EQ(attachmentFromValue(opens.at(1).at(1)), doc);
+    EXPECT_TRUE(opens.at(1).at(2).toList().isEmpty());
 }
 
 TEST_F(AttachmentDraftTest, InitialAttachmentsAreReadOnce)

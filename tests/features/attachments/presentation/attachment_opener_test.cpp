@@ -3,8 +3,8 @@
 // user agreed, and failures become error toasts.
 #include "../attachment_fixture.h"
 
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/attachments/presentation/viewer/attachment_opener.h"
-#include "features/attachments/presentation/viewer/attachment_variant.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QFileInfo>
@@ -147,7 +147,7 @@ TEST_F(AttachmentOpenerTest, FailuresBecomeErrorToasts)
         SCOPED_TRACE(c.why);
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
-        opener.openExternally(space, attachmentToVariant(c.arrange()));
+        opener.openExternally(space, attachmentValue(c.arrange()));
         EXPECT_TRUE(opener.opening());
         ASSERT_TRUE(waitUntil([&] { return !opener.opening(); }));
         EXPECT_FALSE(toast().isEmpty());
@@ -163,22 +163,22 @@ TEST_F(AttachmentOpenerTest, ImagesGoToTheViewerWithinTheirSequence)
     const AttachmentMeta b = stored("b.png", "image/png", demoPng(4, 4, 2));
     const AttachmentMeta doc = stored("c.txt", "text/plain", "c");
     QSignalSpy viewer(&opener, &AttachmentOpener::viewerRequested);
-    const QVariantList all{attachmentToVariant(a), attachmentToVariant(doc), attachmentToVariant(b)};
+    const QVariantList all{attachmentValue(a), attachmentValue(doc), attachmentValue(b)};
 
-    opener.openAttachment(space, attachmentToVariant(b), all);
+    opener.openAttachment(space, attachmentValue(b), all);
     ASSERT_EQ(viewer.size(), 1);
     const QVariantList images = viewer.at(0).at(1).toList();
     ASSERT_EQ(images.size(), 2) << "documents are not part of the sequence";
     EXPECT_EQ(viewer.at(0).at(2).toInt(), 1);
-    EXPECT_EQ(attachmentFromVariant(images.at(1).toMap()), b);
+    EXPECT_EQ(attachmentFromValue(images.at(1)), b);
 
     // Not among the given images: the image alone.
-    opener.openAttachment(space, attachmentToVariant(b), {});
+    opener.openAttachment(space, attachmentValue(b), {});
     ASSERT_EQ(viewer.size(), 2);
     EXPECT_EQ(viewer.at(1).at(1).toList().size(), 1);
     EXPECT_EQ(viewer.at(1).at(2).toInt(), 0);
 
-    opener.openAttachment(space, attachmentToVariant(doc), all);
+    opener.openAttachment(space, attachmentValue(doc), all);
     EXPECT_EQ(viewer.size(), 2);
     ASSERT_TRUE(waitUntil([&] { return !opener.opening() && opens().size() == 1; }));
 }

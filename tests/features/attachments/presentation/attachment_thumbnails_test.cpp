@@ -4,11 +4,12 @@
 #include "attachments_page_fixture.h"
 #include "core/json/json_document.h"
 #include "features/attachments/presentation/thumbnails/attachment_glyph.h"
-#include "features/attachments/presentation/thumbnails/attachment_open.h"
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
 #include "features/attachments/presentation/thumbnails/attachment_strip_rules.h"
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_route.h"
 #include "support/temp_home.h"
 
 #include <QFile>
@@ -237,50 +238,118 @@ TEST_F(AttachmentViewsTest, ThumbnailShowsThePictureOrThePlaceholderForWhatWentW
     }
 }
 
-// Opening: the views hand files to the app's opener and never open them themselves.
+TEST_F(AttachmentViewsTest, SharedFileRowsShowTheAttachmentsThumbnail)
+{
+    const AttachmentMeta photo = stored("现场.png", demoPng(200, 100, 30), "image/png");
+    const AttachmentMeta pdf = stored("说明.pdf", demoPdf("说明"), "application/pdf");
+    for (const AttachmentMeta &m : {photo, pdf}) {
+        SCOPED_TRACE(m.fileName.toStdString());
+        QQuickItem *row = make("import QtQuick\nimport Orvane.Attachments\nSharedFileRow { width: 390 }",
+                               {{"scope", space},
+                                {"fileId", "row-" + m.id},
+                                {"fileName", m.fileName},
+                                {"sourceLabel", "成员上传"},
+                                {"botSource", false},
+                                {"uploaderName", "测试用户"},
+                                {"avatarPreset", ""},
+                                {"metaLine", ""},
+                                {"description", ""},
+                                {"attachment", attachmentValue(m)},
+                                {"first", true},
+                                {"last", true}});
+        ASSERT_TRUE(row);
+        QQuickItem *thumb = findIn(row, "shared-file-thumbnail-row-" + m.id);
+        ASSERT_TRUE(thumb);
+        if (m.mediaKind == AttachmentMediaKind::image) {
+            ASSERT_TRUE(page.waitUntil([&] { return findIn(thumb, "attachment-thumbnail-picture") != nullptr; }));
+        } else {
+            ASSERT_TRUE(findIn(thumb, "attachment-thumbnail-icon"));
+            EXPECT_EQ(findIn(thumb, "attachment-thumbnail-icon")->property("name").toString(), "pdf");
+        }
+        delete row;
+    }
+}
+
+// Opening: the views hand files to the app's opener, which shows images in
+// the viewer and hands other files to the desktop (asking first for a
+// program or a script); the desktop here answers after a short delay.
 class AttachmentOpenTest : public AttachmentViewsTest {
 protected:
     void SetUp() override
     {
         AttachmentViewsTest::SetUp();
-        AttachmentOpenHandlers h;
-        h.openImageViewer = [this](QQuickItem *, QString scope, QList<AttachmentMeta> images, int index) {
-            viewed.append({scope, images, index});
-        };
-        h.openAttachment = [this](QQuickItem *, QString, AttachmentMeta m) -> QCoro::Task<> {
-            return open(std::move(m));
-        };
-        previous = setAttachmentOpenHandlers(std::move(h));
+        if (HasFatalFailure())
+            return;
+        ChannelRegistry::instance().setMethodHandler(
+            kMedia, [this](QString method, QVariantMap args) { return handle(std::move(method), std::move(args)); });
     }
-    void TearDown() override { setAttachmentOpenHandlers(std::move(previous)); }
-    QCoro::Task<> open(AttachmentMeta m)
+    void TearDown() override { ChannelRegistry::instance().removeMethodHandler(kMedia); }
+    QCoro::Task<QVariant> handle(QString method, QVariantMap args)
     {
-        opened.append(m.id);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(150));
+        if (method == QLatin1String("open")) {
+            opened.append(args);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(600));
+        }
+        co_return QVariant();
+    }
+    OrvaneNavigator *nav() { return qobject_cast<OrvaneNavigator *>(navigator); }
+    // An item below `item` showing `text`.
+    static bool showsText(QQuickItem *item, const QString &text)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->property("text").toString() == text)
+            return true;
+        for (QQuickItem *child : item->childItems())
+            if (showsText(child, text))
+                return true;
+        return false;
     }
 
-    struct Viewed {
-        QString scope;
-        QList<AttachmentMeta> images;
-        int index;
-    };
-    QList<Viewed> viewed;
-    QStringList opened;
-    AttachmentOpenHandlers previous;
+    static inline const QString kMedia = QStringLiteral("orvane/media");
+    QVariantList opened;
 };
 
-TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnce)
+TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnceUnderItsBaseName)
 {
-    FilePillOpener opener;
-    const QVariantMap pdf = attachmentValue(meta("f-1", false));
-    EXPECT_TRUE(opener.open(host, space, pdf));
-    EXPECT_TRUE(opener.opening());
-    EXPECT_FALSE(opener.open(host, space, pdf));
-    ASSERT_TRUE(page.waitUntil([&] { return !opener.opening(); }));
-    EXPECT_EQ(opened, QStringList{"f-1"});
-    EXPECT_TRUE(opener.open(host, space, pdf));
-    ASSERT_TRUE(page.waitUntil([&] { return !opener.opening(); }));
-    EXPECT_EQ(opened.size(), 2);
+    const AttachmentMeta pdf = stored("../../旧/周报.pdf", demoPdf("周报"), "application/pdf");
+    QQuickItem *pill = make("import QtQuick\nimport Orvane.Attachments\nFilePill {}",
+                            {{"scope", space}, {"attachment", attachmentValue(pdf)}});
+    ASSERT_TRUE(pill);
+    page.click(pill);
+    ASSERT_TRUE(page.waitUntil([&] { return pill->property("opening").toBool(); }));
+    QTest::qWait(300); // past the tap debounce, still opening
+    ASSERT_TRUE(pill->property("opening").toBool());
+    page.click(pill);
+    ASSERT_TRUE(page.waitUntil([&] { return !pill->property("opening").toBool(); }, 5000));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toMap().value("fileName").toString(), "周报.pdf");
+    settle();
+    page.click(pill);
+    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 2 && !pill->property("opening").toBool(); }, 5000));
+}
+
+TEST_F(AttachmentOpenTest, AScriptInAPillOpensOnlyAfterTheUserAgreed)
+{
+    const AttachmentMeta script = stored("安装.sh", "#!/bin/sh\necho hi\n", "application/x-sh");
+    QQuickItem *pill = make("import QtQuick\nimport Orvane.Attachments\nFilePill {}",
+                            {{"scope", space}, {"attachment", attachmentValue(script)}});
+    ASSERT_TRUE(pill);
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
+        const int depth = nav()->depth();
+        page.click(pill);
+        ASSERT_TRUE(page.waitUntil([&] { return nav()->depth() == depth + 1; }, 5000));
+        settle();
+        EXPECT_TRUE(showsText(nav()->currentRoute(), "打开前确认"));
+        EXPECT_TRUE(opened.isEmpty());
+        nav()->currentRoute()->close(agree);
+        settle();
+        ASSERT_EQ(nav()->depth(), depth);
+        ASSERT_TRUE(page.waitUntil([&] { return !pill->property("opening").toBool(); }, 5000));
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toMap().value("fileName").toString(), "安装.sh");
 }
 
 TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTheImages)
@@ -301,14 +370,25 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     QQuickItem *expired = find("attachment-strip-expired");
     ASSERT_TRUE(purged && expired);
     EXPECT_LT(purged->mapToScene({0, 0}).y(), expired->mapToScene({0, 0}).y());
+
+    QQuickItem *pill = find("attachment-strip-file-" + doc.id);
+    page.click(pill);
+    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1 && !pill->property("opening").toBool(); }, 5000));
+    EXPECT_EQ(opened[0].toMap().value("fileName").toString(), "说明.pdf");
+
     page.click(find("attachment-strip-image-" + b.id));
-    ASSERT_EQ(viewed.size(), 1);
-    EXPECT_EQ(viewed[0].index, 1);
-    EXPECT_EQ(viewed[0].images, (QList<AttachmentMeta>{a, b}));
-    EXPECT_EQ(viewed[0].scope, space);
-    page.click(find("attachment-strip-file-" + doc.id));
-    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1; }));
-    EXPECT_EQ(opened[0], doc.id);
+    ASSERT_TRUE(waitForItem("attachment-viewer"));
+    QQuickItem *viewer = find("attachment-viewer");
+    EXPECT_EQ(viewer->property("scope").toString(), space);
+    EXPECT_EQ(viewer->property("initialIndex").toInt(), 1);
+    const QList<AttachmentMeta> images = attachmentsFromValues(viewer->property("images").toList());
+    EXPECT_EQ(images, (QList<AttachmentMeta>{a, b}));
+    EXPECT_EQ(opened.size(), 1); // an image never goes to the desktop
+    // The viewer closes and frames are drawn after it, so its pictures'
+    // textures are released before the window goes.
+    nav()->pop();
+    settle();
+    settle();
 }
 
 TEST_F(AttachmentOpenTest, AnEmptyStripTakesNoRoomAndOnlyExpiredShowsJustTheNotice)

@@ -6,18 +6,6 @@
 namespace orvane {
 namespace {
 
-TEST(OrvaneFilesRules, TypeLabelIsAShortAsciiExtension)
-{
-    const std::pair<QString, QString> cases[] = {
-        {"周报.pdf", "PDF"},   {"a.tar.gz", "GZ"}, {"photo.jpeg", "JPEG"}, {"noext", "文件"}, {".bashrc", "文件"},
-        {"x.torrent", "文件"}, {"x.", "文件"},     {"名字.文档", "文件"},  {"x.<b>", "文件"},
-    };
-    for (const auto &[name, label] : cases) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(fileTypeLabel(name), label);
-    }
-}
-
 TEST(OrvaneFilesRules, ImageSequenceStartsAtTheOpenedImageOrTheFirst)
 {
     const auto row = [](const char *id, bool image) {

@@ -2,7 +2,7 @@
 // thumbnail meanwhile and when the original fails, "failed" with neither.
 #include "../attachment_fixture.h"
 
-#include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/attachments/presentation/viewer/viewer_image_source.h"
 
 namespace orvane::test {
@@ -15,7 +15,7 @@ protected:
         auto *s = new ViewerImageSource(&owner_);
         s->setRepository(repo);
         s->setScope(space);
-        s->setAttachment(attachmentToVariant(meta));
+        s->setAttachment(attachmentValue(meta));
         return s;
     }
     QObject owner_;

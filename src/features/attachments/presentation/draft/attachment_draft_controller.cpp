@@ -9,7 +9,6 @@
 #include "core/time/clock.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
-#include "features/attachments/presentation/thumbnails/attachment_open.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/orvane_modals.h"
 
@@ -586,19 +585,14 @@ void AttachmentDraftController::activate(const QString &key)
             continue;
         if (a.failed()) {
             retry(key);
-        } else if (a.meta && a.isImage) {
-            QList<AttachmentMeta> images;
-            int index = 0;
-            for (const DraftAttachment &b : m_items) {
-                if (b.meta && b.isImage) {
-                    if (b.key == key)
-                        index = int(images.size());
-                    images.append(*b.meta);
-                }
-            }
-            openImageViewer(m_view, m_scope, images, index);
         } else if (a.meta) {
-            openFile(m_view, m_scope, *a.meta);
+            // The uploaded images page in the viewer; any other file opens on its own.
+            QVariantList images;
+            for (const DraftAttachment &b : m_items) {
+                if (b.meta && b.isImage)
+                    images.append(attachmentValue(*b.meta));
+            }
+            emit openRequested(m_scope, attachmentValue(*a.meta), a.isImage ? images : QVariantList{});
         }
         return;
     }
@@ -632,19 +626,16 @@ QCoro::Task<> AttachmentDraftController::runAnnotate(QString key, AttachmentMeta
     }
     if (!self)
         co_return;
-    const std::optional<PickedMedia> annotated = co_await openAnnotationPage(self->m_view, meta.fileName, path);
-    if (!self || !annotated)
-        co_return;
-    self->startUpload(*annotated, key);
+    emit self->annotationRequested(key, meta.fileName, path);
 }
 
-QCoro::Task<> AttachmentDraftController::openFile(QPointer<QQuickItem> view, QString scope, AttachmentMeta meta)
+void AttachmentDraftController::annotated(const QString &key, const QVariant &picture)
 {
-    try {
-        co_await openAttachment(view.data(), std::move(scope), std::move(meta));
-    } catch (const std::exception &e) {
-        qCWarning(lcDraft) << "opening failed:" << e.what();
-    }
+    // Nothing when the page was left without a picture.
+    const std::optional<PickedMedia> media = PickedMedia::fromMap(picture.toMap());
+    if (!media)
+        return;
+    startUpload(*media, key);
 }
 
 } // namespace orvane

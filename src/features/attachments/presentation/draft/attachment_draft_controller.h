@@ -134,6 +134,9 @@ public:
     Q_INVOKABLE void activate(const QString &key);
     // Uploaded images: the annotated picture is uploaded in the item's place.
     Q_INVOKABLE void annotate(const QString &key);
+    // The annotation page's result for `key` ({path, name, mimeType}, or
+    // nothing when the page was left without a picture).
+    Q_INVOKABLE void annotated(const QString &key, const QVariant &picture);
     // The application came back to the foreground.
     Q_INVOKABLE void applicationResumed();
 
@@ -149,6 +152,12 @@ signals:
     // After every change: first the uploaded attachments (values), then the busy flag.
     void attachmentsReported(const QVariantList &attachments);
     void busyReported(bool busy);
+    // The view opens the attachment (a value) through the app's opener;
+    // `images`: the uploaded images it pages through (empty for a file).
+    void openRequested(const QString &scope, const QVariantMap &attachment, const QVariantList &images);
+    // The view shows the annotation page over the local original and
+    // answers with annotated().
+    void annotationRequested(const QString &key, const QString &fileName, const QString &path);
 
 private:
     QCoro::Task<> loadCapabilities();
@@ -158,7 +167,6 @@ private:
     QCoro::Task<> autoRecover();
     QCoro::Task<> upload(QString key, PickedMedia media);
     QCoro::Task<> runAnnotate(QString key, AttachmentMeta meta);
-    QCoro::Task<> openFile(QPointer<QQuickItem> view, QString scope, AttachmentMeta meta);
     void startUpload(const PickedMedia &media, const std::optional<QString> &replaceKey = std::nullopt);
     void fail(const QString &key, const QString &message);
     void replace(const QString &key, const std::function<DraftAttachment(const DraftAttachment &)> &change);

@@ -92,7 +92,7 @@ public:
 
 Q_SIGNALS:
     // An image row: the viewer over `images` (attachment records as maps,
-    // see attachmentToVariant) starting at `index`, in the space's scope.
+    // see attachmentValue) starting at `index`, in the space's scope.
     void viewerRequested(const QString &scope, const QVariantList &images, int index);
     // Another row: the attachment goes to the desktop through openAttachment.
     void openRequested(const QString &scope, const QVariantMap &attachment);

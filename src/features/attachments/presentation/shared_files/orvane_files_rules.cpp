@@ -25,19 +25,6 @@ QString orvaneFileMetaLine(const OrvaneSharedFile &file)
            QStringLiteral(" · ") + OrvaneTime::monthDayMinute(file.createdAt);
 }
 
-QString fileTypeLabel(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot > 0 ? fileName.mid(dot + 1) : QString();
-    if (ext.isEmpty() || ext.size() > 4)
-        return QStringLiteral("文件");
-    for (QChar c : ext) {
-        if (!c.isLetterOrNumber() || c.unicode() > 0x7f)
-            return QStringLiteral("文件");
-    }
-    return ext.toUpper();
-}
-
 ImageSequence imageSequenceFor(const QList<OrvaneSharedFile> &rows, const QString &attachmentId)
 {
     ImageSequence out;

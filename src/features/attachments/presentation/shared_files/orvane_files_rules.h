@@ -20,10 +20,6 @@ QString orvaneFilesEmptyText(const QString &filter);
 // "<uploader> · <size> · <month day time>".
 QString orvaneFileMetaLine(const OrvaneSharedFile &file);
 
-// The short type shown where a file has no thumbnail: its extension in
-// capitals ("PDF", "PNG"), at most four letters, else "文件".
-QString fileTypeLabel(const QString &fileName);
-
 // The images the viewer pages through when a row is opened: the attachments
 // of the image rows, in list order, and the index of the row whose
 // attachment is `attachmentId` (0 when none is).

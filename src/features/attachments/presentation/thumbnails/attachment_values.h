@@ -10,9 +10,11 @@
 
 namespace orvane {
 
-// An attachment as QML sees it: id, fileName, mimeType, isImage, byteSize,
-// sizeLabel, sha256, hasThumbnail, icon, and "record", the whole record as
-// JSON text, from which C++ reads it back unchanged.
+// An attachment as QML sees it, in every view: id, fileName, mimeType,
+// mediaKind ("IMAGE"/"FILE"), isImage, byteSize, sizeLabel, sha256, width,
+// height (null when unknown), hasThumbnail, originalExpired, uploadedBy,
+// icon, and "record", the whole record as JSON text, from which C++ reads it
+// back unchanged (the other members are for display only).
 QVariantMap attachmentValue(const AttachmentMeta &meta);
 QVariantList attachmentValues(const QList<AttachmentMeta> &metas);
 // Nothing for a value that does not carry a readable record.

@@ -7,7 +7,7 @@
 #include "core/media/media_bridge.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
-#include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ void AttachmentOpener::setOpening(bool opening)
 
 void AttachmentOpener::openAttachment(const QString &scope, const QVariantMap &attachment, const QVariantList &images)
 {
-    const auto meta = attachmentFromVariant(attachment);
+    const auto meta = attachmentFromValue(attachment);
     if (!meta)
         return;
     if (meta->mediaKind != AttachmentMediaKind::image) {
@@ -48,16 +48,16 @@ void AttachmentOpener::openAttachment(const QString &scope, const QVariantMap &a
     QVariantList sequence;
     int index = -1;
     for (const QVariant &v : images) {
-        const auto m = attachmentFromVariant(v.toMap());
+        const auto m = attachmentFromValue(v);
         if (!m || m->mediaKind != AttachmentMediaKind::image)
             continue;
         if (index < 0 && m->id == meta->id)
             index = int(sequence.size());
-        sequence.append(attachmentToVariant(*m));
+        sequence.append(attachmentValue(*m));
     }
     if (index < 0) {
         // Not part of the given images: the image alone.
-        sequence = {attachmentToVariant(*meta)};
+        sequence = {attachmentValue(*meta)};
         index = 0;
     }
     Q_EMIT viewerRequested(scope, sequence, index);
@@ -65,7 +65,7 @@ void AttachmentOpener::openAttachment(const QString &scope, const QVariantMap &a
 
 void AttachmentOpener::openExternally(const QString &scope, const QVariantMap &attachment)
 {
-    const auto meta = attachmentFromVariant(attachment);
+    const auto meta = attachmentFromValue(attachment);
     if (!meta || m_opening)
         return;
     spawnDetached(runTopLevel(openExternallyTask(scope, *meta)));

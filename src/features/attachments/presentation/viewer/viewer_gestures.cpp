@@ -1,6 +1,6 @@
 #include "features/attachments/presentation/viewer/viewer_gestures.h"
 
-#include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ void AttachmentViewerState::setImages(const QVariantList &images)
 {
     QList<AttachmentMeta> metas;
     for (const QVariant &v : images) {
-        if (auto meta = attachmentFromVariant(v.toMap()))
+        if (auto meta = attachmentFromValue(v))
             metas.append(*meta);
     }
     show(m_scope, metas, m_index);
@@ -30,7 +30,7 @@ void AttachmentViewerState::show(const QString &scope, const QList<AttachmentMet
 {
     m_scope = scope;
     m_images = images;
-    m_imagesVariant = attachmentsToVariant(images);
+    m_imagesVariant = attachmentValues(images);
     m_transforms.clear();
     m_index = images.isEmpty() ? 0 : std::clamp(initialIndex, 0, int(images.size()) - 1);
     Q_EMIT changed();
@@ -49,7 +49,7 @@ QVariantMap AttachmentViewerState::current() const
 {
     if (m_index < 0 || m_index >= m_images.size())
         return {};
-    return attachmentToVariant(m_images.at(m_index));
+    return attachmentValue(m_images.at(m_index));
 }
 
 QString AttachmentViewerState::fileName() const

@@ -4,7 +4,7 @@
 #include "core/logging/app_logger.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
-#include "features/attachments/presentation/viewer/attachment_variant.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -45,7 +45,7 @@ void ViewerImageSource::load()
 
 QCoro::Task<> ViewerImageSource::loadTask()
 {
-    const auto meta = attachmentFromVariant(m_attachment);
+    const auto meta = attachmentFromValue(m_attachment);
     std::shared_ptr<AttachmentRepository> repo = repository();
     const quint64 generation = ++m_generation;
     if (!meta || !repo) {

@@ -48,6 +48,8 @@ Item {
                 source: sheet.imageUrl
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
+                // Shown once per page: not kept in the picture cache after it.
+                cache: false
                 Accessible.role: Accessible.Graphic
                 Accessible.name: root.fileName
             }

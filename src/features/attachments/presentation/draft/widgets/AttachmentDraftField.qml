@@ -38,6 +38,22 @@ Column {
         view: field
         onAttachmentsReported: function (attachments) { field.uploadedChanged(attachments) }
         onBusyReported: function (busy) { field.busyReported(busy) }
+        onOpenRequested: function (scope, attachment, images) { opening.openAttachment(scope, attachment, images) }
+        onAnnotationRequested: function (key, fileName, path) {
+            const shown = annotation.openAnnotationPage(fileName, path)
+            if (shown)
+                shown.then(function (picture) { draft.annotated(key, picture ?? null) })
+        }
+    }
+
+    AttachmentOpening {
+        id: opening
+        context: field
+    }
+
+    AnnotationOpening {
+        id: annotation
+        context: field
     }
 
     component SourceChip: DraftChip {

@@ -15,8 +15,8 @@ Pressable {
     required property string avatarPreset
     required property string metaLine
     required property string description
-    required property bool isImage
-    required property string typeLabel
+    // The row's attachment value (see attachment_values.h).
+    required property var attachment
     required property bool first
     required property bool last
     property string scope: ""
@@ -41,23 +41,16 @@ Pressable {
         color: Tokens.palette.divider
     }
 
-    Rectangle {
+    AttachmentThumbnail {
         id: thumb
+        objectName: "shared-file-thumbnail-" + root.fileId
         x: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: 44
-        height: 44
-        radius: 10
-        color: Tokens.palette.fill
-        // Stands in until the thumbnail view of the attachment widgets is wired here.
-        KitText {
-            anchors.centerIn: parent
-            text: root.typeLabel
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: root.isImage ? Tokens.palette.accent : Tokens.palette.textSecondary
-            Accessible.ignored: true
-        }
+        scope: root.scope
+        attachment: root.attachment
+        size: 44
+        // The row already reads out the file's name.
+        Accessible.ignored: true
     }
 
     Column {

@@ -24,6 +24,11 @@ Column {
     width: parent ? parent.width : 320
     height: visible ? implicitHeight : 0
 
+    AttachmentOpening {
+        id: opening
+        context: strip
+    }
+
     Flow {
         id: imageFlow
         objectName: "attachment-strip-images"
@@ -43,7 +48,7 @@ Column {
                 width: strip.size
                 height: strip.size
                 action: function () {
-                    AttachmentViewOpener.openImages(imageTile, strip.scope, strip.stripLayout.images, imageTile.index)
+                    opening.openAttachment(strip.scope, imageTile.modelData, strip.stripLayout.images)
                 }
                 AttachmentThumbnail {
                     scope: strip.scope

@@ -9,16 +9,18 @@ Pressable {
     property string scope: ""
     property var attachment: ({})
     property real maxWidth: 320
+    // A second tap while the file is being handed on does nothing.
     readonly property bool opening: opener.opening
 
-    FilePillOpener {
+    AttachmentOpening {
         id: opener
+        context: pill
     }
 
     label: "打开文件 " + (attachment.fileName ?? "")
     pressedScale: 0.99
     radius: 12
-    action: function () { opener.open(pill, pill.scope, pill.attachment) }
+    action: function () { opener.openExternally(pill.scope, pill.attachment) }
     implicitWidth: Math.min(maxWidth, row.implicitWidth + 22)
     implicitHeight: row.implicitHeight + 16
     width: implicitWidth
