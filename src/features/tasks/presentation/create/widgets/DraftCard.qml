@@ -1,13 +1,14 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.Attachments
 import Orvane.Tasks
 
 // The card of one item draft: its step line (when the group runs in steps),
-// the optional title, the content and, for group drafts, the delete chip.
+// the optional title, the content and, at its foot, the attachment field of a
+// task in a space with the delete chip of group drafts at its right end (a
+// task to friends carries no attachments: only the chip).
 V2EditorCard {
     id: card
     property string draftKey: ""
@@ -20,10 +21,18 @@ V2EditorCard {
     property string stepSentence: ""
     property bool stepEditable: false
     property bool deletable: true
+    // The space the attachments go to; none for a task to friends.
+    property string attachmentScope: ""
+    // Uploaded attachments a new field starts from; read once.
+    property var initialAttachments: []
+    readonly property bool attachmentsShown: card.attachmentScope.length > 0
     signal titleEdited(string text)
     signal contentEdited(string text)
     signal adjust()
     signal remove()
+    // The field's reports: the uploaded attachments, then whether any is unfinished.
+    signal attachmentsReported(var attachments)
+    signal uploadingReported(bool busy)
 
     property bool titleOpen: card.initialTitle.trim().length > 0
     readonly property bool stacks: Editor.draftCardStacks(card.width)
@@ -104,18 +113,44 @@ V2EditorCard {
                 Component.onCompleted: contentInput.setText(card.initialContent)
             }
         }
+        Loader {
+            id: attachments
+            active: card.attachmentsShown
+            visible: active
+            width: parent.width
+            sourceComponent: AttachmentDraftField {
+                objectName: "create-item-attachments-" + card.draftKey
+                width: attachments.width
+                scope: card.attachmentScope
+                initial: card.initialAttachments
+                maxCount: 9
+                compact: true
+                footer: true
+                trailing: card.deletable ? deleteChip : null
+                onUploadedChanged: function (list) { card.attachmentsReported(list) }
+                onBusyReported: function (busy) { card.uploadingReported(busy) }
+            }
+        }
         Item {
-            visible: card.deletable
+            visible: card.deletable && !card.attachmentsShown
             width: parent.width
             height: 30
-            InlineActionChip {
-                objectName: "create-item-delete-" + card.draftKey
+            Loader {
                 anchors.right: parent.right
-                icon: "trash"
-                text: "删除"
-                tone: Tokens.palette.danger
-                tapAction: function () { card.remove() }
+                active: parent.visible
+                sourceComponent: deleteChip
             }
+        }
+    }
+
+    Component {
+        id: deleteChip
+        InlineActionChip {
+            objectName: "create-item-delete-" + card.draftKey
+            icon: "trash"
+            text: "删除"
+            tone: Tokens.palette.danger
+            tapAction: function () { card.remove() }
         }
     }
 }
