@@ -476,8 +476,8 @@ TEST_F(CreateTaskAttachmentsTest, AnAttachedFileTravelsInItsItemAndAnUnfinishedU
     c->setTitle(QStringLiteral("交付报告"));
     const QString action = actionKeys(c).first();
     c->setDraftContent(action, QStringLiteral("上传检查报告"));
-    ASSERT_TRUE(findIn(page.page(), QStringLiteral("create-item-delete-") + action))
-        << "the delete chip sits at the field's right end";
+    QQuickItem *chip = findIn(page.page(), QStringLiteral("create-item-delete-") + action);
+    ASSERT_TRUE(chip && chip->isVisible()) << "the delete chip sits at the field's right end";
     AttachmentDraftController *field = fieldOf(action);
     ASSERT_TRUE(field);
 
@@ -527,8 +527,8 @@ TEST_F(CreateTaskAttachmentsTest, AFailedUploadHoldsTheSubmitUntilItIsRemoved)
     c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
     AttachmentDraftController *field = fieldOf(c->finalKey());
     ASSERT_TRUE(field);
-    EXPECT_FALSE(findIn(page.page(), QStringLiteral("create-item-delete-") + c->finalKey()))
-        << "the final draft cannot be deleted";
+    QQuickItem *finalDelete = findIn(page.page(), QStringLiteral("create-item-delete-") + c->finalKey());
+    EXPECT_FALSE(finalDelete && finalDelete->isVisible()) << "the final draft cannot be deleted";
 
     page.service().serverError(500, onRoute("POST", QStringLiteral("/orvanes/{id}/attachments")), -1);
     files.offer(QStringLiteral("签字单.txt"), "signed");
@@ -557,7 +557,8 @@ TEST_F(CreateTaskAttachmentsTest, ATaskToFriendsOffersNoAttachmentsOnlyTheDelete
     ASSERT_TRUE(c->isDirect());
     const QString action = actionKeys(c).first();
     runFor(100);
-    EXPECT_TRUE(findIn(page.page(), QStringLiteral("create-item-delete-") + action));
+    QQuickItem *chip = findIn(page.page(), QStringLiteral("create-item-delete-") + action);
+    EXPECT_TRUE(chip && chip->isVisible());
     EXPECT_FALSE(findIn(page.page(), QStringLiteral("create-item-attachments-") + action));
     EXPECT_FALSE(findIn(page.page(), QStringLiteral("create-item-attachments-") + c->finalKey()));
 }

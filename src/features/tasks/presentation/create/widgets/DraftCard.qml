@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -113,44 +115,40 @@ V2EditorCard {
                 Component.onCompleted: contentInput.setText(card.initialContent)
             }
         }
-        Loader {
-            id: attachments
-            active: card.attachmentsShown
-            visible: active
-            width: parent.width
-            sourceComponent: AttachmentDraftField {
-                objectName: "create-item-attachments-" + card.draftKey
-                width: attachments.width
-                scope: card.attachmentScope
-                initial: card.initialAttachments
-                maxCount: 9
-                compact: true
-                footer: true
-                trailing: card.deletable ? deleteChip : null
-                onUploadedChanged: function (list) { card.attachmentsReported(list) }
-                onBusyReported: function (busy) { card.uploadingReported(busy) }
-            }
-        }
+        // The attachment field (a task in a space), with the delete chip of a
+        // group draft at the right end of the field's chip row.
         Item {
-            visible: card.deletable && !card.attachmentsShown
+            id: foot
+            property Item field: null
+            visible: card.attachmentsShown || card.deletable
             width: parent.width
-            height: 30
-            Loader {
-                anchors.right: parent.right
-                active: parent.visible
-                sourceComponent: deleteChip
+            height: foot.field ? foot.field.height : 32
+            Repeater {
+                model: card.attachmentsShown ? 1 : 0
+                onItemAdded: function (index, item) { foot.field = item }
+                onItemRemoved: function (index, item) { foot.field = null }
+                delegate: AttachmentDraftField {
+                    objectName: "create-item-attachments-" + card.draftKey
+                    width: foot.width
+                    scope: card.attachmentScope
+                    initial: card.initialAttachments
+                    maxCount: 9
+                    compact: true
+                    footer: true
+                    onUploadedChanged: function (list) { card.attachmentsReported(list) }
+                    onBusyReported: function (busy) { card.uploadingReported(busy) }
+                }
             }
-        }
-    }
-
-    Component {
-        id: deleteChip
-        InlineActionChip {
-            objectName: "create-item-delete-" + card.draftKey
-            icon: "trash"
-            text: "删除"
-            tone: Tokens.palette.danger
-            tapAction: function () { card.remove() }
+            InlineActionChip {
+                objectName: "create-item-delete-" + card.draftKey
+                visible: card.deletable
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                icon: "trash"
+                text: "删除"
+                tone: Tokens.palette.danger
+                tapAction: function () { card.remove() }
+            }
         }
     }
 }
