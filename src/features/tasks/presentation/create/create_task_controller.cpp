@@ -1,6 +1,7 @@
 #include "features/tasks/presentation/create/create_task_controller.h"
 
 #include "core/errors/api_exception.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
@@ -35,7 +36,8 @@ CreateTaskController::CreateTaskController()
                           {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
                           {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
                           {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                          {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }}}),
+                          {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
+                          {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}}),
       m_actionRows([](const DraftRow &r) { return r.draft.key; },
                    {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
                     {"position", [](const DraftRow &r) { return QVariant(r.position); }},
@@ -44,7 +46,8 @@ CreateTaskController::CreateTaskController()
                     {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
                     {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
                     {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                    {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }}}),
+                    {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
+                    {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}}),
       m_blueprintRows([](const PreviewRow &r) { return r.rowId; },
                       {{"rowId", [](const PreviewRow &r) { return QVariant(r.rowId); }},
                        {"header", [](const PreviewRow &r) { return QVariant(r.header); }},
@@ -194,6 +197,7 @@ void CreateTaskController::removeDraft(const QString &key)
     case TaskDraftForm::RemoveResult::notFound:
         return;
     case TaskDraftForm::RemoveResult::removed:
+        m_attachmentValues.remove(key);
         m_edited = true;
         publish();
         return;
@@ -240,6 +244,18 @@ void CreateTaskController::setDraftAttachments(const QString &key, const QString
     d->attachmentIds = attachmentIds;
     m_edited = true;
     publish();
+}
+
+void CreateTaskController::setDraftAttachmentValues(const QString &key, const QVariantList &attachments)
+{
+    if (isDirect() || !m_form.draft(key))
+        return;
+    const QList<AttachmentMeta> metas = attachmentsFromValues(attachments);
+    QStringList ids;
+    for (const AttachmentMeta &meta : metas)
+        ids.append(meta.id);
+    m_attachmentValues.insert(key, attachmentValues(metas));
+    setDraftAttachments(key, ids);
 }
 
 void CreateTaskController::setDraftUploading(const QString &key, bool uploading)
@@ -400,7 +416,8 @@ void CreateTaskController::publish()
         std::vector<DraftRow> rows;
         const QList<ItemDraft> &drafts = m_form.group(kind);
         for (int i = 0; i < drafts.size(); ++i)
-            rows.push_back({drafts[i], i + 1, m_form.stepTag(drafts[i].key)});
+            rows.push_back(
+                {drafts[i], i + 1, m_form.stepTag(drafts[i].key), m_attachmentValues.value(drafts[i].key)});
         (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
     }
     std::vector<PreviewRow> preview;

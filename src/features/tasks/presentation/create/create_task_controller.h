@@ -8,7 +8,9 @@
 #include "features/tasks/domain/draft_form.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 
+#include <QHash>
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -25,6 +27,8 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     QML_ELEMENT
     QML_UNCREATABLE("obtained through CreateTaskHandle")
     Q_PROPERTY(bool isDirect READ isDirect NOTIFY changed FINAL)
+    // Where the drafts' attachments go: the space; empty for a task to friends.
+    Q_PROPERTY(QString attachmentScope READ attachmentScope NOTIFY changed FINAL)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed FINAL)
@@ -50,6 +54,7 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString finalKey READ finalKey NOTIFY changed FINAL)
     Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY changed FINAL)
     Q_PROPERTY(QString finalContent READ finalContent NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY changed FINAL)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed FINAL)
     Q_PROPERTY(bool submitted READ submitted NOTIFY changed FINAL)
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
@@ -62,6 +67,7 @@ public:
     QCoro::Task<quint64> build(Ref ref, QString formKey) override;
 
     bool isDirect() const { return m_orvaneId.isEmpty(); }
+    QString attachmentScope() const { return m_orvaneId; }
     QString pageTitle() const { return isDirect() ? QStringLiteral("发给好友") : QStringLiteral("发布任务"); }
     QString title() const { return m_form.title; }
     void setTitle(const QString &title);
@@ -92,6 +98,8 @@ public:
     QString finalKey() const { return m_form.finalDraft().key; }
     QString finalTitle() const { return m_form.finalDraft().title; }
     QString finalContent() const { return m_form.finalDraft().content; }
+    // The final draft's uploaded attachments, as the attachment field takes them.
+    QVariantList finalAttachments() const { return m_attachmentValues.value(finalKey()); }
     // The guard asks before leaving while this holds.
     bool dirty() const { return !m_submitted && m_form.fingerprint() != m_initialFingerprint; }
     bool submitted() const { return m_submitted; }
@@ -113,6 +121,9 @@ public:
     // What the draft's attachment field reports.
     Q_INVOKABLE void setDraftAttachments(const QString &key, const QStringList &attachmentIds);
     Q_INVOKABLE void setDraftUploading(const QString &key, bool uploading);
+    // The field's report as it gives it (attachment values in display order):
+    // the draft keeps the ids it sends and the values a new field starts from.
+    Q_INVOKABLE void setDraftAttachmentValues(const QString &key, const QVariantList &attachments);
 
     // Fill the sheets; they report back through accepted/applied.
     Q_INVOKABLE void openAssigneePicker();
@@ -139,6 +150,7 @@ private:
         ItemDraft draft;
         int position = 1;
         DraftStepTag tag;
+        QVariantList attachments;
     };
     struct PreviewRow {
         QString rowId;
@@ -156,6 +168,8 @@ private:
     QString m_initialFingerprint;
     bool m_edited = false;
     QString m_titleError;
+    // Per draft key: the uploaded attachments its field last reported.
+    QHash<QString, QVariantList> m_attachmentValues;
     bool m_submitted = false;
     QString m_idempotencyKey;
     QList<OrvaneMember> m_members;

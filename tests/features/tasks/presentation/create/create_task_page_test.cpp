@@ -1,15 +1,22 @@
 // The create-task page against the fake service's demo space: what it sends,
-// that a retry after a lost answer publishes once, and that every refusal
-// reaches the one toast tone that is displayed.
+// that a retry after a lost answer publishes once, that every refusal
+// reaches the one toast tone that is displayed, and that the item drafts'
+// attachment fields upload into the space and hold the submit until done.
 #include "core/offline/offline_state.h"
+#include "core/platform/platform_channels.h"
+#include "features/attachments/presentation/draft/attachment_draft_controller.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/data/task_repository.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <boost/json.hpp>
@@ -415,6 +422,145 @@ TEST_F(CreateTaskPageTest, TheSheetsShowTheirStateAndReportTheirChoice)
     EXPECT_EQ(apply->property("text").toString(), QStringLiteral("需先完成 1 项"));
     activate(apply);
     EXPECT_EQ(applied, QStringList{QStringLiteral("B")});
+}
+
+// The device side of the file picker: it offers files only and answers with
+// the files the test wrote.
+class PickedFiles {
+public:
+    PickedFiles() : m_media(ChannelRegistry::instance(), QStringLiteral("orvane/media"))
+    {
+        QDir().mkpath(dir());
+        m_media.on(QStringLiteral("capabilities"), [](const QVariantMap &) {
+            return QVariant(QVariantMap{{"camera", false}, {"gallery", false}, {"files", true}});
+        });
+        m_media.on(QStringLiteral("pickFiles"), [this](const QVariantMap &) { return QVariant(next); });
+    }
+    void offer(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir() + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        next = {QVariantMap{{"path", f.fileName()}, {"name", name}, {"mimeType", "text/plain"}}};
+    }
+
+private:
+    static QString dir() { return QDir::homePath() + "/picked"; }
+    FakeMethodChannel m_media;
+    QVariantList next;
+};
+
+class CreateTaskAttachmentsTest : public CreateTaskPageTest {
+protected:
+    // The attachment field in the card of a draft, driven as its "文件" source would be.
+    AttachmentDraftController *fieldOf(const QString &draftKey)
+    {
+        QQuickItem *field = nullptr;
+        EXPECT_TRUE(page.waitUntil(
+            [&] { return (field = findIn(page.page(), QStringLiteral("create-item-attachments-") + draftKey)); }))
+            << "no attachment field for " << draftKey.toStdString();
+        auto *controller = field ? qvariant_cast<AttachmentDraftController *>(field->property("controller")) : nullptr;
+        EXPECT_TRUE(controller && page.waitUntil([&] { return controller->capabilities().has_value(); }));
+        return controller;
+    }
+    QString attachmentsPath() const { return QStringLiteral("/orvanes/%1/attachments").arg(spaceId); }
+
+    PickedFiles files;
+};
+
+TEST_F(CreateTaskAttachmentsTest, AnAttachedFileTravelsInItsItemAndAnUnfinishedUploadHoldsTheSubmit)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->attachmentScope(), spaceId);
+    c->setTitle(QStringLiteral("交付报告"));
+    const QString action = actionKeys(c).first();
+    c->setDraftContent(action, QStringLiteral("上传检查报告"));
+    QQuickItem *chip = findIn(page.page(), QStringLiteral("create-item-delete-") + action);
+    ASSERT_TRUE(chip && chip->isVisible()) << "the delete chip sits at the field's right end";
+    AttachmentDraftController *field = fieldOf(action);
+    ASSERT_TRUE(field);
+
+    page.service().delayResponses(800, onRoute("POST", QStringLiteral("/orvanes/{id}/attachments")), 1);
+    files.offer(QStringLiteral("报告.txt"), "sensor readings");
+    field->pickFrom(QStringLiteral("files"));
+    ASSERT_TRUE(page.waitUntil([&] { return field->count() == 1 && field->busy(); }));
+    ASSERT_TRUE(page.waitUntil([&] { return c->form().draft(action)->uploading; }));
+    EXPECT_FALSE(c->submit());
+    EXPECT_EQ(toast(), QStringLiteral("请等待附件上传完成，或重试、移除失败的附件。"));
+    ASSERT_TRUE(OrvaneToast::overlayToast());
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral) << "the note is shown in the tone that is displayed";
+
+    ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000)) << page.errorToasts.join("; ").toStdString();
+    const QList<AttachmentMeta> uploaded = field->uploaded();
+    ASSERT_EQ(uploaded.size(), 1);
+    EXPECT_EQ(c->form().draft(action)->attachmentIds, QStringList{uploaded.first().id});
+    EXPECT_FALSE(c->form().draft(action)->uploading);
+    EXPECT_TRUE(c->dirty()) << "an attachment is a change the guard asks about";
+    // A field made again for this draft starts from what it uploaded.
+    ListModelBase *rows = c->actions();
+    const int role = rows->roleNames().key("draftAttachments");
+    const QVariantList again = rows->data(rows->index(0, 0), role).toList();
+    EXPECT_EQ(attachmentsFromValues(again), uploaded);
+
+    QSignalSpy published(c, &CreateTaskController::published);
+    page.click(page.find(QStringLiteral("create-task-submit-fixed")));
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    EXPECT_EQ(page.service().requestCount(tasksPath(), "POST"), 1) << "the refused submit sent nothing";
+    const boost::json::object body = bodyOf(*page.service().lastRequest(tasksPath(), "POST"));
+    const auto &items = body.at("items").as_array();
+    ASSERT_EQ(items.size(), 2u);
+    const auto &content = items[0].at("content").as_object();
+    EXPECT_EQ(texts(content.at("attachments")), std::vector<std::string>{uploaded.first().id.toStdString()});
+    EXPECT_FALSE(items[1].at("content").as_object().contains("attachments"));
+    FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    ASSERT_FALSE(stored->items.isEmpty());
+    EXPECT_EQ(stored->items.first().attachments, QStringList{uploaded.first().id});
+}
+
+TEST_F(CreateTaskAttachmentsTest, AFailedUploadHoldsTheSubmitUntilItIsRemoved)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    c->setTitle(QStringLiteral("验收"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    AttachmentDraftController *field = fieldOf(c->finalKey());
+    ASSERT_TRUE(field);
+    QQuickItem *finalDelete = findIn(page.page(), QStringLiteral("create-item-delete-") + c->finalKey());
+    EXPECT_FALSE(finalDelete && finalDelete->isVisible()) << "the final draft cannot be deleted";
+
+    page.service().serverError(500, onRoute("POST", QStringLiteral("/orvanes/{id}/attachments")), -1);
+    files.offer(QStringLiteral("签字单.txt"), "signed");
+    field->pickFrom(QStringLiteral("files"));
+    ASSERT_TRUE(page.waitUntil([&] { return field->count() == 1 && field->draftItems().first().failed(); }, 10000));
+    page.service().clearFaults();
+    ASSERT_TRUE(page.waitUntil([&] { return c->form().finalDraft().uploading; }));
+    OrvaneToast::dismiss();
+    EXPECT_FALSE(c->submit()) << "a failed upload is not silently dropped";
+    EXPECT_EQ(toast(), QStringLiteral("请等待附件上传完成，或重试、移除失败的附件。"));
+
+    field->remove(field->draftItems().first().key);
+    ASSERT_TRUE(page.waitUntil([&] { return !c->form().finalDraft().uploading; }));
+    QSignalSpy published(c, &CreateTaskController::published);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    const boost::json::object body = bodyOf(*page.service().lastRequest(tasksPath(), "POST"));
+    for (const auto &item : body.at("items").as_array())
+        EXPECT_FALSE(item.at("content").as_object().contains("attachments"));
+}
+
+TEST_F(CreateTaskAttachmentsTest, ATaskToFriendsOffersNoAttachmentsOnlyTheDeleteChip)
+{
+    CreateTaskController *c = open({{"orvaneId", QString()}});
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->isDirect());
+    const QString action = actionKeys(c).first();
+    runFor(100);
+    QQuickItem *chip = findIn(page.page(), QStringLiteral("create-item-delete-") + action);
+    EXPECT_TRUE(chip && chip->isVisible());
+    EXPECT_FALSE(findIn(page.page(), QStringLiteral("create-item-attachments-") + action));
+    EXPECT_FALSE(findIn(page.page(), QStringLiteral("create-item-attachments-") + c->finalKey()));
 }
 
 } // namespace

@@ -69,16 +69,21 @@ Column {
             required step
             required stepSentence
             required stepEditable
+            required property var draftAttachments
             objectName: "create-item-" + card.draftKey
             width: section.width
             initialTitle: card.draftTitle
             initialContent: card.draftContent
+            attachmentScope: section.controller.attachmentScope
+            initialAttachments: card.draftAttachments
             titleHint: "一两个词概括"
             contentHint: section.kind === 0 ? "例如：现场已断电并挂牌" : "例如：检查传感器并记录读数"
             onTitleEdited: function (text) { section.controller.setDraftTitle(card.draftKey, text) }
             onContentEdited: function (text) { section.controller.setDraftContent(card.draftKey, text) }
             onAdjust: section.adjustDependencies(card.draftKey)
             onRemove: section.controller.removeDraft(card.draftKey)
+            onAttachmentsReported: function (list) { section.controller.setDraftAttachmentValues(card.draftKey, list) }
+            onUploadingReported: function (busy) { section.controller.setDraftUploading(card.draftKey, busy) }
         }
     }
 }

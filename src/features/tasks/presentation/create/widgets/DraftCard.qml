@@ -4,10 +4,13 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.Attachments
 import Orvane.Tasks
 
 // The card of one item draft: its step line (when the group runs in steps),
-// the optional title, the content and, for group drafts, the delete chip.
+// the optional title, the content and, at its foot, the attachment field of a
+// task in a space with the delete chip of group drafts at its right end (a
+// task to friends carries no attachments: only the chip).
 V2EditorCard {
     id: card
     property string draftKey: ""
@@ -20,10 +23,18 @@ V2EditorCard {
     property string stepSentence: ""
     property bool stepEditable: false
     property bool deletable: true
+    // The space the attachments go to; none for a task to friends.
+    property string attachmentScope: ""
+    // Uploaded attachments a new field starts from; read once.
+    property var initialAttachments: []
+    readonly property bool attachmentsShown: card.attachmentScope.length > 0
     signal titleEdited(string text)
     signal contentEdited(string text)
     signal adjust()
     signal remove()
+    // The field's reports: the uploaded attachments, then whether any is unfinished.
+    signal attachmentsReported(var attachments)
+    signal uploadingReported(bool busy)
 
     property bool titleOpen: card.initialTitle.trim().length > 0
     readonly property bool stacks: Editor.draftCardStacks(card.width)
@@ -104,13 +115,35 @@ V2EditorCard {
                 Component.onCompleted: contentInput.setText(card.initialContent)
             }
         }
+        // The attachment field (a task in a space), with the delete chip of a
+        // group draft at the right end of the field's chip row.
         Item {
-            visible: card.deletable
+            id: foot
+            property Item field: null
+            visible: card.attachmentsShown || card.deletable
             width: parent.width
-            height: 30
+            height: foot.field ? foot.field.height : 32
+            Repeater {
+                model: card.attachmentsShown ? 1 : 0
+                onItemAdded: function (index, item) { foot.field = item }
+                onItemRemoved: function (index, item) { foot.field = null }
+                delegate: AttachmentDraftField {
+                    objectName: "create-item-attachments-" + card.draftKey
+                    width: foot.width
+                    scope: card.attachmentScope
+                    initial: card.initialAttachments
+                    maxCount: 9
+                    compact: true
+                    footer: true
+                    onUploadedChanged: function (list) { card.attachmentsReported(list) }
+                    onBusyReported: function (busy) { card.uploadingReported(busy) }
+                }
+            }
             InlineActionChip {
                 objectName: "create-item-delete-" + card.draftKey
+                visible: card.deletable
                 anchors.right: parent.right
+                anchors.bottom: parent.bottom
                 icon: "trash"
                 text: "删除"
                 tone: Tokens.palette.danger

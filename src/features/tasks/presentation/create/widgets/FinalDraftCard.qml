@@ -11,7 +11,11 @@ DraftCard {
     titleHint: "例如：交付验收"
     contentHint: "例如：全部检查完毕，可以交付"
     initialContent: root.controller ? root.controller.finalContent : ""
+    attachmentScope: root.controller ? root.controller.attachmentScope : ""
+    initialAttachments: root.controller ? root.controller.finalAttachments : []
     onControllerChanged: if (root.controller) root.setContent(root.controller.finalContent)
     onTitleEdited: function (text) { if (root.controller) root.controller.setDraftTitle(root.controller.finalKey, text) }
     onContentEdited: function (text) { if (root.controller) root.controller.setDraftContent(root.controller.finalKey, text) }
+    onAttachmentsReported: function (list) { if (root.controller) root.controller.setDraftAttachmentValues(root.controller.finalKey, list) }
+    onUploadingReported: function (busy) { if (root.controller) root.controller.setDraftUploading(root.controller.finalKey, busy) }
 }
