@@ -1,11 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Tasks
 import Orvane.Attachments
 
 // One item card of the detail page: the item card fed from a row of the
 // page model's item sections, its callbacks wired to the model and the
-// page's routes, and the item's files and evidence in its tray. (No bound
-// components here: the card's tray instantiates the two below.)
+// page's routes, and the item's files and evidence in its tray.
 TaskItemCard {
     id: cardItem
     required property string itemId
@@ -33,37 +34,45 @@ TaskItemCard {
 
     myUserId: cardItem.pageModel ? cardItem.pageModel.myUserId : ""
     myDisplayName: cardItem.pageModel ? cardItem.pageModel.myDisplayName : "我"
-    onPressStart: () => { if (cardItem.pageModel) cardItem.pageModel.pressStart(cardItem.itemId) }
-    onPressCancel: () => { if (cardItem.pageModel) cardItem.pageModel.pressCancel(cardItem.itemId) }
-    onSubmit: () => { if (cardItem.pageModel) cardItem.pageModel.submit(cardItem.itemId) }
-    onBlockedTap: () => { if (cardItem.pageModel) cardItem.pageModel.blockedTap(cardItem.itemId) }
-    onOpenTimeline: () => { if (cardItem.pageActions) cardItem.pageActions.openTimeline() }
-    onOpenRevisions: cardItem.edited ? () => {
-        if (cardItem.pageActions)
-            cardItem.pageActions.openRevisions(cardItem.itemId, cardItem.itemSummary)
-    } : null
-    // Settles with the model's answer for this item: null on success,
-    // {code, message} on failure.
-    onRevoke: () => {
-        const model = cardItem.pageModel
-        const id = cardItem.itemId
-        return new Promise((resolve, reject) => {
-            if (!model) {
-                reject({ code: "", message: "" })
+    // The callbacks are function properties of the card, set once here.
+    Component.onCompleted: {
+        cardItem.onPressStart = () => { if (cardItem.pageModel) cardItem.pageModel.pressStart(cardItem.itemId) }
+        cardItem.onPressCancel = () => { if (cardItem.pageModel) cardItem.pageModel.pressCancel(cardItem.itemId) }
+        cardItem.onSubmit = () => { if (cardItem.pageModel) cardItem.pageModel.submit(cardItem.itemId) }
+        cardItem.onBlockedTap = () => { if (cardItem.pageModel) cardItem.pageModel.blockedTap(cardItem.itemId) }
+        cardItem.onOpenTimeline = () => { if (cardItem.pageActions) cardItem.pageActions.openTimeline() }
+        // Only an edited item has revisions; its pill shows only then.
+        cardItem.onOpenRevisions = () => {
+            if (!cardItem.pageActions)
                 return
-            }
-            const settle = (itemId, error) => {
-                if (itemId !== id)
+            if (cardItem.edited)
+                cardItem.pageActions.openRevisions(cardItem.itemId, cardItem.itemSummary)
+            else
+                cardItem.pageActions.openTimeline()
+        }
+        // Settles with the model's answer for this item: null on success,
+        // {code, message} on failure.
+        cardItem.onRevoke = () => {
+            const model = cardItem.pageModel
+            const id = cardItem.itemId
+            return new Promise((resolve, reject) => {
+                if (!model) {
+                    reject({ code: "", message: "" })
                     return
-                model.revokeFinished.disconnect(settle)
-                if (error)
-                    reject(error)
-                else
-                    resolve()
-            }
-            model.revokeFinished.connect(settle)
-            model.revoke(id)
-        })
+                }
+                const settle = (itemId, error) => {
+                    if (itemId !== id)
+                        return
+                    model.revokeFinished.disconnect(settle)
+                    if (error)
+                        reject(error)
+                    else
+                        resolve()
+                }
+                model.revokeFinished.connect(settle)
+                model.revoke(id)
+            })
+        }
     }
     attachments: cardItem.stripShown ? stripComponent : null
     evidence: cardItem.evidenceShown ? evidenceComponent : null
