@@ -193,6 +193,38 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
+// An edited item's pill opens its revisions in a bottom sheet over the page.
+TEST_F(DetailPageTest, TheRevisionPillOfAnEditedItemOpensItsRevisionsSheet)
+{
+    {
+        const QString id = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+        FakeTask &t = *page.service().store().task(id);
+        FakeItem &item = t.items[1];
+        item.revisions.append(FakeRevision{2, std::nullopt, QStringLiteral("海报与邀请函。"), {}, t.createdBy,
+                                           item.revisions.first().changedAt});
+        item.version = 2;
+        item.edited = true;
+        taskId = id;
+    }
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")),
+                                    {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+    const QString edited = page.service().store().task(taskId)->items[1].id;
+    const QString plain = page.service().store().task(taskId)->items[2].id;
+    EXPECT_FALSE(visible(("item-revisions-" + plain).toLatin1().constData())) << "an unedited item has no pill";
+    QQuickItem *pill = findItem(page.page(), "item-revisions-" + edited);
+    ASSERT_TRUE(pill && pill->isVisible());
+    page.click(pill);
+    QQuickItem *window = page.page()->window()->contentItem();
+    ASSERT_TRUE(page.waitUntil([&] {
+        QQuickItem *list = findItem(window, QStringLiteral("revisions-list"));
+        return list && list->isVisible();
+    })) << "the sheet opened and loaded";
+    EXPECT_EQ(page.service().requestCount("/tasks/{id}/items/{itemId}/revisions", "GET"), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
 TEST_F(DetailPageTest, AVoidedTaskShowsItsBannerAndNoEditButton)
 {
     ASSERT_TRUE(open(DemoGate::voided));
