@@ -53,6 +53,14 @@ Page detailPage(const char *name, test::DemoGate gate)
                 registerTaskProviders(page.container().registry());
                 page.signIn();
                 *taskId = test::seedDetailTask(page.service(), QStringLiteral("page@example.cn"), gate);
+                if (gate == test::DemoGate::actions) {
+                    // The first action's own file, in its tray.
+                    test::FakeTask &task = *page.service().store().task(*taskId);
+                    const test::FakeAttachment &file = test::fakeAttachments(page.service())
+                                                           .add(*task.orvaneId, QStringLiteral("物料清单.pdf"),
+                                                                QStringLiteral("application/pdf"), "%PDF", task.createdBy);
+                    task.items[1].attachments = {file.id};
+                }
             },
             [taskId](test::PageHarness &) {
                 return QVariantMap{{QStringLiteral("taskId"), *taskId}};

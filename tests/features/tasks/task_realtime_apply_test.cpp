@@ -1,5 +1,6 @@
 #include "features/tasks/domain/task_realtime_apply.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -201,6 +202,81 @@ TEST(ApplyTaskEvent, ConfirmAndRevoke)
     EXPECT_EQ(mineRevoked->items[0].currentVersion, 6);
     EXPECT_EQ(mineRevoked->items[1].blockedBy, QStringList{"A"});
     EXPECT_EQ(mineRevoked->executionStatus, ExecutionStatus::notStarted);
+}
+
+// The confirm rights of A B C F as the service would answer them, e.g. "1000".
+QString rights(const TaskSnapshot &s)
+{
+    QString out;
+    for (const auto &i : s.items)
+        out += i.canConfirm ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+TEST(ApplyTaskEvent, GateOpeningsAndClosingsRecomputeTheConfirmRights)
+{
+    // Nothing done yet: only A is open; B waits for A, C for the precondition
+    // gate, F for everything.
+    TaskSnapshot fresh = snapshot();
+    fresh.capabilities.canConfirmAny = true;
+    for (int i = 1; i < 4; ++i)
+        fresh.items[i].canConfirm = false;
+    fresh.gates = TaskGates::computeFor(fresh.items);
+    auto confirm = [](qint64 seq, const char *item, const char *id, const char *actor) {
+        auto e = ev(seq, "ITEM_CONFIRMED", QString::fromLatin1(item),
+                    QStringLiteral(R"({"confirmationId":"%1"})").arg(QLatin1String(id)).toUtf8().constData());
+        e.actorUserId = QString::fromLatin1(actor);
+        return e;
+    };
+    auto revoke = [](qint64 seq, const char *item, const char *id) {
+        return ev(seq, "ITEM_CONFIRMATION_REVOKED", QString::fromLatin1(item),
+                  QStringLiteral(R"({"confirmationId":"%1"})").arg(QLatin1String(id)).toUtf8().constData());
+    };
+
+    struct Case {
+        const char *what;
+        std::function<void(TaskSnapshot &)> before;
+        std::vector<RealtimeTaskEvent> events;
+        const char *rights;
+    } cases[] = {
+        {"a peer confirms the precondition: both actions open, A awaits my co-signature", {},
+         {confirm(10, "A", "pa", "peer")}, "1110"},
+        {"I confirm it: A is mine, the actions open", {}, {confirm(10, "A", "ma", "me")}, "0110"},
+        {"the precondition revoked again: the actions close", {},
+         {confirm(10, "A", "pa", "peer"), revoke(11, "A", "pa")}, "1000"},
+        {"every action done: the final item opens", {},
+         {confirm(10, "A", "pa", "peer"), confirm(11, "B", "pb", "peer"), confirm(12, "C", "pc", "peer")},
+         "1111"},
+        {"a user who may confirm nothing gains nothing from an opened gate",
+         [](TaskSnapshot &s) {
+             s.capabilities.canConfirmAny = false;
+             s.items[0].canConfirm = false;
+         },
+         {confirm(10, "A", "pa", "peer")}, "0000"},
+        {"a voided task opens nothing",
+         [](TaskSnapshot &s) { s.lifecycleStatus = QStringLiteral("CANCELLED"); },
+         {confirm(10, "A", "pa", "peer")}, "1000"},
+        {"an item whose gate did not move keeps the service's answer",
+         [](TaskSnapshot &s) {
+             // A done and the actions open, but C is not the user's to confirm.
+             s.items[0].activeConfirmations = {ConfirmationView{"pa", "peer", "林", "HUMAN", at(1), 9}};
+             s.items[1].blockedBy.clear();
+             s.items[1].canConfirm = true;
+             s.gates = TaskGates::computeFor(s.items);
+         },
+         {confirm(10, "B", "pb", "peer"), ev(11, "TASK_UPDATED", {}, R"({"title":"新"})")}, "1100"},
+    };
+    for (const Case &c : cases) {
+        TaskSnapshot s = fresh;
+        if (c.before)
+            c.before(s);
+        for (const RealtimeTaskEvent &e : c.events) {
+            const auto next = applyTaskEventToSnapshot(me, e, s);
+            ASSERT_TRUE(next) << c.what;
+            s = *next;
+        }
+        EXPECT_EQ(rights(s), QString::fromLatin1(c.rights)) << c.what;
+    }
 }
 
 TEST(ApplyTaskEvent, ItemEdits)

@@ -243,7 +243,7 @@ TaskCapabilities TaskCapabilities::fromJson(JsonObject o)
     c.canEditTask = jsonBool(f["canEditTask"], "capabilities.canEditTask");
     c.canChangeAssignees = jsonBool(f["canChangeAssignees"], "capabilities.canChangeAssignees");
     c.canDelete = isJsonTrue(f["canDelete"]);
-    (void)jsonBool(f["canConfirmAny"], "capabilities.canConfirmAny");
+    c.canConfirmAny = jsonBool(f["canConfirmAny"], "capabilities.canConfirmAny");
     return c;
 }
 

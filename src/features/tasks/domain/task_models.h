@@ -122,6 +122,9 @@ struct TaskCapabilities {
     bool canEditTask = false;
     bool canChangeAssignees = false;
     bool canDelete = false;
+    // The signed-in user may confirm items of this task at all (the gates and
+    // prerequisites aside).
+    bool canConfirmAny = false;
 
     static TaskCapabilities fromJson(JsonObject object);
 };

@@ -399,6 +399,46 @@ ExecutionStatus executionStatusFor(const Working &w)
     return ExecutionStatus::notStarted;
 }
 
+bool frozen(const TaskSnapshot &s)
+{
+    return s.isCancelled() || s.executionStatus == ExecutionStatus::completed;
+}
+
+// Whether the service lets anyone confirm the item now, the user's own right aside.
+bool confirmOpen(const TaskItemView &item, const TaskGates &gates, bool frozen)
+{
+    if (frozen || !item.blockedBy.isEmpty())
+        return false;
+    switch (item.kind) {
+    case ItemKind::precondition:
+        return true;
+    case ItemKind::action:
+        return gates.preconditionsComplete;
+    case ItemKind::finalConfirmation:
+        return gates.finalReady;
+    }
+    return false;
+}
+
+// canConfirm is the service's answer for the gates and prerequisites it saw.
+// An event that opens or closes an item's gate or prerequisites leaves that
+// answer stale (an opened action would still read as not mine to confirm), so
+// those items get it again by the service's rule.
+void recomputeConfirmRights(QList<TaskItemView> &items, const QList<TaskItemView> &before,
+                            const TaskGates &gatesBefore, bool frozenBefore, const TaskGates &gatesAfter,
+                            bool frozenAfter, bool canConfirmAny)
+{
+    for (TaskItemView &item : items) {
+        const qsizetype old = indexOfItem(before, item.id);
+        if (old < 0)
+            continue;
+        const bool wasOpen = confirmOpen(before.at(old), gatesBefore, frozenBefore);
+        const bool open = confirmOpen(item, gatesAfter, frozenAfter);
+        if (wasOpen != open)
+            item.canConfirm = open && canConfirmAny && !item.myConfirmationId;
+    }
+}
+
 } // namespace
 
 std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString> &myUserId,
@@ -424,6 +464,10 @@ std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString
         recomputeBlockedBy(w.items);
     out.gates = TaskGates::computeFor(w.items);
     out.executionStatus = executionStatusFor(w);
+    recomputeConfirmRights(w.items, snapshot.items, snapshot.gates, frozen(snapshot), out.gates,
+                           w.lifecycleStatus == QLatin1String("CANCELLED") ||
+                               out.executionStatus == ExecutionStatus::completed,
+                           snapshot.capabilities.canConfirmAny);
     out.items = std::move(w.items);
     out.assignees = std::move(w.assignees);
     out.title = std::move(w.title);

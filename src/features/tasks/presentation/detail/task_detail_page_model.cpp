@@ -12,12 +12,15 @@
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/tasks/presentation/detail/ticket_moment.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace orvane {
 
@@ -46,6 +49,47 @@ void toastError(const QString &code, const QString &message)
     ActionFeedback::reportError(std::make_exception_ptr(ApiException(code, message)));
 }
 
+QVariant optionalValue(const std::optional<QString> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QDateTime dateTimeOf(Instant t)
+{
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(), Qt::UTC);
+}
+
+QVariant errorValue(const std::optional<ApiException> &e)
+{
+    if (!e)
+        return {};
+    return QVariantMap{{QStringLiteral("code"), e->code()}, {QStringLiteral("message"), e->message()}};
+}
+
+// A failure as the item card takes it: {code, message} for a service or known
+// client failure, a map without a code (the card's own wording) otherwise.
+QVariant errorValue(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return errorValue(std::optional<ApiException>(e));
+    } catch (...) {
+    }
+    if (auto known = NetworkFailure::classifyKnownClientError(error))
+        return errorValue(known);
+    return QVariantMap{{QStringLiteral("message"), ActionFeedback::userMessage(error)}};
+}
+
+QVariantList purgedValues(const QList<PurgedAttachmentInfo> &purged)
+{
+    QVariantList out;
+    for (const PurgedAttachmentInfo &p : purged)
+        out.append(QVariantMap{{QStringLiteral("id"), p.id}, {QStringLiteral("fileName"), p.fileName}});
+    return out;
+}
+
 KeyedListModel<DetailCardRow>::KeyOf cardKey()
 {
     return [](const DetailCardRow &r) { return r.item.id; };
@@ -54,15 +98,12 @@ KeyedListModel<DetailCardRow>::KeyOf cardKey()
 std::vector<KeyedListModel<DetailCardRow>::Role> cardRoles()
 {
     return {{"itemId", [](const DetailCardRow &r) { return QVariant(r.item.id); }},
-            {"kind", [](const DetailCardRow &r) { return QVariant(itemKindWire(r.item.kind)); }},
-            {"itemTitle", [](const DetailCardRow &r) { return QVariant(r.item.content.summary()); }},
-            {"itemText", [](const DetailCardRow &r) { return QVariant(r.item.content.text); }},
+            {"item", [](const DetailCardRow &r) { return QVariant(taskItemMap(r.item)); }},
+            {"itemSummary", [](const DetailCardRow &r) { return QVariant(r.item.content.summary()); }},
             {"done", [](const DetailCardRow &r) { return QVariant(r.item.isDone()); }},
             {"edited", [](const DetailCardRow &r) { return QVariant(r.item.edited); }},
-            {"canRevokeOwn", [](const DetailCardRow &r) { return QVariant(r.item.canRevokeOwn); }},
-            {"mine", [](const DetailCardRow &r) { return QVariant(r.item.myConfirmationId.has_value()); }},
             {"phase", [](const DetailCardRow &r) { return QVariant(r.phase); }},
-            {"lastError", [](const DetailCardRow &r) { return QVariant(r.lastError); }},
+            {"lastError", [](const DetailCardRow &r) { return r.lastError; }},
             {"blockedReason", [](const DetailCardRow &r) { return QVariant(r.blockedReason); }},
             {"dependencyNote", [](const DetailCardRow &r) { return QVariant(r.dependencyNote); }},
             {"isNext", [](const DetailCardRow &r) { return QVariant(r.isNext); }},
@@ -71,10 +112,43 @@ std::vector<KeyedListModel<DetailCardRow>::Role> cardRoles()
             {"evidenceShown", [](const DetailCardRow &r) { return QVariant(r.evidenceShown); }},
             {"evidenceCanAdd", [](const DetailCardRow &r) { return QVariant(r.evidenceCanAdd); }},
             {"stagedCount", [](const DetailCardRow &r) { return QVariant(r.stagedCount); }},
-            {"confirmedBy", [](const DetailCardRow &r) { return QVariant(r.confirmedBy); }}};
+            {"confirmedBy", [](const DetailCardRow &r) { return QVariant(r.confirmedBy); }},
+            {"scope", [](const DetailCardRow &r) { return QVariant(r.scope); }},
+            {"stripShown", [](const DetailCardRow &r) { return QVariant(r.stripShown); }},
+            {"stripAttachments", [](const DetailCardRow &r) { return QVariant(r.stripAttachments); }},
+            {"stripPurged", [](const DetailCardRow &r) { return QVariant(r.stripPurged); }},
+            {"stripExpired", [](const DetailCardRow &r) { return QVariant(r.stripExpired); }},
+            {"evidenceConfirmations", [](const DetailCardRow &r) { return QVariant(r.evidenceConfirmations); }},
+            {"evidenceAttachments", [](const DetailCardRow &r) { return QVariant(r.evidenceAttachments); }},
+            {"staged", [](const DetailCardRow &r) { return QVariant(r.staged); }}};
 }
 
 } // namespace
+
+QVariantMap taskItemMap(const TaskItemView &item)
+{
+    QVariantList confirmations;
+    for (const ConfirmationView &c : item.activeConfirmations)
+        confirmations.append(QVariantMap{{QStringLiteral("id"), c.id},
+                                         {QStringLiteral("userId"), c.userId},
+                                         {QStringLiteral("displayName"), c.displayName},
+                                         {QStringLiteral("avatarPreset"), optionalValue(c.avatarPreset)},
+                                         {QStringLiteral("confirmedAt"), dateTimeOf(c.confirmedAt)},
+                                         {QStringLiteral("attachmentIds"), c.attachmentIds}});
+    return {{QStringLiteral("id"), item.id},
+            {QStringLiteral("kind"), itemKindWire(item.kind)},
+            {QStringLiteral("currentVersion"), item.currentVersion},
+            {QStringLiteral("content"),
+             QVariantMap{{QStringLiteral("title"), optionalValue(item.content.title)},
+                         {QStringLiteral("text"), item.content.text},
+                         {QStringLiteral("attachments"), item.content.attachments}}},
+            {QStringLiteral("edited"), item.edited},
+            {QStringLiteral("confirmed"), item.confirmed},
+            {QStringLiteral("activeConfirmations"), confirmations},
+            {QStringLiteral("myConfirmationId"), optionalValue(item.myConfirmationId)},
+            {QStringLiteral("canConfirm"), item.canConfirm},
+            {QStringLiteral("canRevokeOwn"), item.canRevokeOwn}};
+}
 
 TaskDetailPageModel::TaskDetailPageModel(QObject *parent)
     : QObject(parent), m_preconditionCards(cardKey(), cardRoles()), m_actionCards(cardKey(), cardRoles()),
@@ -193,8 +267,8 @@ void TaskDetailPageModel::rebuildRows()
             const auto machine = m_state.machineFor(item.id);
             const ConfirmPhase phase = machine ? machine->phase() : ConfirmPhase::idle;
             row.phase = confirmPhaseName(phase);
-            if (machine && machine->error())
-                row.lastError = machine->error()->userMessage();
+            if (machine)
+                row.lastError = errorValue(machine->error());
             row.blockedReason = detailpage::blockedReason(s, item).value_or(QString());
             row.dependencyNote = detailpage::dependencyNote(s, item).value_or(QString());
             row.isNext = next && *next == item.id;
@@ -208,6 +282,27 @@ void TaskDetailPageModel::rebuildRows()
             for (const ConfirmationView &c : item.activeConfirmations)
                 names.append(c.displayName);
             row.confirmedBy = names.join(QStringLiteral("、"));
+            row.scope = s.orvaneId.value_or(QString());
+            if (s.orvaneId && !item.content.attachments.isEmpty()) {
+                const QStringList &ids = item.content.attachments;
+                const QList<AttachmentMeta> known = s.attachmentsFor(ids);
+                const QList<PurgedAttachmentInfo> purged = s.purgedAttachmentsFor(ids);
+                row.stripShown = true;
+                row.stripAttachments = attachmentValues(known);
+                row.stripPurged = purgedValues(purged);
+                row.stripExpired = std::clamp(int(ids.size() - known.size() - purged.size()), 0, int(ids.size()));
+            }
+            if (row.evidenceShown) {
+                QStringList named;
+                for (const ConfirmationView &c : item.activeConfirmations) {
+                    row.evidenceConfirmations.append(
+                        QVariantMap{{QStringLiteral("displayName"), c.displayName},
+                                    {QStringLiteral("attachmentIds"), c.attachmentIds}});
+                    named.append(c.attachmentIds);
+                }
+                row.evidenceAttachments = attachmentValues(s.attachmentsFor(named));
+                row.staged = attachmentValues(staged);
+            }
             if (row.isFinal)
                 fin.push_back(row);
             else if (item.kind == ItemKind::precondition)
@@ -417,19 +512,31 @@ QCoro::Task<> TaskDetailPageModel::runRevoke(QString itemId)
 {
     QPointer<TaskDetailPageModel> self(this);
     QPointer<TaskDetailController> c = controller();
-    if (!c)
+    if (!c) {
+        // Whoever waits for the answer hears one.
+        emit revokeFinished(itemId, QVariantMap{{QStringLiteral("code"), QStringLiteral("REVOKE_FAILED")},
+                                                {QStringLiteral("message"), QStringLiteral("撤销确认失败，请重试。")}});
         co_return;
-    QString failure;
+    }
+    QVariant failure;
     try {
         (void)co_await c->revokeOwn(itemId);
     } catch (...) {
-        failure = ActionFeedback::userMessage(std::current_exception());
+        failure = errorValue(std::current_exception());
         if (self)
             ActionFeedback::reportError(std::current_exception());
     }
     if (!self)
         co_return;
+    if (failure.isNull())
+        OrvaneToast::success(QStringLiteral("已撤销确认"));
     emit self->revokeFinished(itemId, failure);
+}
+
+void TaskDetailPageModel::setEvidence(const QString &itemId, const QVariantList &attachments)
+{
+    if (auto *c = controller())
+        c->setEvidence(itemId, attachmentsFromValues(attachments));
 }
 
 QString TaskDetailPageModel::blockedReasonOf(const QString &itemId) const

@@ -28,7 +28,8 @@ namespace orvane {
 struct DetailCardRow {
     TaskItemView item;
     QString phase;
-    QString lastError;
+    // The item machine's last failure: null, or {code, message}.
+    QVariant lastError;
     QString blockedReason;
     QString dependencyNote;
     bool isNext = false;
@@ -38,7 +39,22 @@ struct DetailCardRow {
     bool evidenceCanAdd = false;
     int stagedCount = 0;
     QString confirmedBy;
+    // The space the item's files belong to (empty for a task outside a space).
+    QString scope;
+    // The strip of the item content's files (shown only with a scope and ids).
+    bool stripShown = false;
+    QVariantList stripAttachments;
+    QVariantList stripPurged;
+    int stripExpired = 0;
+    // The evidence panel's inputs: [{displayName, attachmentIds}], the
+    // attachments those confirmations name, and the staged ones (as values).
+    QVariantList evidenceConfirmations;
+    QVariantList evidenceAttachments;
+    QVariantList staged;
 };
+
+// A TaskItemView as a map of its fields, what the item card reads.
+QVariantMap taskItemMap(const TaskItemView &item);
 
 // The outcome of one audit export, for the result dialog.
 struct AuditExportOutcome {
@@ -158,8 +174,11 @@ public:
     Q_INVOKABLE void pressStart(const QString &itemId);
     Q_INVOKABLE void pressCancel(const QString &itemId);
     Q_INVOKABLE void submit(const QString &itemId);
-    // Ends in revokeFinished(itemId, error); error is empty on success.
+    // Ends in revokeFinished(itemId, error); error is null on success, else
+    // {code, message} (what the item card's revoke promise rejects with).
     Q_INVOKABLE void revoke(const QString &itemId);
+    // The evidence panel's new staged list (attachment values); an empty list clears it.
+    Q_INVOKABLE void setEvidence(const QString &itemId, const QVariantList &attachments);
     // Why the item cannot be confirmed, through the error toast.
     Q_INVOKABLE void blockedTap(const QString &itemId);
     Q_INVOKABLE QString blockedReasonOf(const QString &itemId) const;
@@ -202,7 +221,7 @@ signals:
     void changed();
     // A live transition to completed was seen (once per transition).
     void completionMoment();
-    void revokeFinished(const QString &itemId, const QString &error);
+    void revokeFinished(const QString &itemId, const QVariant &error);
     // The export is saved: the page shows the result dialog.
     void auditExported(const QString &path, qint64 byteCount, bool fallback, const QString &title,
                        const QString &subtitle);

@@ -84,7 +84,16 @@ ItemRevisionsController::~ItemRevisionsController() = default;
 
 void ItemRevisionsController::componentComplete()
 {
-    load();
+    m_complete = true;
+    loadWhenIdentified();
+}
+
+// A sheet opened as a modal gets its ids after it is built: the first page
+// loads once both are known, and again for another item.
+void ItemRevisionsController::loadWhenIdentified()
+{
+    if (m_complete && !m_taskId.isEmpty() && !m_itemId.isEmpty())
+        load();
 }
 
 void ItemRevisionsController::setTaskId(const QString &id)
@@ -93,6 +102,7 @@ void ItemRevisionsController::setTaskId(const QString &id)
         return;
     m_taskId = id;
     emit changed();
+    loadWhenIdentified();
 }
 
 void ItemRevisionsController::setItemId(const QString &id)
@@ -101,6 +111,7 @@ void ItemRevisionsController::setItemId(const QString &id)
         return;
     m_itemId = id;
     emit changed();
+    loadWhenIdentified();
 }
 
 void ItemRevisionsController::setTitle(const QString &title)

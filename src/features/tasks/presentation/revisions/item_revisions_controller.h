@@ -106,6 +106,7 @@ signals:
 
 private:
     Loader loader();
+    void loadWhenIdentified();
 
     QString m_taskId;
     QString m_itemId;
@@ -117,6 +118,7 @@ private:
     bool m_hasMore = false;
     std::optional<qint64> m_nextBeforeVersion;
     int m_loadGeneration = 0;
+    bool m_complete = false;
     Loader m_loader;
     ItemRevisionListModel m_model;
 };

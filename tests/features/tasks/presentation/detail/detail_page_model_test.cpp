@@ -106,12 +106,12 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
     ASSERT_TRUE(waitUntil([&] { return m->stations().at(0).toMap().value("state") == "done"; }));
     EXPECT_EQ(m->stations().at(1).toMap().value("state"), "current");
-    EXPECT_NE(cardValue(m->actionCards(), 0, "blockedReason"), QStringLiteral("需先完成全部前置条件。"));
+    // The opened gate gives the actions their confirm rights at once: no
+    // "no right" reason until some later load.
+    EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QString());
+    EXPECT_EQ(cardValue(m->actionCards(), 1, "blockedReason"), QString());
     settle();
     EXPECT_EQ(taskGets(), gets);
-    // The service's own rights for the opened items come with the next load.
-    runUntil(detail()->refreshSilently());
-    EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QString());
     EXPECT_EQ(cardValue(m->preconditionCards(), 0, "isNext"), "true") << "it awaits my co-signature";
     EXPECT_EQ(cardValue(m->actionCards(), 0, "isNext"), "false");
 
@@ -138,7 +138,7 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     m->revoke(action);
     ASSERT_TRUE(revoked.wait(5000));
     EXPECT_EQ(revoked.at(0).at(0).toString(), action);
-    EXPECT_EQ(revoked.at(0).at(1).toString(), QString());
+    EXPECT_TRUE(revoked.at(0).at(1).isNull()) << "success carries no error";
     ASSERT_TRUE(waitUntil([&] { return cardValue(m->actionCards(), 0, "done") == "false"; }));
     EXPECT_EQ(cardValue(m->actionCards(), 0, "phase"), "idle");
     EXPECT_TRUE(service.lastRequest("/tasks/{id}/confirmations/{confirmationId}/revoke", "POST").has_value());
@@ -248,7 +248,9 @@ TEST_F(DetailPageModelTest, ABlockedTapAndAFailedRevokeEndInTheErrorToast)
     QSignalSpy revoked(m, &TaskDetailPageModel::revokeFinished);
     m->revoke(itemId(0)); // nothing of mine to revoke
     ASSERT_TRUE(revoked.count() > 0 || revoked.wait(3000));
-    EXPECT_FALSE(revoked.at(0).at(1).toString().isEmpty());
+    const QVariantMap error = revoked.at(0).at(1).toMap();
+    EXPECT_EQ(error.value("code").toString(), QStringLiteral("CONFIRMATION_NOT_FOUND")) << "what the card's promise rejects with";
+    EXPECT_FALSE(error.value("message").toString().isEmpty());
     ASSERT_EQ(toasts.size(), 2);
     EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("CONFIRMATION_NOT_FOUND")));
 }
@@ -452,8 +454,7 @@ TEST_F(TwoClientsTest, AConfirmationAndARevokeOnOneClientShowOnTheOtherWithoutAR
     ASSERT_TRUE(waitUntil([&] { return cardValue(otherModel->preconditionCards(), 0, "sealed") == "true"; }));
     ASSERT_TRUE(waitUntil([&] { return cardValue(mine->preconditionCards(), 0, "done") == "true"; }));
     EXPECT_EQ(cardValue(mine->preconditionCards(), 0, "confirmedBy"), QStringLiteral("成员"));
-    EXPECT_NE(cardValue(mine->actionCards(), 0, "blockedReason"), QStringLiteral("需先完成全部前置条件。"))
-        << "the actions opened for me too";
+    EXPECT_EQ(cardValue(mine->actionCards(), 0, "blockedReason"), QString()) << "the actions opened for me too";
     settle();
     EXPECT_EQ(taskGets(), gets + 1) << "only the confirming client loads again";
 
@@ -461,7 +462,7 @@ TEST_F(TwoClientsTest, AConfirmationAndARevokeOnOneClientShowOnTheOtherWithoutAR
     QSignalSpy revoked(otherModel.get(), &TaskDetailPageModel::revokeFinished);
     otherModel->revoke(pre);
     ASSERT_TRUE(revoked.wait(5000));
-    EXPECT_EQ(revoked.at(0).at(1).toString(), QString());
+    EXPECT_TRUE(revoked.at(0).at(1).isNull()) << "success carries no error";
     ASSERT_TRUE(waitUntil([&] { return cardValue(mine->preconditionCards(), 0, "done") == "false"; }));
     EXPECT_EQ(cardValue(mine->actionCards(), 0, "blockedReason"), QStringLiteral("需先完成全部前置条件。"));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();

@@ -2,10 +2,14 @@
 // two columns by the window's width, the bottom bar's buttons, a tap on a
 // blocked item, and the voided task.
 #include "detail_demo.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/detail/task_detail_page_model.h"
+#include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
 
 #include <QQuickItem>
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -92,19 +96,133 @@ TEST_F(DetailPageTest, TheFooterMovesBesideTheItemsFrom1024PixelsOn)
     EXPECT_TRUE(visible("audit-export-trigger")) << "the owner sees the export";
 }
 
-TEST_F(DetailPageTest, TappingABlockedItemSaysWhyThroughTheErrorToast)
+TEST_F(DetailPageTest, ALockedItemShowsNoRingAndEnterOnASealedOneSaysWhyThroughTheErrorToast)
 {
     ASSERT_TRUE(open(DemoGate::preconditions));
     const QString finalId = page.service().store().task(taskId)->items[3].id;
-    QQuickItem *trigger = findItem(page.page(), QStringLiteral("confirm-trigger-") + finalId);
-    ASSERT_TRUE(trigger);
-    // By keyboard: the card's button takes focus and Enter.
+    QQuickItem *locked = findItem(page.page(), QStringLiteral("confirm-trigger-") + finalId);
+    ASSERT_TRUE(locked);
+    EXPECT_FALSE(locked->isVisible()) << "a blocked item that is not confirmed has no ring to take";
+
+    // The voided task's precondition carries a member's confirmation: its
+    // ring is there, but nothing can be done with it.
+    ASSERT_TRUE(open(DemoGate::voided));
+    const QString preId = page.service().store().task(taskId)->items[0].id;
+    QQuickItem *trigger = findItem(page.page(), QStringLiteral("confirm-trigger-") + preId);
+    ASSERT_TRUE(trigger && trigger->isVisible());
     trigger->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_TRUE(trigger->hasActiveFocus());
     page.pressKey(Qt::Key_Return);
     ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty(); }));
-    EXPECT_EQ(page.errorToasts.first(), QStringLiteral("需先完成全部执行条目。"));
+    EXPECT_EQ(page.errorToasts.first(), QStringLiteral("任务已作废，不能确认或撤销。"));
     EXPECT_EQ(page.service().requestCount("/tasks/{id}/items/{itemId}/confirm", "POST"), 0);
+    EXPECT_EQ(page.service().requestCount("/tasks/{id}/confirmations/{confirmationId}/revoke", "POST"), 0);
+}
+
+// The whole path through the real card: evidence staged in the item's panel,
+// Enter on the focused ring confirms with the item's version and the staged
+// ids, Enter on the sealed ring revokes; the item's own files sit in its tray.
+TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
+{
+    // The first action lists one file of the space and one the task no longer knows.
+    {
+        const QString id = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+        FakeTask &t = *page.service().store().task(id);
+        FakeAttachment &a = fakeAttachments(page.service())
+                                .add(*t.orvaneId, QStringLiteral("清单.txt"), QStringLiteral("text/plain"), "x",
+                                     t.createdBy);
+        t.items[1].attachments = {a.id, QStringLiteral("att-gone")};
+        taskId = id;
+    }
+    QQuickItem *root = page.load("Orvane.Tasks", "TaskDetailPage", {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+    auto *model = root->property("model").value<TaskDetailPageModel *>();
+    ASSERT_TRUE(model);
+    FakeTask &task = *page.service().store().task(taskId);
+    const QString action = task.items[1].id;
+    const qint64 version = task.items[1].version;
+
+    ASSERT_TRUE(page.waitUntil([&] { return visible(("item-attachments-" + action).toLatin1().constData()); }));
+    QQuickItem *strip = findItem(page.page(), "item-attachments-" + action);
+    EXPECT_EQ(strip->property("attachments").toList().size(), 1);
+    EXPECT_EQ(strip->property("expiredCount").toInt(), 1);
+
+    // Stage two pieces of evidence through the panel, as its sheet does.
+    QQuickItem *panel = findItem(page.page(), "item-evidence-" + action);
+    ASSERT_TRUE(panel && panel->isVisible()) << "evidence may be added to an open item";
+    AttachmentMeta e1, e2;
+    e1.id = QStringLiteral("ev-1");
+    e1.fileName = QStringLiteral("现场.jpg");
+    e1.mimeType = QStringLiteral("image/jpeg");
+    e2 = e1;
+    e2.id = QStringLiteral("ev-2");
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "stagedEdited",
+                                          Q_ARG(QVariant, QVariant(attachmentValues({e1, e2})))));
+    ASSERT_EQ(model->state().evidenceFor(action).size(), 2);
+    EXPECT_TRUE(page.waitUntil([&] { return panel->property("staged").toList().size() == 2; }));
+
+    // Enter on the focused ring.
+    QQuickItem *trigger = findItem(page.page(), "confirm-trigger-" + action);
+    ASSERT_TRUE(trigger && trigger->isVisible());
+    trigger->forceActiveFocus(Qt::TabFocusReason);
+    page.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return page.service().requestCount("/tasks/{id}/items/{itemId}/confirm", "POST") == 1; }));
+    const auto post = page.service().lastRequest("/tasks/{id}/items/{itemId}/confirm", "POST");
+    ASSERT_TRUE(post);
+    const auto body = boost::json::parse(post->body.toStdString()).as_object();
+    EXPECT_EQ(body.at("expectedItemVersion").as_int64(), version);
+    EXPECT_EQ(body.at("attachmentIds"), (boost::json::array{"ev-1", "ev-2"}));
+    auto *card = qobject_cast<QQuickItem *>(findItem(page.page(), "item-" + action));
+    ASSERT_TRUE(card);
+    auto *controller = card->property("controller").value<QObject *>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitFor(controller, "canRevokeDrag", true)) << "sealed, and mine to revoke";
+    EXPECT_TRUE(model->state().evidenceFor(action).isEmpty()) << "submitted evidence is no longer staged";
+
+    // Enter again: the revoke runs through the card's promise.
+    trigger->forceActiveFocus(Qt::TabFocusReason);
+    page.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(page.waitUntil([&] {
+        return page.service().requestCount("/tasks/{id}/confirmations/{confirmationId}/revoke", "POST") == 1;
+    }));
+    ASSERT_TRUE(page.waitFor(controller, "revoking", false)) << "the card's promise settled";
+    ASSERT_TRUE(page.waitFor(controller, "canConfirmDrag", true)) << "open to confirm again";
+    EXPECT_TRUE(controller->property("revokeErrorMessage").toString().isEmpty());
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// An edited item's pill opens its revisions in a bottom sheet over the page.
+TEST_F(DetailPageTest, TheRevisionPillOfAnEditedItemOpensItsRevisionsSheet)
+{
+    {
+        const QString id = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+        FakeTask &t = *page.service().store().task(id);
+        FakeItem &item = t.items[1];
+        item.revisions.append(FakeRevision{2, std::nullopt, QStringLiteral("海报与邀请函。"), {}, t.createdBy,
+                                           item.revisions.first().changedAt});
+        item.version = 2;
+        item.edited = true;
+        taskId = id;
+    }
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")),
+                                    {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+    const QString edited = page.service().store().task(taskId)->items[1].id;
+    const QString plain = page.service().store().task(taskId)->items[2].id;
+    EXPECT_FALSE(visible(("item-revisions-" + plain).toLatin1().constData())) << "an unedited item has no pill";
+    QQuickItem *pill = findItem(page.page(), "item-revisions-" + edited);
+    ASSERT_TRUE(pill && pill->isVisible());
+    page.click(pill);
+    QQuickItem *window = page.page()->window()->contentItem();
+    ASSERT_TRUE(page.waitUntil([&] {
+        QQuickItem *list = findItem(window, QStringLiteral("revisions-list"));
+        return list && list->isVisible();
+    })) << "the sheet opened and loaded";
+    EXPECT_EQ(page.service().requestCount("/tasks/{id}/items/{itemId}/revisions", "GET"), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
 TEST_F(DetailPageTest, AVoidedTaskShowsItsBannerAndNoEditButton)

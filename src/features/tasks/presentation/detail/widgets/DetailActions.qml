@@ -6,8 +6,8 @@ import Orvane.Tasks
 // The detail page's dialogs, navigation and hand-offs: the confirmation
 // dialogs of the actions section, the audit result, closing after a delete,
 // the completion moment, and the routes other parts of the client open
-// (timeline, edit, revisions, share sheet, receipt wallet), announced by
-// the signals below.
+// (timeline, edit, share sheet, receipt wallet), announced by the signals
+// below; an item's revisions open here as a bottom sheet.
 Item {
     id: actions
     property TaskDetailPageModel model: null
@@ -17,7 +17,6 @@ Item {
 
     signal timelineRequested(string taskId, string taskTitle)
     signal editRequested(string taskId)
-    signal revisionsRequested(string taskId, string itemId)
     signal shareRequested(string taskId, string orvaneId, string spaceName)
     // After a finished completion moment: the receipt wallet replaces the page.
     signal walletRequested(string orvaneId)
@@ -30,9 +29,10 @@ Item {
         if (actions.model && actions.model.online)
             actions.editRequested(actions.model.taskId)
     }
-    function openRevisions(itemId: string) {
+    function openRevisions(itemId: string, itemTitle: string) {
         if (actions.model)
-            actions.revisionsRequested(actions.model.taskId, itemId)
+            OrvaneModals.showOrvaneBottomSheet(actions.context, actions.dialogs.revisions,
+                                               { taskId: actions.model.taskId, itemId: itemId, itemTitle: itemTitle })
     }
     function pop() {
         const nav = OrvaneModals.navigatorOf(actions.context)

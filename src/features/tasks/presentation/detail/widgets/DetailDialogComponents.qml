@@ -9,4 +9,7 @@ QtObject {
     readonly property Component voidForm: Component {
         VoidReasonForm {}
     }
+    readonly property Component revisions: Component {
+        ItemRevisionsSheet {}
+    }
 }

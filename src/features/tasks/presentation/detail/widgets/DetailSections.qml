@@ -14,51 +14,6 @@ Column {
     property DetailActions actions: null
     spacing: 12
 
-    component CardFor: TaskItemCard {
-        id: cardItem
-        required property string itemId
-        required property string kind
-        required property string itemTitle
-        required property string itemText
-        required property bool done
-        required property bool edited
-        required property bool canRevokeOwn
-        required property bool mine
-        required property bool sealed
-        required property string confirmedBy
-        required phase
-        required lastError
-        required blockedReason
-        required dependencyNote
-        required isNext
-        required isFinal
-        // Set where the card is made: an inline component sees no ids of this file.
-        property TaskDetailPageModel pageModel: null
-        signal openTimelineLink()
-        signal openRevisionsOf(string itemId)
-        item: ({ id: cardItem.itemId, kind: cardItem.kind, title: cardItem.itemTitle, text: cardItem.itemText,
-                 done: cardItem.done, edited: cardItem.edited, canRevokeOwn: cardItem.canRevokeOwn,
-                 mine: cardItem.mine, sealed: cardItem.sealed, confirmedBy: cardItem.confirmedBy })
-        hasRevisions: cardItem.edited
-        online: cardItem.pageModel ? cardItem.pageModel.online : false
-        myUserId: cardItem.pageModel ? cardItem.pageModel.myUserId : ""
-        myDisplayName: cardItem.pageModel ? cardItem.pageModel.myDisplayName : "我"
-        onPressStart: if (cardItem.pageModel) cardItem.pageModel.pressStart(cardItem.itemId)
-        onPressCancel: if (cardItem.pageModel) cardItem.pageModel.pressCancel(cardItem.itemId)
-        onSubmit: if (cardItem.pageModel) cardItem.pageModel.submit(cardItem.itemId)
-        onBlockedTap: if (cardItem.pageModel) cardItem.pageModel.blockedTap(cardItem.itemId)
-        onRevoke: if (cardItem.pageModel) cardItem.pageModel.revoke(cardItem.itemId)
-        onOpenTimeline: cardItem.openTimelineLink()
-        onOpenRevisions: cardItem.openRevisionsOf(cardItem.itemId)
-        Connections {
-            target: cardItem.pageModel
-            function onRevokeFinished(id: string, error: string) {
-                if (id === cardItem.itemId)
-                    cardItem.revokeFinished(error)
-            }
-        }
-    }
-
     DetailSectionHeader {
         width: parent.width
         visible: sections.model.hasPreconditions
@@ -66,11 +21,10 @@ Column {
     }
     Repeater {
         model: sections.model.preconditionCards
-        delegate: CardFor {
+        delegate: DetailItemCard {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
-            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
+            pageActions: sections.actions
         }
     }
     DetailSectionHeader {
@@ -79,11 +33,10 @@ Column {
     }
     Repeater {
         model: sections.model.actionCards
-        delegate: CardFor {
+        delegate: DetailItemCard {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
-            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
+            pageActions: sections.actions
         }
     }
     DetailSectionHeader {
@@ -92,11 +45,10 @@ Column {
     }
     Repeater {
         model: sections.model.finalCards
-        delegate: CardFor {
+        delegate: DetailItemCard {
             width: sections.width
             pageModel: sections.model
-            onOpenTimelineLink: if (sections.actions) sections.actions.openTimeline()
-            onOpenRevisionsOf: function (itemId) { if (sections.actions) sections.actions.openRevisions(itemId) }
+            pageActions: sections.actions
         }
     }
     PaperCard {

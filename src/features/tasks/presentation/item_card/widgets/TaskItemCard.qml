@@ -289,8 +289,8 @@ Item {
                 topPadding: 12
                 bottomPadding: 14
                 spacing: card.attachments !== null && card.evidence !== null ? 12 : 0
-                Loader { width: parent.width; sourceComponent: card.attachments; active: card.attachments !== null }
-                Loader { width: parent.width; sourceComponent: card.evidence; active: card.evidence !== null }
+                ItemTraySlot { width: parent.width; source: card.attachments }
+                ItemTraySlot { width: parent.width; source: card.evidence }
             }
         }
     }
