@@ -40,8 +40,14 @@ PageHarness::PageHarness(QSize windowSize)
 
 PageHarness::~PageHarness()
 {
+    // Pictures and textures of the page go with deferred deletes: let them
+    // run while the window and the engine still exist.
     m_page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_window && m_window->isExposed())
+        m_window->grabWindow(); // one more sync, which frees the page's nodes and textures
     m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine.reset();
     m_container.reset();
     ActionFeedback::setErrorSink({});

@@ -80,6 +80,8 @@ Item {
                 }
                 Image {
                     visible: crop.loaded
+                    // Shown once; kept out of the picture cache so nothing outlives the page.
+                    cache: false
                     source: crop.imageUrl
                     sourceSize: crop.decodedSize
                     x: crop.imageX
