@@ -3,10 +3,12 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Orvanes
 
-// The settings of a space: three switches, the bots row, leave or delete.
+// The settings of a space: the avatar, three switches, the bots row, the
+// owner's voice transcription, leave or delete.
 GroupedSection {
     id: root
     property OrvaneManageController controller: null
+    property string orvaneId: ""
     readonly property bool canEdit: root.controller !== null && root.controller.canUpdateSettings && !root.controller.busy
     readonly property bool idle: root.controller !== null && !root.controller.busy
 
@@ -87,6 +89,17 @@ GroupedSection {
         icon: "more"
         value: root.controller ? root.controller.botsTrailing : ""
         chevron: true
+    }
+    // Made only for the owner: nobody else loads the configuration.
+    Loader {
+        objectName: "orvane-voice-transcription-slot"
+        width: parent ? parent.width : 0
+        active: root.controller !== null && root.controller.showVoiceTranscriptionRow
+        visible: active
+        sourceComponent: VoiceTranscriptionRow {
+            orvaneId: root.orvaneId
+            pageBusy: root.controller !== null && root.controller.busy
+        }
     }
     GroupedRow {
         objectName: "orvane-leave-trigger"
