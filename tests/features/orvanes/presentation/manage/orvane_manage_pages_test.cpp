@@ -6,6 +6,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -248,6 +249,14 @@ TEST_P(VoiceTranscriptionPlacementTest, OnlyTheOwnerGetsTheRowAndTheConfiguratio
     const qreal y = row->mapToItem(settings, QPointF()).y();
     EXPECT_GT(y, bots->mapToItem(settings, QPointF()).y());
     EXPECT_LT(y, remove->mapToItem(settings, QPointF()).y());
+    // A refresh of the space keeps the rows (and the sheet's state) as they are.
+    QPointer<QQuickItem> kept(row);
+    const int reads = page.service().requestCount(QStringLiteral("/orvanes/%1").arg(spaceId), "GET");
+    controller->refresh();
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return page.service().requestCount(QStringLiteral("/orvanes/%1").arg(spaceId), "GET") > reads; }));
+    runFor(150);
+    EXPECT_TRUE(kept && kept == findItem(root, "orvane-voice-transcription"));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(Roles, VoiceTranscriptionPlacementTest, ::testing::Values("OWNER", "ADMIN", "MEMBER"));

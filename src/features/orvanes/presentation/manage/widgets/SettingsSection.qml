@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -91,12 +93,10 @@ GroupedSection {
         chevron: true
     }
     // Made only for the owner: nobody else loads the configuration.
-    Loader {
-        objectName: "orvane-voice-transcription-slot"
-        width: parent ? parent.width : 0
-        active: root.controller !== null && root.controller.showVoiceTranscriptionRow
-        visible: active
-        sourceComponent: VoiceTranscriptionRow {
+    Repeater {
+        // A count, not a list: a refresh that keeps the owner keeps the rows.
+        model: root.controller !== null && root.controller.showVoiceTranscriptionRow ? 1 : 0
+        delegate: VoiceTranscriptionRow {
             orvaneId: root.orvaneId
             pageBusy: root.controller !== null && root.controller.busy
         }
