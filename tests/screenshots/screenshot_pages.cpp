@@ -11,6 +11,7 @@
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
@@ -34,6 +35,7 @@ void prepareDemoSpace(test::PageHarness &page)
 {
     registerOrvaneProviders(page.container().registry());
     registerOrvaneManageProviders(page.container().registry());
+    orvanes::registerPersonalPageProviders(page.container().registry());
     identity::useProfileAvatarService(page.container());
     page.signIn();
     if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))

@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
+import Orvane.Identity
 import Orvane.Tasks
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
@@ -187,10 +188,16 @@ Item {
                                 shell.controller.openAppearance()
                                 return
                             }
+                            if (key === "account-profile") {
+                                shell.controller.splitFor(3).openRoot(accountProfilePage, key, key,
+                                                                      { title: shell.controller.hubEntryTitle(key) })
+                                return
+                            }
                             shell.controller.splitFor(3).openRoot(hubEntryPage, key, key,
                                                                   { title: shell.controller.hubEntryTitle(key) })
                         }
                         onLegalDocumentRequested: function (documentId) { shell.legalDocumentRequested(documentId) }
+                        onChangeAvatarRequested: shell.changeOwnAvatar()
                         onDetailRequested: function (component, name, key) {
                             shell.controller.splitFor(3).openRoot(component, name, key, {})
                         }
@@ -238,9 +245,48 @@ Item {
         }
     }
 
+    // A space's avatar: the management page asks, the one avatar flow picks
+    // and crops, the page uploads.
     Component {
         id: managePage
-        OrvaneManagePage {}
+        OrvaneManagePage {
+            id: manage
+            onAvatarPickRequested: function (title) {
+                spaceAvatarFlow.title = title
+                spaceAvatarFlow.start()
+            }
+            AvatarPickFlow {
+                id: spaceAvatarFlow
+                onPicked: function (path) { manage.avatarPicked(path) }
+            }
+        }
+    }
+
+    // The signed-in user's own avatar: pick, crop, upload; the session's
+    // profile then carries the new avatar to every screen.
+    function changeOwnAvatar() {
+        if (!ownAvatarUploader.uploading.busy)
+            ownAvatarFlow.start()
+    }
+    AvatarPickFlow {
+        id: ownAvatarFlow
+        title: "更换头像"
+        onPicked: function (path) { ownAvatarUploader.upload(path) }
+    }
+    ProfileAvatarUploader {
+        id: ownAvatarUploader
+    }
+    // Until the account feature's profile page lands: its avatar change.
+    Component {
+        id: accountProfilePage
+        StandInPage {
+            StandInAction {
+                objectName: "account-change-avatar"
+                width: parent ? parent.width : 0
+                text: ownAvatarUploader.uploading.busy ? "处理中…" : "更换头像"
+                onActivated: shell.changeOwnAvatar()
+            }
+        }
     }
 
     // A legal document over the whole window (the app's root navigator shows it).

@@ -3,6 +3,7 @@
 #include "features/identity/presentation/avatar/avatar_crop.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "support/page/page_harness.h"
@@ -22,6 +23,7 @@ protected:
     {
         registerOrvaneProviders(page.container().registry());
         registerOrvaneManageProviders(page.container().registry());
+        orvanes::registerPersonalPageProviders(page.container().registry());
         identity::useProfileAvatarService(page.container());
         ASSERT_TRUE(page.signIn());
         FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));

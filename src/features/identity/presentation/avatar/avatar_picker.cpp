@@ -6,19 +6,25 @@
 #include "core/providers/provider_container.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
 
 #include <QPointer>
 #include <QQmlEngine>
 
 namespace orvane::identity {
 
-QCoro::Task<std::optional<bool>> chooseAvatarSource(MediaCapabilities capabilities, QString title)
+QCoro::Task<std::optional<bool>> chooseAvatarSource(QPointer<QQuickItem> context, MediaCapabilities capabilities,
+                                                    QString title)
 {
-    Q_UNUSED(title);
-    if (capabilities.gallery)
-        co_return false;
-    if (capabilities.camera)
+    if (!context)
+        co_return std::nullopt;
+    QPointer<OrvanePromise> promise = showAttachmentSourceSheet(context, capabilities, true, title);
+    auto answering = awaitAttachmentSource(promise);
+    const std::optional<AttachmentSource> source = co_await answering;
+    if (source == AttachmentSource::camera && capabilities.camera)
         co_return true;
+    if (source == AttachmentSource::gallery && capabilities.gallery)
+        co_return false;
     co_return std::nullopt;
 }
 
@@ -29,6 +35,21 @@ void AvatarPicker::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
+    emit changed();
+}
+
+QQuickItem *AvatarPicker::context() const
+{
+    if (m_context)
+        return m_context;
+    return qobject_cast<QQuickItem *>(parent());
+}
+
+void AvatarPicker::setContext(QQuickItem *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
     emit changed();
 }
 
@@ -67,7 +88,7 @@ QCoro::Task<> AvatarPicker::pickTask()
         if (!capabilities.camera && !capabilities.gallery) {
             failure = unsupported;
         } else {
-            auto choosing = chooseAvatarSource(capabilities, self->m_title);
+            auto choosing = chooseAvatarSource(self->context(), capabilities, self->m_title);
             camera = co_await choosing;
             if (!self)
                 co_return;

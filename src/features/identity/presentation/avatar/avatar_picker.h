@@ -3,6 +3,8 @@
 #include "core/media/media_bridge.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -11,10 +13,11 @@
 
 namespace orvane::identity {
 
-// Where the avatar photo comes from: the camera flag for pickImages, or none
-// when the user gives up. Until the attachment source sheet is pointed at
-// this, the photo library is used when there is one, else the camera.
-QCoro::Task<std::optional<bool>> chooseAvatarSource(MediaCapabilities capabilities, QString title);
+// Where the avatar photo comes from: the attachment source sheet in its
+// images-only form over `context`, under `title`. Gives the camera flag for
+// pickImages, or none when the sheet is dismissed (or cannot be shown).
+QCoro::Task<std::optional<bool>> chooseAvatarSource(QPointer<QQuickItem> context, MediaCapabilities capabilities,
+                                                    QString title);
 
 // The first step of every avatar change: ask the media bridge what it can
 // do, let the user choose one photo, and ask for it to be cropped. The crop
@@ -24,6 +27,8 @@ class AvatarPicker : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
     Q_PROPERTY(bool picking READ picking NOTIFY changed FINAL)
+    // The item the source sheet opens over; the parent item when not set.
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY changed FINAL)
 
 public:
     explicit AvatarPicker(QObject *parent = nullptr);
@@ -31,6 +36,8 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     bool picking() const { return m_picking; }
+    QQuickItem *context() const;
+    void setContext(QQuickItem *context);
 
     // False while a pick runs.
     Q_INVOKABLE bool pick();
@@ -47,6 +54,7 @@ private:
 
     QString m_title = QStringLiteral("更换头像");
     bool m_picking = false;
+    QPointer<QQuickItem> m_context;
 };
 
 } // namespace orvane::identity

@@ -123,6 +123,7 @@ Item {
                     SettingsSection {
                         width: parent.width
                         controller: root.controller
+                        orvaneId: root.orvaneId
                         onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
                     }
                     InviteCard {

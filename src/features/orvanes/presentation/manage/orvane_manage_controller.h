@@ -38,6 +38,7 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool showBotsRow READ showBotsRow NOTIFY changed FINAL)
     Q_PROPERTY(bool showLeaveRow READ showLeaveRow NOTIFY changed FINAL)
     Q_PROPERTY(bool showDeleteRow READ showDeleteRow NOTIFY changed FINAL)
+    Q_PROPERTY(bool showVoiceTranscriptionRow READ showVoiceTranscriptionRow NOTIFY changed FINAL)
     Q_PROPERTY(QString settingsFooter READ settingsFooter NOTIFY changed FINAL)
     Q_PROPERTY(QString botsTrailing READ botsTrailing NOTIFY changed FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
@@ -75,6 +76,8 @@ public:
     bool showBotsRow() const { return settingsRows().contains(QStringLiteral("bots")); }
     bool showLeaveRow() const { return settingsRows().contains(QStringLiteral("leave")); }
     bool showDeleteRow() const { return settingsRows().contains(QStringLiteral("delete")); }
+    // Only the owner configures the space's voice transcription.
+    bool showVoiceTranscriptionRow() const { return settingsRows().contains(QStringLiteral("asr")); }
     QString settingsFooter() const;
     QString botsTrailing() const;
     bool busy() const { return m_busy; }

@@ -1,10 +1,12 @@
 // The pages as a person uses them, against the fake service's demo space.
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/manage/orvane_manage_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ protected:
     {
         registerOrvaneProviders(page.container().registry());
         registerOrvaneManageProviders(page.container().registry());
+        orvanes::registerPersonalPageProviders(page.container().registry());
         ASSERT_TRUE(page.signIn());
         me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
         ASSERT_TRUE(me);
@@ -203,6 +206,60 @@ TEST_P(MembersPreviewTest, ShowsAtMostFiveRowsAndTheWayToAllOfThem)
     EXPECT_EQ(roundedBottom, total > 5 ? 0 : 1);
 }
 INSTANTIATE_TEST_SUITE_P(FiveAndSix, MembersPreviewTest, ::testing::Values(1, 2));
+
+class VoiceTranscriptionPlacementTest : public ManagePagesTest, public ::testing::WithParamInterface<const char *> {};
+
+// Only the owner has the 语音转写 row, between the bots row and 删除岚驿;
+// nobody else's page even asks for the configuration.
+TEST_P(VoiceTranscriptionPlacementTest, OnlyTheOwnerGetsTheRowAndTheConfiguration)
+{
+    const QString role = QString::fromLatin1(GetParam());
+    const bool owner = role == QLatin1String("OWNER");
+    if (!owner) {
+        FakeMember *mine = space().member(me->id);
+        ASSERT_TRUE(mine);
+        for (FakeMember &m : space().members) {
+            if (m.userId != me->id && m.role != QStringLiteral("BOT")) {
+                m.role = QStringLiteral("OWNER");
+                break;
+            }
+        }
+        mine->role = role;
+    }
+    QQuickItem *root = load("OrvaneManagePage");
+    ASSERT_TRUE(root);
+    auto *controller = qvariant_cast<OrvaneManageController *>(root->property("controller"));
+    ASSERT_TRUE(controller && page.waitFor(controller, "detailReady", true));
+    const QString config = QStringLiteral("/orvanes/%1/asr-config").arg(spaceId);
+    if (owner) {
+        ASSERT_TRUE(page.waitUntil([&] { return page.service().requestCount(config, "GET") == 1; }));
+    } else {
+        runFor(150);
+    }
+    EXPECT_EQ(page.service().requestCount(config, "GET"), owner ? 1 : 0);
+    QQuickItem *row = findItem(root, "orvane-voice-transcription");
+    ASSERT_EQ(row != nullptr && row->isVisible(), owner);
+    if (!owner)
+        return;
+    EXPECT_EQ(row->property("title").toString(), QStringLiteral("语音转写"));
+    QQuickItem *settings = page.find("orvane-settings");
+    QQuickItem *bots = page.find("orvane-manage-bots");
+    QQuickItem *remove = page.find("orvane-delete-trigger");
+    ASSERT_TRUE(settings && bots && remove);
+    const qreal y = row->mapToItem(settings, QPointF()).y();
+    EXPECT_GT(y, bots->mapToItem(settings, QPointF()).y());
+    EXPECT_LT(y, remove->mapToItem(settings, QPointF()).y());
+    // A refresh of the space keeps the rows (and the sheet's state) as they are.
+    QPointer<QQuickItem> kept(row);
+    const int reads = page.service().requestCount(QStringLiteral("/orvanes/%1").arg(spaceId), "GET");
+    controller->refresh();
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return page.service().requestCount(QStringLiteral("/orvanes/%1").arg(spaceId), "GET") > reads; }));
+    runFor(150);
+    EXPECT_TRUE(kept && kept == findItem(root, "orvane-voice-transcription"));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join("; ").toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Roles, VoiceTranscriptionPlacementTest, ::testing::Values("OWNER", "ADMIN", "MEMBER"));
 
 TEST_F(ManagePagesTest, JoinRequestsCardShowsTheFirstThreeAndDecidesOneAtATime)
 {

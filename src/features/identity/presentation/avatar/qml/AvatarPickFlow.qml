@@ -19,6 +19,7 @@ Item {
     AvatarPicker {
         id: picker
         title: flow.title
+        context: flow
         onCancelled: flow.cancelled()
         onCropRequested: function (imagePath, workDirectory) {
             const nav = OrvaneModals.navigatorOf(flow)

@@ -1,12 +1,16 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Orvanes
 
-// The settings of a space: three switches, the bots row, leave or delete.
+// The settings of a space: the avatar, three switches, the bots row, the
+// owner's voice transcription, leave or delete.
 GroupedSection {
     id: root
     property OrvaneManageController controller: null
+    property string orvaneId: ""
     readonly property bool canEdit: root.controller !== null && root.controller.canUpdateSettings && !root.controller.busy
     readonly property bool idle: root.controller !== null && !root.controller.busy
 
@@ -87,6 +91,15 @@ GroupedSection {
         icon: "more"
         value: root.controller ? root.controller.botsTrailing : ""
         chevron: true
+    }
+    // Made only for the owner: nobody else loads the configuration.
+    Repeater {
+        // A count, not a list: a refresh that keeps the owner keeps the rows.
+        model: root.controller !== null && root.controller.showVoiceTranscriptionRow ? 1 : 0
+        delegate: VoiceTranscriptionRow {
+            orvaneId: root.orvaneId
+            pageBusy: root.controller !== null && root.controller.busy
+        }
     }
     GroupedRow {
         objectName: "orvane-leave-trigger"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/actions/action_state.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane::identity {
+
+// The signed-in user's own avatar from a cropped PNG: prepared through the
+// media bridge, sent with ProfileRepository.uploadAvatar (ticket, storage PUT,
+// completion), and the returned profile adopted by the session, so every
+// screen that shows the profile rebuilds. Failures go to the error toast.
+class ProfileAvatarUploader : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::ActionState *uploading READ uploading CONSTANT FINAL)
+
+public:
+    explicit ProfileAvatarUploader(QObject *parent = nullptr) : QObject(parent) {}
+
+    ActionState *uploading() { return &m_uploading; }
+
+    // False while an upload runs, or for an empty path.
+    Q_INVOKABLE bool upload(const QString &croppedPath);
+
+signals:
+    // The session holds the new profile.
+    void uploaded();
+
+private:
+    QCoro::Task<> uploadTask(QString croppedPath);
+
+    ActionState m_uploading;
+};
+
+} // namespace orvane::identity
