@@ -16,11 +16,11 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
+#include "features/tasks/presentation/create/create_task_controller.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
-#include "features/tasks/presentation/create/create_task_controller.h"
-#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/page/page_harness.h"
 
 #include <QDir>
@@ -58,9 +58,10 @@ Page detailPage(const char *name, test::DemoGate gate)
                 if (gate == test::DemoGate::actions) {
                     // The first action's own file, in its tray.
                     test::FakeTask &task = *page.service().store().task(*taskId);
-                    const test::FakeAttachment &file = test::fakeAttachments(page.service())
-                                                           .add(*task.orvaneId, QStringLiteral("物料清单.pdf"),
-                                                                QStringLiteral("application/pdf"), "%PDF", task.createdBy);
+                    const test::FakeAttachment &file =
+                        test::fakeAttachments(page.service())
+                            .add(*task.orvaneId, QStringLiteral("物料清单.pdf"), QStringLiteral("application/pdf"),
+                                 "%PDF", task.createdBy);
                     task.items[1].attachments = {file.id};
                 }
             },

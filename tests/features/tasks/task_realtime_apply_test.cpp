@@ -239,12 +239,17 @@ TEST(ApplyTaskEvent, GateOpeningsAndClosingsRecomputeTheConfirmRights)
         std::vector<RealtimeTaskEvent> events;
         const char *rights;
     } cases[] = {
-        {"a peer confirms the precondition: both actions open, A awaits my co-signature", {},
-         {confirm(10, "A", "pa", "peer")}, "1110"},
+        {"a peer confirms the precondition: both actions open, A awaits my co-signature",
+         {},
+         {confirm(10, "A", "pa", "peer")},
+         "1110"},
         {"I confirm it: A is mine, the actions open", {}, {confirm(10, "A", "ma", "me")}, "0110"},
-        {"the precondition revoked again: the actions close", {},
-         {confirm(10, "A", "pa", "peer"), revoke(11, "A", "pa")}, "1000"},
-        {"every action done: the final item opens", {},
+        {"the precondition revoked again: the actions close",
+         {},
+         {confirm(10, "A", "pa", "peer"), revoke(11, "A", "pa")},
+         "1000"},
+        {"every action done: the final item opens",
+         {},
          {confirm(10, "A", "pa", "peer"), confirm(11, "B", "pb", "peer"), confirm(12, "C", "pc", "peer")},
          "1111"},
         {"a user who may confirm nothing gains nothing from an opened gate",
@@ -252,10 +257,12 @@ TEST(ApplyTaskEvent, GateOpeningsAndClosingsRecomputeTheConfirmRights)
              s.capabilities.canConfirmAny = false;
              s.items[0].canConfirm = false;
          },
-         {confirm(10, "A", "pa", "peer")}, "0000"},
+         {confirm(10, "A", "pa", "peer")},
+         "0000"},
         {"a voided task opens nothing",
          [](TaskSnapshot &s) { s.lifecycleStatus = QStringLiteral("CANCELLED"); },
-         {confirm(10, "A", "pa", "peer")}, "1000"},
+         {confirm(10, "A", "pa", "peer")},
+         "1000"},
         {"an item whose gate did not move keeps the service's answer",
          [](TaskSnapshot &s) {
              // A done and the actions open, but C is not the user's to confirm.
@@ -264,7 +271,8 @@ TEST(ApplyTaskEvent, GateOpeningsAndClosingsRecomputeTheConfirmRights)
              s.items[1].canConfirm = true;
              s.gates = TaskGates::computeFor(s.items);
          },
-         {confirm(10, "B", "pb", "peer"), ev(11, "TASK_UPDATED", {}, R"({"title":"新"})")}, "1100"},
+         {confirm(10, "B", "pb", "peer"), ev(11, "TASK_UPDATED", {}, R"({"title":"新"})")},
+         "1100"},
     };
     for (const Case &c : cases) {
         TaskSnapshot s = fresh;

@@ -424,9 +424,8 @@ bool confirmOpen(const TaskItemView &item, const TaskGates &gates, bool frozen)
 // An event that opens or closes an item's gate or prerequisites leaves that
 // answer stale (an opened action would still read as not mine to confirm), so
 // those items get it again by the service's rule.
-void recomputeConfirmRights(QList<TaskItemView> &items, const QList<TaskItemView> &before,
-                            const TaskGates &gatesBefore, bool frozenBefore, const TaskGates &gatesAfter,
-                            bool frozenAfter, bool canConfirmAny)
+void recomputeConfirmRights(QList<TaskItemView> &items, const QList<TaskItemView> &before, const TaskGates &gatesBefore,
+                            bool frozenBefore, const TaskGates &gatesAfter, bool frozenAfter, bool canConfirmAny)
 {
     for (TaskItemView &item : items) {
         const qsizetype old = indexOfItem(before, item.id);

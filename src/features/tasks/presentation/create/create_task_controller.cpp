@@ -416,8 +416,7 @@ void CreateTaskController::publish()
         std::vector<DraftRow> rows;
         const QList<ItemDraft> &drafts = m_form.group(kind);
         for (int i = 0; i < drafts.size(); ++i)
-            rows.push_back(
-                {drafts[i], i + 1, m_form.stepTag(drafts[i].key), m_attachmentValues.value(drafts[i].key)});
+            rows.push_back({drafts[i], i + 1, m_form.stepTag(drafts[i].key), m_attachmentValues.value(drafts[i].key)});
         (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
     }
     std::vector<PreviewRow> preview;

@@ -9,10 +9,10 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/time/clock.h"
 #include "core/time/orvane_time.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/tasks/presentation/detail/ticket_moment.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -138,10 +138,9 @@ QVariantMap taskItemMap(const TaskItemView &item)
     return {{QStringLiteral("id"), item.id},
             {QStringLiteral("kind"), itemKindWire(item.kind)},
             {QStringLiteral("currentVersion"), item.currentVersion},
-            {QStringLiteral("content"),
-             QVariantMap{{QStringLiteral("title"), optionalValue(item.content.title)},
-                         {QStringLiteral("text"), item.content.text},
-                         {QStringLiteral("attachments"), item.content.attachments}}},
+            {QStringLiteral("content"), QVariantMap{{QStringLiteral("title"), optionalValue(item.content.title)},
+                                                    {QStringLiteral("text"), item.content.text},
+                                                    {QStringLiteral("attachments"), item.content.attachments}}},
             {QStringLiteral("edited"), item.edited},
             {QStringLiteral("confirmed"), item.confirmed},
             {QStringLiteral("activeConfirmations"), confirmations},
@@ -295,9 +294,8 @@ void TaskDetailPageModel::rebuildRows()
             if (row.evidenceShown) {
                 QStringList named;
                 for (const ConfirmationView &c : item.activeConfirmations) {
-                    row.evidenceConfirmations.append(
-                        QVariantMap{{QStringLiteral("displayName"), c.displayName},
-                                    {QStringLiteral("attachmentIds"), c.attachmentIds}});
+                    row.evidenceConfirmations.append(QVariantMap{{QStringLiteral("displayName"), c.displayName},
+                                                                 {QStringLiteral("attachmentIds"), c.attachmentIds}});
                     named.append(c.attachmentIds);
                 }
                 row.evidenceAttachments = attachmentValues(s.attachmentsFor(named));

@@ -456,9 +456,10 @@ protected:
     AttachmentDraftController *fieldOf(const QString &draftKey)
     {
         QQuickItem *field = nullptr;
-        EXPECT_TRUE(page.waitUntil(
-            [&] { return (field = findIn(page.page(), QStringLiteral("create-item-attachments-") + draftKey)); }))
-            << "no attachment field for " << draftKey.toStdString();
+        EXPECT_TRUE(page.waitUntil([&] {
+            return (field = findIn(page.page(), QStringLiteral("create-item-attachments-") + draftKey));
+        })) << "no attachment field for "
+            << draftKey.toStdString();
         auto *controller = field ? qvariant_cast<AttachmentDraftController *>(field->property("controller")) : nullptr;
         EXPECT_TRUE(controller && page.waitUntil([&] { return controller->capabilities().has_value(); }));
         return controller;
@@ -489,7 +490,8 @@ TEST_F(CreateTaskAttachmentsTest, AnAttachedFileTravelsInItsItemAndAnUnfinishedU
     EXPECT_FALSE(c->submit());
     EXPECT_EQ(toast(), QStringLiteral("请等待附件上传完成，或重试、移除失败的附件。"));
     ASSERT_TRUE(OrvaneToast::overlayToast());
-    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral) << "the note is shown in the tone that is displayed";
+    EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral)
+        << "the note is shown in the tone that is displayed";
 
     ASSERT_TRUE(page.waitUntil([&] { return !field->busy(); }, 10000)) << page.errorToasts.join("; ").toStdString();
     const QList<AttachmentMeta> uploaded = field->uploaded();

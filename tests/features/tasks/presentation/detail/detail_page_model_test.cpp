@@ -249,7 +249,8 @@ TEST_F(DetailPageModelTest, ABlockedTapAndAFailedRevokeEndInTheErrorToast)
     m->revoke(itemId(0)); // nothing of mine to revoke
     ASSERT_TRUE(revoked.count() > 0 || revoked.wait(3000));
     const QVariantMap error = revoked.at(0).at(1).toMap();
-    EXPECT_EQ(error.value("code").toString(), QStringLiteral("CONFIRMATION_NOT_FOUND")) << "what the card's promise rejects with";
+    EXPECT_EQ(error.value("code").toString(), QStringLiteral("CONFIRMATION_NOT_FOUND"))
+        << "what the card's promise rejects with";
     EXPECT_FALSE(error.value("message").toString().isEmpty());
     ASSERT_EQ(toasts.size(), 2);
     EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("CONFIRMATION_NOT_FOUND")));

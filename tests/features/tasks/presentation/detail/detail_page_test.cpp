@@ -128,9 +128,9 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     {
         const QString id = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
         FakeTask &t = *page.service().store().task(id);
-        FakeAttachment &a = fakeAttachments(page.service())
-                                .add(*t.orvaneId, QStringLiteral("清单.txt"), QStringLiteral("text/plain"), "x",
-                                     t.createdBy);
+        FakeAttachment &a =
+            fakeAttachments(page.service())
+                .add(*t.orvaneId, QStringLiteral("清单.txt"), QStringLiteral("text/plain"), "x", t.createdBy);
         t.items[1].attachments = {a.id, QStringLiteral("att-gone")};
         taskId = id;
     }
@@ -157,8 +157,8 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     e1.mimeType = QStringLiteral("image/jpeg");
     e2 = e1;
     e2.id = QStringLiteral("ev-2");
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "stagedEdited",
-                                          Q_ARG(QVariant, QVariant(attachmentValues({e1, e2})))));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(panel, "stagedEdited", Q_ARG(QVariant, QVariant(attachmentValues({e1, e2})))));
     ASSERT_EQ(model->state().evidenceFor(action).size(), 2);
     EXPECT_TRUE(page.waitUntil([&] { return panel->property("staged").toList().size() == 2; }));
 
@@ -167,8 +167,8 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     ASSERT_TRUE(trigger && trigger->isVisible());
     trigger->forceActiveFocus(Qt::TabFocusReason);
     page.pressKey(Qt::Key_Return);
-    ASSERT_TRUE(page.waitUntil(
-        [&] { return page.service().requestCount("/tasks/{id}/items/{itemId}/confirm", "POST") == 1; }));
+    ASSERT_TRUE(
+        page.waitUntil([&] { return page.service().requestCount("/tasks/{id}/items/{itemId}/confirm", "POST") == 1; }));
     const auto post = page.service().lastRequest("/tasks/{id}/items/{itemId}/confirm", "POST");
     ASSERT_TRUE(post);
     const auto body = boost::json::parse(post->body.toStdString()).as_object();
@@ -184,9 +184,8 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     // Enter again: the revoke runs through the card's promise.
     trigger->forceActiveFocus(Qt::TabFocusReason);
     page.pressKey(Qt::Key_Return);
-    ASSERT_TRUE(page.waitUntil([&] {
-        return page.service().requestCount("/tasks/{id}/confirmations/{confirmationId}/revoke", "POST") == 1;
-    }));
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return page.service().requestCount("/tasks/{id}/confirmations/{confirmationId}/revoke", "POST") == 1; }));
     ASSERT_TRUE(page.waitFor(controller, "revoking", false)) << "the card's promise settled";
     ASSERT_TRUE(page.waitFor(controller, "canConfirmDrag", true)) << "open to confirm again";
     EXPECT_TRUE(controller->property("revokeErrorMessage").toString().isEmpty());
@@ -200,14 +199,14 @@ TEST_F(DetailPageTest, TheRevisionPillOfAnEditedItemOpensItsRevisionsSheet)
         const QString id = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
         FakeTask &t = *page.service().store().task(id);
         FakeItem &item = t.items[1];
-        item.revisions.append(FakeRevision{2, std::nullopt, QStringLiteral("海报与邀请函。"), {}, t.createdBy,
-                                           item.revisions.first().changedAt});
+        item.revisions.append(FakeRevision{
+            2, std::nullopt, QStringLiteral("海报与邀请函。"), {}, t.createdBy, item.revisions.first().changedAt});
         item.version = 2;
         item.edited = true;
         taskId = id;
     }
-    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")),
-                                    {{"taskId", taskId}});
+    QQuickItem *root =
+        page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")), {{"taskId", taskId}});
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
     ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
     const QString edited = page.service().store().task(taskId)->items[1].id;
