@@ -5,8 +5,10 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/task_detail_page_model.h"
+#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QQuickItem>
 #include <boost/json.hpp>
@@ -34,6 +36,7 @@ protected:
     void SetUp() override
     {
         registerTaskProviders(page.container().registry());
+        tasks::registerTaskBrowsingProviders(page.container().registry());
         ASSERT_TRUE(page.signIn());
     }
     QQuickItem *open(DemoGate gate)
@@ -221,6 +224,33 @@ TEST_F(DetailPageTest, TheRevisionPillOfAnEditedItemOpensItsRevisionsSheet)
         return list && list->isVisible();
     })) << "the sheet opened and loaded";
     EXPECT_EQ(page.service().requestCount("/tasks/{id}/items/{itemId}/revisions", "GET"), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// The bottom bar's timeline opens the task's timeline over the page, and its
+// back returns to the page.
+TEST_F(DetailPageTest, TheTimelineButtonOpensTheTimelineOverThePageAndBackReturns)
+{
+    taskId = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+    QQuickItem *root =
+        page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")), {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+    QQuickItem *button = findItem(page.page(), QStringLiteral("detail-open-timeline"));
+    ASSERT_TRUE(button && button->isVisible());
+    runFor(300); // past the tap filter's start-up debounce
+    page.click(button);
+    QQuickItem *window = page.page()->window()->contentItem();
+    ASSERT_TRUE(page.waitUntil([&] {
+        QQuickItem *list = findItem(window, QStringLiteral("timeline-list"));
+        return list && list->isVisible();
+    })) << "the timeline opened and loaded";
+    EXPECT_EQ(page.service().requestCount("/tasks/{id}/timeline", "GET"), 1);
+    QQuickItem *timeline = findItem(window, QStringLiteral("TaskTimelinePage"));
+    ASSERT_TRUE(timeline);
+    QMetaObject::invokeMethod(timeline, "back");
+    EXPECT_TRUE(page.waitUntil([&] { return !findItem(window, QStringLiteral("TaskTimelinePage")); }))
+        << "back leaves the timeline";
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

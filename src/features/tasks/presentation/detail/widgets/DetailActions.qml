@@ -21,9 +21,27 @@ Item {
     // After a finished completion moment: the receipt wallet replaces the page.
     signal walletRequested(string orvaneId)
 
+    // The timeline opens over the page on its navigator; the signal tells
+    // whoever else follows the page.
     function openTimeline() {
-        if (actions.model)
-            actions.timelineRequested(actions.model.taskId, actions.model.title)
+        if (!actions.model)
+            return
+        actions.timelineRequested(actions.model.taskId, actions.model.title)
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (nav)
+            nav.orvaneRoute(timelinePage, "task-timeline",
+                            {"taskId": actions.model.taskId, "taskTitle": actions.model.title})
+    }
+    Component {
+        id: timelinePage
+        TaskTimelinePage {
+            id: timeline
+            onBack: {
+                const nav = OrvaneModals.navigatorOf(timeline)
+                if (nav)
+                    nav.maybePop()
+            }
+        }
     }
     function openEdit() {
         if (actions.model && actions.model.online)
