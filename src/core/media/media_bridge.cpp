@@ -1,6 +1,7 @@
 #include "core/media/media_bridge.h"
 
 #include "core/errors/client_errors.h"
+#include "core/logging/app_logger.h"
 #include "core/media/file_digest.h"
 #include "core/media/http_file_transfer.h"
 #include "core/media/image_header.h"
@@ -404,6 +405,17 @@ QCoro::Task<> MediaBridge::openUrl(QString text)
     // with "-" (refused above; a parsed absolute URL starts with its scheme).
     if (!QProcess::startDetached(command, {uriText}))
         throw std::runtime_error(("cannot start the system opener " + command).toStdString());
+}
+
+QCoro::Task<std::optional<QString>> MediaBridge::versionLabel()
+{
+    try {
+        const AppInfo info = co_await appInfo();
+        co_return info.label();
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("读取版本信息失败"), QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<AppInfo> MediaBridge::appInfo()

@@ -101,6 +101,8 @@ public:
 
     // Asked on every call; defaults throughout when the host gives nothing.
     QCoro::Task<AppInfo> appInfo();
+    // The version line of appInfo, or nothing (logged) when the host cannot tell.
+    QCoro::Task<std::optional<QString>> versionLabel();
 
     // For operations built on this bridge elsewhere (voice, sound effects,
     // album): calls a method on the bridge's channel as it is, failing with

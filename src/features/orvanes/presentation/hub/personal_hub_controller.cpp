@@ -102,19 +102,14 @@ QCoro::Task<> PersonalHubController::fetchVersion()
 {
     QPointer<PersonalHubController> self(this);
     const auto bridge = ref().read(mediaBridgeProvider);
-    QString label;
-    try {
-        auto asking = bridge->appInfo();
-        const AppInfo info = co_await asking;
-        label = info.label();
-    } catch (const std::exception &e) {
-        AppLogger::instance().warn(QStringLiteral("读取版本信息失败"), QString::fromUtf8(e.what()));
+    // No retry and no error text: the row stays without a value.
+    const std::optional<QString> label = co_await bridge->versionLabel();
+    if (!label)
         co_return;
-    }
     if (!self || !self->mounted())
         co_return;
     PersonalHubState next = self->state();
-    next.versionLabel = label;
+    next.versionLabel = *label;
     self->setState(std::move(next));
 }
 

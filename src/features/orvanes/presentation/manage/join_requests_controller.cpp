@@ -13,21 +13,7 @@
 
 namespace orvane {
 
-JoinRequestsController::JoinRequestsController()
-    : m_rows(
-          [](const Row &r) { return r.request.id; },
-          {{"requestId", [](const Row &r) { return QVariant(r.request.id); }},
-           {"displayName", [](const Row &r) { return QVariant(r.request.displayName); }},
-           {"avatarPreset", [](const Row &r) { return QVariant(r.request.avatarPreset.value_or(QString())); }},
-           {"noteText",
-            [](const Row &r) {
-                const QString note = r.request.note.value_or(QString()).trimmed();
-                return QVariant(note.isEmpty() ? QString() : QStringLiteral("说明：") + note);
-            }},
-           {"requestedText",
-            [](const Row &r) { return QVariant(QStringLiteral("申请于 ") + orvaneTimeFull(r.request.requestedAt)); }},
-           {"busy", [](const Row &r) { return QVariant(r.busy); }}})
-{}
+JoinRequestsController::JoinRequestsController() = default;
 
 QCoro::Task<quint64> JoinRequestsController::build(Ref ref, QString orvaneId)
 {

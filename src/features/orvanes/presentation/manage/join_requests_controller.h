@@ -7,6 +7,7 @@
 #include "core/realtime/realtime_events.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/presentation/people/join_request_rows.h"
 
 #include <QList>
 #include <QObject>
@@ -74,10 +75,7 @@ public:
     Q_INVOKABLE void scrolled(qreal remainingBelow);
 
 private:
-    struct Row {
-        JoinRequest request;
-        bool busy = false;
-    };
+    using Row = JoinRequestRow;
     QCoro::Task<> reloadTask(bool silent);
     QCoro::Task<> moreTask();
     QCoro::Task<> resolveTask(QString requestId, bool approve);
@@ -88,7 +86,7 @@ private:
 
     QString m_orvaneId;
     std::shared_ptr<OrvaneRepository> m_repository;
-    KeyedListModel<Row> m_rows;
+    JoinRequestRows m_rows;
     QList<JoinRequest> m_items;
     std::optional<QString> m_cursor;
     bool m_loaded = false;

@@ -6,6 +6,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/presentation/people/join_request_rows.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -48,10 +49,7 @@ public:
     Q_INVOKABLE bool reject(const QString &requestId);
 
 private:
-    struct Row {
-        JoinRequest request;
-        bool busy = false;
-    };
+    using Row = JoinRequestRow;
     QCoro::Task<> reloadTask();
     QCoro::Task<> resolveTask(QString requestId, bool approving);
     bool resolve(const QString &requestId, bool approving);
@@ -61,7 +59,7 @@ private:
     std::shared_ptr<OrvaneRepository> m_repository;
     std::optional<JoinRequestPage> m_page;
     bool m_busy = false;
-    KeyedListModel<Row> m_rows;
+    JoinRequestRows m_rows;
     quint64 m_revision = 0;
     EventSubscription m_changes;
 };
