@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <algorithm>
 
 namespace orvane::test {
 
@@ -150,10 +151,42 @@ bool PageHarness::waitUntil(const std::function<bool()> &predicate, int timeoutM
     return test::waitUntil(predicate, timeoutMs);
 }
 
+// As a person scrolls to a control before tapping it: every flickable above
+// the item moves (vertically) so that the item's centre is inside it.
+void PageHarness::scrollIntoView(QQuickItem *item)
+{
+    // Layout still settling (a late answer growing a section) can move the
+    // item after one pass, so look again until nothing moves.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+        if (m_window)
+            m_window->contentItem()->polish();
+        bool moved = false;
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const qreal height = p->height();
+            const qreal contentHeight = p->property("contentHeight").toReal();
+            const qreal contentY = p->property("contentY").toReal();
+            const qreal centre = item->mapToItem(p, QPointF(0, item->height() / 2)).y();
+            if (centre >= 0 && centre <= height)
+                continue;
+            const qreal target = std::clamp(contentY + centre - height / 2, 0.0, std::max(0.0, contentHeight - height));
+            if (!qFuzzyCompare(target + 1, contentY + 1)) {
+                p->setProperty("contentY", target);
+                moved = true;
+            }
+        }
+        if (!moved)
+            return;
+    }
+}
+
 void PageHarness::click(QQuickItem *item)
 {
     if (!item)
         return;
+    scrollIntoView(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QCoreApplication::processEvents();

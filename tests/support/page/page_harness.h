@@ -71,6 +71,8 @@ public:
 
     // Input as a person gives it.
     void click(QQuickItem *item);
+    // Scrolls the flickables above the item until its centre shows.
+    void scrollIntoView(QQuickItem *item);
     void typeText(QQuickItem *item, const QString &text);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
