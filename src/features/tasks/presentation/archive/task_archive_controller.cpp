@@ -13,6 +13,15 @@ QString pagesFailureLine(const TaskPagesState &state)
     return QStringLiteral("加载失败：") + ErrorInfo::of(state.error).message;
 }
 
+QString pagesMode(const TaskPagesState *state)
+{
+    if (!state)
+        return QStringLiteral("skeleton");
+    if (!state->loaded)
+        return state->error ? QStringLiteral("error") : QStringLiteral("skeleton");
+    return state->rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
 TaskArchiveController::TaskArchiveController()
     : m_rows([](const ArchiveRow &r) { return r.id; },
              {{"taskId", [](const ArchiveRow &r) { return QVariant(r.id); }},
@@ -45,12 +54,7 @@ quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
 
 QString TaskArchiveController::mode() const
 {
-    if (!m_loader)
-        return QStringLiteral("skeleton");
-    const TaskPagesState &s = m_loader->state();
-    if (!s.loaded)
-        return s.error ? QStringLiteral("error") : QStringLiteral("skeleton");
-    return s.rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return pagesMode(m_loader ? &m_loader->state() : nullptr);
 }
 
 QString TaskArchiveController::failureLine() const

@@ -71,5 +71,7 @@ ORVANE_PROVIDER_HANDLE(TaskArchiveHandle, orvane::tasks::TaskArchiveController, 
 
 // "加载失败：" and the failure's sentence, or empty.
 QString pagesFailureLine(const TaskPagesState &state);
+// skeleton, error, empty or list for a paged list (skeleton without a loader).
+QString pagesMode(const TaskPagesState *state);
 
 } // namespace orvane::tasks

@@ -60,12 +60,7 @@ quint64 TaskRecycleBinController::build(Ref &ref, QString orvaneId)
 
 QString TaskRecycleBinController::mode() const
 {
-    if (!m_loader)
-        return QStringLiteral("skeleton");
-    const TaskPagesState &s = m_loader->state();
-    if (!s.loaded)
-        return s.error ? QStringLiteral("error") : QStringLiteral("skeleton");
-    return s.rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return pagesMode(m_loader ? &m_loader->state() : nullptr);
 }
 
 QString TaskRecycleBinController::failureLine() const
