@@ -53,7 +53,7 @@ fake-service: deps
 # Renders every page of tests/screenshots/screenshot_pages.cpp offscreen, in
 # light and dark at the window sizes listed there.
 screenshots: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BUILD_TESTS=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_BUILD_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS) --target orvane_screenshots
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(TEST_DIR)/tests/screenshots/orvane-screenshots --out build/screenshots
 

@@ -32,8 +32,22 @@ function(orvane_collect out dir exclude)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The test build links every library as a shared object (ORVANE_SHARED_LIBS):
+# with static libraries, each of the forty-odd sanitized test executables
+# carried its own copy of everything below it, about a gigabyte apiece. The
+# client itself stays one static executable.
+# A QML module registers its types when its library is loaded, and a page
+# may be the only user of a module, so every library linked is loaded
+# (no --as-needed).
+if(ORVANE_SHARED_LIBS)
+  set(ORVANE_LIBRARY_TYPE SHARED)
+  add_link_options(LINKER:--no-as-needed)
+else()
+  set(ORVANE_LIBRARY_TYPE STATIC)
+endif()
+
 # orvane_library(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
-#   A static library from every .cpp/.h under DIR (default: the calling
+#   A library (static, or shared in the test build) from every .cpp/.h under DIR (default: the calling
 #   directory) but those whose path matches EXCLUDE (a folder that is a
 #   library of its own). Sources are globbed so that adding a file needs no edit here.
 function(orvane_library name)
@@ -44,7 +58,9 @@ function(orvane_library name)
   orvane_collect(sources ${ARG_DIR} "${ARG_EXCLUDE}" *.cpp *.h)
   orvane_collect(units ${ARG_DIR} "${ARG_EXCLUDE}" *.cpp)
   if(units)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${ORVANE_LIBRARY_TYPE} ${sources})
+    # No <name>_EXPORTS define: the objects compile alike either way (and hit the cache).
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     orvane_autogen_follows(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -113,13 +129,20 @@ function(orvane_qml_module name)
     list(APPEND qml_relative ${r})
   endforeach()
 
-  qt_add_library(${name} STATIC ${sources})
+  qt_add_library(${name} ${ORVANE_LIBRARY_TYPE} ${sources})
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   orvane_autogen_follows(${name} ${sources})
   set(qml_arg)
   if(qml_relative)
     set(qml_arg QML_FILES ${qml_relative})
   endif()
   string(REPLACE "." "/" uri_path ${ARG_URI})
+  # A static module's plugin is linked and always loaded; a shared module
+  # registers its types when its library loads, so its plugin stays optional.
+  set(plugin_arg)
+  if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
+    set(plugin_arg NO_PLUGIN_OPTIONAL)
+  endif()
   qt_add_qml_module(${name}
     URI ${ARG_URI}
     VERSION 1.0
@@ -127,7 +150,7 @@ function(orvane_qml_module name)
     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${uri_path}
     IMPORT_PATH ${PROJECT_BINARY_DIR}/qml
     DEPENDENCIES QtQuick ${ARG_QML_DEPENDENCIES}
-    NO_PLUGIN_OPTIONAL
+    ${plugin_arg}
   )
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   # The generated type registrations include each registered header by its
@@ -142,7 +165,9 @@ function(orvane_qml_module name)
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${name} PRIVATE ${header_dirs})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
-  target_link_libraries(${name} INTERFACE ${name}plugin)
+  if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
+    target_link_libraries(${name} INTERFACE ${name}plugin)
+  endif()
 endfunction()
 
 # orvane_feature(<feature> URI <uri> [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])

@@ -26,8 +26,6 @@
 #include "shared/design/motion/haptics.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -37,8 +35,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
 
 namespace orvane {
 namespace {

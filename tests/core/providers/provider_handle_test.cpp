@@ -8,13 +8,10 @@
 #include <QQmlEngine>
 #include <QQmlInfo>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Orvane_ProvidersPlugin)
 
 namespace orvane::provider_handle_test {
 
