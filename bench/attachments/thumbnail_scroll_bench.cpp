@@ -1,0 +1,466 @@
+// 500 attachment thumbnails scrolled in a real window (target: frame p99
+// under 16.7 ms).
+//
+// A grid of 500 thumbnails (60 px, the item card's size, corners of radius
+// 12), each an AttachmentPicture over its own file in a temporary cache
+// folder: real JPEG photos (1600 × 1200) and PNG screenshots (800 × 600)
+// written at start, so every thumbnail decodes off the interface thread at
+// its shown size as the client does. The grid is scrolled at a steady
+// 1,200 px/s to the end and back (the way down decodes every picture, the
+// way back finds them shared). Reference in the same run: the same grid with
+// a plain rectangle in place of each picture.
+//
+// The window is shown on an Xvfb display the benchmark starts itself (or on
+// $DISPLAY when QT_QPA_PLATFORM=xcb is set), rendered by the basic render
+// loop without vsync so that each frame's own cost is measured: from the
+// scroll step (or the update request) that starts it to the swap that ends
+// it. Reported as p50, p99 and the worst frame, with the intervals between
+// swaps beside them.
+#include "features/attachments/presentation/thumbnails/attachment_picture.h"
+#include "support/rate_reporter.h"
+
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using namespace orvane;
+
+constexpr int kThumbnails = 500;
+constexpr int kDistinctPictures = 50;
+constexpr double kScrollSpeed = 1200; // px per second
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 800;
+
+// ---- the display -----------------------------------------------------------
+
+// An Xvfb server of our own, found a free display by -displayfd.
+class OwnXvfb {
+public:
+    bool start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args{"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                      "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            m_pid = 0;
+            return false;
+        }
+        std::string display;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            display += c;
+        close(fds[0]);
+        if (display.empty()) {
+            stop();
+            return false;
+        }
+        m_display = ":" + display;
+        return true;
+    }
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+    }
+    ~OwnXvfb() { stop(); }
+    const std::string &display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_display;
+};
+
+// ---- the files -------------------------------------------------------------
+
+QImage pictureOf(int i, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 90, 235));
+    sky.setColorAt(1, QColor::fromHsv((i * 37 + 140) % 360, 160, 120));
+    p.fillRect(image.rect(), sky);
+    for (int k = 0; k < 24; ++k) {
+        const int x = (k * 7919 + i * 104729) % size.width();
+        const int y = (k * 6007 + i * 7561) % size.height();
+        const int r = size.width() / 24 + (k * 13 + i) % (size.width() / 10);
+        p.setBrush(QColor::fromHsv((i * 11 + k * 29) % 360, 180, 200, 170));
+        p.setPen(QPen(QColor(255, 255, 255, 120), size.width() / 200.0));
+        p.drawEllipse(QPoint(x, y), r, r);
+    }
+    QFont font;
+    font.setPixelSize(size.height() / 10);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("现场照片 %1").arg(i));
+    return image;
+}
+
+// kThumbnails files in `dir`, copies of kDistinctPictures pictures, half of
+// them JPEG photos and half PNG screenshots; their paths in grid order.
+QStringList writePictures(const QString &dir)
+{
+    std::vector<QByteArray> sources;
+    for (int i = 0; i < kDistinctPictures; ++i) {
+        const bool photo = i % 2 == 0;
+        const QString path = dir + QStringLiteral("/source-%1.%2").arg(i).arg(photo ? "jpg" : "png");
+        pictureOf(i, photo ? QSize(1600, 1200) : QSize(800, 600)).save(path, photo ? "JPEG" : "PNG", photo ? 85 : -1);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        sources.push_back(f.readAll());
+    }
+    QStringList paths;
+    for (int i = 0; i < kThumbnails; ++i) {
+        const int s = i % kDistinctPictures;
+        const QString path =
+            dir + QStringLiteral("/att-%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(s % 2 ? "png" : "jpg");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(sources[std::size_t(s)]) != sources[std::size_t(s)].size())
+            return {};
+        paths.append(path);
+    }
+    return paths;
+}
+
+const QStringList &picturePaths()
+{
+    static QTemporaryDir dir;
+    static const QStringList paths = dir.isValid() ? writePictures(dir.path()) : QStringList{};
+    return paths;
+}
+
+// ---- the grid --------------------------------------------------------------
+
+// One thumbnail as AttachmentThumbnail draws an image: the frame, and the
+// picture over it once decoded.
+constexpr auto kPictureGrid = R"(
+import QtQuick
+import Orvane.Attachments
+GridView {
+    id: grid
+    required property var paths
+    width: 480; height: 800
+    cellWidth: 68; cellHeight: 68
+    interactive: false
+    model: paths
+    delegate: Item {
+        id: cell
+        required property string modelData
+        width: 68; height: 68
+        Rectangle {
+            x: 4; y: 4; width: 60; height: 60; radius: 12
+            color: "#eef0f3"; border.color: "#d9dce1"; border.width: 0.5
+        }
+        AttachmentPicture {
+            x: 4; y: 4; width: 60; height: 60
+            radius: 12
+            source: cell.modelData
+            cacheKey: cell.modelData
+            visible: status === AttachmentPicture.Status.ready
+        }
+    }
+}
+)";
+
+// The same grid with a plain rectangle where the picture would be.
+constexpr auto kRectangleGrid = R"(
+import QtQuick
+GridView {
+    id: grid
+    required property var paths
+    width: 480; height: 800
+    cellWidth: 68; cellHeight: 68
+    interactive: false
+    model: paths
+    delegate: Item {
+        id: cell
+        required property int index
+        width: 68; height: 68
+        Rectangle {
+            x: 4; y: 4; width: 60; height: 60; radius: 12
+            color: "#eef0f3"; border.color: "#d9dce1"; border.width: 0.5
+        }
+        Rectangle {
+            x: 4; y: 4; width: 60; height: 60; radius: 12
+            color: Qt.hsla((cell.index * 37 % 360) / 360, 0.5, 0.6, 1)
+        }
+    }
+}
+)";
+
+double percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+struct ScrollResult {
+    double p50 = 0, p99 = 0, worst = 0, coldP99 = 0, intervalP99 = 0;
+    int frames = 0;
+};
+ScrollResult g_pictures, g_rectangles;
+
+// Counts the update requests the window receives (the start of a frame
+// that nothing in the scroll step asked for, such as a decoded picture).
+class FrameStarts : public QObject {
+public:
+    explicit FrameStarts(std::function<void()> onRequest) : m_onRequest(std::move(onRequest)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            m_onRequest();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onRequest;
+};
+
+void processFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The pictures of the cells the grid holds now, and how many are decoded.
+void countPictures(QQuickItem *item, int &total, int &ready)
+{
+    if (auto *p = qobject_cast<AttachmentPicture *>(item)) {
+        ++total;
+        ready += p->status() == AttachmentPicture::Status::ready;
+    }
+    for (QQuickItem *child : item->childItems())
+        countPictures(child, total, ready);
+}
+
+void scroll(benchmark::State &state, const char *qml, ScrollResult &out)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a window system (Xvfb was not found)");
+        return;
+    }
+    if (picturePaths().size() != kThumbnails) {
+        state.SkipWithError("could not write the pictures");
+        return;
+    }
+    AttachmentPicture::clearCache();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/thumbnail-scroll-bench/Grid.qml")));
+    if (!component.isReady()) {
+        static std::string error;
+        error = component.errorString().toStdString();
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{QStringLiteral("paths"), QVariant(picturePaths())}}));
+    auto *grid = qobject_cast<QQuickItem *>(root.get());
+    if (!grid) {
+        state.SkipWithError("the grid did not load");
+        return;
+    }
+    QQuickWindow window;
+    window.resize(kWindowWidth, kWindowHeight);
+    window.setColor(Qt::white);
+    grid->setParentItem(window.contentItem());
+    window.show();
+    QElapsedTimer exposed;
+    exposed.start();
+    while (!window.isExposed() && exposed.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    processFor(1000); // the first screen decoded and drawn
+
+    const double end = grid->property("contentHeight").toDouble() - kWindowHeight;
+    const double downMs = end / kScrollSpeed * 1000;
+    QElapsedTimer clock;
+    qint64 frameStart = -1, lastSwap = -1;
+    std::vector<double> frames, coldFrames, intervals;
+    bool scrolling = true;
+    FrameStarts starts([&] {
+        if (scrolling && frameStart < 0)
+            frameStart = clock.nsecsElapsed();
+    });
+    window.installEventFilter(&starts);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (!scrolling || frameStart < 0)
+            return;
+        const qint64 now = clock.nsecsElapsed();
+        const double ms = double(now - frameStart) / 1e6;
+        frames.push_back(ms);
+        if (double(now) / 1e6 < downMs)
+            coldFrames.push_back(ms);
+        if (lastSwap >= 0)
+            intervals.push_back(double(now - lastSwap) / 1e6);
+        lastSwap = now;
+        frameStart = -1;
+    });
+    QTimer step;
+    step.setTimerType(Qt::PreciseTimer);
+    step.setInterval(16);
+    QObject::connect(&step, &QTimer::timeout, &window, [&] {
+        const double t = double(clock.nsecsElapsed()) / 1e6;
+        if (t >= 2 * downMs) {
+            scrolling = false;
+            step.stop();
+            return;
+        }
+        if (frameStart < 0)
+            frameStart = clock.nsecsElapsed();
+        // Down at a steady speed, then back up.
+        const double y = t < downMs ? t / downMs * end : (2 - t / downMs) * end;
+        grid->setProperty("contentY", y);
+    });
+
+    for (auto _ : state) {
+        clock.start();
+        step.start();
+        while (scrolling)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    processFor(500);
+    int live = 0, ready = 0;
+    countPictures(grid, live, ready);
+    window.removeEventFilter(&starts);
+    window.hide();
+
+    out.frames = int(frames.size());
+    out.p50 = percentile(frames, 0.5);
+    out.p99 = percentile(frames, 0.99);
+    out.worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    out.coldP99 = percentile(coldFrames, 0.99);
+    out.intervalP99 = percentile(intervals, 0.99);
+    state.counters["frames"] = out.frames;
+    state.counters["frame_p50_ms"] = out.p50;
+    state.counters["frame_p99_ms"] = out.p99;
+    state.counters["frame_max_ms"] = out.worst;
+    state.counters["way_down_p99_ms"] = out.coldP99;
+    state.counters["interval_p50_ms"] = percentile(intervals, 0.5);
+    state.counters["interval_p99_ms"] = out.intervalP99;
+    if (live > 0)
+        state.counters["pictures_ready"] = double(ready) / live;
+    const char *api =
+        window.rendererInterface() && window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+            ? "software"
+            : "rhi";
+    state.SetLabel(std::string(api));
+}
+
+void BM_ThumbnailScrollPictures(benchmark::State &state)
+{
+    scroll(state, kPictureGrid, g_pictures);
+}
+void BM_ThumbnailScrollRectangles(benchmark::State &state)
+{
+    scroll(state, kRectangleGrid, g_rectangles);
+}
+
+BENCHMARK(BM_ThumbnailScrollPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailScrollRectangles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void printSummary()
+{
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("%d thumbnails scrolled at %.0f px/s: frame p50 %.2f ms, p99 %.2f ms (way down %.2f ms), worst %.2f ms "
+                "(target: p99 < %.1f ms)\n",
+                kThumbnails, kScrollSpeed, g_pictures.p50, g_pictures.p99, g_pictures.coldP99, g_pictures.worst,
+                kFrameBudgetMs);
+    std::printf("plain rectangles, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", g_rectangles.p50,
+                g_rectangles.p99, g_rectangles.worst);
+    std::printf("pictures / rectangles: p50 %.2fx, p99 %.2fx\n", ratio(g_pictures.p50, g_rectangles.p50),
+                ratio(g_pictures.p99, g_rectangles.p99));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::optional<OwnXvfb> xvfb;
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        xvfb.emplace();
+        if (xvfb->start()) {
+            qputenv("DISPLAY", QByteArray::fromStdString(xvfb->display()));
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else {
+            std::fprintf(stderr, "Xvfb did not start: the scroll is skipped\n");
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
+    // Each frame measured on its own: rendered on this thread as soon as it is asked for, no vsync wait.
+    qputenv("QSG_RENDER_LOOP", "basic");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    {
+        QGuiApplication app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        orvane::bench::RateReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printSummary();
+        benchmark::Shutdown();
+    }
+    if (xvfb)
+        xvfb->stop();
+    return 0;
+}

@@ -1,0 +1,315 @@
+// The flow model's graph helpers on the dependencies the edit page gets from
+// the service, which may hold cycles: flowSteps, dependentsOf and
+// inferFlowMode on 1,000 items with 5,000 edges (target: under 1 ms each),
+// and the same graph shape at 1k, 10k and 100k edges (five edges per item)
+// to show that the cost grows linearly with the edges (BigO fit per helper).
+//
+// Reference in the same run: the naive form of each helper, as it is easily
+// written: the steps walked afresh from every item, the dependents found by
+// scanning every item's set for each one reached, and the sequential check
+// looking up each predecessor's position in the list. The *_ratio benchmarks
+// time both sides in every iteration and report naive / ours as "ratio".
+#include "features/tasks/domain/flow_model.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace orvane;
+
+namespace {
+
+constexpr int kEdgesPerItem = 5;
+
+struct Group {
+    QStringList ids;
+    DependencyMap deps;
+    int edges = 0;
+};
+
+QString itemId(int i)
+{
+    return QStringLiteral("item-%1").arg(i);
+}
+
+// `edges` edges over edges / 5 items; each item waits for earlier and later
+// items alike, so the graph is full of cycles. A few sets name items that
+// are not in the list (another group's, deleted ones).
+const Group &cyclicGroup(int edges)
+{
+    static std::map<int, Group> groups;
+    auto it = groups.find(edges);
+    if (it != groups.end())
+        return it->second;
+    Group g;
+    const int items = std::max(2, edges / kEdgesPerItem);
+    std::mt19937 random(20260301u + unsigned(edges));
+    std::uniform_int_distribution<int> pick(0, items - 1);
+    for (int i = 0; i < items; ++i)
+        g.ids.append(itemId(i));
+    std::vector<IdSet> sets(static_cast<std::size_t>(items));
+    int made = 0;
+    int i = 0;
+    while (made < edges) {
+        const int d = (made % 97 == 0) ? -1 : pick(random);
+        const QString dep = d < 0 ? QStringLiteral("gone-%1").arg(made) : itemId(d);
+        if (d != i && sets[std::size_t(i)].insert(dep))
+            ++made;
+        i = (i + 1) % items;
+    }
+    for (int k = 0; k < items; ++k)
+        g.deps.set(g.ids[k], sets[std::size_t(k)]);
+    g.edges = edges;
+    return groups.emplace(edges, std::move(g)).first->second;
+}
+
+// The input on which inferFlowMode reads the whole group: a sequential chain
+// until the last item, which waits for the rest of the edges (back to the
+// start, so cycles again) and makes the group custom.
+const Group &chainGroup(int edges)
+{
+    static std::map<int, Group> groups;
+    auto it = groups.find(edges);
+    if (it != groups.end())
+        return it->second;
+    Group g;
+    const int items = std::max(2, edges / kEdgesPerItem);
+    for (int i = 0; i < items; ++i)
+        g.ids.append(itemId(i));
+    g.deps.set(g.ids[0], {});
+    for (int i = 1; i + 1 < items; ++i)
+        g.deps.set(g.ids[i], IdSet{g.ids[i - 1]});
+    // Listed items first (cycles back to the start), then items of other groups.
+    IdSet last{g.ids[items - 2]};
+    for (int k = 0; last.size() < edges - (items - 2); ++k)
+        last.insert(k < items - 1 ? g.ids[k] : QStringLiteral("gone-%1").arg(k));
+    g.deps.set(g.ids[items - 1], last);
+    g.edges = items - 2 + last.size();
+    return groups.emplace(edges, std::move(g)).first->second;
+}
+
+// ---- the naive forms -------------------------------------------------------
+
+// Every item's step walked afresh: nothing is shared between items.
+QHash<QString, int> naiveFlowSteps(const QStringList &ids, const DependencyMap &deps)
+{
+    const QSet<QString> listed(ids.begin(), ids.end());
+    QHash<QString, int> result;
+    for (const QString &root : ids) {
+        QHash<QString, int> memo;
+        QSet<QString> onPath;
+        struct Frame {
+            QString id;
+            int next;
+            int best;
+        };
+        std::vector<Frame> stack{{root, 0, 1}};
+        onPath.insert(root);
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            const IdSet &set = deps.of(top.id);
+            if (top.next < set.size()) {
+                const QString d = set.toList()[top.next++];
+                if (!listed.contains(d))
+                    continue;
+                if (const auto m = memo.constFind(d); m != memo.constEnd())
+                    top.best = std::max(top.best, *m + 1);
+                else if (onPath.contains(d))
+                    top.best = std::max(top.best, 2);
+                else {
+                    onPath.insert(d);
+                    stack.push_back({d, 0, 1});
+                }
+                continue;
+            }
+            const Frame done = top;
+            stack.pop_back();
+            onPath.remove(done.id);
+            memo.insert(done.id, done.best);
+            if (!stack.empty())
+                stack.back().best = std::max(stack.back().best, done.best + 1);
+        }
+        result.insert(root, memo.value(root));
+    }
+    return result;
+}
+
+// For every item reached, every item's set is scanned for it.
+IdSet naiveDependentsOf(const QString &id, const DependencyMap &deps)
+{
+    IdSet result;
+    std::vector<QString> stack{id};
+    while (!stack.empty()) {
+        const QString current = stack.back();
+        stack.pop_back();
+        for (const QString &item : deps.ids()) {
+            if (deps.of(item).contains(current) && result.insert(item))
+                stack.push_back(item);
+        }
+    }
+    return result;
+}
+
+// The predecessor's position looked up in the list for every item.
+ItemFlowMode naiveInferFlowMode(const QStringList &ids, const DependencyMap &deps)
+{
+    bool allEmpty = true;
+    for (const QString &id : ids)
+        allEmpty = allEmpty && deps.of(id).isEmpty();
+    if (allEmpty)
+        return ItemFlowMode::parallel;
+    if (ids.size() <= 1 || !deps.of(ids.first()).isEmpty())
+        return ItemFlowMode::custom;
+    for (int i = 1; i < ids.size(); ++i) {
+        const IdSet &set = deps.of(ids[i]);
+        if (set.size() != 1 || ids.indexOf(set.toList().first()) != i - 1)
+            return ItemFlowMode::custom;
+    }
+    return ItemFlowMode::sequential;
+}
+
+// ---- benchmarks ------------------------------------------------------------
+
+// Our helper alone; the iteration time is per call.
+template <typename Ours> void growth(benchmark::State &state, const Group &g, Ours ours)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ours(g));
+    state.SetComplexityN(g.edges);
+    state.counters["items"] = double(g.ids.size());
+    state.counters["edges"] = double(g.edges);
+    // Seconds per edge (printed with its prefix: n for nanoseconds).
+    state.counters["per_edge"] = benchmark::Counter(double(state.iterations()) * g.edges,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+std::map<std::string, double> g_ratios;
+
+// Both sides timed in every iteration; the iteration time is ours. Where the
+// naive form computes the same value, a disagreement stops the benchmark.
+template <typename Ours, typename Naive>
+void ratio(benchmark::State &state, const char *name, const Group &g, Ours ours, Naive naive, bool sameResult = true)
+{
+    if (sameResult && ours(g) != naive(g)) {
+        state.SkipWithError("the naive form disagrees");
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    double oursTotal = 0;
+    double naiveTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        benchmark::DoNotOptimize(ours(g));
+        const auto t1 = clock::now();
+        benchmark::DoNotOptimize(naive(g));
+        const auto t2 = clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        oursTotal += o;
+        naiveTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(o);
+    }
+    const double n = double(state.iterations());
+    state.counters["edges"] = double(g.edges);
+    state.counters["ours_ms_each"] = oursTotal * 1e3 / n;
+    state.counters["naive_ms_each"] = naiveTotal * 1e3 / n;
+    state.counters["ratio"] = naiveTotal / oursTotal;
+    g_ratios[std::string(name) + "/" + std::to_string(g.edges)] = naiveTotal / oursTotal;
+}
+
+auto steps = [](const Group &g) { return flowSteps(g.ids, g.deps); };
+auto naiveSteps = [](const Group &g) { return naiveFlowSteps(g.ids, g.deps); };
+// The dependents of the first item: in these graphs nearly the whole group.
+auto dependents = [](const Group &g) { return dependentsOf(g.ids.first(), g.deps); };
+auto naiveDependents = [](const Group &g) { return naiveDependentsOf(g.ids.first(), g.deps); };
+auto infer = [](const Group &g) { return inferFlowMode(g.ids, g.deps); };
+auto naiveInfer = [](const Group &g) { return naiveInferFlowMode(g.ids, g.deps); };
+
+void BM_FlowSteps(benchmark::State &state)
+{
+    growth(state, cyclicGroup(int(state.range(0))), steps);
+}
+void BM_DependentsOf(benchmark::State &state)
+{
+    growth(state, cyclicGroup(int(state.range(0))), dependents);
+}
+void BM_InferFlowMode(benchmark::State &state)
+{
+    growth(state, chainGroup(int(state.range(0))), infer);
+}
+
+void BM_FlowStepsRatio(benchmark::State &state)
+{
+    // On a cycle the steps depend on the order items are visited in, and the
+    // naive walk starts afresh from every item: its numbers differ there.
+    ratio(state, "flowSteps", cyclicGroup(int(state.range(0))), steps, naiveSteps, false);
+}
+void BM_DependentsOfRatio(benchmark::State &state)
+{
+    ratio(state, "dependentsOf", cyclicGroup(int(state.range(0))), dependents, naiveDependents);
+}
+void BM_InferFlowModeRatio(benchmark::State &state)
+{
+    ratio(state, "inferFlowMode", chainGroup(int(state.range(0))), infer, naiveInfer);
+}
+
+} // namespace
+
+// The headline size first, then the growth series.
+BENCHMARK(BM_FlowSteps)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DependentsOf)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InferFlowMode)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlowSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DependentsOf)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InferFlowMode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+// The naive forms grow with items × edges: measured up to 10k edges.
+BENCHMARK(BM_FlowStepsRatio)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DependentsOfRatio)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InferFlowModeRatio)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("naive / ours:");
+    for (const auto &[name, r] : g_ratios)
+        std::printf("  %s %.1fx", name.c_str(), r);
+    std::printf("\ntarget: each helper under 1 ms at 1,000 items and 5,000 edges\n");
+    benchmark::Shutdown();
+    return 0;
+}
