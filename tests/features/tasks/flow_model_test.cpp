@@ -2,7 +2,10 @@
 // implies, step numbers and the items after one, on data that may hold cycles.
 #include "features/tasks/domain/flow_model.h"
 
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace orvane {
 namespace {
@@ -104,6 +107,7 @@ TEST(FlowModel, StepsFollowTheLongestChainAndEndOnCycles)
         {"two-item cycle", {"A", "B"}, {{"A", {"B"}}, {"B", {"A"}}}, "A=3 B=2"},
         {"self loop", {"A"}, {{"A", {"A"}}}, "A=2"},
         {"three-item cycle", abc, {{"A", {"C"}}, {"B", {"A"}}, {"C", {"B"}}}, "A=4 B=2 C=3"},
+        {"repeated id counts once", {"A", "B", "A"}, {{"B", {"A"}}}, "A=1 B=2 A=1"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(render(c.ids, flowSteps(c.ids, c.deps)), QString::fromUtf8(c.expected)) << c.name;
@@ -124,6 +128,8 @@ TEST(FlowModel, DependentsOfWalksChainsAndStopsOnCycles)
         {"self loop", "A", {{"A", {"A"}}}, "A"},
         {"fan out in map order", "A", {{"C", {"A"}}, {"B", {"A"}}, {"D", {"B", "C"}}}, "C,B,D"},
         {"unknown id", "Z", {{"B", {"A"}}}, ""},
+        {"an id without an entry that others wait for", "X", {{"B", {"X"}}, {"C", {"B", "X"}}}, "B,C"},
+        {"names outside the map are passed over", "A", {{"B", {"Y", "A"}}, {"C", {"Z"}}}, "B"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(render(dependentsOf(c.id, c.deps)), QString::fromUtf8(c.expected)) << c.name;
@@ -144,6 +150,86 @@ TEST(FlowModel, LongCyclicGraphsAreWalkedWithoutRecursion)
     EXPECT_EQ(steps.size(), n);
     EXPECT_EQ(steps.value(ids.first()), n + 1);
     EXPECT_EQ(dependentsOf(ids.first(), deps).size(), n);
+}
+
+// The walks as the rules state them, written plainly (recursive, string
+// keyed), to hold the flat-array walks to the same numbers and order.
+int plainVisit(const QString &id, const QSet<QString> &listed, const DependencyMap &deps, QHash<QString, int> &memo,
+               QSet<QString> &path)
+{
+    if (memo.contains(id))
+        return memo.value(id);
+    if (path.contains(id))
+        return 1;
+    path.insert(id);
+    int best = 1;
+    for (const QString &d : deps.of(id)) {
+        if (listed.contains(d))
+            best = std::max(best, plainVisit(d, listed, deps, memo, path) + 1);
+    }
+    path.remove(id);
+    memo.insert(id, best);
+    return best;
+}
+
+QHash<QString, int> plainSteps(const QStringList &ids, const DependencyMap &deps)
+{
+    const QSet<QString> listed(ids.begin(), ids.end());
+    QHash<QString, int> memo;
+    for (const QString &id : ids) {
+        QSet<QString> path;
+        plainVisit(id, listed, deps, memo, path);
+    }
+    return memo;
+}
+
+IdSet plainDependents(const QString &id, const DependencyMap &deps)
+{
+    QHash<QString, QStringList> reverse;
+    for (const QString &item : deps.ids()) {
+        for (const QString &d : deps.of(item))
+            reverse[d].append(item);
+    }
+    IdSet result;
+    QStringList stack{id};
+    while (!stack.isEmpty()) {
+        const QString current = stack.takeLast();
+        for (const QString &dependent : reverse.value(current)) {
+            if (result.insert(dependent))
+                stack.append(dependent);
+        }
+    }
+    return result;
+}
+
+TEST(FlowModel, WalksAgreeWithThePlainRulesOnRandomCyclicGroups)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + int(random() % 12);
+        auto name = [&](int i) { return i < n ? QString(QChar(u'A' + i)) : QStringLiteral("X%1").arg(i); };
+        QStringList ids;
+        for (int i = 0; i < n; ++i)
+            ids.append(name(i));
+        if (random() % 4 == 0)
+            ids.append(name(int(random() % unsigned(n)))); // a repeated id
+        if (random() % 4 == 0)
+            ids.removeAt(int(random() % unsigned(ids.size()))); // an entry that is not listed
+        DependencyMap deps;
+        for (int i = n; i-- > 0;) { // map order unlike list order
+            if (random() % 5 == 0)
+                continue; // no entry
+            IdSet set;
+            const int edges = int(random() % 4);
+            for (int e = 0; e < edges; ++e)
+                set.insert(name(int(random() % unsigned(n + 2)))); // cycles, self loops and outside names
+            deps.set(name(i), set);
+        }
+        SCOPED_TRACE(render(deps).toStdString());
+        EXPECT_EQ(flowSteps(ids, deps), plainSteps(ids, deps));
+        for (int i = 0; i < n + 2; ++i)
+            EXPECT_EQ(render(dependentsOf(name(i), deps)), render(plainDependents(name(i), deps))) << i;
+    }
 }
 
 TEST(FlowModel, StepTagSentences)

@@ -143,68 +143,111 @@ DependencyMap edgesForFlow(ItemFlowMode mode, const QStringList &ids, const Depe
 
 QHash<QString, int> flowSteps(const QStringList &ids, const DependencyMap &deps)
 {
-    QHash<QString, int> memo;
-    QHash<QString, bool> listed;
-    for (const QString &id : ids)
-        listed.insert(id, true);
-    QHash<QString, bool> onPath;
+    // Listed items are numbered once (the first of repeated ids), so the walk
+    // below looks up each dependency a single time and keeps its steps and
+    // its path in flat arrays.
+    QHash<QString, int> position;
+    position.reserve(ids.size());
+    std::vector<const QString *> listed;
+    listed.reserve(std::size_t(ids.size()));
+    for (const QString &id : ids) {
+        if (!position.contains(id)) {
+            position.insert(id, int(listed.size()));
+            listed.push_back(&id);
+        }
+    }
+    const std::size_t count = listed.size();
+    std::vector<int> step(count, 0); // 0: not worked out yet
+    std::vector<char> onPath(count, 0);
     struct Frame {
-        QString id;
+        int item;
         const IdSet *deps;
         int next;
         int best;
     };
     std::vector<Frame> stack;
-    for (const QString &root : ids) {
-        if (memo.contains(root))
+    for (std::size_t root = 0; root < count; ++root) {
+        if (step[root] != 0)
             continue;
-        onPath.insert(root, true);
-        stack.push_back({root, &deps.of(root), 0, 1});
+        onPath[root] = 1;
+        stack.push_back({int(root), &deps.of(*listed[root]), 0, 1});
         while (!stack.empty()) {
-            const size_t top = stack.size() - 1;
-            if (stack[top].next < stack[top].deps->size()) {
-                const QString d = stack[top].deps->toList()[stack[top].next++];
-                if (!listed.contains(d))
-                    continue;
-                if (const auto it = memo.constFind(d); it != memo.constEnd()) {
-                    stack[top].best = std::max(stack[top].best, *it + 1);
-                } else if (onPath.contains(d)) {
-                    stack[top].best = std::max(stack[top].best, 2); // a cycle counts as step 1
+            Frame &top = stack.back();
+            if (top.next < top.deps->size()) {
+                const auto it = position.constFind(top.deps->toList()[top.next++]);
+                if (it == position.constEnd())
+                    continue; // not in the list
+                const int d = *it;
+                if (step[std::size_t(d)] != 0) {
+                    top.best = std::max(top.best, step[std::size_t(d)] + 1);
+                } else if (onPath[std::size_t(d)]) {
+                    top.best = std::max(top.best, 2); // a cycle counts as step 1
                 } else {
-                    onPath.insert(d, true);
-                    stack.push_back({d, &deps.of(d), 0, 1});
+                    onPath[std::size_t(d)] = 1;
+                    stack.push_back({d, &deps.of(*listed[std::size_t(d)]), 0, 1});
                 }
                 continue;
             }
-            const Frame done = stack.back();
+            const Frame done = top;
             stack.pop_back();
-            onPath.remove(done.id);
-            memo.insert(done.id, done.best);
+            onPath[std::size_t(done.item)] = 0;
+            step[std::size_t(done.item)] = done.best;
             if (!stack.empty())
                 stack.back().best = std::max(stack.back().best, done.best + 1);
         }
     }
-    return memo;
+    QHash<QString, int> result;
+    result.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count; ++i)
+        result.insert(*listed[i], step[i]);
+    return result;
 }
 
 IdSet dependentsOf(const QString &id, const DependencyMap &deps)
 {
-    QHash<QString, IdSet> reverse;
-    for (const QString &item : deps.ids()) {
-        for (const QString &d : deps.of(item))
-            reverse[d].insert(item);
+    // The reverse map as flat arrays over the map's items: the dependents of
+    // item j are waiting[first[j] .. first[j + 1]), in map order. Slot n
+    // stands for `id` when it has no entry of its own.
+    const QStringList &items = deps.ids();
+    const int n = int(items.size());
+    QHash<QString, int> index;
+    index.reserve(n);
+    for (int i = 0; i < n; ++i)
+        index.insert(items[i], i);
+    const int start = index.value(id, n);
+    std::vector<std::pair<int, int>> edges; // (prerequisite, dependent)
+    std::vector<int> first(std::size_t(n) + 2, 0);
+    for (int i = 0; i < n; ++i) {
+        for (const QString &d : deps.of(items[i])) {
+            int j = index.value(d, -1);
+            if (j < 0 && start == n && d == id)
+                j = n;
+            if (j < 0)
+                continue;
+            edges.emplace_back(j, i);
+            ++first[std::size_t(j) + 1];
+        }
     }
+    for (std::size_t j = 1; j < first.size(); ++j)
+        first[j] += first[j - 1];
+    std::vector<int> waiting(edges.size());
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (const auto &[j, i] : edges)
+        waiting[std::size_t(fill[std::size_t(j)]++)] = i;
+
     IdSet result;
-    std::vector<QString> stack{id};
+    std::vector<char> found(std::size_t(n), 0);
+    std::vector<int> stack{start};
     while (!stack.empty()) {
-        const QString current = stack.back();
+        const int current = stack.back();
         stack.pop_back();
-        const auto it = reverse.constFind(current);
-        if (it == reverse.constEnd())
-            continue;
-        for (const QString &dependent : *it) {
-            if (result.insert(dependent))
+        for (int k = first[std::size_t(current)]; k < first[std::size_t(current) + 1]; ++k) {
+            const int dependent = waiting[std::size_t(k)];
+            if (!found[std::size_t(dependent)]) {
+                found[std::size_t(dependent)] = 1;
+                result.insert(items[dependent]);
                 stack.push_back(dependent);
+            }
         }
     }
     return result;
