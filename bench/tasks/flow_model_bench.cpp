@@ -174,13 +174,34 @@ ItemFlowMode naiveInferFlowMode(const QStringList &ids, const DependencyMap &dep
     return ItemFlowMode::sequential;
 }
 
+// The least any helper must do: read every item's set and hash each name in
+// it once. Its time per edge grows with the graph's footprint in memory (the
+// stored sets outgrow the caches between 1k and 100k edges), so a helper that
+// is linear keeps a steady multiple of it at every size.
+std::size_t touchEveryEdge(const Group &g)
+{
+    std::size_t h = 0;
+    for (const QString &id : g.ids) {
+        for (const QString &d : g.deps.of(id))
+            h ^= qHash(d);
+    }
+    return h;
+}
+
 // ---- benchmarks ------------------------------------------------------------
 
+std::map<std::string, double> g_nsPerEdge;
+
 // Our helper alone; the iteration time is per call.
-template <typename Ours> void growth(benchmark::State &state, const Group &g, Ours ours)
+template <typename Ours> void growth(benchmark::State &state, const char *name, const Group &g, Ours ours)
 {
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(ours(g));
+    const double seconds = std::chrono::duration<double>(clock::now() - t0).count();
+    g_nsPerEdge[std::string(name) + "/" + std::to_string(g.edges)] =
+        seconds * 1e9 / (double(state.iterations()) * g.edges);
     state.SetComplexityN(g.edges);
     state.counters["items"] = double(g.ids.size());
     state.counters["edges"] = double(g.edges);
@@ -232,15 +253,19 @@ auto naiveInfer = [](const Group &g) { return naiveInferFlowMode(g.ids, g.deps);
 
 void BM_FlowSteps(benchmark::State &state)
 {
-    growth(state, cyclicGroup(int(state.range(0))), steps);
+    growth(state, "flowSteps", cyclicGroup(int(state.range(0))), steps);
 }
 void BM_DependentsOf(benchmark::State &state)
 {
-    growth(state, cyclicGroup(int(state.range(0))), dependents);
+    growth(state, "dependentsOf", cyclicGroup(int(state.range(0))), dependents);
 }
 void BM_InferFlowMode(benchmark::State &state)
 {
-    growth(state, chainGroup(int(state.range(0))), infer);
+    growth(state, "inferFlowMode", chainGroup(int(state.range(0))), infer);
+}
+void BM_TouchEveryEdge(benchmark::State &state)
+{
+    growth(state, "touch", cyclicGroup(int(state.range(0))), touchEveryEdge);
 }
 
 void BM_FlowStepsRatio(benchmark::State &state)
@@ -272,6 +297,12 @@ BENCHMARK(BM_DependentsOf)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InferFlowMode)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouchEveryEdge)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -309,7 +340,21 @@ int main(int argc, char **argv)
     std::printf("naive / ours:");
     for (const auto &[name, r] : g_ratios)
         std::printf("  %s %.1fx", name.c_str(), r);
-    std::printf("\ntarget: each helper under 1 ms at 1,000 items and 5,000 edges\n");
+    std::printf("\n");
+    for (const char *name : {"flowSteps", "dependentsOf"}) {
+        std::printf("%s per edge, as a multiple of hashing every edge once:", name);
+        for (int edges : {1000, 10000, 100000}) {
+            const std::string size = std::to_string(edges);
+            const double touch = g_nsPerEdge["touch/" + size];
+            const double ours = g_nsPerEdge[std::string(name) + '/' + size];
+            std::printf("  %dk %.1f ns (%.1fx)", edges / 1000, ours, touch > 0 ? ours / touch : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("at 1,000 items and 5,000 edges: flowSteps %.3f ms, dependentsOf %.3f ms, inferFlowMode %.3f ms "
+                "(target: under 1 ms each)\n",
+                g_nsPerEdge["flowSteps/5000"] * 5000 / 1e6, g_nsPerEdge["dependentsOf/5000"] * 5000 / 1e6,
+                g_nsPerEdge["inferFlowMode/5000"] * 5000 / 1e6);
     benchmark::Shutdown();
     return 0;
 }
