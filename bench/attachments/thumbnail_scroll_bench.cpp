@@ -8,7 +8,8 @@
 // its shown size as the client does. The grid is scrolled at a steady
 // 1,200 px/s to the end and back (the way down decodes every picture, the
 // way back finds them shared). Reference in the same run: the same grid with
-// a plain rectangle in place of each picture.
+// a plain rectangle in place of each picture. The two grids take turns,
+// three passes each, and their frames are pooled.
 //
 // The window is shown on an Xvfb display the benchmark starts itself (or on
 // $DISPLAY when QT_QPA_PLATFORM=xcb is set), rendered by the basic render
@@ -62,6 +63,7 @@ constexpr double kScrollSpeed = 1200; // px per second
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 800;
+constexpr int kRounds = 3; // passes of each grid, taking turns
 
 // ---- the display -----------------------------------------------------------
 
@@ -248,11 +250,13 @@ double percentile(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
 }
 
-struct ScrollResult {
-    double p50 = 0, p99 = 0, worst = 0, coldP99 = 0, intervalP99 = 0;
-    int frames = 0;
+// The frames of scroll passes over one grid, pooled.
+struct Samples {
+    std::vector<double> frames, wayDown, intervals;
+    int cells = 0, ready = 0; // pictures held at the end of the last pass, and how many were decoded
+    const char *api = "";
 };
-ScrollResult g_pictures, g_rectangles;
+Samples g_pictures, g_rectangles;
 
 // Counts the update requests the window receives (the start of a frame
 // that nothing in the scroll step asked for, such as a decoded picture).
@@ -289,34 +293,21 @@ void countPictures(QQuickItem *item, int &total, int &ready)
         countPictures(child, total, ready);
 }
 
-void scroll(benchmark::State &state, const char *qml, ScrollResult &out)
+// One pass down the grid and back; an error text when it could not run.
+std::string scrollOnce(const char *qml, Samples &out)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        state.SkipWithError("needs a window system (Xvfb was not found)");
-        return;
-    }
-    if (picturePaths().size() != kThumbnails) {
-        state.SkipWithError("could not write the pictures");
-        return;
-    }
     AttachmentPicture::clearCache();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/thumbnail-scroll-bench/Grid.qml")));
-    if (!component.isReady()) {
-        static std::string error;
-        error = component.errorString().toStdString();
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!component.isReady())
+        return component.errorString().toStdString();
     std::unique_ptr<QObject> root(
         component.createWithInitialProperties({{QStringLiteral("paths"), QVariant(picturePaths())}}));
     auto *grid = qobject_cast<QQuickItem *>(root.get());
-    if (!grid) {
-        state.SkipWithError("the grid did not load");
-        return;
-    }
+    if (!grid)
+        return "the grid did not load";
     QQuickWindow window;
     window.resize(kWindowWidth, kWindowHeight);
     window.setColor(Qt::white);
@@ -326,13 +317,14 @@ void scroll(benchmark::State &state, const char *qml, ScrollResult &out)
     exposed.start();
     while (!window.isExposed() && exposed.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!window.isExposed())
+        return "the window was not shown";
     processFor(1000); // the first screen decoded and drawn
 
     const double end = grid->property("contentHeight").toDouble() - kWindowHeight;
     const double downMs = end / kScrollSpeed * 1000;
     QElapsedTimer clock;
     qint64 frameStart = -1, lastSwap = -1;
-    std::vector<double> frames, coldFrames, intervals;
     bool scrolling = true;
     FrameStarts starts([&] {
         if (scrolling && frameStart < 0)
@@ -344,11 +336,11 @@ void scroll(benchmark::State &state, const char *qml, ScrollResult &out)
             return;
         const qint64 now = clock.nsecsElapsed();
         const double ms = double(now - frameStart) / 1e6;
-        frames.push_back(ms);
+        out.frames.push_back(ms);
         if (double(now) / 1e6 < downMs)
-            coldFrames.push_back(ms);
+            out.wayDown.push_back(ms);
         if (lastSwap >= 0)
-            intervals.push_back(double(now - lastSwap) / 1e6);
+            out.intervals.push_back(double(now - lastSwap) / 1e6);
         lastSwap = now;
         frameStart = -1;
     });
@@ -368,64 +360,83 @@ void scroll(benchmark::State &state, const char *qml, ScrollResult &out)
         const double y = t < downMs ? t / downMs * end : (2 - t / downMs) * end;
         grid->setProperty("contentY", y);
     });
+    clock.start();
+    step.start();
+    while (scrolling)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
-    for (auto _ : state) {
-        clock.start();
-        step.start();
-        while (scrolling)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
     processFor(500);
-    int live = 0, ready = 0;
-    countPictures(grid, live, ready);
+    out.cells = out.ready = 0;
+    countPictures(grid, out.cells, out.ready);
+    const QSGRendererInterface::GraphicsApi api =
+        window.rendererInterface() ? window.rendererInterface()->graphicsApi() : QSGRendererInterface::Unknown;
+    out.api = api == QSGRendererInterface::Software ? "software"
+              : api == QSGRendererInterface::OpenGL ? "opengl"
+                                                    : "other";
     window.removeEventFilter(&starts);
     window.hide();
-
-    out.frames = int(frames.size());
-    out.p50 = percentile(frames, 0.5);
-    out.p99 = percentile(frames, 0.99);
-    out.worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
-    out.coldP99 = percentile(coldFrames, 0.99);
-    out.intervalP99 = percentile(intervals, 0.99);
-    state.counters["frames"] = out.frames;
-    state.counters["frame_p50_ms"] = out.p50;
-    state.counters["frame_p99_ms"] = out.p99;
-    state.counters["frame_max_ms"] = out.worst;
-    state.counters["way_down_p99_ms"] = out.coldP99;
-    state.counters["interval_p50_ms"] = percentile(intervals, 0.5);
-    state.counters["interval_p99_ms"] = out.intervalP99;
-    if (live > 0)
-        state.counters["pictures_ready"] = double(ready) / live;
-    const char *api =
-        window.rendererInterface() && window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software
-            ? "software"
-            : "rhi";
-    state.SetLabel(std::string(api));
+    return {};
 }
 
-void BM_ThumbnailScrollPictures(benchmark::State &state)
+void setCounters(benchmark::State &state, const std::string &prefix, const Samples &s)
 {
-    scroll(state, kPictureGrid, g_pictures);
-}
-void BM_ThumbnailScrollRectangles(benchmark::State &state)
-{
-    scroll(state, kRectangleGrid, g_rectangles);
+    state.counters[prefix + "_frames"] = double(s.frames.size());
+    state.counters[prefix + "_p50_ms"] = percentile(s.frames, 0.5);
+    state.counters[prefix + "_p99_ms"] = percentile(s.frames, 0.99);
+    state.counters[prefix + "_max_ms"] = s.frames.empty() ? 0 : *std::max_element(s.frames.begin(), s.frames.end());
+    state.counters[prefix + "_interval_p99_ms"] = percentile(s.intervals, 0.99);
 }
 
-BENCHMARK(BM_ThumbnailScrollPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThumbnailScrollRectangles)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The picture grid and the rectangle grid take turns, so that whatever else
+// the machine does weighs on both alike.
+void BM_ThumbnailScroll(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a window system (Xvfb was not found)");
+        return;
+    }
+    if (picturePaths().size() != kThumbnails) {
+        state.SkipWithError("could not write the pictures");
+        return;
+    }
+    static std::string error;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds && error.empty(); ++round) {
+            error = scrollOnce(kPictureGrid, g_pictures);
+            if (error.empty())
+                error = scrollOnce(kRectangleGrid, g_rectangles);
+        }
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    setCounters(state, "pictures", g_pictures);
+    state.counters["pictures_way_down_p99_ms"] = percentile(g_pictures.wayDown, 0.99);
+    if (g_pictures.cells > 0)
+        state.counters["pictures_decoded"] = double(g_pictures.ready) / g_pictures.cells;
+    setCounters(state, "rectangles", g_rectangles);
+    const double rectangles = percentile(g_rectangles.frames, 0.99);
+    state.counters["p99_ratio"] = rectangles > 0 ? percentile(g_pictures.frames, 0.99) / rectangles : 0;
+    state.SetLabel(g_pictures.api);
+}
+BENCHMARK(BM_ThumbnailScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void printSummary()
 {
+    if (g_pictures.frames.empty() || g_rectangles.frames.empty())
+        return;
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("%d thumbnails scrolled at %.0f px/s: frame p50 %.2f ms, p99 %.2f ms (way down %.2f ms), worst %.2f ms "
-                "(target: p99 < %.1f ms)\n",
-                kThumbnails, kScrollSpeed, g_pictures.p50, g_pictures.p99, g_pictures.coldP99, g_pictures.worst,
-                kFrameBudgetMs);
-    std::printf("plain rectangles, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", g_rectangles.p50,
-                g_rectangles.p99, g_rectangles.worst);
-    std::printf("pictures / rectangles: p50 %.2fx, p99 %.2fx\n", ratio(g_pictures.p50, g_rectangles.p50),
-                ratio(g_pictures.p99, g_rectangles.p99));
+    const auto worst = [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); };
+    const double p50 = percentile(g_pictures.frames, 0.5), p99 = percentile(g_pictures.frames, 0.99);
+    const double r50 = percentile(g_rectangles.frames, 0.5), r99 = percentile(g_rectangles.frames, 0.99);
+    std::printf("%d thumbnails scrolled at %.0f px/s (%d passes, %s): frame p50 %.2f ms, p99 %.2f ms (way down "
+                "%.2f ms), worst %.2f ms (target: p99 < %.1f ms)\n",
+                kThumbnails, kScrollSpeed, kRounds, g_pictures.api, p50, p99, percentile(g_pictures.wayDown, 0.99),
+                worst(g_pictures.frames), kFrameBudgetMs);
+    std::printf("plain rectangles, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", r50, r99,
+                worst(g_rectangles.frames));
+    std::printf("pictures / rectangles: p50 %.2fx, p99 %.2fx\n", ratio(p50, r50), ratio(p99, r99));
 }
 
 } // namespace

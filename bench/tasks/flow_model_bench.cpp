@@ -2,7 +2,10 @@
 // the service, which may hold cycles: flowSteps, dependentsOf and
 // inferFlowMode on 1,000 items with 5,000 edges (target: under 1 ms each),
 // and the same graph shape at 1k, 10k and 100k edges (five edges per item)
-// to show that the cost grows linearly with the edges (BigO fit per helper).
+// to show that the cost grows linearly with the edges: a BigO fit per
+// helper, and the time per edge beside that of a bare pass that hashes every
+// edge's name once (both grow as the stored sets outgrow the caches; a linear
+// helper stays a steady multiple of the bare pass).
 //
 // Reference in the same run: the naive form of each helper, as it is easily
 // written: the steps walked afresh from every item, the dependents found by
