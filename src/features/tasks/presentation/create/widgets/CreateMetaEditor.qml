@@ -110,7 +110,7 @@ Column {
             }
         }
         GroupedRow {
-            visible: root.controller ? !root.controller.isDirect : false
+            visible: root.controller ? root.controller.privateShown : false
             title: "仅参与者可见"
             Switch {
                 objectName: "create-task-private"
