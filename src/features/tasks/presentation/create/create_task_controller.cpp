@@ -408,8 +408,7 @@ bool CreateTaskController::submit()
     }
     if (recurring()) {
         if (!m_recurrence.rule().isValid()) {
-            OrvaneToast::error(
-                ApiException(QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("请为周期发布至少选择一天。")));
+            refuse(QStringLiteral("请为周期发布至少选择一天。"));
             return false;
         }
         m_titleError.clear();

@@ -55,7 +55,7 @@ std::string shortRule(const ScheduleRule &rule)
 }
 
 class CreateScheduleModeTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         OrvaneToast::resetForTesting();
@@ -169,7 +169,7 @@ TEST_F(CreateScheduleModeTest, EveryModeSendsItsGoldenBody)
         QVariantMap props;
         // After fill(): what the mode adds.
         std::function<void(CreateScheduleModeTest &, CreateTaskController *)> mode;
-        QString method;
+        QByteArray method;
         QString path;
         std::string body;
     };
@@ -250,7 +250,8 @@ TEST_F(CreateScheduleModeTest, OnlyOwnersAndAdminsOfASpaceSeeTheRecurrenceSectio
         const std::string name = std::string(k.role) + (k.direct ? " (to friends)" : "");
         CreateTaskController *c = open(k.direct ? QVariantMap{{"orvaneId", QString()}} : QVariantMap{});
         ASSERT_TRUE(c) << name;
-        EXPECT_EQ(c->recurrenceShown(), k.shown) << name;
+        // The space's detail may first come from the cache, then from the service.
+        EXPECT_TRUE(page.waitUntil([&] { return c->recurrenceShown() == k.shown; })) << name;
         EXPECT_EQ(shown(page.find(QStringLiteral("create-recurrence"))), k.shown) << name;
         EXPECT_FALSE(c->recurring()) << name;
         if (!k.shown)
