@@ -483,5 +483,35 @@ TEST_F(CreateScheduleModeTest, AScheduleFillsThePage)
     }
 }
 
+TEST_F(CreateScheduleModeTest, AFailedSaveOrAMissingScheduleKeepsThePage)
+{
+    // Someone else changed the schedule: the save is refused, the page stays usable.
+    CreateTaskController *c = open({{"scheduleId", demoSchedule}});
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->editingSchedule());
+    page.service().store().schedule(spaceId, demoSchedule)->version = 5;
+    c->setTitle(QStringLiteral("改过的标题"));
+    QSignalSpy saved(c, &CreateTaskController::scheduleSaved);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty() && !c->submitting()->busy(); }));
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_FALSE(c->submitted());
+    EXPECT_EQ(c->title(), QStringLiteral("改过的标题"));
+    EXPECT_TRUE(c->dirty());
+
+    // A schedule that is gone: nothing to edit, and saving must not make a new one.
+    const int toasts = page.errorToasts.size();
+    c = open({{"scheduleId", QStringLiteral("sch-gone")}});
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->editingSchedule());
+    EXPECT_GT(page.errorToasts.size(), toasts);
+    c->setTitle(QStringLiteral("标题"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    EXPECT_FALSE(c->submit());
+    runFor(50);
+    EXPECT_EQ(page.service().requestCount(schedulesPath(), "POST"), 0);
+    EXPECT_EQ(page.service().requestCount(QStringLiteral("/orvanes/%1/tasks").arg(spaceId), "POST"), 0);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -50,21 +50,6 @@ Item {
             page.controller.startRecurring()
     }
 
-    function askDeleteSchedule() {
-        OrvaneModals.showOrvaneDialog(page, {
-            title: "删除周期任务",
-            subtitle: "之后不再自动发布；已经发布的任务不受影响。",
-            maxWidth: 420,
-            buttons: [
-                { label: "保留", value: false, variant: "ghost" },
-                { label: "删除", value: true, variant: "danger" }
-            ]
-        }).then(function (answer) {
-            if (page.controller)
-                page.controller.answerDeleteSchedule(answer === true)
-        })
-    }
-
     UnsavedChangesGuard {
         id: guard
         dirty: page.controller ? page.controller.dirty : false
@@ -274,7 +259,7 @@ Item {
         label: "删除周期任务"
         tint: Tokens.palette.danger
         hasAction: page.controller ? !page.busy && !page.controller.deleting.busy : false
-        onTriggered: page.askDeleteSchedule()
+        onTriggered: actions.deleteScheduleRequested()
     }
     V2EditorPrimaryButton {
         id: submit
