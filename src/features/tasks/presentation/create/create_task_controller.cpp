@@ -380,6 +380,24 @@ void CreateTaskController::useBlueprint(const BlueprintView &blueprint)
     useBlueprint(draftBlueprintOf(blueprint));
 }
 
+void CreateTaskController::pickBlueprint(const QString &blueprintId)
+{
+    if (isDirect() || blueprintId.isEmpty())
+        return;
+    runAction(m_pickingBlueprint, this, &CreateTaskController::fetchBlueprint, blueprintId);
+}
+
+QCoro::Task<> CreateTaskController::fetchBlueprint(QString blueprintId)
+{
+    QPointer<CreateTaskController> self(this);
+    auto repository = ref().read(blueprintRepositoryProvider);
+    auto fetching = repository->get(blueprintId);
+    const BlueprintView blueprint = co_await fetching;
+    if (!self || !self->mounted())
+        co_return;
+    self->useBlueprint(blueprint);
+}
+
 void CreateTaskController::refuse(const QString &message)
 {
     // Notes of this page are shown in the one tone that is displayed.

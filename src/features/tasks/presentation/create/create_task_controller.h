@@ -176,6 +176,9 @@ public:
     void useBlueprint(DraftBlueprint blueprint);
     // The blueprint the picker chose, fetched in full.
     void useBlueprint(const BlueprintView &blueprint);
+    // The same from its id: fetches it, then adopts it; a failure is shown
+    // and the page stays as it was.
+    Q_INVOKABLE void pickBlueprint(const QString &blueprintId);
 
     // Opening modes, before the first edit; what they fill is the baseline.
     // "schedule-create": a new schedule, optionally with a rule to start from.
@@ -220,6 +223,7 @@ private:
     QCoro::Task<> saveSchedule(QString title, QList<TaskItemDraft> items);
     QCoro::Task<> deleteSchedule();
     QCoro::Task<> loadSchedule(QString scheduleId, QString blueprintId);
+    QCoro::Task<> fetchBlueprint(QString blueprintId);
     // Re-seats the section without counting as an edit.
     void setupRecurrence(ScheduleRule rule, bool recurring, bool enabled);
     QString offHint() const;
@@ -251,6 +255,7 @@ private:
     bool m_scheduleLoading = false;
     ActionState m_deleting;
     ActionState m_loadingSchedule;
+    ActionState m_pickingBlueprint;
     quint64 m_revision = 0;
 };
 

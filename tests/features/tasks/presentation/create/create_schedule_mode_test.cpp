@@ -513,5 +513,29 @@ TEST_F(CreateScheduleModeTest, AFailedSaveOrAMissingScheduleKeepsThePage)
     EXPECT_EQ(page.service().requestCount(QStringLiteral("/orvanes/%1/tasks").arg(spaceId), "POST"), 0);
 }
 
+TEST_F(CreateScheduleModeTest, APickedBlueprintKeepsTheFormOrIsReportedWhenItCannotLoad)
+{
+    CreateTaskController *c = open({{"startRecurring", true}});
+    ASSERT_TRUE(c);
+    fill(c);
+    c->pickBlueprint(QStringLiteral("bp-gone"));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty(); }));
+    EXPECT_FALSE(c->hasBlueprint());
+    EXPECT_EQ(c->title(), QStringLiteral(" 周一巡检 "));
+
+    // The picker's id, from the page's own entry.
+    QMetaObject::invokeMethod(page.page(), "applyPickedBlueprint", Q_ARG(QString, blueprintId));
+    runFor(300);
+    EXPECT_FALSE(c->hasBlueprint()) << "typed text is not replaced without asking";
+    c->setTitle(QString());
+    c->setDescription(QString());
+    QMetaObject::invokeMethod(page.page(), "applyPickedBlueprint", Q_ARG(QString, blueprintId));
+    ASSERT_TRUE(page.waitFor(c, "hasBlueprint", true));
+    EXPECT_EQ(c->title(), QStringLiteral("每周例行检查"));
+    EXPECT_TRUE(c->recurring());
+    EXPECT_TRUE(c->urgent() && c->allowOthersEdit());
+    EXPECT_EQ(c->form().assigneeIds, QStringList{others[0]});
+}
+
 } // namespace
 } // namespace orvane::test

@@ -24,9 +24,11 @@ Item {
     // "schedule-edit": the schedule and, for a blueprint-based one, its blueprint.
     property string scheduleId: ""
     property string blueprintId: ""
-    // The blueprint row's choice; the blueprint library answers it by
-    // calling controller.useBlueprint(...).
+    // The blueprint row's choice; the blueprint picker answers it with
+    // applyPickedBlueprint(id). Assignees, urgency, the switches and schedule
+    // mode carry over.
     signal pickBlueprintRequested()
+    function applyPickedBlueprint(blueprintId: string) { actions.blueprintPicked(blueprintId) }
 
     readonly property CreateTaskController controller: handle.controller
     readonly property bool wide: page.width >= 920

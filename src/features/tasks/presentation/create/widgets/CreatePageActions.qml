@@ -13,6 +13,7 @@ Item {
     signal dependenciesRequested(string draftKey)
     signal popRequested(string result)
     signal deleteScheduleRequested()
+    signal blueprintPicked(string blueprintId)
 
     onAssigneesRequested: {
         if (!root.controller)
@@ -39,6 +40,27 @@ Item {
         }).then(function (answer) {
             if (root.controller)
                 root.controller.answerDeleteSchedule(answer === true)
+        })
+    }
+    // Typed text is replaced only when the user agrees.
+    onBlueprintPicked: function (blueprintId) {
+        if (!root.controller)
+            return
+        if (!root.controller.blueprintWouldOverwrite) {
+            root.controller.pickBlueprint(blueprintId)
+            return
+        }
+        OrvaneModals.showOrvaneDialog(root.context, {
+            title: "套用蓝图会覆盖当前标题/说明/条目",
+            subtitle: "已填写的内容会被蓝图中的内容替换，是否继续？",
+            maxWidth: 440,
+            buttons: [
+                { label: "取消", value: false, variant: "ghost" },
+                { label: "覆盖并套用", value: true, variant: "primary" }
+            ]
+        }).then(function (answer) {
+            if (answer === true && root.controller)
+                root.controller.pickBlueprint(blueprintId)
         })
     }
     onPopRequested: function (result) {
