@@ -112,6 +112,7 @@ Item {
                     x: page.wide ? columns.width - columns.sideWidth : 0
                     width: columns.sideWidth
                     controller: page.controller
+                    focusTitle: page.scheduleId === ""
                     onAssigneesRequested: actions.assigneesRequested()
                     onBlueprintRequested: page.pickBlueprintRequested()
                 }
