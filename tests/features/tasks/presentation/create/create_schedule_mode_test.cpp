@@ -365,10 +365,16 @@ TEST_F(CreateScheduleModeTest, EditingAScheduleFixesTheToggleSavesItsVersionAndC
     ASSERT_TRUE(c->submit());
     ASSERT_TRUE(page.waitUntil([&] { return saved.count() == 1; })) << page.errorToasts.join("; ").toStdString();
     const auto body = boost::json::parse(page.service().lastRequest(path, "PATCH")->body.toStdString());
-    EXPECT_EQ(body.at("expectedVersion").to_number<int>(), 1);
-    EXPECT_EQ(std::string(body.at("blueprintId").as_string()), blueprintId.toStdString());
-    EXPECT_FALSE(body.as_object().contains("template"));
-    EXPECT_FALSE(body.at("enabled").as_bool());
+    const QStringList people = page.service().store().schedule(spaceId, demoSchedule)->assigneeIds;
+    ASSERT_EQ(people.size(), 2);
+    const boost::json::value expected = golden(
+        R"({"expectedVersion": 1, "name": "每周例行检查", "blueprintId": "{BP}", "taskTitle": "",
+            "assigneeIds": ["{P0}", "{P1}"], "priority": "NORMAL", "allowOtherMembersEdit": false,
+            "rule": {"type": "WEEKLY", "time": "09:30", "weekdays": [1]}, "timezone": "Asia/Shanghai",
+            "enabled": false})",
+        {{"BP", blueprintId}, {"P0", people[0]}, {"P1", people[1]}});
+    EXPECT_EQ(body, expected) << "\n sent " << boost::json::serialize(body) << "\n want "
+                              << boost::json::serialize(expected);
     EXPECT_FALSE(page.service().store().schedule(spaceId, demoSchedule)->enabled);
     EXPECT_EQ(page.service().store().schedule(spaceId, demoSchedule)->version, 2);
 }
