@@ -422,6 +422,40 @@ const std::vector<Page> &pages()
              props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
              return props;
          }},
+        // The create-task page composing a new schedule, and editing the demo schedule.
+        {QStringLiteral("create-schedule"),
+         QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerCreateTaskProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+             props.insert(QStringLiteral("startRecurring"), true);
+             return props;
+         }},
+        {QStringLiteral("create-schedule-edit"),
+         QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerCreateTaskProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+             if (!page.service().store().schedules().isEmpty())
+                 props.insert(QStringLiteral("scheduleId"), page.service().store().schedules().first().id);
+             return props;
+         }},
         // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
         {QStringLiteral("task-plaza"),
          QStringLiteral("qrc:/Orvane/Tasks/TaskPlazaPage.qml"),

@@ -2,12 +2,15 @@
 
 #include "core/errors/api_exception.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/schedules/data/schedule_repository.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/data/task_repository.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
@@ -23,6 +26,38 @@ std::optional<ItemKind> groupKind(int kind)
     if (kind == 1)
         return ItemKind::action;
     return std::nullopt;
+}
+
+// A new rule: weekly on today's local weekday at 09:00.
+ScheduleRule freshScheduleRule()
+{
+    ScheduleRule rule;
+    rule.type = ScheduleRuleType::weekly;
+    rule.hour = 9;
+    rule.minute = 0;
+    rule.weekdays = {QDate::currentDate().dayOfWeek()};
+    rule.days = {};
+    rule.nth = 1;
+    rule.weekday = 1;
+    return rule;
+}
+
+DraftBlueprint draftBlueprintOf(const BlueprintView &view)
+{
+    DraftBlueprint bp;
+    bp.id = view.id;
+    bp.title = view.title;
+    bp.description = view.description;
+    bp.currentVersion = view.currentVersion;
+    for (const BlueprintItem &item : view.items) {
+        DraftBlueprint::Item i;
+        i.kind = item.kind;
+        if (item.content.title && !item.content.title->trimmed().isEmpty())
+            i.title = item.content.title;
+        i.text = item.content.text;
+        bp.items.append(i);
+    }
+    return bp;
 }
 
 } // namespace
@@ -67,7 +102,15 @@ CreateTaskController::CreateTaskController()
                     publish();
                 }
             });
-    m_initialFingerprint = m_form.fingerprint();
+    // The section's switch, rule and "启用" value are part of the form.
+    connect(&m_recurrence, &RecurrenceSectionController::changed, this, [this] {
+        m_form.recurring = recurring();
+        m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
+        m_edited = true;
+        publish();
+    });
+    setupRecurrence(freshScheduleRule(), false, true);
+    takeBaseline();
     publish();
 }
 
@@ -87,6 +130,7 @@ QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString formKey)
                 if (!self)
                     return;
                 if (value.hasValue()) {
+                    self->m_role = value.value().detail.myRole;
                     self->m_members = value.value().detail.members;
                     self->m_membersError.clear();
                     self->m_membersLoading = false;
@@ -98,6 +142,8 @@ QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString formKey)
             },
             true);
     }
+    setupRecurrence(m_recurrence.rule(), m_recurrence.recurring(), m_recurrence.scheduleEnabled());
+    takeBaseline();
     publish();
     co_return ++m_revision;
 }
@@ -174,7 +220,7 @@ void CreateTaskController::preselect(const QVariant &chosen)
     QStringList ids = m_form.assigneeIds;
     ids.append(userIds);
     m_form.setAssignees(ids);
-    m_initialFingerprint = m_form.fingerprint();
+    takeBaseline();
     publish();
 }
 
@@ -317,11 +363,39 @@ void CreateTaskController::useBlueprint(DraftBlueprint blueprint)
 {
     if (isDirect())
         return;
+    // Everything else the user set stays: assignees, urgency, the switches,
+    // schedule mode with its rule and "启用" value.
     m_form.applyBlueprint(std::move(blueprint));
+    setupRecurrence(m_recurrence.rule(), m_recurrence.recurring(), m_recurrence.scheduleEnabled());
     // Like a page opened from the blueprint: what it brings is the new baseline.
-    m_initialFingerprint = m_form.fingerprint();
+    takeBaseline();
     publish();
     emit fieldsReset();
+}
+
+void CreateTaskController::useBlueprint(const BlueprintView &blueprint)
+{
+    if (blueprint.id.isEmpty())
+        return;
+    useBlueprint(draftBlueprintOf(blueprint));
+}
+
+void CreateTaskController::pickBlueprint(const QString &blueprintId)
+{
+    if (isDirect() || blueprintId.isEmpty())
+        return;
+    runAction(m_pickingBlueprint, this, &CreateTaskController::fetchBlueprint, blueprintId);
+}
+
+QCoro::Task<> CreateTaskController::fetchBlueprint(QString blueprintId)
+{
+    QPointer<CreateTaskController> self(this);
+    auto repository = ref().read(blueprintRepositoryProvider);
+    auto fetching = repository->get(blueprintId);
+    const BlueprintView blueprint = co_await fetching;
+    if (!self || !self->mounted())
+        co_return;
+    self->useBlueprint(blueprint);
 }
 
 void CreateTaskController::refuse(const QString &message)
@@ -344,6 +418,20 @@ bool CreateTaskController::submit()
     if (built.error) {
         refuse(*built.error);
         return false;
+    }
+    if (m_scheduleLoading || !m_loadingSchedule.error().isEmpty()) {
+        // The schedule this page edits is not here: saving would make a new one.
+        refuse(m_scheduleLoading ? QStringLiteral("正在载入周期任务，请稍候。") : m_loadingSchedule.error());
+        return false;
+    }
+    if (recurring()) {
+        if (!m_recurrence.rule().isValid()) {
+            refuse(QStringLiteral("请为周期发布至少选择一天。"));
+            return false;
+        }
+        m_titleError.clear();
+        publish();
+        return runAction(m_submitting, this, &CreateTaskController::saveSchedule, title, built.items);
     }
     if (isDirect() && m_form.assigneeIds.isEmpty()) {
         OrvaneToast::error(
@@ -408,6 +496,253 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
     OrvaneToast::success(QStringLiteral("任务「%1」已发布").arg(task.title));
     self->publish();
     emit self->published(task.id);
+}
+
+QCoro::Task<> CreateTaskController::saveSchedule(QString title, QList<TaskItemDraft> items)
+{
+    QPointer<CreateTaskController> self(this);
+    auto repository = ref().read(scheduleRepositoryProvider);
+    ScheduleDraft draft;
+    draft.name = title.left(60);
+    if (m_form.blueprint) {
+        // The service publishes from the blueprint as it is at each run.
+        draft.blueprintId = m_form.blueprint->id;
+        if (title != m_form.blueprint->title)
+            draft.taskTitle = title;
+    } else {
+        ScheduleTemplateDraft t;
+        t.title = title;
+        t.description = m_form.description.trimmed();
+        t.items = std::move(items);
+        draft.scheduleTemplate = std::move(t);
+    }
+    draft.assigneeIds = m_form.assigneeIds;
+    draft.priority = m_form.priority;
+    draft.allowOtherMembersEdit = m_form.allowOthersEdit;
+    draft.rule = m_recurrence.rule();
+    draft.enabled = m_recurrence.scheduleEnabled();
+    const QString orvaneId = m_orvaneId;
+    if (m_schedule) {
+        auto sending = repository->update(orvaneId, m_schedule->id, m_schedule->version, draft, std::nullopt);
+        (void)co_await sending;
+    } else {
+        auto sending = repository->create(orvaneId, draft);
+        (void)co_await sending;
+    }
+    if (!self || !self->mounted())
+        co_return;
+    self->m_submitted = true;
+    self->publish();
+    emit self->scheduleSaved();
+}
+
+void CreateTaskController::answerDeleteSchedule(bool confirmed)
+{
+    if (!confirmed || !m_schedule || m_deleting.busy() || m_submitted)
+        return;
+    runAction(m_deleting, this, &CreateTaskController::deleteSchedule);
+}
+
+QCoro::Task<> CreateTaskController::deleteSchedule()
+{
+    QPointer<CreateTaskController> self(this);
+    auto repository = ref().read(scheduleRepositoryProvider);
+    auto deleting = repository->deleteSchedule(m_orvaneId, m_schedule->id);
+    co_await deleting;
+    if (!self || !self->mounted())
+        co_return;
+    self->m_submitted = true;
+    self->publish();
+    emit self->scheduleDeleted();
+}
+
+void CreateTaskController::startRecurring()
+{
+    startRecurring(std::nullopt);
+}
+
+void CreateTaskController::startRecurring(std::optional<ScheduleRule> initialRule)
+{
+    if (isDirect() || m_edited || m_schedule)
+        return;
+    setupRecurrence(initialRule.value_or(m_recurrence.rule()), true, true);
+    takeBaseline();
+    publish();
+}
+
+void CreateTaskController::editSchedule(TaskSchedule schedule, std::optional<BlueprintView> blueprint)
+{
+    // Once, when the page opens (a load may end after the first keystrokes).
+    if (isDirect() || m_schedule)
+        return;
+    if (blueprint && !blueprint->id.isEmpty())
+        m_form.applyBlueprint(draftBlueprintOf(*blueprint));
+    // The schedule's people, urgency and editing right.
+    QStringList ids = m_form.assigneeIds;
+    ids.append(schedule.assigneeIds);
+    m_form.setAssignees(ids);
+    m_form.priority = schedule.priority;
+    m_form.allowOthersEdit = schedule.allowOtherMembersEdit;
+    if (m_form.blueprint) {
+        // The items come from the blueprint; only a title of its own.
+        if (schedule.taskTitle && !schedule.taskTitle->isEmpty())
+            m_form.title = *schedule.taskTitle;
+    } else if (!schedule.scheduleTemplate) {
+        m_form.title = schedule.displayTitle();
+    } else {
+        const ScheduleTemplate &t = *schedule.scheduleTemplate;
+        m_form.title = t.title;
+        m_form.description = t.description;
+        for (const ItemDraft &d : m_form.group(ItemKind::action))
+            m_attachmentValues.remove(d.key);
+        m_form.group(ItemKind::action).clear();
+        for (const ScheduleTemplateItem &item : t.items) {
+            // Ids the template's index does not hold are left out.
+            const QList<AttachmentMeta> metas = t.attachmentsFor(item.content.attachments);
+            QStringList attachmentIds;
+            for (const AttachmentMeta &meta : metas)
+                attachmentIds.append(meta.id);
+            if (item.kind == ItemKind::finalConfirmation) {
+                ItemDraft &final = m_form.finalDraft();
+                final.content = item.content.text;
+                final.title = item.content.title.value_or(QString());
+                final.attachmentIds = attachmentIds;
+                m_attachmentValues.insert(final.key, attachmentValues(metas));
+                continue;
+            }
+            ItemDraft d;
+            d.kind = item.kind;
+            d.key = item.key.isEmpty() ? newDraftKey() : item.key;
+            d.title = item.content.title.value_or(QString());
+            d.content = item.content.text;
+            d.attachmentIds = attachmentIds;
+            d.dependsOn = IdSet(item.dependsOn);
+            m_attachmentValues.insert(d.key, attachmentValues(metas));
+            m_form.group(item.kind).append(d);
+        }
+        if (m_form.group(ItemKind::action).isEmpty())
+            m_form.addDraft(ItemKind::action);
+        for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
+            QStringList keys;
+            DependencyMap deps;
+            for (const ItemDraft &d : m_form.group(kind)) {
+                keys.append(d.key);
+                deps.set(d.key, d.dependsOn);
+            }
+            // Custom sets stay as they came; the other modes give the same sets.
+            m_form.setFlow(kind, inferFlowMode(keys, deps));
+        }
+    }
+    m_schedule = std::move(schedule);
+    setupRecurrence(m_schedule->rule, true, m_schedule->enabled);
+    takeBaseline();
+    publish();
+    emit fieldsReset();
+}
+
+void CreateTaskController::openSchedule(const QString &scheduleId, const QString &blueprintId)
+{
+    if (isDirect() || scheduleId.isEmpty() || m_schedule || m_scheduleLoading)
+        return;
+    m_scheduleLoading = true;
+    publish();
+    runAction(m_loadingSchedule, this, &CreateTaskController::loadSchedule, scheduleId, blueprintId);
+}
+
+QCoro::Task<> CreateTaskController::loadSchedule(QString scheduleId, QString blueprintId)
+{
+    QPointer<CreateTaskController> self(this);
+    // Cleared however the load ends; a failure stays in m_loadingSchedule.
+    struct Done {
+        QPointer<CreateTaskController> page;
+        ~Done()
+        {
+            if (page) {
+                page->m_scheduleLoading = false;
+                page->publish();
+            }
+        }
+    } done{self};
+    auto schedules = ref().read(scheduleRepositoryProvider);
+    auto blueprints = ref().read(blueprintRepositoryProvider);
+    const QString orvaneId = m_orvaneId;
+    auto listing = schedules->list(orvaneId);
+    const QList<TaskSchedule> all = co_await listing;
+    if (!self || !self->mounted())
+        co_return;
+    std::optional<TaskSchedule> found;
+    for (const TaskSchedule &s : all) {
+        if (s.id == scheduleId)
+            found = s;
+    }
+    if (!found)
+        throw ApiException(QStringLiteral("SCHEDULE_NOT_FOUND"), QStringLiteral("周期任务不存在或已删除。"));
+    std::optional<BlueprintView> blueprint;
+    const QString sourceId = !blueprintId.isEmpty() ? blueprintId : found->blueprintId.value_or(QString());
+    if (!sourceId.isEmpty()) {
+        try {
+            auto fetching = blueprints->get(sourceId);
+            BlueprintView view = co_await fetching;
+            blueprint = std::move(view);
+        } catch (const ApiException &e) {
+            if (e.code() != QLatin1String("BLUEPRINT_NOT_FOUND"))
+                throw;
+            // A deleted blueprint: the schedule opens without it.
+        }
+        if (!self || !self->mounted())
+            co_return;
+    }
+    self->m_scheduleLoading = false;
+    self->editSchedule(std::move(*found), std::move(blueprint));
+}
+
+void CreateTaskController::setupRecurrence(ScheduleRule rule, bool recurringOn, bool enabled)
+{
+    m_recurrence.setup(m_orvaneId, std::move(rule), m_schedule, recurringOn, enabled, offHint());
+    m_form.recurring = recurring();
+    m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
+    // setup() is silent: tell the section's bindings, then forget the edit.
+    const bool edited = m_edited;
+    emit m_recurrence.changed();
+    m_edited = edited;
+}
+
+QString CreateTaskController::offHint() const
+{
+    return m_form.blueprint ? QStringLiteral("到点按最新蓝图自动发布。") : QStringLiteral("到点按本页内容自动发布。");
+}
+
+void CreateTaskController::takeBaseline()
+{
+    m_initialFingerprint = fingerprint();
+}
+
+QString CreateTaskController::fingerprint() const
+{
+    // The rule sits beside the form's own fields.
+    const std::string rule = boost::json::serialize(m_recurrence.rule().toJson());
+    return m_form.fingerprint() + QLatin1Char('\n') + QString::fromStdString(rule);
+}
+
+bool CreateTaskController::canSchedule() const
+{
+    return !isDirect() && m_role && (*m_role == OrvaneRole::owner || *m_role == OrvaneRole::admin);
+}
+
+QString CreateTaskController::pageTitle() const
+{
+    if (editingSchedule())
+        return QStringLiteral("编辑周期任务");
+    if (recurring())
+        return QStringLiteral("新建周期任务");
+    return isDirect() ? QStringLiteral("发给好友") : QStringLiteral("发布任务");
+}
+
+QString CreateTaskController::submitLabel() const
+{
+    if (recurring())
+        return editingSchedule() ? QStringLiteral("保存周期任务") : QStringLiteral("创建周期任务");
+    return QStringLiteral("发布任务");
 }
 
 void CreateTaskController::publish()

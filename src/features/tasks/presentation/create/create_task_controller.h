@@ -4,7 +4,10 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/blueprints/domain/blueprint_models.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "features/schedules/domain/schedule_models.h"
+#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/tasks/domain/draft_form.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 
@@ -20,6 +23,9 @@ namespace orvane {
 // The form of one create-task page, keyed "<space id>|<form id>"; an empty
 // space id is a task sent directly to friends. Holds the form, the members that
 // can be assigned, the two sheets' working state and the publish action.
+// In a space where the user is an owner or admin the form can instead
+// compose a schedule (the recurrence section it owns), and it edits an
+// existing schedule when opened with one.
 // One idempotency key serves every attempt of the form until one succeeds,
 // so a retry after a lost answer cannot publish the task twice.
 class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
@@ -60,6 +66,21 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
     Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
     Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
+    // Schedule mode: the section's state, whether it is shown, and the
+    // labels that follow the mode.
+    Q_PROPERTY(orvane::RecurrenceSectionController *recurrence READ recurrence CONSTANT FINAL)
+    Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed FINAL)
+    Q_PROPERTY(bool recurrenceShown READ recurrenceShown NOTIFY changed FINAL)
+    Q_PROPERTY(bool recurring READ recurring NOTIFY changed FINAL)
+    Q_PROPERTY(bool editingSchedule READ editingSchedule NOTIFY changed FINAL)
+    Q_PROPERTY(bool privateShown READ privateShown NOTIFY changed FINAL)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString submitBusyLabel READ submitBusyLabel NOTIFY changed FINAL)
+    // The schedule named by openSchedule is being fetched.
+    Q_PROPERTY(bool scheduleLoading READ scheduleLoading NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ActionState *deleting READ deleting CONSTANT FINAL)
+    // Choosing a blueprint would replace a typed title or description.
+    Q_PROPERTY(bool blueprintWouldOverwrite READ blueprintWouldOverwrite NOTIFY changed FINAL)
 
 public:
     CreateTaskController();
@@ -68,7 +89,7 @@ public:
 
     bool isDirect() const { return m_orvaneId.isEmpty(); }
     QString attachmentScope() const { return m_orvaneId; }
-    QString pageTitle() const { return isDirect() ? QStringLiteral("发给好友") : QStringLiteral("发布任务"); }
+    QString pageTitle() const;
     QString title() const { return m_form.title; }
     void setTitle(const QString &title);
     QString description() const { return m_form.description; }
@@ -101,11 +122,29 @@ public:
     // The final draft's uploaded attachments, as the attachment field takes them.
     QVariantList finalAttachments() const { return m_attachmentValues.value(finalKey()); }
     // The guard asks before leaving while this holds.
-    bool dirty() const { return !m_submitted && m_form.fingerprint() != m_initialFingerprint; }
+    bool dirty() const { return !m_submitted && fingerprint() != m_initialFingerprint; }
+    // The form's fingerprint with the recurrence rule in it.
+    QString fingerprint() const;
     bool submitted() const { return m_submitted; }
     ActionState *submitting() { return &m_submitting; }
     AssigneePickerState *assigneePicker() { return &m_picker; }
     DependencySheetState *dependencySheet() { return &m_dependencySheet; }
+    RecurrenceSectionController *recurrence() { return &m_recurrence; }
+    // An owner or admin of the space (known once the space's detail arrived).
+    bool canSchedule() const;
+    bool recurrenceShown() const { return !isDirect() && (canSchedule() || editingSchedule()); }
+    bool recurring() const { return !isDirect() && m_recurrence.recurring(); }
+    bool editingSchedule() const { return m_schedule.has_value(); }
+    bool privateShown() const { return !isDirect() && !recurring(); }
+    QString submitLabel() const;
+    QString submitBusyLabel() const { return recurring() ? QStringLiteral("保存中…") : QStringLiteral("发布中…"); }
+    bool scheduleLoading() const { return m_scheduleLoading; }
+    ActionState *deleting() { return &m_deleting; }
+    bool blueprintWouldOverwrite() const
+    {
+        return !m_form.title.trimmed().isEmpty() || !m_form.description.trimmed().isEmpty();
+    }
+    const std::optional<TaskSchedule> &schedule() const { return m_schedule; }
 
     const TaskDraftForm &form() const { return m_form; }
 
@@ -135,6 +174,24 @@ public:
     // Assignees, urgency and the switches carry over.
     Q_INVOKABLE void useBlueprint(const QVariantMap &blueprint);
     void useBlueprint(DraftBlueprint blueprint);
+    // The blueprint the picker chose, fetched in full.
+    void useBlueprint(const BlueprintView &blueprint);
+    // The same from its id: fetches it, then adopts it; a failure is shown
+    // and the page stays as it was.
+    Q_INVOKABLE void pickBlueprint(const QString &blueprintId);
+
+    // Opening modes, before the first edit; what they fill is the baseline.
+    // "schedule-create": a new schedule, optionally with a rule to start from.
+    Q_INVOKABLE void startRecurring();
+    void startRecurring(std::optional<ScheduleRule> initialRule);
+    // "schedule-edit": the schedule and, for a blueprint-based one whose
+    // blueprint still exists, that blueprint.
+    void editSchedule(TaskSchedule schedule, std::optional<BlueprintView> blueprint);
+    // The same from ids (what the schedule list hands over): fetches the
+    // schedule and its blueprint (a deleted blueprint goes on without it).
+    Q_INVOKABLE void openSchedule(const QString &scheduleId, const QString &blueprintId);
+    // The delete dialog's answer: "删除" (true) deletes, "保留" sends nothing.
+    Q_INVOKABLE void answerDeleteSchedule(bool confirmed);
 
     // False when refused (busy, or a validation note reported).
     Q_INVOKABLE bool submit();
@@ -144,6 +201,9 @@ signals:
     void published(const QString &taskId);
     // Title and description were replaced (a blueprint was chosen).
     void fieldsReset();
+    // The schedule was saved or deleted; the page closes without a result.
+    void scheduleSaved();
+    void scheduleDeleted();
 
 private:
     struct DraftRow {
@@ -160,6 +220,14 @@ private:
         int count = 0;
     };
     QCoro::Task<> publishTask(QString title, QList<TaskItemDraft> items);
+    QCoro::Task<> saveSchedule(QString title, QList<TaskItemDraft> items);
+    QCoro::Task<> deleteSchedule();
+    QCoro::Task<> loadSchedule(QString scheduleId, QString blueprintId);
+    QCoro::Task<> fetchBlueprint(QString blueprintId);
+    // Re-seats the section without counting as an edit.
+    void setupRecurrence(ScheduleRule rule, bool recurring, bool enabled);
+    QString offHint() const;
+    void takeBaseline();
     void publish();
     void refuse(const QString &message);
 
@@ -181,6 +249,13 @@ private:
     ActionState m_submitting;
     AssigneePickerState m_picker;
     DependencySheetState m_dependencySheet;
+    RecurrenceSectionController m_recurrence;
+    std::optional<TaskSchedule> m_schedule;
+    std::optional<OrvaneRole> m_role;
+    bool m_scheduleLoading = false;
+    ActionState m_deleting;
+    ActionState m_loadingSchedule;
+    ActionState m_pickingBlueprint;
     quint64 m_revision = 0;
 };
 

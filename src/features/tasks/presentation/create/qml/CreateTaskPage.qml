@@ -8,8 +8,10 @@ import Orvane.Editor
 import Orvane.Tasks
 
 // The form in which a task is published in a space (or sent to friends
-// without one): the header part, the item drafts by kind with their flow,
-// and the bottom bar with the submit button. Rules live in CreateTaskController.
+// without one), or a schedule is composed or edited: the header part, the
+// item drafts by kind with their flow, the recurrence section, and the
+// bottom bar with the submit (and, for an edited schedule, delete) button.
+// Rules live in CreateTaskController.
 Item {
     id: page
     objectName: "CreateTaskPage"
@@ -17,9 +19,16 @@ Item {
     property string orvaneName: ""
     // Ids chosen when the page opens (the friend of a task sent directly).
     property var initialAssigneeIds: []
-    // The blueprint row's choice; the blueprint library answers it by
-    // calling controller.useBlueprint(...).
+    // "schedule-create": open in schedule mode.
+    property bool startRecurring: false
+    // "schedule-edit": the schedule and, for a blueprint-based one, its blueprint.
+    property string scheduleId: ""
+    property string blueprintId: ""
+    // The blueprint row's choice; the blueprint picker answers it with
+    // applyPickedBlueprint(id). Assignees, urgency, the switches and schedule
+    // mode carry over.
     signal pickBlueprintRequested()
+    function applyPickedBlueprint(blueprintId: string) { actions.blueprintPicked(blueprintId) }
 
     readonly property CreateTaskController controller: handle.controller
     readonly property bool wide: page.width >= 920
@@ -33,7 +42,15 @@ Item {
         key: CreateTaskForms.newFormKey(page.orvaneId)
     }
 
-    onControllerChanged: if (page.controller) page.controller.preselect(page.initialAssigneeIds)
+    onControllerChanged: {
+        if (!page.controller)
+            return
+        page.controller.preselect(page.initialAssigneeIds)
+        if (page.scheduleId !== "")
+            page.controller.openSchedule(page.scheduleId, page.blueprintId)
+        else if (page.startRecurring)
+            page.controller.startRecurring()
+    }
 
     UnsavedChangesGuard {
         id: guard
@@ -50,6 +67,8 @@ Item {
     Connections {
         target: page.controller
         function onPublished(taskId: string) { actions.popRequested(taskId) }
+        function onScheduleSaved() { actions.popRequested("") }
+        function onScheduleDeleted() { actions.popRequested("") }
     }
 
     Flickable {
@@ -83,8 +102,9 @@ Item {
                 width: body.width
                 readonly property real sideWidth: page.wide ? 340 : columns.width
                 readonly property real gap: 24
-                height: page.wide ? Math.max(items.height, meta.height)
-                                  : meta.height + columns.gap + items.height
+                readonly property real recurrenceHeight: recurrence.visible ? recurrence.height + columns.gap : 0
+                height: page.wide ? Math.max(items.height, meta.height + columns.recurrenceHeight)
+                                  : meta.height + columns.gap + items.height + columns.recurrenceHeight
 
                 CreateMetaEditor {
                     id: meta
@@ -92,8 +112,20 @@ Item {
                     x: page.wide ? columns.width - columns.sideWidth : 0
                     width: columns.sideWidth
                     controller: page.controller
+                    focusTitle: page.scheduleId === ""
                     onAssigneesRequested: actions.assigneesRequested()
                     onBlueprintRequested: page.pickBlueprintRequested()
+                }
+
+                // Under the header in the side column, or after the items when narrow.
+                RecurrenceSectionStandIn {
+                    id: recurrence
+                    objectName: "create-recurrence"
+                    visible: page.controller ? page.controller.recurrenceShown : false
+                    x: meta.x
+                    y: page.wide ? meta.height + columns.gap : meta.height + columns.gap + items.height + columns.gap
+                    width: columns.sideWidth
+                    controller: page.controller ? page.controller.recurrence : null
                 }
 
                 Column {
@@ -220,14 +252,27 @@ Item {
         hasBack: true
         onBack: actions.popRequested("")
     }
+    V2EditorIconButton {
+        objectName: "schedule-delete"
+        visible: page.controller ? page.controller.editingSchedule : false
+        anchors.right: submit.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: bar.verticalCenter
+        icon: "✕"
+        label: "删除周期任务"
+        tint: Tokens.palette.danger
+        hasAction: page.controller ? !page.busy && !page.controller.deleting.busy : false
+        onTriggered: actions.deleteScheduleRequested()
+    }
     V2EditorPrimaryButton {
+        id: submit
         objectName: "create-task-submit-fixed"
         anchors.right: bar.right
         anchors.rightMargin: 14
         anchors.verticalCenter: bar.verticalCenter
-        label: "发布任务"
+        label: page.controller ? page.controller.submitLabel : "发布任务"
         busy: page.busy
-        busyLabel: "发布中…"
+        busyLabel: page.controller ? page.controller.submitBusyLabel : "发布中…"
         hasAction: !page.busy
         onTriggered: if (page.controller) page.controller.submit()
     }

@@ -10,6 +10,8 @@ import Orvane.Tasks
 Column {
     id: root
     property CreateTaskController controller: null
+    // The title takes the focus, except on an edited schedule.
+    property bool focusTitle: true
     signal assigneesRequested()
     signal blueprintRequested()
     spacing: 14
@@ -40,7 +42,7 @@ Column {
                 label: "标题"
                 hint: "例如：周五设备例行检查"
                 maxLines: 2
-                autofocus: true
+                autofocus: root.focusTitle
                 errorText: root.controller ? root.controller.titleError : ""
                 onEdited: function (text) { if (root.controller) root.controller.title = text }
             }
@@ -110,7 +112,7 @@ Column {
             }
         }
         GroupedRow {
-            visible: root.controller ? !root.controller.isDirect : false
+            visible: root.controller ? root.controller.privateShown : false
             title: "仅参与者可见"
             Switch {
                 objectName: "create-task-private"
