@@ -30,21 +30,10 @@ Item {
         if (page.controller)
             page.controller.edited(currentVersion)
     }
-    function goBack() {
-        const nav = OrvaneModals.navigatorOf(page)
-        if (nav)
-            nav.maybePop()
-    }
-    function askDelete() {
-        OrvaneModals.showOrvaneConfirm(page, {
-            title: "删除蓝图「" + page.controller.title + "」？",
-            message: "删除后岚驿不再显示，已发布任务与个人收藏不受影响。",
-            confirmLabel: "删除",
-            destructive: true
-        }).then(function (ok) {
-            if (ok === true && page.controller)
-                page.controller.deleteBlueprint()
-        })
+    BlueprintPageActions {
+        id: actions
+        context: page
+        onDeleteConfirmed: page.controller.deleteBlueprint()
     }
 
     Connections {
@@ -57,11 +46,7 @@ Item {
         }
         // The page now shows the copy; back still leads to the page that opened it.
         function onCopied(orvaneId: string, blueprintId: string) { page.blueprintId = blueprintId }
-        function onDeleted() {
-            const nav = OrvaneModals.navigatorOf(page)
-            if (nav)
-                nav.pop()
-        }
+        function onDeleted() { actions.close() }
     }
 
     Flickable {
@@ -268,7 +253,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(520, parent.width - 28)
         hasBack: true
-        onBack: page.goBack()
+        onBack: actions.goBack()
         trailing: page.controller && page.controller.hasValue ? actionsRow : null
     }
     Component {
@@ -307,7 +292,7 @@ Item {
                 label: "删除蓝图"
                 tint: Tokens.palette.danger
                 hasAction: page.online
-                onTriggered: page.askDelete()
+                onTriggered: actions.askDelete(page.blueprintId, page.controller.title)
             }
         }
     }

@@ -2,9 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 import Orvane.Blueprints
 
 // The user's favourite blueprints across spaces: open one, publish a task
@@ -30,15 +28,17 @@ Item {
             page.useBlueprintRequested(orvaneId, blueprintId)
         }
         function onOpenDetailRequested(orvaneId: string, blueprintId: string) {
-            const nav = OrvaneModals.navigatorOf(page)
-            if (!nav)
-                return
-            nav.orvaneRoute(detailPage, "favorite-blueprint-detail",
-                            { orvaneId: orvaneId, blueprintId: blueprintId }).then(function () {
-                if (page.controller)
-                    page.controller.reload()
-            })
+            actions.pushDetail(detailPage, "favorite-blueprint-detail", orvaneId, blueprintId)
         }
+    }
+    BlueprintPageActions {
+        id: actions
+        context: page
+        onPushedClosed: page.reload()
+    }
+    function reload() {
+        if (page.controller)
+            page.controller.reload()
     }
     Component {
         id: detailPage
@@ -113,19 +113,14 @@ Item {
         }
     }
 
-    V2EditorActions {
+    FavoritesBar {
         id: bar
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(520, parent.width - 28)
-        hasBack: true
         refreshing: page.controller ? page.controller.reloading : false
-        refresh: function () { if (page.controller) page.controller.reload() }
-        onBack: {
-            const nav = OrvaneModals.navigatorOf(page)
-            if (nav)
-                nav.maybePop()
-        }
+        onRefreshRequested: page.reload()
+        onBack: actions.goBack()
     }
 }

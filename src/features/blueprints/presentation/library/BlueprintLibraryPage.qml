@@ -4,7 +4,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 import Orvane.Blueprints
 
 // The 蓝图 tab's master page: the space's blueprints and the tools deck.
@@ -31,7 +30,7 @@ Item {
     property errorInfo noError
     readonly property BlueprintLibraryController controller: handle.controller
     readonly property string mode: page.controller ? page.controller.mode : "skeleton"
-    readonly property real windowWidth: page.Window.window ? page.Window.window.width : page.width
+    readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property int gap: page.controller ? page.controller.toolGap(page.windowWidth) : 10
 
     BlueprintLibraryHandle { id: handle; key: page.orvaneId }
@@ -47,6 +46,11 @@ Item {
         }
     }
 
+    // After a page opened from here closes.
+    function refresh() {
+        if (page.controller)
+            page.controller.refresh()
+    }
     function openTool(key: string) {
         if (key === "blueprint-favorites") page.openFavoritesRequested(page.orvaneId)
         else if (key === "blueprint-character-cards") page.openCharacterCardsRequested()
@@ -54,16 +58,13 @@ Item {
         else if (key === "blueprint-transfer") page.openTransferRequested(page.orvaneId)
         else if (key === "blueprint-reminders") page.openRemindersRequested()
     }
-    function askDelete(blueprintId: string, title: string) {
-        OrvaneModals.showOrvaneConfirm(page, {
-            title: "删除蓝图「" + title + "」？",
-            message: "删除后岚驿不再显示，已发布任务与个人收藏不受影响。",
-            confirmLabel: "删除",
-            destructive: true
-        }).then(function (ok) {
-            if (ok === true && page.controller)
+    BlueprintPageActions {
+        id: actions
+        context: page
+        onDeleteConfirmed: function (blueprintId) {
+            if (page.controller)
                 page.controller.deleteBlueprint(blueprintId)
-        })
+        }
     }
 
     Flickable {
@@ -83,19 +84,11 @@ Item {
             width: scroller.width - 32
             spacing: 0
 
-            VurirePageTitle {
+            LibraryHeader {
                 width: parent.width
-                title: "蓝图"
-                compact: true
-                CircleIconButton {
-                    objectName: "blueprint-create"
-                    visible: page.controller ? page.controller.canCreate : false
-                    enabled: page.controller ? page.controller.online : false
-                    icon: "plus"
-                    label: "新建蓝图"
-                    diameter: 40
-                    pressAction: function () { page.controller.openCreate() }
-                }
+                canCreate: page.controller ? page.controller.canCreate : false
+                online: page.controller ? page.controller.online : false
+                onCreateRequested: page.controller.openCreate()
             }
             Item { width: 1; height: 10 }
 
@@ -105,18 +98,19 @@ Item {
                 width: parent.width
                 spacing: page.gap
                 Repeater {
-                    model: [1, 2]
+                    model: 2
                     delegate: Row {
                         id: deckRow
-                        required property int modelData
-                        readonly property int tiles: deckRow.modelData === 1 ? 3 : 2
+                        required property int index
+                        readonly property int deckRowNumber: deckRow.index + 1
+                        readonly property int tiles: deckRow.deckRowNumber === 1 ? 3 : 2
                         width: content.width
                         spacing: page.gap
                         Repeater {
                             model: page.controller ? page.controller.tools : null
                             delegate: BlueprintToolCard {
                                 required property int row
-                                visible: row === deckRow.modelData
+                                visible: row === deckRow.deckRowNumber
                                 width: (deckRow.width - page.gap * (deckRow.tiles - 1)) / deckRow.tiles
                                 narrow: page.windowWidth < 430
                                 onActivated: page.openTool(toolKey)
@@ -192,7 +186,7 @@ Item {
                         onPublishRequested: page.controller.publish(blueprintId)
                         onEditRequested: page.controller.openEdit(blueprintId)
                         onCopyRequested: page.controller.saveAsCopy(blueprintId)
-                        onDeleteRequested: page.askDelete(blueprintId, title)
+                        onDeleteRequested: actions.askDelete(blueprintId, title)
                     }
                 }
             }

@@ -65,7 +65,7 @@ protected:
         const auto &t = OrvaneToast::overlayToast();
         return t ? std::optional<QString>(t->message) : std::nullopt;
     }
-    const FakeBlueprint *newest() const
+    const FakeBlueprint *newest()
     {
         const auto &all = service.store().blueprints();
         return all.isEmpty() ? nullptr : &all.last();
