@@ -41,6 +41,8 @@ quint64 BlueprintLibraryController::build(Ref &ref, QString orvaneId)
     m_repository = ref.read(blueprintRepositoryProvider);
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
     ref.listen(blueprintFavoritesProvider, [this](const auto &) { follow(); });
+    if (!hasSpace())
+        m_list = AsyncValue<BlueprintList>::data(BlueprintList{});
     if (hasSpace()) {
         ref.listen(blueprintListProvider(orvaneId), [this](const auto &) { follow(); });
         ref.listen(orvaneDetailProvider(orvaneId), [this](const auto &) { follow(); });
