@@ -347,6 +347,8 @@ const std::vector<Page> &pages()
              registerOrvaneProviders(page.container().registry());
              orvanes::registerOrvanePageProviders(page.container().registry());
              registerTaskProviders(page.container().registry());
+             registerBlueprintProviders(page.container().registry());
+             blueprints::registerBlueprintPageProviders(page.container().registry());
              registerShellProviders(page.container().registry());
              page.signIn();
          }},

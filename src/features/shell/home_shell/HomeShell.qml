@@ -143,20 +143,31 @@ Item {
                             shell.controller.splitFor(1).openRoot(blueprintDetailPage, "blueprint-detail",
                                                                   "blueprint:" + blueprintId,
                                                                   { orvaneId: orvaneId, blueprintId: blueprintId })
-                                .then(function () { blueprintLibrary.refresh() })
                         }
                         onOpenFavoritesRequested: function (orvaneId) {
                             shell.controller.splitFor(1).openRoot(blueprintFavoritesPage, "blueprint-favorites",
                                                                   "blueprint-favorites", { orvaneId: orvaneId })
-                                .then(function () { blueprintLibrary.refresh() })
+                        }
+                        // The list is fetched again whenever the tab's detail closes.
+                        Connections {
+                            target: shell.controller.splitFor(1)
+                            function onHasDetailChanged() {
+                                if (!shell.controller.splitFor(1).hasDetail)
+                                    blueprintLibrary.refresh()
+                            }
                         }
                         // Until their features land: titled placeholders.
-                        onOpenCharacterCardsRequested: shell.controller.splitFor(1).openRoot(
-                            hubEntryPage, "character-cards", "character-cards", { title: "角色卡库" })
-                        onOpenPhotoAnnotateRequested: shell.controller.splitFor(1).openRoot(
-                            hubEntryPage, "photo-annotate-hub", "photo-annotate", { title: "相册标注" })
-                        onOpenRemindersRequested: shell.controller.splitFor(1).openRoot(
-                            remindersComponent, "reminders-hub", "reminders", {})
+                        onOpenCharacterCardsRequested: function () {
+                            shell.controller.splitFor(1).openRoot(hubEntryPage, "character-cards", "character-cards",
+                                                                  { title: "角色卡库" })
+                        }
+                        onOpenPhotoAnnotateRequested: function () {
+                            shell.controller.splitFor(1).openRoot(hubEntryPage, "photo-annotate-hub", "photo-annotate",
+                                                                  { title: "相册标注" })
+                        }
+                        onOpenRemindersRequested: function () {
+                            shell.controller.splitFor(1).openRoot(remindersComponent, "reminders-hub", "reminders", {})
+                        }
                         onOpenTransferRequested: function (orvaneId) {
                             shell.controller.splitFor(1).openRoot(hubEntryPage, "transfer", "transfer",
                                                                   { title: "隔空快传" })
