@@ -254,10 +254,14 @@ Item {
         width: Math.min(520, parent.width - 28)
         hasBack: true
         onBack: actions.goBack()
-        trailing: page.controller && page.controller.hasValue ? actionsRow : null
     }
-    Component {
-        id: actionsRow
+    // The bar's actions, as soon as a blueprint is known.
+    Row {
+        visible: page.controller ? page.controller.hasValue : false
+        anchors.right: bar.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: bar.verticalCenter
+        spacing: 0
         Row {
             spacing: 0
             V2EditorIconButton {

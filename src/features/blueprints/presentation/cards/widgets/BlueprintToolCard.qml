@@ -99,7 +99,7 @@ PaperCard {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 14.5
+            font.pixelSize: 14
             font.weight: Font.DemiBold
             color: Tokens.palette.textPrimary
         }
