@@ -179,7 +179,7 @@ Item {
                                 objectName: "blueprint-detail-edit"
                                 visible: page.controller ? page.controller.canEdit : false
                                 label: "编辑蓝图"
-                                icon: "edit"
+                                icon: "✎"
                                 requireOnline: true
                                 onTriggered: page.controller.edit()
                             }
@@ -187,7 +187,7 @@ Item {
                                 objectName: "blueprint-detail-copy"
                                 visible: page.controller ? !page.controller.canEdit : false
                                 label: page.controller && page.controller.savingCopy ? "保存中…" : "另存蓝图"
-                                icon: "copy"
+                                icon: "❐"
                                 hasAction: page.controller ? !page.controller.savingCopy : false
                                 requireOnline: true
                                 onTriggered: page.controller.saveAsCopy()
@@ -282,7 +282,7 @@ Item {
             V2EditorIconButton {
                 objectName: "blueprint-detail-bar-copy"
                 visible: page.controller ? !page.controller.canEdit : false
-                icon: "⧉"
+                icon: "❐"
                 label: page.controller && page.controller.savingCopy ? "正在保存…" : "保存为新蓝图"
                 hasAction: page.online && page.controller && !page.controller.savingCopy
                 onTriggered: page.controller.saveAsCopy()
@@ -292,7 +292,7 @@ Item {
                 id: deleteButton
                 objectName: "blueprint-delete"
                 visible: page.controller ? page.controller.canDelete : false
-                icon: "🗑"
+                icon: "✕"
                 label: "删除蓝图"
                 tint: Tokens.palette.danger
                 hasAction: page.online

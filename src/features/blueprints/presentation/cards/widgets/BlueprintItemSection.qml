@@ -112,7 +112,7 @@ Column {
                     objectName: "blueprint-step-" + itemCard.modelData.key
                     visible: itemCard.modelData.stepNote !== ""
                     width: parent.width
-                    text: "⑂ " + itemCard.modelData.stepNote
+                    text: "↳ " + itemCard.modelData.stepNote
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 12

@@ -112,7 +112,7 @@ PaperCard {
             V2EditorSoftButton {
                 objectName: "blueprint-publish-" + card.blueprintId
                 label: card.busy ? "准备中…" : "发布任务"
-                icon: "send"
+                icon: "↗"
                 tint: Tokens.palette.accent
                 hasAction: !card.busy
                 requireOnline: true
@@ -122,7 +122,7 @@ PaperCard {
                 objectName: "blueprint-edit-" + card.blueprintId
                 visible: card.offerEdit
                 label: "编辑"
-                icon: "edit"
+                icon: "✎"
                 requireOnline: true
                 onTriggered: card.editRequested()
             }
@@ -130,7 +130,7 @@ PaperCard {
                 objectName: "blueprint-copy-" + card.blueprintId
                 visible: !card.offerEdit && card.offerCopy
                 label: "另存为"
-                icon: "copy"
+                icon: "❐"
                 requireOnline: true
                 onTriggered: card.copyRequested()
             }
@@ -138,7 +138,7 @@ PaperCard {
                 objectName: "blueprint-delete-" + card.blueprintId
                 visible: card.offerDelete
                 label: "删除"
-                icon: "trash"
+                icon: "✕"
                 tint: Tokens.palette.danger
                 requireOnline: true
                 onTriggered: card.deleteRequested()
