@@ -91,6 +91,7 @@ QList<ItemSectionView> itemSections(const BlueprintView &blueprint)
         view.number = QString::fromLatin1(spec.number);
         view.title = spec.title;
         view.emptyText = spec.empty;
+        view.scope = blueprint.orvaneId;
         view.subtitle = QStringLiteral("%1 个条目").arg(section.size());
         if (section.size() >= 2 && section.first().kind != ItemKind::finalConfirmation)
             view.subtitle += QStringLiteral(" · ") + itemFlowModeLabel(flow.mode);
@@ -103,6 +104,8 @@ QList<ItemSectionView> itemSections(const BlueprintView &blueprint)
             row.text = item.content.text;
             row.stepNote = noteWith(item, section, flow).value_or(QString());
             row.attachmentIds = item.content.attachments;
+            row.attachments = blueprint.attachmentsFor(item.content.attachments);
+            row.missingAttachments = int(row.attachmentIds.size() - row.attachments.size());
             view.items.append(row);
         }
         sections.append(view);

@@ -17,6 +17,9 @@ struct SectionItemView {
     QString text;
     QString stepNote; // empty: none
     QStringList attachmentIds;
+    // The attachments the blueprint's index resolves, and how many it lacks.
+    QList<AttachmentMeta> attachments;
+    int missingAttachments = 0;
 };
 
 struct ItemSectionView {
@@ -26,6 +29,8 @@ struct ItemSectionView {
     QString pill;
     bool pillAccent = false;
     QString emptyText;
+    // The attachment scope: the blueprint's space.
+    QString scope;
     QList<SectionItemView> items;
 };
 

@@ -4,6 +4,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/time/orvane_time.h"
+#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/domain/blueprint_copy.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -27,7 +28,9 @@ QVariantList itemsOf(const ItemSectionView &section)
                                  {QStringLiteral("title"), item.title},
                                  {QStringLiteral("text"), item.text},
                                  {QStringLiteral("stepNote"), item.stepNote},
-                                 {QStringLiteral("attachmentCount"), int(item.attachmentIds.size())}});
+                                 {QStringLiteral("attachmentCount"), int(item.attachmentIds.size())},
+                                 {QStringLiteral("attachments"), attachmentValues(item.attachments)},
+                                 {QStringLiteral("missingAttachments"), item.missingAttachments}});
     return items;
 }
 
@@ -47,6 +50,7 @@ BlueprintDetailPageController::BlueprintDetailPageController()
                   {"pill", [](const ItemSectionView &s) { return QVariant(s.pill); }},
                   {"pillAccent", [](const ItemSectionView &s) { return QVariant(s.pillAccent); }},
                   {"emptyText", [](const ItemSectionView &s) { return QVariant(s.emptyText); }},
+                  {"scope", [](const ItemSectionView &s) { return QVariant(s.scope); }},
                   {"items", [](const ItemSectionView &s) { return QVariant(itemsOf(s)); }}},
                  this)
 {}

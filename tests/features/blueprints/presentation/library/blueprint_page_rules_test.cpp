@@ -167,6 +167,21 @@ TEST(ItemSection, StepNotesSubtitlesAndLabels)
     s = sections({item("a", ItemKind::action, nullptr, "x", {"b"}), item("b", ItemKind::action, nullptr, "y", {"a"})});
     EXPECT_FALSE(s[1].items[0].stepNote.isEmpty());
 
+    // Two attachment ids, one of them missing from the blueprint's index.
+    BlueprintView withFiles;
+    withFiles.orvaneId = "s1";
+    withFiles.items = {item("a", ItemKind::action, nullptr, "x")};
+    withFiles.items[0].content.attachments = {"known", "gone"};
+    AttachmentMeta known;
+    known.id = "known";
+    known.fileName = "a.png";
+    withFiles.attachments.insert("known", known);
+    s = itemSections(withFiles);
+    ASSERT_EQ(s[1].items[0].attachments.size(), 1);
+    EXPECT_EQ(s[1].items[0].attachments[0].id, QStringLiteral("known"));
+    EXPECT_EQ(s[1].items[0].missingAttachments, 1);
+    EXPECT_EQ(s[1].scope, QStringLiteral("s1"));
+
     EXPECT_EQ(dependencyLabel(item("k", ItemKind::action, "一二三四五六七八九十甲乙丙", "t")),
               QStringLiteral("一二三四五六七八九十甲乙…"));
     EXPECT_EQ(dependencyLabel(item("k", ItemKind::action, "一二三四五六七八九十甲乙", "t")),

@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.Attachments
 
 // One gate section of a blueprint, read-only: the header with its number,
 // title, subtitle and pill, then one card per item with its step note, or
@@ -16,6 +17,7 @@ Column {
     required property string pill
     required property bool pillAccent
     required property string emptyText
+    required property string scope
     required property var items
 
     objectName: "blueprint-section-" + number
@@ -119,12 +121,14 @@ Column {
                     color: Tokens.palette.accent
                     Accessible.name: itemCard.modelData.stepNote
                 }
-                Text {
+                AttachmentStrip {
+                    objectName: "blueprint-attachments-" + itemCard.modelData.key
                     visible: itemCard.modelData.attachmentCount > 0
-                    text: itemCard.modelData.attachmentCount + " 个附件"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: Tokens.palette.textTertiary
+                    width: parent.width
+                    scope: section.scope
+                    attachments: itemCard.modelData.attachments
+                    expiredCount: itemCard.modelData.missingAttachments
+                    size: 60
                 }
             }
         }
