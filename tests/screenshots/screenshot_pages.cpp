@@ -6,6 +6,8 @@
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
+#include "features/blueprints/application/blueprint_providers.h"
+#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
@@ -171,6 +173,21 @@ void prepareTaskBrowsing(test::PageHarness &page)
     registerTaskProviders(page.container().registry());
     tasks::registerTaskBrowsingProviders(page.container().registry());
 }
+// The blueprint pages over the demo space's blueprints.
+void prepareBlueprints(test::PageHarness &page)
+{
+    prepareTaskBrowsing(page);
+    registerBlueprintProviders(page.container().registry());
+    blueprints::registerBlueprintPageProviders(page.container().registry());
+}
+QVariantMap demoBlueprint(test::PageHarness &page)
+{
+    QVariantMap props = demoSpace(page);
+    for (const test::FakeBlueprint &b : page.service().store().blueprints())
+        if (b.title == QStringLiteral("版本发布检查单"))
+            props.insert(QStringLiteral("blueprintId"), b.id);
+    return props;
+}
 // The demo task with the most activity.
 QVariantMap demoTask(test::PageHarness &page)
 {
@@ -330,6 +347,8 @@ const std::vector<Page> &pages()
              registerOrvaneProviders(page.container().registry());
              orvanes::registerOrvanePageProviders(page.container().registry());
              registerTaskProviders(page.container().registry());
+             registerBlueprintProviders(page.container().registry());
+             blueprints::registerBlueprintPageProviders(page.container().registry());
              registerShellProviders(page.container().registry());
              page.signIn();
          }},
@@ -477,6 +496,28 @@ const std::vector<Page> &pages()
          false,
          prepareTaskBrowsing,
          demoTask},
+        // The 蓝图 tab's library (the deck's gap changes at 430), the favourites and a blueprint.
+        {QStringLiteral("blueprint-library"),
+         QStringLiteral("qrc:/Orvane/Blueprints/BlueprintLibraryPage.qml"),
+         {{390, 844}, {430, 900}, {1280, 900}},
+         {},
+         false,
+         prepareBlueprints,
+         demoSpace},
+        {QStringLiteral("blueprint-favorites"),
+         QStringLiteral("qrc:/Orvane/Blueprints/BlueprintFavoritesPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareBlueprints,
+         demoSpace},
+        {QStringLiteral("blueprint-detail"),
+         QStringLiteral("qrc:/Orvane/Blueprints/BlueprintDetailPage.qml"),
+         {{390, 844}, {1100, 900}},
+         {},
+         true,
+         prepareBlueprints,
+         demoBlueprint},
     };
     return list;
 }

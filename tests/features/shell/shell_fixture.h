@@ -2,6 +2,8 @@
 
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+#include "features/blueprints/application/blueprint_providers.h"
+#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
@@ -30,6 +32,8 @@ struct ShellFixture {
         registerOrvaneManageProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         tasks::registerTaskBrowsingProviders(page.container().registry());
+        registerBlueprintProviders(page.container().registry());
+        blueprints::registerBlueprintPageProviders(page.container().registry());
         registerShellProviders(page.container().registry());
     }
 

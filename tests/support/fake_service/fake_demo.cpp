@@ -188,6 +188,42 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     m_blueprints.append(blueprint);
     m_favorites[owner.id].append(blueprint.id);
 
+    // Two more blueprints: a sequential launch checklist, and a branching
+    // onboarding written by a member.
+    const auto item = [](const char *key, const char *kind, std::optional<QString> title, const char *text,
+                         QStringList deps) {
+        return FakeBlueprintItem{QString::fromLatin1(key), QString::fromLatin1(kind), std::move(title),
+                                 QString::fromUtf8(text), {}, std::move(deps)};
+    };
+    FakeBlueprint launch;
+    launch.id = newId("bp");
+    launch.orvaneId = spaceId;
+    launch.title = QStringLiteral("版本发布检查单");
+    launch.description = QStringLiteral("从冻结代码到灰度放量，按顺序逐项确认。");
+    launch.authorId = owner.id;
+    launch.version = 3;
+    launch.createdAt = Clock::instance().now() - std::chrono::hours(24 * 20);
+    launch.updatedAt = Clock::instance().now() - std::chrono::hours(5);
+    launch.items = {item("p1", "PRECONDITION", QStringLiteral("冻结代码"), "主干已冻结，只接受修复", {}),
+                    item("a1", "ACTION", QStringLiteral("构建"), "打包并上传制品", {}),
+                    item("a2", "ACTION", QStringLiteral("灰度"), "放量 5% 并观察半小时", {QStringLiteral("a1")}),
+                    item("a3", "ACTION", QStringLiteral("全量"), "全量发布并通知客服", {QStringLiteral("a2")}),
+                    item("f1", "FINAL_CONFIRMATION", std::nullopt, "负责人确认发布完成", {})};
+    m_blueprints.append(launch);
+
+    FakeBlueprint onboarding;
+    onboarding.id = newId("bp");
+    onboarding.orvaneId = spaceId;
+    onboarding.title = QStringLiteral("新成员入职");
+    onboarding.description = QStringLiteral("账号、设备和第一周的安排。");
+    onboarding.authorId = zhou.id;
+    onboarding.createdAt = onboarding.updatedAt = Clock::instance().now() - std::chrono::hours(48);
+    onboarding.items = {item("a1", "ACTION", QStringLiteral("开通账号"), "邮箱、代码仓库和协作空间", {}),
+                        item("a2", "ACTION", QStringLiteral("领取设备"), "笔记本和门禁卡", {QStringLiteral("a1")}),
+                        item("a3", "ACTION", QStringLiteral("安排导师"), "第一周每天一次沟通", {QStringLiteral("a1")}),
+                        item("f1", "FINAL_CONFIRMATION", std::nullopt, "主管确认入职完成", {})};
+    m_blueprints.append(onboarding);
+
     FakeSchedule schedule;
     schedule.id = newId("sch");
     schedule.orvaneId = spaceId;

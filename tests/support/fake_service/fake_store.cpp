@@ -229,6 +229,8 @@ boost::json::object FakeStore::detailJson(const FakeSpace &s, const QString &vie
     boost::json::array permissions;
     if (admin)
         permissions.emplace_back("orvane.manage");
+    if (admin || s.membersCanPublish)
+        permissions.emplace_back("BLUEPRINT_CREATE");
     caps["permissions"] = permissions;
     caps["canManageMembers"] = admin;
     caps["canManageRoles"] = role == QLatin1String("OWNER");

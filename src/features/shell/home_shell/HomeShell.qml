@@ -6,6 +6,7 @@ import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.Identity
 import Orvane.Tasks
+import Orvane.Blueprints
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
 // switched by the navigation rail (wide windows) or the floating bottom bar.
@@ -133,10 +134,44 @@ Item {
                     emptyTitle: "选择一份蓝图"
                     emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
                     BlueprintLibraryPage {
+                        id: blueprintLibrary
                         anchors.fill: parent
-                        spaceName: shell.controller.currentSpaceName
-                        hasSpace: shell.controller.hasCurrentSpace
+                        orvaneId: shell.controller.currentSpaceId
+                        selectedKey: shell.controller.wide ? shell.controller.splitFor(1).selectedKey : ""
                         onGoToSpaces: shell.controller.switchTab(3)
+                        onOpenDetailRequested: function (orvaneId, blueprintId) {
+                            shell.controller.splitFor(1).openRoot(blueprintDetailPage, "blueprint-detail",
+                                                                  "blueprint:" + blueprintId,
+                                                                  { orvaneId: orvaneId, blueprintId: blueprintId })
+                        }
+                        onOpenFavoritesRequested: function (orvaneId) {
+                            shell.controller.splitFor(1).openRoot(blueprintFavoritesPage, "blueprint-favorites",
+                                                                  "blueprint-favorites", { orvaneId: orvaneId })
+                        }
+                        // The list is fetched again whenever the tab's detail closes.
+                        Connections {
+                            target: shell.controller.splitFor(1)
+                            function onHasDetailChanged() {
+                                if (!shell.controller.splitFor(1).hasDetail)
+                                    blueprintLibrary.refresh()
+                            }
+                        }
+                        // Until their features land: titled placeholders.
+                        onOpenCharacterCardsRequested: function () {
+                            shell.controller.splitFor(1).openRoot(hubEntryPage, "character-cards", "character-cards",
+                                                                  { title: "角色卡库" })
+                        }
+                        onOpenPhotoAnnotateRequested: function () {
+                            shell.controller.splitFor(1).openRoot(hubEntryPage, "photo-annotate-hub", "photo-annotate",
+                                                                  { title: "相册标注" })
+                        }
+                        onOpenRemindersRequested: function () {
+                            shell.controller.splitFor(1).openRoot(remindersComponent, "reminders-hub", "reminders", {})
+                        }
+                        onOpenTransferRequested: function (orvaneId) {
+                            shell.controller.splitFor(1).openRoot(hubEntryPage, "transfer", "transfer",
+                                                                  { title: "隔空快传" })
+                        }
                     }
                 }
                 SplitPaneTab {
@@ -294,6 +329,14 @@ Item {
     Component {
         id: hubEntryPage
         StandInPage {}
+    }
+    Component {
+        id: blueprintDetailPage
+        BlueprintDetailPage {}
+    }
+    Component {
+        id: blueprintFavoritesPage
+        BlueprintFavoritesPage {}
     }
     Component {
         id: archivePage

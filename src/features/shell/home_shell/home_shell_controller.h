@@ -45,6 +45,7 @@ class HomeShellController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString initial READ initial NOTIFY spacesChanged FINAL)
     Q_PROPERTY(QString currentSpaceName READ currentSpaceName NOTIFY spacesChanged FINAL)
     Q_PROPERTY(bool hasCurrentSpace READ hasCurrentSpace NOTIFY spacesChanged FINAL)
+    Q_PROPERTY(QString currentSpaceId READ currentSpaceId NOTIFY spacesChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *spaces READ spaces CONSTANT FINAL)
     // The current space's tasks (taskId, title, status, …); null without a space.
     Q_PROPERTY(orvane::ListModelBase *plazaRows READ plazaRows NOTIFY plazaChanged FINAL)
@@ -90,6 +91,7 @@ public:
     QString initial() const;
     QString currentSpaceName() const { return m_currentSpace ? m_currentSpace->name : QString(); }
     bool hasCurrentSpace() const { return m_currentSpace.has_value(); }
+    QString currentSpaceId() const { return m_currentSpace ? m_currentSpace->id : QString(); }
     ListModelBase *spaces() { return &m_spaces; }
     ListModelBase *tabs() { return &m_tabs; }
     ListModelBase *plazaRows() const { return m_plazaRows; }

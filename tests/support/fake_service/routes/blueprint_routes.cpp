@@ -90,6 +90,9 @@ void installBlueprintRoutes(FakeService &service)
             throw s->error(400, QStringLiteral("BLUEPRINT_INVALID"), QStringLiteral("title is empty"));
         b.description = body.optionalText("description").value_or(QString());
         b.items = itemsOf(*s, body);
+        // A copy names a source the user can see.
+        if (const auto source = body.optionalText("copyFromBlueprintId"))
+            (void)requireBlueprint(*s, *source, user.id);
         b.authorId = user.id;
         b.createdAt = b.updatedAt = Clock::instance().now();
         s->store().blueprints().append(b);

@@ -1,0 +1,107 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+
+// An entry card of the tools deck: an icon tile, at its right a status tag,
+// a count or a chevron, and the title under it.
+PaperCard {
+    id: tool
+    required property string toolKey
+    required property string title
+    required property string icon
+    required property string tone
+    required property string tag
+    required property string tagTone
+    required property int tileCount
+    property bool narrow: false
+    signal activated()
+
+    function toneColor(name: string): color {
+        if (name === "warning") return Tokens.palette.warning
+        if (name === "danger") return Tokens.palette.danger
+        if (name === "success") return Tokens.palette.success
+        return Tokens.palette.accent
+    }
+    readonly property color tint: toneColor(tool.tone)
+
+    objectName: tool.toolKey
+    cardRadius: 14
+    padding: tool.narrow ? 10 : 12
+    tapAction: function () { tool.activated() }
+    Accessible.name: tool.title
+    ToolTip.visible: hover.hovered
+    ToolTip.text: tool.title
+    ToolTip.delay: 600
+    HoverHandler { id: hover }
+
+    Column {
+        width: parent.width
+        spacing: 5
+        Item {
+            width: parent.width
+            height: 26
+            Rectangle {
+                width: 26
+                height: 26
+                radius: 12
+                color: Qt.rgba(tool.tint.r, tool.tint.g, tool.tint.b, 0.14)
+                KitIcon {
+                    visible: tool.icon !== "star"
+                    anchors.centerIn: parent
+                    name: tool.icon
+                    size: 15
+                    color: tool.tint
+                }
+                Text {
+                    visible: tool.icon === "star"
+                    anchors.centerIn: parent
+                    text: "★"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    color: tool.tint
+                }
+            }
+            StatusTag {
+                objectName: tool.toolKey + "-tag"
+                visible: tool.tag !== ""
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: tool.tag
+                tone: tool.tagTone !== "" ? tool.toneColor(tool.tagTone) : tool.tint
+            }
+            Text {
+                objectName: tool.toolKey + "-count"
+                visible: tool.tag === "" && tool.tileCount >= 0
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: String(tool.tileCount)
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: Tokens.palette.textPrimary
+            }
+            Text {
+                visible: tool.tag === "" && tool.tileCount < 0
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "›"
+                textFormat: Text.PlainText
+                font.pixelSize: 17
+                color: Tokens.palette.textTertiary
+            }
+        }
+        Text {
+            width: parent.width
+            text: tool.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: Tokens.palette.textPrimary
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The tools deck of the blueprint library: five entry cards and what each
+// shows at its right (a status tag, a count, or a chevron).
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvane::blueprints {
+
+// What the deck's counters are read from; a source without a value yet is none.
+struct ToolDeckCounters {
+    std::optional<int> favorites;
+    std::optional<int> characterCards;
+    int photoPending = 0;
+    int photoFailed = 0;
+    int photoSucceeded = 0;
+    // The statuses of the transfer sessions ("transferring", "completed", …).
+    QStringList transferStatuses;
+    int remindersOverdue = 0;
+    int remindersToday = 0;
+    int remindersPending = 0;
+};
+
+// One card. Tones are design token names: accent, warning, danger, success.
+struct ToolTile {
+    QString key;
+    QString title;
+    QString icon;
+    QString tone;
+    int row = 1;
+    QString tag;     // empty: no tag
+    QString tagTone; // the tint when empty
+    int count = -1;  // -1: no count
+    bool operator==(const ToolTile &) const = default;
+};
+
+// A transfer is active unless it has ended (completed, rejected, cancelled, failed).
+bool transferActive(const QString &status);
+QList<ToolTile> toolDeck(const ToolDeckCounters &counters);
+// The gap between the cards and between the rows.
+int toolDeckGap(double windowWidth);
+
+} // namespace orvane::blueprints

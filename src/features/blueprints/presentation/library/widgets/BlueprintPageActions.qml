@@ -1,0 +1,45 @@
+import QtQuick
+import Orvane.Widgets
+
+// The dialogs and navigation of the blueprint pages: the delete question
+// and leaving a page.
+Item {
+    id: actions
+    // The page the dialogs belong to.
+    property Item context: null
+    signal deleteConfirmed(string blueprintId)
+
+    function askDelete(blueprintId: string, title: string) {
+        OrvaneModals.showOrvaneConfirm(actions.context, {
+            title: "删除蓝图「" + title + "」？",
+            message: "删除后岚驿不再显示，已发布任务与个人收藏不受影响。",
+            confirmLabel: "删除",
+            destructive: true
+        }).then(function (ok) {
+            if (ok === true)
+                actions.deleteConfirmed(blueprintId)
+        })
+    }
+    // Back, asking the page's guards.
+    function goBack() {
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (nav)
+            nav.maybePop()
+    }
+    // Closes the page without asking (after a delete).
+    function close() {
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (nav)
+            nav.pop()
+    }
+    // Pushes a detail page on the context's navigator; pushedClosed when it is popped.
+    signal pushedClosed()
+    function pushDetail(page: Component, name: string, orvaneId: string, blueprintId: string) {
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (!nav)
+            return
+        nav.orvaneRoute(page, name, { orvaneId: orvaneId, blueprintId: blueprintId }).then(function () {
+            actions.pushedClosed()
+        })
+    }
+}

@@ -1,0 +1,259 @@
+// The library, favourites and detail page controllers against the fake
+// service: copies keep their flow, failures and refusals reach the error
+// toast, one publish at a time, and the pages follow the service's answers.
+#include "features/blueprints/application/blueprint_providers.h"
+#include "features/blueprints/presentation/detail/blueprint_detail_page_controller.h"
+#include "features/blueprints/presentation/favourites/blueprint_favorites_controller.h"
+#include "features/blueprints/presentation/library/blueprint_library_controller.h"
+#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/task_state_fixture.h"
+#include "shared/widgets/toast/orvane_toast.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace orvane::blueprints;
+
+class BlueprintPagesTest : public TaskStateTest {
+protected:
+    void SetUp() override
+    {
+        TaskStateTest::SetUp();
+        OrvaneToast::resetForTesting();
+        OrvaneToast::attachOverlay();
+        registerOrvaneProviders(container.registry());
+        registerBlueprintProviders(container.registry());
+        registerBlueprintPageProviders(container.registry());
+        repo = std::make_shared<BlueprintRepository>(api);
+        // A sequential flow: b after a, c after b.
+        CreateBlueprintRequest r{QStringLiteral("例行检查"), QStringLiteral("每周"), {}, std::nullopt};
+        r.items = {draft("a", ItemKind::action, "检查", {}), draft("b", ItemKind::action, "清理", {"a"}),
+                   draft("c", ItemKind::action, "记录", {"b"}), draft("f", ItemKind::finalConfirmation, "确认", {})};
+        blueprintId = runUntil(repo->create(spaceId, r)).id;
+    }
+    void TearDown() override
+    {
+        testers.clear();
+        OrvaneToast::detachOverlay();
+        OrvaneToast::resetForTesting();
+        TaskStateTest::TearDown();
+    }
+    static BlueprintItemDraft draft(const char *key, ItemKind kind, const char *text, QStringList deps)
+    {
+        return {kind, {std::nullopt, QString::fromUtf8(text), {}}, QString::fromLatin1(key), deps};
+    }
+    template <typename C> C *open(const auto &family, const QString &key)
+    {
+        watches.push_back(container.watch(family(key)));
+        C *c = container.notifier(family(key));
+        return c;
+    }
+    BlueprintLibraryController *library(const QString &space)
+    {
+        auto *c = open<BlueprintLibraryController>(blueprintLibraryProvider, space);
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            c->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+        return c;
+    }
+    static std::optional<QString> errorToast()
+    {
+        const auto &t = OrvaneToast::overlayToast();
+        return t ? std::optional<QString>(t->message) : std::nullopt;
+    }
+    const FakeBlueprint *newest()
+    {
+        const auto &all = service.store().blueprints();
+        return all.isEmpty() ? nullptr : &all.last();
+    }
+
+    std::shared_ptr<BlueprintRepository> repo;
+    QString blueprintId;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+TEST_F(BlueprintPagesTest, LibraryCopyKeepsKeysAndDependenciesAndTheSourceStays)
+{
+    auto *c = library(spaceId);
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    EXPECT_EQ(c->count(), 1);
+    QSignalSpy copied(c, &BlueprintLibraryController::copied);
+    c->saveAsCopy(blueprintId);
+    EXPECT_TRUE(c->copying());
+    c->saveAsCopy(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return !c->copying(); }));
+    EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "POST"), 2)
+        << "the fixture's create and one copy";
+    ASSERT_EQ(copied.count(), 1);
+    const FakeBlueprint *copy = newest();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->id, copied.at(0).at(0).toString());
+    EXPECT_EQ(copy->title, QStringLiteral("例行检查（副本）"));
+    QStringList keys;
+    QList<QStringList> deps;
+    for (const FakeBlueprintItem &i : copy->items) {
+        keys << i.key;
+        deps << i.dependsOn;
+    }
+    EXPECT_EQ(keys, (QStringList{"a", "b", "c", "f"}));
+    EXPECT_EQ(deps, (QList<QStringList>{{}, {"a"}, {"b"}, {}}));
+    const auto post = service.lastRequest(QStringLiteral("/orvanes/{id}/blueprints"), "POST");
+    ASSERT_TRUE(post);
+    EXPECT_NE(post->body.indexOf(("\"copyFromBlueprintId\":\"" + blueprintId + "\"").toUtf8()), -1);
+    EXPECT_EQ(service.store().blueprint(blueprintId)->version, 1) << "the source is unchanged";
+    EXPECT_TRUE(waitUntil([&] { return c->count() == 2; })) << "the list was fetched again";
+    EXPECT_FALSE(errorToast());
+}
+
+TEST_F(BlueprintPagesTest, FailuresReachTheErrorToastAndClearTheFlags)
+{
+    auto *c = library(spaceId);
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+
+    service.serverError(500, onRoute("POST", "/orvanes/{id}/blueprints"), 1);
+    c->saveAsCopy(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return !c->copying(); }));
+    EXPECT_TRUE(errorToast()) << "a failed copy is shown";
+    EXPECT_EQ(c->count(), 1);
+
+    OrvaneToast::dismiss();
+    QSignalSpy used(c, &BlueprintLibraryController::useBlueprintRequested);
+    service.serverError(404, onRoute("GET", "/blueprints/{id}"), 1);
+    c->publish(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return !c->publishing(); }));
+    EXPECT_TRUE(errorToast());
+    EXPECT_EQ(used.count(), 0) << "a failed fetch opens nothing";
+
+    OrvaneToast::dismiss();
+    service.serverError(500, onRoute("GET", "/orvanes/{id}/blueprints"), 1);
+    c->refresh();
+    ASSERT_TRUE(waitUntil([&] { return errorToast().has_value(); }));
+    EXPECT_EQ(c->mode(), QStringLiteral("list")) << "the rows stay after a failed refresh";
+}
+
+TEST_F(BlueprintPagesTest, OnePublishAtATime)
+{
+    auto *c = library(spaceId);
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    QSignalSpy used(c, &BlueprintLibraryController::useBlueprintRequested);
+    c->publish(blueprintId);
+    c->publish(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return used.count() == 1; }));
+    runFor(50);
+    EXPECT_EQ(used.count(), 1);
+    EXPECT_EQ(used.at(0).at(0).toString(), spaceId);
+    EXPECT_EQ(used.at(0).at(1).toString(), blueprintId);
+    EXPECT_FALSE(c->publishing());
+}
+
+TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyFavouritesRefetch)
+{
+    auto *c = library(QString());
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("none"); }));
+    EXPECT_EQ(c->count(), 0);
+    EXPECT_FALSE(c->canCreate());
+    const int lists = service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET");
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") >= 1; }));
+    const int favorites = service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET");
+    c->refresh();
+    ASSERT_TRUE(waitUntil(
+        [&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") > favorites; }));
+    EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET"), lists);
+}
+
+TEST_F(BlueprintPagesTest, CreatingFollowsThePermissionAndTheDeckCountsFavourites)
+{
+    auto *c = library(spaceId);
+    ASSERT_TRUE(waitUntil([&] { return c->canCreate(); })) << "owners may create blueprints";
+    QSignalSpy create(c, &BlueprintLibraryController::createBlueprintRequested);
+    c->openCreate();
+    EXPECT_EQ(create.count(), 1);
+
+    const auto tile = [&](const QString &key) { return *c->toolTiles().find(key); };
+    EXPECT_EQ(tile("blueprint-favorites").count, -1);
+    c->toggleFavorite(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return tile("blueprint-favorites").count == 1; }));
+    EXPECT_TRUE(c->cardRows().find(blueprintId)->favorite);
+
+    // A member of a space whose members may not publish gets no create button.
+    service.store().space(spaceId)->membersCanPublish = false;
+    session->token = service.accounts().issueTokens(member->id).accessToken;
+    container.invalidate(orvaneDetailProvider(spaceId));
+    ASSERT_TRUE(waitUntil([&] { return !c->canCreate(); }));
+}
+
+TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLastRow)
+{
+    runUntil(repo->favorite(blueprintId));
+    auto *c = open<BlueprintFavoritesController>(blueprintFavoritesPageProvider, QString());
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = container.read(orvaneListProvider);
+        return list.hasValue();
+    }));
+    QSignalSpy used(c, &BlueprintFavoritesController::useBlueprintRequested);
+    QSignalSpy opened(c, &BlueprintFavoritesController::openDetailRequested);
+    c->publish(blueprintId);
+    c->publish(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return used.count() == 1 && !c->publishing(); }));
+    EXPECT_EQ(used.at(0).at(0).toString(), spaceId) << "the blueprint's own space, from the user's list";
+    c->openDetail(blueprintId);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), spaceId);
+
+    c->toggleFavorite(blueprintId);
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("empty"); }));
+    EXPECT_FALSE(errorToast()) << "a completion is not an error";
+
+    c->publish(QStringLiteral("missing"));
+    EXPECT_EQ(errorToast(), std::optional<QString>(QStringLiteral("请先加入或创建一个岚驿，再用这个蓝图发布任务")))
+        << "the refusal is shown in the error tone";
+}
+
+TEST_F(BlueprintPagesTest, DetailShowsSectionsCopiesInPlaceAndDeletes)
+{
+    auto *c = open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
+    EXPECT_EQ(c->versionLabel(), QStringLiteral("第 1 版"));
+    EXPECT_EQ(c->sizeLabel(), QStringLiteral("4 个条目"));
+    EXPECT_EQ(c->warning(), QString()) << "the author may edit";
+    const QModelIndex actions = c->sections()->index(1, 0);
+    EXPECT_EQ(actions.data(c->sections()->roleNames().key("subtitle")).toString(),
+              QStringLiteral("3 个条目 · 依次进行"));
+
+    QSignalSpy copied(c, &BlueprintDetailPageController::copied);
+    c->saveAsCopy();
+    c->saveAsCopy();
+    ASSERT_TRUE(waitUntil([&] { return copied.count() == 1 && !c->savingCopy(); }));
+    EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "POST"), 2);
+    EXPECT_EQ(newest()->items[2].dependsOn, QStringList{"b"});
+
+    QSignalSpy deleted(c, &BlueprintDetailPageController::deleted);
+    service.serverError(500, onRoute("DELETE", "/blueprints/{id}"), 1);
+    c->deleteBlueprint();
+    ASSERT_TRUE(waitUntil([&] { return errorToast().has_value(); }));
+    EXPECT_EQ(deleted.count(), 0) << "the page stays";
+    c->deleteBlueprint();
+    ASSERT_TRUE(waitUntil([&] { return deleted.count() == 1; }));
+    EXPECT_FALSE(service.store().blueprint(blueprintId));
+}
+
+TEST_F(BlueprintPagesTest, DetailOfABlueprintTheUserMayNotEdit)
+{
+    session->token = service.accounts().issueTokens(member->id).accessToken;
+    auto *c = open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
+    EXPECT_FALSE(c->canEdit());
+    EXPECT_FALSE(c->canDelete());
+    EXPECT_EQ(c->warning(), QStringLiteral("仅作者可编辑，当前可收藏、另存或发布任务。"));
+    QSignalSpy edit(c, &BlueprintDetailPageController::editBlueprintRequested);
+    c->edit();
+    EXPECT_EQ(edit.count(), 0);
+}
+
+} // namespace
+} // namespace orvane::test
