@@ -396,5 +396,46 @@ TEST_F(TaskEditPageTest, ARefusedCycleIsAnErrorAndTheTaskReloadsNothingElse)
     EXPECT_TRUE(c->snapshot()->itemById(QStringLiteral("b"))->dependsOn.isEmpty());
 }
 
+TEST_F(TaskEditPageTest, TheSaveButtonSavesWhatTheFieldsHold)
+{
+    sequentialTask();
+    TaskEditController *c = open();
+    ASSERT_TRUE(c);
+    QQuickItem *save = page.find(QStringLiteral("task-edit-save-header"));
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->property("hasAction").toBool());
+    c->setTitle(QStringLiteral("设备月度检查"));
+    EXPECT_TRUE(save->property("hasAction").toBool());
+    ASSERT_TRUE(page.shown(QStringLiteral("task-edit-dirty-note")));
+    page.service().clearRequests();
+    page.click(save);
+    ASSERT_TRUE(page.service().waitForRequests(1, 5000, QStringLiteral("/tasks/{id}"), "PATCH"));
+    ASSERT_TRUE(idle(c));
+    EXPECT_EQ(stored().title, QStringLiteral("设备月度检查"));
+    // The field shows the saved title, and the page title follows.
+    QQuickItem *field = page.find(QStringLiteral("edit-task-title"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("设备月度检查"));
+    EXPECT_EQ(c->serverTitle(), QStringLiteral("设备月度检查"));
+}
+
+TEST_F(TaskEditPageTest, ACompletedTaskIsFrozen)
+{
+    QString completed;
+    for (const FakeTask &t : page.service().store().tasks()) {
+        if (t.title == QStringLiteral("团队周会纪要"))
+            completed = t.id;
+    }
+    ASSERT_FALSE(completed.isEmpty());
+    taskId = completed;
+    TaskEditController *c = open();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->canEditTasks());
+    EXPECT_EQ(c->frozenNotice(), QStringLiteral("任务已完成，内容已冻结，不能再编辑。"));
+    c->setTitle(QStringLiteral("改个标题"));
+    EXPECT_FALSE(c->saveHeader());
+    EXPECT_FALSE(page.find(QStringLiteral("task-edit-save-header"))->property("hasAction").toBool());
+}
+
 } // namespace
 } // namespace orvane::test

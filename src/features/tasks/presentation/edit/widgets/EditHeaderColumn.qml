@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor

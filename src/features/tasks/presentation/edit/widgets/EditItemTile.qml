@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.Design
-import Orvane.Widgets
 import Orvane.Editor
 import Orvane.Attachments
 import Orvane.Tasks
