@@ -138,6 +138,18 @@ protected:
             n += r.path.startsWith(QLatin1String("/tasks/")) && r.method != "GET" ? 1 : 0;
         return n;
     }
+    // The shown item with this name anywhere in the window: pushed pages and dialogs included.
+    QQuickItem *inWindow(const QString &name)
+    {
+        QList<QQuickItem *> stack{page.window().contentItem()};
+        while (!stack.isEmpty()) {
+            QQuickItem *item = stack.takeLast();
+            if (item->objectName() == name && item->isVisible() && item->window())
+                return item;
+            stack.append(item->childItems());
+        }
+        return nullptr;
+    }
     QStringList serverDeps(const QString &itemId) { return stored().item(itemId)->dependsOn; }
     QStringList actionOrder()
     {
@@ -435,6 +447,45 @@ TEST_F(TaskEditPageTest, ACompletedTaskIsFrozen)
     c->setTitle(QStringLiteral("改个标题"));
     EXPECT_FALSE(c->saveHeader());
     EXPECT_FALSE(page.find(QStringLiteral("task-edit-save-header"))->property("hasAction").toBool());
+}
+
+TEST_F(TaskEditPageTest, TheDetailPageOpensTheEditorWhoseDialogEditsAnItem)
+{
+    sequentialTask();
+    QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/task-edit-test/DetailThenEdit.qml")),
+                                    {{QStringLiteral("taskId"), taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    QQuickItem *open = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (open = inWindow(QStringLiteral("detail-open-edit"))); }));
+    page.waitUntil([] { return false; }, 300); // past the tap filter's start-up debounce
+    page.click(open);
+    QQuickItem *edit = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (edit = inWindow(QStringLiteral("edit-item-edit-b"))); }));
+    page.scrollIntoView(edit);
+    page.waitUntil([] { return false; }, 300);
+    page.click(edit);
+    QQuickItem *text = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (text = inWindow(QStringLiteral("edit-content-text"))); }));
+    EXPECT_EQ(text->property("text").toString(), QStringLiteral("拆下外壳"));
+    page.service().clearRequests();
+    // Saved unchanged: the dialog closes and nothing is sent.
+    page.click(inWindow(QStringLiteral("edit-content-save")));
+    ASSERT_TRUE(page.waitUntil([&] { return !inWindow(QStringLiteral("edit-content-text")); }));
+    EXPECT_EQ(taskWrites(), 0);
+
+    // The tap that closed the dialog opens nothing under it (a tile's delete button lies there).
+    ASSERT_TRUE(page.waitUntil([&] { return !inWindow(QStringLiteral("orvane-dialog")); })) << "the dialog has left";
+    page.waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(inWindow(QStringLiteral("orvane-dialog")));
+    // Another item, changed this time: one edit with its version.
+    page.click(inWindow(QStringLiteral("edit-item-edit-c")));
+    ASSERT_TRUE(page.waitUntil([&] { return (text = inWindow(QStringLiteral("edit-content-text"))); }));
+    QMetaObject::invokeMethod(text, "setText", Q_ARG(QVariant, QStringLiteral("更换滤网并清洁")));
+    page.click(inWindow(QStringLiteral("edit-content-save")));
+    ASSERT_TRUE(page.service().waitForRequests(1, 5000, QStringLiteral("/tasks/{id}/items/{itemId}"), "PATCH"));
+    ASSERT_TRUE(page.waitUntil([this] { return stored().item(QStringLiteral("c"))->version == 2; }));
+    EXPECT_EQ(stored().item(QStringLiteral("c"))->text, QStringLiteral("更换滤网并清洁"));
+    EXPECT_EQ(stored().item(QStringLiteral("b"))->version, 1);
 }
 
 } // namespace

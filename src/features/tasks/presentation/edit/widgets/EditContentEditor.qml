@@ -25,7 +25,10 @@ Column {
     width: parent ? parent.width : 440
     spacing: 12
 
-    Component.onCompleted: {
+    // The dialog hands over the properties after making the body, the route last.
+    onRouteChanged: {
+        if (!editor.route)
+            return
         titleField.setText(editor.initialTitle)
         textField.setText(editor.initialText)
         editor.attachmentIds = editor.controller ? editor.controller.attachmentIdsOf(editor.initialAttachments) : []

@@ -16,8 +16,19 @@ Item {
     signal deleteRequested(string itemId)
     signal popRequested()
 
+    // One dialog at a time: the tap that closes a dialog never opens the next
+    // one through a button under it.
+    property bool dialogOpen: false
+    function settle() { Qt.callLater(function () { root.dialogOpen = false }) }
+    function openDialog(options: var) {
+        root.dialogOpen = true
+        const promise = OrvaneModals.showOrvaneDialog(root.context, options)
+        promise.then(function () { root.settle() })
+        return promise
+    }
+
     function showContent(title: string, properties: var) {
-        return OrvaneModals.showOrvaneDialog(root.context, {
+        return root.openDialog({
             title: title,
             subtitle: "修改内容将生成新版本，旧确认随之失效。",
             maxWidth: 480,
@@ -39,7 +50,7 @@ Item {
         OrvaneModals.showOrvaneBottomSheet(root.context, dependencySheet, { choice: root.controller.dependencySheet })
     }
     onAddRequested: function (kind) {
-        if (!root.controller || root.controller.busy)
+        if (!root.controller || root.controller.busy || root.dialogOpen)
             return
         root.showContent(kind === 0 ? "新增前置条件" : "新增执行条目", {
             controller: root.controller, adding: true, scope: root.controller.attachmentScope
@@ -49,7 +60,7 @@ Item {
         })
     }
     onEditRequested: function (itemId) {
-        if (!root.controller || root.controller.busy)
+        if (!root.controller || root.controller.busy || root.dialogOpen)
             return
         const start = root.controller.contentEditorFor(itemId)
         if (!start.dialogTitle)
@@ -64,9 +75,9 @@ Item {
         })
     }
     onDeleteRequested: function (itemId) {
-        if (!root.controller || root.controller.busy)
+        if (!root.controller || root.controller.busy || root.dialogOpen)
             return
-        OrvaneModals.showOrvaneDialog(root.context, {
+        root.openDialog({
             title: "删除条目",
             subtitle: "删除后不可撤销，历史记录仍保留。",
             message: root.controller.deleteQuestion(itemId),
