@@ -19,7 +19,13 @@ Item {
     // One dialog at a time: the tap that closes a dialog never opens the next
     // one through a button under it.
     property bool dialogOpen: false
-    function settle() { Qt.callLater(function () { root.dialogOpen = false }) }
+    // Cleared on the next turn of the event loop, after the closing tap is delivered.
+    function settle() { settleLater.restart() }
+    Timer {
+        id: settleLater
+        interval: 0
+        onTriggered: root.dialogOpen = false
+    }
     function openDialog(options: var) {
         root.dialogOpen = true
         const promise = OrvaneModals.showOrvaneDialog(root.context, options)
