@@ -4,7 +4,9 @@ namespace orvane {
 
 bool canEditTaskHeader(const TaskSnapshot &task)
 {
-    return task.lifecycleStatus == QLatin1String("PUBLISHED") && task.executionStatus != ExecutionStatus::completed;
+    // The right matters too: without it the fields would take text the service can only refuse.
+    return task.lifecycleStatus == QLatin1String("PUBLISHED") && task.executionStatus != ExecutionStatus::completed &&
+           task.capabilities.canEditTask;
 }
 
 bool assigneesDirty(const TaskSnapshot &task, const QStringList &selected)

@@ -15,7 +15,7 @@
 
 namespace orvane {
 
-// Published and not completed: the header can be edited and saved.
+// Published, not completed and editable by this user: the header can be edited and saved.
 bool canEditTaskHeader(const TaskSnapshot &task);
 // True when the selection differs from the task's assignees; never when they cannot change.
 bool assigneesDirty(const TaskSnapshot &task, const QStringList &selected);

@@ -8,6 +8,7 @@
 #include "features/tasks/presentation/edit/task_edit_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickItem>
@@ -486,6 +487,45 @@ TEST_F(TaskEditPageTest, TheDetailPageOpensTheEditorWhoseDialogEditsAnItem)
     ASSERT_TRUE(page.waitUntil([this] { return stored().item(QStringLiteral("c"))->version == 2; }));
     EXPECT_EQ(stored().item(QStringLiteral("c"))->text, QStringLiteral("更换滤网并清洁"));
     EXPECT_EQ(stored().item(QStringLiteral("b"))->version, 1);
+}
+
+TEST_F(TaskEditPageTest, AMemberWithoutTheRightReadsButCannotChange)
+{
+    FakeAccount *lin = page.service().accounts().findByEmail(QStringLiteral("lin@orvane.test"));
+    ASSERT_TRUE(lin);
+    FakeSpace &space = page.service().store().createSpace(QStringLiteral("林的工作室"), *lin);
+    page.service().store().addMember(space, me->id, QStringLiteral("MEMBER"), me->displayName);
+    FakeTask task;
+    task.orvaneId = space.id;
+    task.title = QStringLiteral("别人的任务");
+    task.createdBy = lin->id;
+    task.assigneeIds = {me->id};
+    task.items = {fakeItem(QStringLiteral("a"), "ACTION", "准备工具"),
+                  fakeItem(QStringLiteral("fin"), "FINAL_CONFIRMATION", "负责人确认")};
+    taskId = page.service().store().addTask(task, lin->id).id;
+    TaskEditController *c = open();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c->canEditTasks());
+    EXPECT_FALSE(c->canEditItems());
+    EXPECT_EQ(c->frozenNotice(), QStringLiteral("你没有编辑这个任务的权限。"));
+    EXPECT_EQ(c->assigneeValue(), QStringLiteral("不可修改"));
+    c->setTitle(QStringLiteral("改个标题"));
+    EXPECT_FALSE(c->saveHeader());
+    EXPECT_FALSE(c->editItem(QStringLiteral("a"), QString(), QStringLiteral("改"), {}));
+    EXPECT_FALSE(page.find(QStringLiteral("edit-add-action"))->isVisible());
+    EXPECT_EQ(taskWrites(), 0);
+    // The service refuses such a write whatever a client sends.
+    TaskRepository::TaskChange change;
+    change.expectedTaskVersion = c->snapshot()->taskVersion;
+    change.title = QStringLiteral("改个标题");
+    auto repository = page.container().read(taskRepositoryProvider);
+    std::optional<QString> code;
+    try {
+        runUntil(repository->updateTask(taskId, change));
+    } catch (const ApiException &e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, QStringLiteral("TASK_EDIT_FORBIDDEN"));
 }
 
 } // namespace
