@@ -12,6 +12,7 @@
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
+#include "features/tasks/presentation/edit/task_edit_controller.h"
 #include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
@@ -29,6 +30,7 @@ void registerClientProviders(ProviderRegistry &registry)
     blueprints::registerBlueprintPageProviders(registry);
     registerTaskProviders(registry);
     registerCreateTaskProviders(registry);
+    registerTaskEditProviders(registry);
     tasks::registerTaskBrowsingProviders(registry);
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);

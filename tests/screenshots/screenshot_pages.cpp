@@ -20,6 +20,7 @@
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "features/tasks/presentation/edit/task_edit_controller.h"
 #include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
@@ -474,6 +475,24 @@ const std::vector<Page> &pages()
              if (!page.service().store().schedules().isEmpty())
                  props.insert(QStringLiteral("scheduleId"), page.service().store().schedules().first().id);
              return props;
+         }},
+        // The edit page of the demo space's task in progress, one column and two.
+        {QStringLiteral("task-edit"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskEditPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerTaskEditProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             for (const test::FakeTask &t : page.service().store().tasks()) {
+                 if (t.title == QStringLiteral("新版官网上线"))
+                     return QVariantMap{{QStringLiteral("taskId"), t.id}};
+             }
+             return QVariantMap();
          }},
         // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
         {QStringLiteral("task-plaza"),

@@ -467,6 +467,12 @@ void installTaskRoutes(FakeService &service)
             throw s->error(409, QStringLiteral("TASK_VERSION_CONFLICT"), QStringLiteral("Task version conflict"));
         const auto title = body.optionalText("title");
         const auto description = body.optionalText("description");
+        if (title && (title->trimmed().isEmpty() || title->size() > 120))
+            throw invalid(*s, "title", "1 to 120 characters");
+        if (body.has("assigneeIds") && task.orvaneId) {
+            if (const FakeSpace *space = s->store().space(*task.orvaneId))
+                refuseOutsiders(*s, *space, body.texts("assigneeIds"));
+        }
         boost::json::object changed;
         boost::json::object payload;
         if (title && *title != task.title) {
@@ -624,6 +630,13 @@ void installTaskRoutes(FakeService &service)
                 throw s->error(400, QStringLiteral("ITEM_DEPENDENCY_INVALID"), QStringLiteral("Invalid dependency"));
             texts.emplace_back(itemSummary(*d)["itemText"]);
         }
+        // Refused when the new set closes a cycle; nothing changes then.
+        QList<FakeItem> next = task.items;
+        for (FakeItem &i : next) {
+            if (i.id == item.id)
+                i.dependsOn = deps;
+        }
+        refuseInvalidDependencies(*s, next);
         item.dependsOn = deps;
         boost::json::object summary = itemSummary(item);
         summary["dependsOnTexts"] = texts;

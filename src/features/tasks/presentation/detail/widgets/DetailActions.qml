@@ -43,9 +43,21 @@ Item {
             }
         }
     }
+    // The edit page opens over the page; the task reloads once it closes.
     function openEdit() {
-        if (actions.model && actions.model.online)
-            actions.editRequested(actions.model.taskId)
+        if (!actions.model || !actions.model.online)
+            return
+        actions.editRequested(actions.model.taskId)
+        const nav = OrvaneModals.navigatorOf(actions.context)
+        if (nav)
+            nav.orvaneRoute(editPage, "task-edit", {"taskId": actions.model.taskId}).then(function () {
+                if (actions.model)
+                    actions.model.refreshSilently()
+            })
+    }
+    Component {
+        id: editPage
+        TaskEditPage {}
     }
     function openRevisions(itemId: string, itemTitle: string) {
         if (actions.model)
