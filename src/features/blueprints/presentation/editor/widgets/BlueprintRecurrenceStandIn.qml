@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Orvane.Design
 import Orvane.Widgets
 import Orvane.Schedules
 
