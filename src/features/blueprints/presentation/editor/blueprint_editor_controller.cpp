@@ -162,6 +162,8 @@ QCoro::Task<> BlueprintEditorController::loadScheduling()
         self->m_assigneeIds = IdSet(ids).toList();
         self->m_priority = s.priority;
         self->m_recurrence.setup(orvaneId, s.rule, s, true, s.enabled, kOffHint);
+        // setup() is silent; the section on screen follows the adopted schedule.
+        emit self->m_recurrence.changed();
     }
     self->m_loadedScheduling = self->scheduling();
     if (unchanged)
@@ -505,6 +507,7 @@ void BlueprintEditorController::adoptSchedule(const TaskSchedule &schedule)
     m_assigneeIds = IdSet(schedule.assigneeIds).toList();
     m_priority = schedule.priority;
     m_recurrence.setup(m_orvaneId, schedule.rule, schedule, true, schedule.enabled, kOffHint);
+    emit m_recurrence.changed();
     m_loadedScheduling = scheduling();
 }
 

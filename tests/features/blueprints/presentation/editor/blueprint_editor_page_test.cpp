@@ -239,6 +239,12 @@ TEST_F(BlueprintEditorPageTest, AnUntouchedScheduleIsNotRewrittenAndAChangeCarri
     ASSERT_TRUE(c);
     ASSERT_TRUE(page.waitFor(c, "recurring", true));
     EXPECT_FALSE(c->recurrence()->recurringSwitchShown()) << "an existing schedule has no on/off switch";
+    QQuickItem *enabledSwitch = page.find(QStringLiteral("schedule-enabled"));
+    ASSERT_TRUE(enabledSwitch);
+    EXPECT_TRUE(page.waitUntil([&] { return enabledSwitch->isVisible(); })) << "the section shows the schedule";
+    EXPECT_TRUE(enabledSwitch->property("checked").toBool());
+    QQuickItem *onOff = page.find(QStringLiteral("recurrence-switch"));
+    EXPECT_TRUE(!onOff || !onOff->isVisible());
     EXPECT_EQ(c->assigneeNames(), QStringLiteral("阿青"));
     EXPECT_FALSE(c->dirty()) << "the adopted schedule is the baseline";
 
