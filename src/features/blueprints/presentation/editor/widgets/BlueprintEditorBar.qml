@@ -18,17 +18,18 @@ Item {
         hasBack: true
         refresh: bar.controller && bar.controller.isEdit ? function () { bar.controller.reloadFresh() } : null
         refreshing: bar.controller ? bar.controller.reloading.busy : false
+        trailing: saveButton
         onBack: bar.back()
     }
-    V2EditorPrimaryButton {
-        objectName: "blueprint-editor-save"
-        anchors.right: actions.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: actions.verticalCenter
-        label: bar.controller ? bar.controller.primaryLabel : "创建蓝图"
-        busy: bar.busy
-        busyLabel: "保存中…"
-        hasAction: bar.ready && !bar.busy
-        onTriggered: if (bar.controller) bar.controller.save()
+    Component {
+        id: saveButton
+        V2EditorPrimaryButton {
+            objectName: "blueprint-editor-save"
+            label: bar.controller ? bar.controller.primaryLabel : "创建蓝图"
+            busy: bar.busy
+            busyLabel: "保存中…"
+            hasAction: bar.ready && !bar.busy
+            onTriggered: if (bar.controller) bar.controller.save()
+        }
     }
 }
