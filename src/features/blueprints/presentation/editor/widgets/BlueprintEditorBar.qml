@@ -1,6 +1,5 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
+import Orvane.Design
 import Orvane.Editor
 import Orvane.Blueprints
 
@@ -12,21 +11,33 @@ Item {
     property bool ready: false
     signal back()
     readonly property bool busy: bar.controller ? bar.controller.busy : false
+    readonly property bool refreshing: bar.controller ? bar.controller.reloading.busy : false
     implicitHeight: actions.implicitHeight
 
     V2EditorActions {
         id: actions
         anchors.fill: parent
         hasBack: true
-        refresh: bar.controller && bar.controller.isEdit ? function () { bar.controller.reloadFresh() } : null
-        refreshing: bar.controller ? bar.controller.reloading.busy : false
-        trailing: saveButton
         onBack: bar.back()
     }
-    Component {
-        id: saveButton
+    Row {
+        anchors.right: actions.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: actions.verticalCenter
+        spacing: 6
+        V2EditorIconButton {
+            objectName: "blueprint-editor-refresh"
+            visible: bar.controller ? bar.controller.isEdit : false
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "↻"
+            label: "刷新"
+            hasAction: !bar.refreshing && !bar.busy
+            tint: bar.refreshing ? Tokens.palette.accent : Tokens.palette.textSecondary
+            onTriggered: if (bar.controller) bar.controller.reloadFresh()
+        }
         V2EditorPrimaryButton {
             objectName: "blueprint-editor-save"
+            anchors.verticalCenter: parent.verticalCenter
             label: bar.controller ? bar.controller.primaryLabel : "创建蓝图"
             busy: bar.busy
             busyLabel: "保存中…"
