@@ -424,3 +424,35 @@ TEST_F(BlueprintEditorPageTest, TheServiceRefusesCyclesAndBlankItems)
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(BlueprintEditorPageTest, AnEditBeforeTheSpaceAnswersKeepsThePageChanged)
+{
+    const QString id = seedBlueprint();
+    seedSchedule(id);
+    // The space answers late: the author edits the title meanwhile, and restores it after.
+    page.service().delayResponses(400, onRoute("GET", QStringLiteral("/orvanes/{id}")), 1);
+    QQuickItem *root = page.load(QStringLiteral("Orvane.Blueprints"), QStringLiteral("BlueprintEditorPage"),
+                                 {{"orvaneId", spaceId}, {"blueprintId", id}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    auto *c = qvariant_cast<BlueprintEditorController *>(root->property("controller"));
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(page.waitFor(c, "hasValue", true));
+    ASSERT_FALSE(c->membersLoaded());
+    c->setTitle(QStringLiteral("临时"));
+    ASSERT_TRUE(page.waitFor(c, "recurring", true));
+    c->setTitle(QStringLiteral("开市前检查"));
+    EXPECT_TRUE(c->dirty()) << "the adopted schedule differs from the baseline taken before it";
+
+    // Refresh moves the expected version and keeps every draft.
+    store().blueprint(id)->version = 5;
+    c->setDraftText(c->form().group(ItemKind::action).first().key, QStringLiteral("改过的条目"));
+    ASSERT_TRUE(c->reloadFresh());
+    ASSERT_TRUE(page.waitFor(c, "expectedVersion", 5));
+    EXPECT_EQ(c->form().group(ItemKind::action).first().text, QStringLiteral("改过的条目"));
+}
+
+} // namespace
+} // namespace orvane::test
