@@ -12,6 +12,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <boost/json.hpp>
@@ -445,6 +446,17 @@ TEST_F(BlueprintEditorPageTest, AnEditBeforeTheSpaceAnswersKeepsThePageChanged)
     ASSERT_TRUE(page.waitFor(c, "recurring", true));
     c->setTitle(QStringLiteral("开市前检查"));
     EXPECT_TRUE(c->dirty()) << "the adopted schedule differs from the baseline taken before it";
+
+    // The draft rows patch in place as drafts come and go.
+    QAbstractItemModelTester tester(c->actions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    c->addDraft(1);
+    c->addDraft(1);
+    c->setFlow(1, 1);
+    EXPECT_EQ(c->actions()->rowCount(), 3);
+    c->removeDraft(c->form().group(ItemKind::action)[1].key);
+    EXPECT_EQ(c->actions()->rowCount(), 2);
+    EXPECT_EQ(c->form().group(ItemKind::action)[1].dependsOn,
+              IdSet({c->form().group(ItemKind::action)[0].key}));
 
     // Refresh moves the expected version and keeps every draft.
     store().blueprint(id)->version = 5;
