@@ -4,6 +4,7 @@
 #include "core/providers/ui_providers.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
+#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
@@ -25,6 +26,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerOrvaneManageProviders(registry);
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
+    registerBlueprintEditorProviders(registry);
     registerTaskProviders(registry);
     registerCreateTaskProviders(registry);
     tasks::registerTaskBrowsingProviders(registry);
