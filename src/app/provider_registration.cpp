@@ -5,6 +5,7 @@
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
@@ -28,6 +29,7 @@ void registerClientProviders(ProviderRegistry &registry)
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     blueprints::registerBlueprintPageProviders(registry);
+    registerBlueprintEditorProviders(registry);
     registerTaskProviders(registry);
     registerCreateTaskProviders(registry);
     registerTaskEditProviders(registry);

@@ -10,6 +10,8 @@
 #include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/blueprints/application/blueprint_providers.h"
+#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -493,6 +495,41 @@ const std::vector<Page> &pages()
                      return QVariantMap{{QStringLiteral("taskId"), t.id}};
              }
              return QVariantMap();
+         }},
+        // The blueprint editor: a new blueprint, and the demo blueprint with its schedule.
+        {QStringLiteral("blueprint-editor-new"),
+         QStringLiteral("qrc:/Orvane/Blueprints/BlueprintEditorPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerBlueprintProviders(page.container().registry());
+             registerBlueprintEditorProviders(page.container().registry());
+         },
+         demoSpace},
+        {QStringLiteral("blueprint-editor"),
+         QStringLiteral("qrc:/Orvane/Blueprints/BlueprintEditorPage.qml"),
+         {{900, 900}, {1200, 900}},
+         {},
+         true,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerTaskProviders(page.container().registry());
+             registerBlueprintProviders(page.container().registry());
+             registerBlueprintEditorProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             const QString space = props.value(QStringLiteral("orvaneId")).toString();
+             for (const test::FakeBlueprint &b : page.service().store().blueprints()) {
+                 if (b.orvaneId == space) {
+                     props.insert(QStringLiteral("blueprintId"), b.id);
+                     break;
+                 }
+             }
+             return props;
          }},
         // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
         {QStringLiteral("task-plaza"),

@@ -24,6 +24,61 @@ FakeBlueprint &requireBlueprint(FakeService &s, const QString &id, const QString
     return *b;
 }
 
+// What the service refuses in a blueprint's items: an unknown kind, a blank
+// text, a repeated key, and dependencies on an unknown item, across kinds,
+// from a final confirmation, or in a cycle. (Stored blueprints may lack an
+// action or a final item; the pages tell so.)
+void validateItems(FakeService &s, const QList<FakeBlueprintItem> &items)
+{
+    const auto invalid = [&s](const QString &why) {
+        return s.error(400, QStringLiteral("BLUEPRINT_INVALID"), why);
+    };
+    QHash<QString, const FakeBlueprintItem *> byKey;
+    for (const FakeBlueprintItem &item : items) {
+        if (item.kind != QLatin1String("PRECONDITION") && item.kind != QLatin1String("ACTION") &&
+            item.kind != QLatin1String("FINAL_CONFIRMATION"))
+            throw invalid(QStringLiteral("unknown item kind"));
+        if (item.text.trimmed().isEmpty())
+            throw invalid(QStringLiteral("item text is empty"));
+        if (item.key.isEmpty() || byKey.contains(item.key))
+            throw invalid(QStringLiteral("item keys must be unique"));
+        byKey.insert(item.key, &item);
+    }
+    for (const FakeBlueprintItem &item : items) {
+        for (const QString &dep : item.dependsOn) {
+            const FakeBlueprintItem *other = byKey.value(dep);
+            if (!other || dep == item.key || other->kind != item.kind ||
+                item.kind == QLatin1String("FINAL_CONFIRMATION"))
+                throw invalid(QStringLiteral("dependsOn names an item it cannot wait for"));
+        }
+    }
+    // Cycles: an iterative depth-first walk, each item finished once.
+    QHash<QString, int> state; // 1 on the path, 2 done
+    for (const FakeBlueprintItem &start : items) {
+        if (state.value(start.key) == 2)
+            continue;
+        QList<QPair<QString, int>> stack{{start.key, 0}};
+        state.insert(start.key, 1);
+        while (!stack.isEmpty()) {
+            auto &[key, next] = stack.last();
+            const QStringList &deps = byKey.value(key)->dependsOn;
+            if (next >= deps.size()) {
+                state.insert(key, 2);
+                stack.removeLast();
+                continue;
+            }
+            const QString dep = deps[next++];
+            const int seen = state.value(dep);
+            if (seen == 1)
+                throw invalid(QStringLiteral("dependencies form a cycle"));
+            if (seen == 0) {
+                state.insert(dep, 1);
+                stack.append({dep, 0});
+            }
+        }
+    }
+}
+
 QList<FakeBlueprintItem> itemsOf(FakeService &s, const Body &body)
 {
     const auto *items = body.object().if_contains("items");
@@ -45,12 +100,17 @@ QList<FakeBlueprintItem> itemsOf(FakeService &s, const Body &body)
         item.text = utf8Text(content->get_object().at("text"));
         if (const auto *t = content->get_object().if_contains("title"); t && t->is_string())
             item.title = utf8Text(*t);
+        if (const auto *a = content->get_object().if_contains("attachments"); a && a->is_array()) {
+            for (const auto &e : a->get_array())
+                item.attachments.append(utf8Text(e));
+        }
         if (const auto *d = o.if_contains("dependsOn"); d && d->is_array()) {
             for (const auto &e : d->get_array())
                 item.dependsOn.append(utf8Text(e));
         }
         out.append(item);
     }
+    validateItems(s, out);
     return out;
 }
 
@@ -113,9 +173,13 @@ void installBlueprintRoutes(FakeService &service)
         const Body body(*s, r);
         if (body.integer("expectedVersion") != b.version)
             throw s->error(409, QStringLiteral("BLUEPRINT_VERSION_CONFLICT"), QStringLiteral("Blueprint changed"));
-        b.title = body.text("title");
+        const QString title = body.text("title").trimmed();
+        if (title.isEmpty())
+            throw s->error(400, QStringLiteral("BLUEPRINT_INVALID"), QStringLiteral("title is empty"));
+        QList<FakeBlueprintItem> items = itemsOf(*s, body);
+        b.title = title;
         b.description = body.optionalText("description").value_or(QString());
-        b.items = itemsOf(*s, body);
+        b.items = std::move(items);
         b.version += 1;
         b.updatedAt = Clock::instance().now();
         if (FakeSpace *space = s->store().space(b.orvaneId))

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "core/actions/action_state.h"
+#include "core/providers/list_model.h"
+#include "core/providers/provider.h"
+#include "core/providers/provider_registry.h"
+#include "core/providers/typed_handle.h"
+#include "features/blueprints/presentation/editor/blueprint_editor_form.h"
+#include "features/orvanes/domain/orvane_models.h"
+#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
+#include "features/tasks/presentation/create/assignee_picker.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace orvane {
+
+class ApiException;
+
+// A new weekly rule: today's local weekday at 09:00.
+ScheduleRule blueprintDefaultScheduleRule();
+
+// The blueprint editor of one page, keyed "<space id>|<blueprint id>|<form id>"
+// (an empty blueprint id creates a blueprint). Holds the form, the schedule
+// settings of owners and admins, the two sheets' state and the save.
+//
+// The schedule is sent only when its settings differ from what was loaded,
+// and an update carries the schedule's name, task title and editing right
+// over. When the blueprint saves but its schedule does not, the page stays
+// open on the saved blueprint at its new version, so the schedule can be
+// saved again.
+class BlueprintEditorController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through BlueprintEditorHandle")
+    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY changed FINAL)
+    Q_PROPERTY(QString blueprintId READ blueprintId NOTIFY changed FINAL)
+    Q_PROPERTY(bool isEdit READ isEdit NOTIFY changed FINAL)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed FINAL)
+    Q_PROPERTY(QString titleError READ titleError NOTIFY changed FINAL)
+    Q_PROPERTY(QString conflictNotice READ conflictNotice NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 expectedVersion READ expectedVersion NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ListModelBase *preconditions READ preconditions CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *actions READ actions CONSTANT FINAL)
+    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY changed FINAL)
+    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY changed FINAL)
+    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY changed FINAL)
+    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalKey READ finalKey NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString finalContent READ finalContent NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY changed FINAL)
+    // The schedule section: shown to owners and admins once the space answered.
+    Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed FINAL)
+    Q_PROPERTY(int scheduleCount READ scheduleCount NOTIFY changed FINAL)
+    // "已有 n 个周期任务，请在「周期任务」中管理。" for two or more schedules, else empty.
+    Q_PROPERTY(QString scheduleNotice READ scheduleNotice NOTIFY changed FINAL)
+    Q_PROPERTY(bool recurring READ recurring NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::RecurrenceSectionController *recurrence READ recurrence CONSTANT FINAL)
+    Q_PROPERTY(bool membersLoaded READ membersLoaded NOTIFY changed FINAL)
+    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY changed FINAL)
+    Q_PROPERTY(QString assigneeNames READ assigneeNames NOTIFY changed FINAL)
+    Q_PROPERTY(bool urgent READ urgent WRITE setUrgent NOTIFY changed FINAL)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY changed FINAL)
+    Q_PROPERTY(bool saved READ saved NOTIFY changed FINAL)
+    // While a save runs, and after one succeeded until the page is gone.
+    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::ActionState *saving READ saving CONSTANT FINAL)
+    Q_PROPERTY(orvane::ActionState *reloading READ reloading CONSTANT FINAL)
+    Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
+    Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
+
+public:
+    BlueprintEditorController();
+
+    QCoro::Task<quint64> build(Ref ref, QString formKey) override;
+
+    QString orvaneId() const { return m_orvaneId; }
+    QString blueprintId() const { return m_blueprintId; }
+    bool isEdit() const { return !m_blueprintId.isEmpty(); }
+    QString pageTitle() const { return isEdit() ? QStringLiteral("编辑蓝图") : QStringLiteral("新建蓝图"); }
+    QString primaryLabel() const { return isEdit() ? QStringLiteral("保存修改") : QStringLiteral("创建蓝图"); }
+    QString title() const { return m_form.title; }
+    void setTitle(const QString &title);
+    QString description() const { return m_form.description; }
+    void setDescription(const QString &description);
+    QString titleError() const { return m_titleError; }
+    QString conflictNotice() const { return m_conflictNotice; }
+    qint64 expectedVersion() const { return m_expectedVersion; }
+    ListModelBase *preconditions() { return &m_preconditionRows; }
+    ListModelBase *actions() { return &m_actionRows; }
+    int preconditionFlow() const { return static_cast<int>(m_form.flow(ItemKind::precondition)); }
+    int actionFlow() const { return static_cast<int>(m_form.flow(ItemKind::action)); }
+    int preconditionCount() const { return static_cast<int>(m_form.group(ItemKind::precondition).size()); }
+    int actionCount() const { return static_cast<int>(m_form.group(ItemKind::action).size()); }
+    QString finalKey() const { return m_form.finalDraft().key; }
+    QString finalTitle() const { return m_form.finalDraft().title; }
+    QString finalContent() const { return m_form.finalDraft().text; }
+    QVariantList finalAttachments() const;
+    bool canSchedule() const { return m_canSchedule; }
+    int scheduleCount() const { return static_cast<int>(m_schedules.size()); }
+    QString scheduleNotice() const;
+    bool recurring() const { return m_recurrence.recurring(); }
+    RecurrenceSectionController *recurrence() { return &m_recurrence; }
+    bool membersLoaded() const { return m_members.has_value(); }
+    QString assigneeValue() const;
+    QString assigneeNames() const;
+    bool urgent() const { return m_priority == TaskPriority::urgent; }
+    void setUrgent(bool urgent);
+    bool dirty() const { return !m_saved && currentState() != m_initialDraft; }
+    bool saved() const { return m_saved; }
+    bool busy() const { return m_saved || m_saving.busy(); }
+    ActionState *saving() { return &m_saving; }
+    ActionState *reloading() { return &m_reloading; }
+    AssigneePickerState *assigneePicker() { return &m_picker; }
+    DependencySheetState *dependencySheet() { return &m_dependencySheet; }
+
+    const BlueprintEditorForm &form() const { return m_form; }
+    BlueprintScheduling scheduling() const;
+    const QStringList &assigneeIds() const { return m_assigneeIds; }
+
+    // Kinds: 0 precondition, 1 action. Modes: 0 parallel, 1 sequential, 2 custom.
+    Q_INVOKABLE void addDraft(int kind);
+    Q_INVOKABLE void removeDraft(const QString &key);
+    Q_INVOKABLE void setFlow(int kind, int mode);
+    Q_INVOKABLE void setDraftTitle(const QString &key, const QString &text);
+    Q_INVOKABLE void setDraftText(const QString &key, const QString &text);
+    // What a draft's attachment field reports (attachment values in display order).
+    Q_INVOKABLE void setDraftAttachmentValues(const QString &key, const QVariantList &attachments);
+    Q_INVOKABLE void setDraftAttachmentsBusy(const QString &key, bool busy);
+
+    // Fill the sheets; they report back through accepted/applied.
+    Q_INVOKABLE void openAssigneePicker();
+    Q_INVOKABLE void openDependencySheet(const QString &key);
+
+    // False when refused (busy, or a validation note reported).
+    Q_INVOKABLE bool save();
+    // Editing only: moves the expected version to the service's current one;
+    // the drafts stay as they are.
+    Q_INVOKABLE bool reloadFresh();
+
+signals:
+    // Saved, blueprint and schedule: the page closes with the blueprint's id.
+    void finished(const QString &blueprintId);
+
+private:
+    struct DraftRow {
+        BlueprintDraft draft;
+        int position = 1;
+        DraftStepTag tag;
+        QVariantList attachments;
+    };
+    QCoro::Task<> saveBlueprint(BlueprintEditorForm::Built built);
+    QCoro::Task<> reportSaveFailure(ApiException failure);
+    // True when nothing had to be sent or the schedule was saved.
+    QCoro::Task<bool> saveSchedule(BlueprintView saved);
+    QCoro::Task<> loadScheduling();
+    QCoro::Task<> fetchFresh();
+    void adoptSchedule(const TaskSchedule &schedule);
+    QString currentState() const { return m_form.draftState(scheduling()); }
+    void refuse(const QString &message);
+    void publish();
+
+    QString m_orvaneId;
+    QString m_blueprintId;
+    std::optional<BlueprintView> m_blueprint;
+    BlueprintEditorForm m_form;
+    qint64 m_expectedVersion = 1;
+    QString m_initialDraft;
+    QString m_titleError;
+    QString m_conflictNotice;
+    bool m_saved = false;
+    // Per draft key: the attachment values its field last reported.
+    QHash<QString, QVariantList> m_attachmentValues;
+
+    bool m_canSchedule = false;
+    std::optional<QList<OrvaneMember>> m_members;
+    QList<TaskSchedule> m_schedules;
+    QStringList m_assigneeIds;
+    TaskPriority m_priority = TaskPriority::normal;
+    RecurrenceSectionController m_recurrence;
+    // The schedule settings as loaded (or last saved): the section counts as
+    // touched only when they differ.
+    BlueprintScheduling m_loadedScheduling;
+
+    KeyedListModel<DraftRow> m_preconditionRows;
+    KeyedListModel<DraftRow> m_actionRows;
+    ActionState m_saving;
+    ActionState m_reloading;
+    AssigneePickerState m_picker;
+    DependencySheetState m_dependencySheet;
+    quint64 m_revision = 0;
+};
+
+// Keys of editor forms: "<space id>|<blueprint id or empty>|<a new form id>".
+class BlueprintEditorForms : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    Q_INVOKABLE QString newFormKey(const QString &orvaneId, const QString &blueprintId) const;
+};
+
+inline const AsyncNotifierFamily<BlueprintEditorController, QString> blueprintEditorProvider{"blueprintEditor",
+                                                                                             AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(BlueprintEditorHandle, orvane::BlueprintEditorController, blueprintEditorProvider)
+
+void registerBlueprintEditorProviders(ProviderRegistry &registry);
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Editor
+import Orvane.Blueprints
+
+// The editor's bottom bar: back, refresh while editing, and the save button
+// ("创建蓝图" or "保存修改", "保存中…" while saving).
+Item {
+    id: bar
+    property BlueprintEditorController controller: null
+    property bool ready: false
+    signal back()
+    readonly property bool busy: bar.controller ? bar.controller.busy : false
+    readonly property bool refreshing: bar.controller ? bar.controller.reloading.busy : false
+    implicitHeight: actions.implicitHeight
+
+    V2EditorActions {
+        id: actions
+        anchors.fill: parent
+        hasBack: true
+        onBack: bar.back()
+    }
+    Row {
+        anchors.right: actions.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: actions.verticalCenter
+        spacing: 6
+        V2EditorIconButton {
+            objectName: "blueprint-editor-refresh"
+            visible: bar.controller ? bar.controller.isEdit : false
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "↻"
+            label: "刷新"
+            hasAction: !bar.refreshing && !bar.busy
+            tint: bar.refreshing ? Tokens.palette.accent : Tokens.palette.textSecondary
+            onTriggered: if (bar.controller) bar.controller.reloadFresh()
+        }
+        V2EditorPrimaryButton {
+            objectName: "blueprint-editor-save"
+            anchors.verticalCenter: parent.verticalCenter
+            label: bar.controller ? bar.controller.primaryLabel : "创建蓝图"
+            busy: bar.busy
+            busyLabel: "保存中…"
+            hasAction: bar.ready && !bar.busy
+            onTriggered: if (bar.controller) bar.controller.save()
+        }
+    }
+}
