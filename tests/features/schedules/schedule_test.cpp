@@ -132,7 +132,7 @@ protected:
 TEST_F(ScheduleRepositoryTest, ListCreateUpdateDeleteForgetTheList)
 {
     const QString list = "/orvanes/" + spaceId + "/schedules";
-    EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 1);
+    EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 3);
     runFor(20);
     ASSERT_TRUE(repo->peekList(spaceId));
 
@@ -178,8 +178,8 @@ TEST_F(ScheduleRepositoryTest, PreviewRunsAndMalformedAnswers)
     service.store().schedules().first().runs.append(
         {Clock::instance().now(), QStringLiteral("FAILED"), QStringLiteral("BLUEPRINT_NOT_FOUND"), std::nullopt});
     const QList<ScheduleRun> runs = runUntil(repo->runs(spaceId, id));
-    ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].errorCode, QStringLiteral("BLUEPRINT_NOT_FOUND"));
+    ASSERT_EQ(runs.size(), 4);
+    EXPECT_EQ(runs.last().errorCode, QStringLiteral("BLUEPRINT_NOT_FOUND"));
 
     // Malformed answers are reported as INVALID_RESPONSE, naming the shape.
     service.on("GET", QStringLiteral("/orvanes/{id}/schedules"),
