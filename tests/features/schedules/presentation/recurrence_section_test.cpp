@@ -261,11 +261,11 @@ TEST_F(RecurrenceSectionTest, RunsOfAnExistingScheduleLoadOnceAndAlwaysSettle)
         const QModelIndex i = section.runsModel()->index(row, 0);
         return section.runsModel()->data(i, section.runsModel()->roleNames().key(name)).toString();
     };
-    EXPECT_EQ(role(0, "subtitle"), QStringLiteral("已发布"));
-    EXPECT_EQ(role(1, "subtitle"), QStringLiteral("已跳过：服务暂停期间错过"));
-    EXPECT_EQ(role(2, "subtitle"),
+    EXPECT_EQ(role(0, "statusLabel"), QStringLiteral("已发布"));
+    EXPECT_EQ(role(1, "statusLabel"), QStringLiteral("已跳过：服务暂停期间错过"));
+    EXPECT_EQ(role(2, "statusLabel"),
               QStringLiteral("发布失败：创建者已不能在本岚驿发布任务，计划已自动暂停。请重新启用或交由其他管理员创建。"));
-    EXPECT_EQ(role(0, "title"), QStringLiteral("2月15日 周日 10:00"));
+    EXPECT_EQ(role(0, "occurrenceLabel"), QStringLiteral("2月15日 周日 10:00"));
 
     // Editing only the time asks for a preview, not for the runs again.
     clock.advance(280);

@@ -24,12 +24,9 @@ PaperCard {
                  : (Tokens.isDark ? Qt.rgba(1, 1, 1, 0.075) : Tokens.palette.divider)
     tapAction: root.card.tappable ? function () { root.opened() } : null
     label: root.card.name
-    implicitHeight: body.implicitHeight + 2 * root.padding
 
     Column {
         id: body
-        x: root.padding
-        y: root.padding
         width: root.width - 2 * root.padding
         spacing: 10
 

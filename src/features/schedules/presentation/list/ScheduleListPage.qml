@@ -80,12 +80,14 @@ Item {
                 height: visible ? 340 : 0
                 title: "还没有周期任务"
                 body: page.manager ? "设定重复规则，到点自动发布新任务。" : "管理员设置后会在这里显示。"
-                actionView: page.manager ? emptyAction : null
             }
-            Component {
-                id: emptyAction
+            Item {
+                visible: page.mode === "empty" && page.manager
+                width: parent.width
+                height: visible ? 64 : 0
                 InkButton {
                     objectName: "schedule-empty-create"
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: "新建周期任务"
                     icon: "plus"
                     buttonHeight: 48

@@ -9,12 +9,9 @@ import Orvane.Schedules
 PaperCard {
     id: root
     property RecurrenceSectionController controller: null
-    implicitHeight: body.implicitHeight + 2 * root.padding
 
     Column {
         id: body
-        x: root.padding
-        y: root.padding
         width: root.width - 2 * root.padding
         spacing: 10
 
@@ -53,6 +50,7 @@ PaperCard {
         Repeater {
             model: root.controller ? root.controller.previewLines : []
             delegate: Row {
+                id: line
                 required property string modelData
                 required property int index
                 objectName: "recurrence-preview-" + index
@@ -67,7 +65,7 @@ PaperCard {
                     color: Tokens.palette.accent
                 }
                 KitText {
-                    text: parent.modelData
+                    text: line.modelData
                     color: Tokens.palette.textPrimary
                     font: Tokens.v2.number(color, 14, 500).font
                 }

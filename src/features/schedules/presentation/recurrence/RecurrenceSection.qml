@@ -26,7 +26,7 @@ Column {
             subtitle: root.controller ? root.controller.toggleSubtitle : ""
             icon: "refresh"
             iconColor: root.on ? Tokens.palette.accent : Tokens.palette.textTertiary
-            iconTile: root.on ? Tokens.palette.accentSoft : "transparent"
+            iconTile: root.on ? Tokens.palette.accentSoft : Qt.rgba(0, 0, 0, 0)
             Switch {
                 objectName: "recurrence-switch"
                 visible: root.controller ? root.controller.recurringSwitchShown : false
@@ -136,11 +136,13 @@ Column {
             Repeater {
                 model: root.controller ? root.controller.runs : null
                 delegate: GroupedRow {
-                    required property string title
-                    required property string subtitle
+                    required property string occurrenceLabel
+                    required property string statusLabel
                     required property string tone
                     required property int index
                     objectName: "recurrence-run-" + index
+                    title: occurrenceLabel
+                    subtitle: statusLabel
                     icon: tone === "published" ? "check-circle" : (tone === "skipped" ? "blocked" : "info")
                     iconColor: tone === "published" ? Tokens.palette.success
                              : (tone === "failed" ? Tokens.palette.danger : Tokens.palette.textTertiary)

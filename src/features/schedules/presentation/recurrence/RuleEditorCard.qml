@@ -18,12 +18,9 @@ PaperCard {
     readonly property real weekCell: Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7))
     readonly property real dayCell: Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7))
 
-    implicitHeight: body.implicitHeight + 2 * root.padding
 
     Column {
         id: body
-        x: root.padding
-        y: root.padding
         width: root.pickerWidth
         spacing: 12
 
@@ -59,7 +56,7 @@ PaperCard {
                     objectName: "rule-weekday-" + (index + 1)
                     width: root.weekCell
                     text: "周" + root.weekdayNames[index]
-                    selected: root.controller ? root.controller.weekdays.indexOf(index + 1) >= 0 : false
+                    selected: root.controller ? (root.controller.weekdayMask & (1 << (index + 1))) !== 0 : false
                     onTapped: root.controller.toggleWeekday(index + 1)
                 }
             }
@@ -80,7 +77,7 @@ PaperCard {
                         objectName: "rule-day-" + (index + 1)
                         width: root.dayCell
                         text: String(index + 1)
-                        selected: root.controller ? root.controller.days.indexOf(index + 1) >= 0 : false
+                        selected: root.controller ? (root.controller.dayMask & (1 << index)) !== 0 : false
                         onTapped: root.controller.toggleDay(index + 1)
                     }
                 }
@@ -89,7 +86,7 @@ PaperCard {
                 objectName: "rule-day-last"
                 compact: false
                 text: "每月最后一天"
-                selected: root.controller ? root.controller.days.indexOf(-1) >= 0 : false
+                selected: root.controller ? root.controller.lastDaySelected : false
                 onTapped: root.controller.toggleDay(-1)
             }
             KitText {

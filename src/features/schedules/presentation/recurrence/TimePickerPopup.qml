@@ -17,7 +17,6 @@ Popup {
         root.open()
     }
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
     focus: true
@@ -29,7 +28,7 @@ Popup {
         border.color: Tokens.palette.divider
     }
 
-    contentItem: Column {
+    Column {
         spacing: 14
         KitText {
             text: "发布时刻"

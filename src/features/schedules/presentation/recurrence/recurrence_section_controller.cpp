@@ -32,8 +32,8 @@ QList<int> sortedUnique(QList<int> values)
 RecurrenceSectionController::RecurrenceSectionController(QObject *parent)
     : QObject(parent),
       m_runRows([](const RecurrenceRunRow &r) { return r.key; },
-                {{"title", [](const RecurrenceRunRow &r) { return QVariant(r.title); }},
-                 {"subtitle", [](const RecurrenceRunRow &r) { return QVariant(r.subtitle); }},
+                {{"occurrenceLabel", [](const RecurrenceRunRow &r) { return QVariant(r.title); }},
+                 {"statusLabel", [](const RecurrenceRunRow &r) { return QVariant(r.subtitle); }},
                  {"tone", [](const RecurrenceRunRow &r) { return QVariant(r.tone); }}},
                 this)
 {}
@@ -217,6 +217,26 @@ QVariantList RecurrenceSectionController::weekdays() const
 QVariantList RecurrenceSectionController::days() const
 {
     return toVariants(m_rule.days);
+}
+
+int RecurrenceSectionController::weekdayMask() const
+{
+    int mask = 0;
+    for (int d : m_rule.weekdays) {
+        if (d >= 1 && d <= 7)
+            mask |= 1 << d;
+    }
+    return mask;
+}
+
+int RecurrenceSectionController::dayMask() const
+{
+    int mask = 0;
+    for (int d : m_rule.days) {
+        if (d >= 1 && d <= 31)
+            mask |= 1 << (d - 1);
+    }
+    return mask;
 }
 
 QString RecurrenceSectionController::ruleSentence() const

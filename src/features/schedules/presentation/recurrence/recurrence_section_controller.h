@@ -53,6 +53,10 @@ class RecurrenceSectionController : public QObject {
     Q_PROPERTY(QString ruleType READ ruleType NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList days READ days NOTIFY changed FINAL)
+    // Bit n set for weekday n (1–7); bit d − 1 for month day d (1–31).
+    Q_PROPERTY(int weekdayMask READ weekdayMask NOTIFY changed FINAL)
+    Q_PROPERTY(int dayMask READ dayMask NOTIFY changed FINAL)
+    Q_PROPERTY(bool lastDaySelected READ lastDaySelected NOTIFY changed FINAL)
     Q_PROPERTY(int nth READ nth NOTIFY changed FINAL)
     Q_PROPERTY(int weekday READ weekday NOTIFY changed FINAL)
     Q_PROPERTY(int ruleHour READ ruleHour NOTIFY changed FINAL)
@@ -109,6 +113,9 @@ public:
     QString ruleType() const { return scheduleRuleTypeWire(m_rule.type); }
     QVariantList weekdays() const;
     QVariantList days() const;
+    int weekdayMask() const;
+    int dayMask() const;
+    bool lastDaySelected() const { return m_rule.days.contains(-1); }
     int nth() const { return m_rule.nth; }
     int weekday() const { return m_rule.weekday; }
     int ruleHour() const { return m_rule.hour; }
