@@ -85,13 +85,14 @@ Item {
                 visible: page.mode === "empty" && page.manager
                 width: parent.width
                 height: visible ? 64 : 0
-                InkButton {
+                ScheduleBarButton {
                     objectName: "schedule-empty-create"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "新建周期任务"
                     icon: "plus"
+                    filled: true
                     buttonHeight: 48
-                    pressAction: function () { page.createScheduleRequested(page.orvaneId) }
+                    onActivated: page.createScheduleRequested(page.orvaneId)
                 }
             }
             Column {
@@ -125,20 +126,20 @@ Item {
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            QuietButton {
+            ScheduleBarButton {
                 objectName: "schedules-back"
                 text: "返回"
                 icon: "back"
-                pressAction: function () { page.back() }
+                onActivated: page.back()
             }
-            QuietButton {
+            ScheduleBarButton {
                 objectName: "schedules-refresh"
                 text: "刷新"
                 icon: "refresh"
-                pressAction: function () { page.reload() }
+                onActivated: page.reload()
             }
         }
-        InkButton {
+        ScheduleBarButton {
             objectName: "schedule-create"
             visible: page.manager
             anchors.right: parent.right
@@ -146,9 +147,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "新建周期任务"
             icon: "plus"
-            buttonHeight: 44
-            fillColor: Tokens.palette.accent
-            pressAction: function () { page.createScheduleRequested(page.orvaneId) }
+            filled: true
+            onActivated: page.createScheduleRequested(page.orvaneId)
         }
     }
 }

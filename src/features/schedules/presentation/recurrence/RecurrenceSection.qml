@@ -40,7 +40,7 @@ Column {
             }
         }
         GroupedRow {
-            visible: root.on && root.controller !== null && root.controller.editingSchedule
+            visible: root.on && (root.controller ? root.controller.editingSchedule : false)
             title: "启用"
             subtitle: root.controller ? root.controller.enabledSubtitle : ""
             icon: "clock"
@@ -68,7 +68,8 @@ Column {
         maximumLineCount: 4
         lineHeight: 1.5
         color: Tokens.palette.warning
-        font: Tokens.v2.label(13, color, 500).font
+        font.pixelSize: 13
+        font.weight: 500
         Accessible.name: text
     }
 
@@ -87,7 +88,7 @@ Column {
     }
 
     Column {
-        visible: root.controller !== null && root.controller.editingSchedule
+        visible: root.controller ? root.controller.editingSchedule : false
         width: root.width
         spacing: 8
         topPadding: 18
@@ -116,7 +117,8 @@ Column {
             width: parent.width
             text: "还没有发布记录。"
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(13, color, 400).font
+            font.pixelSize: 13
+            font.weight: 400
             Accessible.name: text
         }
         KitText {
@@ -127,7 +129,8 @@ Column {
             maximumLineCount: 3
             text: root.controller ? root.controller.runsFailure : ""
             color: Tokens.palette.danger
-            font: Tokens.v2.label(13, color, 400).font
+            font.pixelSize: 13
+            font.weight: 400
             Accessible.name: text
         }
         GroupedSection {

@@ -11,7 +11,7 @@ Popup {
     id: root
     signal picked(int hour, int minute)
 
-    function openAt(hour, minute) {
+    function openAt(hour: int, minute: int) {
         hours.currentIndex = hour
         minutes.currentIndex = minute
         root.open()

@@ -15,8 +15,8 @@ PaperCard {
     readonly property string type: root.controller ? root.controller.ruleType : "DAILY"
     readonly property var weekdayNames: ["一", "二", "三", "四", "五", "六", "日"]
     readonly property real pickerWidth: root.width - 2 * root.padding
-    readonly property real weekCell: Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7))
-    readonly property real dayCell: Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7))
+    readonly property real weekCell: Math.floor(Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7)))
+    readonly property real dayCell: Math.floor(Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7)))
 
 
     Column {
