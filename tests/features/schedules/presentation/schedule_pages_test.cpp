@@ -87,8 +87,8 @@ TEST_F(SchedulePageTest, TheSectionShowsRulePreviewAndRuns)
     const JsonDocument doc = JsonDocument::parse(json);
     const TaskSchedule schedule = TaskSchedule::fromJson(jsonMap(doc.root(), "schedule"));
     RecurrenceSectionController section;
+    // Not attached by its host: the view attaches it to its engine's service.
     section.setup(spaceId, schedule.rule, schedule, true, true, QString());
-    section.attach(page.container().read(scheduleRepositoryProvider));
 
     QQuickItem *root = page.load(QStringLiteral("Orvane.Schedules"), QStringLiteral("RecurrenceSection"),
                                  {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(&section)}});

@@ -16,6 +16,9 @@ Column {
 
     width: parent ? parent.width : 360
     spacing: 0
+    // A host that did not attach its section to the service gets the engine's.
+    onControllerChanged: if (root.controller) root.controller.attachFrom(root)
+    Component.onCompleted: if (root.controller) root.controller.attachFrom(root)
 
     GroupedSection {
         width: root.width

@@ -4,7 +4,10 @@
 #include "core/diagnostics/uncaught.h"
 #include "features/schedules/presentation/schedule_texts.h"
 
+#include "core/providers/provider_container.h"
+
 #include <QPointer>
+#include <QQmlEngine>
 #include <QtDebug>
 #include <algorithm>
 
@@ -59,6 +62,14 @@ void RecurrenceSectionController::attach(std::shared_ptr<ScheduleRepository> rep
     m_repository = std::move(repository);
     if (m_repository)
         start();
+}
+
+void RecurrenceSectionController::attachFrom(QObject *view)
+{
+    if (m_repository || !view)
+        return;
+    if (ProviderContainer *container = ProviderContainer::of(qmlEngine(view)))
+        attach(container->read(scheduleRepositoryProvider));
 }
 
 void RecurrenceSectionController::detach()

@@ -96,6 +96,9 @@ public:
     // existing schedule). The host calls it once after setup, with
     // `ref.read(scheduleRepositoryProvider)`.
     void attach(std::shared_ptr<ScheduleRepository> repository);
+    // The section's view attaches a host that did not: the repository of the
+    // view's engine's container. Nothing when already attached.
+    Q_INVOKABLE void attachFrom(QObject *view);
     // Stops the pending preview and drops every answer still on its way (the
     // section leaves the screen).
     void detach();
