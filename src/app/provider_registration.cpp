@@ -10,6 +10,7 @@
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
+#include "features/schedules/presentation/schedule_registration.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
@@ -37,6 +38,7 @@ void registerClientProviders(ProviderRegistry &registry)
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
     registerAttachmentPageProviders(registry);
+    registerSchedulePageProviders(registry);
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
+#include "core/json/json_readers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
@@ -18,6 +19,8 @@
 #include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
+#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
+#include "features/schedules/presentation/schedule_registration.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
@@ -73,6 +76,32 @@ Page detailPage(const char *name, test::DemoGate gate)
             [taskId](test::PageHarness &) {
                 return QVariantMap{{QStringLiteral("taskId"), *taskId}};
             }};
+}
+// The recurrence sections of the shot: the demo space's weekly schedule with
+// its runs, and a new schedule on the last day and the 30th of each month.
+std::unique_ptr<RecurrenceSectionController> g_existingSection;
+std::unique_ptr<RecurrenceSectionController> g_freshSection;
+QVariantMap recurrenceSections(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    test::FakeSchedule &demo = page.service().store().schedules().first();
+    const std::string json = boost::json::serialize(page.service().store().scheduleJson(demo, me ? me->id : QString()));
+    const JsonDocument doc = JsonDocument::parse(json);
+    const TaskSchedule schedule = TaskSchedule::fromJson(jsonMap(doc.root(), "schedule"));
+    const auto repository = page.container().read(scheduleRepositoryProvider);
+    g_existingSection = std::make_unique<RecurrenceSectionController>();
+    g_existingSection->setup(demo.orvaneId, schedule.rule, schedule, true,
+                             schedule.enabled, QString());
+    g_existingSection->attach(repository);
+    ScheduleRule monthly;
+    monthly.type = ScheduleRuleType::monthlyDay;
+    monthly.days = {-1, 30};
+    monthly.hour = 18;
+    g_freshSection = std::make_unique<RecurrenceSectionController>();
+    g_freshSection->setup(demo.orvaneId, monthly, std::nullopt, true, true, QStringLiteral("到点按本页内容自动发布。"));
+    g_freshSection->attach(repository);
+    return {{QStringLiteral("existing"), QVariant::fromValue<QObject *>(g_existingSection.get())},
+            {QStringLiteral("fresh"), QVariant::fromValue<QObject *>(g_freshSection.get())}};
 }
 QVariantMap demoSpace(test::PageHarness &page)
 {
@@ -545,6 +574,28 @@ const std::vector<Page> &pages()
          false,
          prepareTaskBrowsing,
          demoSpace},
+        // The schedules of the demo space, and two recurrence sections.
+        {QStringLiteral("schedule-list"),
+         QStringLiteral("qrc:/Orvane/Schedules/ScheduleListPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         [](test::PageHarness &page) {
+             prepareDemoSpace(page);
+             registerSchedulePageProviders(page.container().registry());
+         },
+         [](test::PageHarness &page) {
+             QVariantMap props = demoSpace(page);
+             props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+             return props;
+         }},
+        {QStringLiteral("recurrence-section"),
+         QStringLiteral("qrc:/screenshots/RecurrenceSectionShot.qml"),
+         {{390, 844}, {1200, 900}},
+         {},
+         true,
+         prepareDemoSpace,
+         recurrenceSections},
         {QStringLiteral("task-timeline"),
          QStringLiteral("qrc:/Orvane/Tasks/TaskTimelinePage.qml"),
          {{390, 844}, {1280, 900}},

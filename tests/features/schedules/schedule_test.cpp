@@ -132,7 +132,7 @@ protected:
 TEST_F(ScheduleRepositoryTest, ListCreateUpdateDeleteForgetTheList)
 {
     const QString list = "/orvanes/" + spaceId + "/schedules";
-    EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 1);
+    EXPECT_EQ(runUntil(repo->list(spaceId)).size(), 3);
     runFor(20);
     ASSERT_TRUE(repo->peekList(spaceId));
 
@@ -178,8 +178,8 @@ TEST_F(ScheduleRepositoryTest, PreviewRunsAndMalformedAnswers)
     service.store().schedules().first().runs.append(
         {Clock::instance().now(), QStringLiteral("FAILED"), QStringLiteral("BLUEPRINT_NOT_FOUND"), std::nullopt});
     const QList<ScheduleRun> runs = runUntil(repo->runs(spaceId, id));
-    ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].errorCode, QStringLiteral("BLUEPRINT_NOT_FOUND"));
+    ASSERT_EQ(runs.size(), 4);
+    EXPECT_EQ(runs.last().errorCode, QStringLiteral("BLUEPRINT_NOT_FOUND"));
 
     // Malformed answers are reported as INVALID_RESPONSE, naming the shape.
     service.on("GET", QStringLiteral("/orvanes/{id}/schedules"),
@@ -192,6 +192,48 @@ TEST_F(ScheduleRepositoryTest, PreviewRunsAndMalformedAnswers)
     service.on("POST", QStringLiteral("/orvanes/{id}/schedules/preview"),
                [&](const FakeRequest &) { return service.ok(boost::json::parse(R"({"upcoming":["later"]})")); });
     EXPECT_TRUE(apiFailure(repo->preview(spaceId, rule(ScheduleRuleType::daily))).message().contains("upcoming[]"));
+}
+
+TEST_F(ScheduleRepositoryTest, TheServiceRefusesBadRulesAndNonManagers)
+{
+    struct Case {
+        const char *name;
+        ScheduleRule rule;
+    };
+    const std::vector<Case> cases = {
+        {"a weekday past Sunday", rule(ScheduleRuleType::weekly, {1, 8})},
+        {"a day past the 31st", rule(ScheduleRuleType::monthlyDay, {}, {32})},
+        {"a fifth weekday of the month", rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, 5, 1)},
+        {"weekday zero", rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, 1, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(apiFailure(repo->preview(spaceId, c.rule)).code(), QStringLiteral("SCHEDULE_INVALID"));
+        ScheduleDraft d = draft();
+        d.rule = c.rule;
+        EXPECT_EQ(apiFailure(repo->create(spaceId, d)).code(), QStringLiteral("SCHEDULE_INVALID"));
+    }
+    EXPECT_EQ(runUntil(repo->preview(spaceId, rule(ScheduleRuleType::monthlyNthWeekday, {}, {}, -1, 7))).size(), 5);
+
+    // Another time zone than the one schedules run in.
+    auto body = ScheduleRepository::previewBody(rule(ScheduleRuleType::daily));
+    body["timezone"] = "Europe/Berlin";
+    EXPECT_EQ(apiFailure(api->post(QStringLiteral("/orvanes/") + spaceId + QStringLiteral("/schedules/preview"),
+                                   boost::json::value(body)))
+                  .code(),
+              QStringLiteral("SCHEDULE_INVALID"));
+
+    // A member may read schedules but neither create nor change them.
+    FakeAccount &member = account("m@example.cn", "成员");
+    service.store().addMember(*service.store().space(spaceId), member.id, QStringLiteral("MEMBER"), member.displayName);
+    signInAs(member);
+    const QList<TaskSchedule> seen = runUntil(repo->list(spaceId));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.first().canManage);
+    EXPECT_EQ(apiFailure(repo->create(spaceId, draft())).code(), QStringLiteral("AUTH_PERMISSION_DENIED"));
+    EXPECT_EQ(apiFailure(repo->update(spaceId, seen.first().id, seen.first().version, std::nullopt, false)).code(),
+              QStringLiteral("AUTH_PERMISSION_DENIED"));
+    EXPECT_TRUE(service.store().schedules().first().enabled);
 }
 
 } // namespace

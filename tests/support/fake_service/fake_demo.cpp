@@ -236,7 +236,49 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     schedule.rule["weekdays"] = boost::json::array{1};
     schedule.createdBy = owner.id;
     schedule.createdAt = Clock::instance().now();
+    const Clock::TimePoint now = Clock::instance().now();
+    schedule.runs = {
+        {now - std::chrono::hours(24 * 14), QStringLiteral("PUBLISHED"), std::nullopt, std::nullopt},
+        {now - std::chrono::hours(24 * 7), QStringLiteral("SKIPPED"), std::nullopt, std::nullopt},
+        {now - std::chrono::hours(24), QStringLiteral("FAILED"), QStringLiteral("AUTH_PERMISSION_DENIED"), std::nullopt}};
     m_schedules.append(schedule);
+
+    // A schedule from its own template, urgent, every month's last day.
+    FakeSchedule monthly;
+    monthly.id = newId("sch");
+    monthly.orvaneId = spaceId;
+    monthly.name = QStringLiteral("月底盘点");
+    monthly.priority = QStringLiteral("URGENT");
+    monthly.assigneeIds = {zhou.id};
+    monthly.templateJson = boost::json::parse(
+                               R"({"title":"月底盘点","description":"盘点库存并上报差异。","items":[)"
+                               R"({"key":"a1","kind":"ACTION","content":{"title":null,"text":"清点库存","attachments":[]},"dependsOn":[],"sortOrder":0},)"
+                               R"({"key":"a2","kind":"ACTION","content":{"title":null,"text":"登记差异","attachments":[]},"dependsOn":["a1"],"sortOrder":1},)"
+                               R"({"key":"f1","kind":"FINAL_CONFIRMATION","content":{"title":null,"text":"负责人确认","attachments":[]},"dependsOn":[],"sortOrder":2}],"attachments":[]})")
+                               .as_object();
+    monthly.rule["type"] = "MONTHLY_DAY";
+    monthly.rule["time"] = "17:00";
+    monthly.rule["days"] = boost::json::array{-1};
+    monthly.createdBy = owner.id;
+    monthly.createdAt = now;
+    m_schedules.append(monthly);
+
+    // One the service paused because its blueprint went away.
+    FakeSchedule paused;
+    paused.id = newId("sch");
+    paused.orvaneId = spaceId;
+    paused.name = QStringLiteral("季度复盘");
+    paused.blueprintId = QStringLiteral("bp-removed");
+    paused.taskTitle = QStringLiteral("季度复盘");
+    paused.rule["type"] = "MONTHLY_NTH_WEEKDAY";
+    paused.rule["time"] = "10:00";
+    paused.rule["nth"] = 1;
+    paused.rule["weekday"] = 1;
+    paused.enabled = false;
+    paused.pausedReason = QStringLiteral("BLUEPRINT_NOT_FOUND");
+    paused.createdBy = owner.id;
+    paused.createdAt = now;
+    m_schedules.append(paused);
 }
 
 } // namespace orvane::test

@@ -787,7 +787,7 @@ boost::json::object FakeStore::scheduleJson(const FakeSchedule &s, const QString
     FakeSpace *sp = space(s.orvaneId);
     FakeMember *m = sp ? sp->member(viewerId) : nullptr;
     boost::json::object caps;
-    caps["canManage"] = s.createdBy == viewerId || (m && rank(m->role) <= 1);
+    caps["canManage"] = m && rank(m->role) <= 1;
     o["capabilities"] = caps;
     return o;
 }

@@ -248,17 +248,44 @@ void installScheduleRoutes(FakeService &service)
             const auto *v = rule.if_contains(key);
             return v && v->is_array() && !v->get_array().empty();
         };
+        // Every listed value in its range: weekdays 1–7, days 1–31 or −1.
+        auto allIn = [&](const char *key, int low, int high, bool last) {
+            const auto *v = rule.if_contains(key);
+            if (!v)
+                return true;
+            if (!v->is_array())
+                return false;
+            for (const auto &e : v->get_array()) {
+                if (!e.is_int64())
+                    return false;
+                const auto n = e.get_int64();
+                if (!((n >= low && n <= high) || (last && n == -1)))
+                    return false;
+            }
+            return true;
+        };
+        auto intIn = [&](const char *key, int low, int high, bool last) {
+            const auto *v = rule.if_contains(key);
+            if (!v || !v->is_int64())
+                return false;
+            const auto n = v->get_int64();
+            return (n >= low && n <= high) || (last && n == -1);
+        };
         if (type == QLatin1String("WEEKLY"))
-            valid = valid && nonEmpty("weekdays");
+            valid = valid && nonEmpty("weekdays") && allIn("weekdays", 1, 7, false);
         else if (type == QLatin1String("MONTHLY_DAY"))
-            valid = valid && nonEmpty("days");
-        else if (type != QLatin1String("DAILY") && type != QLatin1String("MONTHLY_NTH_WEEKDAY"))
+            valid = valid && nonEmpty("days") && allIn("days", 1, 31, true);
+        else if (type == QLatin1String("MONTHLY_NTH_WEEKDAY"))
+            valid = valid && intIn("nth", 1, 4, true) && intIn("weekday", 1, 7, false);
+        else if (type != QLatin1String("DAILY"))
             valid = false;
         if (!valid)
             throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("Schedule rule is invalid"));
     };
 
     auto applyDraft = [s, validRule](FakeSchedule &schedule, const Body &body) {
+        if (body.has("timezone") && body.text("timezone") != QLatin1String("Asia/Shanghai"))
+            throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("Schedules run in Asia/Shanghai"));
         if (body.has("name"))
             schedule.name = body.text("name");
         if (body.has("blueprintId")) {
@@ -308,8 +335,9 @@ void installScheduleRoutes(FakeService &service)
         return *schedule;
     };
 
-    auto requireManage = [s](const FakeSchedule &schedule, const FakeMember &member) {
-        if (schedule.createdBy != member.userId && !isManager(member.role))
+    // Schedules are managed by the space's owner and admins only.
+    auto requireManage = [s](const FakeMember &member) {
+        if (!isManager(member.role))
             throw forbidden(*s);
     };
 
@@ -324,9 +352,10 @@ void installScheduleRoutes(FakeService &service)
         return s->ok(out);
     });
 
-    service.on("POST", QStringLiteral("/orvanes/{id}/schedules"), [s, applyDraft](const FakeRequest &r) {
+    service.on("POST", QStringLiteral("/orvanes/{id}/schedules"), [s, applyDraft, requireManage](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+        requireManage(*member);
         int count = 0;
         for (const FakeSchedule &x : s->store().schedules())
             count += x.orvaneId == space->id;
@@ -352,7 +381,7 @@ void installScheduleRoutes(FakeService &service)
                    const FakeAccount &user = s->requireUser(r);
                    auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
                    FakeSchedule &schedule = requireSchedule(r);
-                   requireManage(schedule, *member);
+                   requireManage(*member);
                    const Body body(*s, r);
                    if (body.integer("expectedVersion") != schedule.version)
                        throw s->error(409, QStringLiteral("SCHEDULE_VERSION_CONFLICT"),
@@ -372,7 +401,7 @@ void installScheduleRoutes(FakeService &service)
                    const FakeAccount &user = s->requireUser(r);
                    auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
                    FakeSchedule &schedule = requireSchedule(r);
-                   requireManage(schedule, *member);
+                   requireManage(*member);
                    const QString id = schedule.id;
                    s->store().schedules().removeIf([&](const FakeSchedule &x) { return x.id == id; });
                    s->store().publishSpaceChange(*space, QStringLiteral("schedules"));
@@ -402,6 +431,8 @@ void installScheduleRoutes(FakeService &service)
         const FakeAccount &user = s->requireUser(r);
         requireMembership(*s, param(r, "id"), user.id);
         const Body body(*s, r);
+        if (body.has("timezone") && body.text("timezone") != QLatin1String("Asia/Shanghai"))
+            throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("Schedules run in Asia/Shanghai"));
         const boost::json::object rule = body.objectAt("rule");
         validRule(rule);
         const qint64 count = body.has("count") ? std::clamp<qint64>(body.integer("count"), 1, 20) : 5;

@@ -1,0 +1,165 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Schedules
+
+// "发布方式": automatic publication, the "启用" switch of an existing
+// schedule, the rule card, the preview of the next run times and the recent
+// runs. The hosting page owns the controller.
+Column {
+    id: root
+    property RecurrenceSectionController controller: null
+    readonly property bool on: root.controller ? root.controller.recurring : false
+
+    width: parent ? parent.width : 360
+    spacing: 0
+    // A host that did not attach its section to the service gets the engine's.
+    onControllerChanged: if (root.controller) root.controller.attachFrom(root)
+    Component.onCompleted: if (root.controller) root.controller.attachFrom(root)
+
+    GroupedSection {
+        width: root.width
+        header: "发布方式"
+        GroupedRow {
+            objectName: "recurrence-toggle"
+            title: "按周期自动发布"
+            subtitle: root.controller ? root.controller.toggleSubtitle : ""
+            icon: "refresh"
+            iconColor: root.on ? Tokens.palette.accent : Tokens.palette.textTertiary
+            iconTile: root.on ? Tokens.palette.accentSoft : Qt.rgba(0, 0, 0, 0)
+            Switch {
+                objectName: "recurrence-switch"
+                visible: root.controller ? root.controller.recurringSwitchShown : false
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                checked: root.on
+                activeFocusOnTab: true
+                Accessible.name: "按周期自动发布"
+                onToggled: if (root.controller) root.controller.setRecurring(checked)
+            }
+        }
+        GroupedRow {
+            visible: root.on && (root.controller ? root.controller.editingSchedule : false)
+            title: "启用"
+            subtitle: root.controller ? root.controller.enabledSubtitle : ""
+            icon: "clock"
+            iconColor: Tokens.palette.textSecondary
+            Switch {
+                objectName: "schedule-enabled"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                checked: root.controller ? root.controller.scheduleEnabled : false
+                activeFocusOnTab: true
+                Accessible.name: "启用"
+                onToggled: if (root.controller) root.controller.setScheduleEnabled(checked)
+            }
+        }
+    }
+
+    KitText {
+        objectName: "recurrence-paused"
+        visible: text !== ""
+        width: root.width
+        topPadding: 8
+        text: root.controller ? root.controller.pausedNotice : ""
+        wrapMode: Text.Wrap
+        maximumLineCount: 4
+        lineHeight: 1.5
+        color: Tokens.palette.warning
+        font.pixelSize: 13
+        font.weight: 500
+        Accessible.name: text
+    }
+
+    Item { visible: root.on; width: 1; height: 12 }
+    RuleEditorCard {
+        visible: root.on
+        width: root.width
+        controller: root.controller
+        onPickTime: timePicker.openAt(root.controller.ruleHour, root.controller.ruleMinute)
+    }
+    Item { visible: root.on; width: 1; height: 12 }
+    PreviewCard {
+        visible: root.on
+        width: root.width
+        controller: root.controller
+    }
+
+    Column {
+        visible: root.controller ? root.controller.editingSchedule : false
+        width: root.width
+        spacing: 8
+        topPadding: 18
+        VurireSectionTitle {
+            width: parent.width
+            title: "最近发布"
+            Accessible.role: Accessible.Heading
+            Accessible.name: "最近发布"
+        }
+        Item {
+            visible: root.controller ? root.controller.runsState === "loading" : false
+            width: parent.width
+            height: visible ? spinner.height + 32 : 0
+            KitSpinner {
+                id: spinner
+                objectName: "recurrence-runs-loading"
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                color: Tokens.palette.accent
+            }
+        }
+        KitText {
+            objectName: "recurrence-runs-empty"
+            visible: root.controller ? root.controller.runsState === "empty" : false
+            width: parent.width
+            text: "还没有发布记录。"
+            color: Tokens.palette.textTertiary
+            font.pixelSize: 13
+            font.weight: 400
+            Accessible.name: text
+        }
+        KitText {
+            objectName: "recurrence-runs-failed"
+            visible: root.controller ? root.controller.runsState === "failed" : false
+            width: parent.width
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            text: root.controller ? root.controller.runsFailure : ""
+            color: Tokens.palette.danger
+            font.pixelSize: 13
+            font.weight: 400
+            Accessible.name: text
+        }
+        GroupedSection {
+            visible: root.controller ? root.controller.runsState === "list" : false
+            width: parent.width
+            Repeater {
+                model: root.controller ? root.controller.runs : null
+                delegate: GroupedRow {
+                    required property string occurrenceLabel
+                    required property string statusLabel
+                    required property string tone
+                    required property int index
+                    objectName: "recurrence-run-" + index
+                    title: occurrenceLabel
+                    subtitle: statusLabel
+                    icon: tone === "published" ? "check-circle" : (tone === "skipped" ? "blocked" : "info")
+                    iconColor: tone === "published" ? Tokens.palette.success
+                             : (tone === "failed" ? Tokens.palette.danger : Tokens.palette.textTertiary)
+                    Accessible.name: title + " " + subtitle
+                }
+            }
+        }
+    }
+
+    TimePickerPopup {
+        id: timePicker
+        onPicked: function (hour, minute) { if (root.controller) root.controller.setTime(hour, minute) }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// One cell of the day pickers: compact squarish cells or pills; the
+// selected one filled with the accent.
+Pressable {
+    id: cell
+    property string text: ""
+    property bool selected: false
+    property bool compact: true
+    signal tapped()
+
+    implicitWidth: compact ? 40 : pillText.implicitWidth + 28
+    implicitHeight: compact ? 40 : 36
+    label: cell.text
+    shape: "rounded"
+    radius: 10
+    pressedScale: 0.96
+    action: function () { KitRules.haptic("selection"); cell.tapped() }
+    Accessible.checkable: true
+    Accessible.checked: cell.selected
+    Accessible.name: cell.text
+
+    Rectangle {
+        anchors.fill: parent
+        radius: cell.compact ? 10 : height / 2
+        color: cell.selected ? Tokens.palette.accent : Tokens.palette.fill
+        Behavior on color { ColorAnimation { duration: 140 } }
+        KitText {
+            id: pillText
+            anchors.centerIn: parent
+            text: cell.text
+            color: cell.selected ? "white" : Tokens.palette.textPrimary
+            font: Tokens.v2.label(13, color, cell.selected ? 600 : 500).font
+            Behavior on color { ColorAnimation { duration: 140 } }
+        }
+    }
+}

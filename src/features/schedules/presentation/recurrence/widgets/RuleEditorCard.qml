@@ -1,0 +1,199 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Schedules
+
+// "什么时候发布": the rule type, the day pickers of the type, the time of
+// day and the rule's sentence.
+PaperCard {
+    id: root
+    property RecurrenceSectionController controller: null
+    signal pickTime()
+
+    readonly property string type: root.controller ? root.controller.ruleType : "DAILY"
+    readonly property var weekdayNames: ["一", "二", "三", "四", "五", "六", "日"]
+    readonly property real pickerWidth: root.width - 2 * root.padding
+    readonly property real weekCell: Math.floor(Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7)))
+    readonly property real dayCell: Math.floor(Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7)))
+
+
+    Column {
+        id: body
+        width: root.pickerWidth
+        spacing: 12
+
+        KitText {
+            text: "什么时候发布"
+            color: Tokens.palette.textPrimary
+            font: Tokens.v2.title(15, color, 600).font
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        VurireOptionGrid {
+            width: parent.width
+            columns: 2
+            options: [
+                { key: "rule-type-DAILY", value: "DAILY", label: "每天" },
+                { key: "rule-type-WEEKLY", value: "WEEKLY", label: "每周" },
+                { key: "rule-type-MONTHLY_DAY", value: "MONTHLY_DAY", label: "每月几号" },
+                { key: "rule-type-MONTHLY_NTH_WEEKDAY", value: "MONTHLY_NTH_WEEKDAY", label: "每月第几个周几" }
+            ]
+            selected: root.type
+            selectAction: function (value) { root.controller.chooseType(value) }
+        }
+
+        // Weekly: several weekdays.
+        Flow {
+            visible: root.type === "WEEKLY"
+            width: parent.width
+            spacing: 6
+            Repeater {
+                model: 7
+                DayChoice {
+                    required property int index
+                    objectName: "rule-weekday-" + (index + 1)
+                    width: root.weekCell
+                    text: "周" + root.weekdayNames[index]
+                    selected: root.controller ? (root.controller.weekdayMask & (1 << (index + 1))) !== 0 : false
+                    onTapped: root.controller.toggleWeekday(index + 1)
+                }
+            }
+        }
+
+        // Month day: 1 … 31 and the last day.
+        Column {
+            visible: root.type === "MONTHLY_DAY"
+            width: parent.width
+            spacing: 6
+            Flow {
+                width: parent.width
+                spacing: 6
+                Repeater {
+                    model: 31
+                    DayChoice {
+                        required property int index
+                        objectName: "rule-day-" + (index + 1)
+                        width: root.dayCell
+                        text: String(index + 1)
+                        selected: root.controller ? (root.controller.dayMask & (1 << index)) !== 0 : false
+                        onTapped: root.controller.toggleDay(index + 1)
+                    }
+                }
+            }
+            DayChoice {
+                objectName: "rule-day-last"
+                compact: false
+                text: "每月最后一天"
+                selected: root.controller ? root.controller.lastDaySelected : false
+                onTapped: root.controller.toggleDay(-1)
+            }
+            KitText {
+                visible: root.controller ? root.controller.dayHintShown : false
+                width: parent.width
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                text: "无该日期的月份将跳过，月底可选「每月最后一天」。"
+                color: Tokens.palette.textTertiary
+                font: Tokens.v2.label(12, color, 400).font
+                Accessible.name: text
+            }
+        }
+
+        // Nth weekday: which one, then exactly one weekday.
+        Column {
+            visible: root.type === "MONTHLY_NTH_WEEKDAY"
+            width: parent.width
+            spacing: 8
+            VurireOptionGrid {
+                width: parent.width
+                columns: 3
+                options: [
+                    { key: "rule-nth-1", value: 1, label: "第一个" },
+                    { key: "rule-nth-2", value: 2, label: "第二个" },
+                    { key: "rule-nth-3", value: 3, label: "第三个" },
+                    { key: "rule-nth-4", value: 4, label: "第四个" },
+                    { key: "rule-nth--1", value: -1, label: "最后一个" }
+                ]
+                selected: root.controller ? root.controller.nth : 1
+                selectAction: function (value) { root.controller.chooseNth(value) }
+            }
+            Flow {
+                width: parent.width
+                spacing: 6
+                Repeater {
+                    model: 7
+                    DayChoice {
+                        required property int index
+                        objectName: "rule-nth-weekday-" + (index + 1)
+                        width: root.weekCell
+                        text: "周" + root.weekdayNames[index]
+                        selected: root.controller ? root.controller.weekday === index + 1 : false
+                        onTapped: root.controller.chooseWeekday(index + 1)
+                    }
+                }
+            }
+        }
+
+        Pressable {
+            objectName: "rule-time"
+            width: parent.width
+            height: 52
+            shape: "rounded"
+            radius: 12
+            label: "发布时刻 " + (root.controller ? root.controller.ruleTime : "")
+            action: function () { root.pickTime() }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: Tokens.palette.fill
+                KitIcon {
+                    id: clock
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "clock"
+                    size: 18
+                    color: Tokens.palette.textSecondary
+                }
+                KitText {
+                    anchors.left: clock.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "发布时刻"
+                    color: Tokens.palette.textSecondary
+                    font: Tokens.v2.label(14, color, 500).font
+                }
+                KitText {
+                    anchors.right: chevron.left
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.controller ? root.controller.ruleTime : ""
+                    color: Tokens.palette.textPrimary
+                    font: Tokens.v2.number(color, 22, 600).font
+                }
+                KitIcon {
+                    id: chevron
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron-right"
+                    size: 16
+                    color: Tokens.palette.textTertiary
+                }
+            }
+        }
+
+        KitText {
+            objectName: "rule-sentence"
+            width: parent.width
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            text: root.controller ? root.controller.ruleSentence : ""
+            color: root.controller && root.controller.ruleValid ? Tokens.palette.accent : Tokens.palette.danger
+            font: Tokens.v2.label(13, color, 500).font
+            Accessible.name: text
+        }
+    }
+}
