@@ -101,6 +101,14 @@ double waveRightmost(const Wave &w, double height)
     return x;
 }
 
+double waveLeftmost(const Wave &w, double height)
+{
+    double x = wavePoint(w, height, 0).x();
+    for (int n = 1; n <= curvePoints; ++n)
+        x = std::min(x, wavePoint(w, height, n).x());
+    return x;
+}
+
 // Large fills are cut into bands of this many device rows: a band is blended
 // on the painting thread at once, where one big fill would be handed out to
 // the image thread pool and waited for.
@@ -158,7 +166,9 @@ public:
             return;
         }
         m_rowPainter.fillRect(m_rowRect, brush);
-        painter.fillPath(wavePath(wave, QSizeF(m_seam, m_size.height())), brush);
+        // A wave flat on the seam (a full card) leaves no strip to fill.
+        if (waveLeftmost(wave, m_size.height()) < m_seam)
+            painter.fillPath(wavePath(wave, QSizeF(m_seam, m_size.height())), brush);
     }
 
     // The block itself, from the composed row, in device pixels.

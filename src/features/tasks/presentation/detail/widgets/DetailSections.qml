@@ -56,6 +56,7 @@ Column {
             width: slot.width
             active: slot.near
             sourceComponent: DetailItemCard {
+                id: builtCard
                 itemId: slot.itemId
                 itemSummary: slot.itemSummary
                 edited: slot.edited
@@ -78,7 +79,7 @@ Column {
                 isFinal: slot.isFinal
                 pageModel: sections.model
                 pageActions: sections.actions
-                onHeightChanged: slot.lastHeight = height
+                onHeightChanged: slot.lastHeight = builtCard.height
             }
         }
     }
