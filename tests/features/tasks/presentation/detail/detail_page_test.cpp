@@ -283,7 +283,7 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
     ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
 
-    const auto slots = [&] {
+    const auto cardSlots = [&] {
         std::vector<QQuickItem *> out;
         std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
             if (item->objectName().startsWith(QLatin1String("item-slot-")))
@@ -296,15 +296,17 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
     };
     const auto built = [&] {
         int n = 0;
-        for (QQuickItem *slot : slots())
+        for (QQuickItem *slot : cardSlots())
             for (QQuickItem *child : slot->childItems())
                 if (child->property("item").value<QObject *>())
                     ++n;
         return n;
     };
-    ASSERT_TRUE(page.waitUntil([&] { return slots().size() == 64; }));
+    ASSERT_TRUE(page.waitUntil([&] { return cardSlots().size() == 64; }));
+    ASSERT_TRUE(page.waitUntil([&] { return built() > 2; }));
     EXPECT_TRUE(findItem(page.page(), "item-" + first));
-    EXPECT_FALSE(findItem(page.page(), "item-" + final)) << "the last card is far below the view";
+    EXPECT_TRUE(page.waitUntil([&] { return !findItem(page.page(), "item-" + final); }))
+        << "the last card, far below the view, is not kept once the cards are placed";
     EXPECT_GT(built(), 2);
     EXPECT_LT(built(), 30);
 

@@ -17,71 +17,14 @@ Column {
     property DetailActions actions: null
     property real viewTop: 0
     property real viewBottom: Infinity
-    readonly property real reach: Math.max(400, sections.viewBottom - sections.viewTop)
     spacing: 12
 
-    component CardSlot: Item {
-        id: slot
-        required property string itemId
-        required property string itemSummary
-        required property bool edited
-        required property string scope
-        required property bool stripShown
-        required property var stripAttachments
-        required property var stripPurged
-        required property int stripExpired
-        required property bool evidenceShown
-        required property bool evidenceCanAdd
-        required property var evidenceConfirmations
-        required property var evidenceAttachments
-        required property var staged
-        required property var item
-        required property string phase
-        required property var lastError
-        required property string blockedReason
-        required property string dependencyNote
-        required property bool isNext
-        required property bool isFinal
-        // A card's usual height until it has been built once.
-        property real lastHeight: 168
-        readonly property bool near: slot.y + slot.height >= sections.viewTop - sections.reach
-                                     && slot.y <= sections.viewBottom + sections.reach
-
-        objectName: "item-slot-" + slot.itemId
+    component CardSlot: DetailCardSlot {
         width: sections.width
-        height: card.item ? card.item.height : slot.lastHeight
-
-        Loader {
-            id: card
-            width: slot.width
-            active: slot.near
-            sourceComponent: DetailItemCard {
-                id: builtCard
-                itemId: slot.itemId
-                itemSummary: slot.itemSummary
-                edited: slot.edited
-                scope: slot.scope
-                stripShown: slot.stripShown
-                stripAttachments: slot.stripAttachments
-                stripPurged: slot.stripPurged
-                stripExpired: slot.stripExpired
-                evidenceShown: slot.evidenceShown
-                evidenceCanAdd: slot.evidenceCanAdd
-                evidenceConfirmations: slot.evidenceConfirmations
-                evidenceAttachments: slot.evidenceAttachments
-                staged: slot.staged
-                item: slot.item
-                phase: slot.phase
-                lastError: slot.lastError
-                blockedReason: slot.blockedReason
-                dependencyNote: slot.dependencyNote
-                isNext: slot.isNext
-                isFinal: slot.isFinal
-                pageModel: sections.model
-                pageActions: sections.actions
-                onHeightChanged: slot.lastHeight = builtCard.height
-            }
-        }
+        pageModel: sections.model
+        pageActions: sections.actions
+        viewTop: sections.viewTop
+        viewBottom: sections.viewBottom
     }
 
     DetailSectionHeader {
