@@ -121,15 +121,17 @@ constexpr int bandRows = 48;
 // path ending at the block. The block is kept to whole device pixels, so that
 // its seam with the strip falls between pixels and the picture is the one the
 // layers would give one after another. A card whose edges fall inside device
-// pixels, or a painter that is turned, faded or not blending over, gets every
-// layer filled whole.
+// pixels, or a painter that is turned, faded, clipped or not blending over,
+// gets every layer filled whole.
 class CoveredBlock {
 public:
     // `rightmost`: the largest x any layer's wave reaches, in card coordinates.
     CoveredBlock(QPainter &painter, QSizeF size, double rightmost) : m_size(size)
     {
         const QTransform device = painter.deviceTransform();
-        if (device.type() > QTransform::TxScale || painter.opacity() < 1 ||
+        // Under a clip path each layer is cut by the clip's soft edge on its
+        // own, which one composed row cannot give: such a painter gets the layers whole.
+        if (device.type() > QTransform::TxScale || painter.opacity() < 1 || painter.hasClipping() ||
             painter.compositionMode() != QPainter::CompositionMode_SourceOver || !(rightmost < size.width()))
             return;
         const QRectF card = device.mapRect(QRectF(QPointF(0, 0), size));
