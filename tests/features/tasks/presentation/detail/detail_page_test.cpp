@@ -298,7 +298,7 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
         int n = 0;
         for (QQuickItem *slot : cardSlots())
             for (QQuickItem *child : slot->childItems())
-                if (child->property("item").value<QObject *>())
+                if (child->objectName() == QStringLiteral("item-") + slot->property("itemId").toString())
                     ++n;
         return n;
     };

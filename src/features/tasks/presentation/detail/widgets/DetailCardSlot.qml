@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Tasks
 
@@ -44,14 +46,18 @@ Item {
                                  : slot.index * 180 <= slot.viewBottom + slot.reach
 
     objectName: "item-slot-" + slot.itemId
-    height: card.item ? card.item.height : slot.lastHeight
+    // The card while it is built.
+    readonly property Item card: cards.count > 0 ? cards.itemAt(0) : null
+    height: slot.card ? slot.card.height : slot.lastHeight
 
-    Loader {
-        id: card
-        width: slot.width
-        active: slot.near
-        sourceComponent: DetailItemCard {
+    // A repeater of at most one: its delegate binds to the slot, and it builds
+    // and drops the card as the slot comes near and goes.
+    Repeater {
+        id: cards
+        model: slot.near ? 1 : 0
+        delegate: DetailItemCard {
             id: builtCard
+            width: slot.width
             itemId: slot.itemId
             itemSummary: slot.itemSummary
             edited: slot.edited
