@@ -1,7 +1,10 @@
 // What one frame of the drag-to-confirm card costs: the wave fill, the ring
 // and the seal burst painted on a 600 × 140 card at device pixel ratio 2,
-// against the same card filled with one plain gradient in the same run.
+// against the same card filled with one plain gradient in the same run, and
+// against the earlier painters that filled every layer over the whole card
+// (Arg 0: earlier, 1: current). Target: under 1 ms of CPU per frame.
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "reference_confirm_painters.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -50,9 +53,25 @@ void BM_PlainGradientCard(benchmark::State &state)
 }
 BENCHMARK(BM_PlainGradientCard)->Unit(benchmark::kMicrosecond);
 
+struct Painters {
+    TaskWaveFillParts (*wave)(QPainter &, QSizeF, const TaskWaveFillInput &);
+    TaskRadiantRingParts (*ring)(QPainter &, QSizeF, const TaskRadiantRingInput &);
+    TaskSealBurstParts (*burst)(QPainter &, QSizeF, const TaskSealBurstInput &);
+    const char *label;
+};
+
+Painters painters(benchmark::State &state)
+{
+    if (state.range(0) == 0)
+        return {reference::paintTaskWaveFill, reference::paintTaskRadiantRing, reference::paintTaskSealBurst,
+                "earlier painters"};
+    return {paintTaskWaveFill, paintTaskRadiantRing, paintTaskSealBurst, "current painters"};
+}
+
 // A drag in progress: fill, waves, bubbles and edge glow, then the ring.
 void BM_DragFrame(benchmark::State &state)
 {
+    const Painters with = painters(state);
     QImage image = target(kCard);
     QImage ring = target(QSizeF(48, 48));
     TaskWaveFillInput wave;
@@ -70,20 +89,22 @@ void BM_DragFrame(benchmark::State &state)
         image.fill(Qt::transparent);
         ring.fill(Qt::transparent);
         QPainter p(&image);
-        paintTaskWaveFill(p, kCard, wave);
+        with.wave(p, kCard, wave);
         p.end();
         QPainter r(&ring);
-        paintTaskRadiantRing(r, QSizeF(48, 48), ringIn);
+        with.ring(r, QSizeF(48, 48), ringIn);
         r.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     setBudgetShare(state);
+    state.SetLabel(with.label);
 }
-BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The busiest frame of a confirmation: the burst over a full, sealed fill.
 void BM_SealFrame(benchmark::State &state)
 {
+    const Painters with = painters(state);
     QImage image = target(kCard);
     TaskWaveFillInput wave;
     wave.palette = AppV2Palette::light();
@@ -98,14 +119,15 @@ void BM_SealFrame(benchmark::State &state)
         burst.progress = a;
         image.fill(Qt::transparent);
         QPainter p(&image);
-        paintTaskWaveFill(p, kCard, wave);
-        paintTaskSealBurst(p, kCard, burst);
+        with.wave(p, kCard, wave);
+        with.burst(p, kCard, burst);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     setBudgetShare(state);
+    state.SetLabel(with.label);
 }
-BENCHMARK(BM_SealFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SealFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -106,10 +106,12 @@ Item {
                 }
 
                 Row {
+                    id: columns
                     width: parent.width
                     visible: detailModel.hasSnapshot
                     spacing: page.wide ? 28 : 0
                     Column {
+                        id: mainColumn
                         width: page.wide ? parent.width - 28 - 320 : parent.width
                         spacing: 16
                         DetailHeader {
@@ -121,9 +123,14 @@ Item {
                             stations: detailModel.stations
                         }
                         DetailSections {
+                            id: itemSections
+                            // What the scroller shows, in the sections' own coordinates.
+                            readonly property real offset: body.y + content.y + columns.y + mainColumn.y + itemSections.y
                             width: parent.width
                             model: detailModel
                             actions: detailActions
+                            viewTop: scroller.contentY - itemSections.offset
+                            viewBottom: scroller.contentY + scroller.height - itemSections.offset
                         }
                         // The footer below the items in one column.
                         Item {

@@ -85,13 +85,119 @@ QPainterPath waveEdgePath(const Wave &w, QSizeF size)
     return path;
 }
 
-void fillLayer(QPainter &p, const QPainterPath &path, QSizeF size, const QColor &right, const QColor &left)
+QLinearGradient layerGradient(QSizeF size, const QColor &right, const QColor &left)
 {
     QLinearGradient g(size.width(), 0, 0, 0);
     g.setColorAt(0, right);
     g.setColorAt(1, left);
-    p.fillPath(path, g);
+    return g;
 }
+
+double waveRightmost(const Wave &w, double height)
+{
+    double x = wavePoint(w, height, 0).x();
+    for (int n = 1; n <= curvePoints; ++n)
+        x = std::max(x, wavePoint(w, height, n).x());
+    return x;
+}
+
+double waveLeftmost(const Wave &w, double height)
+{
+    double x = wavePoint(w, height, 0).x();
+    for (int n = 1; n <= curvePoints; ++n)
+        x = std::min(x, wavePoint(w, height, n).x());
+    return x;
+}
+
+// Large fills are cut into bands of this many device rows: a band is blended
+// on the painting thread at once, where one big fill would be handed out to
+// the image thread pool and waited for.
+constexpr int bandRows = 48;
+
+// The liquid's layers all cover the card to the right of their waves, and
+// every layer is a horizontal gradient. There the picture is one row repeated:
+// the layers are composed once into that row and the block is filled from it;
+// only the strip where the waves run is filled layer by layer, each layer's
+// path ending at the block. The block is kept to whole device pixels, so that
+// its seam with the strip falls between pixels and the picture is the one the
+// layers would give one after another. A card whose edges fall inside device
+// pixels, or a painter that is turned, faded, clipped or not blending over,
+// gets every layer filled whole.
+class CoveredBlock {
+public:
+    // `rightmost`: the largest x any layer's wave reaches, in card coordinates.
+    CoveredBlock(QPainter &painter, QSizeF size, double rightmost) : m_size(size)
+    {
+        const QTransform device = painter.deviceTransform();
+        // Under a clip path each layer is cut by the clip's soft edge on its
+        // own, which one composed row cannot give: such a painter gets the layers whole.
+        if (device.type() > QTransform::TxScale || painter.opacity() < 1 || painter.hasClipping() ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver || !(rightmost < size.width()))
+            return;
+        const QRectF card = device.mapRect(QRectF(QPointF(0, 0), size));
+        const QRectF covered =
+            device.mapRect(QRectF(QPointF(std::max(0.0, rightmost), 0), QPointF(size.width(), size.height())));
+        const bool flipped = device.m11() < 0;
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+        if (!whole(card.top()) || !whole(card.bottom()) || !whole(flipped ? card.left() : card.right()))
+            return;
+        const int top = int(std::round(card.top()));
+        const int bottom = int(std::round(card.bottom()));
+        const int left = flipped ? int(std::round(card.left())) : int(std::ceil(covered.left() - 1e-6));
+        const int right = flipped ? int(std::floor(covered.right() + 1e-6)) : int(std::round(card.right()));
+        if (right - left < 16 || bottom - top < 1)
+            return;
+        m_pixels = QRect(left, top, right - left, bottom - top);
+        m_device = device;
+        // Where the strip ends, in card coordinates.
+        m_seam = ((flipped ? right : left) - device.dx()) / device.m11();
+        m_row = QImage(m_pixels.width(), 1, QImage::Format_ARGB32_Premultiplied);
+        m_row.fill(Qt::transparent);
+        m_rowPainter.begin(&m_row);
+        // Logical x lands on the same device column as on the card; y does not
+        // matter to a horizontal gradient.
+        m_rowPainter.setTransform(QTransform(device.m11(), 0, 0, 1, device.dx() - left, 0));
+        m_rowRect = m_rowPainter.transform().inverted().mapRect(QRectF(0, -1, m_pixels.width(), 3));
+    }
+
+    // One layer: composed into the row, and filled by its path up to the block.
+    void fill(QPainter &painter, const Wave &wave, const QBrush &brush)
+    {
+        if (m_pixels.isNull()) {
+            painter.fillPath(wavePath(wave, m_size), brush);
+            return;
+        }
+        m_rowPainter.fillRect(m_rowRect, brush);
+        // A wave flat on the seam (a full card) leaves no strip to fill.
+        if (waveLeftmost(wave, m_size.height()) < m_seam)
+            painter.fillPath(wavePath(wave, QSizeF(m_seam, m_size.height())), brush);
+    }
+
+    // The block itself, from the composed row, in device pixels.
+    void finish(QPainter &painter)
+    {
+        if (m_pixels.isNull())
+            return;
+        m_rowPainter.end();
+        painter.save();
+        painter.setWorldTransform(m_device.inverted() * painter.worldTransform());
+        painter.setBrushOrigin(m_pixels.left(), 0);
+        const QBrush row(m_row);
+        for (int y = m_pixels.top(); y <= m_pixels.bottom(); y += bandRows)
+            painter.fillRect(QRect(m_pixels.left(), y, m_pixels.width(), std::min(bandRows, m_pixels.bottom() + 1 - y)),
+                             row);
+        painter.restore();
+    }
+
+private:
+    QSizeF m_size;
+    QRect m_pixels;
+    QTransform m_device;
+    double m_seam = 0;
+    QImage m_row;
+    QPainter m_rowPainter;
+    QRectF m_rowRect;
+};
 
 } // namespace
 
@@ -125,24 +231,30 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
     const AppV2Palette &pal = in.palette;
     const bool approve = in.tone == TaskWaveTone::approve;
 
-    if (e > 0.01) {
-        const Wave one{13 * e, front - 26 * e, phi + 1.8, 1, -2};
-        const Wave two{10 * e, front - 12 * e, phi + 4.2, 2, 1};
+    const bool waves = e > 0.01;
+    const Wave one{13 * e, front - 26 * e, phi + 1.8, 1, -2};
+    const Wave two{10 * e, front - 12 * e, phi + 4.2, 2, 1};
+    const Wave main{7 * e, front, phi, 1, 2};
+    double rightmost = waveRightmost(main, h);
+    if (waves)
+        rightmost = std::max({rightmost, waveRightmost(one, h), waveRightmost(two, h)});
+    CoveredBlock block(painter, size, rightmost);
+
+    if (waves) {
         if (approve) {
-            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.accent, 0.12 * e),
-                      withOpacity(pal.violet, 0.08 * e));
-            fillLayer(painter, wavePath(two, size), size, withOpacity(pal.accentSoft, 0.18 * e),
-                      withOpacity(pal.success, 0.14 * e));
+            block.fill(painter, one,
+                       layerGradient(size, withOpacity(pal.accent, 0.12 * e), withOpacity(pal.violet, 0.08 * e)));
+            block.fill(painter, two,
+                       layerGradient(size, withOpacity(pal.accentSoft, 0.18 * e), withOpacity(pal.success, 0.14 * e)));
         } else {
-            fillLayer(painter, wavePath(one, size), size, withOpacity(pal.danger, 0.14 * e),
-                      withOpacity(pal.warning, 0.10 * e));
-            fillLayer(painter, wavePath(two, size), size, withOpacity(pal.danger, 0.22 * e),
-                      withOpacity(pal.warning, 0.16 * e));
+            block.fill(painter, one,
+                       layerGradient(size, withOpacity(pal.danger, 0.14 * e), withOpacity(pal.warning, 0.10 * e)));
+            block.fill(painter, two,
+                       layerGradient(size, withOpacity(pal.danger, 0.22 * e), withOpacity(pal.warning, 0.16 * e)));
         }
         parts.backgroundLayers = 2;
     }
 
-    const Wave main{7 * e, front, phi, 1, 2};
     const double k = 1 - 0.55 * seal;
     QLinearGradient g(w, 0, 0, 0);
     if (approve) {
@@ -156,10 +268,11 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         g.setColorAt(0.82, withOpacity(pal.warning, 0.30 * k));
         g.setColorAt(1.0, withOpacity(pal.warning, 0.24 * k));
     }
-    painter.fillPath(wavePath(main, size), g);
+    block.fill(painter, main, g);
+    block.finish(painter);
     parts.body = true;
 
-    if (e > 0.01) {
+    if (waves) {
         const QColor edge = approve ? pal.success : pal.danger;
         const QPainterPath edgePath = waveEdgePath(main, size);
         const auto stroke = [&](double width, const QColor &c) {
@@ -192,7 +305,8 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         QLinearGradient sheen(0, 0, 0, h);
         sheen.setColorAt(0, white((pal.isDark() ? 0.05 : 0.22) * seal));
         sheen.setColorAt(0.55, white(0));
-        painter.fillRect(QRectF(QPointF(0, 0), size), sheen);
+        // Below 55 % of the height the sheen is clear: it leaves those rows as they are.
+        painter.fillRect(QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen);
         parts.sheen = true;
         const double r = std::min(24.0, 0.24 * h);
         paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16),
@@ -308,16 +422,22 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
         const double u = easeOutQuart(v);
         const double f = 1 - v;
         const QColor colours[] = {pal.success, pal.accent, pal.warning, QColor(255, 255, 255)};
+        // The sparks of one colour fly apart and never touch: each colour is
+        // stroked as one path of its four sparks.
+        QPainterPath sparks[4];
         for (int j = 0; j < 16; ++j) {
             const double angle = j * pi / 8 + 0.2 * std::sin(7.0 * j);
             const double k = 0.75 + 0.5 * double((53 * j) % 11) / 11;
             const double r0 = 22 + 70 * u * k;
             const double r1 = r0 + 2 + 14 * f * k;
             const QPointF dir(std::cos(angle), std::sin(angle));
-            painter.setPen(QPen(withOpacity(colours[j % 4], 0.9 * f), 0.6 + 2 * f, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(o + dir * r0, o + dir * r1);
+            sparks[j % 4].moveTo(o + dir * r0);
+            sparks[j % 4].lineTo(o + dir * r1);
             ++parts.sparks;
         }
+        for (int c = 0; c < 4; ++c)
+            painter.strokePath(sparks[c],
+                               QPen(withOpacity(colours[c], 0.9 * f), 0.6 + 2 * f, Qt::SolidLine, Qt::RoundCap));
         const double side = 2 * (30 + 10 * u);
         QRadialGradient flash(o, side / 2);
         flash.setColorAt(0, white(0.6 * f));

@@ -12,6 +12,7 @@
 
 #include <QQuickItem>
 #include <boost/json.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -251,6 +252,72 @@ TEST_F(DetailPageTest, TheTimelineButtonOpensTheTimelineOverThePageAndBackReturn
     QMetaObject::invokeMethod(timeline, "back");
     EXPECT_TRUE(page.waitUntil([&] { return !findItem(window, QStringLiteral("TaskTimelinePage")); }))
         << "back leaves the timeline";
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// A long task: only the cards within a screen of the view are built, the
+// others wait in slots of their last height; scrolling builds the ones that
+// come near and drops the ones left far behind.
+TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrolls)
+{
+    taskId = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+    {
+        FakeTask &t = *page.service().store().task(taskId);
+        FakeItem final = t.items.takeLast();
+        for (int n = 0; n < 60; ++n) {
+            FakeItem i;
+            i.id = QStringLiteral("bulk-%1").arg(n);
+            i.kind = QStringLiteral("ACTION");
+            i.sortOrder = t.items.size();
+            i.title = QStringLiteral("检查第 %1 项").arg(n);
+            i.text = QStringLiteral("逐项核对并附上照片。");
+            t.items.append(i);
+        }
+        final.sortOrder = t.items.size();
+        t.items.append(final);
+    }
+    const FakeTask &task = *page.service().store().task(taskId);
+    const QString first = task.items[0].id;
+    const QString final = task.items.last().id;
+    QQuickItem *root = page.load("Orvane.Tasks", "TaskDetailPage", {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
+
+    const auto cardSlots = [&] {
+        std::vector<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName().startsWith(QLatin1String("item-slot-")))
+                out.push_back(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(page.page());
+        return out;
+    };
+    const auto built = [&] {
+        int n = 0;
+        for (QQuickItem *slot : cardSlots())
+            for (QQuickItem *child : slot->childItems())
+                if (child->objectName() == QStringLiteral("item-") + slot->property("itemId").toString())
+                    ++n;
+        return n;
+    };
+    ASSERT_TRUE(page.waitUntil([&] { return cardSlots().size() == 64; }));
+    ASSERT_TRUE(page.waitUntil([&] { return built() > 2; }));
+    EXPECT_TRUE(findItem(page.page(), "item-" + first));
+    EXPECT_TRUE(page.waitUntil([&] { return !findItem(page.page(), "item-" + final); }))
+        << "the last card, far below the view, is not kept once the cards are placed";
+    EXPECT_GT(built(), 2);
+    EXPECT_LT(built(), 30);
+
+    QQuickItem *scroller = findItem(page.page(), QStringLiteral("detail-scroll"));
+    ASSERT_TRUE(scroller);
+    ASSERT_TRUE(page.waitUntil([&] {
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+        return findItem(page.page(), "item-" + final) != nullptr;
+    })) << "scrolled to the end, the final card is built";
+    EXPECT_FALSE(findItem(page.page(), "item-" + first)) << "the first card, far above, is dropped";
+    EXPECT_LT(built(), 30);
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

@@ -7,12 +7,25 @@ import Orvane.Tasks
 
 // The three item sections: 前置条件 (when there are any), 执行条目 and 最终确认,
 // one card per item, the notice for a task without a final item and the
-// completed banner.
+// completed banner. A task may hold hundreds of items: a card is built only
+// while it lies within a screen of what the page shows (viewTop..viewBottom,
+// in these sections' own coordinates) and is dropped beyond that, its slot
+// keeping the height it last had so that nothing around it jumps.
 Column {
     id: sections
     required property TaskDetailPageModel model
     property DetailActions actions: null
+    property real viewTop: 0
+    property real viewBottom: Infinity
     spacing: 12
+
+    component CardSlot: DetailCardSlot {
+        width: sections.width
+        pageModel: sections.model
+        pageActions: sections.actions
+        viewTop: sections.viewTop
+        viewBottom: sections.viewBottom
+    }
 
     DetailSectionHeader {
         width: parent.width
@@ -21,11 +34,7 @@ Column {
     }
     Repeater {
         model: sections.model.preconditionCards
-        delegate: DetailItemCard {
-            width: sections.width
-            pageModel: sections.model
-            pageActions: sections.actions
-        }
+        delegate: CardSlot {}
     }
     DetailSectionHeader {
         width: parent.width
@@ -33,11 +42,7 @@ Column {
     }
     Repeater {
         model: sections.model.actionCards
-        delegate: DetailItemCard {
-            width: sections.width
-            pageModel: sections.model
-            pageActions: sections.actions
-        }
+        delegate: CardSlot {}
     }
     DetailSectionHeader {
         width: parent.width
@@ -45,11 +50,7 @@ Column {
     }
     Repeater {
         model: sections.model.finalCards
-        delegate: DetailItemCard {
-            width: sections.width
-            pageModel: sections.model
-            pageActions: sections.actions
-        }
+        delegate: CardSlot {}
     }
     PaperCard {
         objectName: "detail-missing-final"

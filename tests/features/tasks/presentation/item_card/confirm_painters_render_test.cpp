@@ -1,0 +1,180 @@
+// The confirm painters keep every frame between frames cheap: these tests
+// hold what they draw to the earlier painters, which filled every layer over
+// the whole card on every frame, across a drag, the seal and the burst, in
+// both directions and tones, at pixel ratios 1 and 2, over a clear and an
+// opaque card, and through a rounded clip and a painter that is not at the
+// card's origin.
+#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "reference_confirm_painters.h"
+#include "shared/design/render/render_harness.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// Same picture: no channel further apart than `tolerance`, the few pixels
+// where an antialiased seam falls aside.
+::testing::AssertionResult samePicture(const QImage &now, const QImage &before, const QString &name,
+                                       int tolerance = 3, double maxFraction = 0.002)
+{
+    const render::ImageDiff diff = render::compare(now, before, tolerance);
+    if (diff.sameSize && diff.fraction <= maxFraction)
+        return ::testing::AssertionSuccess();
+    render::save(now, name + QStringLiteral("-now"));
+    render::save(before, name + QStringLiteral("-before"));
+    if (!diff.visual.isNull())
+        render::save(diff.visual, name + QStringLiteral("-diff"));
+    return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels ("
+                                         << diff.fraction << ") differ, the largest by " << diff.maxDelta;
+}
+
+struct Canvas {
+    QSizeF size;
+    qreal dpr;
+    QColor background;
+    double clipRadius = 0;
+    QPointF offset; // where the card sits on a larger canvas
+};
+
+QImage paintOn(const Canvas &c, const std::function<void(QPainter &)> &paint)
+{
+    const QSizeF whole(c.size.width() + c.offset.x(), c.size.height() + c.offset.y());
+    return render::paintImage(
+        whole, c.dpr,
+        [&](QPainter &p) {
+            p.translate(c.offset);
+            if (c.clipRadius > 0) {
+                QPainterPath clip;
+                clip.addRoundedRect(QRectF(QPointF(0, 0), c.size), c.clipRadius, c.clipRadius);
+                p.setClipPath(clip);
+            }
+            paint(p);
+        },
+        c.background);
+}
+
+std::vector<Canvas> canvases()
+{
+    return {
+        {QSizeF(600, 140), 2, Qt::transparent, 0, {}},
+        {QSizeF(600, 140), 1, Qt::transparent, 0, {}},
+        {QSizeF(600, 140), 2, QColor(250, 248, 244), 0, {}},
+        {QSizeF(420, 96), 2, Qt::transparent, 18, {}},
+        {QSizeF(333.5, 121.25), 1.5, Qt::transparent, 0, QPointF(7.25, 3.5)},
+    };
+}
+
+QString canvasName(const Canvas &c)
+{
+    return QStringLiteral("%1x%2@%3%4%5")
+        .arg(c.size.width())
+        .arg(c.size.height())
+        .arg(c.dpr)
+        .arg(c.background.alpha() ? QStringLiteral("-opaque") : QString())
+        .arg(c.clipRadius > 0 ? QStringLiteral("-clipped") : QString());
+}
+
+TEST(ConfirmPaintersRenderTest, TheWaveFillDrawsWhatItDrewBeforeAcrossADragAndTheSeal)
+{
+    struct Frame {
+        double progress;
+        double phase;
+        double seal;
+        TaskWaveDirection direction;
+        TaskWaveTone tone;
+        bool reduceMotion;
+        bool dark;
+    };
+    using D = TaskWaveDirection;
+    using T = TaskWaveTone;
+    const Frame frames[] = {
+        {0.02, 0.3, 0, D::rightToLeft, T::approve, false, false},
+        {0.31, 1.7, 0, D::rightToLeft, T::approve, false, false},
+        {0.5, 4.1, 0, D::rightToLeft, T::approve, false, true},
+        {0.66, 5.9, 0, D::leftToRight, T::approve, false, false},
+        {0.5, 2.2, 0, D::leftToRight, T::reject, false, true},
+        {0.83, 0.9, 0, D::rightToLeft, T::reject, false, false},
+        {0.45, 3.3, 0, D::rightToLeft, T::approve, true, false},
+        {0.995, 1.1, 0, D::rightToLeft, T::approve, false, false},
+        {1, 0, 0.35, D::rightToLeft, T::approve, false, false},
+        {1, 0, 0.8, D::rightToLeft, T::approve, false, true},
+        {1, 2.5, 1, D::leftToRight, T::approve, false, false},
+    };
+    for (const Canvas &canvas : canvases()) {
+        for (std::size_t i = 0; i < std::size(frames); ++i) {
+            const Frame &f = frames[i];
+            TaskWaveFillInput in;
+            in.progress = f.progress;
+            in.wavePhase = f.phase;
+            in.sealProgress = f.seal;
+            in.direction = f.direction;
+            in.tone = f.tone;
+            in.reduceMotion = f.reduceMotion;
+            in.palette = f.dark ? AppV2Palette::dark() : AppV2Palette::light();
+            TaskWaveFillParts nowParts, beforeParts;
+            const QImage now = paintOn(canvas, [&](QPainter &p) { nowParts = paintTaskWaveFill(p, canvas.size, in); });
+            const QImage before =
+                paintOn(canvas, [&](QPainter &p) { beforeParts = reference::paintTaskWaveFill(p, canvas.size, in); });
+            const QString name = QStringLiteral("wave-%1-%2").arg(canvasName(canvas)).arg(i);
+            EXPECT_TRUE(samePicture(now, before, name));
+            EXPECT_EQ(nowParts.bubbles, beforeParts.bubbles) << name.toStdString();
+            EXPECT_EQ(nowParts.backgroundLayers, beforeParts.backgroundLayers) << name.toStdString();
+            EXPECT_EQ(nowParts.edge, beforeParts.edge) << name.toStdString();
+            EXPECT_EQ(nowParts.seal, beforeParts.seal) << name.toStdString();
+        }
+    }
+}
+
+TEST(ConfirmPaintersRenderTest, TheRingAndTheBurstDrawWhatTheyDrewBefore)
+{
+    for (const qreal dpr : {1.0, 2.0}) {
+        const Canvas box{QSizeF(48, 48), dpr, Qt::transparent, 0, {}};
+        struct Ring {
+            double progress;
+            double clock;
+            bool active, busy, reverse, dark;
+            double intensity;
+        };
+        const Ring rings[] = {
+            {0, 0, false, false, false, false, 0},       {0.4, 0.13, true, false, false, false, 1},
+            {0.9, 0.71, true, false, true, true, 1},     {0.2, 0.5, false, true, false, false, 0.6},
+            {1, 0.99, true, false, false, false, 1},
+        };
+        for (std::size_t i = 0; i < std::size(rings); ++i) {
+            const Ring &r = rings[i];
+            TaskRadiantRingInput in;
+            in.progress = r.progress;
+            in.clock = r.clock;
+            in.active = r.active;
+            in.busy = r.busy;
+            in.reverse = r.reverse;
+            in.isDark = r.dark;
+            in.intensity = r.intensity;
+            in.color = r.dark ? AppV2Palette::dark().accent : AppV2Palette::light().accent;
+            const QImage now = paintOn(box, [&](QPainter &p) { paintTaskRadiantRing(p, box.size, in); });
+            const QImage before = paintOn(box, [&](QPainter &p) { reference::paintTaskRadiantRing(p, box.size, in); });
+            EXPECT_TRUE(samePicture(now, before, QStringLiteral("ring-%1-%2").arg(dpr).arg(i)));
+        }
+    }
+    for (const Canvas &canvas : canvases()) {
+        for (const double a : {0.004, 0.05, 0.2, 0.42, 0.69, 0.72, 0.76, 0.9, 0.995}) {
+            TaskSealBurstInput in;
+            in.progress = a;
+            in.originX = canvas.size.width() - 38;
+            in.palette = a > 0.5 ? AppV2Palette::dark() : AppV2Palette::light();
+            const QImage now = paintOn(canvas, [&](QPainter &p) { paintTaskSealBurst(p, canvas.size, in); });
+            const QImage before =
+                paintOn(canvas, [&](QPainter &p) { reference::paintTaskSealBurst(p, canvas.size, in); });
+            EXPECT_TRUE(samePicture(now, before, QStringLiteral("burst-%1-%2").arg(canvasName(canvas)).arg(a)));
+        }
+    }
+}
+
+} // namespace
