@@ -48,8 +48,8 @@ QVariantList plazaCards()
         rows.append(r);
     }
     QVariantList cards;
-    for (const PlazaSection &s : plazaSections(plazaVisibleItems(rows, PlazaStatusFilter::all, PlazaSort::recent),
-                                               PlazaStatusFilter::all))
+    for (const PlazaSection &s :
+         plazaSections(plazaVisibleItems(rows, PlazaStatusFilter::all, PlazaSort::recent), PlazaStatusFilter::all))
         for (const TaskListItem &r : s.rows)
             if (cards.size() < kRows)
                 cards.append(plazaCardData(r, false));

@@ -71,7 +71,7 @@ TaskSnapshot detailTask(int n)
     for (int i = 0; i < n; ++i) {
         TaskItemView item;
         item.id = QStringLiteral("item-%1").arg(i);
-        item.kind = i == n - 1            ? ItemKind::finalConfirmation
+        item.kind = i == n - 1          ? ItemKind::finalConfirmation
                     : i < preconditions ? ItemKind::precondition
                                         : ItemKind::action;
         item.sortOrder = i;
@@ -120,7 +120,9 @@ RealtimeTaskEvent confirmEvent(const TaskSnapshot &s, int index)
     e.type = QStringLiteral("ITEM_CONFIRMED");
     e.occurredAt = at(5000);
     e.actorUserId = QStringLiteral("user-2");
-    e.payload = {{"confirmationId", "conf-new"}, {"userId", "user-2"}, {"itemVersion", 2},
+    e.payload = {{"confirmationId", "conf-new"},
+                 {"userId", "user-2"},
+                 {"itemVersion", 2},
                  {"attachmentIds", boost::json::array{}}};
     e.actor = boost::json::object{{"id", "user-2"}, {"displayName", "成员 2"}};
     return e;

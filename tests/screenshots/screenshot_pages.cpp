@@ -7,12 +7,11 @@
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
-#include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
+#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -90,8 +89,7 @@ QVariantMap recurrenceSections(test::PageHarness &page)
     const TaskSchedule schedule = TaskSchedule::fromJson(jsonMap(doc.root(), "schedule"));
     const auto repository = page.container().read(scheduleRepositoryProvider);
     g_existingSection = std::make_unique<RecurrenceSectionController>();
-    g_existingSection->setup(demo.orvaneId, schedule.rule, schedule, true,
-                             schedule.enabled, QString());
+    g_existingSection->setup(demo.orvaneId, schedule.rule, schedule, true, schedule.enabled, QString());
     g_existingSection->attach(repository);
     ScheduleRule monthly;
     monthly.type = ScheduleRuleType::monthlyDay;

@@ -192,8 +192,9 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     // onboarding written by a member.
     const auto item = [](const char *key, const char *kind, std::optional<QString> title, const char *text,
                          QStringList deps) {
-        return FakeBlueprintItem{QString::fromLatin1(key), QString::fromLatin1(kind), std::move(title),
-                                 QString::fromUtf8(text), {}, std::move(deps)};
+        return FakeBlueprintItem{
+            QString::fromLatin1(key), QString::fromLatin1(kind), std::move(title), QString::fromUtf8(text), {},
+            std::move(deps)};
     };
     FakeBlueprint launch;
     launch.id = newId("bp");
@@ -237,10 +238,10 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     schedule.createdBy = owner.id;
     schedule.createdAt = Clock::instance().now();
     const Clock::TimePoint now = Clock::instance().now();
-    schedule.runs = {
-        {now - std::chrono::hours(24 * 14), QStringLiteral("PUBLISHED"), std::nullopt, std::nullopt},
-        {now - std::chrono::hours(24 * 7), QStringLiteral("SKIPPED"), std::nullopt, std::nullopt},
-        {now - std::chrono::hours(24), QStringLiteral("FAILED"), QStringLiteral("AUTH_PERMISSION_DENIED"), std::nullopt}};
+    schedule.runs = {{now - std::chrono::hours(24 * 14), QStringLiteral("PUBLISHED"), std::nullopt, std::nullopt},
+                     {now - std::chrono::hours(24 * 7), QStringLiteral("SKIPPED"), std::nullopt, std::nullopt},
+                     {now - std::chrono::hours(24), QStringLiteral("FAILED"), QStringLiteral("AUTH_PERMISSION_DENIED"),
+                      std::nullopt}};
     m_schedules.append(schedule);
 
     // A schedule from its own template, urgent, every month's last day.
@@ -250,12 +251,13 @@ void FakeStore::seedDemo(const FakeAccount &owner)
     monthly.name = QStringLiteral("月底盘点");
     monthly.priority = QStringLiteral("URGENT");
     monthly.assigneeIds = {zhou.id};
-    monthly.templateJson = boost::json::parse(
-                               R"({"title":"月底盘点","description":"盘点库存并上报差异。","items":[)"
-                               R"({"key":"a1","kind":"ACTION","content":{"title":null,"text":"清点库存","attachments":[]},"dependsOn":[],"sortOrder":0},)"
-                               R"({"key":"a2","kind":"ACTION","content":{"title":null,"text":"登记差异","attachments":[]},"dependsOn":["a1"],"sortOrder":1},)"
-                               R"({"key":"f1","kind":"FINAL_CONFIRMATION","content":{"title":null,"text":"负责人确认","attachments":[]},"dependsOn":[],"sortOrder":2}],"attachments":[]})")
-                               .as_object();
+    monthly.templateJson =
+        boost::json::parse(
+            R"({"title":"月底盘点","description":"盘点库存并上报差异。","items":[)"
+            R"({"key":"a1","kind":"ACTION","content":{"title":null,"text":"清点库存","attachments":[]},"dependsOn":[],"sortOrder":0},)"
+            R"({"key":"a2","kind":"ACTION","content":{"title":null,"text":"登记差异","attachments":[]},"dependsOn":["a1"],"sortOrder":1},)"
+            R"({"key":"f1","kind":"FINAL_CONFIRMATION","content":{"title":null,"text":"负责人确认","attachments":[]},"dependsOn":[],"sortOrder":2}],"attachments":[]})")
+            .as_object();
     monthly.rule["type"] = "MONTHLY_DAY";
     monthly.rule["time"] = "17:00";
     monthly.rule["days"] = boost::json::array{-1};

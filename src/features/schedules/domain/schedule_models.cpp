@@ -302,7 +302,11 @@ boost::json::object ScheduleDraft::toJson() const
         o["blueprintId"] = blueprintId->toStdString();
     if (scheduleTemplate)
         o["template"] = scheduleTemplate->toJson();
-    o["taskTitle"] = taskTitle.toStdString();
+    // Always written; null when the task takes the blueprint's (or the template's) title.
+    if (taskTitle)
+        o["taskTitle"] = taskTitle->toStdString();
+    else
+        o["taskTitle"] = nullptr;
     o["assigneeIds"] = toJsonArray(assigneeIds);
     o["priority"] = taskPriorityWire(priority).toStdString();
     o["allowOtherMembersEdit"] = allowOtherMembersEdit;

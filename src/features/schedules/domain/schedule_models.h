@@ -95,7 +95,7 @@ struct ScheduleDraft {
     QString name;
     std::optional<QString> blueprintId;
     std::optional<ScheduleTemplateDraft> scheduleTemplate;
-    QString taskTitle;
+    std::optional<QString> taskTitle;
     QStringList assigneeIds;
     TaskPriority priority = TaskPriority::normal;
     bool allowOtherMembersEdit = false;

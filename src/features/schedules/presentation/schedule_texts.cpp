@@ -49,13 +49,14 @@ ScheduleRule defaultScheduleRule()
 QString scheduleTimeLabel(Instant time)
 {
     static const QString numerals = QStringLiteral("一二三四五六日");
-    const std::tm at = localFields(std::time_t(std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count()));
+    const std::tm at =
+        localFields(std::time_t(std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count()));
     const std::tm now = localFields(secondsOf(Clock::instance().now()));
     QString out;
     if (at.tm_year != now.tm_year)
         out += QString::number(at.tm_year + 1900) + QStringLiteral("年");
-    out += QString::number(at.tm_mon + 1) + QStringLiteral("月") + QString::number(at.tm_mday) + QStringLiteral("日 周") +
-           numerals[isoWeekday(at) - 1] + u' ' + OrvaneTime::hourMinute(time);
+    out += QString::number(at.tm_mon + 1) + QStringLiteral("月") + QString::number(at.tm_mday) +
+           QStringLiteral("日 周") + numerals[isoWeekday(at) - 1] + u' ' + OrvaneTime::hourMinute(time);
     return out;
 }
 
@@ -89,7 +90,8 @@ QString scheduleRunSubtitle(const ScheduleRun &run)
         return QStringLiteral("已跳过：服务暂停期间错过");
     if (run.status == QLatin1String("FAILED")) {
         const QString code = run.errorCode.value_or(QString());
-        return QStringLiteral("发布失败：") + (code.isEmpty() ? QStringLiteral("未知原因") : schedulePausedSentence(code));
+        return QStringLiteral("发布失败：") +
+               (code.isEmpty() ? QStringLiteral("未知原因") : schedulePausedSentence(code));
     }
     // Not expected from the service: shown by its own status word.
     return run.status;

@@ -20,7 +20,8 @@ protected:
     // A new schedule's section, switched on, attached to the service.
     void open(ScheduleRule rule, bool recurring = true)
     {
-        section.setup(spaceId, std::move(rule), std::nullopt, recurring, true, QStringLiteral("到点按本页内容自动发布。"));
+        section.setup(spaceId, std::move(rule), std::nullopt, recurring, true,
+                      QStringLiteral("到点按本页内容自动发布。"));
         section.attach(repo);
     }
     // An existing schedule's section.
@@ -30,7 +31,10 @@ protected:
         section.setup(spaceId, s.rule, s, true, s.enabled, QString());
         section.attach(repo);
     }
-    bool answered() { return waitUntil([&] { return !section.previewLoading() && section.preview().has_value(); }); }
+    bool answered()
+    {
+        return waitUntil([&] { return !section.previewLoading() && section.preview().has_value(); });
+    }
 
     RecurrenceSectionController section;
 };
@@ -125,8 +129,9 @@ TEST_F(RecurrenceSectionTest, FailuresAndMalformedAnswersBecomeTheCardsErrorAndC
     const std::vector<Case> cases = {
         {"a malformed time",
          [&] {
-             service.on("POST", kPreview,
-                        [&](const FakeRequest &) { return service.ok(boost::json::parse(R"({"upcoming":["later"]})")); });
+             service.on("POST", kPreview, [&](const FakeRequest &) {
+                 return service.ok(boost::json::parse(R"({"upcoming":["later"]})"));
+             });
          }},
         {"no list at all",
          [&] { service.on("POST", kPreview, [&](const FakeRequest &) { return service.ok(boost::json::object()); }); }},
@@ -263,8 +268,9 @@ TEST_F(RecurrenceSectionTest, RunsOfAnExistingScheduleLoadOnceAndAlwaysSettle)
     };
     EXPECT_EQ(role(0, "statusLabel"), QStringLiteral("已发布"));
     EXPECT_EQ(role(1, "statusLabel"), QStringLiteral("已跳过：服务暂停期间错过"));
-    EXPECT_EQ(role(2, "statusLabel"),
-              QStringLiteral("发布失败：创建者已不能在本岚驿发布任务，计划已自动暂停。请重新启用或交由其他管理员创建。"));
+    EXPECT_EQ(
+        role(2, "statusLabel"),
+        QStringLiteral("发布失败：创建者已不能在本岚驿发布任务，计划已自动暂停。请重新启用或交由其他管理员创建。"));
     EXPECT_EQ(role(0, "occurrenceLabel"), QStringLiteral("2月15日 周日 10:00"));
 
     // Editing only the time asks for a preview, not for the runs again.

@@ -10,8 +10,8 @@
 #include "features/schedules/data/schedule_repository.h"
 #include "features/schedules/presentation/schedule_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"
-#include "support/manual_clock.h"
 #include "support/fake_service/routes/route_families.h"
+#include "support/manual_clock.h"
 #include "support/scoped_time_zone.h"
 
 namespace orvane::test {
@@ -63,10 +63,7 @@ protected:
         session->userId = account.id;
     }
     FakeSchedule &demoSchedule(int i = 0) { return service.store().schedules()[i]; }
-    int previews() const
-    {
-        return service.requestCount(QStringLiteral("/orvanes/{id}/schedules/preview"), "POST");
-    }
+    int previews() const { return service.requestCount(QStringLiteral("/orvanes/{id}/schedules/preview"), "POST"); }
     QString lastPreviewRule() const
     {
         const auto r = service.lastRequest(QStringLiteral("/orvanes/{id}/schedules/preview"), "POST");

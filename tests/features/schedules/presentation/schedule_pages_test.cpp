@@ -103,8 +103,8 @@ TEST_F(SchedulePageTest, TheSectionShowsRulePreviewAndRuns)
     const int before = page.service().requestCount(QStringLiteral("/orvanes/{id}/schedules/preview"), "POST");
     page.click(shown(QStringLiteral("rule-weekday-3")));
     EXPECT_EQ(section.weekdays(), (QVariantList{1, 3}));
-    ASSERT_TRUE(page.service().waitForRequests(before + 1, 5000, QStringLiteral("/orvanes/{id}/schedules/preview"),
-                                               "POST"));
+    ASSERT_TRUE(
+        page.service().waitForRequests(before + 1, 5000, QStringLiteral("/orvanes/{id}/schedules/preview"), "POST"));
     runFor(250);
     page.click(shown(QStringLiteral("rule-type-MONTHLY_DAY")));
     ASSERT_TRUE(page.waitUntil([&] { return shown(QStringLiteral("rule-day-last")) != nullptr; }));

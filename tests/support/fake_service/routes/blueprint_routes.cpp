@@ -30,9 +30,7 @@ FakeBlueprint &requireBlueprint(FakeService &s, const QString &id, const QString
 // action or a final item; the pages tell so.)
 void validateItems(FakeService &s, const QList<FakeBlueprintItem> &items)
 {
-    const auto invalid = [&s](const QString &why) {
-        return s.error(400, QStringLiteral("BLUEPRINT_INVALID"), why);
-    };
+    const auto invalid = [&s](const QString &why) { return s.error(400, QStringLiteral("BLUEPRINT_INVALID"), why); };
     QHash<QString, const FakeBlueprintItem *> byKey;
     for (const FakeBlueprintItem &item : items) {
         if (item.kind != QLatin1String("PRECONDITION") && item.kind != QLatin1String("ACTION") &&

@@ -26,8 +26,7 @@ SectionFlow flowOf(const QList<BlueprintItem> &section)
     return flow;
 }
 
-std::optional<QString> noteWith(const BlueprintItem &item, const QList<BlueprintItem> &section,
-                                const SectionFlow &flow)
+std::optional<QString> noteWith(const BlueprintItem &item, const QList<BlueprintItem> &section, const SectionFlow &flow)
 {
     if (flow.mode == ItemFlowMode::parallel || item.kind == ItemKind::finalConfirmation)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/schedules/data/schedule_repository.h"
+#include "features/schedules/presentation/schedule_texts.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDateTime>
@@ -40,18 +41,6 @@ bool manages(OrvaneRole role)
 
 } // namespace
 
-ScheduleRule blueprintDefaultScheduleRule()
-{
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().now().time_since_epoch()).count();
-    ScheduleRule rule;
-    rule.type = ScheduleRuleType::weekly;
-    rule.hour = 9;
-    rule.minute = 0;
-    rule.weekdays = {QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().date().dayOfWeek()};
-    return rule;
-}
-
 BlueprintEditorController::BlueprintEditorController()
     : m_preconditionRows([](const DraftRow &r) { return r.draft.key; },
                          {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
@@ -74,7 +63,7 @@ BlueprintEditorController::BlueprintEditorController()
                     {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
                     {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}})
 {
-    m_loadedScheduling.rule = blueprintDefaultScheduleRule();
+    m_loadedScheduling.rule = defaultScheduleRule();
     m_recurrence.setup(QString(), m_loadedScheduling.rule, std::nullopt, false, true, kOffHint);
     connect(&m_recurrence, &RecurrenceSectionController::changed, this, [this] { publish(); });
     connect(&m_saving, &ActionState::changed, this, [this] { publish(); });
@@ -433,8 +422,8 @@ QCoro::Task<> BlueprintEditorController::reportSaveFailure(ApiException failure)
     }
     // The drafts, title and description stay as typed.
     self->m_expectedVersion = fresh.currentVersion;
-    self->m_conflictNotice =
-        QStringLiteral("蓝图刚被其他人修改过，已载入第 %1 版。你的草稿仍保留，请核对后再保存。").arg(fresh.currentVersion);
+    self->m_conflictNotice = QStringLiteral("蓝图刚被其他人修改过，已载入第 %1 版。你的草稿仍保留，请核对后再保存。")
+                                 .arg(fresh.currentVersion);
     self->publish();
 }
 
@@ -464,7 +453,7 @@ QCoro::Task<bool> BlueprintEditorController::saveSchedule(BlueprintView saved)
                 ScheduleDraft d;
                 d.name = existing->name;
                 d.blueprintId = saved.id;
-                d.taskTitle = existing->taskTitle.value_or(QString());
+                d.taskTitle = existing->taskTitle;
                 d.allowOtherMembersEdit = existing->allowOtherMembersEdit;
                 d.rule = now.rule;
                 d.assigneeIds = now.assigneeIds;

@@ -20,9 +20,6 @@ namespace orvane {
 
 class ApiException;
 
-// A new weekly rule: today's local weekday at 09:00.
-ScheduleRule blueprintDefaultScheduleRule();
-
 // The blueprint editor of one page, keyed "<space id>|<blueprint id>|<form id>"
 // (an empty blueprint id creates a blueprint). Holds the form, the schedule
 // settings of owners and admins, the two sheets' state and the save.

@@ -26,10 +26,10 @@ struct BlueprintItemSection {
     QString title;
     ItemKind kind = ItemKind::action;
     ItemFlowMode mode = ItemFlowMode::parallel;
-    QString subtitle;   // "3 个条目 · 依次进行"
-    QString pill;       // "3 条"
+    QString subtitle; // "3 个条目 · 依次进行"
+    QString pill;     // "3 条"
     bool pillAccent = false;
-    QString emptyNote;  // shown when the section has no item
+    QString emptyNote; // shown when the section has no item
     QList<BlueprintSectionItem> items;
 };
 

@@ -101,7 +101,6 @@ private:
 
 inline const NotifierFamily<BlueprintLibraryController, QString> blueprintLibraryProvider{
     QStringLiteral("blueprintLibrary"), AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(BlueprintLibraryHandle, orvane::blueprints::BlueprintLibraryController,
-                       blueprintLibraryProvider)
+ORVANE_PROVIDER_HANDLE(BlueprintLibraryHandle, orvane::blueprints::BlueprintLibraryController, blueprintLibraryProvider)
 
 } // namespace orvane::blueprints

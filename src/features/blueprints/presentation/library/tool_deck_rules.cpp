@@ -13,8 +13,8 @@ int positive(std::optional<int> n)
 
 bool transferActive(const QString &status)
 {
-    static const QStringList ended{QStringLiteral("completed"), QStringLiteral("rejected"),
-                                   QStringLiteral("cancelled"), QStringLiteral("failed")};
+    static const QStringList ended{QStringLiteral("completed"), QStringLiteral("rejected"), QStringLiteral("cancelled"),
+                                   QStringLiteral("failed")};
     return !ended.contains(status.toLower());
 }
 

@@ -37,8 +37,9 @@ QVariantMap scheduleCardData(const TaskSchedule &schedule, bool mayToggle, bool 
         card["sourceText"] = QString::number(items) + QStringLiteral(" 个条目");
     }
     card["urgent"] = schedule.priority == TaskPriority::urgent;
-    card["assigneesText"] =
-        schedule.assigneeIds.isEmpty() ? QString() : QString::number(schedule.assigneeIds.size()) + QStringLiteral(" 人");
+    card["assigneesText"] = schedule.assigneeIds.isEmpty()
+                                ? QString()
+                                : QString::number(schedule.assigneeIds.size()) + QStringLiteral(" 人");
     QString status;
     QString tone;
     if (schedule.enabled && schedule.nextRunAt) {

@@ -33,12 +33,11 @@ QList<int> sortedUnique(QList<int> values)
 } // namespace
 
 RecurrenceSectionController::RecurrenceSectionController(QObject *parent)
-    : QObject(parent),
-      m_runRows([](const RecurrenceRunRow &r) { return r.key; },
-                {{"occurrenceLabel", [](const RecurrenceRunRow &r) { return QVariant(r.title); }},
-                 {"statusLabel", [](const RecurrenceRunRow &r) { return QVariant(r.subtitle); }},
-                 {"tone", [](const RecurrenceRunRow &r) { return QVariant(r.tone); }}},
-                this)
+    : QObject(parent), m_runRows([](const RecurrenceRunRow &r) { return r.key; },
+                                 {{"occurrenceLabel", [](const RecurrenceRunRow &r) { return QVariant(r.title); }},
+                                  {"statusLabel", [](const RecurrenceRunRow &r) { return QVariant(r.subtitle); }},
+                                  {"tone", [](const RecurrenceRunRow &r) { return QVariant(r.tone); }}},
+                                 this)
 {}
 
 RecurrenceSectionController::~RecurrenceSectionController() = default;
@@ -213,8 +212,8 @@ QCoro::Task<> RecurrenceSectionController::loadRuns(quint64 generation, QString 
     std::vector<RecurrenceRunRow> rows;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const ScheduleRun &run = runs[i];
-        rows.push_back({QString::number(i), scheduleTimeLabel(run.occurrenceAt), scheduleRunSubtitle(run),
-                        scheduleRunTone(run)});
+        rows.push_back(
+            {QString::number(i), scheduleTimeLabel(run.occurrenceAt), scheduleRunSubtitle(run), scheduleRunTone(run)});
     }
     self->m_runRows.apply(std::move(rows));
     emit self->viewChanged();

@@ -5,6 +5,7 @@
 #include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/schedules/data/schedule_repository.h"
+#include "features/schedules/presentation/schedule_texts.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/data/task_repository.h"
@@ -26,20 +27,6 @@ std::optional<ItemKind> groupKind(int kind)
     if (kind == 1)
         return ItemKind::action;
     return std::nullopt;
-}
-
-// A new rule: weekly on today's local weekday at 09:00.
-ScheduleRule freshScheduleRule()
-{
-    ScheduleRule rule;
-    rule.type = ScheduleRuleType::weekly;
-    rule.hour = 9;
-    rule.minute = 0;
-    rule.weekdays = {QDate::currentDate().dayOfWeek()};
-    rule.days = {};
-    rule.nth = 1;
-    rule.weekday = 1;
-    return rule;
 }
 
 DraftBlueprint draftBlueprintOf(const BlueprintView &view)
@@ -109,7 +96,7 @@ CreateTaskController::CreateTaskController()
         m_edited = true;
         publish();
     });
-    setupRecurrence(freshScheduleRule(), false, true);
+    setupRecurrence(defaultScheduleRule(), false, true);
     takeBaseline();
     publish();
 }

@@ -17,8 +17,8 @@ namespace orvane {
 
 namespace {
 
-const QString conflictText = QStringLiteral(
-    "任务刚被其他人修改过，已载入最新内容。你填写的内容仍保留，请核对后重新保存。");
+const QString conflictText =
+    QStringLiteral("任务刚被其他人修改过，已载入最新内容。你填写的内容仍保留，请核对后重新保存。");
 
 std::optional<ItemKind> groupKind(int kind)
 {
@@ -445,8 +445,7 @@ QString TaskEditController::deleteQuestion(const QString &itemId) const
     return found ? QStringLiteral("确定删除「%1」？").arg(found->content.summary()) : QString();
 }
 
-bool TaskEditController::addItem(int kind, const QString &title, const QString &text,
-                                 const QStringList &attachmentIds)
+bool TaskEditController::addItem(int kind, const QString &title, const QString &text, const QStringList &attachmentIds)
 {
     const auto k = groupKind(kind);
     if (!k || !canEditItems())
@@ -531,8 +530,7 @@ void TaskEditController::openDependencySheet(const QString &itemId)
         const QString t = i.content.title ? i.content.title->trimmed() : QString();
         candidates.append({i.id, t.isEmpty() ? i.content.text : t});
     }
-    m_dependencySheet.begin(itemId, candidates, dependentsOf(itemId, dependenciesOf(items)),
-                            IdSet(found->dependsOn));
+    m_dependencySheet.begin(itemId, candidates, dependentsOf(itemId, dependenciesOf(items)), IdSet(found->dependsOn));
 }
 
 bool TaskEditController::setDependencies(const QString &itemId, const QStringList &picked)
@@ -568,9 +566,8 @@ bool TaskEditController::setFlow(int kind, int mode)
     op.itemKind = *k;
     op.ids = idsOf(group(*k));
     op.mode = chosen;
-    return perform(chosen == ItemFlowMode::parallel ? QStringLiteral("已改为同时进行")
-                                                    : QStringLiteral("已改为依次进行"),
-                   op);
+    return perform(
+        chosen == ItemFlowMode::parallel ? QStringLiteral("已改为同时进行") : QStringLiteral("已改为依次进行"), op);
 }
 
 // ---- running operations -----------------------------------------------------

@@ -23,8 +23,7 @@ bool assigneesDirty(const TaskSnapshot &task, const QStringList &selected)
 bool headerDirty(const TaskSnapshot &task, const QString &title, const QString &description,
                  const QStringList &selected)
 {
-    return title.trimmed() != task.title || description.trimmed() != task.description ||
-           assigneesDirty(task, selected);
+    return title.trimmed() != task.title || description.trimmed() != task.description || assigneesDirty(task, selected);
 }
 
 std::optional<QString> headerTitleError(const QString &title)

@@ -58,9 +58,9 @@ TEST(BlueprintEditorFormTest, ABlueprintOpensWithItsDraftsAndInferredFlows)
 {
     BlueprintView bp;
     bp.title = QStringLiteral("开市前检查");
-    bp.items = {item("p1", ItemKind::precondition, "断电"), item("p2", ItemKind::precondition, "挂牌"),
+    bp.items = {item("p1", ItemKind::precondition, "断电"),          item("p2", ItemKind::precondition, "挂牌"),
                 item("f1", ItemKind::finalConfirmation, "旧的最终"), item("a1", ItemKind::action, "一"),
-                item("a2", ItemKind::action, "二", {"a1"}), item("a3", ItemKind::action, "三", {"a2"}),
+                item("a2", ItemKind::action, "二", {"a1"}),          item("a3", ItemKind::action, "三", {"a2"}),
                 item("f2", ItemKind::finalConfirmation, "新的最终")};
     const BlueprintEditorForm form = BlueprintEditorForm::fromBlueprint(bp);
     EXPECT_EQ(form.title, bp.title);
@@ -204,7 +204,8 @@ TEST(BlueprintEditorFormTest, DraftLabels)
     };
     const std::vector<Case> cases = {
         {QStringLiteral("  交付  "), QStringLiteral("正文"), QStringLiteral("交付")},
-        {QString(), QStringLiteral("一二三四五六七八九十一二三四五六七八九十"), QStringLiteral("一二三四五六七八九十一二…")},
+        {QString(), QStringLiteral("一二三四五六七八九十一二三四五六七八九十"),
+         QStringLiteral("一二三四五六七八九十一二…")},
         {QString(), QStringLiteral("一二三四五六七八九十一二"), QStringLiteral("一二三四五六七八九十一二")},
         {QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("第 3 条")},
     };

@@ -2,12 +2,12 @@
 // blueprint, then at most one schedule request), a version conflict that keeps
 // the draft, a schedule that fails after its blueprint saved, and that every
 // refusal reaches the one toast tone that is displayed.
+#include "core/errors/api_exception.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"
-#include "core/errors/api_exception.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -65,8 +65,12 @@ protected:
         b.title = title;
         b.authorId = me->id;
         b.items = {{QStringLiteral("a1"), QStringLiteral("ACTION"), std::nullopt, QStringLiteral("清点库存"), {}, {}},
-                   {QStringLiteral("f1"), QStringLiteral("FINAL_CONFIRMATION"), std::nullopt,
-                    QStringLiteral("确认开市"), {}, {}}};
+                   {QStringLiteral("f1"),
+                    QStringLiteral("FINAL_CONFIRMATION"),
+                    std::nullopt,
+                    QStringLiteral("确认开市"),
+                    {},
+                    {}}};
         store().blueprints().append(b);
         return b.id;
     }
@@ -211,7 +215,8 @@ TEST_F(BlueprintEditorPageTest, AVersionConflictKeepsTheDraftAndTheNextSaveSends
     ASSERT_TRUE(saveAndWait(c));
     EXPECT_EQ(toast(), QStringLiteral("蓝图已被更新，请刷新后重试。"));
     ASSERT_TRUE(page.waitFor(c, "expectedVersion", 3));
-    EXPECT_EQ(c->conflictNotice(), QStringLiteral("蓝图刚被其他人修改过，已载入第 3 版。你的草稿仍保留，请核对后再保存。"));
+    EXPECT_EQ(c->conflictNotice(),
+              QStringLiteral("蓝图刚被其他人修改过，已载入第 3 版。你的草稿仍保留，请核对后再保存。"));
     EXPECT_EQ(c->title(), QStringLiteral("开市前检查（新）"));
     EXPECT_EQ(c->form().group(ItemKind::precondition).first().text, QStringLiteral("打开电源"));
     EXPECT_TRUE(c->dirty());
@@ -455,8 +460,7 @@ TEST_F(BlueprintEditorPageTest, AnEditBeforeTheSpaceAnswersKeepsThePageChanged)
     EXPECT_EQ(c->actions()->rowCount(), 3);
     c->removeDraft(c->form().group(ItemKind::action)[1].key);
     EXPECT_EQ(c->actions()->rowCount(), 2);
-    EXPECT_EQ(c->form().group(ItemKind::action)[1].dependsOn,
-              IdSet({c->form().group(ItemKind::action)[0].key}));
+    EXPECT_EQ(c->form().group(ItemKind::action)[1].dependsOn, IdSet({c->form().group(ItemKind::action)[0].key}));
 
     // Refresh moves the expected version and keeps every draft.
     store().blueprint(id)->version = 5;

@@ -157,7 +157,8 @@ TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyFavouritesRefetch)
     EXPECT_EQ(c->count(), 0);
     EXPECT_FALSE(c->canCreate());
     const int lists = service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET");
-    ASSERT_TRUE(waitUntil([&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") >= 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET") >= 1; }));
     const int favorites = service.requestCount(QStringLiteral("/users/me/blueprint-favorites"), "GET");
     c->refresh();
     ASSERT_TRUE(waitUntil(
@@ -216,7 +217,8 @@ TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLas
 
 TEST_F(BlueprintPagesTest, DetailShowsSectionsCopiesInPlaceAndDeletes)
 {
-    auto *c = open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
+    auto *c =
+        open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
     ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
     EXPECT_EQ(c->versionLabel(), QStringLiteral("第 1 版"));
     EXPECT_EQ(c->sizeLabel(), QStringLiteral("4 个条目"));
@@ -245,7 +247,8 @@ TEST_F(BlueprintPagesTest, DetailShowsSectionsCopiesInPlaceAndDeletes)
 TEST_F(BlueprintPagesTest, DetailOfABlueprintTheUserMayNotEdit)
 {
     session->token = service.accounts().issueTokens(member->id).accessToken;
-    auto *c = open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
+    auto *c =
+        open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
     ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
     EXPECT_FALSE(c->canEdit());
     EXPECT_FALSE(c->canDelete());

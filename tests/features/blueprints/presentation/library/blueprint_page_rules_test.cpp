@@ -46,8 +46,8 @@ TEST(ToolDeck, CountersTagsAndTones)
          4},
         {"photo queued and failed", with([](auto &c) { c.photoPending = 1, c.photoFailed = 2; }),
          "blueprint-photo-annotate", "danger", "保存中 1", "accent", -1},
-        {"photo failed only", with([](auto &c) { c.photoFailed = 2; }), "blueprint-photo-annotate", "danger",
-         "重试 2", "danger", -1},
+        {"photo failed only", with([](auto &c) { c.photoFailed = 2; }), "blueprint-photo-annotate", "danger", "重试 2",
+         "danger", -1},
         {"photo saved", with([](auto &c) { c.photoSucceeded = 5; }), "blueprint-photo-annotate", "accent", "已存 5",
          "success", -1},
         {"photo idle", {}, "blueprint-photo-annotate", "accent", "", "", -1},
@@ -61,8 +61,8 @@ TEST(ToolDeck, CountersTagsAndTones)
          "blueprint-transfer", "accent", "传输 3", "accent", -1},
         {"reminders overdue", with([](auto &c) { c.remindersOverdue = 2, c.remindersToday = 3; }),
          "blueprint-reminders", "danger", "逾期 2", "danger", -1},
-        {"reminders today", with([](auto &c) { c.remindersToday = 3, c.remindersPending = 9; }),
-         "blueprint-reminders", "accent", "今日 3", "accent", -1},
+        {"reminders today", with([](auto &c) { c.remindersToday = 3, c.remindersPending = 9; }), "blueprint-reminders",
+         "accent", "今日 3", "accent", -1},
         {"reminders pending", with([](auto &c) { c.remindersPending = 5; }), "blueprint-reminders", "accent", "", "",
          5},
         {"reminders none", {}, "blueprint-reminders", "accent", "", "", -1},
@@ -119,11 +119,13 @@ TEST(BlueprintCopy, KeepsKeysAndDependenciesSoTheFlowSurvives)
     EXPECT_EQ(r.title, QStringLiteral("例行检查（副本）"));
     EXPECT_EQ(r.copyFromBlueprintId, std::optional<QString>("bp1"));
     const std::string body = boost::json::serialize(r.toJson());
-    EXPECT_EQ(body, R"({"title":"例行检查（副本）","description":"每周一","items":[)"
-                    R"({"key":"a","kind":"ACTION","content":{"contentSchemaVersion":1,"title":"甲","text":"做甲","attachments":["att-1"]}},)"
-                    R"({"key":"b","kind":"ACTION","content":{"contentSchemaVersion":1,"text":"做乙"},"dependsOn":["a"]},)"
-                    R"({"key":"c","kind":"ACTION","content":{"contentSchemaVersion":1,"text":"做丙"},"dependsOn":["b"]},)"
-                    R"({"key":"f","kind":"FINAL_CONFIRMATION","content":{"contentSchemaVersion":1,"text":"确认"}}],"copyFromBlueprintId":"bp1"})");
+    EXPECT_EQ(
+        body,
+        R"({"title":"例行检查（副本）","description":"每周一","items":[)"
+        R"({"key":"a","kind":"ACTION","content":{"contentSchemaVersion":1,"title":"甲","text":"做甲","attachments":["att-1"]}},)"
+        R"({"key":"b","kind":"ACTION","content":{"contentSchemaVersion":1,"text":"做乙"},"dependsOn":["a"]},)"
+        R"({"key":"c","kind":"ACTION","content":{"contentSchemaVersion":1,"text":"做丙"},"dependsOn":["b"]},)"
+        R"({"key":"f","kind":"FINAL_CONFIRMATION","content":{"contentSchemaVersion":1,"text":"确认"}}],"copyFromBlueprintId":"bp1"})");
 }
 
 TEST(ItemSection, StepNotesSubtitlesAndLabels)

@@ -117,7 +117,10 @@ protected:
         }
         return controller;
     }
-    bool idle(TaskEditController *c) { return page.waitUntil([c] { return !c->busy() && !c->running()->busy(); }); }
+    bool idle(TaskEditController *c)
+    {
+        return page.waitUntil([c] { return !c->busy() && !c->running()->busy(); });
+    }
     QString toast() const
     {
         const auto &t = OrvaneToast::overlayToast();
@@ -323,7 +326,8 @@ TEST_F(TaskEditPageTest, AChainFailingMidwayShowsWhatTheServiceHolds)
     page.service().clearRequests();
     ASSERT_TRUE(c->moveItem(QStringLiteral("b"), -1));
     ASSERT_TRUE(idle(c));
-    ASSERT_TRUE(page.waitUntil([this] { return page.service().requestCount(QStringLiteral("/tasks/{id}"), "GET") >= 1; }));
+    ASSERT_TRUE(
+        page.waitUntil([this] { return page.service().requestCount(QStringLiteral("/tasks/{id}"), "GET") >= 1; }));
     ASSERT_TRUE(idle(c));
     EXPECT_EQ(actionOrder(), (QStringList{"b", "a", "c"}));
     // The page holds the service's state, not its copy from before the move.
@@ -368,7 +372,8 @@ TEST_F(TaskEditPageTest, AnUnchangedEditSendsNothingAndKeepsConfirmations)
 TEST_F(TaskEditPageTest, TilesOfferOnlyTheMovesAndDeletesThatExist)
 {
     addTask({fakeItem(QStringLiteral("a"), "ACTION", "准备工具")},
-            {fakeItem(QStringLiteral("p1"), "PRECONDITION", "确认停机"), fakeItem(QStringLiteral("p2"), "PRECONDITION", "通知值班")});
+            {fakeItem(QStringLiteral("p1"), "PRECONDITION", "确认停机"),
+             fakeItem(QStringLiteral("p2"), "PRECONDITION", "通知值班")});
     TaskEditController *c = open();
     ASSERT_TRUE(c);
     const auto role = [](ListModelBase *m, int row, const char *name) {

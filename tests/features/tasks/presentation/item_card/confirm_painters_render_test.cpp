@@ -21,8 +21,8 @@ namespace {
 
 // Same picture: no channel further apart than `tolerance`, the few pixels
 // where an antialiased seam falls aside.
-::testing::AssertionResult samePicture(const QImage &now, const QImage &before, const QString &name,
-                                       int tolerance = 3, double maxFraction = 0.002)
+::testing::AssertionResult samePicture(const QImage &now, const QImage &before, const QString &name, int tolerance = 3,
+                                       double maxFraction = 0.002)
 {
     const render::ImageDiff diff = render::compare(now, before, tolerance);
     if (diff.sameSize && diff.fraction <= maxFraction)
@@ -31,8 +31,8 @@ namespace {
     render::save(before, name + QStringLiteral("-before"));
     if (!diff.visual.isNull())
         render::save(diff.visual, name + QStringLiteral("-diff"));
-    return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels ("
-                                         << diff.fraction << ") differ, the largest by " << diff.maxDelta;
+    return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels (" << diff.fraction
+                                         << ") differ, the largest by " << diff.maxDelta;
 }
 
 struct Canvas {
@@ -143,8 +143,8 @@ TEST(ConfirmPaintersRenderTest, TheRingAndTheBurstDrawWhatTheyDrewBefore)
             double intensity;
         };
         const Ring rings[] = {
-            {0, 0, false, false, false, false, 0},       {0.4, 0.13, true, false, false, false, 1},
-            {0.9, 0.71, true, false, true, true, 1},     {0.2, 0.5, false, true, false, false, 0.6},
+            {0, 0, false, false, false, false, 0},   {0.4, 0.13, true, false, false, false, 1},
+            {0.9, 0.71, true, false, true, true, 1}, {0.2, 0.5, false, true, false, false, 0.6},
             {1, 0.99, true, false, false, false, 1},
         };
         for (std::size_t i = 0; i < std::size(rings); ++i) {

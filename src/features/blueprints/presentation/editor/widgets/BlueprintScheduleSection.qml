@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Blueprints
+import Orvane.Schedules
 
 // The schedule settings of the blueprint, for owners and admins: the
 // recurrence section and, while it is on, who the published tasks go to and
@@ -25,7 +26,7 @@ Column {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
-    BlueprintRecurrenceStandIn {
+    RecurrenceSection {
         objectName: "blueprint-recurrence"
         visible: root.controller ? root.controller.scheduleNotice === "" : false
         width: root.width

@@ -6,6 +6,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.Tasks
+import Orvane.Schedules
 
 // The form in which a task is published in a space (or sent to friends
 // without one), or a schedule is composed or edited: the header part, the
@@ -118,7 +119,7 @@ Item {
                 }
 
                 // Under the header in the side column, or after the items when narrow.
-                RecurrenceSectionStandIn {
+                RecurrenceSection {
                     id: recurrence
                     objectName: "create-recurrence"
                     visible: page.controller ? page.controller.recurrenceShown : false
