@@ -30,7 +30,7 @@ Column {
             icon: "refresh"
             iconColor: root.on ? Tokens.palette.accent : Tokens.palette.textTertiary
             iconTile: root.on ? Tokens.palette.accentSoft : Qt.rgba(0, 0, 0, 0)
-            Switch {
+            OrvaneSwitch {
                 objectName: "recurrence-switch"
                 visible: root.controller ? root.controller.recurringSwitchShown : false
                 anchors.right: parent.right
@@ -48,7 +48,7 @@ Column {
             subtitle: root.controller ? root.controller.enabledSubtitle : ""
             icon: "clock"
             iconColor: Tokens.palette.textSecondary
-            Switch {
+            OrvaneSwitch {
                 objectName: "schedule-enabled"
                 anchors.right: parent.right
                 anchors.rightMargin: 12

@@ -49,7 +49,7 @@ Column {
             icon: "info"
             iconColor: root.controller && root.controller.urgent ? Tokens.palette.danger : Tokens.palette.textSecondary
             subtitle: root.controller && root.controller.urgent ? "每次发布都通知岚驿所有成员" : "只通知被指派的人"
-            Switch {
+            OrvaneSwitch {
                 id: urgentSwitch
                 objectName: "blueprint-schedule-urgent"
                 anchors.right: parent.right

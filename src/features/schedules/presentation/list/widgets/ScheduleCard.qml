@@ -86,7 +86,7 @@ PaperCard {
                     height: 18
                     color: Tokens.palette.accent
                 }
-                Switch {
+                OrvaneSwitch {
                     id: toggle
                     objectName: "schedule-toggle-" + root.card.id
                     visible: root.card.mayToggle && !root.card.busy

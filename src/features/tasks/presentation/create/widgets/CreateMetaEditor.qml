@@ -100,7 +100,7 @@ Column {
         }
         GroupedRow {
             title: "紧急"
-            Switch {
+            OrvaneSwitch {
                 objectName: "create-task-urgent"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -114,7 +114,7 @@ Column {
         GroupedRow {
             visible: root.controller ? root.controller.privateShown : false
             title: "仅参与者可见"
-            Switch {
+            OrvaneSwitch {
                 objectName: "create-task-private"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -127,7 +127,7 @@ Column {
         }
         GroupedRow {
             title: "允许他人编辑"
-            Switch {
+            OrvaneSwitch {
                 objectName: "create-task-allow-edit"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
