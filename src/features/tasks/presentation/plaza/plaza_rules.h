@@ -33,8 +33,7 @@ QList<TaskListItem> plazaFilterSearchResults(const QList<TaskListItem> &items, P
 // Some rows of a list, in a given order, without copying them: the view
 // shares the list (it stays valid when the caller's list is gone or changed)
 // and keeps only the positions of its rows.
-class PlazaRows
-{
+class PlazaRows {
 public:
     PlazaRows() = default;
     // Every row of the list, in its order.
@@ -48,8 +47,7 @@ public:
     const TaskListItem &operator[](qsizetype i) const { return at(i); }
     QList<TaskListItem> toList() const;
 
-    class const_iterator
-    {
+    class const_iterator {
     public:
         using value_type = TaskListItem;
         using difference_type = qsizetype;
@@ -88,9 +86,9 @@ private:
 };
 
 struct PlazaSection {
-    QString key;   // "urgent", "progress", "pending" or "filtered"
-    QString label; // 紧急, 进行中, 未开始, or the filter's label
-    QString tone;  // "danger", "accent", "warning", or empty (no colour)
+    QString key;    // "urgent", "progress", "pending" or "filtered"
+    QString label;  // 紧急, 进行中, 未开始, or the filter's label
+    QString tone;   // "danger", "accent", "warning", or empty (no colour)
     PlazaRows rows; // a view of the visible rows
 };
 // Sections of already visible rows; empty sections are left out.
