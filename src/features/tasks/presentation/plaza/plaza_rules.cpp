@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orvane::tasks {
 
@@ -64,41 +65,93 @@ bool plazaSearchKeeps(PlazaStatusFilter filter, const TaskListItem &row)
 namespace {
 
 // Titles compare by UTF-16 code units, without collation.
-bool titleLess(const TaskListItem &a, const TaskListItem &b)
+int titleCompare(const QString &a, const QString &b)
 {
-    return QStringView(a.title).compare(QStringView(b.title), Qt::CaseSensitive) < 0;
+    return QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+}
+
+// What the order of a kept row depends on, worked out once per row rather
+// than in every comparison; the position breaks ties, so the order is the
+// stable one.
+struct OrderKey {
+    Instant updatedAt;
+    const QString *title;
+    qsizetype position;
+    bool urgent;
+};
+
+QList<TaskListItem> rowsAt(const QList<TaskListItem> &items, const std::vector<OrderKey> &keys)
+{
+    QList<TaskListItem> rows;
+    rows.reserve(qsizetype(keys.size()));
+    for (const OrderKey &k : keys)
+        rows.append(items.at(k.position));
+    return rows;
 }
 
 } // namespace
 
+PlazaRows::PlazaRows(QList<TaskListItem> source) : m_source(std::move(source)), m_whole(true) {}
+
+PlazaRows::PlazaRows(QList<TaskListItem> source, QList<qsizetype> positions)
+    : m_source(std::move(source)), m_positions(std::move(positions))
+{}
+
+QList<TaskListItem> PlazaRows::toList() const
+{
+    if (m_whole)
+        return m_source;
+    QList<TaskListItem> rows;
+    rows.reserve(m_positions.size());
+    for (qsizetype p : m_positions)
+        rows.append(m_source.at(p));
+    return rows;
+}
+
 QList<TaskListItem> plazaVisibleItems(const QList<TaskListItem> &items, PlazaStatusFilter filter, PlazaSort sort)
 {
-    QList<TaskListItem> rows;
-    rows.reserve(items.size());
-    for (const TaskListItem &row : items)
+    std::vector<OrderKey> keys;
+    keys.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TaskListItem &row = items.at(i);
         if (plazaListKeeps(filter, row))
-            rows.append(row);
-    std::stable_sort(rows.begin(), rows.end(), [sort](const TaskListItem &a, const TaskListItem &b) {
-        const bool ua = a.isActiveUrgent();
-        const bool ub = b.isActiveUrgent();
-        if (ua != ub)
-            return ua;
-        if (sort == PlazaSort::title)
-            return titleLess(a, b);
-        return a.updatedAt > b.updatedAt;
-    });
-    return rows;
+            keys.push_back({row.updatedAt, &row.title, i, row.isActiveUrgent()});
+    }
+    if (sort == PlazaSort::title) {
+        std::sort(keys.begin(), keys.end(), [](const OrderKey &a, const OrderKey &b) {
+            if (a.urgent != b.urgent)
+                return a.urgent;
+            if (const int c = titleCompare(*a.title, *b.title); c != 0)
+                return c < 0;
+            return a.position < b.position;
+        });
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const OrderKey &a, const OrderKey &b) {
+            if (a.urgent != b.urgent)
+                return a.urgent;
+            if (a.updatedAt != b.updatedAt)
+                return a.updatedAt > b.updatedAt;
+            return a.position < b.position;
+        });
+    }
+    return rowsAt(items, keys);
 }
 
 QList<TaskListItem> plazaFilterSearchResults(const QList<TaskListItem> &items, PlazaStatusFilter filter, PlazaSort sort)
 {
-    QList<TaskListItem> rows;
-    for (const TaskListItem &row : items)
+    std::vector<OrderKey> keys;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const TaskListItem &row = items.at(i);
         if (plazaSearchKeeps(filter, row))
-            rows.append(row);
+            keys.push_back({row.updatedAt, &row.title, i, false});
+    }
     if (sort == PlazaSort::title)
-        std::stable_sort(rows.begin(), rows.end(), titleLess);
-    return rows;
+        std::sort(keys.begin(), keys.end(), [](const OrderKey &a, const OrderKey &b) {
+            if (const int c = titleCompare(*a.title, *b.title); c != 0)
+                return c < 0;
+            return a.position < b.position;
+        });
+    return rowsAt(items, keys);
 }
 
 QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatusFilter filter)
@@ -106,25 +159,32 @@ QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatu
     QList<PlazaSection> sections;
     if (filter != PlazaStatusFilter::all) {
         if (!visible.isEmpty())
-            sections.append({QStringLiteral("filtered"), plazaStatusLabel(filter), QString(), visible});
+            sections.append({QStringLiteral("filtered"), plazaStatusLabel(filter), QString(), PlazaRows(visible)});
         return sections;
     }
-    PlazaSection urgent{QStringLiteral("urgent"), QStringLiteral("紧急"), QStringLiteral("danger"), {}};
-    PlazaSection progress{QStringLiteral("progress"), QStringLiteral("进行中"), QStringLiteral("accent"), {}};
-    PlazaSection pending{QStringLiteral("pending"), QStringLiteral("未开始"), QStringLiteral("warning"), {}};
-    for (const TaskListItem &row : visible) {
+    QList<qsizetype> urgent;
+    QList<qsizetype> progress;
+    QList<qsizetype> pending;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        const TaskListItem &row = visible.at(i);
         if (row.isActiveUrgent())
-            urgent.rows.append(row);
+            urgent.append(i);
         else if (row.isCancelled())
             continue;
         else if (row.executionStatus == ExecutionStatus::inProgress)
-            progress.rows.append(row);
+            progress.append(i);
         else if (row.executionStatus == ExecutionStatus::notStarted)
-            pending.rows.append(row);
+            pending.append(i);
     }
-    for (PlazaSection *s : {&urgent, &progress, &pending})
-        if (!s->rows.isEmpty())
-            sections.append(*s);
+    if (!urgent.isEmpty())
+        sections.append({QStringLiteral("urgent"), QStringLiteral("紧急"), QStringLiteral("danger"),
+                         PlazaRows(visible, std::move(urgent))});
+    if (!progress.isEmpty())
+        sections.append({QStringLiteral("progress"), QStringLiteral("进行中"), QStringLiteral("accent"),
+                         PlazaRows(visible, std::move(progress))});
+    if (!pending.isEmpty())
+        sections.append({QStringLiteral("pending"), QStringLiteral("未开始"), QStringLiteral("warning"),
+                         PlazaRows(visible, std::move(pending))});
     return sections;
 }
 

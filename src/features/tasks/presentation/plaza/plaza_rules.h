@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <iterator>
+
 namespace orvane::tasks {
 
 enum class PlazaStatusFilter { all = 0, inProgress = 1, pending = 2 };
@@ -28,11 +30,66 @@ QList<TaskListItem> plazaVisibleItems(const QList<TaskListItem> &items, PlazaSta
 QList<TaskListItem> plazaFilterSearchResults(const QList<TaskListItem> &items, PlazaStatusFilter filter,
                                              PlazaSort sort);
 
+// Some rows of a list, in a given order, without copying them: the view
+// shares the list (it stays valid when the caller's list is gone or changed)
+// and keeps only the positions of its rows.
+class PlazaRows {
+public:
+    PlazaRows() = default;
+    // Every row of the list, in its order.
+    explicit PlazaRows(QList<TaskListItem> source);
+    // The rows at these positions of the list, in this order.
+    PlazaRows(QList<TaskListItem> source, QList<qsizetype> positions);
+
+    qsizetype size() const { return m_whole ? m_source.size() : m_positions.size(); }
+    bool isEmpty() const { return size() == 0; }
+    const TaskListItem &at(qsizetype i) const { return m_source.at(m_whole ? i : m_positions.at(i)); }
+    const TaskListItem &operator[](qsizetype i) const { return at(i); }
+    QList<TaskListItem> toList() const;
+
+    class const_iterator {
+    public:
+        using value_type = TaskListItem;
+        using difference_type = qsizetype;
+        using reference = const TaskListItem &;
+        using pointer = const TaskListItem *;
+        using iterator_category = std::forward_iterator_tag;
+
+        const_iterator() = default;
+        const_iterator(const PlazaRows *rows, qsizetype i) : m_rows(rows), m_i(i) {}
+        reference operator*() const { return m_rows->at(m_i); }
+        pointer operator->() const { return &m_rows->at(m_i); }
+        const_iterator &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_i;
+            return before;
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.m_i == b.m_i; }
+
+    private:
+        const PlazaRows *m_rows = nullptr;
+        qsizetype m_i = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    QList<TaskListItem> m_source;
+    QList<qsizetype> m_positions;
+    bool m_whole = false;
+};
+
 struct PlazaSection {
-    QString key;   // "urgent", "progress", "pending" or "filtered"
-    QString label; // 紧急, 进行中, 未开始, or the filter's label
-    QString tone;  // "danger", "accent", "warning", or empty (no colour)
-    QList<TaskListItem> rows;
+    QString key;    // "urgent", "progress", "pending" or "filtered"
+    QString label;  // 紧急, 进行中, 未开始, or the filter's label
+    QString tone;   // "danger", "accent", "warning", or empty (no colour)
+    PlazaRows rows; // a view of the visible rows
 };
 // Sections of already visible rows; empty sections are left out.
 QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatusFilter filter);

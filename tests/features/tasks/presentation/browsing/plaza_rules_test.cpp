@@ -71,6 +71,69 @@ TEST(PlazaRules, FilterSortAndSectionsTable)
     }
 }
 
+// Rows that tie on what they are sorted by keep the order the service gave.
+TEST(PlazaRules, TiesKeepTheIncomingOrder)
+{
+    const QList<TaskListItem> rows = {
+        row({"p1", "同名", inProgress, false, false, false, 7}), row({"u1", "同名", notStarted, true, false, false, 7}),
+        row({"p2", "同名", notStarted, false, false, false, 7}), row({"u2", "同名", inProgress, true, false, false, 7}),
+        row({"p3", "同名", inProgress, false, false, false, 7}), row({"x", "甲", inProgress, false, false, false, 9}),
+    };
+    EXPECT_EQ(idsOf(tasks::plazaVisibleItems(rows, PlazaStatusFilter::all, PlazaSort::recent)),
+              (QStringList{"u1", "u2", "x", "p1", "p2", "p3"}));
+    EXPECT_EQ(idsOf(tasks::plazaVisibleItems(rows, PlazaStatusFilter::all, PlazaSort::title)),
+              (QStringList{"u1", "u2", "p1", "p2", "p3", "x"}))
+        << "同名 (U+540C) sorts before 甲 (U+7532)";
+    EXPECT_EQ(idsOf(tasks::plazaFilterSearchResults(rows, PlazaStatusFilter::inProgress, PlazaSort::title)),
+              (QStringList{"p1", "u2", "p3", "x"}));
+
+    // Enough tied rows that an unstable sort would shuffle them.
+    QList<TaskListItem> many;
+    QStringList urgentIds;
+    QStringList otherIds;
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray id = "r" + QByteArray::number(i);
+        const bool urgent = i % 5 == 0;
+        many.append(row({id.constData(), "同名", i % 2 ? inProgress : notStarted, urgent, false, false, 3}));
+        (urgent ? urgentIds : otherIds).append(QString::fromLatin1(id));
+    }
+    const QStringList expected = urgentIds + otherIds;
+    for (const PlazaSort sort : {PlazaSort::recent, PlazaSort::title})
+        EXPECT_EQ(idsOf(tasks::plazaVisibleItems(many, PlazaStatusFilter::all, sort)), expected) << int(sort);
+    EXPECT_EQ(idsOf(tasks::plazaFilterSearchResults(many, PlazaStatusFilter::all, PlazaSort::title)), idsOf(many));
+}
+
+// A section lists its rows in the visible order and keeps them after the
+// list it was cut from is gone or changed.
+TEST(PlazaRules, SectionRowsOutliveTheVisibleList)
+{
+    QList<tasks::PlazaSection> all;
+    QList<tasks::PlazaSection> filtered;
+    {
+        QList<TaskListItem> visible = tasks::plazaVisibleItems(mixedRows(), PlazaStatusFilter::all, PlazaSort::recent);
+        all = tasks::plazaSections(visible, PlazaStatusFilter::all);
+        filtered = tasks::plazaSections(visible, PlazaStatusFilter::inProgress);
+        visible[0].id = QStringLiteral("changed");
+        visible.clear();
+    }
+    const auto ids = [](const tasks::PlazaRows &rows) {
+        QStringList out;
+        for (const TaskListItem &r : rows)
+            out.append(r.id);
+        EXPECT_EQ(idsOf(rows.toList()), out);
+        return out;
+    };
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(ids(all[0].rows), (QStringList{"urgent-progress", "urgent-pending"}));
+    EXPECT_EQ(ids(all[1].rows), (QStringList{"new-progress", "old-progress"}));
+    EXPECT_EQ(ids(all[2].rows), (QStringList{"new-pending"}));
+    EXPECT_EQ(all[1].rows.at(1).title, u"b 旧的");
+    ASSERT_EQ(filtered.size(), 1);
+    EXPECT_EQ(ids(filtered[0].rows),
+              (QStringList{"urgent-progress", "urgent-pending", "new-pending", "new-progress", "old-progress"}))
+        << "a filtered section is the whole visible list";
+}
+
 TEST(PlazaRules, SectionsOfTheAllFilterCarryTheirColoursAndSkipEmptyOnes)
 {
     const QList<TaskListItem> visible = tasks::plazaVisibleItems(
