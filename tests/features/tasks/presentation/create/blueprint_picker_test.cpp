@@ -179,5 +179,21 @@ TEST_F(BlueprintPickerPageTest, APageOpenedWithABlueprintIdStartsFromThatBluepri
     EXPECT_FALSE(c->recurring());
 }
 
+// The page's other sheets open through the same modal loader, which makes
+// the sheet first and hands it its state afterwards.
+TEST_F(BlueprintPickerPageTest, TheAssigneeRowOpensItsSheetOverThePage)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    QQuickItem *meta = findIn(root, QStringLiteral("create-task-meta"));
+    ASSERT_TRUE(meta);
+    runFor(250);
+    QMetaObject::invokeMethod(meta, "assigneesRequested");
+    QQuickItem *sheet = waitForItem(QStringLiteral("assignee-picker"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->property("picker").value<QObject *>(), c->assigneePicker());
+    EXPECT_TRUE(page.waitUntil([&] { return inWindow(QStringLiteral("assignee-confirm")) != nullptr; }));
+}
+
 } // namespace
 } // namespace orvane::test
