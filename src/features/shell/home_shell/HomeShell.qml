@@ -6,6 +6,7 @@ import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.Identity
 import Orvane.Tasks
+import Orvane.Schedules
 import Orvane.Blueprints
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
@@ -118,6 +119,11 @@ Item {
                             shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",
                                                                   { orvaneId: orvaneId })
                         }
+                        onOpenSchedules: function (orvaneId) {
+                            shell.controller.splitFor(0).openRoot(scheduleListPage, "orvane-schedules", "schedules",
+                                                                  { orvaneId: orvaneId,
+                                                                    orvaneName: shell.controller.spaceNameOf(orvaneId) })
+                        }
                     }
                 }
                 SplitPaneTab {
@@ -147,6 +153,20 @@ Item {
                         onOpenFavoritesRequested: function (orvaneId) {
                             shell.controller.splitFor(1).openRoot(blueprintFavoritesPage, "blueprint-favorites",
                                                                   "blueprint-favorites", { orvaneId: orvaneId })
+                        }
+                        onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                            shell.controller.splitFor(1).openRoot(createTaskComponent, "create-task-from-blueprint",
+                                                                  "blueprint:" + blueprintId,
+                                                                  shell.fromBlueprint(orvaneId, blueprintId))
+                        }
+                        onCreateBlueprintRequested: function (orvaneId) {
+                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-create",
+                                                                  "blueprint-create", { orvaneId: orvaneId })
+                        }
+                        onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-edit",
+                                                                  "blueprint:" + blueprintId,
+                                                                  { orvaneId: orvaneId, blueprintId: blueprintId })
                         }
                         // The list is fetched again whenever the tab's detail closes.
                         Connections {
@@ -330,13 +350,83 @@ Item {
         id: hubEntryPage
         StandInPage {}
     }
+    // Pages that open further pages push them on their own navigator (the
+    // tab's detail pane, or the window's in the narrow layout). The promise
+    // completes when the pushed page closes; without a navigator, at once.
+    function pushOver(from: Item, page: Component, name: string, properties: var): OrvanePromise {
+        const navigator = OrvaneModals.navigatorOf(from)
+        return navigator ? navigator.orvaneRoute(page, name, properties) : null
+    }
+    // The create page's inputs for a task published from a blueprint.
+    function fromBlueprint(orvaneId: string, blueprintId: string): var {
+        return { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId), blueprintId: blueprintId }
+    }
     Component {
         id: blueprintDetailPage
-        BlueprintDetailPage {}
+        BlueprintDetailPage {
+            id: blueprintDetail
+            onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.pushOver(blueprintDetail, createTaskComponent, "create-task-from-blueprint",
+                               shell.fromBlueprint(orvaneId, blueprintId))
+            }
+            onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.pushOver(blueprintDetail, blueprintEditorPage, "blueprint-edit",
+                               { orvaneId: orvaneId, blueprintId: blueprintId, openedBy: blueprintDetail })
+            }
+        }
     }
     Component {
         id: blueprintFavoritesPage
-        BlueprintFavoritesPage {}
+        BlueprintFavoritesPage {
+            id: favorites
+            onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.pushOver(favorites, createTaskComponent, "create-task-from-favorite",
+                               shell.fromBlueprint(orvaneId, blueprintId))
+            }
+            // From a favourite's detail: the list shows the new title afterwards.
+            onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                const closed = shell.pushOver(favorites, blueprintEditorPage, "blueprint-edit",
+                                              { orvaneId: orvaneId, blueprintId: blueprintId })
+                if (closed)
+                    closed.then(function (savedId) { if (savedId && favorites) favorites.reload() })
+            }
+        }
+    }
+    Component {
+        id: blueprintEditorPage
+        BlueprintEditorPage {
+            id: blueprintEditor
+            // The detail page the editor was opened from, told the saved version.
+            property BlueprintDetailPage openedBy: null
+            readonly property bool saved: blueprintEditor.controller ? blueprintEditor.controller.saved : false
+            onSavedChanged: {
+                if (blueprintEditor.saved && blueprintEditor.openedBy)
+                    blueprintEditor.openedBy.edited(blueprintEditor.controller.expectedVersion)
+            }
+        }
+    }
+    // 周期任务: schedules are created and edited on the create page in schedule mode.
+    Component {
+        id: scheduleListPage
+        ScheduleListPage {
+            id: schedules
+            onBack: shell.controller.back()
+            onCreateScheduleRequested: function (orvaneId) {
+                shell.openScheduleEditor(schedules, "schedule-create", {
+                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true })
+            }
+            onEditScheduleRequested: function (orvaneId, scheduleId, blueprintId) {
+                shell.openScheduleEditor(schedules, "schedule-edit", {
+                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, scheduleId: scheduleId,
+                    blueprintId: blueprintId })
+            }
+        }
+    }
+    // The list loads again when the editor closes, saved or not.
+    function openScheduleEditor(list: ScheduleListPage, name: string, properties: var) {
+        const closed = shell.pushOver(list, createTaskComponent, name, properties)
+        if (closed)
+            closed.then(function () { if (list) list.reload() })
     }
     Component {
         id: archivePage

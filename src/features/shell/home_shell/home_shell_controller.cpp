@@ -339,6 +339,14 @@ OrvanePromise *HomeShellController::openAppearance()
     return openInCurrent(m_appearancePage, QStringLiteral("appearance"), QStringLiteral("appearance"));
 }
 
+QString HomeShellController::spaceNameOf(const QString &orvaneId) const
+{
+    if (m_currentSpace && m_currentSpace->id == orvaneId)
+        return m_currentSpace->name;
+    const SpaceRow *row = orvaneId.isEmpty() ? nullptr : m_spaces.find(orvaneId);
+    return row ? row->name : QString();
+}
+
 QString HomeShellController::hubEntryTitle(const QString &key) const
 {
     static const QHash<QString, QString> titles{

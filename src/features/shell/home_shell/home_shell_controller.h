@@ -119,6 +119,8 @@ public:
     // The title of a personal-hub entry another feature provides, by its
     // selection key ("account-profile", …); empty for an unknown key.
     Q_INVOKABLE QString hubEntryTitle(const QString &key) const;
+    // A space's name from the signed-in user's list; empty when it is not listed.
+    Q_INVOKABLE QString spaceNameOf(const QString &orvaneId) const;
     // Picks a space from the space list and shows its tasks.
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.
