@@ -157,7 +157,9 @@ Item {
                         onUseBlueprintRequested: function (orvaneId, blueprintId) {
                             shell.controller.splitFor(1).openRoot(createTaskComponent, "create-task-from-blueprint",
                                                                   "blueprint:" + blueprintId,
-                                                                  shell.fromBlueprint(orvaneId, blueprintId))
+                                                                  { orvaneId: orvaneId,
+                                                                    orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                                                    blueprintId: blueprintId })
                         }
                         onCreateBlueprintRequested: function (orvaneId) {
                             shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-create",
@@ -351,27 +353,19 @@ Item {
         StandInPage {}
     }
     // Pages that open further pages push them on their own navigator (the
-    // tab's detail pane, or the window's in the narrow layout). The promise
-    // completes when the pushed page closes; without a navigator, at once.
-    function pushOver(from: Item, page: Component, name: string, properties: var): OrvanePromise {
-        const navigator = OrvaneModals.navigatorOf(from)
-        return navigator ? navigator.orvaneRoute(page, name, properties) : null
-    }
-    // The create page's inputs for a task published from a blueprint.
-    function fromBlueprint(orvaneId: string, blueprintId: string): var {
-        return { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId), blueprintId: blueprintId }
-    }
+    // tab's detail pane, or the window's in the narrow layout).
     Component {
         id: blueprintDetailPage
         BlueprintDetailPage {
             id: blueprintDetail
             onUseBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.pushOver(blueprintDetail, createTaskComponent, "create-task-from-blueprint",
-                               shell.fromBlueprint(orvaneId, blueprintId))
+                shell.controller.pushOver(blueprintDetail, createTaskComponent, "create-task-from-blueprint",
+                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                            blueprintId: blueprintId })
             }
             onEditBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.pushOver(blueprintDetail, blueprintEditorPage, "blueprint-edit",
-                               { orvaneId: orvaneId, blueprintId: blueprintId, openedBy: blueprintDetail })
+                shell.controller.pushOver(blueprintDetail, blueprintEditorPage, "blueprint-edit",
+                                          { orvaneId: orvaneId, blueprintId: blueprintId, openedBy: blueprintDetail })
             }
         }
     }
@@ -380,15 +374,14 @@ Item {
         BlueprintFavoritesPage {
             id: favorites
             onUseBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.pushOver(favorites, createTaskComponent, "create-task-from-favorite",
-                               shell.fromBlueprint(orvaneId, blueprintId))
+                shell.controller.pushOver(favorites, createTaskComponent, "create-task-from-favorite",
+                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                            blueprintId: blueprintId })
             }
             // From a favourite's detail: the list shows the new title afterwards.
             onEditBlueprintRequested: function (orvaneId, blueprintId) {
-                const closed = shell.pushOver(favorites, blueprintEditorPage, "blueprint-edit",
-                                              { orvaneId: orvaneId, blueprintId: blueprintId })
-                if (closed)
-                    closed.then(function (savedId) { if (savedId && favorites) favorites.reload() })
+                shell.controller.pushOverThenReload(favorites, blueprintEditorPage, "blueprint-edit",
+                                                    { orvaneId: orvaneId, blueprintId: blueprintId }, true)
             }
         }
     }
@@ -398,10 +391,10 @@ Item {
             id: blueprintEditor
             // The detail page the editor was opened from, told the saved version.
             property BlueprintDetailPage openedBy: null
-            readonly property bool saved: blueprintEditor.controller ? blueprintEditor.controller.saved : false
-            onSavedChanged: {
-                if (blueprintEditor.saved && blueprintEditor.openedBy)
-                    blueprintEditor.openedBy.edited(blueprintEditor.controller.expectedVersion)
+            readonly property int savedVersion: blueprintEditor.controller ? blueprintEditor.controller.savedVersion : 0
+            onSavedVersionChanged: {
+                if (blueprintEditor.savedVersion > 0 && blueprintEditor.openedBy)
+                    blueprintEditor.openedBy.edited(blueprintEditor.savedVersion)
             }
         }
     }
@@ -411,22 +404,17 @@ Item {
         ScheduleListPage {
             id: schedules
             onBack: shell.controller.back()
+            // The list loads again when the editor closes, saved or not.
             onCreateScheduleRequested: function (orvaneId) {
-                shell.openScheduleEditor(schedules, "schedule-create", {
-                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true })
+                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-create", {
+                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true }, false)
             }
             onEditScheduleRequested: function (orvaneId, scheduleId, blueprintId) {
-                shell.openScheduleEditor(schedules, "schedule-edit", {
+                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-edit", {
                     orvaneId: orvaneId, orvaneName: schedules.orvaneName, scheduleId: scheduleId,
-                    blueprintId: blueprintId })
+                    blueprintId: blueprintId }, false)
             }
         }
-    }
-    // The list loads again when the editor closes, saved or not.
-    function openScheduleEditor(list: ScheduleListPage, name: string, properties: var) {
-        const closed = shell.pushOver(list, createTaskComponent, name, properties)
-        if (closed)
-            closed.then(function () { if (list) list.reload() })
     }
     Component {
         id: archivePage
