@@ -6,6 +6,7 @@ import Orvane.Shell
 import Orvane.Orvanes
 import Orvane.Identity
 import Orvane.Tasks
+import Orvane.Schedules
 import Orvane.Blueprints
 
 // The signed-in user's main screen: four tabs, each a master/detail split,
@@ -118,6 +119,11 @@ Item {
                             shell.controller.splitFor(0).openRoot(recycleBinPage, "task-recycle-bin", "recycle-bin",
                                                                   { orvaneId: orvaneId })
                         }
+                        onOpenSchedules: function (orvaneId) {
+                            shell.controller.splitFor(0).openRoot(scheduleListPage, "orvane-schedules", "schedules",
+                                                                  { orvaneId: orvaneId,
+                                                                    orvaneName: shell.controller.spaceNameOf(orvaneId) })
+                        }
                     }
                 }
                 SplitPaneTab {
@@ -147,6 +153,22 @@ Item {
                         onOpenFavoritesRequested: function (orvaneId) {
                             shell.controller.splitFor(1).openRoot(blueprintFavoritesPage, "blueprint-favorites",
                                                                   "blueprint-favorites", { orvaneId: orvaneId })
+                        }
+                        onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                            shell.controller.splitFor(1).openRoot(createTaskComponent, "create-task-from-blueprint",
+                                                                  "blueprint:" + blueprintId,
+                                                                  { orvaneId: orvaneId,
+                                                                    orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                                                    blueprintId: blueprintId })
+                        }
+                        onCreateBlueprintRequested: function (orvaneId) {
+                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-create",
+                                                                  "blueprint-create", { orvaneId: orvaneId })
+                        }
+                        onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-edit",
+                                                                  "blueprint:" + blueprintId,
+                                                                  { orvaneId: orvaneId, blueprintId: blueprintId })
                         }
                         // The list is fetched again whenever the tab's detail closes.
                         Connections {
@@ -330,13 +352,69 @@ Item {
         id: hubEntryPage
         StandInPage {}
     }
+    // Pages that open further pages push them on their own navigator (the
+    // tab's detail pane, or the window's in the narrow layout).
     Component {
         id: blueprintDetailPage
-        BlueprintDetailPage {}
+        BlueprintDetailPage {
+            id: blueprintDetail
+            onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.controller.pushOver(blueprintDetail, createTaskComponent, "create-task-from-blueprint",
+                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                            blueprintId: blueprintId })
+            }
+            onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.controller.pushOver(blueprintDetail, blueprintEditorPage, "blueprint-edit",
+                                          { orvaneId: orvaneId, blueprintId: blueprintId, openedBy: blueprintDetail })
+            }
+        }
     }
     Component {
         id: blueprintFavoritesPage
-        BlueprintFavoritesPage {}
+        BlueprintFavoritesPage {
+            id: favorites
+            onUseBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.controller.pushOver(favorites, createTaskComponent, "create-task-from-favorite",
+                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
+                                            blueprintId: blueprintId })
+            }
+            // From a favourite's detail: the list shows the new title afterwards.
+            onEditBlueprintRequested: function (orvaneId, blueprintId) {
+                shell.controller.pushOverThenReload(favorites, blueprintEditorPage, "blueprint-edit",
+                                                    { orvaneId: orvaneId, blueprintId: blueprintId }, true)
+            }
+        }
+    }
+    Component {
+        id: blueprintEditorPage
+        BlueprintEditorPage {
+            id: blueprintEditor
+            // The detail page the editor was opened from, told the saved version.
+            property BlueprintDetailPage openedBy: null
+            readonly property int savedVersion: blueprintEditor.controller ? blueprintEditor.controller.savedVersion : 0
+            onSavedVersionChanged: {
+                if (blueprintEditor.savedVersion > 0 && blueprintEditor.openedBy)
+                    blueprintEditor.openedBy.edited(blueprintEditor.savedVersion)
+            }
+        }
+    }
+    // 周期任务: schedules are created and edited on the create page in schedule mode.
+    Component {
+        id: scheduleListPage
+        ScheduleListPage {
+            id: schedules
+            onBack: shell.controller.back()
+            // The list loads again when the editor closes, saved or not.
+            onCreateScheduleRequested: function (orvaneId) {
+                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-create", {
+                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true }, false)
+            }
+            onEditScheduleRequested: function (orvaneId, scheduleId, blueprintId) {
+                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-edit", {
+                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, scheduleId: scheduleId,
+                    blueprintId: blueprintId }, false)
+            }
+        }
     }
     Component {
         id: archivePage

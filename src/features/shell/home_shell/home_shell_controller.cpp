@@ -13,6 +13,7 @@
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "shared/widgets/route/orvane_modals.h"
+#include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
 
@@ -337,6 +338,37 @@ OrvanePromise *HomeShellController::publishTask()
 OrvanePromise *HomeShellController::openAppearance()
 {
     return openInCurrent(m_appearancePage, QStringLiteral("appearance"), QStringLiteral("appearance"));
+}
+
+OrvanePromise *HomeShellController::pushOver(QQuickItem *from, QQmlComponent *page, const QString &name,
+                                             const QVariantMap &properties)
+{
+    OrvaneNavigator *navigator = from ? OrvaneNavigator::of(from) : nullptr;
+    if (!navigator || !page)
+        return OrvanePromise::dismissed(this);
+    return navigator->orvaneRoute(page, name, properties);
+}
+
+OrvanePromise *HomeShellController::pushOverThenReload(QQuickItem *from, QQmlComponent *page, const QString &name,
+                                                       const QVariantMap &properties, bool onlyDecided)
+{
+    OrvanePromise *closed = pushOver(from, page, name, properties);
+    if (from && !closed->isSettled()) {
+        // The context ends the connection with `from`.
+        connect(closed, &OrvanePromise::settledWith, from, [from, onlyDecided](const QVariant &, bool decided) {
+            if (decided || !onlyDecided)
+                QMetaObject::invokeMethod(from, "reload");
+        });
+    }
+    return closed;
+}
+
+QString HomeShellController::spaceNameOf(const QString &orvaneId) const
+{
+    if (m_currentSpace && m_currentSpace->id == orvaneId)
+        return m_currentSpace->name;
+    const SpaceRow *row = orvaneId.isEmpty() ? nullptr : m_spaces.find(orvaneId);
+    return row ? row->name : QString();
 }
 
 QString HomeShellController::hubEntryTitle(const QString &key) const

@@ -119,6 +119,16 @@ public:
     // The title of a personal-hub entry another feature provides, by its
     // selection key ("account-profile", …); empty for an unknown key.
     Q_INVOKABLE QString hubEntryTitle(const QString &key) const;
+    // Pushes `page` on the navigator `from` lies in (a tab's detail pane, or the
+    // window's); the promise completes when it closes, at once without a navigator.
+    Q_INVOKABLE orvane::OrvanePromise *pushOver(QQuickItem *from, QQmlComponent *page, const QString &name,
+                                                const QVariantMap &properties);
+    // The same, then `from`'s reload() once the pushed page has closed (only
+    // after a decision, a save, when `onlyDecided`), while `from` still lives.
+    Q_INVOKABLE orvane::OrvanePromise *pushOverThenReload(QQuickItem *from, QQmlComponent *page, const QString &name,
+                                                          const QVariantMap &properties, bool onlyDecided);
+    // A space's name from the signed-in user's list; empty when it is not listed.
+    Q_INVOKABLE QString spaceNameOf(const QString &orvaneId) const;
     // Picks a space from the space list and shows its tasks.
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.

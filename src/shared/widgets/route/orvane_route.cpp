@@ -27,6 +27,12 @@ OrvaneRoute::OrvaneRoute(QQuickItem *parent) : QQuickItem(parent) {}
 OrvaneRoute::~OrvaneRoute()
 {
     stopAnimation();
+    // The page leaves the window while this is still a route: what it holds
+    // (an unsaved-changes guard) looks up its route then, and must not meet
+    // one that is half destroyed.
+    const QList<QQuickItem *> children = childItems();
+    for (QQuickItem *child : children)
+        child->setParentItem(nullptr);
 }
 
 void OrvaneRoute::setName(const QString &name)

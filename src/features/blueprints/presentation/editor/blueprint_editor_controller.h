@@ -66,6 +66,8 @@ class BlueprintEditorController : public ORVANE_ASYNC_NOTIFIER(quint64, QString)
     Q_PROPERTY(bool urgent READ urgent WRITE setUrgent NOTIFY changed FINAL)
     Q_PROPERTY(bool dirty READ dirty NOTIFY changed FINAL)
     Q_PROPERTY(bool saved READ saved NOTIFY changed FINAL)
+    // The version the save reached (0 before it), for the page that opened the editor.
+    Q_PROPERTY(int savedVersion READ savedVersion NOTIFY changed FINAL)
     // While a save runs, and after one succeeded until the page is gone.
     Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
     Q_PROPERTY(orvane::ActionState *saving READ saving CONSTANT FINAL)
@@ -112,6 +114,7 @@ public:
     void setUrgent(bool urgent);
     bool dirty() const { return !m_saved && currentState() != m_initialDraft; }
     bool saved() const { return m_saved; }
+    int savedVersion() const { return m_saved ? static_cast<int>(m_expectedVersion) : 0; }
     bool busy() const { return m_saved || m_saving.busy(); }
     ActionState *saving() { return &m_saving; }
     ActionState *reloading() { return &m_reloading; }

@@ -30,7 +30,8 @@ Item {
 
     UnsavedChangesGuard {
         dirty: page.controller ? page.controller.dirty : false
-        saving: page.busy
+        // Once saved the page may close (it closes itself with the result).
+        saving: page.busy && !(page.controller && page.controller.saved)
     }
 
     BlueprintEditorSheets {

@@ -23,12 +23,14 @@ Item {
     // "schedule-create": open in schedule mode.
     property bool startRecurring: false
     // "schedule-edit": the schedule and, for a blueprint-based one, its blueprint.
+    // Without a schedule, a blueprint id opens the page from that blueprint.
     property string scheduleId: ""
     property string blueprintId: ""
     // The blueprint row's choice; the blueprint picker answers it with
     // applyPickedBlueprint(id). Assignees, urgency, the switches and schedule
     // mode carry over.
     signal pickBlueprintRequested()
+    onPickBlueprintRequested: blueprintPicker.start()
     function applyPickedBlueprint(blueprintId: string) { actions.blueprintPicked(blueprintId) }
 
     readonly property CreateTaskController controller: handle.controller
@@ -47,16 +49,27 @@ Item {
         if (!page.controller)
             return
         page.controller.preselect(page.initialAssigneeIds)
-        if (page.scheduleId !== "")
+        if (page.scheduleId !== "") {
             page.controller.openSchedule(page.scheduleId, page.blueprintId)
-        else if (page.startRecurring)
+            return
+        }
+        if (page.startRecurring)
             page.controller.startRecurring()
+        if (page.blueprintId !== "")
+            page.controller.pickBlueprint(page.blueprintId)
     }
 
     UnsavedChangesGuard {
         id: guard
         dirty: page.controller ? page.controller.dirty : false
         saving: page.busy
+    }
+
+    BlueprintPickerFlow {
+        id: blueprintPicker
+        context: page
+        orvaneId: page.orvaneId
+        onPicked: function (blueprintId) { page.applyPickedBlueprint(blueprintId) }
     }
 
     CreatePageActions {

@@ -9,10 +9,12 @@ import Orvane.Tasks
 VurireSheet {
     id: sheet
     objectName: "assignee-picker"
-    required property AssigneePickerState picker
+    // Set by the opener once the sheet's loader has made it (a required
+    // property would stop the loader from making it at all).
+    property AssigneePickerState picker: null
 
     title: "选择指派成员"
-    subtitle: sheet.picker.subtitle
+    subtitle: sheet.picker ? sheet.picker.subtitle : ""
     maxHeightFactor: 0.82
 
     body: Component {

@@ -8,7 +8,9 @@ import Orvane.Tasks
 VurireSheet {
     id: sheet
     objectName: "dependency-sheet"
-    required property DependencySheetState choice
+    // Set by the opener once the sheet's loader has made it (a required
+    // property would stop the loader from making it at all).
+    property DependencySheetState choice: null
 
     title: "先完成哪些条目"
     subtitle: "不选则与同组条目并行。"

@@ -1,0 +1,61 @@
+#include "features/tasks/presentation/create/blueprint_picker.h"
+
+#include "core/errors/api_exception.h"
+#include "core/providers/provider_container.h"
+#include "features/blueprints/data/blueprint_repository.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace orvane {
+
+std::vector<BlueprintPickerRow> blueprintPickerRows(const QList<BlueprintSummary> &blueprints)
+{
+    std::vector<BlueprintPickerRow> rows;
+    rows.reserve(size_t(blueprints.size()));
+    for (const BlueprintSummary &blueprint : blueprints) {
+        rows.push_back({blueprint.id, blueprint.title,
+                        QStringLiteral("第 %1 版 · %2").arg(blueprint.currentVersion).arg(blueprint.author.displayName)});
+    }
+    return rows;
+}
+
+BlueprintPicker::BlueprintPicker(QObject *parent)
+    : QObject(parent), m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
+                              {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
+                               {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
+                               {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
+                              this)
+{}
+
+bool BlueprintPicker::open(const QString &orvaneId)
+{
+    if (orvaneId.isEmpty())
+        return false;
+    return runAction(m_listing, this, &BlueprintPicker::list, orvaneId);
+}
+
+void BlueprintPicker::choose(const QString &blueprintId)
+{
+    if (!blueprintId.isEmpty() && m_rows.find(blueprintId))
+        emit chosen(blueprintId);
+}
+
+QCoro::Task<> BlueprintPicker::list(QString orvaneId)
+{
+    QPointer<BlueprintPicker> self(this);
+    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
+    if (!container)
+        throw ApiException(QStringLiteral("UNSUPPORTED"), QStringLiteral("当前设备不支持这项操作。"));
+    auto repository = container->read(blueprintRepositoryProvider);
+    auto listing = repository->list(orvaneId);
+    const QList<BlueprintSummary> blueprints = co_await listing;
+    // The page may have closed meanwhile: then nothing opens.
+    if (!self)
+        co_return;
+    self->m_rows.apply(blueprintPickerRows(blueprints));
+    emit self->changed();
+    emit self->listed();
+}
+
+} // namespace orvane

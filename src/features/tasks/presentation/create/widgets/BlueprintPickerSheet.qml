@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Tasks
+
+// "套用蓝图": the space's blueprints, one row each; a tap closes the sheet
+// with the blueprint's id. Its rows live in BlueprintPicker.
+VurireSheet {
+    id: sheet
+    objectName: "blueprint-picker"
+    // Set by the flow when the sheet opens (the sheet's loader sets it after creation).
+    property BlueprintPicker picker: null
+
+    title: "套用蓝图"
+    heightFactor: 0.7
+
+    body: Component {
+        Item {
+            id: pickerBody
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property BlueprintPicker picker: pickerBody.sheet ? (pickerBody.sheet as BlueprintPickerSheet).picker : null
+            width: parent ? parent.width : 400
+            implicitHeight: pickerBody.picker && pickerBody.picker.empty ? emptyText.implicitHeight + 48
+                                                                           : list.contentHeight + 16
+
+            Text {
+                id: emptyText
+                objectName: "blueprint-picker-empty"
+                visible: pickerBody.picker ? pickerBody.picker.empty : false
+                x: 24
+                y: 24
+                width: parent.width - 48
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "这个岚驿还没有蓝图，可以直接填写空白任务。"
+                textFormat: Text.PlainText
+                color: Tokens.palette.textTertiary
+                font.pixelSize: 14
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            ListView {
+                id: list
+                objectName: "blueprint-picker-rows"
+                visible: !emptyText.visible
+                x: 16
+                y: 8
+                width: parent.width - 32
+                height: parent.height - y
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                ScrollBar.vertical: ScrollBar {}
+                model: pickerBody.picker ? pickerBody.picker.rows : null
+                delegate: GroupedRow {
+                    id: row
+                    required property string blueprintId
+                    required title
+                    required subtitle
+                    objectName: "blueprint-picker-row-" + row.blueprintId
+                    width: ListView.view ? ListView.view.width : 300
+                    icon: "book"
+                    label: row.title + "，" + row.subtitle
+                    tapAction: function () {
+                        if (!pickerBody.picker)
+                            return
+                        pickerBody.picker.choose(row.blueprintId)
+                        if (pickerBody.sheet && pickerBody.sheet.route)
+                            pickerBody.sheet.route.close(row.blueprintId)
+                    }
+                }
+            }
+        }
+    }
+}
