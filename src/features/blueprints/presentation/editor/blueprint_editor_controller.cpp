@@ -42,26 +42,6 @@ bool manages(OrvaneRole role)
 } // namespace
 
 BlueprintEditorController::BlueprintEditorController()
-    : m_preconditionRows([](const DraftRow &r) { return r.draft.key; },
-                         {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
-                          {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                          {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                          {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.text); }},
-                          {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
-                          {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
-                          {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                          {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
-                          {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}}),
-      m_actionRows([](const DraftRow &r) { return r.draft.key; },
-                   {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
-                    {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                    {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                    {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.text); }},
-                    {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
-                    {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
-                    {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                    {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
-                    {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}})
 {
     m_loadedScheduling.rule = defaultScheduleRule();
     m_recurrence.setup(QString(), m_loadedScheduling.rule, std::nullopt, false, true, kOffHint);
