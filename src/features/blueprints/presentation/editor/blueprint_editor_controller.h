@@ -155,6 +155,9 @@ private:
     QCoro::Task<bool> saveSchedule(BlueprintView saved);
     QCoro::Task<> loadScheduling();
     QCoro::Task<> fetchFresh();
+    // The blueprint's current version from the service; none after a
+    // failure (shown) or once the page is gone.
+    QCoro::Task<std::optional<qint64>> fetchCurrentVersion();
     void adoptSchedule(const TaskSchedule &schedule);
     QString currentState() const { return m_form.draftState(scheduling()); }
     void refuse(const QString &message);
