@@ -6,10 +6,16 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace orvane::bench {
@@ -21,6 +27,27 @@ inline double percentile(std::vector<double> v, double q)
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+// The item that `qml` describes (`url` names it for its imports); null, and
+// the benchmark skipped with the reason, when it does not load.
+inline std::unique_ptr<QQuickItem> createItem(QQmlEngine &engine, const char *qml, const QString &url,
+                                              benchmark::State &state)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(url));
+    if (!component.isReady()) {
+        static std::string error;
+        error = component.errorString().toStdString();
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<QObject> root(component.create());
+    if (!qobject_cast<QQuickItem *>(root.get())) {
+        state.SkipWithError("the list did not load");
+        return nullptr;
+    }
+    return std::unique_ptr<QQuickItem>(static_cast<QQuickItem *>(root.release()));
 }
 
 // Records, from start() on, when the window swaps a frame and how long each

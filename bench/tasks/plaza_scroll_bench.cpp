@@ -102,20 +102,10 @@ void BM_PlazaScroll5000(benchmark::State &state)
     static const QVariantList cards = plazaCards();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(plain ? kPlainList : kPlazaList, QUrl(QStringLiteral("qrc:/plaza-scroll-bench/List.qml")));
-    if (!component.isReady()) {
-        static std::string error;
-        error = component.errorString().toStdString();
-        state.SkipWithError(error.c_str());
+    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, plain ? kPlainList : kPlazaList, QStringLiteral("qrc:/plaza-scroll-bench/List.qml"), state);
+    if (!root)
         return;
-    }
-    std::unique_ptr<QObject> root(component.create());
-    auto *list = qobject_cast<QQuickItem *>(root.get());
-    if (!list) {
-        state.SkipWithError("the list did not load");
-        return;
-    }
+    QQuickItem *list = root.get();
     list->setProperty("cards", cards);
     QQuickWindow window;
     window.resize(420, 800);

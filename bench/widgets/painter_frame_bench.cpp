@@ -189,20 +189,10 @@ void BM_FiftyAvatarListScroll(benchmark::State &state)
     }
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(kListQml, QUrl(QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml")));
-    if (!component.isReady()) {
-        static std::string error;
-        error = component.errorString().toStdString();
-        state.SkipWithError(error.c_str());
+    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, kListQml, QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml"), state);
+    if (!root)
         return;
-    }
-    std::unique_ptr<QObject> root(component.create());
-    auto *list = qobject_cast<QQuickItem *>(root.get());
-    if (!list) {
-        state.SkipWithError("the list did not load");
-        return;
-    }
+    QQuickItem *list = root.get();
     QQuickWindow window;
     window.resize(420, 640);
     list->setParentItem(window.contentItem());
