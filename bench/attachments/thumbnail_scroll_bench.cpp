@@ -18,6 +18,7 @@
 // it. Reported as p50, p99 and the worst frame, with the intervals between
 // swaps beside them.
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
+#include "support/frame_timing.h"
 #include "support/rate_reporter.h"
 
 #include <QColor>
@@ -56,6 +57,7 @@ extern char **environ;
 namespace {
 
 using namespace orvane;
+using orvane::bench::percentile;
 
 constexpr int kThumbnails = 500;
 constexpr int kDistinctPictures = 50;
@@ -241,14 +243,6 @@ GridView {
     }
 }
 )";
-
-double percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
-}
 
 // The frames of scroll passes over one grid, pooled.
 struct Samples {

@@ -8,10 +8,10 @@
 // under 16.7 ms).
 #include "features/tasks/presentation/plaza/plaza_rules.h"
 #include "features/tasks/presentation/plaza/task_plaza_controller.h"
+#include "support/frame_timing.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -91,14 +91,6 @@ ListView {
 }
 )";
 
-double percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
-}
-
 // Arg 0: the plaza's cards, 1: plain rectangles.
 void BM_PlazaScroll5000(benchmark::State &state)
 {
@@ -110,20 +102,10 @@ void BM_PlazaScroll5000(benchmark::State &state)
     static const QVariantList cards = plazaCards();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(plain ? kPlainList : kPlazaList, QUrl(QStringLiteral("qrc:/plaza-scroll-bench/List.qml")));
-    if (!component.isReady()) {
-        static std::string error;
-        error = component.errorString().toStdString();
-        state.SkipWithError(error.c_str());
+    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, plain ? kPlainList : kPlazaList, QStringLiteral("qrc:/plaza-scroll-bench/List.qml"), state);
+    if (!root)
         return;
-    }
-    std::unique_ptr<QObject> root(component.create());
-    auto *list = qobject_cast<QQuickItem *>(root.get());
-    if (!list) {
-        state.SkipWithError("the list did not load");
-        return;
-    }
+    QQuickItem *list = root.get();
     list->setProperty("cards", cards);
     QQuickWindow window;
     window.resize(420, 800);
@@ -136,28 +118,8 @@ void BM_PlazaScroll5000(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const int count = list->property("count").toInt();
 
-    QMutex mutex;
-    QElapsedTimer clock;
-    std::vector<double> swaps, renders;
-    qint64 renderStart = 0;
-    QObject::connect(
-        &window, &QQuickWindow::beforeRendering, &window, [&] { renderStart = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
-    QObject::connect(
-        &window, &QQuickWindow::afterRendering, &window,
-        [&] {
-            QMutexLocker lock(&mutex);
-            renders.push_back(double(clock.nsecsElapsed() - renderStart) / 1e6);
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [&] {
-            QMutexLocker lock(&mutex);
-            swaps.push_back(double(clock.nsecsElapsed()) / 1e6);
-        },
-        Qt::DirectConnection);
-    clock.start();
+    bench::FrameRecorder frames(window);
+    frames.start();
     constexpr double speed = 3.0; // px per ms
     for (auto _ : state) {
         QElapsedTimer run;
@@ -182,18 +144,8 @@ void BM_PlazaScroll5000(benchmark::State &state)
         }
     }
     window.hide();
-    QMutexLocker lock(&mutex);
-    const std::size_t warm = std::min<std::size_t>(swaps.size(), 20);
-    std::vector<double> intervals;
-    for (std::size_t i = warm + 1; i < swaps.size(); ++i)
-        intervals.push_back(swaps[i] - swaps[i - 1]);
-    std::vector<double> renderTimes(renders.begin() + std::ptrdiff_t(std::min(warm, renders.size())), renders.end());
+    frames.report(state, 20);
     state.counters["rows"] = double(count);
-    state.counters["frames"] = double(intervals.size());
-    state.counters["interval_p50_ms"] = percentile(intervals, 0.5);
-    state.counters["interval_p99_ms"] = percentile(intervals, 0.99);
-    state.counters["render_p50_ms"] = percentile(renderTimes, 0.5);
-    state.counters["render_p99_ms"] = percentile(renderTimes, 0.99);
     state.SetLabel(plain ? "plain rectangles" : "plaza cards");
 }
 BENCHMARK(BM_PlazaScroll5000)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

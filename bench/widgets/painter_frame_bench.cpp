@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/frame_fixtures.h"
+#include "support/frame_timing.h"
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -180,14 +181,6 @@ ListView {
 }
 )";
 
-double percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5))];
-}
-
 void BM_FiftyAvatarListScroll(benchmark::State &state)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
@@ -196,46 +189,16 @@ void BM_FiftyAvatarListScroll(benchmark::State &state)
     }
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(kListQml, QUrl(QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml")));
-    if (!component.isReady()) {
-        static std::string error;
-        error = component.errorString().toStdString();
-        state.SkipWithError(error.c_str());
+    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, kListQml, QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml"), state);
+    if (!root)
         return;
-    }
-    std::unique_ptr<QObject> root(component.create());
-    auto *list = qobject_cast<QQuickItem *>(root.get());
-    if (!list) {
-        state.SkipWithError("the list did not load");
-        return;
-    }
+    QQuickItem *list = root.get();
     QQuickWindow window;
     window.resize(420, 640);
     list->setParentItem(window.contentItem());
 
-    QMutex mutex;
-    QElapsedTimer clock;
-    std::vector<double> swaps, renders;
-    qint64 renderStart = 0;
-    QObject::connect(
-        &window, &QQuickWindow::beforeRendering, &window, [&] { renderStart = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
-    QObject::connect(
-        &window, &QQuickWindow::afterRendering, &window,
-        [&] {
-            QMutexLocker lock(&mutex);
-            renders.push_back(double(clock.nsecsElapsed() - renderStart) / 1e6);
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [&] {
-            QMutexLocker lock(&mutex);
-            swaps.push_back(double(clock.nsecsElapsed()) / 1e6);
-        },
-        Qt::DirectConnection);
-    clock.start();
+    bench::FrameRecorder frames(window);
+    frames.start();
     window.show();
     for (auto _ : state) {
         QElapsedTimer run;
@@ -244,18 +207,8 @@ void BM_FiftyAvatarListScroll(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     window.hide();
-    QMutexLocker lock(&mutex);
     // The first frames load the module and fill the caches.
-    const std::size_t warm = std::min<std::size_t>(swaps.size(), 30);
-    std::vector<double> intervals;
-    for (std::size_t i = warm + 1; i < swaps.size(); ++i)
-        intervals.push_back(swaps[i] - swaps[i - 1]);
-    std::vector<double> renderTimes(renders.begin() + std::ptrdiff_t(std::min(warm, renders.size())), renders.end());
-    state.counters["frames"] = double(intervals.size());
-    state.counters["interval_p50_ms"] = percentile(intervals, 0.5);
-    state.counters["interval_p99_ms"] = percentile(intervals, 0.99);
-    state.counters["render_p50_ms"] = percentile(renderTimes, 0.5);
-    state.counters["render_p99_ms"] = percentile(renderTimes, 0.99);
+    frames.report(state, 30);
     state.SetLabel(QGuiApplication::platformName().toStdString());
 }
 BENCHMARK(BM_FiftyAvatarListScroll)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -81,18 +81,12 @@ const ItemDraft *TaskDraftForm::draft(const QString &key) const
 
 QStringList TaskDraftForm::keysOf(const QList<ItemDraft> &drafts)
 {
-    QStringList keys;
-    for (const ItemDraft &d : drafts)
-        keys.append(d.key);
-    return keys;
+    return draft_group::keys(drafts);
 }
 
 DependencyMap TaskDraftForm::groupDependencies(ItemKind kind) const
 {
-    DependencyMap deps;
-    for (const ItemDraft &d : group(kind))
-        deps.set(d.key, d.dependsOn);
-    return deps;
+    return draft_group::dependencies(group(kind));
 }
 
 void TaskDraftForm::setFlow(ItemKind kind, ItemFlowMode mode)
@@ -105,11 +99,9 @@ void TaskDraftForm::setFlow(ItemKind kind, ItemFlowMode mode)
 
 void TaskDraftForm::reapplyFlow(ItemKind kind)
 {
-    if (kind == ItemKind::finalConfirmation || flow(kind) == ItemFlowMode::custom)
+    if (kind == ItemKind::finalConfirmation)
         return;
-    const DependencyMap edges = edgesForFlow(flow(kind), keysOf(group(kind)));
-    for (ItemDraft &d : group(kind))
-        d.dependsOn = edges.of(d.key);
+    draft_group::reapplyFlow(group(kind), flow(kind));
 }
 
 const ItemDraft &TaskDraftForm::addDraft(ItemKind kind, std::optional<QString> key)
@@ -131,12 +123,7 @@ TaskDraftForm::RemoveResult TaskDraftForm::removeDraft(const QString &key)
     const ItemKind kind = found->kind;
     if (kind == ItemKind::action && m_actions.size() < 2)
         return RemoveResult::refusedLastAction;
-    for (QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
-        for (ItemDraft &d : *list)
-            d.dependsOn.remove(key);
-    }
-    QList<ItemDraft> &list = group(kind);
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const ItemDraft &d) { return d.key == key; }), list.end());
+    draft_group::remove(m_preconditions, m_actions, group(kind), key);
     reapplyFlow(kind);
     return RemoveResult::removed;
 }
@@ -148,42 +135,18 @@ void TaskDraftForm::setAssignees(const QStringList &ids)
 
 DraftStepTag TaskDraftForm::stepTag(const QString &key) const
 {
-    DraftStepTag tag;
     const ItemDraft *d = draft(key);
     if (!d || d->kind == ItemKind::finalConfirmation)
-        return tag;
-    const QList<ItemDraft> &drafts = group(d->kind);
-    const ItemFlowMode mode = flow(d->kind);
-    tag.shown = drafts.size() >= 2 && mode != ItemFlowMode::parallel;
-    tag.editable = mode == ItemFlowMode::custom;
-    const QStringList keys = keysOf(drafts);
-    const QHash<QString, int> steps = flowSteps(keys, groupDependencies(d->kind));
-    tag.step = steps.value(key, 1);
-    tag.sameStepCount = static_cast<int>(
-        std::count_if(keys.begin(), keys.end(), [&](const QString &k) { return steps.value(k, 1) == tag.step; }));
-    if (tag.editable) {
-        QStringList after;
-        for (int i = 0; i < drafts.size(); ++i) {
-            if (d->dependsOn.contains(drafts[i].key))
-                after.append(draftLabel(drafts[i], i + 1));
-        }
-        tag.after = after;
-    }
-    return tag;
+        return {};
+    return draft_group::stepTag(group(d->kind), flow(d->kind), *d, draftLabel);
 }
 
 QList<DependencyCandidate> TaskDraftForm::dependencyCandidates(const QString &key) const
 {
-    QList<DependencyCandidate> out;
     const ItemDraft *d = draft(key);
     if (!d || d->kind == ItemKind::finalConfirmation)
-        return out;
-    const QList<ItemDraft> &drafts = group(d->kind);
-    for (int i = 0; i < drafts.size(); ++i) {
-        if (drafts[i].key != key)
-            out.append({drafts[i].key, draftLabel(drafts[i], i + 1)});
-    }
-    return out;
+        return {};
+    return draft_group::candidates(group(d->kind), key, draftLabel);
 }
 
 IdSet TaskDraftForm::blockedDependencies(const QString &key) const
@@ -199,16 +162,7 @@ bool TaskDraftForm::setDependencies(const QString &key, const IdSet &chosen)
     ItemDraft *d = draft(key);
     if (!d || d->kind == ItemKind::finalConfirmation)
         return false;
-    const IdSet blocked = blockedDependencies(key);
-    QHash<QString, bool> sameGroup;
-    for (const ItemDraft &other : group(d->kind))
-        sameGroup.insert(other.key, true);
-    IdSet kept;
-    for (const QString &id : chosen) {
-        if (id != key && sameGroup.contains(id) && !blocked.contains(id))
-            kept.insert(id);
-    }
-    draft(key)->dependsOn = kept;
+    d->dependsOn = draft_group::keptDependencies(group(d->kind), key, chosen, blockedDependencies(key));
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include "features/tasks/domain/flow_model.h"
 #include "features/tasks/domain/task_requests.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace orvane {
@@ -56,6 +58,99 @@ struct DraftStepTag {
     int sameStepCount = 1;
     QString sentence() const { return after ? stepTagSentence(*after, sameStepCount) : QString(); }
 };
+
+// What the task form and the blueprint form share about one group of drafts
+// (preconditions or actions). A draft type has `key` and `dependsOn`.
+namespace draft_group {
+
+template <typename Draft> QStringList keys(const QList<Draft> &drafts)
+{
+    QStringList out;
+    for (const Draft &d : drafts)
+        out.append(d.key);
+    return out;
+}
+
+template <typename Draft> DependencyMap dependencies(const QList<Draft> &drafts)
+{
+    DependencyMap deps;
+    for (const Draft &d : drafts)
+        deps.set(d.key, d.dependsOn);
+    return deps;
+}
+
+// A non-custom mode rewrites every set of the group; custom keeps them.
+template <typename Draft> void reapplyFlow(QList<Draft> &drafts, ItemFlowMode mode)
+{
+    if (mode == ItemFlowMode::custom)
+        return;
+    const DependencyMap edges = edgesForFlow(mode, keys(drafts));
+    for (Draft &d : drafts)
+        d.dependsOn = edges.of(d.key);
+}
+
+// `label(draft, position)` names a draft in "after".
+template <typename Draft, typename Label>
+DraftStepTag stepTag(const QList<Draft> &drafts, ItemFlowMode mode, const Draft &d, Label label)
+{
+    DraftStepTag tag;
+    tag.shown = drafts.size() >= 2 && mode != ItemFlowMode::parallel;
+    tag.editable = mode == ItemFlowMode::custom;
+    const QStringList ks = keys(drafts);
+    const QHash<QString, int> steps = flowSteps(ks, dependencies(drafts));
+    tag.step = steps.value(d.key, 1);
+    tag.sameStepCount = static_cast<int>(
+        std::count_if(ks.begin(), ks.end(), [&](const QString &k) { return steps.value(k, 1) == tag.step; }));
+    if (tag.editable) {
+        QStringList after;
+        for (int i = 0; i < drafts.size(); ++i) {
+            if (d.dependsOn.contains(drafts[i].key))
+                after.append(label(drafts[i], i + 1));
+        }
+        tag.after = after;
+    }
+    return tag;
+}
+
+template <typename Draft, typename Label>
+QList<DependencyCandidate> candidates(const QList<Draft> &drafts, const QString &key, Label label)
+{
+    QList<DependencyCandidate> out;
+    for (int i = 0; i < drafts.size(); ++i) {
+        if (drafts[i].key != key)
+            out.append({drafts[i].key, label(drafts[i], i + 1)});
+    }
+    return out;
+}
+
+// The chosen drafts of the group other than `key` and outside `blocked`.
+template <typename Draft>
+IdSet keptDependencies(const QList<Draft> &drafts, const QString &key, const IdSet &chosen, const IdSet &blocked)
+{
+    QHash<QString, bool> sameGroup;
+    for (const Draft &other : drafts)
+        sameGroup.insert(other.key, true);
+    IdSet kept;
+    for (const QString &id : chosen) {
+        if (id != key && sameGroup.contains(id) && !blocked.contains(id))
+            kept.insert(id);
+    }
+    return kept;
+}
+
+// Takes `key` out of both groups' dependencies, then drops it from `group`.
+template <typename Draft>
+void remove(QList<Draft> &preconditions, QList<Draft> &actions, QList<Draft> &group, const QString &key)
+{
+    for (QList<Draft> *list : {&preconditions, &actions}) {
+        for (Draft &d : *list)
+            d.dependsOn.remove(key);
+    }
+    group.erase(std::remove_if(group.begin(), group.end(), [&](const Draft &d) { return d.key == key; }),
+                group.end());
+}
+
+} // namespace draft_group
 
 class TaskDraftForm {
 public:

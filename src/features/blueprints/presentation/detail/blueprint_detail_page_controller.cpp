@@ -5,7 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/time/orvane_time.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
-#include "features/blueprints/domain/blueprint_copy.h"
+#include "features/blueprints/presentation/actions/blueprint_actions.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
@@ -13,12 +13,6 @@
 namespace orvane::blueprints {
 
 namespace {
-
-void reportFailure(const QString &what, std::exception_ptr failure)
-{
-    AppLogger::instance().warn(what, describeException(failure));
-    OrvaneToast::error(failure);
-}
 
 QVariantList itemsOf(const ItemSectionView &section)
 {
@@ -63,14 +57,7 @@ quint64 BlueprintDetailPageController::build(Ref &ref, QString key)
     m_repository = ref.read(blueprintRepositoryProvider);
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
     ref.listen(blueprintDetailProvider(m_blueprintId), [this](const auto &) { follow(); });
-    QPointer<BlueprintDetailPageController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->mounted())
-                self->follow();
-        },
-        Qt::QueuedConnection);
+    followSoon(this, &BlueprintDetailPageController::follow);
     return ++m_revision;
 }
 
@@ -165,8 +152,7 @@ QCoro::Task<> BlueprintDetailPageController::runToggle(BlueprintView view)
         const bool now = co_await detail->toggleFavorite(view);
         if (!self || !self->mounted())
             co_return;
-        container->invalidate(blueprintFavoritesProvider);
-        OrvaneToast::show(now ? QStringLiteral("已收藏蓝图") : QStringLiteral("已取消收藏"));
+        favoriteToggled(*container, now);
     } catch (...) {
         if (self && self->mounted())
             reportFailure(QStringLiteral("收藏蓝图失败"), std::current_exception());
@@ -191,8 +177,8 @@ QCoro::Task<> BlueprintDetailPageController::runCopy(BlueprintView view)
     std::exception_ptr failure;
     std::optional<BlueprintView> created;
     try {
-        const CreateBlueprintRequest request = blueprintCopyRequest(view);
-        created = co_await repository->create(orvaneId, request);
+        auto copying = createCopy(repository, orvaneId, view);
+        created = co_await copying;
     } catch (...) {
         failure = std::current_exception();
     }

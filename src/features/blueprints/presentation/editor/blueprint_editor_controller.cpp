@@ -42,26 +42,6 @@ bool manages(OrvaneRole role)
 } // namespace
 
 BlueprintEditorController::BlueprintEditorController()
-    : m_preconditionRows([](const DraftRow &r) { return r.draft.key; },
-                         {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
-                          {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                          {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                          {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.text); }},
-                          {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
-                          {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
-                          {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                          {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
-                          {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}}),
-      m_actionRows([](const DraftRow &r) { return r.draft.key; },
-                   {{"draftKey", [](const DraftRow &r) { return QVariant(r.draft.key); }},
-                    {"position", [](const DraftRow &r) { return QVariant(r.position); }},
-                    {"draftTitle", [](const DraftRow &r) { return QVariant(r.draft.title); }},
-                    {"draftContent", [](const DraftRow &r) { return QVariant(r.draft.text); }},
-                    {"stepShown", [](const DraftRow &r) { return QVariant(r.tag.shown); }},
-                    {"step", [](const DraftRow &r) { return QVariant(r.tag.step); }},
-                    {"stepSentence", [](const DraftRow &r) { return QVariant(r.tag.sentence()); }},
-                    {"stepEditable", [](const DraftRow &r) { return QVariant(r.tag.editable); }},
-                    {"draftAttachments", [](const DraftRow &r) { return QVariant(r.attachments); }}})
 {
     m_loadedScheduling.rule = defaultScheduleRule();
     m_recurrence.setup(QString(), m_loadedScheduling.rule, std::nullopt, false, true, kOffHint);
@@ -405,25 +385,14 @@ QCoro::Task<> BlueprintEditorController::reportSaveFailure(ApiException failure)
     OrvaneToast::error(failure);
     if (failure.code() != kConflictCode || m_blueprintId.isEmpty())
         co_return;
-    auto repository = ref().read(blueprintRepositoryProvider);
-    std::optional<ApiException> fetchFailure;
-    BlueprintView fresh;
-    try {
-        auto fetching = repository->get(m_blueprintId);
-        fresh = co_await fetching;
-    } catch (const ApiException &e) {
-        fetchFailure = e;
-    }
-    if (!self || !self->mounted())
+    auto fetching = fetchCurrentVersion();
+    const std::optional<qint64> version = co_await fetching;
+    if (!self || !self->mounted() || !version)
         co_return;
-    if (fetchFailure) {
-        OrvaneToast::error(*fetchFailure);
-        co_return;
-    }
     // The drafts, title and description stay as typed.
-    self->m_expectedVersion = fresh.currentVersion;
-    self->m_conflictNotice = QStringLiteral("蓝图刚被其他人修改过，已载入第 %1 版。你的草稿仍保留，请核对后再保存。")
-                                 .arg(fresh.currentVersion);
+    self->m_expectedVersion = *version;
+    self->m_conflictNotice =
+        QStringLiteral("蓝图刚被其他人修改过，已载入第 %1 版。你的草稿仍保留，请核对后再保存。").arg(*version);
     self->publish();
 }
 
@@ -510,6 +479,18 @@ bool BlueprintEditorController::reloadFresh()
 QCoro::Task<> BlueprintEditorController::fetchFresh()
 {
     QPointer<BlueprintEditorController> self(this);
+    auto fetching = fetchCurrentVersion();
+    const std::optional<qint64> version = co_await fetching;
+    if (!self || !self->mounted() || !version)
+        co_return;
+    self->m_expectedVersion = *version;
+    OrvaneToast::show(QStringLiteral("已载入第 %1 版，草稿仍保留。").arg(*version));
+    self->publish();
+}
+
+QCoro::Task<std::optional<qint64>> BlueprintEditorController::fetchCurrentVersion()
+{
+    QPointer<BlueprintEditorController> self(this);
     auto repository = ref().read(blueprintRepositoryProvider);
     std::optional<ApiException> failure;
     BlueprintView fresh;
@@ -520,14 +501,12 @@ QCoro::Task<> BlueprintEditorController::fetchFresh()
         failure = e;
     }
     if (!self || !self->mounted())
-        co_return;
+        co_return std::nullopt;
     if (failure) {
         OrvaneToast::error(*failure);
-        co_return;
+        co_return std::nullopt;
     }
-    self->m_expectedVersion = fresh.currentVersion;
-    OrvaneToast::show(QStringLiteral("已载入第 %1 版，草稿仍保留。").arg(fresh.currentVersion));
-    self->publish();
+    co_return fresh.currentVersion;
 }
 
 void BlueprintEditorController::publish()

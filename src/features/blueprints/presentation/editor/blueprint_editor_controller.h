@@ -9,6 +9,7 @@
 #include "features/orvanes/domain/orvane_models.h"
 #include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/tasks/presentation/create/draft_row_model.h"
 
 #include <QHash>
 #include <QObject>
@@ -150,18 +151,16 @@ signals:
     void finished(const QString &blueprintId);
 
 private:
-    struct DraftRow {
-        BlueprintDraft draft;
-        int position = 1;
-        DraftStepTag tag;
-        QVariantList attachments;
-    };
+    using DraftRow = DraftListRow<BlueprintDraft>;
     QCoro::Task<> saveBlueprint(BlueprintEditorForm::Built built);
     QCoro::Task<> reportSaveFailure(ApiException failure);
     // True when nothing had to be sent or the schedule was saved.
     QCoro::Task<bool> saveSchedule(BlueprintView saved);
     QCoro::Task<> loadScheduling();
     QCoro::Task<> fetchFresh();
+    // The blueprint's current version from the service; none after a
+    // failure (shown) or once the page is gone.
+    QCoro::Task<std::optional<qint64>> fetchCurrentVersion();
     void adoptSchedule(const TaskSchedule &schedule);
     QString currentState() const { return m_form.draftState(scheduling()); }
     void refuse(const QString &message);
@@ -189,8 +188,8 @@ private:
     // touched only when they differ.
     BlueprintScheduling m_loadedScheduling;
 
-    KeyedListModel<DraftRow> m_preconditionRows;
-    KeyedListModel<DraftRow> m_actionRows;
+    DraftRowModel<BlueprintDraft, &BlueprintDraft::text> m_preconditionRows;
+    DraftRowModel<BlueprintDraft, &BlueprintDraft::text> m_actionRows;
     ActionState m_saving;
     ActionState m_reloading;
     AssigneePickerState m_picker;

@@ -170,18 +170,12 @@ const BlueprintDraft *BlueprintEditorForm::findInGroup(const QString &key, ItemK
 
 QStringList BlueprintEditorForm::keysOf(const QList<BlueprintDraft> &drafts)
 {
-    QStringList keys;
-    for (const BlueprintDraft &d : drafts)
-        keys.append(d.key);
-    return keys;
+    return draft_group::keys(drafts);
 }
 
 DependencyMap BlueprintEditorForm::groupDependencies(ItemKind kind) const
 {
-    DependencyMap deps;
-    for (const BlueprintDraft &d : group(kind))
-        deps.set(d.key, d.dependsOn);
-    return deps;
+    return draft_group::dependencies(group(kind));
 }
 
 void BlueprintEditorForm::setFlow(ItemKind kind, ItemFlowMode mode)
@@ -195,11 +189,9 @@ void BlueprintEditorForm::setFlow(ItemKind kind, ItemFlowMode mode)
 void BlueprintEditorForm::reapplyFlow(ItemKind kind)
 {
     // Switching to custom starts from the dependencies the drafts have.
-    if (kind == ItemKind::finalConfirmation || flow(kind) == ItemFlowMode::custom)
+    if (kind == ItemKind::finalConfirmation)
         return;
-    const DependencyMap edges = edgesForFlow(flow(kind), keysOf(group(kind)));
-    for (BlueprintDraft &d : group(kind))
-        d.dependsOn = edges.of(d.key);
+    draft_group::reapplyFlow(group(kind), flow(kind));
 }
 
 const BlueprintDraft &BlueprintEditorForm::addDraft(ItemKind kind)
@@ -218,56 +210,26 @@ BlueprintEditorForm::RemoveResult BlueprintEditorForm::removeDraft(const QString
         return RemoveResult::notFound;
     if (kind == ItemKind::action && m_actions.size() < 2)
         return RemoveResult::refusedLastAction;
-    for (QList<BlueprintDraft> *list : {&m_preconditions, &m_actions}) {
-        for (BlueprintDraft &d : *list)
-            d.dependsOn.remove(key);
-    }
-    QList<BlueprintDraft> &list = group(kind);
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const BlueprintDraft &d) { return d.key == key; }),
-               list.end());
+    draft_group::remove(m_preconditions, m_actions, group(kind), key);
     reapplyFlow(kind);
     return RemoveResult::removed;
 }
 
 DraftStepTag BlueprintEditorForm::stepTag(const QString &key) const
 {
-    DraftStepTag tag;
     ItemKind kind{};
     const BlueprintDraft *d = findInGroup(key, &kind);
     if (!d)
-        return tag;
-    const QList<BlueprintDraft> &drafts = group(kind);
-    const ItemFlowMode mode = flow(kind);
-    tag.shown = drafts.size() >= 2 && mode != ItemFlowMode::parallel;
-    tag.editable = mode == ItemFlowMode::custom;
-    const QStringList keys = keysOf(drafts);
-    const QHash<QString, int> steps = flowSteps(keys, groupDependencies(kind));
-    tag.step = steps.value(key, 1);
-    tag.sameStepCount = static_cast<int>(
-        std::count_if(keys.begin(), keys.end(), [&](const QString &k) { return steps.value(k, 1) == tag.step; }));
-    if (tag.editable) {
-        QStringList after;
-        for (int i = 0; i < drafts.size(); ++i) {
-            if (d->dependsOn.contains(drafts[i].key))
-                after.append(blueprintDraftLabel(drafts[i], i + 1));
-        }
-        tag.after = after;
-    }
-    return tag;
+        return {};
+    return draft_group::stepTag(group(kind), flow(kind), *d, blueprintDraftLabel);
 }
 
 QList<DependencyCandidate> BlueprintEditorForm::dependencyCandidates(const QString &key) const
 {
-    QList<DependencyCandidate> out;
     ItemKind kind{};
     if (!findInGroup(key, &kind))
-        return out;
-    const QList<BlueprintDraft> &drafts = group(kind);
-    for (int i = 0; i < drafts.size(); ++i) {
-        if (drafts[i].key != key)
-            out.append({drafts[i].key, blueprintDraftLabel(drafts[i], i + 1)});
-    }
-    return out;
+        return {};
+    return draft_group::candidates(group(kind), key, blueprintDraftLabel);
 }
 
 IdSet BlueprintEditorForm::blockedDependencies(const QString &key) const
@@ -283,16 +245,7 @@ bool BlueprintEditorForm::setDependencies(const QString &key, const IdSet &chose
     ItemKind kind{};
     if (!findInGroup(key, &kind))
         return false;
-    const IdSet blocked = blockedDependencies(key);
-    QHash<QString, bool> sameGroup;
-    for (const BlueprintDraft &other : group(kind))
-        sameGroup.insert(other.key, true);
-    IdSet kept;
-    for (const QString &id : chosen) {
-        if (id != key && sameGroup.contains(id) && !blocked.contains(id))
-            kept.insert(id);
-    }
-    draft(key)->dependsOn = kept;
+    draft(key)->dependsOn = draft_group::keptDependencies(group(kind), key, chosen, blockedDependencies(key));
     return true;
 }
 

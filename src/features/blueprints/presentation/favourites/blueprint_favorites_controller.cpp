@@ -3,6 +3,7 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
+#include "features/blueprints/presentation/actions/blueprint_actions.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -44,14 +45,7 @@ quint64 BlueprintFavoritesController::build(Ref &ref, QString orvaneId)
     m_repository = ref.read(blueprintRepositoryProvider);
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
     ref.listen(blueprintFavoritesProvider, [this](const auto &) { follow(); });
-    QPointer<BlueprintFavoritesController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->mounted())
-                self->follow();
-        },
-        Qt::QueuedConnection);
+    followSoon(this, &BlueprintFavoritesController::follow);
     return ++m_revision;
 }
 
@@ -129,10 +123,8 @@ QCoro::Task<> BlueprintFavoritesController::runToggle(BlueprintSummary summary)
         else
             (void)co_await repository->favorite(summary.id);
     } catch (...) {
-        if (self && self->mounted()) {
-            AppLogger::instance().warn(QStringLiteral("取消收藏失败"), describeException(std::current_exception()));
-            OrvaneToast::error(std::current_exception());
-        }
+        if (self && self->mounted())
+            reportFailure(QStringLiteral("取消收藏失败"), std::current_exception());
         co_return;
     }
     if (!self || !self->mounted())
@@ -159,21 +151,15 @@ void BlueprintFavoritesController::publish(const QString &blueprintId)
 QCoro::Task<> BlueprintFavoritesController::runPublish(QString orvaneId, QString blueprintId)
 {
     QPointer<BlueprintFavoritesController> self(this);
-    const auto repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        (void)co_await repository->get(blueprintId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto checking = checkPublishable(m_repository, blueprintId);
+    const PublishCheck checked = co_await checking;
+    const std::exception_ptr failure = checked.failure;
     if (!self || !self->mounted())
         co_return;
-    if (failure) {
-        AppLogger::instance().warn(QStringLiteral("准备发布任务失败"), describeException(failure));
-        OrvaneToast::error(failure);
-    } else {
+    if (failure)
+        reportFailure(QStringLiteral("准备发布任务失败"), failure);
+    else
         emit self->useBlueprintRequested(orvaneId, blueprintId);
-    }
     self->m_publishing = false;
     self->setState(++self->m_revision);
 }

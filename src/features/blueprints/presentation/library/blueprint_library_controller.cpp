@@ -3,23 +3,13 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
-#include "features/blueprints/domain/blueprint_copy.h"
+#include "features/blueprints/presentation/actions/blueprint_actions.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 
 namespace orvane::blueprints {
-
-namespace {
-
-void reportFailure(const QString &what, std::exception_ptr failure)
-{
-    AppLogger::instance().warn(what, describeException(failure));
-    OrvaneToast::error(failure);
-}
-
-} // namespace
 
 BlueprintLibraryController::BlueprintLibraryController()
     : m_rows([](const BlueprintCardRow &r) { return r.id; }, cardRowRoles(), this),
@@ -47,14 +37,7 @@ quint64 BlueprintLibraryController::build(Ref &ref, QString orvaneId)
         ref.listen(blueprintListProvider(orvaneId), [this](const auto &) { follow(); });
         ref.listen(orvaneDetailProvider(orvaneId), [this](const auto &) { follow(); });
     }
-    QPointer<BlueprintLibraryController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->mounted())
-                self->follow();
-        },
-        Qt::QueuedConnection);
+    followSoon(this, &BlueprintLibraryController::follow);
     return ++m_revision;
 }
 
@@ -170,8 +153,7 @@ QCoro::Task<> BlueprintLibraryController::runToggle(BlueprintSummary summary)
         const bool now = co_await list->toggleFavorite(summary);
         if (!self || !self->mounted())
             co_return;
-        container->invalidate(blueprintFavoritesProvider);
-        OrvaneToast::show(now ? QStringLiteral("已收藏蓝图") : QStringLiteral("已取消收藏"));
+        favoriteToggled(*container, now);
     } catch (...) {
         if (self && self->mounted())
             reportFailure(QStringLiteral("收藏蓝图失败"), std::current_exception());
@@ -196,8 +178,8 @@ QCoro::Task<> BlueprintLibraryController::runCopy(QString blueprintId)
     std::optional<BlueprintView> created;
     try {
         const BlueprintView source = co_await repository->get(blueprintId);
-        const CreateBlueprintRequest request = blueprintCopyRequest(source);
-        created = co_await repository->create(orvaneId, request);
+        auto copying = createCopy(repository, orvaneId, source);
+        created = co_await copying;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -253,14 +235,9 @@ void BlueprintLibraryController::publish(const QString &blueprintId)
 QCoro::Task<> BlueprintLibraryController::runPublish(QString blueprintId)
 {
     QPointer<BlueprintLibraryController> self(this);
-    const auto repository = m_repository;
-    std::exception_ptr failure;
-    // The blueprint must still be there before the create page opens on it.
-    try {
-        (void)co_await repository->get(blueprintId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto checking = checkPublishable(m_repository, blueprintId);
+    const PublishCheck checked = co_await checking;
+    const std::exception_ptr failure = checked.failure;
     if (!self || !self->mounted())
         co_return;
     if (failure)

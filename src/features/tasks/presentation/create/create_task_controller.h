@@ -10,6 +10,7 @@
 #include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/tasks/domain/draft_form.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/tasks/presentation/create/draft_row_model.h"
 
 #include <QHash>
 #include <QObject>
@@ -206,12 +207,7 @@ signals:
     void scheduleDeleted();
 
 private:
-    struct DraftRow {
-        ItemDraft draft;
-        int position = 1;
-        DraftStepTag tag;
-        QVariantList attachments;
-    };
+    using DraftRow = DraftListRow<ItemDraft>;
     struct PreviewRow {
         QString rowId;
         bool header = false;
@@ -243,8 +239,8 @@ private:
     QList<OrvaneMember> m_members;
     bool m_membersLoading = true;
     QString m_membersError;
-    KeyedListModel<DraftRow> m_preconditionRows;
-    KeyedListModel<DraftRow> m_actionRows;
+    DraftRowModel<ItemDraft, &ItemDraft::content> m_preconditionRows;
+    DraftRowModel<ItemDraft, &ItemDraft::content> m_actionRows;
     KeyedListModel<PreviewRow> m_blueprintRows;
     ActionState m_submitting;
     AssigneePickerState m_picker;
