@@ -250,6 +250,16 @@ void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int
         return;
     QImage strip(width, r1 - r0, QImage::Format_ARGB32_Premultiplied);
     std::vector<float> cover(std::size_t(width), 0.0f);
+    // Each segment of the edge: its start, its direction, one over its length squared.
+    struct Segment {
+        double ax, ay, ex, ey, inverse;
+    };
+    std::vector<Segment> segments;
+    for (std::size_t n = 0; n + 1 < edge.size(); ++n) {
+        const double ex = edge[n + 1].x() - edge[n].x(), ey = edge[n + 1].y() - edge[n].y();
+        const double len = ex * ex + ey * ey;
+        segments.push_back({edge[n].x(), edge[n].y(), ex, ey, len > 0 ? 1 / len : 0});
+    }
     for (int v = r0; v < r1; ++v) {
         auto *line = reinterpret_cast<QRgb *>(strip.scanLine(v - r0));
         std::fill(line, line + width, QRgb(0));
@@ -287,11 +297,9 @@ void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int
                     const double px = k + 0.5;
                     double best = 1e18, qx = 0, qy = 0;
                     for (std::size_t n = first; n <= last; ++n) {
-                        const double ax = edge[n].x(), ay = edge[n].y();
-                        const double ex = edge[n + 1].x() - ax, ey = edge[n + 1].y() - ay;
-                        const double len = ex * ex + ey * ey;
-                        const double t = len > 0 ? std::clamp(((px - ax) * ex + (cy - ay) * ey) / len, 0.0, 1.0) : 0;
-                        const double x = ax + t * ex, y = ay + t * ey;
+                        const Segment &g = segments[n];
+                        const double t = std::clamp(((px - g.ax) * g.ex + (cy - g.ay) * g.ey) * g.inverse, 0.0, 1.0);
+                        const double x = g.ax + t * g.ex, y = g.ay + t * g.ey;
                         const double d2 = (px - x) * (px - x) + (cy - y) * (cy - y);
                         if (d2 < best) {
                             best = d2;
@@ -787,13 +795,8 @@ void roundTaskCardCorners(QPainter &painter, QSizeF size, double radius)
     const QPoint corners[] = {pixels.topLeft(), QPoint(pixels.right() + 1 - side, pixels.top()),
                               QPoint(pixels.left(), pixels.bottom() + 1 - side),
                               QPoint(pixels.right() + 1 - side, pixels.bottom() + 1 - side)};
-    // The edges too: where they fall inside a pixel, the clip cuts that pixel again.
     const QRect cuts[] = {QRect(corners[0], QSize(side, side)), QRect(corners[1], QSize(side, side)),
-                          QRect(corners[2], QSize(side, side)), QRect(corners[3], QSize(side, side)),
-                          QRect(pixels.left(), pixels.top(), pixels.width(), 1),
-                          QRect(pixels.left(), pixels.bottom(), pixels.width(), 1),
-                          QRect(pixels.left(), pixels.top(), 1, pixels.height()),
-                          QRect(pixels.right(), pixels.top(), 1, pixels.height())};
+                          QRect(corners[2], QSize(side, side)), QRect(corners[3], QSize(side, side))};
     for (const QRect &cut : cuts)
         painter.drawImage(cut, mask.image, cut.translated(-pixels.topLeft()));
     painter.restore();
