@@ -330,6 +330,31 @@ void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int
     painter.restore();
 }
 
+// A rectangle of the card's height, filled in bands of whole device rows cut
+// from it: the same pixels, each band blended on the painting thread. `rows`
+// is how many device rows a band holds. A painter that is turned fills it
+// whole; one sheared along x keeps its rows and is cut as well.
+void fillRectInBands(QPainter &painter, const QRectF &rect, const QBrush &brush, int rows)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m22();
+    if (std::abs(device.m12()) > 0 || device.type() > QTransform::TxShear ||
+        !(scale > 0) || rect.height() * scale <= rows) {
+        painter.fillRect(rect, brush);
+        return;
+    }
+    // Band edges on whole device rows, in card units.
+    const double top = rect.top(), bottom = rect.bottom();
+    const int first = int(std::floor((top * scale + device.dy()) / rows)) + 1;
+    double y = top;
+    for (int band = first; y < bottom; ++band) {
+        const double end = std::min(bottom, (double(band) * rows - device.dy()) / scale);
+        if (end > y)
+            painter.fillRect(QRectF(rect.left(), y, rect.width(), end - y), brush);
+        y = std::max(y, end);
+    }
+}
+
 // The liquid's layers all cover the card to the right of their waves, and
 // every layer is a horizontal gradient. There the picture is one row repeated:
 // the layers are composed once into that row and the block is filled from it;
@@ -598,7 +623,7 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         sheen.setColorAt(0, white((pal.isDark() ? 0.05 : 0.22) * seal));
         sheen.setColorAt(0.55, white(0));
         // Below 55 % of the height the sheen is clear: it leaves those rows as they are.
-        painter.fillRect(QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen);
+        fillRectInBands(painter, QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen, bandRows);
         parts.sheen = true;
         const double r = std::min(24.0, 0.24 * h);
         paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16),
@@ -688,7 +713,7 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
         band.setColorAt(0, white(0));
         band.setColorAt(0.5, white((pal.isDark() ? 0.16 : 0.42) * (1 - 0.6 * s)));
         band.setColorAt(1, white(0));
-        painter.fillRect(QRectF(left, 0, 140, h), band);
+        fillRectInBands(painter, QRectF(left, 0, 140, h), band, 16);
         painter.restore();
         parts.sheen = true;
     }
