@@ -358,15 +358,15 @@ void fillRectInBands(QPainter &painter, const QRectF &rect, const QBrush &brush,
 // The liquid's layers all cover the card to the right of their waves, and
 // every layer is a horizontal gradient. There the picture is one row repeated:
 // the layers are composed once into that row and the block is filled from it;
-// only the strip where the waves run is filled layer by layer, each layer's
-// path ending at the block. The block is kept to whole device pixels, so that
+// the strip where the waves run, with the edge strokes, is composed by
+// paintStrip up to the block. The block is kept to whole device pixels, so that
 // its seam with the strip falls between pixels and the picture is the one the
 // layers would give one after another. A card whose edges fall inside device
-// pixels, or a painter that is turned, faded, clipped or not blending over,
-// gets every layer filled whole.
+// pixels, or a painter that is turned, faded, clipped, not blending over or
+// under two device pixels to a unit, gets every layer filled and stroked whole.
 class CoveredBlock {
 public:
-    // `rightmost`: the largest x any layer's wave reaches, in card coordinates.
+    // `rightmost`: the largest x any layer's wave or the edge's pen reaches, in card coordinates.
     CoveredBlock(QPainter &painter, QSizeF size, double rightmost) : m_size(size)
     {
         const QTransform device = painter.deviceTransform();
