@@ -2,7 +2,10 @@
 // and the seal burst painted on a 600 × 140 card at device pixel ratio 2,
 // against the same card filled with one plain gradient in the same run, and
 // against the earlier painters that filled every layer over the whole card
-// (Arg 0: earlier, 1: current). Target: under 1 ms of CPU per frame.
+// (Arg 0: earlier, 1: current). The card paints under corners of radius 22:
+// Arg 2 is the current painters under that rounded clip path, as the card
+// painted them before, Arg 3 the current painters with the corners cut
+// afterwards, as the card paints them now. Target: under 1 ms of CPU per frame.
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
 
@@ -10,6 +13,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -58,14 +62,38 @@ struct Painters {
     TaskRadiantRingParts (*ring)(QPainter &, QSizeF, const TaskRadiantRingInput &);
     TaskSealBurstParts (*burst)(QPainter &, QSizeF, const TaskSealBurstInput &);
     const char *label;
+    enum Corners { square, clipPath, cut } corners = square;
+
+    // Around one card's painting: its rounded corners, as the variant gives them.
+    template <typename Draw> void onCard(QPainter &p, Draw &&draw) const
+    {
+        constexpr double radius = 22;
+        if (corners == clipPath) {
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(QPointF(0, 0), kCard), radius, radius);
+            p.setClipPath(clip);
+        }
+        draw();
+        if (corners == cut)
+            roundTaskCardCorners(p, kCard, radius);
+    }
 };
 
 Painters painters(benchmark::State &state)
 {
-    if (state.range(0) == 0)
+    switch (state.range(0)) {
+    case 0:
         return {reference::paintTaskWaveFill, reference::paintTaskRadiantRing, reference::paintTaskSealBurst,
                 "earlier painters"};
-    return {paintTaskWaveFill, paintTaskRadiantRing, paintTaskSealBurst, "current painters"};
+    case 2:
+        return {paintTaskWaveFill, paintTaskRadiantRing, paintTaskSealBurst, "current painters, rounded clip path",
+                Painters::clipPath};
+    case 3:
+        return {paintTaskWaveFill, paintTaskRadiantRing, paintTaskSealBurst, "current painters, corners cut",
+                Painters::cut};
+    default:
+        return {paintTaskWaveFill, paintTaskRadiantRing, paintTaskSealBurst, "current painters"};
+    }
 }
 
 // A drag in progress: fill, waves, bubbles and edge glow, then the ring.
@@ -89,7 +117,8 @@ void BM_DragFrame(benchmark::State &state)
         image.fill(Qt::transparent);
         ring.fill(Qt::transparent);
         QPainter p(&image);
-        with.wave(p, kCard, wave);
+        p.setRenderHint(QPainter::Antialiasing);
+        with.onCard(p, [&] { with.wave(p, kCard, wave); });
         p.end();
         QPainter r(&ring);
         with.ring(r, QSizeF(48, 48), ringIn);
@@ -99,7 +128,7 @@ void BM_DragFrame(benchmark::State &state)
     setBudgetShare(state);
     state.SetLabel(with.label);
 }
-BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The busiest frame of a confirmation: the burst over a full, sealed fill.
 void BM_SealFrame(benchmark::State &state)
@@ -119,15 +148,18 @@ void BM_SealFrame(benchmark::State &state)
         burst.progress = a;
         image.fill(Qt::transparent);
         QPainter p(&image);
-        with.wave(p, kCard, wave);
-        with.burst(p, kCard, burst);
+        p.setRenderHint(QPainter::Antialiasing);
+        with.onCard(p, [&] {
+            with.wave(p, kCard, wave);
+            with.burst(p, kCard, burst);
+        });
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }
     setBudgetShare(state);
     state.SetLabel(with.label);
 }
-BENCHMARK(BM_SealFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SealFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

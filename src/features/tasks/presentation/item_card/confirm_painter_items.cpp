@@ -44,8 +44,7 @@ TaskWaveFillItem::TaskWaveFillItem(QQuickItem *parent) : ConfirmPainterItem(pare
 
 void TaskWaveFillItem::paint(QPainter *painter)
 {
-    applyClip(painter);
-    paintTaskWaveFill(*painter, size(), m_in);
+    paintRounded(painter, [&] { paintTaskWaveFill(*painter, size(), m_in); });
 }
 
 TaskRadiantRingItem::TaskRadiantRingItem(QQuickItem *parent) : ConfirmPainterItem(parent)
@@ -67,8 +66,7 @@ TaskSealBurstItem::TaskSealBurstItem(QQuickItem *parent) : ConfirmPainterItem(pa
 
 void TaskSealBurstItem::paint(QPainter *painter)
 {
-    applyClip(painter);
-    paintTaskSealBurst(*painter, size(), m_in);
+    paintRounded(painter, [&] { paintTaskSealBurst(*painter, size(), m_in); });
 }
 
 } // namespace orvane

@@ -34,6 +34,18 @@ protected:
         requestRepaint();
     }
     void requestRepaint();
+    // Paints `draw` cut to the rounded box when a radius is set: on the item's
+    // own clear canvas the corners are cut afterwards, which keeps the painters
+    // off the slow path a clip path sends them to; anywhere else it clips.
+    template <typename Draw> void paintRounded(QPainter *painter, Draw &&draw) const
+    {
+        const bool cut = m_clipRadius > 0 && fillColor().alpha() == 0 && canRoundTaskCardCorners(*painter, size());
+        if (!cut)
+            applyClip(painter);
+        draw();
+        if (cut)
+            roundTaskCardCorners(*painter, size(), m_clipRadius);
+    }
     // Clips the painter to the rounded box when a radius is set.
     void applyClip(QPainter *painter) const;
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -101,37 +103,281 @@ double waveRightmost(const Wave &w, double height)
     return x;
 }
 
-double waveLeftmost(const Wave &w, double height)
-{
-    double x = wavePoint(w, height, 0).x();
-    for (int n = 1; n <= curvePoints; ++n)
-        x = std::min(x, wavePoint(w, height, n).x());
-    return x;
-}
-
 // Large fills are cut into bands of this many device rows: a band is blended
 // on the painting thread at once, where one big fill would be handed out to
 // the image thread pool and waited for.
 constexpr int bandRows = 48;
 
+// The strip where the waves run is drawn here rather than by the raster
+// engine: each of its fills and strokes is the card's full height, and the
+// engine hands every such fill to the image thread pool and waits for it,
+// which costs far more than the drawing. The strip is composed in device
+// pixels into one small image, with each pixel's exact covered area for the
+// layers and, for the edge strokes, the area of the pen's band across the
+// pixel at the nearest point of the curve.
+
+// The area of a unit pixel (centred at the origin) on the side x·n <= t of a
+// line with unit normal n.
+double halfPlaneArea(double t, double nx, double ny)
+{
+    double a = std::abs(nx);
+    double b = std::abs(ny);
+    if (a < b)
+        std::swap(a, b);
+    const double u = t + (a + b) / 2;
+    if (u <= 0)
+        return 0;
+    if (u >= a + b)
+        return 1;
+    if (u < b)
+        return u * u / (2 * a * b);
+    if (u <= a)
+        return (u - b / 2) / a;
+    const double r = a + b - u;
+    return 1 - r * r / (2 * a * b);
+}
+
+// ∫ clamp(u, 0, 1) du.
+double clampIntegral(double u)
+{
+    return u <= 0 ? 0 : u < 1 ? u * u / 2 : u - 0.5;
+}
+
+struct StripLayer {
+    std::vector<QPointF> points; // the wave, top to bottom, in device pixels
+    QBrush brush;
+};
+
+struct StripStroke {
+    double half; // half the pen's width, in device pixels
+    QRgb colour; // premultiplied
+};
+
+// A premultiplied pixel times a / 255, rounded as the raster engine rounds.
+inline QRgb byteMul(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// `src` at `coverage` (0–255) blended over `dst`, the raster engine's way, so
+// that the strip holds the bytes its fills one after another would leave.
+inline QRgb over(QRgb dst, QRgb src, uint coverage)
+{
+    if (coverage < 255)
+        src = byteMul(src, coverage);
+    return src + byteMul(dst, qAlpha(~src));
+}
+
+// The raster engine's coverage of a covered area.
+inline uint coverageOf(double area)
+{
+    return uint(std::clamp(int(area * 256), 0, 255));
+}
+
+// The covered area of each pixel of row `v` right of the wave, for the columns
+// from `c0` on, into `out`. The wave spans the layer's rows whole.
+void rightOfWave(const std::vector<QPointF> &w, int v, int c0, int count, float *out)
+{
+    double lo = 1e9, hi = -1e9;
+    std::size_t first = 0, last = 0;
+    for (std::size_t n = 0; n + 1 < w.size(); ++n) {
+        if (w[n + 1].y() <= v || w[n].y() >= v + 1)
+            continue;
+        if (hi < lo)
+            first = n;
+        last = n;
+        const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+        const double slope = (w[n + 1].x() - w[n].x()) / (w[n + 1].y() - w[n].y());
+        const double xa = w[n].x() + slope * (ya - w[n].y()), xb = w[n].x() + slope * (yb - w[n].y());
+        lo = std::min({lo, xa, xb});
+        hi = std::max({hi, xa, xb});
+    }
+    for (int i = 0; i < count; ++i) {
+        const int k = c0 + i;
+        if (k + 1 <= lo) {
+            out[i] = 0;
+            continue;
+        }
+        if (k >= hi) {
+            out[i] = 1;
+            continue;
+        }
+        double area = 0;
+        for (std::size_t n = first; n <= last; ++n) {
+            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+            if (!(yb > ya))
+                continue;
+            const double slope = (w[n + 1].x() - w[n].x()) / (w[n + 1].y() - w[n].y());
+            const double xa = w[n].x() + slope * (ya - w[n].y());
+            const double c = k + 1 - xa;
+            const double b = slope;
+            if (std::abs(b) < 1e-9)
+                area += (yb - ya) * std::clamp(c, 0.0, 1.0);
+            else
+                area += (clampIntegral(c) - clampIntegral(c - b * (yb - ya))) / b;
+        }
+        out[i] = float(std::clamp(area, 0.0, 1.0));
+    }
+}
+
+// Draws the strip of device columns [c0, c1): the layers, each covering its
+// wave's right side in device pixels (`mirrored`: its left side) over the rows
+// [top, bottom), their colours given per column in `rows`, then the strokes
+// along `edge`.
+void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int top, int bottom,
+                const std::vector<StripLayer> &layers, const std::vector<std::vector<QRgb>> &rows, bool mirrored,
+                const std::vector<QPointF> &edge, const std::vector<StripStroke> &strokes)
+{
+    const int width = c1 - c0;
+    if (width <= 0 || bottom <= top)
+        return;
+    double reach = 0;
+    for (const StripStroke &s : strokes)
+        reach = std::max(reach, s.half);
+    const int margin = strokes.empty() ? 0 : int(std::ceil(reach)) + 1;
+    int r0 = top - margin, r1 = bottom + margin;
+    if (painter.device() && painter.device()->devType() == QInternal::Image) {
+        r0 = std::max(r0, 0);
+        r1 = std::min(r1, static_cast<const QImage *>(painter.device())->height());
+    }
+    if (r1 <= r0)
+        return;
+    QImage strip(width, r1 - r0, QImage::Format_ARGB32_Premultiplied);
+    std::vector<float> cover(std::size_t(width), 0.0f);
+    // Each segment of the edge: its start, its direction, one over its length squared.
+    struct Segment {
+        double ax, ay, ex, ey, inverse;
+    };
+    std::vector<Segment> segments;
+    for (std::size_t n = 0; n + 1 < edge.size(); ++n) {
+        const double ex = edge[n + 1].x() - edge[n].x(), ey = edge[n + 1].y() - edge[n].y();
+        const double len = ex * ex + ey * ey;
+        segments.push_back({edge[n].x(), edge[n].y(), ex, ey, len > 0 ? 1 / len : 0});
+    }
+    for (int v = r0; v < r1; ++v) {
+        auto *line = reinterpret_cast<QRgb *>(strip.scanLine(v - r0));
+        std::fill(line, line + width, QRgb(0));
+        if (v >= top && v < bottom) {
+            for (std::size_t l = 0; l < layers.size(); ++l) {
+                float *c = cover.data();
+                rightOfWave(layers[l].points, v, c0, width, c);
+                const QRgb *colour = rows[l].data();
+                for (int i = 0; i < width; ++i) {
+                    const uint k = coverageOf(mirrored ? 1 - double(c[i]) : double(c[i]));
+                    if (k > 0)
+                        line[i] = over(line[i], colour[i], k);
+                }
+            }
+        }
+        if (!strokes.empty()) {
+            // The nearest point of the curve to each pixel's centre, among the
+            // segments within reach of this row.
+            const double cy = v + 0.5;
+            double lo = 1e9, hi = -1e9;
+            std::size_t first = edge.size(), last = 0;
+            for (std::size_t n = 0; n + 1 < edge.size(); ++n) {
+                const double y0 = std::min(edge[n].y(), edge[n + 1].y()), y1 = std::max(edge[n].y(), edge[n + 1].y());
+                if (y1 < cy - margin || y0 > cy + margin)
+                    continue;
+                first = std::min(first, n);
+                last = n;
+                lo = std::min({lo, edge[n].x(), edge[n + 1].x()});
+                hi = std::max({hi, edge[n].x(), edge[n + 1].x()});
+            }
+            if (first <= last) {
+                const int k0 = std::max(c0, int(std::floor(lo - margin)));
+                const int k1 = std::min(c1, int(std::ceil(hi + margin)));
+                for (int k = k0; k < k1; ++k) {
+                    const double px = k + 0.5;
+                    double best = 1e18, qx = 0, qy = 0;
+                    for (std::size_t n = first; n <= last; ++n) {
+                        const Segment &g = segments[n];
+                        const double t = std::clamp(((px - g.ax) * g.ex + (cy - g.ay) * g.ey) * g.inverse, 0.0, 1.0);
+                        const double x = g.ax + t * g.ex, y = g.ay + t * g.ey;
+                        const double d2 = (px - x) * (px - x) + (cy - y) * (cy - y);
+                        if (d2 < best) {
+                            best = d2;
+                            qx = x;
+                            qy = y;
+                        }
+                    }
+                    const double d = std::sqrt(best);
+                    const double ux = d > 1e-9 ? (px - qx) / d : 1, uy = d > 1e-9 ? (cy - qy) / d : 0;
+                    QRgb &out = line[k - c0];
+                    for (const StripStroke &s : strokes) {
+                        if (d >= s.half + 0.7072)
+                            continue;
+                        const uint a = d <= s.half - 0.7072 ? 255
+                                                            : coverageOf(halfPlaneArea(s.half - d, ux, uy) -
+                                                                         halfPlaneArea(-s.half - d, ux, uy));
+                        if (a > 0)
+                            out = over(out, s.colour, a);
+                    }
+                }
+            }
+        }
+    }
+    painter.save();
+    painter.setWorldTransform(device.inverted() * painter.worldTransform());
+    for (int y = 0; y < strip.height(); y += bandRows)
+        painter.drawImage(QPoint(c0, r0 + y), strip, QRect(0, y, width, std::min(bandRows, strip.height() - y)));
+    painter.restore();
+}
+
+// A rectangle of the card's height, filled in bands of whole device rows cut
+// from it: the same pixels, each band blended on the painting thread. `rows`
+// is how many device rows a band holds. A painter that is turned fills it
+// whole; one sheared along x keeps its rows and is cut as well.
+void fillRectInBands(QPainter &painter, const QRectF &rect, const QBrush &brush, int rows)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m22();
+    if (std::abs(device.m12()) > 0 || device.type() > QTransform::TxShear ||
+        !(scale > 0) || rect.height() * scale <= rows) {
+        painter.fillRect(rect, brush);
+        return;
+    }
+    // Band edges on whole device rows, in card units.
+    const double top = rect.top(), bottom = rect.bottom();
+    const int first = int(std::floor((top * scale + device.dy()) / rows)) + 1;
+    double y = top;
+    for (int band = first; y < bottom; ++band) {
+        const double end = std::min(bottom, (double(band) * rows - device.dy()) / scale);
+        if (end > y)
+            painter.fillRect(QRectF(rect.left(), y, rect.width(), end - y), brush);
+        y = std::max(y, end);
+    }
+}
+
 // The liquid's layers all cover the card to the right of their waves, and
 // every layer is a horizontal gradient. There the picture is one row repeated:
 // the layers are composed once into that row and the block is filled from it;
-// only the strip where the waves run is filled layer by layer, each layer's
-// path ending at the block. The block is kept to whole device pixels, so that
+// the strip where the waves run, with the edge strokes, is composed by
+// paintStrip up to the block. The block is kept to whole device pixels, so that
 // its seam with the strip falls between pixels and the picture is the one the
 // layers would give one after another. A card whose edges fall inside device
-// pixels, or a painter that is turned, faded, clipped or not blending over,
-// gets every layer filled whole.
+// pixels, or a painter that is turned, faded, clipped, not blending over or
+// under two device pixels to a unit, gets every layer filled and stroked whole.
 class CoveredBlock {
 public:
-    // `rightmost`: the largest x any layer's wave reaches, in card coordinates.
+    // `rightmost`: the largest x any layer's wave or the edge's pen reaches, in card coordinates.
     CoveredBlock(QPainter &painter, QSizeF size, double rightmost) : m_size(size)
     {
         const QTransform device = painter.deviceTransform();
         // Under a clip path each layer is cut by the clip's soft edge on its
         // own, which one composed row cannot give: such a painter gets the layers whole.
-        if (device.type() > QTransform::TxScale || painter.opacity() < 1 || painter.hasClipping() ||
+        // Below two device pixels to a card unit the edge's thin line is
+        // narrower than the strip's pen model holds to: such a painter, or
+        // one that is turned, faded, clipped or not blending over, gets
+        // every layer and stroke drawn by the engine, whole.
+        if (std::abs(device.m11()) < 2 - 1e-9 || std::abs(device.m11()) != device.m22() ||
+            device.type() > QTransform::TxScale || painter.opacity() < 1 || painter.hasClipping() ||
             painter.compositionMode() != QPainter::CompositionMode_SourceOver || !(rightmost < size.width()))
             return;
         const QRectF card = device.mapRect(QRectF(QPointF(0, 0), size));
@@ -160,7 +406,10 @@ public:
         m_rowRect = m_rowPainter.transform().inverted().mapRect(QRectF(0, -1, m_pixels.width(), 3));
     }
 
-    // One layer: composed into the row, and filled by its path up to the block.
+    // Whether the block is drawn from the row and the strip here.
+    bool active() const { return !m_pixels.isNull(); }
+
+    // One layer: composed into the row, and kept for the strip.
     void fill(QPainter &painter, const Wave &wave, const QBrush &brush)
     {
         if (m_pixels.isNull()) {
@@ -168,9 +417,65 @@ public:
             return;
         }
         m_rowPainter.fillRect(m_rowRect, brush);
-        // A wave flat on the seam (a full card) leaves no strip to fill.
-        if (waveLeftmost(wave, m_size.height()) < m_seam)
-            painter.fillPath(wavePath(wave, QSizeF(m_seam, m_size.height())), brush);
+        m_layers.push_back({devicePoints(wave), brush});
+    }
+
+    // The strip beside the block: the layers kept by fill(), then the strokes
+    // along `edge` (pen widths in card units, colours).
+    void strip(QPainter &painter, const Wave *edge, const std::vector<std::pair<double, QColor>> &pens)
+    {
+        if (m_pixels.isNull())
+            return;
+        const bool mirrored = m_device.m11() < 0;
+        const double scale = std::abs(m_device.m11());
+        std::vector<QPointF> edgePoints;
+        std::vector<StripStroke> strokes;
+        double lo = 1e9, hi = -1e9;
+        for (const StripLayer &layer : m_layers)
+            for (const QPointF &q : layer.points) {
+                lo = std::min(lo, q.x());
+                hi = std::max(hi, q.x());
+            }
+        if (edge) {
+            edgePoints = devicePoints(*edge);
+            double reach = 0;
+            for (const auto &[width, colour] : pens) {
+                // The pen's colour as the raster engine blends it.
+                QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+                pixel.fill(Qt::transparent);
+                QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), colour);
+                const StripStroke stroke{width * scale / 2, pixel.pixel(0, 0)};
+                strokes.push_back(stroke);
+                reach = std::max(reach, stroke.half + 1);
+            }
+            for (const QPointF &q : edgePoints) {
+                lo = std::min(lo, q.x() - reach);
+                hi = std::max(hi, q.x() + reach);
+            }
+        }
+        int c0 = mirrored ? m_pixels.right() + 1 : int(std::floor(lo)) - 1;
+        int c1 = mirrored ? int(std::ceil(hi)) + 1 : m_pixels.left();
+        if (painter.device() && painter.device()->devType() == QInternal::Image) {
+            c0 = std::max(c0, 0);
+            c1 = std::min(c1, static_cast<const QImage *>(painter.device())->width());
+        }
+        if (c1 <= c0)
+            return;
+        // Each layer's colour in every column of the strip.
+        std::vector<std::vector<QRgb>> rows;
+        QImage row(c1 - c0, 1, QImage::Format_ARGB32_Premultiplied);
+        for (const StripLayer &layer : m_layers) {
+            row.fill(Qt::transparent);
+            QPainter p(&row);
+            p.setTransform(QTransform(m_device.m11(), 0, 0, 1, m_device.dx() - c0, 0));
+            p.fillRect(p.transform().inverted().mapRect(QRectF(0, -1, row.width(), 3)), layer.brush);
+            p.end();
+            const auto *pixels = reinterpret_cast<const QRgb *>(row.constScanLine(0));
+            std::vector<QRgb> colours(pixels, pixels + row.width());
+            rows.push_back(std::move(colours));
+        }
+        paintStrip(painter, m_device, c0, c1, m_pixels.top(), m_pixels.bottom() + 1, m_layers, rows, mirrored,
+                   edgePoints, strokes);
     }
 
     // The block itself, from the composed row, in device pixels.
@@ -190,7 +495,17 @@ public:
     }
 
 private:
+    std::vector<QPointF> devicePoints(const Wave &wave) const
+    {
+        std::vector<QPointF> points;
+        points.reserve(curvePoints + 1);
+        for (int n = 0; n <= curvePoints; ++n)
+            points.push_back(m_device.map(wavePoint(wave, m_size.height(), n)));
+        return points;
+    }
+
     QSizeF m_size;
+    std::vector<StripLayer> m_layers;
     QRect m_pixels;
     QTransform m_device;
     double m_seam = 0;
@@ -238,7 +553,8 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
     double rightmost = waveRightmost(main, h);
     if (waves)
         rightmost = std::max({rightmost, waveRightmost(one, h), waveRightmost(two, h)});
-    CoveredBlock block(painter, size, rightmost);
+    // The edge's widest pen reaches past the main wave; the strip holds it whole.
+    CoveredBlock block(painter, size, waves ? std::max(rightmost, waveRightmost(main, h) + 8) : rightmost);
 
     if (waves) {
         if (approve) {
@@ -269,21 +585,22 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         g.setColorAt(1.0, withOpacity(pal.warning, 0.24 * k));
     }
     block.fill(painter, main, g);
+    const QColor edge = approve ? pal.success : pal.danger;
+    const std::vector<std::pair<double, QColor>> pens = {
+        {14, withOpacity(edge, 0.11 * e)}, {7, withOpacity(edge, 0.2 * e)}, {1.6, white(0.7 * e)}};
+    block.strip(painter, waves ? &main : nullptr, pens);
     block.finish(painter);
     parts.body = true;
 
     if (waves) {
-        const QColor edge = approve ? pal.success : pal.danger;
-        const QPainterPath edgePath = waveEdgePath(main, size);
-        const auto stroke = [&](double width, const QColor &c) {
-            // The curve turns gently at each of its points: plain joins look
-            // the same as round ones there and cost far less to fill.
-            QPen pen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
-            painter.strokePath(edgePath, pen);
-        };
-        stroke(14, withOpacity(edge, 0.11 * e));
-        stroke(7, withOpacity(edge, 0.2 * e));
-        stroke(1.6, white(0.7 * e));
+        if (!block.active()) {
+            const QPainterPath edgePath = waveEdgePath(main, size);
+            for (const auto &[width, colour] : pens) {
+                // The curve turns gently at each of its points: plain joins
+                // look the same as round ones there and cost far less to fill.
+                painter.strokePath(edgePath, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            }
+        }
         parts.edge = true;
 
         painter.setPen(Qt::NoPen);
@@ -306,7 +623,7 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         sheen.setColorAt(0, white((pal.isDark() ? 0.05 : 0.22) * seal));
         sheen.setColorAt(0.55, white(0));
         // Below 55 % of the height the sheen is clear: it leaves those rows as they are.
-        painter.fillRect(QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen);
+        fillRectInBands(painter, QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen, bandRows);
         parts.sheen = true;
         const double r = std::min(24.0, 0.24 * h);
         paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16),
@@ -396,7 +713,7 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
         band.setColorAt(0, white(0));
         band.setColorAt(0.5, white((pal.isDark() ? 0.16 : 0.42) * (1 - 0.6 * s)));
         band.setColorAt(1, white(0));
-        painter.fillRect(QRectF(left, 0, 140, h), band);
+        fillRectInBands(painter, QRectF(left, 0, 140, h), band, 16);
         painter.restore();
         parts.sheen = true;
     }
@@ -450,6 +767,64 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
     }
     painter.restore();
     return parts;
+}
+
+bool canRoundTaskCardCorners(const QPainter &painter, QSizeF size)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() < 1)
+        return false;
+    // An edge inside a pixel is cut by the clip in every fill on its own,
+    // which one cut afterwards does not give.
+    const QRectF card = device.mapRect(QRectF(QPointF(0, 0), size));
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(card.left()) && whole(card.top()) && whole(card.right()) && whole(card.bottom());
+}
+
+void roundTaskCardCorners(QPainter &painter, QSizeF size, double radius)
+{
+    if (!(radius > 0) || size.isEmpty())
+        return;
+    const QTransform device = painter.deviceTransform();
+    const QRect pixels = device.mapRect(QRectF(QPointF(0, 0), size)).toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    // The mask: the rounded box as a clip would cover it, in device pixels.
+    struct Mask {
+        QRect pixels;
+        QTransform device;
+        QSizeF size;
+        double radius = 0;
+        QImage image;
+    };
+    thread_local Mask mask;
+    if (mask.image.isNull() || mask.pixels != pixels || mask.device != device || mask.size != size ||
+        mask.radius != radius) {
+        mask = Mask{pixels, device, size, radius, QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied)};
+        mask.image.fill(Qt::transparent);
+        // Drawn through the clip itself, so that it covers each pixel as the clip would.
+        QPainter p(&mask.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(device * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+        QPainterPath box;
+        box.addRoundedRect(QRectF(QPointF(0, 0), size), radius, radius);
+        p.setClipPath(box);
+        p.fillRect(QRectF(QPointF(-1, -1), size + QSizeF(2, 2)), Qt::white);
+    }
+    const double scale = std::max(std::abs(device.m11()), std::abs(device.m22()));
+    const int side = std::min({int(std::ceil(radius * scale)) + 2, pixels.width(), pixels.height()});
+    painter.save();
+    painter.setWorldTransform(device.inverted() * painter.worldTransform());
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    const QPoint corners[] = {pixels.topLeft(), QPoint(pixels.right() + 1 - side, pixels.top()),
+                              QPoint(pixels.left(), pixels.bottom() + 1 - side),
+                              QPoint(pixels.right() + 1 - side, pixels.bottom() + 1 - side)};
+    const QRect cuts[] = {QRect(corners[0], QSize(side, side)), QRect(corners[1], QSize(side, side)),
+                          QRect(corners[2], QSize(side, side)), QRect(corners[3], QSize(side, side))};
+    for (const QRect &cut : cuts)
+        painter.drawImage(cut, mask.image, cut.translated(-pixels.topLeft()));
+    painter.restore();
 }
 
 void paintTaskLaurelSeal(QPainter &painter, QPointF c, const QColor &color, double r)

@@ -3,7 +3,8 @@
 // The drawings of the drag-to-confirm gesture: the liquid fill that follows
 // the ring across a card, the glowing ring handle, the one-off success burst
 // and the small laurel seal of a confirmed item. Pure functions of their
-// inputs and the canvas size: no state, no animation, nothing cached.
+// inputs and the canvas size: no state and no animation; the only thing kept
+// between frames is the corner mask of a card's size.
 //
 // Angles are radians, clockwise from +x (y grows downwards). An opacity given
 // for a colour replaces that colour's alpha.
@@ -89,5 +90,16 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
 TaskRadiantRingParts paintTaskRadiantRing(QPainter &painter, QSizeF size, const TaskRadiantRingInput &in);
 TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const TaskSealBurstInput &in);
 void paintTaskLaurelSeal(QPainter &painter, QPointF centre, const QColor &color, double radius);
+
+// Whether roundTaskCardCorners can cut this painter's canvas for a card of
+// `size`: a painter that is only scaled and translated, blending over, unclipped,
+// with the card's edges on whole device pixels.
+bool canRoundTaskCardCorners(const QPainter &painter, QSizeF size);
+// Cuts a drawing on a canvas of its own (clear before it was drawn) to the box
+// `size` with corners of `radius`, with the soft edge a clip to that rounded box
+// gives. Painting first and cutting the four corners afterwards keeps every fill
+// on its fast path, where a clip path sends each one to the slow one. The mask
+// is kept per size, radius and pixel ratio.
+void roundTaskCardCorners(QPainter &painter, QSizeF size, double radius);
 
 } // namespace orvane

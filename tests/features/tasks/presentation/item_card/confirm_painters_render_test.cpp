@@ -3,7 +3,9 @@
 // the whole card on every frame, across a drag, the seal and the burst, in
 // both directions and tones, at pixel ratios 1 and 2, over a clear and an
 // opaque card, and through a rounded clip and a painter that is not at the
-// card's origin.
+// card's origin. The card's own items, which cut their rounded corners after
+// painting, are held to the earlier painters under the rounded clip.
+#include "features/tasks/presentation/item_card/confirm_painter_items.h"
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
 #include "shared/design/render/render_harness.h"
@@ -175,6 +177,94 @@ TEST(ConfirmPaintersRenderTest, TheRingAndTheBurstDrawWhatTheyDrewBefore)
             EXPECT_TRUE(samePicture(now, before, QStringLiteral("burst-%1-%2").arg(canvasName(canvas)).arg(a)));
         }
     }
+}
+
+TEST(ConfirmPaintersRenderTest, TheCardsRoundedItemsDrawWhatTheEarlierPaintersDrewUnderTheRoundedClip)
+{
+    struct Card {
+        QSizeF size;
+        qreal dpr;
+        double radius;
+    };
+    // The card as it is, a small one, and one whose edges fall inside device pixels.
+    const Card cards[] = {{QSizeF(600, 140), 2, 22}, {QSizeF(420, 96), 1, 18}, {QSizeF(333.5, 121.25), 1.5, 22}};
+    struct Frame {
+        double progress, phase, seal, burst;
+        bool leftToRight, dark;
+    };
+    // A drag just begun (the wave reaches into the right corners), mid-drag,
+    // nearly across, the seal with its burst, and a full card.
+    const Frame frames[] = {
+        {0.01, 0.4, 0, 0, false, false}, {0.5, 2.1, 0, 0, false, true},   {0.97, 5.2, 0, 0, true, false},
+        {1, 0, 0.4, 0.3, false, false},  {1, 1.3, 0.9, 0.05, true, true}, {1, 0, 1, 0, false, false},
+    };
+    for (const Card &card : cards) {
+        const Canvas clipped{card.size, card.dpr, Qt::transparent, card.radius, {}};
+        for (std::size_t i = 0; i < std::size(frames); ++i) {
+            const Frame &f = frames[i];
+            const AppV2Palette palette = f.dark ? AppV2Palette::dark() : AppV2Palette::light();
+            TaskWaveFillItem wave;
+            wave.setSize(card.size);
+            wave.setClipRadius(card.radius);
+            wave.setProgress(f.progress);
+            wave.setWavePhase(f.phase);
+            wave.setSealProgress(f.seal);
+            wave.setLeftToRight(f.leftToRight);
+            wave.setPalette(palette);
+            const QString name = QStringLiteral("rounded-wave-%1x%2@%3-%4")
+                                     .arg(card.size.width())
+                                     .arg(card.size.height())
+                                     .arg(card.dpr)
+                                     .arg(i);
+            EXPECT_TRUE(samePicture(
+                render::paintItem(wave, card.dpr),
+                paintOn(clipped, [&](QPainter &p) { reference::paintTaskWaveFill(p, card.size, wave.input()); }),
+                name));
+            if (!(f.burst > 0))
+                continue;
+            TaskSealBurstItem burst;
+            burst.setSize(card.size);
+            burst.setClipRadius(card.radius);
+            burst.setProgress(f.burst);
+            burst.setOriginX(card.size.width() - 38);
+            burst.setPalette(palette);
+            EXPECT_TRUE(samePicture(
+                render::paintItem(burst, card.dpr),
+                paintOn(clipped, [&](QPainter &p) { reference::paintTaskSealBurst(p, card.size, burst.input()); }),
+                QStringLiteral("rounded-burst-%1x%2@%3-%4")
+                    .arg(card.size.width())
+                    .arg(card.size.height())
+                    .arg(card.dpr)
+                    .arg(i)));
+        }
+    }
+}
+
+// The corners are cut the way the rounded clip cuts them: nothing is left
+// outside the rounded box, and inside it nothing is touched. A card whose
+// edges fall inside pixels is left to the clip.
+TEST(ConfirmPaintersRenderTest, CuttingTheCornersMatchesTheRoundedClipOnAFullCard)
+{
+    for (const qreal dpr : {1.0, 2.0}) {
+        const QSizeF size(420, 96);
+        const Canvas plain{size, dpr, Qt::transparent, 0, {}};
+        const Canvas clipped{size, dpr, Qt::transparent, 22, {}};
+        const auto fill = [&](QPainter &p) { p.fillRect(QRectF(QPointF(0, 0), size), QColor(40, 120, 200)); };
+        const QImage cut = paintOn(plain, [&](QPainter &p) {
+            fill(p);
+            ASSERT_TRUE(canRoundTaskCardCorners(p, size));
+            roundTaskCardCorners(p, size, 22);
+        });
+        EXPECT_TRUE(samePicture(cut, paintOn(clipped, fill), QStringLiteral("corners-%1").arg(dpr)));
+        // Cut again from the kept mask: the same picture.
+        const QImage again = paintOn(plain, [&](QPainter &p) {
+            fill(p);
+            roundTaskCardCorners(p, size, 22);
+        });
+        EXPECT_EQ(again, cut);
+    }
+    paintOn({QSizeF(333.5, 121.25), 1.5, Qt::transparent, 0, {}},
+            [](QPainter &p) { EXPECT_FALSE(canRoundTaskCardCorners(p, QSizeF(333.5, 121.25))); });
 }
 
 } // namespace
