@@ -102,7 +102,8 @@ void BM_PlazaScroll5000(benchmark::State &state)
     static const QVariantList cards = plazaCards();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, plain ? kPlainList : kPlazaList, QStringLiteral("qrc:/plaza-scroll-bench/List.qml"), state);
+    const std::unique_ptr<QQuickItem> root = bench::createItem(
+        engine, plain ? kPlainList : kPlazaList, QStringLiteral("qrc:/plaza-scroll-bench/List.qml"), state);
     if (!root)
         return;
     QQuickItem *list = root.get();

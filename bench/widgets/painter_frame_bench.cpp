@@ -189,7 +189,8 @@ void BM_FiftyAvatarListScroll(benchmark::State &state)
     }
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const std::unique_ptr<QQuickItem> root = bench::createItem(engine, kListQml, QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml"), state);
+    const std::unique_ptr<QQuickItem> root =
+        bench::createItem(engine, kListQml, QStringLiteral("qrc:/painter-frame-bench/AvatarList.qml"), state);
     if (!root)
         return;
     QQuickItem *list = root.get();

@@ -118,8 +118,7 @@ TEST(AuthoringRoutes, SchedulesOpenInTheTasksPaneAndReloadAfterTheirEditorCloses
             existing = &s;
     }
     ASSERT_TRUE(existing);
-    const std::vector<Case> cases{{"schedule-create", {}, {}},
-                                  {"schedule-edit", existing->id, *existing->blueprintId}};
+    const std::vector<Case> cases{{"schedule-create", {}, {}}, {"schedule-edit", existing->id, *existing->blueprintId}};
     for (const Case &k : cases) {
         const int depth = f.split(0)->navigator()->depth();
         if (k.scheduleId.isEmpty())
@@ -166,7 +165,8 @@ TEST(AuthoringRoutes, TheLibraryPublishesCreatesAndEditsInTheBlueprintsPane)
     EXPECT_EQ(f.split(1)->selectedKey(), QStringLiteral("blueprint:") + id);
     auto *create = controllerOf<CreateTaskController>(f.top(1));
     ASSERT_TRUE(create);
-    ASSERT_TRUE(f.page.waitUntil([&] { return create->hasBlueprint(); })) << f.page.errorToasts.join("; ").toStdString();
+    ASSERT_TRUE(f.page.waitUntil([&] { return create->hasBlueprint(); }))
+        << f.page.errorToasts.join("; ").toStdString();
     EXPECT_EQ(create->blueprintValue(), f.page.service().store().blueprint(id)->title);
     EXPECT_EQ(f.top(1)->property("orvaneName").toString(), f.spaceName);
 

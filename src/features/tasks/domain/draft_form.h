@@ -146,8 +146,7 @@ void remove(QList<Draft> &preconditions, QList<Draft> &actions, QList<Draft> &gr
         for (Draft &d : *list)
             d.dependsOn.remove(key);
     }
-    group.erase(std::remove_if(group.begin(), group.end(), [&](const Draft &d) { return d.key == key; }),
-                group.end());
+    group.erase(std::remove_if(group.begin(), group.end(), [&](const Draft &d) { return d.key == key; }), group.end());
 }
 
 } // namespace draft_group

@@ -14,8 +14,9 @@ std::vector<BlueprintPickerRow> blueprintPickerRows(const QList<BlueprintSummary
     std::vector<BlueprintPickerRow> rows;
     rows.reserve(size_t(blueprints.size()));
     for (const BlueprintSummary &blueprint : blueprints) {
-        rows.push_back({blueprint.id, blueprint.title,
-                        QStringLiteral("第 %1 版 · %2").arg(blueprint.currentVersion).arg(blueprint.author.displayName)});
+        rows.push_back(
+            {blueprint.id, blueprint.title,
+             QStringLiteral("第 %1 版 · %2").arg(blueprint.currentVersion).arg(blueprint.author.displayName)});
     }
     return rows;
 }

@@ -19,8 +19,7 @@ template <typename Draft> struct DraftListRow {
 
 // The list of one draft group, keyed by the draft's key. `Content` names the
 // draft's body text, shown as "draftContent".
-template <typename Draft, QString Draft::*Content>
-class DraftRowModel : public KeyedListModel<DraftListRow<Draft>> {
+template <typename Draft, QString Draft::*Content> class DraftRowModel : public KeyedListModel<DraftListRow<Draft>> {
 public:
     using Row = DraftListRow<Draft>;
 

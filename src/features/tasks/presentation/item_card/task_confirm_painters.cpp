@@ -313,9 +313,10 @@ void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int
                     for (const StripStroke &s : strokes) {
                         if (d >= s.half + 0.7072)
                             continue;
-                        const uint a = d <= s.half - 0.7072 ? 255
-                                                            : coverageOf(halfPlaneArea(s.half - d, ux, uy) -
-                                                                         halfPlaneArea(-s.half - d, ux, uy));
+                        const uint a =
+                            d <= s.half - 0.7072
+                                ? 255
+                                : coverageOf(halfPlaneArea(s.half - d, ux, uy) - halfPlaneArea(-s.half - d, ux, uy));
                         if (a > 0)
                             out = over(out, s.colour, a);
                     }
@@ -338,8 +339,8 @@ void fillRectInBands(QPainter &painter, const QRectF &rect, const QBrush &brush,
 {
     const QTransform device = painter.deviceTransform();
     const double scale = device.m22();
-    if (std::abs(device.m12()) > 0 || device.type() > QTransform::TxShear ||
-        !(scale > 0) || rect.height() * scale <= rows) {
+    if (std::abs(device.m12()) > 0 || device.type() > QTransform::TxShear || !(scale > 0) ||
+        rect.height() * scale <= rows) {
         painter.fillRect(rect, brush);
         return;
     }
