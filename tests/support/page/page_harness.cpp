@@ -130,6 +130,37 @@ QQuickItem *PageHarness::find(const QString &objectName) const
     return m_page ? m_page->findChild<QQuickItem *>(objectName) : nullptr;
 }
 
+namespace {
+
+QQuickItem *findVisibleIn(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findVisibleIn(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem *PageHarness::findOnScreen(const QString &objectName) const
+{
+    return findVisibleIn(m_window->contentItem(), objectName);
+}
+
+bool PageHarness::waitOnScreen(const QString &objectName, int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            grab();
+            return findOnScreen(objectName) != nullptr;
+        },
+        timeoutMs);
+}
+
 QQuickItem *PageHarness::shown(const QString &objectName) const
 {
     if (!m_page)

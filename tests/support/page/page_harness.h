@@ -65,6 +65,12 @@ public:
     // The item below the page with this objectName that is on screen now, in
     // a window and visible (a view that was replaced may linger until deleted).
     QQuickItem *shown(const QString &objectName) const;
+    // The item with this objectName in the window's item tree, looking only
+    // into visible items: it finds delegates and sheet contents too, which a
+    // view or a popup does not parent as objects below the page.
+    QQuickItem *findOnScreen(const QString &objectName) const;
+    // Runs the event loop, painting a frame each turn, until findOnScreen finds it.
+    bool waitOnScreen(const QString &objectName, int timeoutMs = 5000);
     // Runs the event loop until obj's property equals value (real time).
     bool waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs = 5000);
     bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);

@@ -66,18 +66,7 @@ protected:
         ASSERT_TRUE(flow);
     }
     // A shown item anywhere in the window (sheets and pushed pages included).
-    QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) { return page.findOnScreen(name); }
     QQuickItem *waitForItem(const QString &name)
     {
         QQuickItem *item = nullptr;

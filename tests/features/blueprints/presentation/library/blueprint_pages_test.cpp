@@ -33,25 +33,8 @@ protected:
                 return b.id;
         return {};
     }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
-    bool shows(const QString &name)
-    {
-        return page.waitUntil([&] {
-            page.grab();
-            return find(name) != nullptr;
-        });
-    }
+    QQuickItem *find(const QString &name) { return page.findOnScreen(name); }
+    bool shows(const QString &name) { return page.waitOnScreen(name); }
 
     PageHarness page{QSize(420, 900)};
     FakeAccount *me = nullptr;

@@ -32,18 +32,7 @@ protected:
     }
 
     // Visible items anywhere in the window (dialogs are not below the page).
-    QQuickItem *find(const QString &name) { return findIn(page.window().contentItem(), name); }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (!item || !item->isVisible())
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) { return page.findOnScreen(name); }
 
     PageHarness page;
     QQuickItem *root = nullptr;
