@@ -63,6 +63,17 @@ struct DraftStepTag {
 // (preconditions or actions). A draft type has `key` and `dependsOn`.
 namespace draft_group {
 
+// The group a page's QML names by number: 0 the preconditions, 1 the actions
+// (the final confirmation is no group of its own).
+inline std::optional<ItemKind> kindOfGroup(int group)
+{
+    if (group == 0)
+        return ItemKind::precondition;
+    if (group == 1)
+        return ItemKind::action;
+    return std::nullopt;
+}
+
 template <typename Draft> QStringList keys(const QList<Draft> &drafts)
 {
     QStringList out;

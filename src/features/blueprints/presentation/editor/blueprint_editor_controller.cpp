@@ -25,15 +25,6 @@ namespace {
 const QString kOffHint = QStringLiteral("到点按最新蓝图自动发布任务。");
 const QString kConflictCode = QStringLiteral("BLUEPRINT_VERSION_CONFLICT");
 
-std::optional<ItemKind> groupKind(int kind)
-{
-    if (kind == 0)
-        return ItemKind::precondition;
-    if (kind == 1)
-        return ItemKind::action;
-    return std::nullopt;
-}
-
 bool manages(OrvaneRole role)
 {
     return role == OrvaneRole::owner || role == OrvaneRole::admin;
@@ -208,7 +199,7 @@ void BlueprintEditorController::setDescription(const QString &description)
 
 void BlueprintEditorController::addDraft(int kind)
 {
-    if (const auto k = groupKind(kind)) {
+    if (const auto k = draft_group::kindOfGroup(kind)) {
         m_form.addDraft(*k);
         publish();
     }
@@ -231,7 +222,7 @@ void BlueprintEditorController::removeDraft(const QString &key)
 
 void BlueprintEditorController::setFlow(int kind, int mode)
 {
-    const auto k = groupKind(kind);
+    const auto k = draft_group::kindOfGroup(kind);
     if (!k || mode < 0 || mode > 2 || static_cast<int>(m_form.flow(*k)) == mode)
         return;
     m_form.setFlow(*k, static_cast<ItemFlowMode>(mode));

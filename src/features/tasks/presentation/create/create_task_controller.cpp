@@ -20,15 +20,6 @@ namespace orvane {
 
 namespace {
 
-std::optional<ItemKind> groupKind(int kind)
-{
-    if (kind == 0)
-        return ItemKind::precondition;
-    if (kind == 1)
-        return ItemKind::action;
-    return std::nullopt;
-}
-
 DraftBlueprint draftBlueprintOf(const BlueprintView &view)
 {
     DraftBlueprint bp;
@@ -193,7 +184,7 @@ void CreateTaskController::preselect(const QVariant &chosen)
 
 void CreateTaskController::addDraft(int kind)
 {
-    const auto k = groupKind(kind);
+    const auto k = draft_group::kindOfGroup(kind);
     if (!k)
         return;
     m_form.addDraft(*k);
@@ -219,7 +210,7 @@ void CreateTaskController::removeDraft(const QString &key)
 
 void CreateTaskController::setFlow(int kind, int mode)
 {
-    const auto k = groupKind(kind);
+    const auto k = draft_group::kindOfGroup(kind);
     if (!k || mode < 0 || mode > 2 || static_cast<int>(m_form.flow(*k)) == mode)
         return;
     m_form.setFlow(*k, static_cast<ItemFlowMode>(mode));

@@ -20,15 +20,6 @@ namespace {
 const QString conflictText =
     QStringLiteral("任务刚被其他人修改过，已载入最新内容。你填写的内容仍保留，请核对后重新保存。");
 
-std::optional<ItemKind> groupKind(int kind)
-{
-    if (kind == 0)
-        return ItemKind::precondition;
-    if (kind == 1)
-        return ItemKind::action;
-    return std::nullopt;
-}
-
 QList<TaskItemView> sortedItems(QList<TaskItemView> items)
 {
     std::stable_sort(items.begin(), items.end(),
@@ -447,7 +438,7 @@ QString TaskEditController::deleteQuestion(const QString &itemId) const
 
 bool TaskEditController::addItem(int kind, const QString &title, const QString &text, const QStringList &attachmentIds)
 {
-    const auto k = groupKind(kind);
+    const auto k = draft_group::kindOfGroup(kind);
     if (!k || !canEditItems())
         return false;
     if (const auto error = orvane::contentError(text, false)) {
@@ -549,7 +540,7 @@ bool TaskEditController::setDependencies(const QString &itemId, const QStringLis
 
 bool TaskEditController::setFlow(int kind, int mode)
 {
-    const auto k = groupKind(kind);
+    const auto k = draft_group::kindOfGroup(kind);
     if (!k || mode < 0 || mode > 2 || m_busy || !canEditItems() || !hasFlow(*k))
         return false;
     const auto chosen = static_cast<ItemFlowMode>(mode);
