@@ -1,11 +1,15 @@
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
 
+#include "features/tasks/presentation/item_card/confirm_paint_layers.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -103,45 +107,13 @@ double waveRightmost(const Wave &w, double height)
     return x;
 }
 
-// Large fills are cut into bands of this many device rows: a band is blended
-// on the painting thread at once, where one big fill would be handed out to
-// the image thread pool and waited for.
-constexpr int bandRows = 48;
-
 // The strip where the waves run is drawn here rather than by the raster
 // engine: each of its fills and strokes is the card's full height, and the
 // engine hands every such fill to the image thread pool and waits for it,
 // which costs far more than the drawing. The strip is composed in device
-// pixels into one small image, with each pixel's exact covered area for the
-// layers and, for the edge strokes, the area of the pen's band across the
-// pixel at the nearest point of the curve.
-
-// The area of a unit pixel (centred at the origin) on the side x·n <= t of a
-// line with unit normal n.
-double halfPlaneArea(double t, double nx, double ny)
-{
-    double a = std::abs(nx);
-    double b = std::abs(ny);
-    if (a < b)
-        std::swap(a, b);
-    const double u = t + (a + b) / 2;
-    if (u <= 0)
-        return 0;
-    if (u >= a + b)
-        return 1;
-    if (u < b)
-        return u * u / (2 * a * b);
-    if (u <= a)
-        return (u - b / 2) / a;
-    const double r = a + b - u;
-    return 1 - r * r / (2 * a * b);
-}
-
-// ∫ clamp(u, 0, 1) du.
-double clampIntegral(double u)
-{
-    return u <= 0 ? 0 : u < 1 ? u * u / 2 : u - 0.5;
-}
+// pixels into one layer, with each pixel's exact covered area for the layers
+// and, for the edge strokes, the area of the pen's band across the pixel at
+// the nearest point of the curve.
 
 struct StripLayer {
     std::vector<QPointF> points; // the wave, top to bottom, in device pixels
@@ -153,89 +125,126 @@ struct StripStroke {
     QRgb colour; // premultiplied
 };
 
-// A premultiplied pixel times a / 255, rounded as the raster engine rounds.
-inline QRgb byteMul(QRgb x, uint a)
-{
-    uint t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff00ff) * a;
-    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
-    x &= 0xff00ff00;
-    return x | t;
-}
-
-// `src` at `coverage` (0–255) blended over `dst`, the raster engine's way, so
-// that the strip holds the bytes its fills one after another would leave.
-inline QRgb over(QRgb dst, QRgb src, uint coverage)
-{
-    if (coverage < 255)
-        src = byteMul(src, coverage);
-    return src + byteMul(dst, qAlpha(~src));
-}
-
-// The raster engine's coverage of a covered area.
-inline uint coverageOf(double area)
-{
-    return uint(std::clamp(int(area * 256), 0, 255));
-}
-
-// The covered area of each pixel of row `v` right of the wave, for the columns
-// from `c0` on, into `out`. The wave spans the layer's rows whole.
-void rightOfWave(const std::vector<QPointF> &w, int v, int c0, int count, float *out)
-{
-    double lo = 1e9, hi = -1e9;
-    std::size_t first = 0, last = 0;
-    for (std::size_t n = 0; n + 1 < w.size(); ++n) {
-        if (w[n + 1].y() <= v || w[n].y() >= v + 1)
-            continue;
-        if (hi < lo)
-            first = n;
-        last = n;
-        const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
-        const double slope = (w[n + 1].x() - w[n].x()) / (w[n + 1].y() - w[n].y());
-        const double xa = w[n].x() + slope * (ya - w[n].y()), xb = w[n].x() + slope * (yb - w[n].y());
-        lo = std::min({lo, xa, xb});
-        hi = std::max({hi, xa, xb});
+// A curve running down the strip (its points' y increasing, in device
+// pixels), walked row by row from the top.
+class Crossing {
+public:
+    Crossing() = default;
+    explicit Crossing(std::vector<QPointF> points) : m_points(std::move(points))
+    {
+        for (std::size_t n = 0; n + 1 < m_points.size(); ++n) {
+            const double dy = m_points[n + 1].y() - m_points[n].y();
+            m_slopes.push_back(dy > 0 ? (m_points[n + 1].x() - m_points[n].x()) / dy : 0);
+        }
     }
-    for (int i = 0; i < count; ++i) {
-        const int k = c0 + i;
-        if (k + 1 <= lo) {
-            out[i] = 0;
-            continue;
-        }
-        if (k >= hi) {
-            out[i] = 1;
-            continue;
-        }
-        double area = 0;
-        for (std::size_t n = first; n <= last; ++n) {
-            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
-            if (!(yb > ya))
+    bool isEmpty() const { return m_points.size() < 2; }
+
+    // Where the curve crosses device row `v` (rows in order): the columns
+    // [first, last) of the strip [c0, c1) where the covered area right of the
+    // curve is partial, written to `out` (indexed from c0); left of them
+    // nothing is covered, from `last` on all of each pixel.
+    std::pair<int, int> row(int v, int c0, int c1, float *out)
+    {
+        const std::vector<QPointF> &w = m_points;
+        while (m_cursor + 1 < w.size() && w[m_cursor + 1].y() <= v)
+            ++m_cursor;
+        m_pieces.clear();
+        double lo = 1e9, hi = -1e9;
+        for (std::size_t n = m_cursor; n + 1 < w.size() && w[n].y() < v + 1; ++n) {
+            if (w[n + 1].y() <= v)
                 continue;
-            const double slope = (w[n + 1].x() - w[n].x()) / (w[n + 1].y() - w[n].y());
-            const double xa = w[n].x() + slope * (ya - w[n].y());
-            const double c = k + 1 - xa;
-            const double b = slope;
-            if (std::abs(b) < 1e-9)
-                area += (yb - ya) * std::clamp(c, 0.0, 1.0);
-            else
-                area += (clampIntegral(c) - clampIntegral(c - b * (yb - ya))) / b;
+            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+            const double slope = m_slopes[n];
+            const double xa = w[n].x() + slope * (ya - w[n].y()), xb = w[n].x() + slope * (yb - w[n].y());
+            lo = std::min({lo, xa, xb});
+            hi = std::max({hi, xa, xb});
+            if (yb > ya)
+                m_pieces.push_back({xa, slope, std::abs(slope) < 1e-9 ? 0 : 1 / slope, yb - ya});
         }
-        out[i] = float(std::clamp(area, 0.0, 1.0));
+        if (hi < lo)
+            return {c1, c1};
+        const int first = std::clamp(int(std::floor(lo)), c0, c1);
+        const int last = std::clamp(int(std::ceil(hi)), first, c1);
+        for (int k = first; k < last; ++k) {
+            double area = 0;
+            for (const Piece &piece : m_pieces) {
+                const double c = k + 1 - piece.xa;
+                if (piece.inverse == 0)
+                    area += piece.height * std::clamp(c, 0.0, 1.0);
+                else
+                    area += (confirm_paint::clampIntegral(c) -
+                             confirm_paint::clampIntegral(c - piece.slope * piece.height)) *
+                            piece.inverse;
+            }
+            out[k - c0] = float(std::clamp(area, 0.0, 1.0));
+        }
+        return {first, last};
     }
+
+private:
+    // Where one segment crosses the row: x at its top, slope dx/dy, its
+    // inverse (0: upright) and the height it spans.
+    struct Piece {
+        double xa, slope, inverse, height;
+    };
+    std::vector<QPointF> m_points;
+    std::vector<double> m_slopes;
+    std::vector<Piece> m_pieces;
+    std::size_t m_cursor = 0;
+};
+
+// The curve (top to bottom) moved `distance` along its normal (positive: to
+// the right), to the mitre point at each join; empty where it turns too
+// sharply for the moved curve to keep going down.
+std::vector<QPointF> offsetCurve(const std::vector<QPointF> &curve, double distance)
+{
+    const std::size_t n = curve.size();
+    if (n < 2)
+        return {};
+    const auto normal = [&](std::size_t i) {
+        const QPointF d = curve[i + 1] - curve[i];
+        const double len = std::hypot(d.x(), d.y());
+        return len > 0 ? QPointF(d.y() / len, -d.x() / len) : QPointF(1, 0);
+    };
+    std::vector<QPointF> moved(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF before = normal(i == 0 ? 0 : i - 1);
+        const QPointF after = normal(i + 1 < n ? i : i - 1);
+        QPointF m = before + after;
+        const double len = std::hypot(m.x(), m.y());
+        if (!(len > 0))
+            return {};
+        m /= len;
+        const double cosine = m.x() * before.x() + m.y() * before.y();
+        if (cosine < 0.9)
+            return {};
+        moved[i] = curve[i] + m * (distance / cosine);
+        if (i > 0 && !(moved[i].y() > moved[i - 1].y()))
+            return {};
+    }
+    return moved;
 }
+
+// Four lanes of the strip's pixels (compiler vector extensions).
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int __attribute__((vector_size(16)));
 
 // Draws the strip of device columns [c0, c1): the layers, each covering its
 // wave's right side in device pixels (`mirrored`: its left side) over the rows
 // [top, bottom), their colours given per column in `rows`, then the strokes
-// along `edge`.
-void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int top, int bottom,
-                const std::vector<StripLayer> &layers, const std::vector<std::vector<QRgb>> &rows, bool mirrored,
-                const std::vector<QPointF> &edge, const std::vector<StripStroke> &strokes)
+// along `edge`. Where every layer covers a pixel whole or not at all, which is
+// all but a few pixels of each row, the pixel is the layers composed once for
+// that column.
+void paintStrip(QPainter &painter, int c0, int c1, int top, int bottom, const std::vector<StripLayer> &layers,
+                const std::vector<std::vector<QRgb>> &rows, bool mirrored, const std::vector<QPointF> &edge,
+                const std::vector<StripStroke> &strokes)
 {
+    using confirm_paint::coverageOf;
+    using confirm_paint::halfPlaneArea;
+    using confirm_paint::over;
     const int width = c1 - c0;
-    if (width <= 0 || bottom <= top)
+    const std::size_t count = layers.size();
+    if (width <= 0 || bottom <= top || count > 4)
         return;
     double reach = 0;
     for (const StripStroke &s : strokes)
@@ -248,87 +257,228 @@ void paintStrip(QPainter &painter, const QTransform &device, int c0, int c1, int
     }
     if (r1 <= r0)
         return;
-    QImage strip(width, r1 - r0, QImage::Format_ARGB32_Premultiplied);
-    std::vector<float> cover(std::size_t(width), 0.0f);
-    // Each segment of the edge: its start, its direction, one over its length squared.
+    confirm_paint::DeviceLayer strip(painter, QRect(c0, r0, width, r1 - r0));
+    if (strip.isEmpty() || strip.pixels() != QRect(c0, r0, width, r1 - r0))
+        return;
+
+    // Every set of whole layers composed, per column.
+    const std::size_t sets = std::size_t(1) << count;
+    std::vector<QRgb> composed(sets * std::size_t(width), 0);
+    for (std::size_t set = 1; set < sets; ++set) {
+        QRgb *out = composed.data() + set * std::size_t(width);
+        for (std::size_t l = 0; l < count; ++l)
+            if (set & (std::size_t(1) << l))
+                for (int i = 0; i < width; ++i)
+                    out[i] = over(out[i], rows[l][std::size_t(i)], 255);
+    }
+    std::vector<float> cover(count * std::size_t(width), 0.0f);
+    std::vector<Crossing> crossings;
+    for (const StripLayer &layer : layers)
+        crossings.emplace_back(layer.points);
+    std::vector<std::pair<int, int>> partial(count);
+    std::vector<int> breaks;
+
+    // Each segment of the edge: its start, its direction, one over its length
+    // squared, and its rows.
     struct Segment {
-        double ax, ay, ex, ey, inverse;
+        double ax, ay, ex, ey, inverse, y0, y1;
     };
     std::vector<Segment> segments;
     for (std::size_t n = 0; n + 1 < edge.size(); ++n) {
         const double ex = edge[n + 1].x() - edge[n].x(), ey = edge[n + 1].y() - edge[n].y();
         const double len = ex * ex + ey * ey;
-        segments.push_back({edge[n].x(), edge[n].y(), ex, ey, len > 0 ? 1 / len : 0});
+        segments.push_back({edge[n].x(), edge[n].y(), ex, ey, len > 0 ? 1 / len : 0,
+                            std::min(edge[n].y(), edge[n + 1].y()), std::max(edge[n].y(), edge[n + 1].y())});
     }
+    std::size_t segmentCursor = 0;
+    const double farthest = reach + 0.7072;
+    // How far up or down of a pixel the nearest point of the curve can lie:
+    // the nearest point is the foot of a perpendicular to a segment or a point
+    // between two, so it lies within the farthest reach times the sine of the
+    // steepest segment's angle from the vertical.
+    double sine = 0;
+    for (const Segment &g : segments) {
+        const double len = std::sqrt(g.ex * g.ex + g.ey * g.ey);
+        if (len > 0)
+            sine = std::max(sine, std::abs(g.ex) / len);
+    }
+    const double vertical = farthest * sine + 1e-3;
+    // Away from the curve's ends, where its round caps lie, each pen's band is
+    // the area between the curve moved half the pen's width to either side,
+    // which the same exact area as the layers gives. That holds while the curve
+    // bends less tightly than the widest pen reaches: the moved curves stay
+    // apart and keep going down.
+    struct Band {
+        Crossing left, right;
+    };
+    std::vector<Band> bands;
+    double bandsFrom = 0, bandsTo = 0;
+    if (edge.size() >= 2) {
+        for (const StripStroke &stroke : strokes) {
+            Band band{Crossing(offsetCurve(edge, -stroke.half)), Crossing(offsetCurve(edge, stroke.half))};
+            if (band.left.isEmpty() || band.right.isEmpty()) {
+                bands.clear();
+                break;
+            }
+            bands.push_back(std::move(band));
+        }
+        double bend = 1e9;
+        for (std::size_t n = 1; n + 1 < edge.size(); ++n) {
+            const QPointF a = edge[n] - edge[n - 1], b = edge[n + 1] - edge[n];
+            const double la = std::hypot(a.x(), a.y()), lb = std::hypot(b.x(), b.y());
+            const double turn = std::abs(std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y()));
+            if (turn > 1e-9)
+                bend = std::min(bend, std::min(la, lb) / turn);
+        }
+        if (bend < 1.5 * farthest)
+            bands.clear();
+        bandsFrom = edge.front().y() + farthest + 1;
+        bandsTo = edge.back().y() - farthest - 1;
+    }
+    std::vector<float> leftCover(std::size_t(width), 0.0f), rightCover(std::size_t(width), 0.0f);
+
     for (int v = r0; v < r1; ++v) {
-        auto *line = reinterpret_cast<QRgb *>(strip.scanLine(v - r0));
-        std::fill(line, line + width, QRgb(0));
+        QRgb *line = strip.row(v);
         if (v >= top && v < bottom) {
-            for (std::size_t l = 0; l < layers.size(); ++l) {
-                float *c = cover.data();
-                rightOfWave(layers[l].points, v, c0, width, c);
-                const QRgb *colour = rows[l].data();
-                for (int i = 0; i < width; ++i) {
-                    const uint k = coverageOf(mirrored ? 1 - double(c[i]) : double(c[i]));
-                    if (k > 0)
-                        line[i] = over(line[i], colour[i], k);
+            breaks.assign({c0, c1});
+            for (std::size_t l = 0; l < count; ++l) {
+                partial[l] = crossings[l].row(v, c0, c1, cover.data() + l * std::size_t(width));
+                breaks.push_back(partial[l].first);
+                breaks.push_back(partial[l].second);
+            }
+            std::sort(breaks.begin(), breaks.end());
+            breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+            for (std::size_t b = 0; b + 1 < breaks.size(); ++b) {
+                const int p = breaks[b], q = breaks[b + 1];
+                bool anyPartial = false;
+                std::size_t whole = 0;
+                for (std::size_t l = 0; l < count; ++l) {
+                    if (p >= partial[l].first && p < partial[l].second)
+                        anyPartial = true;
+                    else if ((p >= partial[l].second) != mirrored)
+                        whole |= std::size_t(1) << l;
+                }
+                if (!anyPartial) {
+                    if (whole)
+                        std::copy_n(composed.data() + whole * std::size_t(width) + (p - c0), q - p, line + (p - c0));
+                    continue;
+                }
+                for (int k = p; k < q; ++k) {
+                    QRgb pixel = 0;
+                    for (std::size_t l = 0; l < count; ++l) {
+                        double area;
+                        if (k >= partial[l].first && k < partial[l].second)
+                            area = cover[l * std::size_t(width) + std::size_t(k - c0)];
+                        else
+                            area = k >= partial[l].second ? 1 : 0;
+                        const uint level = coverageOf(mirrored ? 1 - area : area);
+                        if (level > 0)
+                            pixel = over(pixel, rows[l][std::size_t(k - c0)], level);
+                    }
+                    line[k - c0] = pixel;
                 }
             }
         }
-        if (!strokes.empty()) {
-            // The nearest point of the curve to each pixel's centre, among the
-            // segments within reach of this row.
-            const double cy = v + 0.5;
-            double lo = 1e9, hi = -1e9;
-            std::size_t first = edge.size(), last = 0;
-            for (std::size_t n = 0; n + 1 < edge.size(); ++n) {
-                const double y0 = std::min(edge[n].y(), edge[n + 1].y()), y1 = std::max(edge[n].y(), edge[n + 1].y());
-                if (y1 < cy - margin || y0 > cy + margin)
-                    continue;
-                first = std::min(first, n);
-                last = n;
-                lo = std::min({lo, edge[n].x(), edge[n + 1].x()});
-                hi = std::max({hi, edge[n].x(), edge[n + 1].x()});
+        if (!bands.empty() && v >= bandsFrom && v + 1 <= bandsTo) {
+            for (std::size_t b = 0; b < bands.size(); ++b) {
+                Band &band = bands[b];
+                const auto [l0, l1] = band.left.row(v, c0, c1, leftCover.data());
+                const auto [m0, m1] = band.right.row(v, c0, c1, rightCover.data());
+                const auto rightOf = [&](int k, int first, int last, const std::vector<float> &cover) {
+                    return k < first ? 0.0 : k >= last ? 1.0 : double(cover[std::size_t(k - c0)]);
+                };
+                const QRgb colour = strokes[b].colour;
+                for (int k = l0; k < std::max(l1, m1); ++k) {
+                    const uint level = coverageOf(rightOf(k, l0, l1, leftCover) - rightOf(k, m0, m1, rightCover));
+                    if (level > 0)
+                        line[k - c0] = over(line[k - c0], colour, level);
+                }
             }
-            if (first <= last) {
-                const int k0 = std::max(c0, int(std::floor(lo - margin)));
-                const int k1 = std::min(c1, int(std::ceil(hi + margin)));
-                for (int k = k0; k < k1; ++k) {
-                    const double px = k + 0.5;
-                    double best = 1e18, qx = 0, qy = 0;
-                    for (std::size_t n = first; n <= last; ++n) {
-                        const Segment &g = segments[n];
-                        const double t = std::clamp(((px - g.ax) * g.ex + (cy - g.ay) * g.ey) * g.inverse, 0.0, 1.0);
-                        const double x = g.ax + t * g.ex, y = g.ay + t * g.ey;
-                        const double d2 = (px - x) * (px - x) + (cy - y) * (cy - y);
-                        if (d2 < best) {
-                            best = d2;
-                            qx = x;
-                            qy = y;
-                        }
+            continue;
+        }
+        if (segments.empty())
+            continue;
+        // The nearest segment to each pixel's centre, among the segments within
+        // reach of this row, found four pixels at a time; the distance is then
+        // taken again exactly where a pen's edge crosses the pixel.
+        const double cy = v + 0.5;
+        // Within the card's rows the nearest point lies no further up or down
+        // than `vertical`; beyond them it may be an end of the curve.
+        const double window = v >= top && v < bottom ? vertical : margin;
+        while (segmentCursor < segments.size() && segments[segmentCursor].y1 < cy - window)
+            ++segmentCursor;
+        std::size_t end = segmentCursor;
+        double lo = 1e9, hi = -1e9;
+        while (end < segments.size() && segments[end].y0 <= cy + window) {
+            const Segment &g = segments[end];
+            lo = std::min({lo, g.ax, g.ax + g.ex});
+            hi = std::max({hi, g.ax, g.ax + g.ex});
+            ++end;
+        }
+        std::size_t first = segmentCursor;
+        if (end == first) {
+            // A row between two points of a long segment: that segment.
+            if (first >= segments.size())
+                continue;
+            end = first + 1;
+            lo = std::min(segments[first].ax, segments[first].ax + segments[first].ex);
+            hi = std::max(segments[first].ax, segments[first].ax + segments[first].ex);
+        }
+        const int k0 = std::max(c0, int(std::floor(lo - farthest)));
+        const int k1 = std::min(c1, int(std::ceil(hi + farthest)));
+        const float fy = float(cy);
+        for (int k = k0; k < k1; k += 4) {
+            const float fx = float(k) + 0.5f;
+            Floats px = {fx, fx + 1, fx + 2, fx + 3};
+            Floats best = {1e30f, 1e30f, 1e30f, 1e30f};
+            Ints nearest = {0, 0, 0, 0};
+            for (std::size_t n = first; n < end; ++n) {
+                const Segment &g = segments[n];
+                const float ax = float(g.ax), ay = float(g.ay), ex = float(g.ex), ey = float(g.ey);
+                Floats t = ((px - ax) * ex + (fy - ay) * ey) * float(g.inverse);
+                t = t < 0.0f ? Floats{} : t;
+                t = t > 1.0f ? Floats{1, 1, 1, 1} : t;
+                const Floats dx = px - (ax + t * ex);
+                const Floats dy = fy - (ay + t * ey);
+                const Floats d2 = dx * dx + dy * dy;
+                const Ints closer = d2 < best;
+                best = closer ? d2 : best;
+                nearest = closer ? Ints{int(n), int(n), int(n), int(n)} : nearest;
+            }
+            for (int lane = 0; lane < 4 && k + lane < k1; ++lane) {
+                double d = std::sqrt(double(best[lane]));
+                if (d >= farthest + 1e-3)
+                    continue;
+                const bool edgeCrosses = std::any_of(strokes.begin(), strokes.end(), [&](const StripStroke &s) {
+                    return std::abs(d - s.half) < 0.7072 + 1e-3;
+                });
+                double ux = 1, uy = 0;
+                if (edgeCrosses) {
+                    const Segment &g = segments[std::size_t(nearest[lane])];
+                    const double x0 = k + lane + 0.5;
+                    const double t = std::clamp(((x0 - g.ax) * g.ex + (cy - g.ay) * g.ey) * g.inverse, 0.0, 1.0);
+                    const double qx = x0 - (g.ax + t * g.ex), qy = cy - (g.ay + t * g.ey);
+                    d = std::sqrt(qx * qx + qy * qy);
+                    if (d > 1e-9) {
+                        ux = qx / d;
+                        uy = qy / d;
                     }
-                    const double d = std::sqrt(best);
-                    const double ux = d > 1e-9 ? (px - qx) / d : 1, uy = d > 1e-9 ? (cy - qy) / d : 0;
-                    QRgb &out = line[k - c0];
-                    for (const StripStroke &s : strokes) {
-                        if (d >= s.half + 0.7072)
-                            continue;
-                        const uint a =
-                            d <= s.half - 0.7072
-                                ? 255
-                                : coverageOf(halfPlaneArea(s.half - d, ux, uy) - halfPlaneArea(-s.half - d, ux, uy));
-                        if (a > 0)
-                            out = over(out, s.colour, a);
-                    }
+                }
+                QRgb &out = line[k + lane - c0];
+                for (const StripStroke &s : strokes) {
+                    if (d >= s.half + 0.7072)
+                        continue;
+                    const uint level =
+                        d <= s.half - 0.7072
+                            ? 255
+                            : coverageOf(halfPlaneArea(s.half - d, ux, uy) - halfPlaneArea(-s.half - d, ux, uy));
+                    if (level > 0)
+                        out = over(out, s.colour, level);
                 }
             }
         }
     }
-    painter.save();
-    painter.setWorldTransform(device.inverted() * painter.worldTransform());
-    for (int y = 0; y < strip.height(); y += bandRows)
-        painter.drawImage(QPoint(c0, r0 + y), strip, QRect(0, y, width, std::min(bandRows, strip.height() - y)));
-    painter.restore();
+    strip.blendOnto(painter);
 }
 
 // A rectangle of the card's height, filled in bands of whole device rows cut
@@ -441,11 +591,7 @@ public:
             edgePoints = devicePoints(*edge);
             double reach = 0;
             for (const auto &[width, colour] : pens) {
-                // The pen's colour as the raster engine blends it.
-                QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-                pixel.fill(Qt::transparent);
-                QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), colour);
-                const StripStroke stroke{width * scale / 2, pixel.pixel(0, 0)};
+                const StripStroke stroke{width * scale / 2, confirm_paint::engineColour(colour)};
                 strokes.push_back(stroke);
                 reach = std::max(reach, stroke.half + 1);
             }
@@ -475,8 +621,8 @@ public:
             std::vector<QRgb> colours(pixels, pixels + row.width());
             rows.push_back(std::move(colours));
         }
-        paintStrip(painter, m_device, c0, c1, m_pixels.top(), m_pixels.bottom() + 1, m_layers, rows, mirrored,
-                   edgePoints, strokes);
+        paintStrip(painter, c0, c1, m_pixels.top(), m_pixels.bottom() + 1, m_layers, rows, mirrored, edgePoints,
+                   strokes);
     }
 
     // The block itself, from the composed row, in device pixels.
@@ -489,8 +635,9 @@ public:
         painter.setWorldTransform(m_device.inverted() * painter.worldTransform());
         painter.setBrushOrigin(m_pixels.left(), 0);
         const QBrush row(m_row);
-        for (int y = m_pixels.top(); y <= m_pixels.bottom(); y += bandRows)
-            painter.fillRect(QRect(m_pixels.left(), y, m_pixels.width(), std::min(bandRows, m_pixels.bottom() + 1 - y)),
+        for (int y = m_pixels.top(); y <= m_pixels.bottom(); y += confirm_paint::bandRows)
+            painter.fillRect(QRect(m_pixels.left(), y, m_pixels.width(),
+                                   std::min(confirm_paint::bandRows, m_pixels.bottom() + 1 - y)),
                              row);
         painter.restore();
     }
@@ -514,6 +661,48 @@ private:
     QPainter m_rowPainter;
     QRectF m_rowRect;
 };
+
+void drawLaurel(QPainter &painter, QPointF c, const QColor &color, double r, const std::function<void()> &shapeDone)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen stroke(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    for (const double sigma : {-1.0, 1.0}) {
+        const double start = pi / 2 + 0.25 * sigma;
+        const double sweep = 2.2 * sigma;
+        painter.setPen(stroke);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(circle, int(std::lround(-start * 180 / pi * 16)), int(std::lround(-sweep * 180 / pi * 16)));
+        shapeDone();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        for (int j = 0; j < 6; ++j) {
+            const double beta = start + sweep * (0.12 + 0.15 * j);
+            const QPointF p = c + QPointF(std::cos(beta), std::sin(beta)) * r;
+            const double l = 7.5 - 0.55 * j;
+            painter.save();
+            painter.translate(p);
+            painter.rotate((beta + sigma * (pi / 2 - 0.55)) * 180 / pi);
+            painter.drawEllipse(QRectF(0, -0.21 * l, l, 0.42 * l));
+            painter.restore();
+            shapeDone();
+            painter.save();
+            painter.translate(p);
+            painter.rotate((beta + sigma * (pi / 2 + 0.55)) * 180 / pi);
+            painter.drawEllipse(QRectF(l / 2 - 0.425 * l, -0.19 * l, 0.85 * l, 0.38 * l));
+            painter.restore();
+            shapeDone();
+        }
+    }
+    QPainterPath check;
+    check.moveTo(c.x() - 0.32 * r, c.y() + 0.02 * r);
+    check.lineTo(c.x() - 0.08 * r, c.y() + 0.26 * r);
+    check.lineTo(c.x() + 0.36 * r, c.y() - 0.24 * r);
+    painter.strokePath(check, QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    shapeDone();
+    painter.restore();
+}
 
 } // namespace
 
@@ -624,7 +813,7 @@ TaskWaveFillParts paintTaskWaveFill(QPainter &painter, QSizeF size, const TaskWa
         sheen.setColorAt(0, white((pal.isDark() ? 0.05 : 0.22) * seal));
         sheen.setColorAt(0.55, white(0));
         // Below 55 % of the height the sheen is clear: it leaves those rows as they are.
-        fillRectInBands(painter, QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen, bandRows);
+        fillRectInBands(painter, QRectF(0, 0, w, std::min(h, 0.55 * h + 1)), sheen, confirm_paint::bandRows);
         parts.sheen = true;
         const double r = std::min(24.0, 0.24 * h);
         paintTaskLaurelSeal(painter, QPointF(w - 38, r + 16),
@@ -645,14 +834,37 @@ TaskRadiantRingParts paintTaskRadiantRing(QPainter &painter, QSizeF size, const 
     const double e = (in.active ? 0.55 + 0.45 * q : 0.35) * in.intensity;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    parts.baseRingOpacity = in.intensity > 0 ? 0.55 : 0.45;
+    const QColor baseColour = withOpacity(in.color, parts.baseRingOpacity);
+    constexpr double glowRadius = 25.5;
+    constexpr double ringRadius = 16.5;
+    QRadialGradient glow(c, glowRadius);
+    glow.setColorAt(0.45, withOpacity(in.color, (in.isDark ? 0.34 : 0.26) * (e + 0.2 * pulse)));
+    glow.setColorAt(1.0, withOpacity(in.color, 0));
+
+    // The glow and the base ring are composed by hand on a canvas that takes
+    // it; the rays never reach the base ring, so it may go before them.
+    const bool composed = confirm_paint::takesLayers(painter);
+    if (composed) {
+        const QTransform device = painter.deviceTransform();
+        const double scale = device.m22();
+        const QPointF centre = device.map(c);
+        const double reach = (in.intensity > 0 ? glowRadius : ringRadius + 1) + 1;
+        confirm_paint::DeviceLayer layer(
+            painter, device.mapRect(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)).toAlignedRect());
+        if (in.intensity > 0)
+            confirm_paint::blendRadialDisc(layer, centre, glowRadius * scale, glowRadius * scale,
+                                           confirm_paint::gradientTable(glow.stops()));
+        confirm_paint::blendRing(layer, centre, ringRadius * scale, scale, confirm_paint::engineColour(baseColour));
+        layer.blendOnto(painter);
+    }
 
     if (in.intensity > 0) {
-        QRadialGradient glow(c, 25.5);
-        glow.setColorAt(0.45, withOpacity(in.color, (in.isDark ? 0.34 : 0.26) * (e + 0.2 * pulse)));
-        glow.setColorAt(1.0, withOpacity(in.color, 0));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(glow);
-        painter.drawEllipse(c, 25.5, 25.5);
+        if (!composed) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glow);
+            painter.drawEllipse(c, glowRadius, glowRadius);
+        }
         parts.glow = true;
 
         for (int i = 0; i < 12; ++i) {
@@ -669,13 +881,15 @@ TaskRadiantRingParts paintTaskRadiantRing(QPainter &painter, QSizeF size, const 
         }
     }
 
-    parts.baseRingOpacity = in.intensity > 0 ? 0.55 : 0.45;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(withOpacity(in.color, parts.baseRingOpacity), 2));
-    painter.drawEllipse(c, 16.5, 16.5);
+    if (!composed) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(baseColour, 2));
+        painter.drawEllipse(c, ringRadius, ringRadius);
+    }
 
-    const QRectF arcBox(c.x() - 16.5, c.y() - 16.5, 33, 33);
+    const QRectF arcBox(c.x() - ringRadius, c.y() - ringRadius, 2 * ringRadius, 2 * ringRadius);
     QPen arcPen(in.color, 2.6, Qt::SolidLine, Qt::RoundCap);
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(arcPen);
     // QPainter angles run counter-clockwise in 1/16 degree; ours run clockwise.
     const auto drawArc = [&](double start, double sweep) {
@@ -719,6 +933,16 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
         parts.sheen = true;
     }
 
+    // On a canvas that takes them, the rings and the flash are composed by
+    // hand and the sparks drawn opaque on a layer of their own, faded as one:
+    // the sparks of one colour never touch, and all four share one opacity.
+    const bool composed = confirm_paint::takesLayers(painter);
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m22();
+    const QPointF centre = device.map(o);
+    // The burst is not cut to the card: it reaches as far as the canvas.
+    const QRect canvas = composed ? static_cast<const QImage *>(painter.device())->rect() : QRect();
+
     const struct {
         double start;
         QColor color;
@@ -730,8 +954,18 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
             continue;
         const double eased = easeOutCubic(m);
         const double radius = 24 + eased * 0.95 * std::max(w, h);
-        painter.setPen(QPen(withOpacity(ring.color, (1 - m) * 0.55), (1 - eased) * 3.2 + 0.4));
-        painter.drawEllipse(o, radius, radius);
+        const double width = (1 - eased) * 3.2 + 0.4;
+        const QColor colour = withOpacity(ring.color, (1 - m) * 0.55);
+        if (composed) {
+            confirm_paint::DeviceLayer layer(
+                painter, confirm_paint::ringBounds(centre, radius * scale, width * scale / 2, canvas));
+            confirm_paint::blendRing(layer, centre, radius * scale, width * scale / 2,
+                                     confirm_paint::engineColour(colour));
+            layer.blendOnto(painter);
+        } else {
+            painter.setPen(QPen(colour, width));
+            painter.drawEllipse(o, radius, radius);
+        }
         ++parts.rings;
     }
 
@@ -753,17 +987,45 @@ TaskSealBurstParts paintTaskSealBurst(QPainter &painter, QSizeF size, const Task
             sparks[j % 4].lineTo(o + dir * r1);
             ++parts.sparks;
         }
-        for (int c = 0; c < 4; ++c)
-            painter.strokePath(sparks[c],
-                               QPen(withOpacity(colours[c], 0.9 * f), 0.6 + 2 * f, Qt::SolidLine, Qt::RoundCap));
+        const double sparkWidth = 0.6 + 2 * f;
+        if (composed) {
+            QRectF reach;
+            for (const QPainterPath &path : sparks)
+                reach |= path.boundingRect();
+            const double pad = sparkWidth / 2 + 1;
+            confirm_paint::DeviceLayer layer(painter,
+                                             device.mapRect(reach.adjusted(-pad, -pad, pad, pad)).toAlignedRect());
+            if (!layer.isEmpty()) {
+                QPainter p(&layer.image());
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setTransform(device * QTransform::fromTranslate(-layer.pixels().left(), -layer.pixels().top()));
+                for (int c = 0; c < 4; ++c)
+                    p.strokePath(sparks[c], QPen(withOpacity(colours[c], 1), sparkWidth, Qt::SolidLine, Qt::RoundCap));
+                p.end();
+                layer.blendOnto(painter, qAlpha(confirm_paint::engineColour(withOpacity(colours[0], 0.9 * f))) / 255.0);
+            }
+        } else {
+            for (int c = 0; c < 4; ++c)
+                painter.strokePath(sparks[c],
+                                   QPen(withOpacity(colours[c], 0.9 * f), sparkWidth, Qt::SolidLine, Qt::RoundCap));
+        }
         const double side = 2 * (30 + 10 * u);
         QRadialGradient flash(o, side / 2);
         flash.setColorAt(0, white(0.6 * f));
         flash.setColorAt(1, withOpacity(pal.success, 0));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(flash);
         const double radius = 20 + 10 * u;
-        painter.drawEllipse(o, radius, radius);
+        if (composed) {
+            confirm_paint::DeviceLayer layer(
+                painter, device.mapRect(QRectF(o.x() - radius - 1, o.y() - radius - 1, 2 * radius + 2, 2 * radius + 2))
+                             .toAlignedRect());
+            confirm_paint::blendRadialDisc(layer, centre, radius * scale, side / 2 * scale,
+                                           confirm_paint::gradientTable(flash.stops()));
+            layer.blendOnto(painter);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(flash);
+            painter.drawEllipse(o, radius, radius);
+        }
         parts.flash = true;
     }
     painter.restore();
@@ -830,40 +1092,43 @@ void roundTaskCardCorners(QPainter &painter, QSizeF size, double radius)
 
 void paintTaskLaurelSeal(QPainter &painter, QPointF c, const QColor &color, double r)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPen stroke(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QRectF circle(c.x() - r, c.y() - r, 2 * r, 2 * r);
-    for (const double sigma : {-1.0, 1.0}) {
-        const double start = pi / 2 + 0.25 * sigma;
-        const double sweep = 2.2 * sigma;
-        painter.setPen(stroke);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawArc(circle, int(std::lround(-start * 180 / pi * 16)), int(std::lround(-sweep * 180 / pi * 16)));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        for (int j = 0; j < 6; ++j) {
-            const double beta = start + sweep * (0.12 + 0.15 * j);
-            const QPointF p = c + QPointF(std::cos(beta), std::sin(beta)) * r;
-            const double l = 7.5 - 0.55 * j;
-            painter.save();
-            painter.translate(p);
-            painter.rotate((beta + sigma * (pi / 2 - 0.55)) * 180 / pi);
-            painter.drawEllipse(QRectF(0, -0.21 * l, l, 0.42 * l));
-            painter.restore();
-            painter.save();
-            painter.translate(p);
-            painter.rotate((beta + sigma * (pi / 2 + 0.55)) * 180 / pi);
-            painter.drawEllipse(QRectF(l / 2 - 0.425 * l, -0.19 * l, 0.85 * l, 0.38 * l));
-            painter.restore();
-        }
+    if (!confirm_paint::takesLayers(painter)) {
+        drawLaurel(painter, c, color, r, [] {});
+        return;
     }
-    QPainterPath check;
-    check.moveTo(c.x() - 0.32 * r, c.y() + 0.02 * r);
-    check.lineTo(c.x() - 0.08 * r, c.y() + 0.26 * r);
-    check.lineTo(c.x() + 0.36 * r, c.y() - 0.24 * r);
-    painter.strokePath(check, QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.restore();
+    // Its arcs and leaves overlap, each over the others in the seal's
+    // translucent colour: the coverage of every shape is gathered once per
+    // size and place within a pixel, and the seal composed from it at any opacity.
+    const QTransform device = painter.deviceTransform();
+    const QPointF at = device.map(c);
+    const QPoint anchor(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPointF within = at - QPointF(anchor);
+    struct Entry {
+        double r, m11, m22;
+        QPointF within;
+        QPoint anchor;
+        std::shared_ptr<const confirm_paint::OverlapCoverage> coverage;
+    };
+    thread_local std::vector<Entry> cache;
+    auto hit = std::find_if(cache.begin(), cache.end(), [&](const Entry &e) {
+        return e.r == r && e.m11 == device.m11() && e.m22 == device.m22() && e.within == within;
+    });
+    if (hit == cache.end()) {
+        const double reach = r + 9;
+        const QRect pixels = device.mapRect(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)).toAlignedRect();
+        auto coverage = std::make_shared<const confirm_paint::OverlapCoverage>(
+            painter, pixels, [&](QPainter &p, const std::function<void()> &shape) {
+                drawLaurel(p, c, QColor(255, 255, 255), r, shape);
+            });
+        if (cache.size() >= 4)
+            cache.erase(cache.begin());
+        cache.push_back({r, device.m11(), device.m22(), within, anchor, std::move(coverage)});
+        hit = cache.end() - 1;
+    }
+    const QPoint offset = anchor - hit->anchor;
+    confirm_paint::DeviceLayer layer(painter, hit->coverage->pixels().translated(offset));
+    hit->coverage->blendInto(layer, color, offset);
+    layer.blendOnto(painter);
 }
 
 } // namespace orvane

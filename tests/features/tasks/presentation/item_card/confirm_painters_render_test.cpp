@@ -13,6 +13,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -21,12 +25,22 @@ using namespace orvane::test;
 
 namespace {
 
-// Same picture: no channel further apart than `tolerance`, the few pixels
-// where an antialiased seam falls aside.
+// The premultiplied pixels, read as plain ones: what a picture adds to what
+// is under it. A faint edge pixel whose alpha moves by one level changes its
+// plain colour by up to 255 and what is seen by at most one level.
+QImage asComposited(const QImage &image)
+{
+    QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    premultiplied.reinterpretAsFormat(QImage::Format_ARGB32);
+    return premultiplied;
+}
+
+// Same picture: no channel of what it adds further apart than `tolerance`,
+// but for the few pixels where an antialiased seam falls aside.
 ::testing::AssertionResult samePicture(const QImage &now, const QImage &before, const QString &name, int tolerance = 3,
                                        double maxFraction = 0.002)
 {
-    const render::ImageDiff diff = render::compare(now, before, tolerance);
+    const render::ImageDiff diff = render::compare(asComposited(now), asComposited(before), tolerance);
     if (diff.sameSize && diff.fraction <= maxFraction)
         return ::testing::AssertionSuccess();
     render::save(now, name + QStringLiteral("-now"));
@@ -35,6 +49,62 @@ namespace {
         render::save(diff.visual, name + QStringLiteral("-diff"));
     return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels (" << diff.fraction
                                          << ") differ, the largest by " << diff.maxDelta;
+}
+
+// The ring and the burst compose their circles exactly, where the engine
+// drew them as flattened polygons: their antialiased edges move by a fraction
+// of a pixel. Seen through a blur of one device pixel that is a small change,
+// where a circle a pixel larger, thicker or in another colour is a large one.
+QImage blurred(const QImage &image)
+{
+    constexpr int reach = 3;
+    std::array<double, 2 * reach + 1> weights{};
+    double total = 0;
+    for (int i = -reach; i <= reach; ++i)
+        total += weights[std::size_t(i + reach)] = std::exp(-0.5 * i * i);
+    const QImage in = asComposited(image);
+    const int w = in.width(), h = in.height();
+    std::vector<std::array<double, 4>> across(std::size_t(w) * std::size_t(h)), down(across.size());
+    const auto channels = [](QRgb c) {
+        return std::array<double, 4>{double(qRed(c)), double(qGreen(c)), double(qBlue(c)), double(qAlpha(c))};
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::array<double, 4> sum{};
+            for (int i = -reach; i <= reach; ++i) {
+                const auto c = channels(in.pixel(std::clamp(x + i, 0, w - 1), y));
+                for (int k = 0; k < 4; ++k)
+                    sum[std::size_t(k)] += c[std::size_t(k)] * weights[std::size_t(i + reach)] / total;
+            }
+            across[std::size_t(y) * std::size_t(w) + std::size_t(x)] = sum;
+        }
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::array<double, 4> sum{};
+            for (int i = -reach; i <= reach; ++i) {
+                const auto &c = across[std::size_t(std::clamp(y + i, 0, h - 1)) * std::size_t(w) + std::size_t(x)];
+                for (int k = 0; k < 4; ++k)
+                    sum[std::size_t(k)] += c[std::size_t(k)] * weights[std::size_t(i + reach)] / total;
+            }
+            const auto level = [&](int k) { return int(std::lround(sum[std::size_t(k)])); };
+            out.setPixel(x, y, qRgba(level(0), level(1), level(2), level(3)));
+        }
+    return out;
+}
+
+::testing::AssertionResult samePictureUpToRoundEdges(const QImage &now, const QImage &before, const QString &name,
+                                                     int tolerance = 20, double maxFraction = 0.002)
+{
+    const render::ImageDiff diff = render::compare(blurred(now), blurred(before), tolerance);
+    if (qEnvironmentVariableIsSet("SHOWDIFF"))
+        fprintf(stderr, "%s max %d differing %d\n", qPrintable(name), diff.maxDelta, diff.differing);
+    if (diff.sameSize && diff.fraction <= maxFraction)
+        return ::testing::AssertionSuccess();
+    render::save(now, name + QStringLiteral("-now"));
+    render::save(before, name + QStringLiteral("-before"));
+    return ::testing::AssertionFailure() << name.toStdString() << ": " << diff.differing << " pixels (" << diff.fraction
+                                         << ") differ after a blur, the largest by " << diff.maxDelta;
 }
 
 struct Canvas {
@@ -162,7 +232,7 @@ TEST(ConfirmPaintersRenderTest, TheRingAndTheBurstDrawWhatTheyDrewBefore)
             in.color = r.dark ? AppV2Palette::dark().accent : AppV2Palette::light().accent;
             const QImage now = paintOn(box, [&](QPainter &p) { paintTaskRadiantRing(p, box.size, in); });
             const QImage before = paintOn(box, [&](QPainter &p) { reference::paintTaskRadiantRing(p, box.size, in); });
-            EXPECT_TRUE(samePicture(now, before, QStringLiteral("ring-%1-%2").arg(dpr).arg(i)));
+            EXPECT_TRUE(samePictureUpToRoundEdges(now, before, QStringLiteral("ring-%1-%2").arg(dpr).arg(i)));
         }
     }
     for (const Canvas &canvas : canvases()) {
@@ -174,7 +244,8 @@ TEST(ConfirmPaintersRenderTest, TheRingAndTheBurstDrawWhatTheyDrewBefore)
             const QImage now = paintOn(canvas, [&](QPainter &p) { paintTaskSealBurst(p, canvas.size, in); });
             const QImage before =
                 paintOn(canvas, [&](QPainter &p) { reference::paintTaskSealBurst(p, canvas.size, in); });
-            EXPECT_TRUE(samePicture(now, before, QStringLiteral("burst-%1-%2").arg(canvasName(canvas)).arg(a)));
+            EXPECT_TRUE(
+                samePictureUpToRoundEdges(now, before, QStringLiteral("burst-%1-%2").arg(canvasName(canvas)).arg(a)));
         }
     }
 }
@@ -228,7 +299,7 @@ TEST(ConfirmPaintersRenderTest, TheCardsRoundedItemsDrawWhatTheEarlierPaintersDr
             burst.setProgress(f.burst);
             burst.setOriginX(card.size.width() - 38);
             burst.setPalette(palette);
-            EXPECT_TRUE(samePicture(
+            EXPECT_TRUE(samePictureUpToRoundEdges(
                 render::paintItem(burst, card.dpr),
                 paintOn(clipped, [&](QPainter &p) { reference::paintTaskSealBurst(p, card.size, burst.input()); }),
                 QStringLiteral("rounded-burst-%1x%2@%3-%4")
