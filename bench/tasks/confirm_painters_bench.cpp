@@ -6,6 +6,8 @@
 // Arg 2 is the current painters under that rounded clip path, as the card
 // painted them before, Arg 3 the current painters with the corners cut
 // afterwards, as the card paints them now. Target: under 1 ms of CPU per frame.
+// The CPU time is the whole process's: the raster engine hands large
+// translucent fills to its image thread pool, whose threads count too.
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
 
@@ -55,7 +57,7 @@ void BM_PlainGradientCard(benchmark::State &state)
     }
     setBudgetShare(state);
 }
-BENCHMARK(BM_PlainGradientCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGradientCard)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 struct Painters {
     TaskWaveFillParts (*wave)(QPainter &, QSizeF, const TaskWaveFillInput &);
@@ -128,7 +130,7 @@ void BM_DragFrame(benchmark::State &state)
     setBudgetShare(state);
     state.SetLabel(with.label);
 }
-BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The busiest frame of a confirmation: the burst over a full, sealed fill.
 void BM_SealFrame(benchmark::State &state)
@@ -159,7 +161,7 @@ void BM_SealFrame(benchmark::State &state)
     setBudgetShare(state);
     state.SetLabel(with.label);
 }
-BENCHMARK(BM_SealFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SealFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace
 

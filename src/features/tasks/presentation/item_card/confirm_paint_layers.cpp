@@ -66,6 +66,21 @@ double insideRound(double radius, double dx, double dy, double d)
     return d > 1e-9 ? halfPlaneArea(radius - d, dx / d, dy / d) : halfPlaneArea(radius, 1, 0);
 }
 
+// Walks the pixels a gradient disc covers (see blendRadialDisc):
+// `visit(y, x, index into the gradient's table, coverage level)`.
+template <typename Visit>
+void forEachDiscPixel(QPointF centre, double radius, double gradientRadius, const QRect &bounds, Visit &&visit)
+{
+    if (!(gradientRadius > 0))
+        return;
+    const double scale = (tableSize - 1) / gradientRadius;
+    forEachRoundPixel(centre, -1, radius + halfDiagonal, bounds, [&](int y, int x, double dx, double dy, double d) {
+        const uint k = coverageOf(insideRound(radius, dx, dy, d));
+        if (k > 0)
+            visit(y, x, std::min(tableSize - 1, int(d * scale + 0.5)), k);
+    });
+}
+
 } // namespace
 
 double halfPlaneArea(double t, double nx, double ny)
@@ -177,20 +192,37 @@ QRect ringBounds(QPointF centre, double radius, double halfWidth, const QRect &b
     return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+RadialDisc::RadialDisc(QPointF centre, double radius, double gradientRadius, const QRect &bounds)
+{
+    forEachDiscPixel(centre, radius, gradientRadius, bounds, [&](int y, int x, int index, uint level) {
+        m_pixels.push_back({x, y, std::uint16_t(index), std::uint8_t(level)});
+    });
+}
+
+void RadialDisc::blendInto(DeviceLayer &layer, const std::vector<QRgb> &table, QPoint offset) const
+{
+    if (layer.isEmpty() || table.size() != std::size_t(tableSize))
+        return;
+    const QRect &bounds = layer.pixels();
+    const int left = bounds.left() - offset.x(), right = bounds.right() - offset.x();
+    const int top = bounds.top() - offset.y(), bottom = bounds.bottom() - offset.y();
+    for (const Pixel &p : m_pixels) {
+        if (p.x < left || p.x > right || p.y < top || p.y > bottom)
+            continue;
+        QRgb &pixel = layer.row(p.y + offset.y())[p.x - left];
+        pixel = over(pixel, table[p.index], p.level);
+    }
+}
+
 void blendRadialDisc(DeviceLayer &layer, QPointF centre, double radius, double gradientRadius,
                      const std::vector<QRgb> &table)
 {
-    if (layer.isEmpty() || !(gradientRadius > 0) || table.size() != std::size_t(tableSize))
+    if (layer.isEmpty() || table.size() != std::size_t(tableSize))
         return;
-    const QRect &bounds = layer.pixels();
-    const double scale = (tableSize - 1) / gradientRadius;
-    forEachRoundPixel(centre, -1, radius + halfDiagonal, bounds, [&](int y, int x, double dx, double dy, double d) {
-        const uint k = coverageOf(insideRound(radius, dx, dy, d));
-        if (k == 0)
-            return;
-        const int index = std::min(tableSize - 1, int(d * scale + 0.5));
-        QRgb &pixel = layer.row(y)[x - bounds.left()];
-        pixel = over(pixel, table[std::size_t(index)], k);
+    const int left = layer.pixels().left();
+    forEachDiscPixel(centre, radius, gradientRadius, layer.pixels(), [&](int y, int x, int index, uint level) {
+        QRgb &pixel = layer.row(y)[x - left];
+        pixel = over(pixel, table[std::size_t(index)], level);
     });
 }
 
@@ -244,10 +276,11 @@ void OverlapCoverage::blendInto(DeviceLayer &layer, const QColor &colour, QPoint
     const QRgb rgb = colour.rgb();
     const QRect at = m_pixels.translated(offset);
     const QRect &bounds = layer.pixels();
+    const int left = bounds.left(), right = bounds.right(), top = bounds.top(), bottom = bounds.bottom();
     for (const Covered &covered : m_covered) {
         const int x = at.left() + covered.at % at.width();
         const int y = at.top() + covered.at / at.width();
-        if (!bounds.contains(x, y))
+        if (x < left || x > right || y < top || y > bottom)
             continue;
         const std::array<float, 4> &s = covered.sums;
         const double alpha = std::clamp(a * (s[0] - a * (s[1] - a * (s[2] - a * s[3]))), 0.0, 1.0);

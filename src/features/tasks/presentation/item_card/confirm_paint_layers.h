@@ -17,6 +17,7 @@
 #include <QTransform>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -102,6 +103,24 @@ private:
 void blendRing(DeviceLayer &layer, QPointF centre, double radius, double halfWidth, QRgb colour);
 // The device rectangle blendRing covers within `bounds`.
 QRect ringBounds(QPointF centre, double radius, double halfWidth, const QRect &bounds);
+
+// A disc of `radius` filled with a radial gradient around its centre of
+// `gradientRadius` (device pixels): each pixel's coverage and place in the
+// gradient, within `bounds`. Kept, it draws the same disc again in any colours.
+class RadialDisc {
+public:
+    RadialDisc(QPointF centre, double radius, double gradientRadius, const QRect &bounds);
+    // Blends the disc, moved by `offset` device pixels, its colours looked up in `table`.
+    void blendInto(DeviceLayer &layer, const std::vector<QRgb> &table, QPoint offset = {}) const;
+
+private:
+    struct Pixel {
+        int x, y;
+        std::uint16_t index;
+        std::uint8_t level;
+    };
+    std::vector<Pixel> m_pixels;
+};
 
 // Blends a disc of `radius` filled with a radial gradient around its centre of
 // `gradientRadius` (device pixels), its colours looked up in `table`.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -148,26 +149,34 @@ public:
         const std::vector<QPointF> &w = m_points;
         while (m_cursor + 1 < w.size() && w[m_cursor + 1].y() <= v)
             ++m_cursor;
-        m_pieces.clear();
+        // A row is crossed by one or two segments: more only where the
+        // curve's points lie closer than a row apart.
+        Piece pieces[pieceRoom];
+        std::size_t count = 0;
         double lo = 1e9, hi = -1e9;
-        for (std::size_t n = m_cursor; n + 1 < w.size() && w[n].y() < v + 1; ++n) {
-            if (w[n + 1].y() <= v)
+        const double top = v, bottom = v + 1;
+        std::size_t n = m_cursor;
+        for (; n + 1 < w.size() && w[n].y() < bottom; ++n) {
+            if (w[n + 1].y() <= top)
                 continue;
-            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+            const double ya = std::max(top, w[n].y()), yb = std::min(bottom, w[n + 1].y());
             const double slope = m_slopes[n];
-            const double xa = w[n].x() + slope * (ya - w[n].y()), xb = w[n].x() + slope * (yb - w[n].y());
-            lo = std::min({lo, xa, xb});
-            hi = std::max({hi, xa, xb});
-            if (yb > ya)
-                m_pieces.push_back({xa, slope, std::abs(slope) < 1e-9 ? 0 : 1 / slope, yb - ya});
+            const double xa = w[n].x() + slope * (ya - w[n].y()), xb = xa + slope * (yb - ya);
+            lo = std::min(lo, std::min(xa, xb));
+            hi = std::max(hi, std::max(xa, xb));
+            if (yb > ya && count < pieceRoom)
+                pieces[count++] = {xa, slope, std::abs(slope) < 1e-9 ? 0 : 1 / slope, yb - ya};
+            else if (yb > ya)
+                return rowOfMany(v, c0, c1, out);
         }
         if (hi < lo)
             return {c1, c1};
-        const int first = std::clamp(int(std::floor(lo)), c0, c1);
-        const int last = std::clamp(int(std::ceil(hi)), first, c1);
+        const int first = std::clamp(floorOf(lo), c0, c1);
+        const int last = std::clamp(-floorOf(-hi), first, c1);
         for (int k = first; k < last; ++k) {
             double area = 0;
-            for (const Piece &piece : m_pieces) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const Piece &piece = pieces[i];
                 const double c = k + 1 - piece.xa;
                 if (piece.inverse == 0)
                     area += piece.height * std::clamp(c, 0.0, 1.0);
@@ -182,14 +191,58 @@ public:
     }
 
 private:
+    static constexpr std::size_t pieceRoom = 8;
     // Where one segment crosses the row: x at its top, slope dx/dy, its
     // inverse (0: upright) and the height it spans.
     struct Piece {
         double xa, slope, inverse, height;
     };
+
+    // floor() for the strip's coordinates, without a call into the C library.
+    static int floorOf(double x)
+    {
+        const int i = int(x);
+        return i - (x < i);
+    }
+
+    // row() for a row crossed by more segments than it keeps room for.
+    std::pair<int, int> rowOfMany(int v, int c0, int c1, float *out) const
+    {
+        const std::vector<QPointF> &w = m_points;
+        double lo = 1e9, hi = -1e9;
+        std::size_t end = m_cursor;
+        for (std::size_t n = m_cursor; n + 1 < w.size() && w[n].y() < v + 1; ++n) {
+            if (w[n + 1].y() <= v)
+                continue;
+            end = n + 1;
+            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+            const double xa = w[n].x() + m_slopes[n] * (ya - w[n].y()), xb = xa + m_slopes[n] * (yb - ya);
+            lo = std::min({lo, xa, xb});
+            hi = std::max({hi, xa, xb});
+        }
+        const int first = std::clamp(floorOf(lo), c0, c1);
+        const int last = std::clamp(-floorOf(-hi), first, c1);
+        for (int k = first; k < last; ++k) {
+            double area = 0;
+            for (std::size_t n = m_cursor; n < end; ++n) {
+                const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
+                if (!(yb > ya))
+                    continue;
+                const double slope = m_slopes[n];
+                const double c = k + 1 - (w[n].x() + slope * (ya - w[n].y()));
+                if (std::abs(slope) < 1e-9)
+                    area += (yb - ya) * std::clamp(c, 0.0, 1.0);
+                else
+                    area +=
+                        (confirm_paint::clampIntegral(c) - confirm_paint::clampIntegral(c - slope * (yb - ya))) / slope;
+            }
+            out[k - c0] = float(std::clamp(area, 0.0, 1.0));
+        }
+        return {first, last};
+    }
+
     std::vector<QPointF> m_points;
     std::vector<double> m_slopes;
-    std::vector<Piece> m_pieces;
     std::size_t m_cursor = 0;
 };
 
@@ -852,9 +905,23 @@ TaskRadiantRingParts paintTaskRadiantRing(QPainter &painter, QSizeF size, const 
         const double reach = (in.intensity > 0 ? glowRadius : ringRadius + 1) + 1;
         confirm_paint::DeviceLayer layer(
             painter, device.mapRect(QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)).toAlignedRect());
-        if (in.intensity > 0)
-            confirm_paint::blendRadialDisc(layer, centre, glowRadius * scale, glowRadius * scale,
-                                           confirm_paint::gradientTable(glow.stops()));
+        if (in.intensity > 0) {
+            // The glow's pixels are kept for the ring's size and place within a pixel.
+            const QPoint anchor(int(std::floor(centre.x())), int(std::floor(centre.y())));
+            const QPointF within = centre - QPointF(anchor);
+            struct Kept {
+                double scale = 0;
+                QPointF within;
+                QRect bounds;
+                std::optional<confirm_paint::RadialDisc> disc;
+            };
+            thread_local Kept kept;
+            const QRect bounds = layer.pixels().translated(-anchor);
+            if (!kept.disc || kept.scale != scale || kept.within != within || kept.bounds != bounds)
+                kept = {scale, within, bounds,
+                        confirm_paint::RadialDisc(within, glowRadius * scale, glowRadius * scale, bounds)};
+            kept.disc->blendInto(layer, confirm_paint::gradientTable(glow.stops()), anchor);
+        }
         confirm_paint::blendRing(layer, centre, ringRadius * scale, scale, confirm_paint::engineColour(baseColour));
         layer.blendOnto(painter);
     }
