@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRgba64>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -104,10 +105,9 @@ double halfPlaneArea(double t, double nx, double ny)
 
 QRgb engineColour(const QColor &colour)
 {
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    pixel.fill(Qt::transparent);
-    QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), colour);
-    return reinterpret_cast<const QRgb *>(pixel.constScanLine(0))[0];
+    // The engine keeps a solid colour premultiplied at 16 bits a channel and
+    // narrows it for a 32-bit target.
+    return qPremultiply(colour.rgba64()).toArgb32();
 }
 
 std::vector<QRgb> gradientTable(const QGradientStops &stops)

@@ -149,14 +149,10 @@ public:
         const std::vector<QPointF> &w = m_points;
         while (m_cursor + 1 < w.size() && w[m_cursor + 1].y() <= v)
             ++m_cursor;
-        // A row is crossed by one or two segments: more only where the
-        // curve's points lie closer than a row apart.
-        Piece pieces[pieceRoom];
-        std::size_t count = 0;
+        m_pieces.clear();
         double lo = 1e9, hi = -1e9;
         const double top = v, bottom = v + 1;
-        std::size_t n = m_cursor;
-        for (; n + 1 < w.size() && w[n].y() < bottom; ++n) {
+        for (std::size_t n = m_cursor; n + 1 < w.size() && w[n].y() < bottom; ++n) {
             if (w[n + 1].y() <= top)
                 continue;
             const double ya = std::max(top, w[n].y()), yb = std::min(bottom, w[n + 1].y());
@@ -164,10 +160,8 @@ public:
             const double xa = w[n].x() + slope * (ya - w[n].y()), xb = xa + slope * (yb - ya);
             lo = std::min(lo, std::min(xa, xb));
             hi = std::max(hi, std::max(xa, xb));
-            if (yb > ya && count < pieceRoom)
-                pieces[count++] = {xa, slope, std::abs(slope) < 1e-9 ? 0 : 1 / slope, yb - ya};
-            else if (yb > ya)
-                return rowOfMany(v, c0, c1, out);
+            if (yb > ya)
+                m_pieces.push_back({xa, slope, std::abs(slope) < 1e-9 ? 0 : 1 / slope, yb - ya});
         }
         if (hi < lo)
             return {c1, c1};
@@ -175,8 +169,7 @@ public:
         const int last = std::clamp(-floorOf(-hi), first, c1);
         for (int k = first; k < last; ++k) {
             double area = 0;
-            for (std::size_t i = 0; i < count; ++i) {
-                const Piece &piece = pieces[i];
+            for (const Piece &piece : m_pieces) {
                 const double c = k + 1 - piece.xa;
                 if (piece.inverse == 0)
                     area += piece.height * std::clamp(c, 0.0, 1.0);
@@ -191,7 +184,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t pieceRoom = 8;
     // Where one segment crosses the row: x at its top, slope dx/dy, its
     // inverse (0: upright) and the height it spans.
     struct Piece {
@@ -205,44 +197,10 @@ private:
         return i - (x < i);
     }
 
-    // row() for a row crossed by more segments than it keeps room for.
-    std::pair<int, int> rowOfMany(int v, int c0, int c1, float *out) const
-    {
-        const std::vector<QPointF> &w = m_points;
-        double lo = 1e9, hi = -1e9;
-        std::size_t end = m_cursor;
-        for (std::size_t n = m_cursor; n + 1 < w.size() && w[n].y() < v + 1; ++n) {
-            if (w[n + 1].y() <= v)
-                continue;
-            end = n + 1;
-            const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
-            const double xa = w[n].x() + m_slopes[n] * (ya - w[n].y()), xb = xa + m_slopes[n] * (yb - ya);
-            lo = std::min({lo, xa, xb});
-            hi = std::max({hi, xa, xb});
-        }
-        const int first = std::clamp(floorOf(lo), c0, c1);
-        const int last = std::clamp(-floorOf(-hi), first, c1);
-        for (int k = first; k < last; ++k) {
-            double area = 0;
-            for (std::size_t n = m_cursor; n < end; ++n) {
-                const double ya = std::max(double(v), w[n].y()), yb = std::min(double(v + 1), w[n + 1].y());
-                if (!(yb > ya))
-                    continue;
-                const double slope = m_slopes[n];
-                const double c = k + 1 - (w[n].x() + slope * (ya - w[n].y()));
-                if (std::abs(slope) < 1e-9)
-                    area += (yb - ya) * std::clamp(c, 0.0, 1.0);
-                else
-                    area +=
-                        (confirm_paint::clampIntegral(c) - confirm_paint::clampIntegral(c - slope * (yb - ya))) / slope;
-            }
-            out[k - c0] = float(std::clamp(area, 0.0, 1.0));
-        }
-        return {first, last};
-    }
-
     std::vector<QPointF> m_points;
     std::vector<double> m_slopes;
+    // The current row's pieces, kept to reuse their room.
+    std::vector<Piece> m_pieces;
     std::size_t m_cursor = 0;
 };
 
