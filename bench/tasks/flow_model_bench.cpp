@@ -288,51 +288,28 @@ void BM_InferFlowModeRatio(benchmark::State &state)
 
 } // namespace
 
+// The growth series, and the naive forms' sizes (they grow with items × edges:
+// measured up to 10k edges).
+void growthSeries(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+}
+void naiveSizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
 // The headline size first, then the growth series.
 BENCHMARK(BM_FlowSteps)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DependentsOf)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InferFlowMode)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlowSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DependentsOf)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InferFlowMode)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TouchEveryEdge)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
-// The naive forms grow with items × edges: measured up to 10k edges.
-BENCHMARK(BM_FlowStepsRatio)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DependentsOfRatio)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InferFlowModeRatio)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlowSteps)->Apply(growthSeries);
+BENCHMARK(BM_DependentsOf)->Apply(growthSeries);
+BENCHMARK(BM_InferFlowMode)->Apply(growthSeries);
+BENCHMARK(BM_TouchEveryEdge)->Apply(growthSeries);
+BENCHMARK(BM_FlowStepsRatio)->Apply(naiveSizes)->Iterations(5);
+BENCHMARK(BM_DependentsOfRatio)->Apply(naiveSizes)->Iterations(20);
+BENCHMARK(BM_InferFlowModeRatio)->Apply(naiveSizes)->Iterations(200);
 
 int main(int argc, char **argv)
 {
