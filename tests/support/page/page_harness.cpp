@@ -71,6 +71,21 @@ bool PageHarness::signIn(const QString &email, const QString &password, const QS
     return waitUntil([this] { return m_container->read(sessionUserIdProvider)->has_value(); });
 }
 
+FakeAccount *PageHarness::signInWithDemo()
+{
+    if (!signIn())
+        return nullptr;
+    FakeAccount *me = m_service.accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (me)
+        m_service.store().seedDemo(*me);
+    return me;
+}
+
+QString PageHarness::firstSpaceId(const FakeAccount &account)
+{
+    return m_service.store().spacesOf(account.id).first()->id;
+}
+
 QQuickItem *PageHarness::load(const QString &uri, const QString &type, const QVariantMap &properties)
 {
     m_page.reset();

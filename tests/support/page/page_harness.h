@@ -49,6 +49,12 @@ public:
                 const QString &password = QStringLiteral("pass-word-1"),
                 const QString &name = QStringLiteral("测试用户"));
 
+    // Signs in as the page user and seeds the service's demo data for them:
+    // their account, or null when signing in failed.
+    FakeAccount *signInWithDemo();
+    // The first space `account` is a member of in the service.
+    QString firstSpaceId(const FakeAccount &account);
+
     // Loads the QML type `type` of module `uri` as the window's page, sized
     // to the window; replaces the page before. Null (with the errors in
     // `loadErrors`) when it cannot be created.

@@ -25,11 +25,9 @@ protected:
         registerOrvaneManageProviders(page.container().registry());
         orvanes::registerPersonalPageProviders(page.container().registry());
         identity::useProfileAvatarService(page.container());
-        ASSERT_TRUE(page.signIn());
-        FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        FakeAccount *me = page.signInWithDemo();
         ASSERT_TRUE(me);
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        spaceId = page.firstSpaceId(*me);
         ASSERT_TRUE(dir.isValid());
         QImage image(512, 512, QImage::Format_RGB32);
         image.fill(qRgb(30, 120, 200));

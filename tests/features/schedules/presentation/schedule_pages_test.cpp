@@ -35,10 +35,9 @@ protected:
     void SetUp() override
     {
         registerSchedulePageProviders(page.container().registry());
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        me = page.signInWithDemo();
+        ASSERT_TRUE(me);
+        spaceId = page.firstSpaceId(*me);
     }
     PageHarness page{QSize(1100, 900)};
     FakeAccount *me = nullptr;

@@ -20,11 +20,9 @@ protected:
         registerTaskProviders(page.container().registry());
         registerBlueprintProviders(page.container().registry());
         blueprints::registerBlueprintPageProviders(page.container().registry());
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        me = page.signInWithDemo();
         ASSERT_TRUE(me);
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        spaceId = page.firstSpaceId(*me);
     }
     QString blueprintNamed(const QString &title)
     {

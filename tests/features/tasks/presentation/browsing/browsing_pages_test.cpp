@@ -18,11 +18,9 @@ protected:
         registerOrvaneProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         tasks::registerTaskBrowsingProviders(page.container().registry());
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        me = page.signInWithDemo();
         ASSERT_TRUE(me);
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        spaceId = page.firstSpaceId(*me);
     }
     QString taskNamed(const QString &title)
     {

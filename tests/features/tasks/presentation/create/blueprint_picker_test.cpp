@@ -59,11 +59,9 @@ protected:
         registerOrvaneProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         registerCreateTaskProviders(page.container().registry());
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        me = page.signInWithDemo();
         ASSERT_TRUE(me);
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        spaceId = page.firstSpaceId(*me);
         for (const FakeBlueprint &b : page.service().store().blueprints()) {
             if (b.orvaneId == spaceId)
                 spaceBlueprints.append(b.id);

@@ -72,11 +72,9 @@ protected:
         registerOrvaneProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         registerCreateTaskProviders(page.container().registry());
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        me = page.signInWithDemo();
         ASSERT_TRUE(me);
-        page.service().store().seedDemo(*me);
-        spaceId = page.service().store().spacesOf(me->id).first()->id;
+        spaceId = page.firstSpaceId(*me);
         for (const FakeMember &m : page.service().store().space(spaceId)->members) {
             if (m.role != QLatin1String("BOT"))
                 humans.append(m.userId);

@@ -15,10 +15,8 @@ namespace {
 TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
 {
     PageHarness page;
-    ASSERT_TRUE(page.signIn());
-    const FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    const FakeAccount *me = page.signInWithDemo();
     ASSERT_TRUE(me);
-    page.service().store().seedDemo(*me);
     ASSERT_FALSE(page.service().store().tasks().isEmpty());
     FakeTask &task = page.service().store().tasks().first();
     ASSERT_FALSE(task.items.isEmpty());
