@@ -2,6 +2,7 @@
 
 #include "core/errors/error_messages.h"
 #include "core/errors/network_failure.h"
+#include "core/logging/app_logger.h"
 
 #include <QDebug>
 
@@ -139,8 +140,10 @@ QCoro::Task<> superviseDetached(QPointer<QObject> guard, QCoro::Task<> task, QBy
     if (!error)
         co_return;
     const bool gone = guarded && !guard;
-    qWarning().noquote() << (gone ? "detached task failed after its owner closed:" : "detached task failed:")
-                         << QString::fromUtf8(what) << NetworkFailure::describe(error);
+    QString detail = QString::fromUtf8(what) + QStringLiteral(": ") + NetworkFailure::describe(error);
+    if (gone)
+        detail += QStringLiteral(" (after its owner closed)");
+    AppLogger::instance().error(QStringLiteral("未捕获的异步错误"), detail);
     if (failure == DetachedFailure::Report && !gone)
         ActionFeedback::reportError(error);
 }

@@ -188,8 +188,8 @@ concept ResultFor = (std::is_void_v<T> && std::is_void_v<R>) || (!std::is_void_v
 //   Q_INVOKABLE bool add(const QString &title) { return runAction(m_adding, this, &NotesController::addNote, title); }
 //   QCoro::Task<> addNote(QString title);
 template <typename C, typename T, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args))
-bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), Args &&...args)
+bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...),
+               Args &&...args) requires(sizeof...(Params) == sizeof...(Args))
 {
     return detail::startAction(ActionToast::Yes, state, owner, body, detail::NoTarget{}, std::forward<Args>(args)...);
 }
@@ -202,18 +202,16 @@ bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...
 //   QCoro::Task<Saved> save(Draft draft);
 //   void onSaved(Saved saved);
 template <typename C, typename T, typename R, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args) && detail::ResultFor<T, R>)
 bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), void (C::*onResult)(R),
-               Args &&...args)
+               Args &&...args) requires(sizeof...(Params) == sizeof...(Args) && detail::ResultFor<T, R>)
 {
     return detail::startAction(ActionToast::Yes, state, owner, body,
                                detail::ResultTarget<C, void (C::*)(R)>{QPointer<C>(owner), onResult},
                                std::forward<Args>(args)...);
 }
 template <typename C, typename T, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args) && std::is_void_v<T>)
 bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), void (C::*onResult)(),
-               Args &&...args)
+               Args &&...args) requires(sizeof...(Params) == sizeof...(Args) && std::is_void_v<T>)
 {
     return detail::startAction(ActionToast::Yes, state, owner, body,
                                detail::ResultTarget<C, void (C::*)()>{QPointer<C>(owner), onResult},
@@ -223,24 +221,22 @@ bool runAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...
 // The same for an action whose page shows the failure itself (a form's error
 // line): the state's error only, no toast.
 template <typename C, typename T, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args))
-bool runQuietAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), Args &&...args)
+bool runQuietAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...),
+                    Args &&...args) requires(sizeof...(Params) == sizeof...(Args))
 {
     return detail::startAction(ActionToast::No, state, owner, body, detail::NoTarget{}, std::forward<Args>(args)...);
 }
 template <typename C, typename T, typename R, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args) && detail::ResultFor<T, R>)
 bool runQuietAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), void (C::*onResult)(R),
-                    Args &&...args)
+                    Args &&...args) requires(sizeof...(Params) == sizeof...(Args) && detail::ResultFor<T, R>)
 {
     return detail::startAction(ActionToast::No, state, owner, body,
                                detail::ResultTarget<C, void (C::*)(R)>{QPointer<C>(owner), onResult},
                                std::forward<Args>(args)...);
 }
 template <typename C, typename T, typename... Params, typename... Args>
-    requires(sizeof...(Params) == sizeof...(Args) && std::is_void_v<T>)
 bool runQuietAction(ActionState &state, C *owner, QCoro::Task<T> (C::*body)(Params...), void (C::*onResult)(),
-                    Args &&...args)
+                    Args &&...args) requires(sizeof...(Params) == sizeof...(Args) && std::is_void_v<T>)
 {
     return detail::startAction(ActionToast::No, state, owner, body,
                                detail::ResultTarget<C, void (C::*)()>{QPointer<C>(owner), onResult},
@@ -272,9 +268,8 @@ template <typename T> QCoro::Task<> discardResult(QCoro::Task<T> task)
 void spawnDetached(QObject *guard, QCoro::Task<> task, const char *what,
                    DetachedFailure failure = DetachedFailure::LogOnly);
 template <typename T>
-    requires(!std::is_void_v<T>)
 void spawnDetached(QObject *guard, QCoro::Task<T> task, const char *what,
-                   DetachedFailure failure = DetachedFailure::LogOnly)
+                   DetachedFailure failure = DetachedFailure::LogOnly) requires(!std::is_void_v<T>)
 {
     spawnDetached(guard, detail::discardResult(std::move(task)), what, failure);
 }

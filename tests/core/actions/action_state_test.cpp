@@ -25,7 +25,8 @@ using test::Deferred;
 struct ToastSink {
     ToastSink()
     {
-        ActionFeedback::setErrorSink([this](const std::exception_ptr &e) { messages << ActionFeedback::userMessage(e); });
+        ActionFeedback::setErrorSink(
+            [this](const std::exception_ptr &e) { messages << ActionFeedback::userMessage(e); });
     }
     ~ToastSink() { ActionFeedback::setErrorSink({}); }
     QStringList messages;
@@ -158,8 +159,8 @@ TEST(ActionState, ResultReachesOnlyALiveMountedOwner)
         bool destroy;
         size_t delivered;
     };
-    for (const Case &c : {Case{"live", false, false, 1}, Case{"replaced", true, false, 0},
-                          Case{"destroyed", false, true, 0}}) {
+    for (const Case &c :
+         {Case{"live", false, false, 1}, Case{"replaced", true, false, 0}, Case{"destroyed", false, true, 0}}) {
         SCOPED_TRACE(c.name);
         ActionState state; // outlives the owner here
         auto owner = std::make_unique<Owner>();
@@ -207,9 +208,9 @@ TEST(SpawnDetached, CatchesAndLogsUnderItsNameAndToastsOnlyWhenAskedWhileTheGuar
         bool guardGone;
         int toasts;
     };
-    for (const Case &c : {Case{"log only", DetachedFailure::LogOnly, false, 0},
-                          Case{"reported", DetachedFailure::Report, false, 1},
-                          Case{"reported, owner gone", DetachedFailure::Report, true, 0}}) {
+    for (const Case &c :
+         {Case{"log only", DetachedFailure::LogOnly, false, 0}, Case{"reported", DetachedFailure::Report, false, 1},
+          Case{"reported, owner gone", DetachedFailure::Report, true, 0}}) {
         SCOPED_TRACE(c.name);
         ToastSink toasts;
         test::LogCapture log;
@@ -220,10 +221,7 @@ TEST(SpawnDetached, CatchesAndLogsUnderItsNameAndToastsOnlyWhenAskedWhileTheGuar
             guard.reset();
         answer.resolve(1); // must not throw out of here
         EXPECT_EQ(toasts.messages.size(), c.toasts);
-        bool logged = false;
-        for (const auto &line : log.of(QStringLiteral("default")))
-            logged = logged || (line.text.contains("write draft") && line.text.contains("disk full"));
-        EXPECT_TRUE(logged);
+        EXPECT_TRUE(log.anyContains(QStringLiteral("write draft: disk full"))) << log.joined().toStdString();
     }
 }
 
