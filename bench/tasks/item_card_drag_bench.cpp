@@ -7,7 +7,7 @@
 // a step takes on the GUI thread (the drag update with the bindings it
 // re-runs), and the intervals between swapped frames and the render times,
 // as p50 and p99.
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+#include "features/tasks/application/task_item_card_controller.h"
 #include "support/frame_timing.h"
 
 #include <QCoreApplication>
@@ -85,19 +85,17 @@ void collect(QQuickItem *item, QList<QObject *> &out)
         collect(child, out);
 }
 
-QVariantMap itemMap(int i)
+TaskItemView itemView(int i)
 {
-    return {{QStringLiteral("id"), QStringLiteral("item-%1").arg(i)},
-            {QStringLiteral("kind"), i == kCards - 1 ? QStringLiteral("final") : QStringLiteral("action")},
-            {QStringLiteral("currentVersion"), 1},
-            {QStringLiteral("content"),
-             QVariantMap{{QStringLiteral("title"), QStringLiteral("核对第 %1 批物料").arg(i + 1)},
-                         {QStringLiteral("text"), QStringLiteral("清点数量并在系统中登记，缺件时拍照说明。")}}},
-            {QStringLiteral("edited"), i % 4 == 1},
-            {QStringLiteral("confirmed"), false},
-            {QStringLiteral("activeConfirmations"), QVariantList()},
-            {QStringLiteral("canConfirm"), true},
-            {QStringLiteral("canRevokeOwn"), false}};
+    TaskItemView item;
+    item.id = QStringLiteral("item-%1").arg(i);
+    item.kind = i == kCards - 1 ? ItemKind::finalConfirmation : ItemKind::action;
+    item.currentVersion = 1;
+    item.content.title = QStringLiteral("核对第 %1 批物料").arg(i + 1);
+    item.content.text = QStringLiteral("清点数量并在系统中登记，缺件时拍照说明。");
+    item.edited = i % 4 == 1;
+    item.canConfirm = true;
+    return item;
 }
 
 constexpr auto kPage = R"(
@@ -115,11 +113,9 @@ Flickable {
         Repeater {
             model: page.items
             delegate: TaskItemCard {
-                required property var modelData
+                required property TaskItemCardController modelData
                 width: cards.width
-                item: modelData
-                myUserId: "user-1"
-                myDisplayName: "成员 1"
+                controller: modelData
             }
         }
     }
@@ -132,6 +128,8 @@ void BM_ItemCardDrag(benchmark::State &state)
         state.SkipWithError("needs a window system: run under xvfb-run with QT_QPA_PLATFORM=xcb");
         return;
     }
+    // The cards' controllers, as the detail controller keeps them (they outlive the page).
+    std::vector<std::unique_ptr<TaskItemCardController>> owned;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     const std::unique_ptr<QQuickItem> root =
@@ -139,8 +137,16 @@ void BM_ItemCardDrag(benchmark::State &state)
     if (!root)
         return;
     QVariantList items;
-    for (int i = 0; i < kCards; ++i)
-        items.append(itemMap(i));
+    for (int i = 0; i < kCards; ++i) {
+        auto card = std::make_unique<TaskItemCardController>();
+        card->setMyUserId(QStringLiteral("user-1"));
+        card->setMyDisplayName(QStringLiteral("成员 1"));
+        card->setItemView(itemView(i));
+        card->setIsFinal(i == kCards - 1);
+        card->start();
+        items.append(QVariant::fromValue<QObject *>(card.get()));
+        owned.push_back(std::move(card));
+    }
     root->setProperty("items", items);
     QQuickWindow window;
     window.resize(420, 900);
@@ -153,18 +159,12 @@ void BM_ItemCardDrag(benchmark::State &state)
 
     QList<QObject *> objects;
     collect(root.get(), objects);
-    QList<TaskItemCardController *> controllers;
-    for (QObject *o : objects)
-        if (auto *c = qobject_cast<TaskItemCardController *>(o))
-            controllers.append(c);
-    if (controllers.size() != kCards) {
-        state.SkipWithError("the cards did not load");
-        return;
-    }
     NotifyCounter counter;
     for (QObject *o : objects)
         counter.watch(o);
-    TaskItemCardController *dragged = controllers.at(2);
+    for (const auto &card : owned)
+        counter.watch(card.get());
+    TaskItemCardController *dragged = owned.at(2).get();
     const double width = dragged->cardWidth();
 
     bench::FrameRecorder frames(window);

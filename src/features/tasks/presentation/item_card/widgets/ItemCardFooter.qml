@@ -1,7 +1,6 @@
 // The last line of an item card: who confirmed it and when, the revoke in
 // flight, or the hint of what to do.
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
@@ -16,11 +15,11 @@ Row {
     spacing: 6
     visible: controller.footerKind !== "none"
 
-    BusyIndicator {
+    KitSpinner {
         visible: footer.controller.footerKind === "revoking"
-        running: visible
         width: 14
         height: 14
+        color: Tokens.palette.textTertiary
         anchors.verticalCenter: parent.verticalCenter
     }
     KitIcon {
