@@ -178,7 +178,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
     if (!shown) {
         s.snapshotLoading = true;
         m_latest = s;
-        (void)load(true, again);
+        spawnDetached(this, load(true, again), "load task");
         co_return s;
     }
     s.snapshot = shown;
@@ -193,7 +193,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
     QPointer<TaskDetailController> self(this);
     QTimer::singleShot(0, this, [self, again] {
         if (self && self->mounted())
-            (void)self->load(false, again);
+            spawnDetached(self.data(), self->load(false, again), "load task");
     });
     co_return s;
 }
@@ -292,7 +292,7 @@ void TaskDetailController::replaceSnapshot(const TaskSnapshot &snapshot)
 
 void TaskDetailController::startBackgroundLoad()
 {
-    (void)load(false, false);
+    spawnDetached(this, load(false, false), "load task");
 }
 
 void TaskDetailController::onRealtimeEvent(const RealtimeTaskEvent &event)

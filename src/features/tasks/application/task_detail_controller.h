@@ -336,9 +336,7 @@ private:
     void rebuildRows();
     TaskItemCardController *cardFor(const QString &itemId);
     void signalChanges();
-    QCoro::Task<> runSubmit(QString itemId);
     QCoro::Task<> runRevoke(QString itemId, int generation);
-    QCoro::Task<> runReload(bool loud);
     QCoro::Task<> runClearUrgent();
     QCoro::Task<> runVoid(QString reason);
     QCoro::Task<> runDelete();

@@ -244,8 +244,9 @@ TaskItemCardController *TaskDetailController::cardFor(const QString &itemId)
     connect(card, &TaskItemCardController::pressCancelRequested, this, [this, itemId] { pressCancel(itemId); });
     connect(card, &TaskItemCardController::submitRequested, this, [this, itemId] { submit(itemId); });
     connect(card, &TaskItemCardController::blockedTapRequested, this, [this, itemId] { blockedTap(itemId); });
-    connect(card, &TaskItemCardController::revokeRequested, this,
-            [this, itemId](int generation) { runRevoke(itemId, generation); });
+    connect(card, &TaskItemCardController::revokeRequested, this, [this, itemId](int generation) {
+        spawnDetached(this, runRevoke(itemId, generation), "revoke confirmation");
+    });
     return card;
 }
 
@@ -542,23 +543,13 @@ void TaskDetailController::stageEvidence(const QString &itemId, const QVariantLi
 
 void TaskDetailController::submit(const QString &itemId)
 {
-    runSubmit(itemId);
-}
-
-QCoro::Task<> TaskDetailController::runSubmit(QString itemId)
-{
-    try {
-        co_await submitConfirmation(itemId); // its failure lands on the item's machine
-    } catch (...) {
-        AppLogger::instance().warn(QStringLiteral("确认未预期异常 itemId=") + itemId,
-                                   NetworkFailure::describe(std::current_exception()));
-        ActionFeedback::reportError(std::current_exception());
-    }
+    // A service failure lands on the item's machine; anything else is reported.
+    spawnDetached(this, submitConfirmation(itemId), "confirm item", DetachedFailure::Report);
 }
 
 void TaskDetailController::revoke(const QString &itemId)
 {
-    runRevoke(itemId, 0);
+    spawnDetached(this, runRevoke(itemId, 0), "revoke confirmation");
 }
 
 // generation: the card's revoke attempt to settle (0 for none).
@@ -603,30 +594,18 @@ void TaskDetailController::blockedTap(const QString &itemId)
 
 void TaskDetailController::reloadLoudly()
 {
-    runReload(true);
+    spawnDetached(this, reload(), "reload task", DetachedFailure::Report);
 }
 
 void TaskDetailController::refreshQuietly()
 {
-    runReload(false);
+    spawnDetached(this, refreshSilently(), "refresh task", DetachedFailure::Report);
 }
 
 void TaskDetailController::loadAnew()
 {
     if (mounted())
         ref().invalidateSelf();
-}
-
-QCoro::Task<> TaskDetailController::runReload(bool loud)
-{
-    try {
-        if (loud)
-            co_await reload();
-        else
-            co_await refreshSilently();
-    } catch (...) {
-        ActionFeedback::reportError(std::current_exception());
-    }
 }
 
 // ---- the actions section ----
@@ -679,7 +658,7 @@ bool TaskDetailController::exportAudit()
         return false;
     m_exporting = true;
     emit exportingChanged();
-    runExport();
+    spawnDetached(this, runExport(), "export audit");
     return true;
 }
 
@@ -757,7 +736,7 @@ void TaskDetailController::copyPath(const QString &path)
 
 void TaskDetailController::revealPath(const QString &path)
 {
-    runReveal(path);
+    spawnDetached(this, runReveal(path), "reveal export");
 }
 
 QCoro::Task<> TaskDetailController::runReveal(QString path)

@@ -1,9 +1,13 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Widgets
 import Orvane.Tasks
 
 // One task, as routes and tests open it: the page follows the task's detail
-// controller (TaskDetailPageBody draws it) for as long as it is open.
+// controller (TaskDetailPageBody draws it) for as long as it is open. The body
+// is the delegate of a repeater of at most one, built once the controller is
+// there.
 Item {
     id: page
     objectName: "TaskDetailPage"
@@ -11,11 +15,12 @@ Item {
     required property string taskId
     property OrvaneRoute route: null
     readonly property TaskDetailController controller: handle.controller
-    readonly property TaskDetailPageBody body: loader.item as TaskDetailPageBody
-    readonly property DetailActions actions: page.body ? page.body.actions : null
-    // The whole page's height, for a window grown to show all of it.
-    readonly property real contentHeight: page.body ? page.body.contentHeight : 0
-    readonly property bool wide: page.body ? page.body.wide : false
+    // The body's dialogs and routes, and the whole page's height (for a window
+    // grown to show all of it), as the body reports them.
+    property DetailActions actions: null
+    property real contentHeight: 0
+    // The window, not the pane, decides between one and two columns.
+    readonly property bool wide: (page.Window.window ? page.Window.width : page.width) >= 1024
 
     // The edit page closed: reload loudly.
     function editClosed() {
@@ -27,15 +32,21 @@ Item {
         id: handle
         key: page.taskId
     }
-    Loader {
-        id: loader
-        anchors.fill: parent
-        active: handle.controller !== null
-        sourceComponent: Component {
-            TaskDetailPageBody {
-                controller: handle.controller
-                canGoBack: page.route !== null
+    Repeater {
+        id: bodies
+        model: page.controller ? 1 : 0
+        delegate: TaskDetailPageBody {
+            id: built
+            width: page.width
+            height: page.height
+            controller: page.controller
+            canGoBack: page.route ? true : false
+            onContentHeightChanged: page.contentHeight = built.contentHeight
+            Component.onCompleted: {
+                page.actions = built.actions
+                page.contentHeight = built.contentHeight
             }
+            Component.onDestruction: page.actions = null
         }
     }
 }

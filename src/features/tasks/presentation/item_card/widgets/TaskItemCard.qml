@@ -18,6 +18,8 @@ Item {
     property Component attachments: null
     property Component evidence: null
     readonly property bool narrowWindow: card.Window.width > 0 && card.Window.width < 380
+    readonly property bool hasAttachments: card.attachments ? true : false
+    readonly property bool hasEvidence: card.evidence ? true : false
 
     signal revisionsRequested()
 
@@ -27,8 +29,11 @@ Item {
     activeFocusOnTab: false
 
     // The ring's travel follows the card's width.
-    onWidthChanged: card.controller.cardWidth = card.width
-    Component.onCompleted: card.controller.cardWidth = card.width
+    Binding {
+        target: card.controller
+        property: "cardWidth"
+        value: card.width
+    }
 
     Rectangle {
         id: frame
@@ -54,7 +59,7 @@ Item {
                 progress: card.controller.fill
                 palette: Tokens.palette
                 reduceMotion: card.controller.reduceMotion
-                wavePhase: card.controller.wave * 2 * Math.PI
+                wavePhase: card.controller.wave * 6.283185307179586
                 sealProgress: card.controller.glow
             }
 
@@ -225,7 +230,7 @@ Item {
             objectName: "item-tray-" + card.controller.itemId
             anchors.top: layers.bottom
             width: parent.width
-            visible: card.attachments !== null || card.evidence !== null
+            visible: card.hasAttachments || card.hasEvidence
 
             Rectangle { width: parent.width; height: 1; color: Tokens.palette.divider }
             Column {
@@ -233,7 +238,7 @@ Item {
                 width: parent.width - 36
                 topPadding: 12
                 bottomPadding: 14
-                spacing: card.attachments !== null && card.evidence !== null ? 12 : 0
+                spacing: card.hasAttachments && card.hasEvidence ? 12 : 0
                 ItemTraySlot { width: parent.width; source: card.attachments }
                 ItemTraySlot { width: parent.width; source: card.evidence }
             }
