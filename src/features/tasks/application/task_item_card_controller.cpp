@@ -279,28 +279,28 @@ bool TaskItemCardController::ringActive() const
     return m_dragging || fillAnimating();
 }
 
-QString TaskItemCardController::ringIconName() const
+TaskItemCardController::RingGlyph TaskItemCardController::ringGlyph() const
 {
     switch (ringIcon(facts())) {
     case RingIcon::dots:
-        return QStringLiteral("dots");
+        return RingGlyph::DotsRing;
     case RingIcon::lock:
-        return QStringLiteral("lock");
+        return RingGlyph::LockRing;
     case RingIcon::check:
-        return QStringLiteral("check");
+        return RingGlyph::CheckRing;
     case RingIcon::chevron:
         break;
     }
-    return QStringLiteral("chevron");
+    return RingGlyph::ChevronRing;
 }
 
-QString TaskItemCardController::outline() const
+TaskItemCardController::Outline TaskItemCardController::outline() const
 {
     if (m_phase == ConfirmPhase::failed)
-        return QStringLiteral("failed");
+        return Outline::FailedOutline;
     if (confirmedForMe())
-        return QStringLiteral("sealed");
-    return QStringLiteral("none");
+        return Outline::SealedOutline;
+    return Outline::NoOutline;
 }
 
 bool TaskItemCardController::reduceMotion() const
@@ -333,23 +333,23 @@ Footer TaskItemCardController::footer() const
     return footerFor(in);
 }
 
-QString TaskItemCardController::footerKind() const
+TaskItemCardController::FooterKind TaskItemCardController::footerKind() const
 {
     switch (footer().kind) {
-    case FooterKind::none:
-        return QStringLiteral("none");
-    case FooterKind::revoking:
-        return QStringLiteral("revoking");
-    case FooterKind::mine:
-        return QStringLiteral("mine");
-    case FooterKind::cosign:
-        return QStringLiteral("cosign");
-    case FooterKind::hint:
-        return QStringLiteral("hint");
-    case FooterKind::confirmers:
+    case item_card::FooterKind::none:
+        return FooterKind::NoFooter;
+    case item_card::FooterKind::revoking:
+        return FooterKind::RevokingFooter;
+    case item_card::FooterKind::mine:
+        return FooterKind::MineFooter;
+    case item_card::FooterKind::cosign:
+        return FooterKind::CosignFooter;
+    case item_card::FooterKind::hint:
+        return FooterKind::HintFooter;
+    case item_card::FooterKind::confirmers:
         break;
     }
-    return QStringLiteral("confirmers");
+    return FooterKind::ConfirmersFooter;
 }
 
 QString TaskItemCardController::footerName() const
@@ -367,7 +367,7 @@ QString TaskItemCardController::footerAvatarPreset() const
 QDateTime TaskItemCardController::footerTime() const
 {
     const Footer f = footer();
-    if (f.kind != FooterKind::confirmers || !f.first)
+    if (f.kind != item_card::FooterKind::confirmers || !f.first)
         return {};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(f.first->confirmedAt.time_since_epoch());
     return QDateTime::fromMSecsSinceEpoch(ms.count(), Qt::UTC).toLocalTime();
@@ -376,7 +376,7 @@ QDateTime TaskItemCardController::footerTime() const
 QString TaskItemCardController::footerTimeText(bool narrow) const
 {
     const Footer f = footer();
-    if (f.kind != FooterKind::confirmers || !f.first)
+    if (f.kind != item_card::FooterKind::confirmers || !f.first)
         return {};
     return narrow ? OrvaneTime::monthDayMinute(f.first->confirmedAt) : OrvaneTime::precise(f.first->confirmedAt);
 }
@@ -842,7 +842,7 @@ TaskItemCardController::ContentValues TaskItemCardController::contentValues() co
     if (f.first) {
         v.footerName = f.first->displayName;
         v.footerAvatarPreset = f.first->avatarPreset.value_or(QString());
-        if (f.kind == FooterKind::confirmers) {
+        if (f.kind == item_card::FooterKind::confirmers) {
             v.footerTime = footerTime();
             v.footerTimePrecise = OrvaneTime::precise(f.first->confirmedAt);
             v.footerTimeNarrow = OrvaneTime::monthDayMinute(f.first->confirmedAt);
@@ -855,7 +855,7 @@ TaskItemCardController::InteractionValues TaskItemCardController::interactionVal
 {
     const CardFacts f = facts();
     InteractionValues v;
-    v.ringIcon = ringIconName();
+    v.ringIcon = ringGlyph();
     v.ringLabel = item_card::ringLabel(f, m_blockedReason);
     v.outline = outline();
     v.showRing = f.showRing;

@@ -56,10 +56,10 @@ class TaskItemCardController : public QObject {
     Q_PROPERTY(double ringLeft READ ringLeft NOTIFY dragChanged FINAL)
     Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY dragChanged FINAL)
     Q_PROPERTY(bool ringActive READ ringActive NOTIFY dragChanged FINAL)
-    Q_PROPERTY(QString ringIcon READ ringIconName NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::RingGlyph ringIcon READ ringGlyph NOTIFY interactionChanged FINAL)
     Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY interactionChanged FINAL)
     Q_PROPERTY(QString progressText READ progressText NOTIFY dragChanged FINAL)
-    Q_PROPERTY(QString outline READ outline NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::Outline outline READ outline NOTIFY interactionChanged FINAL)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY contentChanged FINAL)
     // Derived facts.
     Q_PROPERTY(bool showRing READ showRing NOTIFY interactionChanged FINAL)
@@ -76,7 +76,7 @@ class TaskItemCardController : public QObject {
     Q_PROPERTY(QString lastErrorCodeLine READ lastErrorCodeLine NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString revokeErrorMessage READ revokeErrorMessage NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString revokeErrorCodeLine READ revokeErrorCodeLine NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString footerKind READ footerKind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::FooterKind footerKind READ footerKind NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString footerText READ footerText NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString footerHint READ footerHint NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool footerLockIcon READ footerLockIcon NOTIFY contentChanged FINAL)
@@ -85,6 +85,17 @@ class TaskItemCardController : public QObject {
     Q_PROPERTY(QDateTime footerTime READ footerTime NOTIFY contentChanged FINAL)
 
 public:
+    // What the ring shows: three dots (busy), a lock, a check (sealed) or the chevron.
+    enum class RingGlyph { DotsRing, LockRing, CheckRing, ChevronRing };
+    Q_ENUM(RingGlyph)
+    // The card's border: none, failed (red) or sealed (green).
+    enum class Outline { NoOutline, FailedOutline, SealedOutline };
+    Q_ENUM(Outline)
+    // The last line: nothing, the revoke in flight, my confirmation, my
+    // co-signature awaited, a hint, or who confirmed.
+    enum class FooterKind { NoFooter, RevokingFooter, MineFooter, CosignFooter, HintFooter, ConfirmersFooter };
+    Q_ENUM(FooterKind)
+
     explicit TaskItemCardController(QObject *parent = nullptr);
     ~TaskItemCardController() override;
 
@@ -133,10 +144,10 @@ public:
     double ringLeft() const { return item_card::ringLeft(m_cardWidth, fill()); }
     double ringOpacity() const;
     bool ringActive() const;
-    QString ringIconName() const;
+    RingGlyph ringGlyph() const;
     QString ringLabel() const { return item_card::ringLabel(facts(), m_blockedReason); }
     QString progressText() const { return item_card::progressValue(fill()); }
-    QString outline() const;
+    Outline outline() const;
     bool reduceMotion() const;
 
     item_card::CardFacts facts() const;
@@ -159,7 +170,7 @@ public:
     QString revokeErrorMessage() const { return m_revokeError ? m_revokeError->userMessage() : QString(); }
     QString revokeErrorCodeLine() const;
     item_card::Footer footer() const;
-    QString footerKind() const;
+    FooterKind footerKind() const;
     QString footerText() const { return footer().text; }
     QString footerHint() const { return footer().hint; }
     bool footerLockIcon() const { return footer().lockIcon; }
@@ -241,7 +252,9 @@ private:
         bool operator==(const ContentValues &) const = default;
     };
     struct InteractionValues {
-        QString ringIcon, ringLabel, outline;
+        RingGlyph ringIcon = RingGlyph::ChevronRing;
+        Outline outline = Outline::NoOutline;
+        QString ringLabel;
         bool showRing = false, locked = false, sealed = false, busy = false, canConfirmDrag = false,
              canRevokeDrag = false, dragging = false, revoking = false, holdCleared = false;
         bool operator==(const InteractionValues &) const = default;

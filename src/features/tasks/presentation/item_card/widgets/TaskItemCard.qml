@@ -40,9 +40,9 @@ Item {
         anchors.fill: parent
         radius: 22
         color: Tokens.palette.card
-        border.width: card.controller.outline === "none" ? 0 : 1.5
-        border.color: card.controller.outline === "failed" ? Qt.alpha(Tokens.palette.danger, 0.5)
-                    : card.controller.outline === "sealed" ? Qt.alpha(Tokens.palette.success, 0.28 + 0.22 * card.controller.glow)
+        border.width: card.controller.outline === TaskItemCardController.NoOutline ? 0 : 1.5
+        border.color: card.controller.outline === TaskItemCardController.FailedOutline ? Qt.alpha(Tokens.palette.danger, 0.5)
+                    : card.controller.outline === TaskItemCardController.SealedOutline ? Qt.alpha(Tokens.palette.success, 0.28 + 0.22 * card.controller.glow)
                     : "transparent"
         Behavior on border.color { ColorAnimation { duration: 160 } }
         clip: true
@@ -88,9 +88,9 @@ Item {
                     anchors.centerIn: parent
                     size: 20
                     opacity: Math.max(0, Math.min(1, 1 - 1.15 * card.controller.fill))
-                    name: card.controller.ringIcon === "dots" ? "more"
-                        : card.controller.ringIcon === "lock" ? "blocked"
-                        : card.controller.ringIcon === "check" ? "check" : "back"
+                    name: card.controller.ringIcon === TaskItemCardController.DotsRing ? "more"
+                        : card.controller.ringIcon === TaskItemCardController.LockRing ? "blocked"
+                        : card.controller.ringIcon === TaskItemCardController.CheckRing ? "check" : "back"
                     color: card.controller.locked ? Tokens.palette.textTertiary
                          : card.controller.sealed ? Tokens.palette.success : Tokens.palette.accent
                 }
