@@ -4,14 +4,13 @@
 //   - the plaza's filter, active-urgent-first sort and sections over 5,000 rows
 //     (target: under 3 ms per rebuild);
 //   - the detail page's rows for a task of 300 items: blocked reasons, step
-//     notes, the next item, the stations and section headers, the item maps
+//     notes, the next item, the stations and section headers
 //     (target: under 2 ms);
 //   - one realtime confirmation applied to that task and the rows rebuilt
 //     (target: under 4 ms).
 // Each reports ours_ms, naive_ms and ratio (naive / ours).
+#include "features/tasks/application/task_detail_rules.h"
 #include "features/tasks/domain/task_realtime_apply.h"
-#include "features/tasks/presentation/detail/task_detail_page_model.h"
-#include "features/tasks/presentation/detail/task_detail_rules.h"
 #include "features/tasks/presentation/plaza/plaza_rules.h"
 
 #include <benchmark/benchmark.h>
@@ -189,7 +188,6 @@ struct DetailRow {
     QString blocked;
     QString note;
     bool isNext = false;
-    QVariantMap map;
 };
 
 const TaskItemView *scanFor(const TaskSnapshot &s, const QString &id)
@@ -200,7 +198,7 @@ const TaskItemView *scanFor(const TaskSnapshot &s, const QString &id)
     return nullptr;
 }
 
-// What the page model derives from a snapshot on every rebuild.
+// What the detail controller derives from a snapshot on every rebuild.
 std::vector<DetailRow> detailOurs(const TaskSnapshot &s)
 {
     std::vector<DetailRow> rows;
@@ -211,7 +209,6 @@ std::vector<DetailRow> detailOurs(const TaskSnapshot &s)
         r.blocked = detailpage::blockedReason(s, item).value_or(QString());
         r.note = detailpage::dependencyNote(s, item).value_or(QString());
         r.isNext = next && *next == item.id;
-        r.map = taskItemMap(item);
         rows.push_back(std::move(r));
     }
     benchmark::DoNotOptimize(detailpage::gateStations(s));
@@ -241,7 +238,6 @@ std::vector<DetailRow> detailNaive(const TaskSnapshot &s)
                 r.isNext = other.id == item.id;
                 break;
             }
-        r.map = taskItemMap(item);
         rows.push_back(std::move(r));
     }
     benchmark::DoNotOptimize(detailpage::gateStations(s));

@@ -21,6 +21,7 @@
 #include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/schedules/presentation/schedule_registration.h"
 #include "features/shell/home_shell/shell_providers.h"
+#include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
@@ -38,6 +39,73 @@
 namespace orvane::screenshots {
 
 namespace {
+// The item cards page's cards, each in the state it shows, kept by the engine.
+QVariantMap itemCards(test::PageHarness &page)
+{
+    const auto at = [](const char *iso) { return *parseIso8601(QString::fromLatin1(iso)); };
+    const auto item = [](const char *id, ItemKind kind, qint64 version, const char *title, const char *text) {
+        TaskItemView v;
+        v.id = QString::fromLatin1(id);
+        v.kind = kind;
+        v.currentVersion = version;
+        if (title)
+            v.content.title = QString::fromUtf8(title);
+        v.content.text = QString::fromUtf8(text);
+        return v;
+    };
+    const auto card = [&page](const TaskItemView &v, const std::function<void(TaskItemCardController &)> &set = {}) {
+        auto *c = new TaskItemCardController(&page.engine());
+        c->setItemView(v);
+        if (set)
+            set(*c);
+        c->start();
+        return QVariant::fromValue<QObject *>(c);
+    };
+    TaskItemView ready = item("a", ItemKind::action, 1, "检查配电箱", "确认所有空开处于断开状态，并拍照留存。");
+    ready.canConfirm = true;
+    TaskItemView midDrag = item("b", ItemKind::action, 2, nullptr, "关闭总阀门，等待压力表归零。");
+    midDrag.edited = true;
+    midDrag.canConfirm = true;
+    TaskItemView sealed = item("c", ItemKind::precondition, 1, "到场签到", "抵达现场后签到。");
+    sealed.confirmed = true;
+    sealed.myConfirmationId = QStringLiteral("me");
+    sealed.canRevokeOwn = true;
+    ConfirmationView mine;
+    mine.id = QStringLiteral("me");
+    mine.userId = QStringLiteral("me");
+    mine.displayName = QStringLiteral("林晓");
+    mine.confirmedAt = at("2026-03-07T09:05:00Z");
+    sealed.activeConfirmations = {mine};
+    TaskItemView failed = item("d", ItemKind::finalConfirmation, 3, nullptr, "负责人最终确认。");
+    failed.canConfirm = true;
+    TaskItemView blocked = item("e", ItemKind::action, 1, nullptr, "通电测试。");
+    TaskItemView cosign = item("f", ItemKind::action, 1, nullptr, "两人复核读数。");
+    cosign.canConfirm = true;
+    ConfirmationView other;
+    other.userId = QStringLiteral("u2");
+    other.displayName = QStringLiteral("阿强");
+    other.confirmedAt = at("2026-03-07T08:00:00Z");
+    cosign.activeConfirmations = {other};
+    return {{QStringLiteral("ready"), card(ready, [](TaskItemCardController &c) { c.setIsNext(true); })},
+            {QStringLiteral("midDrag"), card(midDrag, [](TaskItemCardController &c) { c.setIsNext(true); })},
+            {QStringLiteral("sealed"), card(sealed,
+                                            [](TaskItemCardController &c) {
+                                                c.setMyUserId(QStringLiteral("me"));
+                                                c.setMyDisplayName(QStringLiteral("林晓"));
+                                            })},
+            {QStringLiteral("failed"), card(failed,
+                                            [](TaskItemCardController &c) {
+                                                c.setIsFinal(true);
+                                                c.setPhase(ConfirmPhase::failed);
+                                                c.setLastErrorException(
+                                                    ApiException(QStringLiteral("ITEM_VERSION_CONFLICT"),
+                                                                 QStringLiteral("条目已被修改")));
+                                            })},
+            {QStringLiteral("blocked"),
+             card(blocked, [](TaskItemCardController &c) { c.setBlockedReason(QStringLiteral("先完成前置条件")); })},
+            {QStringLiteral("cosign"), card(cosign, [](TaskItemCardController &c) { c.setIsNext(true); })}};
+}
+
 void prepareDemoSpace(test::PageHarness &page)
 {
     registerOrvaneProviders(page.container().registry());
@@ -301,7 +369,9 @@ const std::vector<Page> &pages()
          QStringLiteral("qrc:/screenshots/ItemCardsPage.qml"),
          phoneAndDesktop,
          {},
-         true},
+         true,
+         {},
+         itemCards},
         {QStringLiteral("auth-splash"), authSplash, phoneAndDesktop},
         {QStringLiteral("auth-page"), authPage, narrowAndWide, {}, false, signIn},
         // A page against the fake service: the example feature's notes.

@@ -61,7 +61,9 @@ TaskDetailController::TaskDetailController()
                {"blocked", [](const TaskItemRow &r) { return QVariant(r.item.isBlockedByDependencies()); }},
                {"canConfirm", [](const TaskItemRow &r) { return QVariant(r.item.canConfirm); }},
                {"canRevokeOwn", [](const TaskItemRow &r) { return QVariant(r.item.canRevokeOwn); }},
-               {"phase", [](const TaskItemRow &r) { return QVariant(confirmPhaseName(r.phase)); }}})
+               {"phase", [](const TaskItemRow &r) { return QVariant(confirmPhaseName(r.phase)); }}}),
+      m_preconditionCards(detailCardKey(), detailCardRoles()), m_actionCards(detailCardKey(), detailCardRoles()),
+      m_finalCards(detailCardKey(), detailCardRoles())
 {
     connect(this, &NotifierObject::changed, this, [this] {
         const auto snapshot = currentSnapshot();
@@ -76,6 +78,7 @@ TaskDetailController::TaskDetailController()
         }
         m_items.apply(rows);
     });
+    connect(this, &NotifierObject::changed, this, &TaskDetailController::refreshPage);
 }
 
 TaskDetailController::~TaskDetailController() = default;
@@ -141,6 +144,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
 {
     m_taskId = taskId;
     m_userId = *ref.watch(sessionUserIdProvider);
+    followEnvironment(ref);
     m_repository = ref.watch(taskRepositoryProvider);
     const auto service = ref.watch(realtimeServiceProvider);
     m_events = EventSubscription();
@@ -174,7 +178,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
     if (!shown) {
         s.snapshotLoading = true;
         m_latest = s;
-        (void)load(true, again);
+        spawnDetached(this, load(true, again), "load task");
         co_return s;
     }
     s.snapshot = shown;
@@ -189,7 +193,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
     QPointer<TaskDetailController> self(this);
     QTimer::singleShot(0, this, [self, again] {
         if (self && self->mounted())
-            (void)self->load(false, again);
+            spawnDetached(self.data(), self->load(false, again), "load task");
     });
     co_return s;
 }
@@ -288,7 +292,7 @@ void TaskDetailController::replaceSnapshot(const TaskSnapshot &snapshot)
 
 void TaskDetailController::startBackgroundLoad()
 {
-    (void)load(false, false);
+    spawnDetached(this, load(false, false), "load task");
 }
 
 void TaskDetailController::onRealtimeEvent(const RealtimeTaskEvent &event)

@@ -1,6 +1,6 @@
 #include "features/tasks/presentation/item_card/confirm_drag_handle.h"
 
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+#include "features/tasks/application/task_item_card_controller.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 // drag is possible a press is a plain tap. Enter and Space activate it, as
 // does the accessibility press (wired in QML).
 
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+#include "features/tasks/application/task_item_card_controller.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

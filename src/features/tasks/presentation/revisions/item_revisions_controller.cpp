@@ -152,12 +152,12 @@ ItemRevisionsController::Loader ItemRevisionsController::loader()
 
 void ItemRevisionsController::load()
 {
-    spawnDetached(loadTask());
+    spawnDetached(this, loadTask(), "load item revisions");
 }
 
 void ItemRevisionsController::loadMore()
 {
-    spawnDetached(loadMoreTask());
+    spawnDetached(this, loadMoreTask(), "load older item revisions");
 }
 
 QCoro::Task<> ItemRevisionsController::loadTask()

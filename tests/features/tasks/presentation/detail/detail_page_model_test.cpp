@@ -1,8 +1,8 @@
-// The detail page's model over the real fake service: a cached task, then the
+// The detail controller's page side over the real fake service: a cached task, then the
 // fresh load, a realtime echo, a confirmation with staged evidence and a
 // revoke; the completion moment; staged evidence across reloads; the actions
 // and the audit export in each of its save outcomes.
-#include "features/tasks/presentation/detail/task_detail_page_model.h"
+#include "features/tasks/application/task_detail_controller.h"
 
 #include "core/platform/platform_channels.h"
 #include "features/tasks/application/task_state_fixture.h"
@@ -52,24 +52,17 @@ protected:
     void TearDown() override
     {
         ActionFeedback::setErrorSink({});
-        models.clear();
         TaskStateTest::TearDown();
     }
-    TaskDetailPageModel *openModel(const QString &id)
-    {
-        models.push_back(std::make_unique<TaskDetailPageModel>());
-        TaskDetailPageModel *m = models.back().get();
-        m->attach(&container);
-        m->setTaskId(id);
-        return m;
-    }
+    // What a page opens: the task's controller, watched while the test runs.
+    TaskDetailController *openModel(const QString &id) { return openDetail(id); }
     TaskDetailController *detail(const QString &id = {})
     {
         return container.notifier(taskDetailProvider(id.isEmpty() ? taskId : id));
     }
-    static bool fresh(TaskDetailPageModel *m)
+    static bool fresh(TaskDetailController *m)
     {
-        return m->hasSnapshot() && !m->state().fromCache && !m->state().syncing;
+        return m->hasSnapshot() && !m->detailState().fromCache && !m->detailState().syncing;
     }
     QString exportsFolder() const
     {
@@ -77,25 +70,24 @@ protected:
     }
 
     QStringList toasts;
-    std::vector<std::unique_ptr<TaskDetailPageModel>> models;
 };
 
 TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
 {
     runUntil(TaskRepository(api).get(taskId)); // the cached copy
     connectRealtime();
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     QAbstractItemModelTester actionsTester(m->actionCards(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     int resets = 0;
     QObject::connect(m->actionCards(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-    QSignalSpy moments(m, &TaskDetailPageModel::completionMoment);
+    QSignalSpy moments(m, &TaskDetailController::completionMoment);
 
     // The cached copy at once, then the fresh load.
     ASSERT_TRUE(m->hasSnapshot());
-    EXPECT_TRUE(m->state().fromCache);
+    EXPECT_TRUE(m->detailState().fromCache);
     EXPECT_EQ(m->title(), QStringLiteral("发布新版"));
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
-    EXPECT_EQ(m->stations().at(0).toMap().value("state"), "current");
+    EXPECT_EQ(m->stations().at(0).value<DetailStation>().state, "current");
     EXPECT_EQ(m->actionCards()->rowCount(), 2);
     EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QStringLiteral("需先完成全部前置条件。"));
     EXPECT_EQ(cardValue(m->preconditionCards(), 0, "isNext"), "true");
@@ -104,8 +96,8 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     // in place and unlocks the actions, with no GET.
     const int gets = taskGets();
     runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
-    ASSERT_TRUE(waitUntil([&] { return m->stations().at(0).toMap().value("state") == "done"; }));
-    EXPECT_EQ(m->stations().at(1).toMap().value("state"), "current");
+    ASSERT_TRUE(waitUntil([&] { return m->stations().at(0).value<DetailStation>().state == "done"; }));
+    EXPECT_EQ(m->stations().at(1).value<DetailStation>().state, "current");
     // The opened gate gives the actions their confirm rights at once: no
     // "no right" reason until some later load.
     EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QString());
@@ -134,7 +126,7 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QStringLiteral("该条目已确认。"));
 
     // Revoke it: the card hears success, the item is open again.
-    QSignalSpy revoked(m, &TaskDetailPageModel::revokeFinished);
+    QSignalSpy revoked(m, &TaskDetailController::revokeFinished);
     m->revoke(action);
     ASSERT_TRUE(revoked.wait(5000));
     EXPECT_EQ(revoked.at(0).at(0).toString(), action);
@@ -150,9 +142,9 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
 TEST_F(DetailPageModelTest, TheCompletionMomentPlaysOnceOnALiveTransitionAndNotOnReopening)
 {
     connectRealtime();
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
-    QSignalSpy moments(m, &TaskDetailPageModel::completionMoment);
+    QSignalSpy moments(m, &TaskDetailController::completionMoment);
 
     for (int i = 0; i < 4; ++i)
         runUntil(memberRepo->confirm(taskId, itemId(i), {}, task().items[i].version));
@@ -160,7 +152,7 @@ TEST_F(DetailPageModelTest, TheCompletionMomentPlaysOnceOnALiveTransitionAndNotO
     settle(100);
     EXPECT_EQ(moments.count(), 1);
     EXPECT_EQ(m->statusText(), QStringLiteral("已完成"));
-    EXPECT_EQ(m->finalHeader().value("note"), QStringLiteral("任务已完成，所有内容已冻结。"));
+    EXPECT_EQ(m->finalHeader().note, QStringLiteral("任务已完成，所有内容已冻结。"));
 
     // Later loads of the completed task play nothing more.
     runUntil(detail()->refreshSilently());
@@ -168,11 +160,10 @@ TEST_F(DetailPageModelTest, TheCompletionMomentPlaysOnceOnALiveTransitionAndNotO
     EXPECT_EQ(moments.count(), 1);
 
     // Another page opening the completed task (from its cache) plays nothing.
-    models.front().reset();
     watches.clear();
     settle(50);
-    TaskDetailPageModel *again = openModel(taskId);
-    QSignalSpy reopened(again, &TaskDetailPageModel::completionMoment);
+    TaskDetailController *again = openModel(taskId);
+    QSignalSpy reopened(again, &TaskDetailController::completionMoment);
     ASSERT_TRUE(waitUntil([&] { return fresh(again); }));
     settle();
     EXPECT_TRUE(again->completed());
@@ -184,9 +175,9 @@ TEST_F(DetailPageModelTest, AStaleCachedCopyReplacedByACompletedLoadPlaysNothing
     runUntil(TaskRepository(api).get(taskId)); // cached while in progress
     for (int i = 0; i < 4; ++i)
         runUntil(memberRepo->confirm(taskId, itemId(i), {}, task().items[i].version));
-    TaskDetailPageModel *m = openModel(taskId);
-    QSignalSpy moments(m, &TaskDetailPageModel::completionMoment);
-    ASSERT_TRUE(m->state().fromCache);
+    TaskDetailController *m = openModel(taskId);
+    QSignalSpy moments(m, &TaskDetailController::completionMoment);
+    ASSERT_TRUE(m->detailState().fromCache);
     EXPECT_FALSE(m->completed());
     ASSERT_TRUE(waitUntil([&] { return fresh(m) && m->completed(); }));
     settle();
@@ -197,8 +188,8 @@ TEST_F(DetailPageModelTest, StagedEvidenceOutlivesReloadsUntilItsItemIsConfirmed
 {
     connectRealtime();
     runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
-    TaskDetailPageModel *m = openModel(taskId);
-    ASSERT_TRUE(waitUntil([&] { return fresh(m) && m->stations().at(0).toMap().value("state") == "done"; }));
+    TaskDetailController *m = openModel(taskId);
+    ASSERT_TRUE(waitUntil([&] { return fresh(m) && m->stations().at(0).value<DetailStation>().state == "done"; }));
     const QString a = itemId(1), b = itemId(2);
     detail()->setEvidence(a, {evidence("att-a")});
     detail()->setEvidence(b, {evidence("att-b")});
@@ -207,14 +198,14 @@ TEST_F(DetailPageModelTest, StagedEvidenceOutlivesReloadsUntilItsItemIsConfirmed
     m->pressStart(a);
     m->submit(a);
     ASSERT_TRUE(waitUntil([&] { return cardValue(m->actionCards(), 0, "sealed") == "true" && fresh(m); }));
-    EXPECT_TRUE(m->state().evidenceFor(a).isEmpty());
-    ASSERT_EQ(m->state().evidenceFor(b).size(), 1);
+    EXPECT_TRUE(m->detailState().evidenceFor(a).isEmpty());
+    ASSERT_EQ(m->detailState().evidenceFor(b).size(), 1);
 
     // A loud reload and a silent refresh keep it too.
     runUntil(detail()->reload());
     runUntil(detail()->refreshSilently());
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
-    ASSERT_EQ(m->state().evidenceFor(b).size(), 1);
+    ASSERT_EQ(m->detailState().evidenceFor(b).size(), 1);
 
     // B is then confirmed with it.
     m->pressStart(b);
@@ -231,13 +222,13 @@ TEST_F(DetailPageModelTest, StagedEvidenceOutlivesReloadsUntilItsItemIsConfirmed
     task().items.removeLast();
     runUntil(detail()->reload());
     ASSERT_TRUE(waitUntil([&] { return fresh(m) && !m->hasFinal(); }));
-    EXPECT_TRUE(m->state().evidenceFor(final).isEmpty());
+    EXPECT_TRUE(m->detailState().evidenceFor(final).isEmpty());
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();
 }
 
 TEST_F(DetailPageModelTest, ABlockedTapAndAFailedRevokeEndInTheErrorToast)
 {
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
     m->blockedTap(itemId(1));
     ASSERT_EQ(toasts.size(), 1);
@@ -245,7 +236,7 @@ TEST_F(DetailPageModelTest, ABlockedTapAndAFailedRevokeEndInTheErrorToast)
     m->blockedTap(itemId(0)); // nothing blocks it: nothing to say
     EXPECT_EQ(toasts.size(), 1);
 
-    QSignalSpy revoked(m, &TaskDetailPageModel::revokeFinished);
+    QSignalSpy revoked(m, &TaskDetailController::revokeFinished);
     m->revoke(itemId(0)); // nothing of mine to revoke
     ASSERT_TRUE(revoked.count() > 0 || revoked.wait(3000));
     const QVariantMap error = revoked.at(0).at(1).toMap();
@@ -259,7 +250,7 @@ TEST_F(DetailPageModelTest, ABlockedTapAndAFailedRevokeEndInTheErrorToast)
 TEST_F(DetailPageModelTest, ClearUrgentVoidAndDeleteSendTheirRequestsAndFollowTheAnswers)
 {
     task().priority = QStringLiteral("URGENT");
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
     EXPECT_TRUE(m->showClearUrgent());
     EXPECT_TRUE(m->showVoid());
@@ -284,7 +275,7 @@ TEST_F(DetailPageModelTest, ClearUrgentVoidAndDeleteSendTheirRequestsAndFollowTh
     EXPECT_FALSE(m->showExport()) << "a voided task has no export";
     EXPECT_FALSE(m->showVoid());
 
-    QSignalSpy closed(m, &TaskDetailPageModel::closeRequested);
+    QSignalSpy closed(m, &TaskDetailController::closeRequested);
     service.serverError(503, FaultScope{"DELETE", "/tasks/" + taskId}, 50);
     ASSERT_TRUE(m->deleteTask());
     ASSERT_TRUE(waitUntil([&] { return !m->deleting()->busy(); }));
@@ -298,9 +289,9 @@ TEST_F(DetailPageModelTest, ClearUrgentVoidAndDeleteSendTheirRequestsAndFollowTh
 
 TEST_F(DetailPageModelTest, TheAuditExportInEachSaveOutcome)
 {
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
-    QSignalSpy exported(m, &TaskDetailPageModel::auditExported);
+    QSignalSpy exported(m, &TaskDetailController::auditExported);
     auto run = [&] {
         const qsizetype before = exported.count();
         EXPECT_TRUE(m->exportAudit());
@@ -375,7 +366,7 @@ TEST_F(DetailPageModelTest, TheAuditExportInEachSaveOutcome)
 
 TEST_F(DetailPageModelTest, AFolderThatCannotBeOpenedIsReportedAsAnError)
 {
-    TaskDetailPageModel *m = openModel(taskId);
+    TaskDetailController *m = openModel(taskId);
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
     m->revealPath(QStringLiteral("/nowhere/audit.ndjson")); // no file manager here
     ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
@@ -385,8 +376,8 @@ TEST_F(DetailPageModelTest, AFolderThatCannotBeOpenedIsReportedAsAnError)
 TEST_F(DetailPageModelTest, AFailedFirstLoadShowsTheErrorViewAndLoadsAnew)
 {
     service.serverError(503, FaultScope{"GET", "/tasks/" + taskId}, 50);
-    TaskDetailPageModel *m = openModel(taskId);
-    EXPECT_TRUE(m->loading());
+    TaskDetailController *m = openModel(taskId);
+    EXPECT_TRUE(m->awaitingTask());
     ASSERT_TRUE(waitUntil([&] { return m->failed(); }));
     EXPECT_TRUE(m->errorDetail().startsWith(QStringLiteral("错误码 "))) << m->errorDetail().toStdString();
     EXPECT_FALSE(m->errorMessage().isEmpty());
@@ -397,7 +388,7 @@ TEST_F(DetailPageModelTest, AFailedFirstLoadShowsTheErrorViewAndLoadsAnew)
 
     // A background refresh that fails keeps the task and shows the banner.
     service.serverError(503, FaultScope{"GET", "/tasks/" + taskId}, 50);
-    m->refreshSilently();
+    m->refreshQuietly();
     ASSERT_TRUE(waitUntil([&] { return !m->softBanner().isEmpty(); }));
     EXPECT_TRUE(m->hasSnapshot());
     EXPECT_TRUE(m->softBanner().endsWith(QStringLiteral("。当前显示的可能不是最新内容。")));
@@ -427,25 +418,24 @@ protected:
     }
     void TearDown() override
     {
-        otherModel.reset();
+        otherModel = nullptr;
         otherWatches.clear();
         runFor(20);
         DetailPageModelTest::TearDown();
     }
     ProviderContainer other;
     std::vector<Subscription> otherWatches;
-    std::unique_ptr<TaskDetailPageModel> otherModel;
+    TaskDetailController *otherModel = nullptr;
 };
 
 TEST_F(TwoClientsTest, AConfirmationAndARevokeOnOneClientShowOnTheOtherWithoutAReload)
 {
     connectRealtime();
 
-    TaskDetailPageModel *mine = openModel(taskId);
-    otherModel = std::make_unique<TaskDetailPageModel>();
-    otherModel->attach(&other);
-    otherModel->setTaskId(taskId);
-    ASSERT_TRUE(waitUntil([&] { return fresh(mine) && fresh(otherModel.get()); }));
+    TaskDetailController *mine = openModel(taskId);
+    otherWatches.push_back(other.watch(taskDetailProvider(taskId)));
+    otherModel = other.notifier(taskDetailProvider(taskId));
+    ASSERT_TRUE(waitUntil([&] { return fresh(mine) && fresh(otherModel); }));
     const int gets = taskGets();
 
     // The member confirms the precondition on their client.
@@ -460,7 +450,7 @@ TEST_F(TwoClientsTest, AConfirmationAndARevokeOnOneClientShowOnTheOtherWithoutAR
     EXPECT_EQ(taskGets(), gets + 1) << "only the confirming client loads again";
 
     // And revokes it: my page follows.
-    QSignalSpy revoked(otherModel.get(), &TaskDetailPageModel::revokeFinished);
+    QSignalSpy revoked(otherModel, &TaskDetailController::revokeFinished);
     otherModel->revoke(pre);
     ASSERT_TRUE(revoked.wait(5000));
     EXPECT_TRUE(revoked.at(0).at(1).isNull()) << "success carries no error";

@@ -3,8 +3,8 @@
 // blocked item, and the voided task.
 #include "detail_demo.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/presentation/detail/task_detail_page_model.h"
 #include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
@@ -141,7 +141,7 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     QQuickItem *root = page.load("Orvane.Tasks", "TaskDetailPage", {{"taskId", taskId}});
     ASSERT_TRUE(root) << page.loadErrors().toStdString();
     ASSERT_TRUE(page.waitUntil([&] { return visible("task-detail-hero"); }));
-    auto *model = root->property("model").value<TaskDetailPageModel *>();
+    auto *model = root->property("controller").value<TaskDetailController *>();
     ASSERT_TRUE(model);
     FakeTask &task = *page.service().store().task(taskId);
     const QString action = task.items[1].id;
@@ -163,7 +163,7 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     e2.id = QStringLiteral("ev-2");
     ASSERT_TRUE(
         QMetaObject::invokeMethod(panel, "stagedEdited", Q_ARG(QVariant, QVariant(attachmentValues({e1, e2})))));
-    ASSERT_EQ(model->state().evidenceFor(action).size(), 2);
+    ASSERT_EQ(model->detailState().evidenceFor(action).size(), 2);
     EXPECT_TRUE(page.waitUntil([&] { return panel->property("staged").toList().size() == 2; }));
 
     // Enter on the focused ring.
@@ -183,7 +183,7 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     auto *controller = card->property("controller").value<QObject *>();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitFor(controller, "canRevokeDrag", true)) << "sealed, and mine to revoke";
-    EXPECT_TRUE(model->state().evidenceFor(action).isEmpty()) << "submitted evidence is no longer staged";
+    EXPECT_TRUE(model->detailState().evidenceFor(action).isEmpty()) << "submitted evidence is no longer staged";
 
     // Enter again: the revoke runs through the card's promise.
     trigger->forceActiveFocus(Qt::TabFocusReason);

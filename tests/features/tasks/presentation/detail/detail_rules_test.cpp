@@ -1,7 +1,7 @@
 // The texts and states the detail page derives from a task: blocked reasons,
 // step notes, the next item, the gate path, the section headers, who sees
 // which action, the banners and when the completion moment plays.
-#include "features/tasks/presentation/detail/task_detail_rules.h"
+#include "features/tasks/application/task_detail_rules.h"
 
 #include "core/errors/api_exception.h"
 

@@ -1,6 +1,6 @@
 #include "core/time/clock.h"
+#include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/presentation/item_card/confirm_drag_handle.h"
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/frame_ticker.h"
 #include "shared/design/motion/haptics.h"
@@ -84,8 +84,7 @@ protected:
     {
         card.setItemView(item);
         card.setPhase(ConfirmPhase::idle);
-        card.classBegin();
-        card.componentComplete();
+        card.start();
     }
 
     QPoint ringCentre() const { return handle->mapToScene(QPointF(24, 24)).toPoint(); }
@@ -130,8 +129,7 @@ TEST_F(DragFixture, ConfirmDragsCommitByDistanceOrFling)
         TaskItemCardController fresh;
         fresh.setCardWidth(cardWidth);
         fresh.setItemView(openItem());
-        fresh.classBegin();
-        fresh.componentComplete();
+        fresh.start();
         handle->setController(&fresh);
         QSignalSpy start(&fresh, &TaskItemCardController::pressStartRequested);
         QSignalSpy submit(&fresh, &TaskItemCardController::submitRequested);
@@ -165,8 +163,7 @@ TEST_F(DragFixture, RevokeDragsCommitByDistanceOrFlingAndOtherwiseRestoreTheSeal
         TaskItemCardController fresh;
         fresh.setCardWidth(cardWidth);
         fresh.setItemView(myConfirmedItem());
-        fresh.classBegin();
-        fresh.componentComplete();
+        fresh.start();
         // The ring sits at the left end while the item is confirmed.
         handle->setPosition(QPointF(fresh.ringLeft(), 76));
         handle->setController(&fresh);
@@ -228,8 +225,7 @@ TEST_F(DragFixture, EnterDoesWhatACompletedDragDoesAndABlockedRingTellsWhy)
     TaskItemCardController blocked;
     blocked.setItemView(openItem());
     blocked.setBlockedReason(QStringLiteral("先完成前置条件"));
-    blocked.classBegin();
-    blocked.componentComplete();
+    blocked.start();
     QSignalSpy why(&blocked, &TaskItemCardController::blockedTapRequested);
     handle->setController(&blocked);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, ringCentre());
@@ -245,8 +241,7 @@ protected:
         AmbientMotion::setPlatformDisablesAnimations(false);
         card.setCardWidth(400);
         card.setItemView(myConfirmedItem());
-        card.classBegin();
-        card.componentComplete();
+        card.start();
     }
     void TearDown() override { clock.advance(30'000); }
     ManualClock clock;
@@ -280,14 +275,9 @@ TEST_F(RevokeFixture, ARevokeThatNeverAnswersTimesOutAfterTwentyFiveSeconds)
 
 TEST_F(RevokeFixture, ASuccessfulRevokeHoldsTheClearedFillForEightSecondsWithoutFreshData)
 {
-    // The owner's binding hands the same item again as an equal map.
-    const QVariantMap same{{"id", "i1"},
-                           {"confirmed", true},
-                           {"myConfirmationId", "c1"},
-                           {"canConfirm", true},
-                           {"canRevokeOwn", true},
-                           {"activeConfirmations", QVariantList{QVariantMap{{"userId", "me"}, {"displayName", "我"}}}}};
-    card.setItem(same);
+    // The owner hands the same item again (an equal copy).
+    const TaskItemView same = myConfirmedItem();
+    card.setItemView(same);
     QSignalSpy revoke(&card, &TaskItemCardController::revokeRequested);
     card.keyboardConfirm();
     clock.advance(100);
@@ -298,7 +288,7 @@ TEST_F(RevokeFixture, ASuccessfulRevokeHoldsTheClearedFillForEightSecondsWithout
     EXPECT_DOUBLE_EQ(card.fill(), 0.0);
     // An unrelated change (same item) keeps the hold.
     card.setIsNext(true);
-    card.setItem(same);
+    card.setItemView(same);
     EXPECT_TRUE(card.holdCleared());
     clock.advance(8000 - 1600 - 10);
     EXPECT_DOUBLE_EQ(card.fill(), 0.0);
@@ -350,8 +340,7 @@ TEST_F(RevokeFixture, NothingTicksOrRepaintsWhileTheCardRests)
     // A confirmation accepted live plays the seal once, then rests again.
     TaskItemCardController live;
     live.setItemView(openItem());
-    live.classBegin();
-    live.componentComplete();
+    live.start();
     HapticLog haptics;
     live.setPhase(ConfirmPhase::submitting);
     live.setPhase(ConfirmPhase::authoritativeConfirmed);
@@ -368,8 +357,7 @@ TEST_F(RevokeFixture, NothingTicksOrRepaintsWhileTheCardRests)
     TaskItemCardController reopened;
     reopened.setItemView(myConfirmedItem());
     reopened.setPhase(ConfirmPhase::authoritativeConfirmed);
-    reopened.classBegin();
-    reopened.componentComplete();
+    reopened.start();
     EXPECT_EQ(haptics.count(Haptics::Kind::lightImpact), 1);
     EXPECT_DOUBLE_EQ(reopened.burst(), 1.0);
     EXPECT_DOUBLE_EQ(reopened.burstProgress(), 0.0);
@@ -380,8 +368,7 @@ TEST_F(RevokeFixture, WithAnimationsDisabledConfirmingSealsAtOnce)
     AmbientMotion::setPlatformDisablesAnimations(true);
     TaskItemCardController still;
     still.setItemView(openItem());
-    still.classBegin();
-    still.componentComplete();
+    still.start();
     HapticLog haptics;
     still.setPhase(ConfirmPhase::authoritativeConfirmed);
     EXPECT_DOUBLE_EQ(still.fill(), 1.0);
@@ -389,6 +376,54 @@ TEST_F(RevokeFixture, WithAnimationsDisabledConfirmingSealsAtOnce)
     EXPECT_FALSE(still.isAnimating());
     EXPECT_EQ(haptics.count(Haptics::Kind::lightImpact), 0);
     AmbientMotion::setPlatformDisablesAnimations(false);
+}
+
+// A drag re-runs only what draws it: every frame moves the fill and the ring,
+// while what the card says and what the ring allows stay put, so their
+// bindings never run during the drag.
+TEST(CardSignals, ADragOfSixtyFramesSignalsOnlyWhatItDraws)
+{
+    struct Case {
+        const char *what;
+        TaskItemView item;
+        double step; // px per frame, negative to the left
+    };
+    const std::vector<Case> cases = {
+        {"confirm drag", openItem(), -12},
+        {"revoke drag", myConfirmedItem(), 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualClock clock;
+        AmbientMotion::setPlatformDisablesAnimations(false);
+        TaskItemCardController card;
+        card.setCardWidth(cardWidth);
+        card.setMyUserId(QStringLiteral("me"));
+        card.setItemView(c.item);
+        card.start();
+        clock.advance(2000);
+        card.dragStart(1000);
+        QSignalSpy content(&card, &TaskItemCardController::contentChanged);
+        QSignalSpy inputs(&card, &TaskItemCardController::inputsChanged);
+        QSignalSpy interaction(&card, &TaskItemCardController::interactionChanged);
+        QSignalSpy drag(&card, &TaskItemCardController::dragChanged);
+        double x = 1000;
+        for (int frame = 0; frame < 60; ++frame) {
+            x += c.step;
+            card.dragUpdate(x);
+            clock.advance(16);
+        }
+        EXPECT_TRUE(card.dragging());
+        EXPECT_NE(card.fill(), c.item.confirmed ? 1.0 : 0.0);
+        EXPECT_EQ(content.count(), 0);
+        EXPECT_EQ(inputs.count(), 0);
+        EXPECT_EQ(interaction.count(), 0);
+        EXPECT_GE(drag.count(), 60);
+        // The release changes what the ring allows (no longer dragging) once.
+        card.dragCancel();
+        EXPECT_EQ(interaction.count(), 1);
+        clock.advance(30'000);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The card as QML builds it: inside a scrolling Flickable in a real window,
-// talking to its owner through the function properties.
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+// The card as QML draws it: inside a scrolling Flickable in a real window,
+// its controller set up and answered by its owner (the test).
+#include "features/tasks/application/task_item_card_controller.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "support/manual_clock.h"
 
@@ -24,27 +24,13 @@ Flickable {
     id: scroller
     width: 2176; height: 300
     contentWidth: 8000; contentHeight: 300
-    property int submits: 0
-    property int starts: 0
-    property int blockedTaps: 0
-    property var pendingRevoke: null
+    required property TaskItemCardController cardState
     property alias card: card
-    function answerRevoke(error) {
-        const settle = scroller.pendingRevoke
-        scroller.pendingRevoke = null
-        if (error) settle.reject(error); else settle.resolve()
-    }
     TaskItemCard {
         id: card
         x: 50; y: 40
         width: 2076
-        myUserId: "me"
-        isNext: true
-        item: ({ id: "i1", kind: "ACTION", currentVersion: 1, content: { text: "关闭阀门" }, canConfirm: true })
-        onPressStart: () => scroller.starts++
-        onSubmit: () => scroller.submits++
-        onBlockedTap: () => scroller.blockedTaps++
-        onRevoke: () => new Promise((resolve, reject) => { scroller.pendingRevoke = { resolve: resolve, reject: reject } })
+        controller: scroller.cardState
     }
 }
 )";
@@ -56,9 +42,23 @@ protected:
         AmbientMotion::setPlatformDisablesAnimations(false);
         view.engine()->addImportPath(QStringLiteral("qrc:/"));
         view.resize(2176, 300);
+        TaskItemView item;
+        item.id = QStringLiteral("i1");
+        item.currentVersion = 1;
+        item.content.text = QStringLiteral("关闭阀门");
+        item.canConfirm = true;
+        cardState.setMyUserId(QStringLiteral("me"));
+        cardState.setIsNext(true);
+        cardState.setItemView(item);
+        cardState.start();
+        QObject::connect(&cardState, &TaskItemCardController::pressStartRequested, [this] { ++starts; });
+        QObject::connect(&cardState, &TaskItemCardController::submitRequested, [this] { ++submits; });
+        QObject::connect(&cardState, &TaskItemCardController::revokeRequested,
+                         [this](int generation) { pendingRevoke = generation; });
         QQmlComponent component(view.engine());
         component.setData(scene, QUrl(QStringLiteral("qrc:/item_card_scene.qml")));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
+        root.reset(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{"cardState", QVariant::fromValue<QObject *>(&cardState)}})));
         ASSERT_TRUE(root) << component.errorString().toStdString();
         root->setParentItem(view.contentItem());
         view.show();
@@ -76,9 +76,11 @@ protected:
 
     QQuickItem *find(const QString &name) const { return root->findChild<QQuickItem *>(name); }
     QPoint centreOf(QQuickItem *item) const { return item->mapToScene(QPointF(24, 24)).toPoint(); }
-    int count(const char *name) const { return root->property(name).toInt(); }
-
     ManualClock clock;
+    TaskItemCardController cardState;
+    int starts = 0;
+    int submits = 0;
+    int pendingRevoke = 0;
     QQuickView view;
     std::unique_ptr<QQuickItem> root;
     QQuickItem *card = nullptr;
@@ -99,36 +101,40 @@ TEST_F(ItemCardPageTest, TheRingTakesTheHorizontalDragAheadOfTheScroller)
     EXPECT_EQ(root->property("contentX").toDouble(), 0.0);
     EXPECT_FALSE(root->property("dragging").toBool());
     QTest::mouseRelease(&view, Qt::LeftButton, {}, at, 16);
-    EXPECT_EQ(count("starts"), 1);
-    EXPECT_EQ(count("submits"), 1);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(submits, 1);
     EXPECT_EQ(root->property("contentX").toDouble(), 0.0);
 }
 
-TEST_F(ItemCardPageTest, EnterConfirmsAndARejectedRevokePromiseShowsItsFailure)
+TEST_F(ItemCardPageTest, EnterConfirmsAndARejectedRevokeShowsItsFailure)
 {
     QQuickItem *ring = find(QStringLiteral("confirm-trigger-i1"));
     ASSERT_TRUE(ring);
     ring->forceActiveFocus();
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(count("starts"), 1);
+    EXPECT_EQ(starts, 1);
     clock.advance(2000);
-    EXPECT_EQ(count("submits"), 1);
+    EXPECT_EQ(submits, 1);
 
     // The owner's data now says the item is mine; Enter revokes.
-    card->setProperty("item", QVariantMap{{"id", "i1"},
-                                          {"confirmed", true},
-                                          {"myConfirmationId", "c1"},
-                                          {"canConfirm", true},
-                                          {"canRevokeOwn", true},
-                                          {"activeConfirmations",
-                                           QVariantList{QVariantMap{{"userId", "me"}, {"displayName", "我"}}}}});
-    card->setProperty("phase", QStringLiteral("idle"));
+    TaskItemView mine;
+    mine.id = QStringLiteral("i1");
+    mine.confirmed = true;
+    mine.myConfirmationId = QStringLiteral("c1");
+    mine.canConfirm = true;
+    mine.canRevokeOwn = true;
+    ConfirmationView c;
+    c.userId = QStringLiteral("me");
+    c.displayName = QStringLiteral("我");
+    mine.activeConfirmations = {c};
+    cardState.setItemView(mine);
+    cardState.setPhase(ConfirmPhase::idle);
     ASSERT_TRUE(controller->canRevokeDrag());
     ring->forceActiveFocus();
     QTest::keyClick(&view, Qt::Key_Return);
     ASSERT_TRUE(controller->revoking());
     const QVariant conflict = QVariantMap{{"code", "ITEM_VERSION_CONFLICT"}, {"message", "条目已变化"}};
-    QMetaObject::invokeMethod(root.get(), "answerRevoke", Q_ARG(QVariant, conflict));
+    controller->settleRevoke(pendingRevoke, conflict);
     clock.advance(2000);
     EXPECT_FALSE(controller->revoking());
     EXPECT_EQ(controller->revokeErrorCodeLine(), "内容已刷新，请核对后重新拖动确认 · ITEM_VERSION_CONFLICT");
@@ -136,7 +142,7 @@ TEST_F(ItemCardPageTest, EnterConfirmsAndARejectedRevokePromiseShowsItsFailure)
 
 TEST_F(ItemCardPageTest, ABlockedCardHasNoRingAndSaysWhy)
 {
-    card->setProperty("blockedReason", QStringLiteral("先完成前置条件"));
+    cardState.setBlockedReason(QStringLiteral("先完成前置条件"));
     EXPECT_FALSE(find(QStringLiteral("confirm-trigger-i1"))->isVisible());
     EXPECT_EQ(controller->footerText(), "先完成前置条件");
     EXPECT_TRUE(controller->footerLockIcon());

@@ -7,7 +7,7 @@ import Orvane.Tasks
 // be done with it.
 Column {
     id: view
-    property TaskDetailPageModel model: null
+    required property TaskDetailController controller
     property string path: ""
     property real byteCount: 0
     width: parent ? parent.width : 420
@@ -43,13 +43,13 @@ Column {
             text: "复制路径"
             icon: "copy"
             Accessible.name: "复制路径"
-            pressAction: function () { if (view.model) view.model.copyPath(view.path) }
+            pressAction: function () { view.controller.copyPath(view.path) }
         }
         QuietButton {
             text: "打开所在目录"
             icon: "eye"
             Accessible.name: "打开所在目录"
-            pressAction: function () { if (view.model) view.model.revealPath(view.path) }
+            pressAction: function () { view.controller.revealPath(view.path) }
         }
     }
 }

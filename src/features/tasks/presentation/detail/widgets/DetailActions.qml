@@ -10,7 +10,7 @@ import Orvane.Tasks
 // below; an item's revisions open here as a bottom sheet.
 Item {
     id: actions
-    property TaskDetailPageModel model: null
+    required property TaskDetailController controller
     // The item whose window and navigator carry the dialogs.
     property Item context: parent
     readonly property DetailDialogComponents dialogs: DetailDialogComponents {}
@@ -24,13 +24,11 @@ Item {
     // The timeline opens over the page on its navigator; the signal tells
     // whoever else follows the page.
     function openTimeline() {
-        if (!actions.model)
-            return
-        actions.timelineRequested(actions.model.taskId, actions.model.title)
+        actions.timelineRequested(actions.controller.taskId, actions.controller.title)
         const nav = OrvaneModals.navigatorOf(actions.context)
         if (nav)
             nav.orvaneRoute(timelinePage, "task-timeline",
-                            {"taskId": actions.model.taskId, "taskTitle": actions.model.title})
+                            {"taskId": actions.controller.taskId, "taskTitle": actions.controller.title})
     }
     Component {
         id: timelinePage
@@ -45,14 +43,13 @@ Item {
     }
     // The edit page opens over the page; the task reloads once it closes.
     function openEdit() {
-        if (!actions.model || !actions.model.online)
+        if (!actions.controller.online)
             return
-        actions.editRequested(actions.model.taskId)
+        actions.editRequested(actions.controller.taskId)
         const nav = OrvaneModals.navigatorOf(actions.context)
         if (nav)
-            nav.orvaneRoute(editPage, "task-edit", {"taskId": actions.model.taskId}).then(function () {
-                if (actions.model)
-                    actions.model.refreshSilently()
+            nav.orvaneRoute(editPage, "task-edit", {"taskId": actions.controller.taskId}).then(function () {
+                actions.controller.refreshQuietly()
             })
     }
     Component {
@@ -60,9 +57,8 @@ Item {
         TaskEditPage {}
     }
     function openRevisions(itemId: string, itemTitle: string) {
-        if (actions.model)
-            OrvaneModals.showOrvaneBottomSheet(actions.context, actions.dialogs.revisions,
-                                               { taskId: actions.model.taskId, itemId: itemId, itemTitle: itemTitle })
+        OrvaneModals.showOrvaneBottomSheet(actions.context, actions.dialogs.revisions,
+                                               { taskId: actions.controller.taskId, itemId: itemId, itemTitle: itemTitle })
     }
     function pop() {
         const nav = OrvaneModals.navigatorOf(actions.context)
@@ -79,8 +75,8 @@ Item {
                 { label: "确认取消", value: true, variant: "primary" }
             ]
         }).then(function (answer) {
-            if (answer === true && actions.model)
-                actions.model.clearUrgent()
+            if (answer === true)
+                actions.controller.clearUrgent()
         })
     }
     function askVoid() {
@@ -89,10 +85,10 @@ Item {
             subtitle: "作废后不可恢复并通知成员，附件保留 3 天。",
             maxWidth: 460,
             content: actions.dialogs.voidForm,
-            contentProperties: { online: actions.model ? actions.model.online : false }
+            contentProperties: { online: actions.controller.online }
         }).then(function (answer) {
-            if (answer && typeof answer.reason === "string" && actions.model)
-                actions.model.voidTask(answer.reason)
+            if (answer && typeof answer.reason === "string")
+                actions.controller.voidTask(answer.reason)
         })
     }
     function askDelete() {
@@ -105,23 +101,23 @@ Item {
                 { label: "删除", value: true, variant: "danger" }
             ]
         }).then(function (answer) {
-            if (answer === true && actions.model)
-                actions.model.deleteTask()
+            if (answer === true)
+                actions.controller.deleteTask()
         })
     }
 
     Connections {
-        target: actions.model
+        target: actions.controller
         function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
             actions.shareRequested(taskId, orvaneId, spaceName)
         }
         function onCloseRequested() { actions.pop() }
         function onCompletionMoment() {
-            const result = actions.model.playCompletionMoment()
-            if (result === "notPlayed")
+            const result = actions.controller.playCompletionMoment()
+            if (result === TaskDetailController.NotPlayed)
                 ConfettiBurst.fire(actions.context)
-            else if (result === "finished")
-                actions.walletRequested(actions.model.walletSpaceId())
+            else if (result === TaskDetailController.Finished)
+                actions.walletRequested(actions.controller.walletSpaceId())
         }
         function onAuditExported(path: string, byteCount: real, fallback: bool, title: string, subtitle: string) {
             OrvaneModals.showOrvaneDialog(actions.context, {
@@ -129,11 +125,10 @@ Item {
                 subtitle: subtitle,
                 maxWidth: 520,
                 content: actions.dialogs.auditResult,
-                contentProperties: { model: actions.model, path: path, byteCount: byteCount },
+                contentProperties: { controller: actions.controller, path: path, byteCount: byteCount },
                 buttons: [{ label: "关闭", value: true, variant: "primary" }]
             }).then(function () {
-                if (actions.model)
-                    actions.model.auditDialogClosed()
+                actions.controller.auditDialogClosed()
             })
         }
     }

@@ -6,8 +6,8 @@ import Orvane.Tasks
 // Back, and once the task is known: share, timeline and edit.
 Rectangle {
     id: bar
-    property TaskDetailPageModel model: null
-    property DetailActions actions: null
+    required property TaskDetailController controller
+    required property DetailActions actions
     property bool canGoBack: false
     objectName: "detail-bottom-bar"
     height: 68
@@ -21,34 +21,34 @@ Rectangle {
         icon: "back"
         label: "返回"
         visible: bar.canGoBack
-        pressAction: function () { if (bar.actions) bar.actions.pop() }
+        pressAction: function () { bar.actions.pop() }
     }
     Row {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
-        visible: bar.model ? bar.model.hasSnapshot : false
+        visible: bar.controller.hasSnapshot
         CircleIconButton {
             objectName: "detail-share"
-            visible: bar.model ? bar.model.canShare : false
+            visible: bar.controller.canShare
             icon: "share"
             label: "分享到大厅或好友"
-            pressAction: function () { if (bar.model) bar.model.share() }
+            pressAction: function () { bar.controller.share() }
         }
         CircleIconButton {
             objectName: "detail-open-timeline"
             icon: "clock"
             label: "活动记录"
-            pressAction: function () { if (bar.actions) bar.actions.openTimeline() }
+            pressAction: function () { bar.actions.openTimeline() }
         }
         OrvaneButton {
             objectName: "detail-open-edit"
-            visible: bar.model ? bar.model.canEdit : false
+            visible: bar.controller.canEdit
             text: "编辑任务"
             variant: "secondary"
             Accessible.name: "编辑任务"
-            pressAction: bar.model && bar.model.online ? function () { if (bar.actions) bar.actions.openEdit() } : null
+            pressAction: bar.controller.online ? function () { bar.actions.openEdit() } : null
         }
     }
 }

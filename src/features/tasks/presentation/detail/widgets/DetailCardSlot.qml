@@ -7,10 +7,11 @@ import Orvane.Tasks
 // built only while the slot lies within a screen of what the page shows
 // (viewTop..viewBottom, in the coordinates of the slot's parent) and dropped
 // beyond that; the slot keeps the height the card last had, so that nothing
-// around it jumps.
+// around it jumps. The card's state (its controller) stays with the task.
 Item {
     id: slot
     required property string itemId
+    required property TaskItemCardController card
     required property string itemSummary
     required property bool edited
     required property string scope
@@ -23,16 +24,9 @@ Item {
     required property var evidenceConfirmations
     required property var evidenceAttachments
     required property var staged
-    required property var item
-    required property string phase
-    required property var lastError
-    required property string blockedReason
-    required property string dependencyNote
-    required property bool isNext
-    required property bool isFinal
     required property int index
-    property TaskDetailPageModel pageModel: null
-    property DetailActions pageActions: null
+    required property TaskDetailController controller
+    required property DetailActions pageActions
     property real viewTop: 0
     property real viewBottom: Infinity
     // A card's usual height until it has been built once.
@@ -47,8 +41,8 @@ Item {
 
     objectName: "item-slot-" + slot.itemId
     // The card while it is built.
-    readonly property Item card: cards.count > 0 ? cards.itemAt(0) : null
-    height: slot.card ? slot.card.height : slot.lastHeight
+    readonly property Item builtCard: cards.count > 0 ? cards.itemAt(0) : null
+    height: slot.builtCard ? slot.builtCard.height : slot.lastHeight
 
     // A repeater of at most one: its delegate binds to the slot, and it builds
     // and drops the card as the slot comes near and goes.
@@ -58,6 +52,7 @@ Item {
         delegate: DetailItemCard {
             id: builtCard
             width: slot.width
+            controller: slot.card
             itemId: slot.itemId
             itemSummary: slot.itemSummary
             edited: slot.edited
@@ -71,14 +66,7 @@ Item {
             evidenceConfirmations: slot.evidenceConfirmations
             evidenceAttachments: slot.evidenceAttachments
             staged: slot.staged
-            item: slot.item
-            phase: slot.phase
-            lastError: slot.lastError
-            blockedReason: slot.blockedReason
-            dependencyNote: slot.dependencyNote
-            isNext: slot.isNext
-            isFinal: slot.isFinal
-            pageModel: slot.pageModel
+            detail: slot.controller
             pageActions: slot.pageActions
             onHeightChanged: slot.lastHeight = builtCard.height
         }

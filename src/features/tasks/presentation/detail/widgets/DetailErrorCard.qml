@@ -6,7 +6,7 @@ import Orvane.Tasks
 // A load that failed with nothing to show: what went wrong and 重新加载.
 Rectangle {
     id: card
-    property TaskDetailPageModel model: null
+    required property TaskDetailController controller
     objectName: "detail-error"
     height: column.implicitHeight + 40
     radius: 22
@@ -36,7 +36,7 @@ Rectangle {
         Text {
             objectName: "detail-error-message"
             width: parent.width
-            text: card.model ? card.model.errorMessage : ""
+            text: card.controller.errorMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 14
@@ -45,7 +45,7 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: card.model ? card.model.errorDetail : ""
+            text: card.controller.errorDetail
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
@@ -56,7 +56,7 @@ Rectangle {
             objectName: "detail-reload"
             text: "重新加载"
             Accessible.name: "重新加载"
-            pressAction: function () { if (card.model) card.model.loadAnew() }
+            pressAction: function () { card.controller.loadAnew() }
         }
     }
 }

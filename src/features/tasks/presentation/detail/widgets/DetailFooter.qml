@@ -8,7 +8,7 @@ import Orvane.Tasks
 // 任务信息 and, for whoever may use them, 操作.
 Column {
     id: footer
-    required property TaskDetailPageModel model
+    required property TaskDetailController controller
     signal exportTapped()
     signal clearUrgentTapped()
     signal voidTapped()
@@ -19,42 +19,43 @@ Column {
         width: parent.width
         header: "任务信息"
         Repeater {
-            model: footer.model.infoRows
+            model: footer.controller.infoRows
             delegate: GroupedRow {
-                required property var modelData
-                objectName: modelData.key
+                id: infoRow
+                required property detailInfoRow modelData
+                objectName: infoRow.modelData.key
                 width: parent ? parent.width : 0
-                title: modelData.label
-                subtitle: modelData.subtitle
-                icon: modelData.icon
-                iconColor: modelData.tone === "success" ? Tokens.palette.success
-                    : modelData.tone === "warning" ? Tokens.palette.warning : Tokens.palette.textSecondary
-                value: modelData.value
-                Accessible.name: modelData.label + " " + modelData.value
+                title: infoRow.modelData.label
+                subtitle: infoRow.modelData.subtitle
+                icon: infoRow.modelData.icon
+                iconColor: infoRow.modelData.tone === "success" ? Tokens.palette.success
+                    : infoRow.modelData.tone === "warning" ? Tokens.palette.warning : Tokens.palette.textSecondary
+                value: infoRow.modelData.value
+                Accessible.name: infoRow.modelData.label + " " + infoRow.modelData.value
             }
         }
     }
     GroupedSection {
         objectName: "detail-actions"
         width: parent.width
-        visible: footer.model.showActions
+        visible: footer.controller.showActions
         header: "操作"
         GroupedRow {
             objectName: "audit-export-trigger"
             width: parent ? parent.width : 0
-            visible: footer.model.showExport
-            enabled: !footer.model.exporting && footer.model.online
-            title: footer.model.exporting ? "正在导出…" : "导出审计记录"
+            visible: footer.controller.showExport
+            enabled: !footer.controller.exporting && footer.controller.online
+            title: footer.controller.exporting ? "正在导出…" : "导出审计记录"
             subtitle: "含全部修订与确认历史"
-            icon: footer.model.exporting ? "clock" : "send"
+            icon: footer.controller.exporting ? "clock" : "send"
             tapAction: enabled ? function () { footer.exportTapped() } : null
             Accessible.name: title
         }
         GroupedRow {
             objectName: "detail-clear-urgent"
             width: parent ? parent.width : 0
-            visible: footer.model.showClearUrgent
-            enabled: footer.model.online
+            visible: footer.controller.showClearUrgent
+            enabled: footer.controller.online
             title: "取消紧急"
             subtitle: "任务继续执行，只去掉紧急标记"
             icon: "info"
@@ -65,8 +66,8 @@ Column {
         GroupedRow {
             objectName: "detail-void"
             width: parent ? parent.width : 0
-            visible: footer.model.showVoid
-            enabled: footer.model.online
+            visible: footer.controller.showVoid
+            enabled: footer.controller.online
             title: "作废任务"
             subtitle: "移入回收站，不能恢复"
             icon: "blocked"
@@ -77,8 +78,8 @@ Column {
         GroupedRow {
             objectName: "detail-delete"
             width: parent ? parent.width : 0
-            visible: footer.model.showDelete
-            enabled: footer.model.online
+            visible: footer.controller.showDelete
+            enabled: footer.controller.online
             title: "删除任务"
             subtitle: "移入回收站，30 天内可恢复"
             icon: "trash"

@@ -3,12 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Widgets
 import Orvane.Design
+import Orvane.Tasks
 
 // Where the task stands on 前置条件 → 执行条目 → 最终确认: three nodes on a
 // track with the lines between them, and the names below.
 PaperCard {
     id: gate
-    // [{name, status, state, accessibleName}] × 3
+    // Three detailStation values.
     property var stations: []
     objectName: "detail-gate-path"
 
@@ -20,26 +21,12 @@ PaperCard {
             width: parent.width
             height: 26
             Repeater {
-                model: 2
-                delegate: Rectangle {
-                    required property int index
-                    readonly property bool done: (gate.stations[index]?.state ?? "") === "done"
-                    x: track.width * (2 * index + 1) / 6 + 15
-                    y: 12
-                    width: Math.max(0, track.width / 3 - 30)
-                    height: 2
-                    radius: 1
-                    color: done ? Tokens.palette.success : Tokens.palette.divider
-                    Behavior on color { ColorAnimation { duration: 300 } }
-                }
-            }
-            Repeater {
                 model: gate.stations
                 delegate: Rectangle {
                     id: node
                     required property int index
-                    required property var modelData
-                    readonly property string state_: modelData.state
+                    required property detailStation modelData
+                    readonly property string state_: node.modelData.state
                     objectName: "detail-station-" + index
                     x: track.width * (2 * index + 1) / 6 - 13
                     width: 26
@@ -51,7 +38,18 @@ PaperCard {
                     border.color: Tokens.palette.accent
                     Behavior on color { ColorAnimation { duration: 300 } }
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.accessibleName
+                    Accessible.name: node.modelData.accessibleName
+                    // The line on to the next station, green once this one is done.
+                    Rectangle {
+                        visible: node.index < 2
+                        x: 28
+                        y: 12
+                        width: Math.max(0, track.width / 3 - 30)
+                        height: 2
+                        radius: 1
+                        color: node.state_ === "done" ? Tokens.palette.success : Tokens.palette.divider
+                        Behavior on color { ColorAnimation { duration: 300 } }
+                    }
                     KitIcon {
                         anchors.centerIn: parent
                         visible: node.state_ !== "current"
@@ -75,10 +73,11 @@ PaperCard {
             Repeater {
                 model: gate.stations
                 delegate: Text {
-                    required property var modelData
+                    id: stationName
+                    required property detailStation modelData
                     width: parent.width / 3
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData.name
+                    text: stationName.modelData.name
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

@@ -8,7 +8,7 @@ import Orvane.Tasks
 // The task's tags, title, description and the people on it.
 Column {
     id: header
-    required property TaskDetailPageModel model
+    required property TaskDetailController controller
     objectName: "task-detail-hero"
     spacing: 10
 
@@ -17,21 +17,21 @@ Column {
         spacing: 8
         StatusTag {
             objectName: "detail-status-tag"
-            text: header.model.statusText
-            tone: header.model.statusRole === "success" ? Tokens.palette.success
-                : header.model.statusRole === "accent" ? Tokens.palette.accent : Tokens.palette.textTertiary
+            text: header.controller.statusText
+            tone: header.controller.statusRole === "success" ? Tokens.palette.success
+                : header.controller.statusRole === "accent" ? Tokens.palette.accent : Tokens.palette.textTertiary
             Accessible.name: text
         }
         StatusTag {
             objectName: "detail-urgent-tag"
-            visible: header.model.urgent
+            visible: header.controller.urgent
             text: "紧急"
             icon: "info"
             tone: Tokens.palette.danger
             Accessible.name: text
         }
         StatusTag {
-            visible: header.model.fromBlueprint
+            visible: header.controller.fromBlueprint
             text: "来自蓝图"
             icon: "book"
             tone: Tokens.palette.textSecondary
@@ -41,7 +41,7 @@ Column {
     Text {
         objectName: "detail-title"
         width: parent.width
-        text: header.model.title
+        text: header.controller.title
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 24
@@ -53,8 +53,8 @@ Column {
     Text {
         objectName: "detail-description"
         width: parent.width
-        visible: header.model.description !== ""
-        text: header.model.description
+        visible: header.controller.description !== ""
+        text: header.controller.description
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 14
@@ -66,14 +66,14 @@ Column {
         spacing: 10
         AvatarStack {
             id: avatars
-            names: header.model.assigneeNames
+            names: header.controller.assigneeNames
             size: 24
         }
         Text {
             anchors.verticalCenter: avatars.verticalCenter
             width: parent.width - avatars.width - 10
-            visible: header.model.assigneeNames.length > 0
-            text: header.model.assigneeLine
+            visible: header.controller.assigneeNames.length > 0
+            text: header.controller.assigneeLine
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

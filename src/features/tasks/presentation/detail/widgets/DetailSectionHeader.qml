@@ -1,36 +1,37 @@
 import QtQuick
 import Orvane.Widgets
 import Orvane.Design
+import Orvane.Tasks
 
 // A section's name, its count (green with a check once complete) and its note.
 Column {
     id: header
-    // {name, count, complete, note, total}
-    property var info: ({})
+    property detailSectionHeader info
     spacing: 4
     Accessible.role: Accessible.Heading
-    Accessible.name: (info.name ?? "") + " " + (info.count ?? "")
+    Accessible.name: header.info.name + " " + header.info.count
 
     Row {
         spacing: 8
         Text {
-            text: header.info.name ?? ""
+            id: nameText
+            text: header.info.name
             textFormat: Text.PlainText
             font.pixelSize: 17
             font.weight: Font.Bold
             color: Tokens.palette.textPrimary
         }
         Text {
-            anchors.baseline: parent.children[0].baseline
-            text: header.info.count ?? ""
+            anchors.baseline: nameText.baseline
+            text: header.info.count
             textFormat: Text.PlainText
             font.pixelSize: 14
             font.weight: Font.DemiBold
-            color: (header.info.complete ?? false) ? Tokens.palette.success : Tokens.palette.textTertiary
+            color: header.info.complete ? Tokens.palette.success : Tokens.palette.textTertiary
         }
         KitIcon {
             anchors.verticalCenter: parent.verticalCenter
-            visible: header.info.complete ?? false
+            visible: header.info.complete
             name: "check"
             color: Tokens.palette.success
             size: 16
@@ -38,8 +39,8 @@ Column {
     }
     Text {
         width: parent.width
-        visible: (header.info.note ?? "") !== ""
-        text: header.info.note ?? ""
+        visible: header.info.note !== ""
+        text: header.info.note
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 12

@@ -13,15 +13,15 @@ import Orvane.Tasks
 // keeping the height it last had so that nothing around it jumps.
 Column {
     id: sections
-    required property TaskDetailPageModel model
-    property DetailActions actions: null
+    required property TaskDetailController controller
+    required property DetailActions actions
     property real viewTop: 0
     property real viewBottom: Infinity
     spacing: 12
 
     component CardSlot: DetailCardSlot {
         width: sections.width
-        pageModel: sections.model
+        controller: sections.controller
         pageActions: sections.actions
         viewTop: sections.viewTop
         viewBottom: sections.viewBottom
@@ -29,33 +29,33 @@ Column {
 
     DetailSectionHeader {
         width: parent.width
-        visible: sections.model.hasPreconditions
-        info: sections.model.preconditionHeader
+        visible: sections.controller.hasPreconditions
+        info: sections.controller.preconditionHeader
     }
     Repeater {
-        model: sections.model.preconditionCards
+        model: sections.controller.preconditionCards
         delegate: CardSlot {}
     }
     DetailSectionHeader {
         width: parent.width
-        info: sections.model.actionHeader
+        info: sections.controller.actionHeader
     }
     Repeater {
-        model: sections.model.actionCards
+        model: sections.controller.actionCards
         delegate: CardSlot {}
     }
     DetailSectionHeader {
         width: parent.width
-        info: sections.model.finalHeader
+        info: sections.controller.finalHeader
     }
     Repeater {
-        model: sections.model.finalCards
+        model: sections.controller.finalCards
         delegate: CardSlot {}
     }
     PaperCard {
         objectName: "detail-missing-final"
         width: parent.width
-        visible: !sections.model.hasFinal
+        visible: !sections.controller.hasFinal
         Text {
             width: parent.width
             text: "这个任务缺少最终确认条目，请联系岚驿管理员。"
@@ -70,10 +70,10 @@ Column {
     DetailBanner {
         objectName: "detail-completed-banner"
         width: parent.width
-        visible: sections.model.completed
+        visible: sections.controller.completed
         icon: "check"
         tone: Tokens.palette.success
         fillAlpha: Tokens.isDark ? 0.16 : 0.08
-        text: sections.model.completedText
+        text: sections.controller.completedText
     }
 }

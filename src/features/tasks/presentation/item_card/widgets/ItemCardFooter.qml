@@ -1,7 +1,6 @@
 // The last line of an item card: who confirmed it and when, the revoke in
 // flight, or the hint of what to do.
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
@@ -14,25 +13,25 @@ Row {
 
     height: 24
     spacing: 6
-    visible: controller.footerKind !== "none"
+    visible: controller.footerKind !== TaskItemCardController.NoFooter
 
-    BusyIndicator {
-        visible: footer.controller.footerKind === "revoking"
-        running: visible
+    KitSpinner {
+        visible: footer.controller.footerKind === TaskItemCardController.RevokingFooter
         width: 14
         height: 14
+        color: Tokens.palette.textTertiary
         anchors.verticalCenter: parent.verticalCenter
     }
     KitIcon {
-        visible: footer.controller.footerKind === "hint"
+        visible: footer.controller.footerKind === TaskItemCardController.HintFooter
         anchors.verticalCenter: parent.verticalCenter
         name: footer.controller.footerLockIcon ? "blocked" : "back"
         size: 14
         color: Tokens.palette.textTertiary
     }
     UserAvatar {
-        visible: footer.controller.footerKind === "mine" || footer.controller.footerKind === "cosign"
-                 || footer.controller.footerKind === "confirmers"
+        visible: footer.controller.footerKind === TaskItemCardController.MineFooter || footer.controller.footerKind === TaskItemCardController.CosignFooter
+                 || footer.controller.footerKind === TaskItemCardController.ConfirmersFooter
         anchors.verticalCenter: parent.verticalCenter
         name: footer.controller.footerName
         spec: footer.controller.footerAvatarPreset
@@ -47,8 +46,8 @@ Row {
         maximumLineCount: 2
         wrapMode: Text.Wrap
         font.pixelSize: 12
-        font.weight: footer.controller.footerKind === "hint" ? Font.Medium : Font.DemiBold
-        color: footer.controller.footerKind === "hint" || footer.controller.footerKind === "revoking"
+        font.weight: footer.controller.footerKind === TaskItemCardController.HintFooter ? Font.Medium : Font.DemiBold
+        color: footer.controller.footerKind === TaskItemCardController.HintFooter || footer.controller.footerKind === TaskItemCardController.RevokingFooter
                ? Tokens.palette.textTertiary : Tokens.palette.success
         Accessible.name: text
     }
@@ -64,9 +63,9 @@ Row {
         Accessible.name: text
     }
     Text {
-        visible: footer.controller.footerKind === "confirmers"
+        visible: footer.controller.footerKind === TaskItemCardController.ConfirmersFooter
         anchors.verticalCenter: parent.verticalCenter
-        text: footer.controller.footerKind === "confirmers" ? footer.controller.footerTimeText(footer.narrow) : ""
+        text: footer.controller.footerKind === TaskItemCardController.ConfirmersFooter ? footer.controller.footerTimeText(footer.narrow) : ""
         textFormat: Text.PlainText
         font.pixelSize: 12
         font.weight: Font.Medium

@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/item_card/confirm_drag_rules.h"
+#include "features/tasks/application/confirm_drag_rules.h"
 
 #include <algorithm>
 #include <cmath>

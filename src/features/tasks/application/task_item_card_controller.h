@@ -2,19 +2,21 @@
 
 // The state of one item card: the fill that follows the ring, the seal burst,
 // the wave clock, the drag in progress, and the revoke the card drives itself
-// (with its own time-out, generation counter and visual hold). QML binds the
-// card's layers to its properties and forwards the ring's gestures to it; the
-// owner hears what the user did through its signals.
+// (with its own time-out, generation counter and visual hold). The task
+// detail controller keeps one per item and sets what the item says; QML binds
+// the card's layers to its properties and forwards the ring's gestures to it;
+// the owner hears what the user did through its signals.
 //
 // Every animation runs on the shared frame ticker (the injectable clock) and
-// only while something moves.
+// only while something moves. What moves every frame (the fill, the ring, the
+// glow, the wave) has a signal of its own, so a frame re-runs only the
+// bindings that draw it.
 
 #include "core/errors/api_exception.h"
-#include "features/tasks/presentation/item_card/confirm_drag_rules.h"
+#include "features/tasks/application/confirm_drag_rules.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -25,83 +27,88 @@ namespace orvane {
 
 class ClockTimer;
 
-class TaskItemCardController : public QObject, public QQmlParserStatus {
+class TaskItemCardController : public QObject {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // Parameters.
-    Q_PROPERTY(QVariant item READ itemVariant WRITE setItem NOTIFY changed FINAL)
-    Q_PROPERTY(QString phase READ phaseName WRITE setPhaseName NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant lastError READ lastErrorVariant WRITE setLastError NOTIFY changed FINAL)
-    Q_PROPERTY(QString blockedReason READ blockedReasonText WRITE setBlockedReason NOTIFY changed FINAL)
-    Q_PROPERTY(QString myUserId READ myUserId WRITE setMyUserId NOTIFY changed FINAL)
-    Q_PROPERTY(QString myDisplayName READ myDisplayName WRITE setMyDisplayName NOTIFY changed FINAL)
-    Q_PROPERTY(bool isNext READ isNext WRITE setIsNext NOTIFY changed FINAL)
-    Q_PROPERTY(bool online READ online WRITE setOnline NOTIFY changed FINAL)
-    Q_PROPERTY(double cardWidth READ cardWidth WRITE setCardWidth NOTIFY changed FINAL)
+    QML_UNCREATABLE("kept per item by TaskDetailController")
+    // What the owner sets.
+    Q_PROPERTY(QString blockedReason READ blockedReasonText NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString myUserId READ myUserId NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString myDisplayName READ myDisplayName NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool isNext READ isNext NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool isFinal READ isFinal NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString dependencyNote READ dependencyNote NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY inputsChanged FINAL)
+    // The card's width, which the card view sets.
+    Q_PROPERTY(double cardWidth READ cardWidth WRITE setCardWidth NOTIFY cardWidthChanged FINAL)
     // What the item says.
-    Q_PROPERTY(QString itemId READ itemId NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
-    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
-    Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
-    Q_PROPERTY(bool edited READ edited NOTIFY changed FINAL)
-    Q_PROPERTY(QString editedLabel READ editedLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString itemId READ itemId NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString kind READ kind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool edited READ edited NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString editedLabel READ editedLabel NOTIFY contentChanged FINAL)
     // Drawn now.
-    Q_PROPERTY(double fill READ fill NOTIFY changed FINAL)
-    Q_PROPERTY(double glow READ glow NOTIFY changed FINAL)
-    Q_PROPERTY(double burstProgress READ burstProgress NOTIFY changed FINAL)
-    Q_PROPERTY(double wave READ wave NOTIFY changed FINAL)
-    Q_PROPERTY(double ringLeft READ ringLeft NOTIFY changed FINAL)
-    Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY changed FINAL)
-    Q_PROPERTY(bool ringActive READ ringActive NOTIFY changed FINAL)
-    Q_PROPERTY(QString ringIcon READ ringIconName NOTIFY changed FINAL)
-    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString progressText READ progressText NOTIFY changed FINAL)
-    Q_PROPERTY(QString outline READ outline NOTIFY changed FINAL)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed FINAL)
+    Q_PROPERTY(double fill READ fill NOTIFY dragChanged FINAL)
+    Q_PROPERTY(double glow READ glow NOTIFY dragChanged FINAL)
+    Q_PROPERTY(double burstProgress READ burstProgress NOTIFY dragChanged FINAL)
+    Q_PROPERTY(double wave READ wave NOTIFY dragChanged FINAL)
+    Q_PROPERTY(double ringLeft READ ringLeft NOTIFY dragChanged FINAL)
+    Q_PROPERTY(double ringOpacity READ ringOpacity NOTIFY dragChanged FINAL)
+    Q_PROPERTY(bool ringActive READ ringActive NOTIFY dragChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::RingGlyph ringIcon READ ringGlyph NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY dragChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::Outline outline READ outline NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY contentChanged FINAL)
     // Derived facts.
-    Q_PROPERTY(bool showRing READ showRing NOTIFY changed FINAL)
-    Q_PROPERTY(bool locked READ locked NOTIFY changed FINAL)
-    Q_PROPERTY(bool sealed READ sealed NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-    Q_PROPERTY(bool canConfirmDrag READ canConfirmDrag NOTIFY changed FINAL)
-    Q_PROPERTY(bool canRevokeDrag READ canRevokeDrag NOTIFY changed FINAL)
-    Q_PROPERTY(bool dragging READ dragging NOTIFY changed FINAL)
-    Q_PROPERTY(bool revoking READ revoking NOTIFY changed FINAL)
-    Q_PROPERTY(bool holdCleared READ holdCleared NOTIFY changed FINAL)
+    Q_PROPERTY(bool showRing READ showRing NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool locked READ locked NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool sealed READ sealed NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool canConfirmDrag READ canConfirmDrag NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool canRevokeDrag READ canRevokeDrag NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool revoking READ revoking NOTIFY interactionChanged FINAL)
+    Q_PROPERTY(bool holdCleared READ holdCleared NOTIFY interactionChanged FINAL)
     // Failure bars and footer.
-    Q_PROPERTY(QString lastErrorMessage READ lastErrorMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString lastErrorCodeLine READ lastErrorCodeLine NOTIFY changed FINAL)
-    Q_PROPERTY(QString revokeErrorMessage READ revokeErrorMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString revokeErrorCodeLine READ revokeErrorCodeLine NOTIFY changed FINAL)
-    Q_PROPERTY(QString footerKind READ footerKind NOTIFY changed FINAL)
-    Q_PROPERTY(QString footerText READ footerText NOTIFY changed FINAL)
-    Q_PROPERTY(QString footerHint READ footerHint NOTIFY changed FINAL)
-    Q_PROPERTY(bool footerLockIcon READ footerLockIcon NOTIFY changed FINAL)
-    Q_PROPERTY(QString footerName READ footerName NOTIFY changed FINAL)
-    Q_PROPERTY(QString footerAvatarPreset READ footerAvatarPreset NOTIFY changed FINAL)
-    Q_PROPERTY(QDateTime footerTime READ footerTime NOTIFY changed FINAL)
+    Q_PROPERTY(QString lastErrorMessage READ lastErrorMessage NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString lastErrorCodeLine READ lastErrorCodeLine NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString revokeErrorMessage READ revokeErrorMessage NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString revokeErrorCodeLine READ revokeErrorCodeLine NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::FooterKind footerKind READ footerKind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString footerText READ footerText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString footerHint READ footerHint NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool footerLockIcon READ footerLockIcon NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString footerName READ footerName NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString footerAvatarPreset READ footerAvatarPreset NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QDateTime footerTime READ footerTime NOTIFY contentChanged FINAL)
 
 public:
+    // What the ring shows: three dots (busy), a lock, a check (sealed) or the chevron.
+    enum class RingGlyph { DotsRing, LockRing, CheckRing, ChevronRing };
+    Q_ENUM(RingGlyph)
+    // The card's border: none, failed (red) or sealed (green).
+    enum class Outline { NoOutline, FailedOutline, SealedOutline };
+    Q_ENUM(Outline)
+    // The last line: nothing, the revoke in flight, my confirmation, my
+    // co-signature awaited, a hint, or who confirmed.
+    enum class FooterKind { NoFooter, RevokingFooter, MineFooter, CosignFooter, HintFooter, ConfirmersFooter };
+    Q_ENUM(FooterKind)
+
     explicit TaskItemCardController(QObject *parent = nullptr);
     ~TaskItemCardController() override;
 
-    void classBegin() override;
-    void componentComplete() override;
+    // Takes the parameters set so far as the card's resting state (sealed
+    // without a burst when the item is already mine); later changes animate.
+    void start();
 
-    // Parameters.
-    QVariant itemVariant() const { return m_itemVariant; }
-    // A TaskItemView, or a map with the record's field names (what QML passes).
-    void setItem(const QVariant &item);
+    // Parameters. An item equal to the current one is no news (a revoke's
+    // cleared fill holds through it).
     void setItemView(const TaskItemView &item);
     const TaskItemView &item() const { return m_item; }
-    QString phaseName() const { return confirmPhaseName(m_phase); }
-    void setPhaseName(const QString &name);
     void setPhase(ConfirmPhase phase);
     ConfirmPhase phase() const { return m_phase; }
-    QVariant lastErrorVariant() const { return m_lastErrorVariant; }
-    // null, or a map with `code` and `message` (an ApiException's fields).
-    void setLastError(const QVariant &error);
     void setLastErrorException(const std::optional<ApiException> &error);
     QString blockedReasonText() const { return m_blockedReason.value_or(QString()); }
     // Empty means not blocked.
@@ -112,6 +119,11 @@ public:
     void setMyDisplayName(const QString &name);
     bool isNext() const { return m_isNext; }
     void setIsNext(bool next);
+    bool isFinal() const { return m_isFinal; }
+    void setIsFinal(bool final);
+    QString dependencyNote() const { return m_dependencyNote; }
+    // Empty for none.
+    void setDependencyNote(const QString &note);
     bool online() const { return m_online; }
     void setOnline(bool online);
     double cardWidth() const { return m_cardWidth; }
@@ -132,10 +144,10 @@ public:
     double ringLeft() const { return item_card::ringLeft(m_cardWidth, fill()); }
     double ringOpacity() const;
     bool ringActive() const;
-    QString ringIconName() const;
+    RingGlyph ringGlyph() const;
     QString ringLabel() const { return item_card::ringLabel(facts(), m_blockedReason); }
     QString progressText() const { return item_card::progressValue(fill()); }
-    QString outline() const;
+    Outline outline() const;
     bool reduceMotion() const;
 
     item_card::CardFacts facts() const;
@@ -158,7 +170,7 @@ public:
     QString revokeErrorMessage() const { return m_revokeError ? m_revokeError->userMessage() : QString(); }
     QString revokeErrorCodeLine() const;
     item_card::Footer footer() const;
-    QString footerKind() const;
+    FooterKind footerKind() const;
     QString footerText() const { return footer().text; }
     QString footerHint() const { return footer().hint; }
     bool footerLockIcon() const { return footer().lockIcon; }
@@ -188,6 +200,15 @@ public:
     Q_INVOKABLE void settleRevoke(int generation, const QVariant &error);
 
 signals:
+    // Per concern, each only when one of its values changed: what the owner
+    // set, the card's width, what the card says, what the ring lets the user
+    // do, and what is drawn every frame of a drag or an animation.
+    void inputsChanged();
+    void cardWidthChanged();
+    void contentChanged();
+    void interactionChanged();
+    void dragChanged();
+    // After any of them (for C++ watchers).
     void changed();
     // To the owner.
     void pressStartRequested();
@@ -217,6 +238,38 @@ private:
         bool forward = false;
     };
 
+    // The values of each concern as last published; a concern is signalled
+    // only when its values differ.
+    struct ContentValues {
+        QString itemId, title, text, kind, editedLabel;
+        bool edited = false;
+        bool reduceMotion = false;
+        QString lastErrorMessage, lastErrorCodeLine, revokeErrorMessage, revokeErrorCodeLine;
+        item_card::FooterKind footerKind = item_card::FooterKind::none;
+        QString footerText, footerHint, footerName, footerAvatarPreset, footerTimePrecise, footerTimeNarrow;
+        bool footerLockIcon = false;
+        QDateTime footerTime;
+        bool operator==(const ContentValues &) const = default;
+    };
+    struct InteractionValues {
+        RingGlyph ringIcon = RingGlyph::ChevronRing;
+        Outline outline = Outline::NoOutline;
+        QString ringLabel;
+        bool showRing = false, locked = false, sealed = false, busy = false, canConfirmDrag = false,
+             canRevokeDrag = false, dragging = false, revoking = false, holdCleared = false;
+        bool operator==(const InteractionValues &) const = default;
+    };
+    struct DragValues {
+        double fill = 0, glow = 0, burstProgress = 0, wave = 0, ringLeft = 0, ringOpacity = 0;
+        bool ringActive = false;
+        QString progressText;
+        bool operator==(const DragValues &) const = default;
+    };
+    ContentValues contentValues() const;
+    InteractionValues interactionValues() const;
+    DragValues dragValues() const;
+    void inputChanged();
+
     item_card::CardInputs inputs() const;
     bool confirmedForMe() const;
     void parametersChanged(ConfirmPhase oldPhase, bool oldConfirmed, bool newItem);
@@ -242,14 +295,15 @@ private:
     qint64 now() const;
 
     TaskItemView m_item;
-    QVariant m_itemVariant;
+    bool m_haveItem = false;
     ConfirmPhase m_phase = ConfirmPhase::idle;
     std::optional<ApiException> m_lastError;
-    QVariant m_lastErrorVariant;
     std::optional<QString> m_blockedReason;
     QString m_myUserId;
     QString m_myDisplayName = QStringLiteral("我");
     bool m_isNext = false;
+    bool m_isFinal = false;
+    QString m_dependencyNote;
     bool m_online = true;
     double m_cardWidth = 0;
 
@@ -285,6 +339,10 @@ private:
         bool fillDone = false;
     };
     std::unique_ptr<PendingRevoke> m_pendingRevoke;
+
+    ContentValues m_shownContent;
+    InteractionValues m_shownInteraction;
+    DragValues m_shownDrag;
 
     int m_tickerToken = 0;
     int m_gateToken = 0;

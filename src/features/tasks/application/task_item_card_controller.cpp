@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/item_card/task_item_card_controller.h"
+#include "features/tasks/application/task_item_card_controller.h"
 
 #include "core/connectivity/app_connectivity.h"
 #include "core/time/clock.h"
@@ -49,50 +49,20 @@ QVariant plain(const QVariant &v)
     return v;
 }
 
-std::optional<QString> optionalText(const QVariantMap &m, const QString &key)
+bool sameConfirmation(const ConfirmationView &a, const ConfirmationView &b)
 {
-    const QVariant v = plain(m.value(key));
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toString();
+    return a.id == b.id && a.userId == b.userId && a.displayName == b.displayName && a.avatarPreset == b.avatarPreset &&
+           a.confirmedAt == b.confirmedAt && a.attachmentIds == b.attachmentIds;
 }
 
-Instant instantOf(const QVariant &v)
+// The fields the card reads.
+bool sameItem(const TaskItemView &a, const TaskItemView &b)
 {
-    if (v.metaType() == QMetaType::fromType<QDateTime>())
-        return Instant{std::chrono::milliseconds{v.toDateTime().toMSecsSinceEpoch()}};
-    if (auto parsed = parseIso8601(v.toString()))
-        return *parsed;
-    return {};
-}
-
-TaskItemView itemFromMap(const QVariantMap &m)
-{
-    TaskItemView item;
-    item.id = m.value(QStringLiteral("id")).toString();
-    if (auto kind = itemKindFromWire(m.value(QStringLiteral("kind")).toString()))
-        item.kind = *kind;
-    item.currentVersion = m.value(QStringLiteral("currentVersion")).toLongLong();
-    const QVariantMap content = plain(m.value(QStringLiteral("content"))).toMap();
-    const QVariantMap &contentSource = content.isEmpty() ? m : content;
-    item.content.title = optionalText(contentSource, QStringLiteral("title"));
-    item.content.text = contentSource.value(QStringLiteral("text")).toString();
-    item.edited = m.value(QStringLiteral("edited")).toBool();
-    item.confirmed = m.value(QStringLiteral("confirmed")).toBool();
-    for (const QVariant &entry : plain(m.value(QStringLiteral("activeConfirmations"))).toList()) {
-        const QVariantMap c = plain(entry).toMap();
-        ConfirmationView view;
-        view.id = c.value(QStringLiteral("id")).toString();
-        view.userId = c.value(QStringLiteral("userId")).toString();
-        view.displayName = c.value(QStringLiteral("displayName")).toString();
-        view.avatarPreset = optionalText(c, QStringLiteral("avatarPreset"));
-        view.confirmedAt = instantOf(c.value(QStringLiteral("confirmedAt")));
-        item.activeConfirmations.append(view);
-    }
-    item.myConfirmationId = optionalText(m, QStringLiteral("myConfirmationId"));
-    item.canConfirm = m.value(QStringLiteral("canConfirm")).toBool();
-    item.canRevokeOwn = m.value(QStringLiteral("canRevokeOwn")).toBool();
-    return item;
+    return a.id == b.id && a.kind == b.kind && a.currentVersion == b.currentVersion && a.content == b.content &&
+           a.edited == b.edited && a.confirmed == b.confirmed && a.myConfirmationId == b.myConfirmationId &&
+           a.canConfirm == b.canConfirm && a.canRevokeOwn == b.canRevokeOwn &&
+           std::equal(a.activeConfirmations.cbegin(), a.activeConfirmations.cend(), b.activeConfirmations.cbegin(),
+                      b.activeConfirmations.cend(), sameConfirmation);
 }
 
 std::optional<ApiException> errorFromVariant(const QVariant &raw)
@@ -125,9 +95,7 @@ TaskItemCardController::~TaskItemCardController()
         FrameTicker::instance().unsubscribe(m_tickerToken);
 }
 
-void TaskItemCardController::classBegin() {}
-
-void TaskItemCardController::componentComplete()
+void TaskItemCardController::start()
 {
     m_complete = true;
     const bool confirmed = confirmedForMe();
@@ -142,37 +110,15 @@ void TaskItemCardController::componentComplete()
 
 // ---- parameters ----
 
-void TaskItemCardController::setItem(const QVariant &raw)
-{
-    const QVariant v = plain(raw);
-    const ConfirmPhase oldPhase = m_phase;
-    const bool oldConfirmed = confirmedForMe();
-    const bool same = m_itemVariant.isValid() && m_itemVariant.metaType() == v.metaType() &&
-                      v.metaType() == QMetaType::fromType<QVariantMap>() && m_itemVariant == v;
-    m_itemVariant = v;
-    if (v.metaType() == QMetaType::fromType<TaskItemView>())
-        m_item = v.value<TaskItemView>();
-    else
-        m_item = itemFromMap(v.toMap());
-    parametersChanged(oldPhase, oldConfirmed, !same);
-    publish();
-}
-
 void TaskItemCardController::setItemView(const TaskItemView &item)
 {
-    setItem(QVariant::fromValue(item));
-}
-
-void TaskItemCardController::setPhaseName(const QString &name)
-{
-    for (ConfirmPhase p : {ConfirmPhase::idle, ConfirmPhase::pressing, ConfirmPhase::submitting,
-                           ConfirmPhase::authoritativeConfirmed, ConfirmPhase::failed}) {
-        if (confirmPhaseName(p) == name) {
-            setPhase(p);
-            return;
-        }
-    }
-    setPhase(ConfirmPhase::idle);
+    const ConfirmPhase oldPhase = m_phase;
+    const bool oldConfirmed = confirmedForMe();
+    const bool same = m_haveItem && sameItem(m_item, item);
+    m_item = item;
+    m_haveItem = true;
+    parametersChanged(oldPhase, oldConfirmed, !same);
+    inputChanged();
 }
 
 void TaskItemCardController::setPhase(ConfirmPhase phase)
@@ -183,23 +129,17 @@ void TaskItemCardController::setPhase(ConfirmPhase phase)
     const bool oldConfirmed = confirmedForMe();
     m_phase = phase;
     parametersChanged(oldPhase, oldConfirmed, false);
-    publish();
-}
-
-void TaskItemCardController::setLastError(const QVariant &error)
-{
-    m_lastErrorVariant = plain(error);
-    m_lastError = errorFromVariant(error);
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setLastErrorException(const std::optional<ApiException> &error)
 {
+    const bool same = error.has_value() == m_lastError.has_value() &&
+                      (!error || (error->code() == m_lastError->code() && error->message() == m_lastError->message()));
+    if (same)
+        return;
     m_lastError = error;
-    m_lastErrorVariant = error ? QVariant(QVariantMap{{QStringLiteral("code"), error->code()},
-                                                      {QStringLiteral("message"), error->message()}})
-                               : QVariant();
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setBlockedReason(const QString &reason)
@@ -208,7 +148,7 @@ void TaskItemCardController::setBlockedReason(const QString &reason)
     if (next == m_blockedReason)
         return;
     m_blockedReason = std::move(next);
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setMyUserId(const QString &id)
@@ -216,7 +156,7 @@ void TaskItemCardController::setMyUserId(const QString &id)
     if (id == m_myUserId)
         return;
     m_myUserId = id;
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setMyDisplayName(const QString &name)
@@ -225,7 +165,7 @@ void TaskItemCardController::setMyDisplayName(const QString &name)
     if (next == m_myDisplayName)
         return;
     m_myDisplayName = next;
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setIsNext(bool next)
@@ -233,7 +173,23 @@ void TaskItemCardController::setIsNext(bool next)
     if (next == m_isNext)
         return;
     m_isNext = next;
-    publish();
+    inputChanged();
+}
+
+void TaskItemCardController::setIsFinal(bool final)
+{
+    if (final == m_isFinal)
+        return;
+    m_isFinal = final;
+    inputChanged();
+}
+
+void TaskItemCardController::setDependencyNote(const QString &note)
+{
+    if (note == m_dependencyNote)
+        return;
+    m_dependencyNote = note;
+    inputChanged();
 }
 
 void TaskItemCardController::setOnline(bool online)
@@ -241,7 +197,7 @@ void TaskItemCardController::setOnline(bool online)
     if (online == m_online)
         return;
     m_online = online;
-    publish();
+    inputChanged();
 }
 
 void TaskItemCardController::setCardWidth(double width)
@@ -249,6 +205,7 @@ void TaskItemCardController::setCardWidth(double width)
     if (width == m_cardWidth)
         return;
     m_cardWidth = width;
+    emit cardWidthChanged();
     publish();
 }
 
@@ -322,28 +279,28 @@ bool TaskItemCardController::ringActive() const
     return m_dragging || fillAnimating();
 }
 
-QString TaskItemCardController::ringIconName() const
+TaskItemCardController::RingGlyph TaskItemCardController::ringGlyph() const
 {
     switch (ringIcon(facts())) {
     case RingIcon::dots:
-        return QStringLiteral("dots");
+        return RingGlyph::DotsRing;
     case RingIcon::lock:
-        return QStringLiteral("lock");
+        return RingGlyph::LockRing;
     case RingIcon::check:
-        return QStringLiteral("check");
+        return RingGlyph::CheckRing;
     case RingIcon::chevron:
         break;
     }
-    return QStringLiteral("chevron");
+    return RingGlyph::ChevronRing;
 }
 
-QString TaskItemCardController::outline() const
+TaskItemCardController::Outline TaskItemCardController::outline() const
 {
     if (m_phase == ConfirmPhase::failed)
-        return QStringLiteral("failed");
+        return Outline::FailedOutline;
     if (confirmedForMe())
-        return QStringLiteral("sealed");
-    return QStringLiteral("none");
+        return Outline::SealedOutline;
+    return Outline::NoOutline;
 }
 
 bool TaskItemCardController::reduceMotion() const
@@ -376,23 +333,23 @@ Footer TaskItemCardController::footer() const
     return footerFor(in);
 }
 
-QString TaskItemCardController::footerKind() const
+TaskItemCardController::FooterKind TaskItemCardController::footerKind() const
 {
     switch (footer().kind) {
-    case FooterKind::none:
-        return QStringLiteral("none");
-    case FooterKind::revoking:
-        return QStringLiteral("revoking");
-    case FooterKind::mine:
-        return QStringLiteral("mine");
-    case FooterKind::cosign:
-        return QStringLiteral("cosign");
-    case FooterKind::hint:
-        return QStringLiteral("hint");
-    case FooterKind::confirmers:
+    case item_card::FooterKind::none:
+        return FooterKind::NoFooter;
+    case item_card::FooterKind::revoking:
+        return FooterKind::RevokingFooter;
+    case item_card::FooterKind::mine:
+        return FooterKind::MineFooter;
+    case item_card::FooterKind::cosign:
+        return FooterKind::CosignFooter;
+    case item_card::FooterKind::hint:
+        return FooterKind::HintFooter;
+    case item_card::FooterKind::confirmers:
         break;
     }
-    return QStringLiteral("confirmers");
+    return FooterKind::ConfirmersFooter;
 }
 
 QString TaskItemCardController::footerName() const
@@ -410,7 +367,7 @@ QString TaskItemCardController::footerAvatarPreset() const
 QDateTime TaskItemCardController::footerTime() const
 {
     const Footer f = footer();
-    if (f.kind != FooterKind::confirmers || !f.first)
+    if (f.kind != item_card::FooterKind::confirmers || !f.first)
         return {};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(f.first->confirmedAt.time_since_epoch());
     return QDateTime::fromMSecsSinceEpoch(ms.count(), Qt::UTC).toLocalTime();
@@ -419,7 +376,7 @@ QDateTime TaskItemCardController::footerTime() const
 QString TaskItemCardController::footerTimeText(bool narrow) const
 {
     const Footer f = footer();
-    if (f.kind != FooterKind::confirmers || !f.first)
+    if (f.kind != item_card::FooterKind::confirmers || !f.first)
         return {};
     return narrow ? OrvaneTime::monthDayMinute(f.first->confirmedAt) : OrvaneTime::precise(f.first->confirmedAt);
 }
@@ -863,9 +820,96 @@ void TaskItemCardController::onHoldFallbackTimeout()
     releaseClearedVisual();
 }
 
+TaskItemCardController::ContentValues TaskItemCardController::contentValues() const
+{
+    ContentValues v;
+    v.itemId = itemId();
+    v.title = title();
+    v.text = text();
+    v.kind = kind();
+    v.edited = edited();
+    v.editedLabel = editedLabel();
+    v.reduceMotion = reduceMotion();
+    v.lastErrorMessage = lastErrorMessage();
+    v.lastErrorCodeLine = lastErrorCodeLine();
+    v.revokeErrorMessage = revokeErrorMessage();
+    v.revokeErrorCodeLine = revokeErrorCodeLine();
+    const Footer f = footer();
+    v.footerKind = f.kind;
+    v.footerText = f.text;
+    v.footerHint = f.hint;
+    v.footerLockIcon = f.lockIcon;
+    if (f.first) {
+        v.footerName = f.first->displayName;
+        v.footerAvatarPreset = f.first->avatarPreset.value_or(QString());
+        if (f.kind == item_card::FooterKind::confirmers) {
+            v.footerTime = footerTime();
+            v.footerTimePrecise = OrvaneTime::precise(f.first->confirmedAt);
+            v.footerTimeNarrow = OrvaneTime::monthDayMinute(f.first->confirmedAt);
+        }
+    }
+    return v;
+}
+
+TaskItemCardController::InteractionValues TaskItemCardController::interactionValues() const
+{
+    const CardFacts f = facts();
+    InteractionValues v;
+    v.ringIcon = ringGlyph();
+    v.ringLabel = item_card::ringLabel(f, m_blockedReason);
+    v.outline = outline();
+    v.showRing = f.showRing;
+    v.locked = f.locked;
+    v.sealed = f.sealed;
+    v.busy = f.busy;
+    v.canConfirmDrag = f.canConfirmDrag;
+    v.canRevokeDrag = f.canRevokeDrag;
+    v.dragging = m_dragging;
+    v.revoking = m_revoking;
+    v.holdCleared = m_holdCleared;
+    return v;
+}
+
+TaskItemCardController::DragValues TaskItemCardController::dragValues() const
+{
+    DragValues v;
+    v.fill = fill();
+    v.glow = glow();
+    v.burstProgress = burstProgress();
+    v.wave = wave();
+    v.ringLeft = ringLeft();
+    v.ringOpacity = ringOpacity();
+    v.ringActive = ringActive();
+    v.progressText = progressText();
+    return v;
+}
+
+void TaskItemCardController::inputChanged()
+{
+    emit inputsChanged();
+    publish();
+}
+
 void TaskItemCardController::publish()
 {
-    emit changed();
+    bool any = false;
+    if (ContentValues content = contentValues(); !(content == m_shownContent)) {
+        m_shownContent = std::move(content);
+        any = true;
+        emit contentChanged();
+    }
+    if (InteractionValues interaction = interactionValues(); !(interaction == m_shownInteraction)) {
+        m_shownInteraction = std::move(interaction);
+        any = true;
+        emit interactionChanged();
+    }
+    if (DragValues drag = dragValues(); !(drag == m_shownDrag)) {
+        m_shownDrag = std::move(drag);
+        any = true;
+        emit dragChanged();
+    }
+    if (any)
+        emit changed();
 }
 
 } // namespace orvane

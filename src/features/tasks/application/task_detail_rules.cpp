@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/detail/task_detail_rules.h"
+#include "features/tasks/application/task_detail_rules.h"
 
 #include "core/errors/api_exception.h"
 #include "core/errors/client_errors.h"
