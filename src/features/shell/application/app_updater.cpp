@@ -1,4 +1,4 @@
-#include "features/shell/home_shell/app_updater.h"
+#include "features/shell/application/app_updater.h"
 
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
