@@ -1,5 +1,6 @@
 #include "features/shell/application/home_shell_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/logging/app_logger.h"
@@ -553,7 +554,7 @@ void HomeShellController::logout()
     QPointer<HomeShellController> self(this);
     const auto onAnswer = [self](const QVariant &value, bool decided) {
         if (self && decided && value.typeId() == QMetaType::Bool && value.toBool())
-            self->signOut();
+            spawnDetached(self, self->signOut(), "sign out");
     };
     if (promise->isSettled())
         onAnswer(promise->value(), promise->isDecided());

@@ -167,6 +167,7 @@ signals:
     void viewChanged();
 
 private:
+    // Follows the session, the spaces and the connection in `container`.
     void follow(ProviderContainer &container);
     void ensureSplits();
     void onSession();
