@@ -1,6 +1,6 @@
 #include "app/provider_registration.h"
 
-#include "app/root_gate.h"
+#include "app/application/root_gate.h"
 #include "core/providers/ui_providers.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"

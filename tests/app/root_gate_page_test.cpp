@@ -1,7 +1,7 @@
 // The window's first page through a whole session against the fake service:
 // sign-in, the home shell, sign-out and back to sign-in.
+#include "app/application/root_gate.h"
 #include "app/provider_registration.h"
-#include "app/root_gate.h"
 #include "core/auth/auth_providers.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"

@@ -1,4 +1,4 @@
-#include "app/root_gate.h"
+#include "app/application/root_gate.h"
 
 namespace orvane {
 
