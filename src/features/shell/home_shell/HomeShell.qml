@@ -21,7 +21,9 @@ Item {
         active: root.controller ? true : false
         sourceComponent: Component {
             HomeShellBody {
-                controller: root.controller
+                // A bound component cannot be loaded by a Loader in Qt 6.4 (it makes a
+                // context of its own), so this one reaches the host by its id.
+                controller: root.controller // qmllint disable unqualified
                 onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
             }
         }
