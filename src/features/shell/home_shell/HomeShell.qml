@@ -1,7 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Shell
 
-// The signed-in user's main screen (HomeShellBody draws it).
+// The signed-in user's main screen: HomeShellBody draws it, the delegate of a
+// repeater of at most one, built once the controller is there.
 Item {
     id: root
     objectName: "home-shell"
@@ -15,17 +18,13 @@ Item {
         id: handle
     }
 
-    Loader {
-        anchors.fill: parent
-        focus: true
-        active: root.controller ? true : false
-        sourceComponent: Component {
-            HomeShellBody {
-                // A bound component cannot be loaded by a Loader in Qt 6.4 (it makes a
-                // context of its own), so this one reaches the host by its id.
-                controller: root.controller // qmllint disable unqualified
-                onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
-            }
+    Repeater {
+        model: root.controller ? 1 : 0
+        delegate: HomeShellBody {
+            width: root.width
+            height: root.height
+            controller: root.controller
+            onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
         }
     }
 }
