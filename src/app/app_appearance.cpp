@@ -122,6 +122,8 @@ void AppAppearance::evaluate()
     requestIcon();
     if (brightnessChanged || lookChanged)
         emit changed();
+    if (brightnessChanged)
+        emit darkChanged();
 }
 
 void AppAppearance::scheduleNightCheck(Clock::TimePoint now)

@@ -30,7 +30,7 @@ namespace orvane {
 // coming back re-evaluates at once.
 class AppAppearance : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged FINAL)
 
 public:
     // Asks for the desktop icon of a look; must not throw.
@@ -56,7 +56,9 @@ public:
     void evaluate();
 
 signals:
+    // The look changed (brightness or accent).
     void changed();
+    void darkChanged();
 
 private:
     void scheduleNightCheck(Clock::TimePoint now);

@@ -4,7 +4,7 @@
 #include "app/provider_registration.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
-#include "features/shell/home_shell/home_shell_controller.h"
+#include "features/shell/application/home_shell_controller.h"
 #include "features/shell/presentation/active_task_detail.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"

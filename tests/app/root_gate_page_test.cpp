@@ -1,5 +1,6 @@
 // The window's first page through a whole session against the fake service:
 // sign-in, the home shell, sign-out and back to sign-in.
+#include "app/application/root_gate.h"
 #include "app/provider_registration.h"
 #include "core/auth/auth_providers.h"
 #include "core/platform/platform_channels.h"
@@ -16,10 +17,13 @@ class RootGatePageTest : public ::testing::Test {
 protected:
     void SetUp() override { registerClientProviders(page.container().registry()); }
 
-    QString gatePage() const
+    std::optional<RootPage> gatePage() const
     {
         QQuickItem *gate = page.page() ? page.page()->findChild<QQuickItem *>("root-gate") : nullptr;
-        return gate ? gate->property("page").toString() : QString();
+        auto *controller = gate ? gate->property("controller").value<RootGateController *>() : nullptr;
+        if (!controller)
+            return std::nullopt;
+        return controller->state();
     }
 
     PageHarness page{QSize(1100, 760)};
@@ -31,14 +35,14 @@ TEST_F(RootGatePageTest, SignInOpensTheShellAndSignOutReturnsToSignIn)
     page.service().accounts().createAccount("gate@example.cn", "pass-word-1", "门");
     ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/app-test/RootGateInNavigator.qml"))))
         << page.loadErrors().toStdString();
-    ASSERT_TRUE(page.waitUntil([&] { return gatePage() == "sign-in"; })) << gatePage().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return gatePage() == RootPage::signIn; }));
     ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }));
 
     page.typeText(page.shown("auth-email")->property("input").value<QQuickItem *>(), "gate@example.cn");
     page.typeText(page.shown("auth-password")->property("input").value<QQuickItem *>(), "pass-word-1");
     page.click(page.shown("auth-submit"));
-    ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000)) << gatePage().toStdString();
-    EXPECT_EQ(gatePage(), "shell");
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000));
+    EXPECT_EQ(gatePage(), RootPage::shell);
     EXPECT_EQ(page.shown("auth-email"), nullptr);
 
     auto manager = page.container().read(sessionManagerProvider);
@@ -49,7 +53,7 @@ TEST_F(RootGatePageTest, SignInOpensTheShellAndSignOutReturnsToSignIn)
     }(manager, &done);
     ASSERT_TRUE(page.waitUntil([&] { return done; }));
     ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }));
-    EXPECT_EQ(gatePage(), "sign-in");
+    EXPECT_EQ(gatePage(), RootPage::signIn);
     EXPECT_EQ(page.shown("home-shell"), nullptr);
 }
 

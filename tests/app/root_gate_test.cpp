@@ -1,5 +1,5 @@
 // Which page the window shows for each authentication state.
-#include "app/root_gate.h"
+#include "app/application/root_gate.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

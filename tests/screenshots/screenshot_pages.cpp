@@ -12,7 +12,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/blueprints/presentation/library/blueprint_pages_registration.h"
-#include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/hub/personal_hub_controller.h"
@@ -20,7 +20,7 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/schedules/presentation/schedule_registration.h"
-#include "features/shell/home_shell/shell_providers.h"
+#include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
@@ -452,6 +452,7 @@ const std::vector<Page> &pages()
              registerBlueprintProviders(page.container().registry());
              blueprints::registerBlueprintPageProviders(page.container().registry());
              registerShellProviders(page.container().registry());
+             identity::registerIdentityPageProviders(page.container().registry());
              page.signIn();
          }},
         // Space management, members and join requests over the demo space,

@@ -11,7 +11,7 @@ Item {
     objectName: "root-gate"
 
     readonly property RootGateController controller: handle.controller
-    readonly property string page: controller ? controller.page : "splash"
+    readonly property int page: gate.controller ? gate.controller.page : RootGateController.Page.splash
 
     RootGateHandle {
         id: handle
@@ -22,7 +22,8 @@ Item {
         objectName: "root-gate-page"
         anchors.fill: parent
         focus: true
-        sourceComponent: gate.page === "shell" ? shellPage : gate.page === "sign-in" ? signInPage : splashPage
+        sourceComponent: gate.page === RootGateController.Page.shell ? shellPage
+                         : gate.page === RootGateController.Page.signIn ? signInPage : splashPage
     }
 
     Component {

@@ -1,4 +1,4 @@
-#include "features/shell/home_shell/app_updater.h"
+#include "features/shell/application/app_updater.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 

@@ -5,12 +5,13 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/presentation/schedule_registration.h"
-#include "features/shell/home_shell/home_shell_controller.h"
-#include "features/shell/home_shell/shell_providers.h"
+#include "features/shell/application/home_shell_controller.h"
+#include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
 #include "features/tasks/presentation/plaza/task_browsing_registration.h"
@@ -41,6 +42,7 @@ struct ShellFixture {
         registerCreateTaskProviders(page.container().registry());
         registerSchedulePageProviders(page.container().registry());
         registerShellProviders(page.container().registry());
+        identity::registerIdentityPageProviders(page.container().registry());
     }
 
     bool open()

@@ -1,4 +1,4 @@
-#include "features/shell/widgets/split_pane/split_pane_controller.h"
+#include "features/shell/application/split_pane_controller.h"
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>

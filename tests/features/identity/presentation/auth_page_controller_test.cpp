@@ -1,6 +1,6 @@
 // The sign-in page's controller in its own container against the fake service.
 #include "core/auth/auth_providers.h"
-#include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/identity/application/auth_page_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_service.h"
 #include "support/manual_clock.h"
@@ -97,7 +97,7 @@ TEST_F(AuthPageControllerTest, SignInAppliesNoLengthRuleAndShowsTheServiceRefusa
     EXPECT_EQ(c->formErrorMessage(), "邮箱或密码不正确。");
     EXPECT_TRUE(c->formErrorDetail().startsWith("错误码 AUTH_INVALID_CREDENTIALS · req-"))
         << c->formErrorDetail().toStdString();
-    EXPECT_EQ(c->view(), "main");
+    EXPECT_EQ(c->view(), AuthPageController::View::main);
 
     c->setPassword("");
     c->submit();
@@ -114,7 +114,7 @@ TEST_F(AuthPageControllerTest, AnUnverifiedSignInOpensVerificationForTheServices
     c->setPassword("pass-word-1");
     c->submit();
     ASSERT_TRUE(idle());
-    EXPECT_EQ(c->view(), "verify");
+    EXPECT_EQ(c->view(), AuthPageController::View::verify);
     EXPECT_EQ(c->verificationEmail(), "Lin@Example.cn") << "the address of the error's details";
     EXPECT_EQ(c->email(), "Lin@Example.cn");
     EXPECT_EQ(c->resendCountdown(), 0);
@@ -133,7 +133,7 @@ TEST_F(AuthPageControllerTest, AnUnverifiedSignInOpensVerificationForTheServices
     ASSERT_TRUE(idle());
     EXPECT_FALSE(c->hasVerificationError()) << c->verificationErrorMessage().toStdString();
     ASSERT_TRUE(page.waitUntil([this] { return signedIn(); })) << "the verified session is published";
-    EXPECT_EQ(c->view(), "main");
+    EXPECT_EQ(c->view(), AuthPageController::View::main);
     EXPECT_FALSE(c->registerMode());
     EXPECT_TRUE(c->code().isEmpty());
 }
@@ -143,7 +143,7 @@ TEST_F(AuthPageControllerTest, AWrongCodeShowsTheAttemptsLeftUnderTheFieldAndThe
     fillRegistration("林小满", "xm@example.cn", "pass-word-1");
     c->submit();
     ASSERT_TRUE(idle());
-    ASSERT_EQ(c->view(), "verify");
+    ASSERT_EQ(c->view(), AuthPageController::View::verify);
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d 前有效$").match(c->verificationValidity()).hasMatch())
         << c->verificationValidity().toStdString();
     const QString right = page.service().accounts().verificationCode("xm@example.cn");
@@ -188,7 +188,7 @@ TEST_F(AuthPageControllerTest, RegistrationOpensVerificationWithTheChallengesCla
         fillRegistration("新人", "new@example.cn", "pass-word-1");
         c->submit();
         ASSERT_TRUE(idle());
-        ASSERT_EQ(c->view(), "verify");
+        ASSERT_EQ(c->view(), AuthPageController::View::verify);
         EXPECT_EQ(c->resendCountdown(), k.countdown);
         EXPECT_EQ(c->deliveryFailed(), std::string(k.delivery) == "failed");
         EXPECT_EQ(c->canResend(), k.countdown == 0);
@@ -204,7 +204,7 @@ TEST_F(AuthPageControllerTest, ResendClampsTheServicesDelayAndTheCountdownRunsDo
     c->setPassword("pass-word-1");
     c->submit();
     ASSERT_TRUE(idle());
-    ASSERT_EQ(c->view(), "verify");
+    ASSERT_EQ(c->view(), AuthPageController::View::verify);
 
     for (const auto &[delay, countdown] : std::vector<std::pair<int, int>>{{0, 1}, {5000, 900}, {-30, 1}, {45, 45}}) {
         SCOPED_TRACE(delay);
@@ -246,7 +246,7 @@ TEST_F(AuthPageControllerTest, ResendClampsTheServicesDelayAndTheCountdownRunsDo
     c->startResendCountdown(30);
     c->backToLogin();
     EXPECT_FALSE(c->countdownRunning());
-    EXPECT_EQ(c->view(), "main");
+    EXPECT_EQ(c->view(), AuthPageController::View::main);
     EXPECT_EQ(c->email(), "wait@example.cn");
     EXPECT_EQ(c->password(), "pass-word-1");
 }
@@ -256,7 +256,7 @@ TEST_F(AuthPageControllerTest, PasswordResetRunsItsTwoStagesAndReturnsToSignIn)
     page.service().accounts().createAccount("reset@example.cn", "old-pass-1", "重置");
     c->setEmail("");
     c->openForgot();
-    EXPECT_EQ(c->view(), "reset");
+    EXPECT_EQ(c->view(), AuthPageController::View::reset);
     c->sendReset();
     EXPECT_EQ(c->resetErrorMessage(), "请输入有效的邮箱地址。");
     EXPECT_EQ(c->resetErrorDetail(), "错误码 VALIDATION_FAILED");
@@ -303,7 +303,7 @@ TEST_F(AuthPageControllerTest, PasswordResetRunsItsTwoStagesAndReturnsToSignIn)
     c->submitReset();
     ASSERT_TRUE(idle());
     EXPECT_FALSE(c->hasResetError()) << c->resetErrorMessage().toStdString();
-    EXPECT_EQ(c->view(), "main");
+    EXPECT_EQ(c->view(), AuthPageController::View::main);
     EXPECT_FALSE(c->registerMode());
     EXPECT_EQ(c->email(), "reset@example.cn");
     EXPECT_FALSE(c->countdownRunning());

@@ -2,7 +2,7 @@
 // fake service, driven by mouse and keyboard.
 #include "core/auth/auth_providers.h"
 #include "core/platform/platform_channels.h"
-#include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/identity/application/auth_page_controller.h"
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 

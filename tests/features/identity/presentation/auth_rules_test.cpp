@@ -2,11 +2,11 @@
 // countdown clamp and texts, the error card's lines, the backdrop's drift and
 // the splash's frames.
 #include "core/platform/platform_channels.h"
+#include "features/identity/application/auth_page_state.h"
 #include "features/identity/presentation/auth_page/ascii_password_filter.h"
 #include "features/identity/presentation/auth_page/auth_backdrop.h"
 #include "features/identity/presentation/auth_page/auth_fields.h"
 #include "features/identity/presentation/auth_page/auth_motion.h"
-#include "features/identity/presentation/auth_page/auth_page_state.h"
 #include "support/manual_clock.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The avatar crop: the square's geometry, the 512 × 512 PNG drawn from the
 // decoded photo, and the crop controller's confirm.
+#include "features/identity/application/auth_page_controller.h"
+#include "features/identity/application/avatar_crop_controller.h"
+#include "features/identity/application/avatar_picker.h"
 #include "features/identity/presentation/avatar/avatar_crop.h"
-#include "features/identity/presentation/avatar/avatar_crop_controller.h"
-#include "features/identity/presentation/avatar/avatar_picker.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -89,6 +90,7 @@ TEST(AvatarCropGeometryTest, ImageStaysOverTheSquareWhilePannedAndZoomed)
 
 class AvatarCropPageTest : public ::testing::Test {
 protected:
+    void SetUp() override { identity::registerIdentityPageProviders(page.container().registry()); }
     PageHarness page{QSize(480, 800)};
     QTemporaryDir dir;
 };

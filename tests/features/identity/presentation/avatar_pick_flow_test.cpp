@@ -1,7 +1,8 @@
 // The avatar flow from the source sheet to the cropped file, with a media
 // host whose library and camera answer with a generated photo.
 #include "core/platform/platform_channels.h"
-#include "features/identity/presentation/avatar/avatar_picker.h"
+#include "features/identity/application/auth_page_controller.h"
+#include "features/identity/application/avatar_picker.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
 #include "support/page/page_harness.h"
@@ -54,6 +55,7 @@ class AvatarPickFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        identity::registerIdentityPageProviders(page.container().registry());
         ASSERT_TRUE(page.signIn());
         QImage image(900, 600, QImage::Format_RGB32);
         image.fill(qRgb(200, 90, 40));

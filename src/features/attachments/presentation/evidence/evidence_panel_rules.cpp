@@ -52,8 +52,8 @@ QString evidenceDoneLabel(bool busy, int readyCount)
     return QStringLiteral("附上 %1 份凭证").arg(readyCount);
 }
 
-QVariantMap EvidencePanelRules::layout(const QVariantList &confirmations, const QVariantList &attachments,
-                                       const QVariantList &staged, bool canAdd) const
+EvidencePanelShape EvidencePanelRules::layout(const QVariantList &confirmations, const QVariantList &attachments,
+                                              const QVariantList &staged, bool canAdd) const
 {
     QList<EvidenceConfirmation> cs;
     for (const QVariant &v : confirmations) {
@@ -66,16 +66,10 @@ QVariantMap EvidencePanelRules::layout(const QVariantList &confirmations, const 
         index.insert(a.id, a);
     const EvidencePanelLayout l = evidencePanelLayout(cs, index, attachmentsFromValues(staged), canAdd);
     QVariantList groups;
-    for (const EvidenceGroup &g : l.groups) {
-        groups.append(QVariantMap{{QStringLiteral("caption"), g.caption},
-                                  {QStringLiteral("attachments"), attachmentValues(g.attachments)},
-                                  {QStringLiteral("expiredCount"), g.expiredCount}});
-    }
-    return {{QStringLiteral("visible"), l.visible},
-            {QStringLiteral("groups"), groups},
-            {QStringLiteral("showStaged"), l.showStaged},
-            {QStringLiteral("stagedLabel"), l.stagedLabel},
-            {QStringLiteral("showAdd"), l.showAdd}};
+    for (const EvidenceGroup &g : l.groups)
+        groups.append(
+            QVariant::fromValue(EvidenceGroupShape{g.caption, attachmentValues(g.attachments), g.expiredCount}));
+    return EvidencePanelShape{l.visible, groups, l.showStaged, l.stagedLabel, l.showAdd};
 }
 
 OrvanePromise *EvidencePanelRules::edit(QQuickItem *context, const QString &scope, const QString &summary,

@@ -49,6 +49,40 @@ EvidencePanelLayout evidencePanelLayout(const QList<EvidenceConfirmation> &confi
 // The evidence sheet's button: "处理中…", "不附凭证" or "附上 <n> 份凭证".
 QString evidenceDoneLabel(bool busy, int readyCount);
 
+// An EvidenceGroup as QML reads it.
+class EvidenceGroupShape {
+    Q_GADGET
+    QML_VALUE_TYPE(evidenceGroupShape)
+    Q_PROPERTY(QString caption MEMBER caption FINAL)
+    Q_PROPERTY(QVariantList attachments MEMBER attachments FINAL)
+    Q_PROPERTY(int expiredCount MEMBER expiredCount FINAL)
+
+public:
+    QString caption;
+    QVariantList attachments; // attachment values
+    int expiredCount = 0;
+    bool operator==(const EvidenceGroupShape &) const = default;
+};
+
+// EvidencePanelLayout as QML reads it; `groups` holds evidenceGroupShape values.
+class EvidencePanelShape {
+    Q_GADGET
+    QML_VALUE_TYPE(evidencePanelShape)
+    Q_PROPERTY(bool visible MEMBER visible FINAL)
+    Q_PROPERTY(QVariantList groups MEMBER groups FINAL)
+    Q_PROPERTY(bool showStaged MEMBER showStaged FINAL)
+    Q_PROPERTY(QString stagedLabel MEMBER stagedLabel FINAL)
+    Q_PROPERTY(bool showAdd MEMBER showAdd FINAL)
+
+public:
+    bool visible = false;
+    QVariantList groups;
+    bool showStaged = false;
+    QString stagedLabel;
+    bool showAdd = false;
+    bool operator==(const EvidencePanelShape &) const = default;
+};
+
 // The panel's rules for QML.
 class EvidencePanelRules : public QObject {
     Q_OBJECT
@@ -58,10 +92,9 @@ class EvidencePanelRules : public QObject {
 public:
     explicit EvidencePanelRules(QObject *parent = nullptr) : QObject(parent) {}
     // confirmations: [{displayName, attachmentIds}]; attachments: the task's
-    // attachment values (its index); staged: attachment values. Gives
-    // {visible, groups: [{caption, attachments, expiredCount}], showStaged, stagedLabel, showAdd}.
-    Q_INVOKABLE QVariantMap layout(const QVariantList &confirmations, const QVariantList &attachments,
-                                   const QVariantList &staged, bool canAdd) const;
+    // attachment values (its index); staged: attachment values.
+    Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations, const QVariantList &attachments,
+                                                  const QVariantList &staged, bool canAdd) const;
     Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
     // Opens the evidence sheet over `context`; the promise completes with the
     // new staged list (attachment values), undecided when dismissed.

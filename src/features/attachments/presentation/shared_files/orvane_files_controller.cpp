@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -44,7 +45,28 @@ OrvaneFilesController::OrvaneFilesController()
               {"canDelete", [](const Row &r) { return QVariant(r.file.canDelete); }},
               {"first", [](const Row &r) { return QVariant(r.first); }},
               {"last", [](const Row &r) { return QVariant(r.last); }}})
-{}
+{
+    m_announced = shown();
+    connect(this, &NotifierObject::changed, this, &OrvaneFilesController::announceConcerns);
+}
+
+OrvaneFilesController::Shown OrvaneFilesController::shown() const
+{
+    return Shown{m_filter, m_items.size(), m_loading, m_hasMore, m_loadingMore, m_uploading, m_error};
+}
+
+void OrvaneFilesController::announceConcerns()
+{
+    const Shown now = shown();
+    const Shown before = std::exchange(m_announced, now);
+    if (now.filter != before.filter)
+        emit filterChanged();
+    if (now.filter != before.filter || now.count != before.count || now.loading != before.loading ||
+        now.hasMore != before.hasMore || now.loadingMore != before.loadingMore || now.error != before.error)
+        emit listChanged();
+    if (now.uploading != before.uploading)
+        emit uploadingChanged();
+}
 
 QCoro::Task<quint64> OrvaneFilesController::build(Ref ref, QString orvaneId)
 {

@@ -27,20 +27,20 @@ class OrvaneFilesController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(QStringList filterKeys READ filterKeys CONSTANT FINAL)
     Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT FINAL)
-    Q_PROPERTY(QString filter READ filter NOTIFY changed FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
-    Q_PROPERTY(bool countShown READ countShown NOTIFY changed FINAL)
-    Q_PROPERTY(bool pageLoading READ isLoading NOTIFY changed FINAL)
-    Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed FINAL)
-    Q_PROPERTY(bool showError READ showError NOTIFY changed FINAL)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
-    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
-    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
-    Q_PROPERTY(QString loadMoreLabel READ loadMoreLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool uploading READ uploading NOTIFY changed FINAL)
+    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool countShown READ countShown NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool pageLoading READ isLoading NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool showError READ showError NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY listChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString loadMoreLabel READ loadMoreLabel NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged FINAL)
 
 public:
     OrvaneFilesController();
@@ -98,8 +98,26 @@ Q_SIGNALS:
     void openRequested(const QString &scope, const QVariantMap &attachment);
     // Sending into the hall is the chat's; the page's owner wires it.
     void sendToHallRequested(const QString &hallConversationId, const QString &attachmentId, bool image);
+    // The filter chosen.
+    void filterChanged();
+    // The rows' count and the page's loading, error, empty and "more" states.
+    void listChanged();
+    void uploadingChanged();
 
 private:
+    // What the per-concern signals compare.
+    struct Shown {
+        QString filter;
+        qsizetype count = 0;
+        bool loading = false;
+        bool hasMore = false;
+        bool loadingMore = false;
+        bool uploading = false;
+        std::exception_ptr error;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown shown() const;
+    void announceConcerns();
     struct Row {
         OrvaneSharedFile file;
         bool first = false;
@@ -123,6 +141,7 @@ private:
     bool m_uploading = false;
     std::exception_ptr m_error;
     quint64 m_revision = 0;
+    Shown m_announced;
 };
 
 inline const AsyncNotifierFamily<OrvaneFilesController, QString> orvaneFilesProvider{"orvaneFiles", AutoDispose::Yes};

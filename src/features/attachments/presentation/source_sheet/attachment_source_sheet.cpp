@@ -78,11 +78,8 @@ QVariantList rowValues(const MediaCapabilities &capabilities, bool imagesOnly)
 {
     QVariantList out;
     for (const AttachmentSourceRow &row : attachmentSourceRows(capabilities, imagesOnly)) {
-        out.append(QVariantMap{{QStringLiteral("key"), row.key},
-                               {QStringLiteral("title"), row.title},
-                               {QStringLiteral("subtitle"), row.subtitle},
-                               {QStringLiteral("icon"), row.icon},
-                               {QStringLiteral("value"), attachmentSourceName(row.source)}});
+        out.append(QVariant::fromValue(
+            AttachmentSourceChoice{row.key, row.title, row.subtitle, row.icon, attachmentSourceName(row.source)}));
     }
     return out;
 }

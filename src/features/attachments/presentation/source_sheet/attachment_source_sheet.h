@@ -51,6 +51,25 @@ QCoro::Task<std::optional<QVariant>> awaitPromise(QPointer<OrvanePromise> promis
 // (or when the promise went away without an answer).
 QCoro::Task<std::optional<AttachmentSource>> awaitAttachmentSource(QPointer<OrvanePromise> promise);
 
+// One row of the source sheet as QML reads it; `value` is the source's name.
+class AttachmentSourceChoice {
+    Q_GADGET
+    QML_VALUE_TYPE(attachmentSourceChoice)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
+    Q_PROPERTY(QString icon MEMBER icon FINAL)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+
+public:
+    QString key;
+    QString title;
+    QString subtitle;
+    QString icon;
+    QString value;
+    bool operator==(const AttachmentSourceChoice &) const = default;
+};
+
 // The sheet for QML callers.
 class AttachmentSourceSheet : public QObject {
     Q_OBJECT

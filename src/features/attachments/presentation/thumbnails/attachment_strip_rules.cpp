@@ -34,8 +34,22 @@ AttachmentStripLayout attachmentStripLayout(const QList<AttachmentMeta> &attachm
     return out;
 }
 
-QVariantMap AttachmentStripRules::layout(const QVariantList &attachments, int expiredCount,
-                                         const QVariantList &purged) const
+AttachmentFacts attachmentFacts(const QVariant &value)
+{
+    const QVariantMap m = value.toMap();
+    AttachmentFacts out;
+    out.id = m.value(QStringLiteral("id")).toString();
+    out.fileName = m.value(QStringLiteral("fileName")).toString();
+    out.isImage = m.value(QStringLiteral("isImage")).toBool();
+    if (const QVariant icon = m.value(QStringLiteral("icon")); icon.isValid() && !icon.isNull())
+        out.icon = icon.toString();
+    out.sha256 = m.value(QStringLiteral("sha256")).toString();
+    out.sizeLabel = m.value(QStringLiteral("sizeLabel")).toString();
+    return out;
+}
+
+AttachmentStripShape AttachmentStripRules::layout(const QVariantList &attachments, int expiredCount,
+                                                  const QVariantList &purged) const
 {
     QList<PurgedAttachmentInfo> removed;
     for (const QVariant &v : purged) {
@@ -43,16 +57,9 @@ QVariantMap AttachmentStripRules::layout(const QVariantList &attachments, int ex
         removed.append({m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("fileName")).toString()});
     }
     const AttachmentStripLayout l = attachmentStripLayout(attachmentsFromValues(attachments), expiredCount, removed);
-    return {
-        {QStringLiteral("visible"), l.visible},
-        {QStringLiteral("images"), attachmentValues(l.images)},
-        {QStringLiteral("files"), attachmentValues(l.files)},
-        {QStringLiteral("purged"), l.purgedNotices},
-        {QStringLiteral("expired"), l.expiredNotice},
-        {QStringLiteral("gapBeforeFiles"), l.gapBeforeFiles},
-        {QStringLiteral("gapBeforePurged"), l.gapBeforePurged},
-        {QStringLiteral("gapBeforeExpired"), l.gapBeforeExpired},
-    };
+    return AttachmentStripShape{
+        l.visible,       attachmentValues(l.images), attachmentValues(l.files), l.purgedNotices,
+        l.expiredNotice, l.gapBeforeFiles,           l.gapBeforePurged,         l.gapBeforeExpired};
 }
 
 } // namespace orvane

@@ -75,10 +75,10 @@ qreal AttachmentViewerState::scaleOf(int index) const
     return it == m_transforms.constEnd() ? 1.0 : it->scale;
 }
 
-QVariantMap AttachmentViewerState::transformOf(int index) const
+ViewerTransform AttachmentViewerState::transformOf(int index) const
 {
     const Transform t = transformFor(index);
-    return {{QStringLiteral("scale"), t.scale}, {QStringLiteral("x"), t.x}, {QStringLiteral("y"), t.y}};
+    return ViewerTransform{t.scale, t.x, t.y};
 }
 
 void AttachmentViewerState::pageChanged(int index)

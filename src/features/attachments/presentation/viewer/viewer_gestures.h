@@ -15,6 +15,21 @@ namespace orvane {
 // zoom and pan, the top bar, and the swipe-down that closes the viewer. The
 // page feeds it raw pointer events and the pinch's scale; every threshold
 // lives here.
+// A viewer page's zoom and pan as QML reads it.
+class ViewerTransform {
+    Q_GADGET
+    QML_VALUE_TYPE(viewerTransform)
+    Q_PROPERTY(qreal scale MEMBER scale FINAL)
+    Q_PROPERTY(qreal x MEMBER x FINAL)
+    Q_PROPERTY(qreal y MEMBER y FINAL)
+
+public:
+    qreal scale = 1;
+    qreal x = 0;
+    qreal y = 0;
+    bool operator==(const ViewerTransform &) const = default;
+};
+
 class AttachmentViewerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -73,8 +88,8 @@ public:
     Transform transformFor(int index) const { return m_transforms.value(index); }
     qreal scaleOf(int index) const;
 
-    // The page's transformation as {scale, x, y}.
-    Q_INVOKABLE QVariantMap transformOf(int index) const;
+    // The page's transformation.
+    Q_INVOKABLE orvane::ViewerTransform transformOf(int index) const;
     Q_INVOKABLE void setInitialIndex(int index);
     // Another page became current: the page left behind is reset.
     Q_INVOKABLE void pageChanged(int index);

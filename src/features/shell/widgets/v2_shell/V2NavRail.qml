@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Shell
@@ -64,8 +63,11 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: rail.goToSpaces()
             }
-            ToolTip.visible: initialMouse.containsMouse
-            ToolTip.text: "前往我的管理岚驿"
+            OrvaneToolTip {
+                target: initialDisc
+                beside: true
+                text: "前往我的管理岚驿"
+            }
         }
         Item { width: 1; height: 14 }
         Item {
@@ -123,8 +125,11 @@ Rectangle {
                 cursorShape: rail.offline ? Qt.ArrowCursor : Qt.PointingHandCursor
                 onClicked: publishButton.tap()
             }
-            ToolTip.visible: publishMouse.containsMouse
-            ToolTip.text: NavRules.publishTooltip(rail.offline)
+            OrvaneToolTip {
+                target: publishButton
+                beside: true
+                text: NavRules.publishTooltip(rail.offline)
+            }
         }
         Item { width: 1; height: 20 }
         Repeater {
@@ -179,8 +184,11 @@ Rectangle {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: rail.selected(entry.index)
                     }
-                    ToolTip.visible: entryMouse.containsMouse
-                    ToolTip.text: entry.label
+                    OrvaneToolTip {
+                        target: disc
+                        beside: true
+                        text: entry.label
+                    }
                 }
             }
         }
@@ -237,10 +245,14 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: rail.openLocalHost()
             }
-            ToolTip.visible: hostMouse.containsMouse
-            ToolTip.text: NavRules.localHostTooltip(rail.hostConnected, rail.runningBots)
+            OrvaneToolTip {
+                target: hostButton
+                beside: true
+                text: NavRules.localHostTooltip(rail.hostConnected, rail.runningBots)
+            }
         }
         Rectangle {
+            id: appearanceButton
             objectName: "rail-appearance-button"
             width: 44
             height: 44
@@ -268,8 +280,11 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: rail.openAppearance()
             }
-            ToolTip.visible: appearanceMouse.containsMouse
-            ToolTip.text: "外观"
+            OrvaneToolTip {
+                target: appearanceButton
+                beside: true
+                text: "外观"
+            }
         }
     }
 }

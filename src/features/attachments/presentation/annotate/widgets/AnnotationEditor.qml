@@ -18,7 +18,7 @@ Item {
         imagePath: root.path
     }
 
-    function close(result) {
+    function close(result: var) {
         const nav = OrvaneModals.navigatorOf(root)
         if (nav)
             nav.pop(result)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Attachments
@@ -94,6 +93,7 @@ Item {
         }
     }
     Pressable {
+        id: removeBadge
         objectName: "draft-remove-" + tile.itemKey
         x: tile.edge - 22 + 6 - 4
         y: -6 - 4 + 4
@@ -101,8 +101,10 @@ Item {
         height: 30
         shape: "circle"
         label: "移除"
-        ToolTip.visible: hovered
-        ToolTip.text: "移除"
+        OrvaneToolTip {
+            target: removeBadge
+            text: "移除"
+        }
         action: function () { tile.removeRequested() }
         Rectangle {
             anchors.centerIn: parent
@@ -123,6 +125,7 @@ Item {
         }
     }
     Pressable {
+        id: annotateBadge
         objectName: "draft-annotate-" + tile.itemKey
         visible: tile.itemUploaded && tile.itemIsImage
         x: tile.edge - 22 + 6 - 4
@@ -131,8 +134,10 @@ Item {
         height: 30
         shape: "circle"
         label: "标注"
-        ToolTip.visible: hovered
-        ToolTip.text: "标注"
+        OrvaneToolTip {
+            target: annotateBadge
+            text: "标注"
+        }
         action: function () { tile.annotateRequested() }
         Rectangle {
             anchors.centerIn: parent

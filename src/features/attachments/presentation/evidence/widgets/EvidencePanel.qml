@@ -25,7 +25,7 @@ Column {
     // The new staged list (attachment values); an empty one clears it.
     signal stagedEdited(var attachments)
 
-    readonly property var panelLayout: EvidencePanelRules.layout(confirmations, taskAttachments, staged, canAdd)
+    readonly property evidencePanelShape panelLayout: EvidencePanelRules.layout(confirmations, taskAttachments, staged, canAdd)
 
     objectName: "item-evidence-" + itemId
     visible: panelLayout.visible
@@ -44,7 +44,7 @@ Column {
         model: panel.panelLayout.groups
         Column {
             id: group
-            required property var modelData
+            required property evidenceGroupShape modelData
             width: panel.width
             KitText {
                 text: group.modelData.caption

@@ -7,7 +7,7 @@ import Orvane.Attachments
 // closes the sheet with the row's source.
 VurireSheet {
     id: sourceSheet
-    // [{key, title, subtitle, icon, value}]
+    // attachmentSourceChoice values
     property var rows: []
 
     maxHeightFactor: 0.8
@@ -27,7 +27,7 @@ VurireSheet {
                     model: bodyRoot.rows
                     GroupedRow {
                         id: sourceRow
-                        required property var modelData
+                        required property attachmentSourceChoice modelData
                         objectName: modelData.key
                         title: modelData.title
                         subtitle: modelData.subtitle

@@ -17,7 +17,7 @@ Column {
     // [{id, fileName}]
     property var purged: []
 
-    readonly property var stripLayout: AttachmentStripRules.layout(attachments, expiredCount, purged)
+    readonly property attachmentStripShape stripLayout: AttachmentStripRules.layout(attachments, expiredCount, purged)
 
     visible: stripLayout.visible
     spacing: 0
@@ -41,8 +41,9 @@ Column {
                 id: imageTile
                 required property var modelData
                 required property int index
-                objectName: "attachment-strip-image-" + modelData.id
-                label: "查看图片 " + modelData.fileName
+                readonly property attachmentFacts facts: AttachmentStripRules.facts(imageTile.modelData)
+                objectName: "attachment-strip-image-" + imageTile.facts.id
+                label: "查看图片 " + imageTile.facts.fileName
                 pressedScale: 0.96
                 radius: 12
                 width: strip.size
@@ -72,7 +73,7 @@ Column {
             model: strip.stripLayout.files
             FilePill {
                 required property var modelData
-                objectName: "attachment-strip-file-" + modelData.id
+                objectName: "attachment-strip-file-" + facts.id
                 scope: strip.scope
                 attachment: modelData
                 maxWidth: strip.width

@@ -8,13 +8,14 @@ Item {
     id: thumb
     property string scope: ""
     // An attachment value (see attachment_values.h).
-    property var attachment: ({})
+    property var attachment
+    readonly property attachmentFacts facts: AttachmentStripRules.facts(thumb.attachment)
     property real size: 60
     // The height when not square; 0 for `size`.
     property real boxHeight: 0
     property bool rounded: true
 
-    readonly property bool isImage: attachment.isImage === true
+    readonly property bool isImage: thumb.facts.isImage
     readonly property int fetchState: fetch.state
 
     width: size
@@ -22,7 +23,7 @@ Item {
     implicitWidth: width
     implicitHeight: height
     Accessible.role: Accessible.Graphic
-    Accessible.name: attachment.fileName ?? ""
+    Accessible.name: thumb.facts.fileName
 
     AttachmentThumbnailFetch {
         id: fetch
@@ -43,7 +44,7 @@ Item {
         anchors.fill: parent
         visible: thumb.isImage && status === AttachmentPicture.Status.ready
         source: thumb.isImage ? fetch.path : ""
-        cacheKey: thumb.attachment.sha256 ?? ""
+        cacheKey: thumb.facts.sha256
         radius: thumb.rounded ? 12 : 0
     }
     AttachmentGlyph {
@@ -64,7 +65,7 @@ Item {
         size: thumb.size * 0.4
         width: size
         height: size
-        name: thumb.attachment.icon ?? "file"
+        name: thumb.facts.icon
         color: Tokens.palette.textSecondary
     }
 }

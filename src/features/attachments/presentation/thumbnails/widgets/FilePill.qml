@@ -7,7 +7,8 @@ import Orvane.Attachments
 Pressable {
     id: pill
     property string scope: ""
-    property var attachment: ({})
+    property var attachment
+    readonly property attachmentFacts facts: AttachmentStripRules.facts(pill.attachment)
     property real maxWidth: 320
     // A second tap while the file is being handed on does nothing.
     readonly property bool opening: opener.opening
@@ -17,7 +18,7 @@ Pressable {
         context: pill
     }
 
-    label: "打开文件 " + (attachment.fileName ?? "")
+    label: "打开文件 " + pill.facts.fileName
     pressedScale: 0.99
     radius: 12
     action: function () { opener.openExternally(pill.scope, pill.attachment) }
@@ -43,21 +44,21 @@ Pressable {
             width: 18
             height: 18
             size: 18
-            name: pill.attachment.icon ?? "file"
+            name: pill.facts.icon
             color: Tokens.palette.accent
         }
         KitText {
             id: nameText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, pill.maxWidth - 22 - 18 - sizeText.implicitWidth - 14 - 24)
-            text: pill.attachment.fileName ?? ""
+            text: pill.facts.fileName
             color: Tokens.palette.textPrimary
             font: Tokens.v2.label(13, color, 500).font
         }
         KitText {
             id: sizeText
             anchors.verticalCenter: parent.verticalCenter
-            text: pill.attachment.sizeLabel ?? ""
+            text: pill.facts.sizeLabel
             color: Tokens.palette.muted
             font: Tokens.v2.number(color, 12, 500).font
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Widgets
 
 // A round translucent button of the viewer's top bar.
@@ -15,8 +14,10 @@ Pressable {
     activeFocusOnTab: true
     opacity: active ? 1 : 0.5
     action: active ? function () { root.tapped() } : null
-    ToolTip.visible: root.label !== "" && root.hovered
-    ToolTip.text: root.label
+    OrvaneToolTip {
+        target: root
+        text: root.label
+    }
 
     Rectangle {
         anchors.fill: parent

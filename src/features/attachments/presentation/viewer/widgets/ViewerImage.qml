@@ -9,14 +9,14 @@ Item {
     required property int index
     required property var modelData
     property string scope: ""
-    property AttachmentViewerState viewerState: null
+    required property AttachmentViewerState viewerState
 
-    readonly property var transformation: root.viewerState ? root.viewerState.transformOf(root.index) : ({ scale: 1, x: 0, y: 0 })
+    readonly property viewerTransform transformation: root.viewerState.transformOf(root.index)
     property bool springing: false
 
     clip: true
     Accessible.role: Accessible.Graphic
-    Accessible.name: root.modelData ? root.modelData.fileName : ""
+    Accessible.name: AttachmentStripRules.facts(root.modelData).fileName
 
     ViewerImageSource {
         id: source
@@ -91,8 +91,6 @@ Item {
         property real startX: 0
         property real startY: 0
         onActiveChanged: {
-            if (!root.viewerState)
-                return
             if (active) {
                 startScale = root.transformation.scale
                 startX = root.transformation.x
@@ -103,32 +101,32 @@ Item {
             }
         }
         onActiveScaleChanged: {
-            if (!active || !root.viewerState)
+            if (!active)
                 return
-            const s = Math.max(0.5, Math.min(6, startScale * activeScale))
-            const k = s / startScale
-            const c = centroid.position
-            root.viewerState.setTransform(root.index, s, c.x - k * (c.x - startX), c.y - k * (c.y - startY))
+            var s = Math.max(0.5, Math.min(6, startScale * activeScale))
+            var k = s / startScale
+            var cx = centroid.position.x
+            var cy = centroid.position.y
+            root.viewerState.setTransform(root.index, s, cx - k * (cx - startX), cy - k * (cy - startY))
         }
     }
     DragHandler {
         target: null
-        enabled: root.viewerState ? root.viewerState.panEnabled : false
+        enabled: root.viewerState.panEnabled
         property real startX: 0
         property real startY: 0
         onActiveChanged: if (active) {
             startX = root.transformation.x
             startY = root.transformation.y
         }
-        onTranslationChanged: if (active && root.viewerState)
+        onTranslationChanged: if (active)
             root.viewerState.setTransform(root.index, root.transformation.scale,
                                           startX + translation.x, startY + translation.y)
     }
     TapHandler {
-        onTapped: (eventPoint, button) => { if (root.viewerState) root.viewerState.toggleBars() }
+        onTapped: (eventPoint, button) => root.viewerState.toggleBars()
         onDoubleTapped: (eventPoint, button) => {
-            if (root.viewerState)
-                root.viewerState.doubleTap(root.index, eventPoint.pressPosition.x, eventPoint.pressPosition.y)
+            root.viewerState.doubleTap(root.index, eventPoint.pressPosition.x, eventPoint.pressPosition.y)
         }
     }
 }

@@ -100,8 +100,12 @@ FocusScope {
             border.color: Tokens.palette.accent
             opacity: root.fieldEnabled ? 1 : 0.6
 
-            TextField {
+            OrvaneTextField {
                 id: input
+                surface: "none"
+                // The frame above dims a disabled field already.
+                opacity: 1
+                selectedTextColor: input.palette.highlightedText
                 anchors.left: parent.left
                 anchors.right: suffixLoader.left
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
@@ -39,10 +38,11 @@ Item {
             x: (parent.width - width) / 2
             spacing: 20
 
-            Label {
+            Text {
                 objectName: "avatar-crop-title"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "调整头像"
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 color: Tokens.palette.textPrimary
@@ -102,12 +102,13 @@ Item {
                     height: 24
                     visible: !crop.loaded && !crop.failed
                 }
-                Label {
+                Text {
                     objectName: "avatar-crop-failed"
                     anchors.fill: parent
                     anchors.margins: 12
                     visible: crop.failed
                     text: "无法打开这张图片，请换一张再试。"
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

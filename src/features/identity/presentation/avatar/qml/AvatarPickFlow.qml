@@ -8,6 +8,8 @@ import Orvane.Identity
 Item {
     id: flow
     property string title: "更换头像"
+    // The avatar services, for an uploader beside the flow.
+    readonly property AvatarMediaController media: mediaHandle.controller
 
     signal picked(string path)
     signal cancelled()
@@ -16,10 +18,15 @@ Item {
         picker.pick()
     }
 
+    AvatarMediaHandle {
+        id: mediaHandle
+    }
+
     AvatarPicker {
         id: picker
         title: flow.title
         context: flow
+        media: flow.media
         onCancelled: flow.cancelled()
         onCropRequested: function (imagePath, workDirectory) {
             const nav = OrvaneModals.navigatorOf(flow)

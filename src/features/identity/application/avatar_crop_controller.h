@@ -17,20 +17,20 @@ class AvatarCropController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString imagePath READ imagePath WRITE setImagePath NOTIFY imagePathChanged FINAL)
-    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY changed FINAL)
-    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY changed FINAL)
-    Q_PROPERTY(qreal side READ side NOTIFY changed FINAL)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed FINAL)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed FINAL)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed FINAL)
-    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY changed FINAL)
-    Q_PROPERTY(qreal imageX READ imageX NOTIFY changed FINAL)
-    Q_PROPERTY(qreal imageY READ imageY NOTIFY changed FINAL)
-    Q_PROPERTY(qreal imageWidth READ imageWidth NOTIFY changed FINAL)
-    Q_PROPERTY(qreal imageHeight READ imageHeight NOTIFY changed FINAL)
-    Q_PROPERTY(qreal zoom READ zoom NOTIFY changed FINAL)
+    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY workDirectoryChanged FINAL)
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged FINAL)
+    Q_PROPERTY(qreal side READ side NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QSize decodedSize READ decodedSize NOTIFY statusChanged FINAL)
+    Q_PROPERTY(qreal imageX READ imageX NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(qreal imageY READ imageY NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(qreal imageWidth READ imageWidth NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(qreal imageHeight READ imageHeight NOTIFY geometryChanged FINAL)
+    Q_PROPERTY(qreal zoom READ zoom NOTIFY geometryChanged FINAL)
 
 public:
     explicit AvatarCropController(QObject *parent = nullptr);
@@ -66,7 +66,12 @@ public:
 
 signals:
     void imagePathChanged();
-    void changed();
+    void workDirectoryChanged();
+    void availableWidthChanged();
+    // The decoded photo, a failure to decode, the confirm running.
+    void statusChanged();
+    // Where the photo lies under the square; every frame of a drag or a pinch.
+    void geometryChanged();
     void accepted(const QString &path);
 
 private:

@@ -24,12 +24,23 @@ class RootGateController : public ORVANE_NOTIFIER(orvane::RootPage) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("comes from its handle")
-    Q_PROPERTY(QString page READ page NOTIFY changed FINAL)
+    Q_PROPERTY(Page page READ page NOTIFY pageChanged FINAL)
 
 public:
+    // RootPage as QML reads it.
+    enum class Page {
+        splash = int(RootPage::splash),
+        signIn = int(RootPage::signIn),
+        shell = int(RootPage::shell),
+    };
+    Q_ENUM(Page)
+
+    RootGateController();
     RootPage build(Ref &ref) override { return ref.select(authControllerProvider, rootPageOf); }
-    // "splash", "sign-in" or "shell".
-    QString page() const;
+    Page page() const { return static_cast<Page>(state()); }
+
+signals:
+    void pageChanged();
 };
 
 inline const NotifierProvider<RootGateController> rootGateProvider{"rootGate"};

@@ -1,19 +1,21 @@
 #pragma once
 
 #include "core/providers/list_model.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider.h"
 #include "core/providers/provider_container.h"
+#include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "features/orvanes/domain/orvane_models.h"
-#include "features/shell/home_shell/app_updater.h"
+#include "features/shell/application/app_updater.h"
+#include "features/shell/application/split_pane_controller.h"
 #include "features/shell/home_shell/home_tab.h"
-#include "features/shell/widgets/split_pane/split_pane_controller.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/tour/orvane_tour.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
-#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -30,11 +32,16 @@ class ClockTimer;
 // and the actions that pages and bars share (open a task, publish, the
 // appearance and host console pages, sign-out). While it lives it keeps the
 // realtime sync running, checks for updates on its schedule and routes
-// opened notifications.
-class HomeShellController : public QObject, public QQmlParserStatus {
+// opened notifications. The shell's state lives in the members; the
+// provider's state only marks that the shell was started.
+struct HomeShellStarted {
+    bool operator==(const HomeShellStarted &) const = default;
+};
+
+class HomeShellController : public ORVANE_NOTIFIER(orvane::HomeShellStarted) {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    QML_UNCREATABLE("obtained through HomeShellHandle")
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged FINAL)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY wideChanged FINAL)
     Q_PROPERTY(bool wide READ wide NOTIFY wideChanged FINAL)
@@ -58,27 +65,26 @@ class HomeShellController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int runningBots READ runningBots NOTIFY countsChanged FINAL)
     Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged FINAL)
     // The pages the shell opens in a pane, given by HomeShell.qml.
-    Q_PROPERTY(QQmlComponent *taskDetailPage MEMBER m_taskDetailPage FINAL)
-    Q_PROPERTY(QQmlComponent *createTaskPage MEMBER m_createTaskPage FINAL)
-    Q_PROPERTY(QQmlComponent *appearancePage MEMBER m_appearancePage FINAL)
-    Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage FINAL)
-    Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage FINAL)
-    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage FINAL)
+    Q_PROPERTY(QQmlComponent *taskDetailPage MEMBER m_taskDetailPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *createTaskPage MEMBER m_createTaskPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *appearancePage MEMBER m_appearancePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
-    Q_PROPERTY(QQuickItem *view MEMBER m_view FINAL)
+    Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
-    Q_PROPERTY(orvane::OrvaneTour *tour MEMBER m_tour FINAL)
+    Q_PROPERTY(orvane::OrvaneTour *tour MEMBER m_tour NOTIFY viewChanged FINAL)
 
 public:
     static constexpr double wideFrom = 1024;
     static constexpr double initialMasterWidth = 400;
     static constexpr qint64 tourDelayMs = 1200;
 
-    explicit HomeShellController(QObject *parent = nullptr);
+    HomeShellController();
     ~HomeShellController() override;
 
-    // Without QML: a container of the caller's own.
-    void attach(ProviderContainer &container);
+    HomeShellStarted build(Ref &ref) override;
 
     int currentTab() const { return static_cast<int>(m_currentTab); }
     double windowWidth() const { return m_windowWidth; }
@@ -146,9 +152,6 @@ public:
     AppUpdater *updater() const { return m_updater.get(); }
     bool routeNotification(const QString &type, const std::optional<QString> &orvaneId);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void currentTabChanged();
     void wideChanged();
@@ -160,8 +163,12 @@ signals:
     void messagesSegmentChanged();
     void signingOutChanged();
     void plazaChanged();
+    void pagesChanged();
+    void viewChanged();
 
 private:
+    // Follows the session, the spaces and the connection in `container`.
+    void follow(ProviderContainer &container);
     void ensureSplits();
     void onSession();
     void onSpaces();
@@ -194,13 +201,14 @@ private:
     int m_activeBots = 0;
     bool m_signingOut = false;
     bool m_foreground = true;
-    QQmlComponent *m_taskDetailPage = nullptr;
-    QQmlComponent *m_createTaskPage = nullptr;
-    QQmlComponent *m_appearancePage = nullptr;
-    QQmlComponent *m_localHostConsolePage = nullptr;
-    QQmlComponent *m_remindersHubPage = nullptr;
-    QQmlComponent *m_chatPage = nullptr;
-    QQuickItem *m_view = nullptr;
+    // The page's: they go with it, and the controller may stay a turn longer.
+    QPointer<QQmlComponent> m_taskDetailPage;
+    QPointer<QQmlComponent> m_createTaskPage;
+    QPointer<QQmlComponent> m_appearancePage;
+    QPointer<QQmlComponent> m_localHostConsolePage;
+    QPointer<QQmlComponent> m_remindersHubPage;
+    QPointer<QQmlComponent> m_chatPage;
+    QPointer<QQuickItem> m_view;
     QPointer<OrvaneTour> m_tour;
     std::unique_ptr<ClockTimer> m_tourTimer;
 
@@ -230,5 +238,8 @@ private:
     Subscription m_plazaSub;
     Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
 };
+
+inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(HomeShellHandle, orvane::HomeShellController, homeShellProvider)
 
 } // namespace orvane

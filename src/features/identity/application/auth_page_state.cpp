@@ -1,4 +1,4 @@
-#include "features/identity/presentation/auth_page/auth_page_state.h"
+#include "features/identity/application/auth_page_state.h"
 
 #include "shared/widgets/states/error_lines.h"
 

@@ -1,5 +1,6 @@
-#include "features/shell/home_shell/app_updater.h"
+#include "features/shell/application/app_updater.h"
 
+#include "core/actions/action_state.h"
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
 
@@ -17,7 +18,7 @@ bool AppUpdater::autoCheck(bool force)
     m_lastAutoCheckMs = now;
     ++m_started;
     if (m_check)
-        run(m_check);
+        spawnDetached(nullptr, run(m_check), "update check");
     return true;
 }
 

@@ -1,4 +1,6 @@
-#include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/identity/application/auth_page_controller.h"
+
+#include "features/identity/application/avatar_media_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/auth/password_policy.h"
@@ -88,16 +90,51 @@ template <typename F> void AuthPageController::update(F &&change)
 {
     AuthPageState next = state();
     change(next);
-    setState(std::move(next));
+    publish(std::move(next));
 }
 
-QString AuthPageController::view() const
+void AuthPageController::publish(AuthPageState next)
+{
+    if (!mounted() || next == state())
+        return;
+    const AuthPageState before = state();
+    const View viewBefore = view();
+    setState(std::move(next));
+    const AuthPageState &now = state();
+    if (view() != viewBefore)
+        emit viewChanged();
+    if (before.mode != now.mode || before.busy != now.busy || before.passwordHidden != now.passwordHidden ||
+        before.emailError != now.emailError || before.passwordError != now.passwordError ||
+        before.displayNameError != now.displayNameError || before.formError != now.formError)
+        emit formChanged();
+    if (before.pendingVerification != now.pendingVerification || before.verifying != now.verifying ||
+        before.codeError != now.codeError || before.verificationError != now.verificationError ||
+        before.deliveryFailed != now.deliveryFailed)
+        emit verificationChanged();
+    if (before.resending != now.resending || before.resendCountdown != now.resendCountdown)
+        emit resendChanged();
+    if (before.resetCodeSent != now.resetCodeSent || before.resetBusy != now.resetBusy ||
+        before.resetError != now.resetError)
+        emit resetChanged();
+    if (before.email != now.email)
+        emit emailChanged();
+    if (before.password != now.password)
+        emit passwordChanged();
+    if (before.displayName != now.displayName)
+        emit displayNameChanged();
+    if (before.code != now.code)
+        emit codeChanged();
+    if (before.newPassword != now.newPassword)
+        emit newPasswordChanged();
+}
+
+AuthPageController::View AuthPageController::view() const
 {
     if (state().pendingVerification)
-        return QStringLiteral("verify");
+        return View::verify;
     if (state().resetOpen)
-        return QStringLiteral("reset");
-    return QStringLiteral("main");
+        return View::reset;
+    return View::main;
 }
 
 QString AuthPageController::submitLabel() const
@@ -186,7 +223,7 @@ void AuthPageController::submit()
     const bool invalid = next.emailError || next.passwordError || next.displayNameError;
     if (!invalid)
         next.busy = true;
-    setState(std::move(next));
+    publish(std::move(next));
     if (invalid)
         return;
     spawnDetached(runSubmit(mode, displayName, email, password));
@@ -555,6 +592,7 @@ void AuthPageController::cancelCountdown()
 void registerIdentityPageProviders(ProviderRegistry &registry)
 {
     registry.add(authPageProvider);
+    registry.add(avatarMediaProvider);
 }
 
 } // namespace orvane::identity

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media/media_bridge.h"
+#include "features/identity/application/avatar_media_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,10 +26,12 @@ QCoro::Task<std::optional<bool>> chooseAvatarSource(QPointer<QQuickItem> context
 class AvatarPicker : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
-    Q_PROPERTY(bool picking READ picking NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
+    Q_PROPERTY(bool picking READ picking NOTIFY pickingChanged FINAL)
     // The item the source sheet opens over; the parent item when not set.
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY changed FINAL)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+    // Where the bridge and the work folder come from (the page's AvatarMediaHandle).
+    Q_PROPERTY(orvane::identity::AvatarMediaController *media READ media WRITE setMedia NOTIFY mediaChanged FINAL)
 
 public:
     explicit AvatarPicker(QObject *parent = nullptr);
@@ -38,12 +41,17 @@ public:
     bool picking() const { return m_picking; }
     QQuickItem *context() const;
     void setContext(QQuickItem *context);
+    AvatarMediaController *media() const { return m_media; }
+    void setMedia(AvatarMediaController *media);
 
     // False while a pick runs.
     Q_INVOKABLE bool pick();
 
 signals:
-    void changed();
+    void titleChanged();
+    void pickingChanged();
+    void contextChanged();
+    void mediaChanged();
     // A photo to crop, and where the cropped file goes.
     void cropRequested(const QString &imagePath, const QString &workDirectory);
     // Nothing was picked (cancelled, unsupported or failed: failures toast).
@@ -55,6 +63,7 @@ private:
     QString m_title = QStringLiteral("更换头像");
     bool m_picking = false;
     QPointer<QQuickItem> m_context;
+    QPointer<AvatarMediaController> m_media;
 };
 
 } // namespace orvane::identity

@@ -1,4 +1,4 @@
-#include "app/root_gate.h"
+#include "app/application/root_gate.h"
 
 namespace orvane {
 
@@ -12,17 +12,10 @@ RootPage rootPageOf(const AsyncValue<std::optional<AuthSession>> &auth)
     return RootPage::splash;
 }
 
-QString RootGateController::page() const
+RootGateController::RootGateController()
 {
-    switch (state()) {
-    case RootPage::splash:
-        return QStringLiteral("splash");
-    case RootPage::signIn:
-        return QStringLiteral("sign-in");
-    case RootPage::shell:
-        return QStringLiteral("shell");
-    }
-    return QStringLiteral("sign-in");
+    // The state is the page and nothing else.
+    connect(this, &NotifierObject::changed, this, &RootGateController::pageChanged);
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
-#include "features/shell/home_shell/home_shell_controller.h"
+#include "features/shell/application/home_shell_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/logging/app_logger.h"
@@ -48,13 +49,13 @@ private:
     HomeShellController &m_shell;
 };
 
-HomeShellController::HomeShellController(QObject *parent)
-    : QObject(parent), m_spaces([](const SpaceRow &r) { return r.id; },
-                                {{"orvaneId", [](const SpaceRow &r) { return QVariant(r.id); }},
-                                 {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
-                                 {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
-                                 {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
-                                this),
+HomeShellController::HomeShellController()
+    : m_spaces([](const SpaceRow &r) { return r.id; },
+               {{"orvaneId", [](const SpaceRow &r) { return QVariant(r.id); }},
+                {"name", [](const SpaceRow &r) { return QVariant(r.name); }},
+                {"initial", [](const SpaceRow &r) { return QVariant(r.initial); }},
+                {"current", [](const SpaceRow &r) { return QVariant(r.current); }}},
+               this),
       m_tabs([](const TabRow &r) { return r.name; },
              {{"label", [](const TabRow &r) { return QVariant(r.label); }},
               {"icon", [](const TabRow &r) { return QVariant(r.icon); }},
@@ -81,15 +82,13 @@ void HomeShellController::updateTabs()
 
 HomeShellController::~HomeShellController() = default;
 
-void HomeShellController::componentComplete()
+HomeShellStarted HomeShellController::build(Ref &ref)
 {
-    if (ProviderContainer *container = ProviderContainer::of(qmlEngine(this)))
-        attach(*container);
-    else
-        qmlWarning(this) << "no provider container is exposed to this engine";
+    follow(ref.container());
+    return {};
 }
 
-void HomeShellController::attach(ProviderContainer &container)
+void HomeShellController::follow(ProviderContainer &container)
 {
     if (m_container)
         return;
@@ -555,7 +554,7 @@ void HomeShellController::logout()
     QPointer<HomeShellController> self(this);
     const auto onAnswer = [self](const QVariant &value, bool decided) {
         if (self && decided && value.typeId() == QMetaType::Bool && value.toBool())
-            self->signOut();
+            spawnDetached(self, self->signOut(), "sign out");
     };
     if (promise->isSettled())
         onAnswer(promise->value(), promise->isDecided());

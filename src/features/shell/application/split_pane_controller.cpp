@@ -1,4 +1,4 @@
-#include "features/shell/widgets/split_pane/split_pane_controller.h"
+#include "features/shell/application/split_pane_controller.h"
 
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"

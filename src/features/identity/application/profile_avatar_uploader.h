@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/actions/action_state.h"
+#include "features/identity/application/avatar_media_controller.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,11 +20,15 @@ class ProfileAvatarUploader : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(orvane::ActionState *uploading READ uploading CONSTANT FINAL)
+    // Where the repositories come from (the page's AvatarMediaHandle).
+    Q_PROPERTY(orvane::identity::AvatarMediaController *media READ media WRITE setMedia NOTIFY mediaChanged FINAL)
 
 public:
     explicit ProfileAvatarUploader(QObject *parent = nullptr) : QObject(parent) {}
 
     ActionState *uploading() { return &m_uploading; }
+    AvatarMediaController *media() const { return m_media; }
+    void setMedia(AvatarMediaController *media);
 
     // False while an upload runs, or for an empty path.
     Q_INVOKABLE bool upload(const QString &croppedPath);
@@ -30,11 +36,13 @@ public:
 signals:
     // The session holds the new profile.
     void uploaded();
+    void mediaChanged();
 
 private:
     QCoro::Task<> uploadTask(QString croppedPath);
 
     ActionState m_uploading;
+    QPointer<AvatarMediaController> m_media;
 };
 
 } // namespace orvane::identity

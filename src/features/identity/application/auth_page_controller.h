@@ -4,7 +4,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/time/clock.h"
-#include "features/identity/presentation/auth_page/auth_page_state.h"
+#include "features/identity/application/auth_page_state.h"
 
 #include <QObject>
 #include <QString>
@@ -23,53 +23,56 @@ class AuthPageController : public ORVANE_NOTIFIER(AuthPageState) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through AuthPageHandle")
-    // "main", "verify" or "reset".
-    Q_PROPERTY(QString view READ view NOTIFY changed FINAL)
-    Q_PROPERTY(bool registerMode READ registerMode NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY changed FINAL)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
-    Q_PROPERTY(QString displayNameError READ displayNameError NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasFormError READ hasFormError NOTIFY changed FINAL)
-    Q_PROPERTY(QString formErrorMessage READ formErrorMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString formErrorDetail READ formErrorDetail NOTIFY changed FINAL)
-    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed FINAL)
+    Q_PROPERTY(View view READ view NOTIFY viewChanged FINAL)
+    Q_PROPERTY(bool registerMode READ registerMode NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString displayNameError READ displayNameError NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool hasFormError READ hasFormError NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString formErrorMessage READ formErrorMessage NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString formErrorDetail READ formErrorDetail NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY formChanged FINAL)
 
-    Q_PROPERTY(QString verificationEmail READ verificationEmail NOTIFY changed FINAL)
-    Q_PROPERTY(QString verificationValidity READ verificationValidity NOTIFY changed FINAL)
-    Q_PROPERTY(bool verifying READ verifying NOTIFY changed FINAL)
-    Q_PROPERTY(bool resending READ resending NOTIFY changed FINAL)
-    Q_PROPERTY(QString codeError READ codeError NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasVerificationError READ hasVerificationError NOTIFY changed FINAL)
-    Q_PROPERTY(QString verificationErrorMessage READ verificationErrorMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString verificationErrorDetail READ verificationErrorDetail NOTIFY changed FINAL)
-    Q_PROPERTY(int resendCountdown READ resendCountdown NOTIFY changed FINAL)
-    Q_PROPERTY(bool canResend READ canResend NOTIFY changed FINAL)
-    Q_PROPERTY(QString verifyResendLead READ verifyResendLead NOTIFY changed FINAL)
-    Q_PROPERTY(QString resetResendLead READ resetResendLead NOTIFY changed FINAL)
-    Q_PROPERTY(QString resendButtonLabel READ resendButtonLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool deliveryFailed READ deliveryFailed NOTIFY changed FINAL)
+    Q_PROPERTY(QString verificationEmail READ verificationEmail NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(QString verificationValidity READ verificationValidity NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(bool verifying READ verifying NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(bool resending READ resending NOTIFY resendChanged FINAL)
+    Q_PROPERTY(QString codeError READ codeError NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(bool hasVerificationError READ hasVerificationError NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(QString verificationErrorMessage READ verificationErrorMessage NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(QString verificationErrorDetail READ verificationErrorDetail NOTIFY verificationChanged FINAL)
+    Q_PROPERTY(int resendCountdown READ resendCountdown NOTIFY resendChanged FINAL)
+    Q_PROPERTY(bool canResend READ canResend NOTIFY resendChanged FINAL)
+    Q_PROPERTY(QString verifyResendLead READ verifyResendLead NOTIFY resendChanged FINAL)
+    Q_PROPERTY(QString resetResendLead READ resetResendLead NOTIFY resendChanged FINAL)
+    Q_PROPERTY(QString resendButtonLabel READ resendButtonLabel NOTIFY resendChanged FINAL)
+    Q_PROPERTY(bool deliveryFailed READ deliveryFailed NOTIFY verificationChanged FINAL)
 
-    Q_PROPERTY(bool resetCodeSent READ resetCodeSent NOTIFY changed FINAL)
-    Q_PROPERTY(bool resetBusy READ resetBusy NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasResetError READ hasResetError NOTIFY changed FINAL)
-    Q_PROPERTY(QString resetErrorMessage READ resetErrorMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString resetErrorDetail READ resetErrorDetail NOTIFY changed FINAL)
+    Q_PROPERTY(bool resetCodeSent READ resetCodeSent NOTIFY resetChanged FINAL)
+    Q_PROPERTY(bool resetBusy READ resetBusy NOTIFY resetChanged FINAL)
+    Q_PROPERTY(bool hasResetError READ hasResetError NOTIFY resetChanged FINAL)
+    Q_PROPERTY(QString resetErrorMessage READ resetErrorMessage NOTIFY resetChanged FINAL)
+    Q_PROPERTY(QString resetErrorDetail READ resetErrorDetail NOTIFY resetChanged FINAL)
 
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed FINAL)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed FINAL)
-    Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY changed FINAL)
-    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed FINAL)
-    Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY changed FINAL)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged FINAL)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged FINAL)
+    Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged FINAL)
+    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY newPasswordChanged FINAL)
 
 public:
+    // Which of the three views the page shows.
+    enum class View { main, verify, reset };
+    Q_ENUM(View)
+
     AuthPageController();
     ~AuthPageController() override;
 
     AuthPageState build(Ref &ref) override;
 
-    QString view() const;
+    View view() const;
     bool registerMode() const { return state().mode == AuthMode::registerAccount; }
     bool busy() const { return state().busy; }
     bool passwordHidden() const { return state().passwordHidden; }
@@ -132,8 +135,22 @@ public:
     void startResendCountdown(int seconds);
     bool countdownRunning() const;
 
+signals:
+    void viewChanged();
+    void formChanged();
+    void verificationChanged();
+    void resendChanged();
+    void resetChanged();
+    void emailChanged();
+    void passwordChanged();
+    void displayNameChanged();
+    void codeChanged();
+    void newPasswordChanged();
+
 private:
     template <typename F> void update(F &&change);
+    // Publishes the next state and tells each concern whose values moved.
+    void publish(AuthPageState next);
     void cancelCountdown();
     void onCountdownTick();
     void showEmailNotVerified(const ApiException &error);
@@ -152,19 +169,6 @@ private:
 
 inline const NotifierProvider<AuthPageController> authPageProvider{QStringLiteral("authPage"), AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(AuthPageHandle, orvane::identity::AuthPageController, authPageProvider)
-
-// The page's handle, bound as soon as the page begins to be made rather than
-// when it is complete, so the views' bindings see the controller from their
-// first evaluation (the page has no key to wait for).
-class AuthPageSource : public orvane::identity::AuthPageHandle {
-    Q_OBJECT
-    QML_ELEMENT
-
-public:
-    using AuthPageHandle::AuthPageHandle;
-    void classBegin() override { AuthPageHandle::componentComplete(); }
-    void componentComplete() override {}
-};
 
 // Every provider of the identity pages, for start-up and for tests.
 void registerIdentityPageProviders(ProviderRegistry &registry);

@@ -1,16 +1,21 @@
-#include "features/identity/presentation/avatar/profile_avatar_uploader.h"
+#include "features/identity/application/profile_avatar_uploader.h"
 
-#include "core/auth/auth_providers.h"
+#include "core/auth/session_manager.h"
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "features/identity/data/profile_repository.h"
 #include "features/identity/presentation/avatar/avatar_crop.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane::identity {
+
+void ProfileAvatarUploader::setMedia(AvatarMediaController *media)
+{
+    if (media == m_media)
+        return;
+    m_media = media;
+    emit mediaChanged();
+}
 
 bool ProfileAvatarUploader::upload(const QString &croppedPath)
 {
@@ -22,12 +27,11 @@ bool ProfileAvatarUploader::upload(const QString &croppedPath)
 QCoro::Task<> ProfileAvatarUploader::uploadTask(QString croppedPath)
 {
     QPointer<ProfileAvatarUploader> self(this);
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-    if (!container)
+    if (!m_media)
         throw ApiException(QStringLiteral("UNSUPPORTED"), QStringLiteral("当前设备不支持这项操作。"));
-    std::shared_ptr<ProfileRepository> profiles = container->read(profileRepositoryProvider);
-    std::shared_ptr<SessionManager> sessions = container->read(sessionManagerProvider);
-    const QString workDirectory = container->read(attachmentRepositoryProvider)->workDirectory();
+    std::shared_ptr<ProfileRepository> profiles = m_media->profiles();
+    std::shared_ptr<SessionManager> sessions = m_media->sessions();
+    const QString workDirectory = m_media->workDirectory();
 
     auto preparing = prepareAvatarImage(profiles->mediaBridge(), workDirectory, croppedPath);
     PreparedUpload prepared = co_await preparing;

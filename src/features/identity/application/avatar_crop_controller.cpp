@@ -1,4 +1,4 @@
-#include "features/identity/presentation/avatar/avatar_crop_controller.h"
+#include "features/identity/application/avatar_crop_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
@@ -22,7 +22,7 @@ void AvatarCropController::setImagePath(const QString &path)
     m_failed = false;
     m_loadedOnce = false;
     emit imagePathChanged();
-    emit changed();
+    emit statusChanged();
 }
 
 void AvatarCropController::setWorkDirectory(const QString &directory)
@@ -30,7 +30,7 @@ void AvatarCropController::setWorkDirectory(const QString &directory)
     if (directory == m_workDirectory)
         return;
     m_workDirectory = directory;
-    emit changed();
+    emit workDirectoryChanged();
 }
 
 void AvatarCropController::setAvailableWidth(qreal width)
@@ -43,7 +43,8 @@ void AvatarCropController::setAvailableWidth(qreal width)
         m_geometry.resize(side);
     else
         m_geometry.side = side;
-    emit changed();
+    emit availableWidthChanged();
+    emit geometryChanged();
 }
 
 QUrl AvatarCropController::imageUrl() const
@@ -60,7 +61,8 @@ void AvatarCropController::load()
     m_failed = m_decoded.isNull();
     if (!m_failed)
         m_geometry = AvatarCropGeometry::centred(QSizeF(m_decoded.size()), avatarCropSide(m_availableWidth));
-    emit changed();
+    emit statusChanged();
+    emit geometryChanged();
 }
 
 void AvatarCropController::pan(qreal dx, qreal dy)
@@ -68,7 +70,7 @@ void AvatarCropController::pan(qreal dx, qreal dy)
     if (!loaded())
         return;
     m_geometry.pan(QPointF(dx, dy));
-    emit changed();
+    emit geometryChanged();
 }
 
 void AvatarCropController::zoomAt(qreal factor, qreal x, qreal y)
@@ -76,7 +78,7 @@ void AvatarCropController::zoomAt(qreal factor, qreal x, qreal y)
     if (!loaded())
         return;
     m_geometry.zoomBy(factor, QPointF(x, y));
-    emit changed();
+    emit geometryChanged();
 }
 
 bool AvatarCropController::confirm()
@@ -84,7 +86,7 @@ bool AvatarCropController::confirm()
     if (!canConfirm())
         return false;
     m_busy = true;
-    emit changed();
+    emit statusChanged();
     QString path;
     try {
         const auto micros =
@@ -92,7 +94,7 @@ bool AvatarCropController::confirm()
         path = writeAvatarPng(renderAvatarCrop(m_decoded, m_geometry), m_workDirectory, micros);
     } catch (const ApiException &) {
         m_busy = false;
-        emit changed();
+        emit statusChanged();
         ActionFeedback::reportError(std::current_exception());
         return true;
     }

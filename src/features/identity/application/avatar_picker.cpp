@@ -1,15 +1,11 @@
-#include "features/identity/presentation/avatar/avatar_picker.h"
+#include "features/identity/application/avatar_picker.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
-#include "core/wiring/media_bridge_provider.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane::identity {
 
@@ -35,7 +31,7 @@ void AvatarPicker::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
-    emit changed();
+    emit titleChanged();
 }
 
 QQuickItem *AvatarPicker::context() const
@@ -50,7 +46,15 @@ void AvatarPicker::setContext(QQuickItem *context)
     if (context == m_context)
         return;
     m_context = context;
-    emit changed();
+    emit contextChanged();
+}
+
+void AvatarPicker::setMedia(AvatarMediaController *media)
+{
+    if (media == m_media)
+        return;
+    m_media = media;
+    emit mediaChanged();
 }
 
 bool AvatarPicker::pick()
@@ -58,7 +62,7 @@ bool AvatarPicker::pick()
     if (m_picking)
         return false;
     m_picking = true;
-    emit changed();
+    emit pickingChanged();
     spawnDetached(pickTask());
     return true;
 }
@@ -66,12 +70,11 @@ bool AvatarPicker::pick()
 QCoro::Task<> AvatarPicker::pickTask()
 {
     QPointer<AvatarPicker> self(this);
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
     std::shared_ptr<MediaBridge> bridge;
     QString workDirectory;
-    if (container) {
-        bridge = container->read(mediaBridgeProvider);
-        workDirectory = container->read(attachmentRepositoryProvider)->workDirectory();
+    if (m_media) {
+        bridge = m_media->bridge();
+        workDirectory = m_media->workDirectory();
     }
     const ApiException unsupported(QStringLiteral("UNSUPPORTED"),
                                    QStringLiteral("当前设备不支持选择图片，请在手机或 Mac 上设置头像。"));
@@ -108,7 +111,7 @@ QCoro::Task<> AvatarPicker::pickTask()
             picked = media.first().path;
     }
     self->m_picking = false;
-    emit self->changed();
+    emit self->pickingChanged();
     if (failure)
         ActionFeedback::reportError(std::make_exception_ptr(*failure));
     if (picked)

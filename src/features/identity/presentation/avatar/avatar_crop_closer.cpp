@@ -1,0 +1,19 @@
+#include "features/identity/presentation/avatar/avatar_crop_closer.h"
+
+#include "shared/widgets/route/orvane_navigator.h"
+
+namespace orvane::identity {
+
+void AvatarCropCloser::accept(QQuickItem *item, const QString &path) const
+{
+    if (OrvaneNavigator *navigator = OrvaneNavigator::of(item))
+        navigator->pop(path);
+}
+
+void AvatarCropCloser::cancel(QQuickItem *item) const
+{
+    if (OrvaneNavigator *navigator = OrvaneNavigator::of(item))
+        navigator->pop();
+}
+
+} // namespace orvane::identity
