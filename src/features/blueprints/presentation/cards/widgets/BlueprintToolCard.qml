@@ -77,7 +77,7 @@ PaperCard {
                 visible: tool.tag === "" && tool.tileCount >= 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: String(tool.tileCount)
+                text: "" + tool.tileCount
                 textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
