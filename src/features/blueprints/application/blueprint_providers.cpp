@@ -1,5 +1,6 @@
 #include "features/blueprints/application/blueprint_providers.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/realtime/realtime_sync_registry.h"
@@ -24,7 +25,7 @@ QCoro::Task<BlueprintList> BlueprintListController::build(Ref ref, QString orvan
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "refetch a cached blueprint list");
     });
     co_return next(*cached);
 }
@@ -67,7 +68,7 @@ QCoro::Task<BlueprintDetailValue> BlueprintDetailController::build(Ref ref, QStr
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "refetch a cached blueprint");
     });
     co_return next(*cached);
 }

@@ -192,7 +192,7 @@ TEST_F(RecurrenceSectionTest, RuleEditsKeepTheOtherTypesFields)
     rule.weekdays = {1, 3};
     open(rule, false);
     EXPECT_EQ(section.toggleSubtitle(), QStringLiteral("到点按本页内容自动发布。"));
-    QSignalSpy changed(&section, &RecurrenceSectionController::changed);
+    QSignalSpy changed(&section, &RecurrenceSectionController::settingsChanged);
     clock.advance(500);
     EXPECT_EQ(previews(), 0) << "off: no preview";
 

@@ -149,7 +149,7 @@ void BlueprintDetailPageController::refresh()
     if (!mounted())
         return;
     if (auto *detail = ref().container().notifier(blueprintDetailProvider(m_blueprintId)))
-        spawnDetached(detail->refresh());
+        spawnDetached(this, detail->refresh(), "refresh a blueprint");
 }
 
 void BlueprintDetailPageController::toggleFavorite()

@@ -38,7 +38,7 @@ BlueprintEditorController::BlueprintEditorController()
 {
     m_loadedScheduling.rule = schedules::defaultScheduleRule();
     m_recurrence.setup(QString(), m_loadedScheduling.rule, std::nullopt, false, true, kOffHint);
-    connect(&m_recurrence, &schedules::RecurrenceSectionController::changed, this, [this] { publish(); });
+    connect(&m_recurrence, &schedules::RecurrenceSectionController::settingsChanged, this, [this] { publish(); });
     connect(&m_saving, &ActionState::changed, this, [this] { publish(); });
     connect(&m_picker, &AssigneePickerState::accepted, this, [this](const QStringList &ids) {
         m_assigneeIds = IdSet(ids).toList();
@@ -80,7 +80,7 @@ QCoro::Task<quint64> BlueprintEditorController::build(Ref ref, QString formKey)
     m_initialDraft = currentState();
     publish();
     // Its first request suspends it, so the baseline above is always taken first.
-    spawnDetached(loadScheduling());
+    spawnDetached(this, loadScheduling(), "load the blueprint's schedules");
     co_return ++m_revision;
 }
 
@@ -127,7 +127,7 @@ QCoro::Task<> BlueprintEditorController::loadScheduling()
         self->m_priority = s.priority;
         self->m_recurrence.setup(orvaneId, s.rule, s, true, s.enabled, kOffHint);
         // setup() is silent; the section on screen follows the adopted schedule.
-        emit self->m_recurrence.changed();
+        emit self->m_recurrence.settingsChanged();
     }
     self->m_loadedScheduling = self->scheduling();
     if (unchanged)
@@ -462,7 +462,7 @@ void BlueprintEditorController::adoptSchedule(const TaskSchedule &schedule)
     m_assigneeIds = IdSet(schedule.assigneeIds).toList();
     m_priority = schedule.priority;
     m_recurrence.setup(m_orvaneId, schedule.rule, schedule, true, schedule.enabled, kOffHint);
-    emit m_recurrence.changed();
+    emit m_recurrence.settingsChanged();
     m_loadedScheduling = scheduling();
 }
 

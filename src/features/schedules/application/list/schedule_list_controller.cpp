@@ -99,7 +99,7 @@ quint64 ScheduleListController::build(Ref &ref, QString orvaneId)
             if (!self || !self->mounted())
                 return;
             self->publish();
-            spawnDetached(self->load());
+            spawnDetached(self, self->load(), "load the schedules");
         },
         Qt::QueuedConnection);
     return ++m_revision;
@@ -108,7 +108,7 @@ quint64 ScheduleListController::build(Ref &ref, QString orvaneId)
 void ScheduleListController::onChange(const RealtimeOrvaneChange &change)
 {
     if (mounted() && change.orvaneId == m_orvaneId && change.scope == OrvaneChangeScope::schedules)
-        spawnDetached(load());
+        spawnDetached(this, load(), "load the schedules");
 }
 
 ScheduleListController::Mode ScheduleListController::mode() const
@@ -171,7 +171,7 @@ void ScheduleListController::publish()
 void ScheduleListController::refresh()
 {
     if (mounted())
-        spawnDetached(load());
+        spawnDetached(this, load(), "load the schedules");
 }
 
 QCoro::Task<> ScheduleListController::load()

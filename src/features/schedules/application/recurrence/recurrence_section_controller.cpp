@@ -88,7 +88,7 @@ void RecurrenceSectionController::start()
     if (m_recurring)
         schedulePreview();
     if (m_schedule)
-        spawnDetached(loadRuns(m_generation, m_orvaneId, m_schedule->id));
+        spawnDetached(this, loadRuns(m_generation, m_orvaneId, m_schedule->id), "load a schedule's runs");
     emit viewChanged();
 }
 
@@ -102,7 +102,7 @@ void RecurrenceSectionController::setRecurring(bool on)
     if (m_schedule || on == m_recurring)
         return;
     m_recurring = on;
-    emit changed();
+    emit settingsChanged();
     if (on && m_repository)
         schedulePreview();
 }
@@ -112,7 +112,7 @@ void RecurrenceSectionController::setScheduleEnabled(bool on)
     if (!m_schedule || on == m_scheduleEnabled)
         return;
     m_scheduleEnabled = on;
-    emit changed();
+    emit settingsChanged();
 }
 
 void RecurrenceSectionController::setRule(ScheduleRule rule)
@@ -121,7 +121,7 @@ void RecurrenceSectionController::setRule(ScheduleRule rule)
         return;
     const std::string before = ruleJson();
     m_rule = std::move(rule);
-    emit changed();
+    emit settingsChanged();
     // Fields of the other types are kept but not sent: they ask for nothing.
     if (m_recurring && m_repository && ruleJson() != before)
         schedulePreview();
@@ -157,7 +157,7 @@ void RecurrenceSectionController::firePreview()
         return;
     m_previewLoading = true;
     emit viewChanged();
-    spawnDetached(requestPreview(m_previewSequence, m_orvaneId, m_pendingRule));
+    spawnDetached(this, requestPreview(m_previewSequence, m_orvaneId, m_pendingRule), "preview a schedule rule");
 }
 
 QCoro::Task<> RecurrenceSectionController::requestPreview(quint64 sequence, QString orvaneId, ScheduleRule rule)

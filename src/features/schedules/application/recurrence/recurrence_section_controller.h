@@ -29,7 +29,7 @@ struct RecurrenceRunRow {
 // shows it (the create-task page in schedule mode, the blueprint editor): the
 // automatic-publication switch, the rule being edited and, for an existing
 // schedule, its "启用" switch. The host reads `rule()`, `recurring()` and
-// `scheduleEnabled()` when it saves, and `changed` feeds its fingerprint.
+// `scheduleEnabled()` when it saves, and `settingsChanged` feeds its fingerprint.
 //
 // Once attached to the schedule repository the section also keeps the
 // service's preview of the next run times (asked 280 ms after the last edit
@@ -41,35 +41,35 @@ class RecurrenceSectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("owned by the page that shows the section")
-    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY changed FINAL)
-    Q_PROPERTY(bool recurring READ recurring NOTIFY changed FINAL)
+    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool recurring READ recurring NOTIFY settingsChanged FINAL)
     // False while an existing schedule is edited: the page cannot leave schedule mode.
-    Q_PROPERTY(bool recurringSwitchShown READ recurringSwitchShown NOTIFY changed FINAL)
-    Q_PROPERTY(bool editingSchedule READ editingSchedule NOTIFY changed FINAL)
-    Q_PROPERTY(bool scheduleEnabled READ scheduleEnabled NOTIFY changed FINAL)
-    Q_PROPERTY(QString offHint READ offHint NOTIFY changed FINAL)
-    Q_PROPERTY(QString ruleDescription READ ruleDescription NOTIFY changed FINAL)
+    Q_PROPERTY(bool recurringSwitchShown READ recurringSwitchShown NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool editingSchedule READ editingSchedule NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool scheduleEnabled READ scheduleEnabled NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString offHint READ offHint NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString ruleDescription READ ruleDescription NOTIFY settingsChanged FINAL)
     // The rule's fields, for the rule card.
-    Q_PROPERTY(QString ruleType READ ruleType NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList days READ days NOTIFY changed FINAL)
+    Q_PROPERTY(QString ruleType READ ruleType NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QVariantList days READ days NOTIFY settingsChanged FINAL)
     // Bit n set for weekday n (1–7); bit d − 1 for month day d (1–31).
-    Q_PROPERTY(int weekdayMask READ weekdayMask NOTIFY changed FINAL)
-    Q_PROPERTY(int dayMask READ dayMask NOTIFY changed FINAL)
-    Q_PROPERTY(bool lastDaySelected READ lastDaySelected NOTIFY changed FINAL)
-    Q_PROPERTY(int nth READ nth NOTIFY changed FINAL)
-    Q_PROPERTY(int weekday READ weekday NOTIFY changed FINAL)
-    Q_PROPERTY(int ruleHour READ ruleHour NOTIFY changed FINAL)
-    Q_PROPERTY(int ruleMinute READ ruleMinute NOTIFY changed FINAL)
-    Q_PROPERTY(QString ruleTime READ ruleTime NOTIFY changed FINAL)
-    Q_PROPERTY(bool ruleValid READ ruleValid NOTIFY changed FINAL)
+    Q_PROPERTY(int weekdayMask READ weekdayMask NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int dayMask READ dayMask NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool lastDaySelected READ lastDaySelected NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int nth READ nth NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int weekday READ weekday NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int ruleHour READ ruleHour NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(int ruleMinute READ ruleMinute NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString ruleTime READ ruleTime NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool ruleValid READ ruleValid NOTIFY settingsChanged FINAL)
     // The description, or "请至少选择一天".
-    Q_PROPERTY(QString ruleSentence READ ruleSentence NOTIFY changed FINAL)
-    Q_PROPERTY(bool dayHintShown READ dayHintShown NOTIFY changed FINAL)
-    Q_PROPERTY(QString toggleSubtitle READ toggleSubtitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString enabledSubtitle READ enabledSubtitle NOTIFY changed FINAL)
+    Q_PROPERTY(QString ruleSentence READ ruleSentence NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(bool dayHintShown READ dayHintShown NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString toggleSubtitle READ toggleSubtitle NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString enabledSubtitle READ enabledSubtitle NOTIFY settingsChanged FINAL)
     // The paused-reason sentence of a paused schedule, or empty.
-    Q_PROPERTY(QString pausedNotice READ pausedNotice NOTIFY changed FINAL)
+    Q_PROPERTY(QString pausedNotice READ pausedNotice NOTIFY settingsChanged FINAL)
     // The preview card.
     Q_PROPERTY(bool previewLoading READ previewLoading NOTIFY viewChanged FINAL)
     // The card's body text when it lists no times, else empty.
@@ -95,7 +95,7 @@ public:
     explicit RecurrenceSectionController(QObject *parent = nullptr);
     ~RecurrenceSectionController() override;
 
-    // Sets everything at once (no `changed` is emitted: the host takes its
+    // Sets everything at once (no `settingsChanged` is emitted: the host takes its
     // baseline after this). Once attached, the section starts over: a new
     // preview when on, and the runs of the schedule.
     void setup(QString orvaneId, ScheduleRule rule, std::optional<TaskSchedule> schedule, bool recurring,
@@ -179,7 +179,7 @@ public:
 
 signals:
     // Any of the switch, the rule or the "启用" value changed.
-    void changed();
+    void settingsChanged();
     // The preview or the runs changed.
     void viewChanged();
 

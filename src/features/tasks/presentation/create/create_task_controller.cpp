@@ -61,7 +61,7 @@ CreateTaskController::CreateTaskController()
                 }
             });
     // The section's switch, rule and "启用" value are part of the form.
-    connect(&m_recurrence, &schedules::RecurrenceSectionController::changed, this, [this] {
+    connect(&m_recurrence, &schedules::RecurrenceSectionController::settingsChanged, this, [this] {
         m_form.recurring = recurring();
         m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
         m_edited = true;
@@ -663,7 +663,7 @@ void CreateTaskController::setupRecurrence(ScheduleRule rule, bool recurringOn, 
     m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
     // setup() is silent: tell the section's bindings, then forget the edit.
     const bool edited = m_edited;
-    emit m_recurrence.changed();
+    emit m_recurrence.settingsChanged();
     m_edited = edited;
 }
 

@@ -32,10 +32,10 @@ PaperCard {
     padding: tool.narrow ? 10 : 12
     tapAction: function () { tool.activated() }
     Accessible.name: tool.title
-    ToolTip.visible: hover.hovered
-    ToolTip.text: tool.title
-    ToolTip.delay: 600
-    HoverHandler { id: hover }
+    OrvaneToolTip {
+        target: tool
+        text: tool.title
+    }
 
     Column {
         width: parent.width
