@@ -4,13 +4,13 @@
 #include "core/providers/ui_providers.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
-#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/blueprints/application/editor/blueprint_editor_controller.h"
+#include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
-#include "features/schedules/presentation/schedule_registration.h"
+#include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
@@ -30,7 +30,7 @@ void registerClientProviders(ProviderRegistry &registry)
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     blueprints::registerBlueprintPageProviders(registry);
-    registerBlueprintEditorProviders(registry);
+    blueprints::registerBlueprintEditorProviders(registry);
     registerTaskProviders(registry);
     registerCreateTaskProviders(registry);
     registerTaskEditProviders(registry);
@@ -38,7 +38,7 @@ void registerClientProviders(ProviderRegistry &registry)
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
     registerAttachmentPageProviders(registry);
-    registerSchedulePageProviders(registry);
+    schedules::registerSchedulePageProviders(registry);
 }
 
 } // namespace orvane

@@ -10,16 +10,16 @@
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
-#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/blueprints/application/editor/blueprint_editor_controller.h"
+#include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/hub/personal_hub_controller.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
-#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
-#include "features/schedules/presentation/schedule_registration.h"
+#include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
@@ -146,8 +146,8 @@ Page detailPage(const char *name, test::DemoGate gate)
 }
 // The recurrence sections of the shot: the demo space's weekly schedule with
 // its runs, and a new schedule on the last day and the 30th of each month.
-std::unique_ptr<RecurrenceSectionController> g_existingSection;
-std::unique_ptr<RecurrenceSectionController> g_freshSection;
+std::unique_ptr<schedules::RecurrenceSectionController> g_existingSection;
+std::unique_ptr<schedules::RecurrenceSectionController> g_freshSection;
 QVariantMap recurrenceSections(test::PageHarness &page)
 {
     const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
@@ -156,14 +156,14 @@ QVariantMap recurrenceSections(test::PageHarness &page)
     const JsonDocument doc = JsonDocument::parse(json);
     const TaskSchedule schedule = TaskSchedule::fromJson(jsonMap(doc.root(), "schedule"));
     const auto repository = page.container().read(scheduleRepositoryProvider);
-    g_existingSection = std::make_unique<RecurrenceSectionController>();
+    g_existingSection = std::make_unique<schedules::RecurrenceSectionController>();
     g_existingSection->setup(demo.orvaneId, schedule.rule, schedule, true, schedule.enabled, QString());
     g_existingSection->attach(repository);
     ScheduleRule monthly;
     monthly.type = ScheduleRuleType::monthlyDay;
     monthly.days = {-1, 30};
     monthly.hour = 18;
-    g_freshSection = std::make_unique<RecurrenceSectionController>();
+    g_freshSection = std::make_unique<schedules::RecurrenceSectionController>();
     g_freshSection->setup(demo.orvaneId, monthly, std::nullopt, true, true, QStringLiteral("到点按本页内容自动发布。"));
     g_freshSection->attach(repository);
     return {{QStringLiteral("existing"), QVariant::fromValue<QObject *>(g_existingSection.get())},
@@ -606,7 +606,7 @@ const std::vector<Page> &pages()
              prepareDemoSpace(page);
              registerTaskProviders(page.container().registry());
              registerBlueprintProviders(page.container().registry());
-             registerBlueprintEditorProviders(page.container().registry());
+             blueprints::registerBlueprintEditorProviders(page.container().registry());
          },
          demoSpace},
         {QStringLiteral("blueprint-editor"),
@@ -618,7 +618,7 @@ const std::vector<Page> &pages()
              prepareDemoSpace(page);
              registerTaskProviders(page.container().registry());
              registerBlueprintProviders(page.container().registry());
-             registerBlueprintEditorProviders(page.container().registry());
+             blueprints::registerBlueprintEditorProviders(page.container().registry());
          },
          [](test::PageHarness &page) {
              QVariantMap props = demoSpace(page);
@@ -653,7 +653,7 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) {
              prepareDemoSpace(page);
-             registerSchedulePageProviders(page.container().registry());
+             schedules::registerSchedulePageProviders(page.container().registry());
          },
          [](test::PageHarness &page) {
              QVariantMap props = demoSpace(page);

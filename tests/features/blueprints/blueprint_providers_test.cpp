@@ -55,15 +55,16 @@ TEST_F(BlueprintProvidersTest, FavouritesToggleFromTheListAndTheDetail)
     ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
     const BlueprintSummary summary = list->state().value().items.first();
     EXPECT_FALSE(summary.isFavorite);
-    EXPECT_TRUE(runUntil(list->toggleFavorite(summary)));
+    EXPECT_TRUE(runUntil(toggleBlueprintFavorite(&container, summary.id, summary.isFavorite)));
     EXPECT_EQ(service.lastRequest("/users/me/blueprint-favorites/{id}")->method, QByteArray("PUT"));
-    EXPECT_TRUE(list->state().value().items.first().isFavorite) << "the list was fetched again";
+    EXPECT_TRUE(waitUntil([&] { return list->state().value().items.first().isFavorite; }))
+        << "the list was fetched again";
 
     auto detailWatch = container.watch(blueprintDetailProvider(blueprintId));
     auto *detail = container.notifier(blueprintDetailProvider(blueprintId));
-    ASSERT_TRUE(waitUntil([&] { return detail->state().hasValue(); }));
-    EXPECT_FALSE(runUntil(detail->toggleFavorite(detail->state().value().view)));
-    EXPECT_FALSE(detail->state().value().view.isFavorite);
+    ASSERT_TRUE(waitUntil([&] { return detail->state().hasValue() && detail->state().value().view.isFavorite; }));
+    EXPECT_FALSE(runUntil(toggleBlueprintFavorite(&container, blueprintId, true)));
+    EXPECT_TRUE(waitUntil([&] { return !detail->state().value().view.isFavorite; }));
     ASSERT_TRUE(waitUntil([&] { return list->state().hasValue() && !list->state().value().items.first().isFavorite; }));
 }
 

@@ -3,8 +3,8 @@
 // schedule mode over it (the list loads again when that page closes), and
 // the blueprint library's, detail's and favourites' publish, create and edit
 // requests in the blueprints pane.
-#include "features/blueprints/presentation/detail/blueprint_detail_page_controller.h"
-#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
+#include "features/blueprints/application/detail/blueprint_detail_page_controller.h"
+#include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/presentation/create/create_task_controller.h"
 #include "shell_fixture.h"
@@ -223,7 +223,7 @@ TEST(AuthoringRoutes, TheDetailPushesItsEditorAndShowsTheSavedVersion)
     ASSERT_TRUE(f.waitForTop(1, QStringLiteral("blueprint-edit")));
     QQuickItem *editorPage = f.top(1);
     EXPECT_EQ(editorPage->property("openedBy").value<QObject *>(), detail);
-    auto *editor = controllerOf<BlueprintEditorController>(editorPage);
+    auto *editor = controllerOf<blueprints::BlueprintEditorController>(editorPage);
     ASSERT_TRUE(editor && f.page.waitUntil([&] { return editor->hasValue() && !editor->title().isEmpty(); }));
     editor->setTitle(editor->title() + QStringLiteral("（修订）"));
     ASSERT_TRUE(editor->save());

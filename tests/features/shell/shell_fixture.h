@@ -3,13 +3,13 @@
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
-#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/blueprints/application/editor/blueprint_editor_controller.h"
+#include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/presentation/list/orvane_list_page_controller.h"
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
-#include "features/schedules/presentation/schedule_registration.h"
+#include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -38,9 +38,9 @@ struct ShellFixture {
         tasks::registerTaskBrowsingProviders(page.container().registry());
         registerBlueprintProviders(page.container().registry());
         blueprints::registerBlueprintPageProviders(page.container().registry());
-        registerBlueprintEditorProviders(page.container().registry());
+        blueprints::registerBlueprintEditorProviders(page.container().registry());
         registerCreateTaskProviders(page.container().registry());
-        registerSchedulePageProviders(page.container().registry());
+        schedules::registerSchedulePageProviders(page.container().registry());
         registerShellProviders(page.container().registry());
         identity::registerIdentityPageProviders(page.container().registry());
     }

@@ -1,5 +1,6 @@
 #include "features/blueprints/application/blueprint_providers.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/realtime/realtime_sync_registry.h"
@@ -24,7 +25,7 @@ QCoro::Task<BlueprintList> BlueprintListController::build(Ref ref, QString orvan
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "refetch a cached blueprint list");
     });
     co_return next(*cached);
 }
@@ -53,22 +54,6 @@ QCoro::Task<> BlueprintListController::refresh()
         self->setData(self->next(std::move(items)));
 }
 
-QCoro::Task<bool> BlueprintListController::toggleFavorite(BlueprintSummary summary)
-{
-    QPointer<BlueprintListController> self(this);
-    const auto repository = m_repository;
-    bool now = false;
-    if (summary.isFavorite) {
-        now = co_await repository->unfavorite(summary.id);
-    } else {
-        now = co_await repository->favorite(summary.id);
-    }
-    if (!self || !self->mounted())
-        co_return now;
-    co_await self->refresh();
-    co_return now;
-}
-
 QCoro::Task<BlueprintDetailValue> BlueprintDetailController::build(Ref ref, QString blueprintId)
 {
     m_blueprintId = blueprintId;
@@ -83,7 +68,7 @@ QCoro::Task<BlueprintDetailValue> BlueprintDetailController::build(Ref ref, QStr
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "refetch a cached blueprint");
     });
     co_return next(*cached);
 }
@@ -116,27 +101,6 @@ QCoro::Task<> BlueprintDetailController::refresh()
     }
 }
 
-QCoro::Task<bool> BlueprintDetailController::toggleFavorite(BlueprintView view)
-{
-    QPointer<BlueprintDetailController> self(this);
-    const auto repository = m_repository;
-    const QString id = m_blueprintId;
-    bool now = false;
-    if (view.isFavorite) {
-        now = co_await repository->unfavorite(view.id);
-    } else {
-        now = co_await repository->favorite(view.id);
-    }
-    if (!self || !self->mounted())
-        co_return now;
-    BlueprintView fresh = co_await repository->get(id);
-    if (!self || !self->mounted())
-        co_return now;
-    self->setData(self->next(std::move(fresh)));
-    self->ref().invalidate(blueprintListProvider);
-    co_return now;
-}
-
 namespace detail {
 
 QCoro::Task<QList<BlueprintSummary>> buildBlueprintFavorites(Ref ref)
@@ -148,6 +112,23 @@ QCoro::Task<QList<BlueprintSummary>> buildBlueprintFavorites(Ref ref)
 }
 
 } // namespace detail
+
+QCoro::Task<bool> toggleBlueprintFavorite(ProviderContainer *container, QString blueprintId, bool isFavorite)
+{
+    const auto repository = container->read(blueprintRepositoryProvider);
+    bool now = false;
+    if (isFavorite) {
+        auto removing = repository->unfavorite(blueprintId);
+        now = co_await removing;
+    } else {
+        auto adding = repository->favorite(blueprintId);
+        now = co_await adding;
+    }
+    container->invalidate(blueprintListProvider);
+    container->invalidate(blueprintDetailProvider(blueprintId));
+    container->invalidate(blueprintFavoritesProvider);
+    co_return now;
+}
 
 void registerBlueprintProviders(ProviderRegistry &registry)
 {

@@ -4,6 +4,7 @@
 // answer first, then a silent re-fetch.
 
 #include "core/providers/provider.h"
+#include "core/providers/provider_container.h"
 #include "core/providers/provider_registry.h"
 #include "features/blueprints/data/blueprint_repository.h"
 
@@ -32,8 +33,6 @@ class BlueprintListController : public ORVANE_ASYNC_NOTIFIER(BlueprintList, QStr
 public:
     QCoro::Task<BlueprintList> build(Ref ref, QString orvaneId) override;
     QCoro::Task<> refresh();
-    // True when the blueprint is now a favourite.
-    QCoro::Task<bool> toggleFavorite(BlueprintSummary summary);
 
 private:
     QCoro::Task<> silentRefresh(quint64 build);
@@ -49,7 +48,6 @@ class BlueprintDetailController : public ORVANE_ASYNC_NOTIFIER(BlueprintDetailVa
 public:
     QCoro::Task<BlueprintDetailValue> build(Ref ref, QString blueprintId) override;
     QCoro::Task<> refresh();
-    QCoro::Task<bool> toggleFavorite(BlueprintView view);
 
 private:
     QCoro::Task<> silentRefresh(quint64 build);
@@ -69,6 +67,12 @@ QCoro::Task<QList<BlueprintSummary>> buildBlueprintFavorites(Ref ref);
 }
 inline const FutureProvider<QList<BlueprintSummary>> blueprintFavoritesProvider{
     "blueprintFavorites", &detail::buildBlueprintFavorites, AutoDispose::Yes};
+
+// Switches a blueprint's favourite (`isFavorite`: whether it is one now);
+// then every space's list, the blueprint's detail and the favourites fetch
+// again. True when it is a favourite afterwards. The one switch of every
+// page that shows the star.
+QCoro::Task<bool> toggleBlueprintFavorite(ProviderContainer *container, QString blueprintId, bool isFavorite);
 
 void registerBlueprintProviders(ProviderRegistry &registry);
 

@@ -2,8 +2,8 @@
 // asked 280 ms after the last edit, only the newest request's answer shown,
 // failures and malformed answers settled into the card's error, and the
 // recent runs of an existing schedule.
-#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
-#include "features/schedules/presentation/schedule_texts.h"
+#include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/schedules/application/schedule_texts.h"
 #include "schedule_pages_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -11,6 +11,8 @@
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::schedules;
 
 const QString kPreview = QStringLiteral("/orvanes/{id}/schedules/preview");
 const QString kRuns = QStringLiteral("/orvanes/{id}/schedules/{scheduleId}/runs");
@@ -190,7 +192,7 @@ TEST_F(RecurrenceSectionTest, RuleEditsKeepTheOtherTypesFields)
     rule.weekdays = {1, 3};
     open(rule, false);
     EXPECT_EQ(section.toggleSubtitle(), QStringLiteral("到点按本页内容自动发布。"));
-    QSignalSpy changed(&section, &RecurrenceSectionController::changed);
+    QSignalSpy changed(&section, &RecurrenceSectionController::settingsChanged);
     clock.advance(500);
     EXPECT_EQ(previews(), 0) << "off: no preview";
 
@@ -259,8 +261,8 @@ TEST_F(RecurrenceSectionTest, RunsOfAnExistingScheduleLoadOnceAndAlwaysSettle)
     openSchedule(0);
     QAbstractItemModelTester tester(section.runsModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_FALSE(section.recurringSwitchShown());
-    EXPECT_EQ(section.runsState(), QStringLiteral("loading"));
-    ASSERT_TRUE(waitUntil([&] { return section.runsState() == u"list"; }));
+    EXPECT_EQ(section.runsState(), RecurrenceSectionController::RunsState::loading);
+    ASSERT_TRUE(waitUntil([&] { return section.runsState() == RecurrenceSectionController::RunsState::list; }));
     ASSERT_EQ(section.runsModel()->rowCount(), 3);
     auto role = [&](int row, const char *name) {
         const QModelIndex i = section.runsModel()->index(row, 0);
@@ -302,8 +304,8 @@ TEST_F(RecurrenceSectionTest, RunsOfAnExistingScheduleLoadOnceAndAlwaysSettle)
         const TaskSchedule s = runUntil(repo->list(spaceId)).at(0);
         other.setup(spaceId, s.rule, s, true, true, QString());
         other.attach(repo);
-        ASSERT_TRUE(waitUntil([&] { return other.runsState() != u"loading"; }));
-        EXPECT_EQ(other.runsState(), QStringLiteral("failed"));
+        ASSERT_TRUE(waitUntil([&] { return other.runsState() != RecurrenceSectionController::RunsState::loading; }));
+        EXPECT_EQ(other.runsState(), RecurrenceSectionController::RunsState::failed);
         EXPECT_TRUE(other.runsFailure().startsWith(QStringLiteral("发布记录加载失败：")));
         EXPECT_EQ(other.runsModel()->rowCount(), 0);
         service.removeRoute("GET", kRuns);

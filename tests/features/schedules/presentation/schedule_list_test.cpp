@@ -2,13 +2,26 @@
 // matched to their requests, the pause switch with its in-flight mark and
 // version conflicts, and realtime changes.
 #include "features/orvanes/data/orvane_repository.h"
-#include "features/schedules/presentation/list/schedule_list_controller.h"
+#include "features/schedules/application/list/schedule_list_controller.h"
 #include "schedule_pages_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaProperty>
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::schedules;
+
+// The card's fields by name, as QML reads them.
+QVariantMap cardMap(const ScheduleCard &card)
+{
+    QVariantMap map;
+    const QMetaObject &meta = ScheduleCard::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        map.insert(QString::fromLatin1(meta.property(i).name()), meta.property(i).readOnGadget(&card));
+    return map;
+}
 
 const QString kList = QStringLiteral("/orvanes/{id}/schedules");
 const QString kOne = QStringLiteral("/orvanes/{id}/schedules/{scheduleId}");
@@ -26,7 +39,7 @@ protected:
     QVariantMap card(ScheduleListController *c, int row)
     {
         const QModelIndex i = c->rows()->index(row, 0);
-        return c->rows()->data(i, c->rows()->roleNames().key("card")).toMap();
+        return cardMap(c->rows()->data(i, c->rows()->roleNames().key("card")).value<ScheduleCard>());
     }
     int listGets() const { return service.requestCount(kList, "GET"); }
     std::unique_ptr<QAbstractItemModelTester> tester;
@@ -35,8 +48,8 @@ protected:
 TEST_F(ScheduleListTest, OwnersManageMembersOnlyRead)
 {
     auto *c = openList(spaceId);
-    EXPECT_EQ(c->mode(), QStringLiteral("skeleton"));
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == u"list" && !c->loading(); }));
+    EXPECT_EQ(c->mode(), ScheduleListController::Mode::skeleton);
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == ScheduleListController::Mode::list && !c->loading(); }));
     EXPECT_TRUE(c->canManage());
     ASSERT_EQ(c->rows()->rowCount(), 3);
     EXPECT_EQ(card(c, 0)["name"].toString(), QStringLiteral("周一例行检查"));
@@ -56,7 +69,7 @@ TEST_F(ScheduleListTest, OwnersManageMembersOnlyRead)
     runFor(50);
     signInAs(*member);
     auto *m = openList(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return m->mode() == u"list" && !m->loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return m->mode() == ScheduleListController::Mode::list && !m->loading(); }));
     EXPECT_FALSE(m->canManage());
     EXPECT_FALSE(card(m, 0)["mayToggle"].toBool());
     EXPECT_FALSE(card(m, 0)["tappable"].toBool());
@@ -70,7 +83,7 @@ TEST_F(ScheduleListTest, OwnersManageMembersOnlyRead)
     const QString empty = service.store().createSpace(QStringLiteral("空岚驿"), *owner).id;
     signInAs(*owner);
     auto *e = openList(empty);
-    ASSERT_TRUE(waitUntil([&] { return e->mode() == u"empty"; }));
+    ASSERT_TRUE(waitUntil([&] { return e->mode() == ScheduleListController::Mode::empty; }));
     EXPECT_TRUE(e->canManage());
 }
 
@@ -82,7 +95,7 @@ TEST_F(ScheduleListTest, CachedListShowsAtOnceAndTheRoleFollowsTheService)
     service.delayResponses(400, onRoute("GET", kList), 1);
     auto *c = openList(spaceId);
     runFor(20);
-    EXPECT_EQ(c->mode(), QStringLiteral("list"));
+    EXPECT_EQ(c->mode(), ScheduleListController::Mode::list);
     EXPECT_FALSE(c->canManage());
     EXPECT_FALSE(card(c, 0)["mayToggle"].toBool());
     clock.advance(400);
@@ -93,7 +106,7 @@ TEST_F(ScheduleListTest, CachedListShowsAtOnceAndTheRoleFollowsTheService)
 TEST_F(ScheduleListTest, OnlyTheNewestReloadIsApplied)
 {
     auto *c = openList(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == u"list" && !c->loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == ScheduleListController::Mode::list && !c->loading(); }));
 
     // The first reload answers late with three schedules; the second sees four.
     service.delayResponses(1000, onRoute("GET", kList), 1);
@@ -114,7 +127,7 @@ TEST_F(ScheduleListTest, OnlyTheNewestReloadIsApplied)
     service.serverError(500, onRoute("GET", kList), 1);
     c->refresh();
     ASSERT_TRUE(waitUntil([&] { return !c->loading() && !c->errorInfo().message.isEmpty(); }));
-    EXPECT_EQ(c->mode(), QStringLiteral("list"));
+    EXPECT_EQ(c->mode(), ScheduleListController::Mode::list);
     EXPECT_EQ(c->rows()->rowCount(), 4);
 
     // Without a list a failure is the error view, and a retry recovers.
@@ -124,15 +137,15 @@ TEST_F(ScheduleListTest, OnlyTheNewestReloadIsApplied)
     service.serverError(500, onRoute("GET", kList), 1);
     const QString other = service.store().createSpace(QStringLiteral("夜航"), *owner).id;
     auto *d = openList(other);
-    ASSERT_TRUE(waitUntil([&] { return d->mode() == u"error"; }));
+    ASSERT_TRUE(waitUntil([&] { return d->mode() == ScheduleListController::Mode::error; }));
     d->refresh();
-    ASSERT_TRUE(waitUntil([&] { return d->mode() == u"empty"; }));
+    ASSERT_TRUE(waitUntil([&] { return d->mode() == ScheduleListController::Mode::empty; }));
 }
 
 TEST_F(ScheduleListTest, TheSwitchMovesOnlyOnTheReply)
 {
     auto *c = openList(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == u"list" && !c->loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == ScheduleListController::Mode::list && !c->loading(); }));
     const QString id = card(c, 0)["id"].toString();
     const QString second = card(c, 1)["id"].toString();
 
@@ -176,7 +189,7 @@ TEST_F(ScheduleListTest, TheSwitchMovesOnlyOnTheReply)
 TEST_F(ScheduleListTest, RealtimeChangesOfThisSpacesSchedulesReload)
 {
     auto *c = openList(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == u"list" && !c->loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == ScheduleListController::Mode::list && !c->loading(); }));
     const int before = listGets();
     changes->add({OrvaneChangeScope::schedules, QStringLiteral("another-space")});
     changes->add({OrvaneChangeScope::members, spaceId});

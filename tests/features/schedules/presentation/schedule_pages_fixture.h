@@ -4,11 +4,12 @@
 // declared before the service so that debounces and delayed answers wait for
 // the test, and a container of their own.
 
+#include "core/actions/action_state.h"
 #include "core/providers/provider_container.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/feature_fixture.h"
+#include "features/schedules/application/schedule_registration.h"
 #include "features/schedules/data/schedule_repository.h"
-#include "features/schedules/presentation/schedule_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/manual_clock.h"
@@ -24,6 +25,8 @@ protected:
         OfflineState::markOnline();
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
+        // As at start-up: failures of actions reach the error toast.
+        ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
         DesktopNetworkPrefs::bypassProxy().set(true);
         registerNativeHttpChannel(channels.registry);
         ASSERT_TRUE(service.isRunning());
@@ -44,7 +47,7 @@ protected:
                                   member->displayName);
         container.override(apiClientProvider, api);
         container.override(orvaneChangesProvider, changes);
-        registerSchedulePageProviders(container.registry());
+        schedules::registerSchedulePageProviders(container.registry());
     }
     void TearDown() override
     {
@@ -52,6 +55,7 @@ protected:
         service.clearFaults();
         clock.advance(5000);
         runFor(20);
+        ActionFeedback::setErrorSink({});
         OrvaneToast::detachOverlay();
         OrvaneToast::resetForTesting();
         OfflineCache::resetForTesting();

@@ -3,8 +3,8 @@
 // editor, and the section's rows, rule card and preview as the user sees them.
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
-#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
-#include "features/schedules/presentation/schedule_registration.h"
+#include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/schedules/application/schedule_registration.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -13,6 +13,8 @@
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::schedules;
 
 // A shown item by its key, through the item tree (delegates and the bodies
 // of cards sit below other items than their QObject parents).
@@ -86,8 +88,8 @@ TEST_F(SchedulePageTest, TheSectionShowsRulePreviewAndRuns)
     const JsonDocument doc = JsonDocument::parse(json);
     const TaskSchedule schedule = TaskSchedule::fromJson(jsonMap(doc.root(), "schedule"));
     RecurrenceSectionController section;
-    // Not attached by its host: the view attaches it to its engine's service.
     section.setup(spaceId, schedule.rule, schedule, true, true, QString());
+    section.attach(page.container().read(scheduleRepositoryProvider));
 
     QQuickItem *root = page.load(QStringLiteral("Orvane.Schedules"), QStringLiteral("RecurrenceSection"),
                                  {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(&section)}});

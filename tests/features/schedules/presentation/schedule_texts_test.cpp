@@ -1,15 +1,28 @@
 // The shared schedule texts under a set time zone: the label of a run time
 // and the starting rule of a new schedule, read on the injectable clock.
 #include "core/time/iso8601.h"
-#include "features/schedules/presentation/list/schedule_list_controller.h"
-#include "features/schedules/presentation/schedule_texts.h"
+#include "features/schedules/application/list/schedule_list_controller.h"
+#include "features/schedules/application/schedule_texts.h"
 #include "support/manual_clock.h"
 #include "support/scoped_time_zone.h"
 
+#include <QMetaProperty>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::schedules;
+
+// The card's fields by name, as QML reads them.
+QVariantMap cardMap(const ScheduleCard &card)
+{
+    QVariantMap map;
+    const QMetaObject &meta = ScheduleCard::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        map.insert(QString::fromLatin1(meta.property(i).name()), meta.property(i).readOnGadget(&card));
+    return map;
+}
 
 Instant at(const char *iso)
 {
@@ -150,7 +163,7 @@ TEST(ScheduleTexts, CardData)
     cases.push_back({"paused by hand", schedule(), "0 个条目", "已暂停", "muted"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVariantMap card = scheduleCardData(c.schedule, true, false, true);
+        const QVariantMap card = cardMap(scheduleCardData(c.schedule, true, false, true));
         EXPECT_EQ(card["sourceText"].toString().toStdString(), std::string(c.source));
         EXPECT_EQ(card["statusText"].toString().toStdString(), std::string(c.status));
         EXPECT_EQ(card["statusTone"].toString().toStdString(), std::string(c.tone));
@@ -160,12 +173,12 @@ TEST(ScheduleTexts, CardData)
     TaskSchedule urgent = schedule();
     urgent.priority = TaskPriority::urgent;
     urgent.assigneeIds = {QStringLiteral("u1"), QStringLiteral("u2")};
-    QVariantMap card = scheduleCardData(urgent, false, true, false);
+    QVariantMap card = cardMap(scheduleCardData(urgent, false, true, false));
     EXPECT_TRUE(card["urgent"].toBool());
     EXPECT_EQ(card["assigneesText"].toString(), QStringLiteral("2 人"));
     EXPECT_FALSE(card["mayToggle"].toBool());
     EXPECT_FALSE(card["tappable"].toBool());
-    EXPECT_TRUE(scheduleCardData(schedule(), true, false, true)["assigneesText"].toString().isEmpty());
+    EXPECT_TRUE(cardMap(scheduleCardData(schedule(), true, false, true))["assigneesText"].toString().isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQml
 import Orvane.Widgets
 import Orvane.Blueprints
 
@@ -16,111 +16,25 @@ Item {
     signal useBlueprintRequested(string orvaneId, string blueprintId)
     signal editBlueprintRequested(string orvaneId, string blueprintId)
 
-    property errorInfo noError
     readonly property BlueprintFavoritesController controller: handle.controller
-    readonly property string mode: page.controller ? page.controller.mode : "skeleton"
 
-    BlueprintFavoritesHandle { id: handle; key: page.orvaneId }
-
-    Connections {
-        target: page.controller
-        function onUseBlueprintRequested(orvaneId: string, blueprintId: string) {
-            page.useBlueprintRequested(orvaneId, blueprintId)
-        }
-        function onOpenDetailRequested(orvaneId: string, blueprintId: string) {
-            actions.pushDetail(detailPage, "favorite-blueprint-detail", orvaneId, blueprintId)
-        }
-    }
-    BlueprintPageActions {
-        id: actions
-        context: page
-        onPushedClosed: page.reload()
-    }
     function reload() {
         if (page.controller)
             page.controller.reload()
     }
-    Component {
-        id: detailPage
-        BlueprintDetailPage {
+
+    BlueprintFavoritesHandle { id: handle; key: page.orvaneId }
+
+    // The body while the controller exists. An Instantiator, not a Loader:
+    // Qt 6.4's Loader cannot create a component bound to its file.
+    Instantiator {
+        model: page.controller ? 1 : 0
+        delegate: BlueprintFavoritesPageBody {
+            parent: page
+            anchors.fill: parent
+            controller: page.controller
             onUseBlueprintRequested: function (orvaneId, blueprintId) { page.useBlueprintRequested(orvaneId, blueprintId) }
             onEditBlueprintRequested: function (orvaneId, blueprintId) { page.editBlueprintRequested(orvaneId, blueprintId) }
         }
-    }
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight + 24 + bar.height + 24
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        Column {
-            id: content
-            width: Math.min(1120, scroller.width - 32)
-            x: (scroller.width - width) / 2
-            y: 16
-            spacing: 0
-
-            VurirePageTitle {
-                width: parent.width
-                title: "收藏蓝图"
-                compact: true
-            }
-            Item { width: 1; height: page.mode === "list" ? 6 : 16 }
-
-            V2EmptyState {
-                objectName: "favorites-empty"
-                visible: page.mode === "empty"
-                width: parent.width
-                height: visible ? Math.max(320, scroller.height - 160) : 0
-                title: "暂无收藏"
-                icon: "☆"
-            }
-            V2ErrorState {
-                objectName: "favorites-error"
-                visible: page.mode === "error"
-                width: parent.width
-                height: visible ? 320 : 0
-                title: "没有加载出来"
-                error: page.controller ? page.controller.errorInfo : page.noError
-                onRetry: page.controller.reload()
-            }
-            V2LoadingList {
-                objectName: "favorites-skeleton"
-                visible: page.mode === "skeleton"
-                width: parent.width
-                itemCount: 3
-                minCardHeight: 150
-            }
-            Column {
-                visible: page.mode === "list"
-                width: parent.width
-                spacing: 10
-                Repeater {
-                    model: page.controller ? page.controller.rows : null
-                    delegate: V2BlueprintCard {
-                        width: content.width
-                        busy: page.controller ? page.controller.publishing : false
-                        onOpened: page.controller.openDetail(blueprintId)
-                        onFavoriteToggled: page.controller.toggleFavorite(blueprintId)
-                        onPublishRequested: page.controller.publish(blueprintId)
-                    }
-                }
-            }
-        }
-    }
-
-    FavoritesBar {
-        id: bar
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(520, parent.width - 28)
-        refreshing: page.controller ? page.controller.reloading : false
-        onRefreshRequested: page.reload()
-        onBack: actions.goBack()
     }
 }

@@ -11,14 +11,11 @@ import Orvane.Schedules
 // runs. The hosting page owns the controller.
 Column {
     id: root
-    property RecurrenceSectionController controller: null
-    readonly property bool on: root.controller ? root.controller.recurring : false
+    required property RecurrenceSectionController controller
+    readonly property bool on: root.controller.recurring
 
     width: parent ? parent.width : 360
     spacing: 0
-    // A host that did not attach its section to the service gets the engine's.
-    onControllerChanged: if (root.controller) root.controller.attachFrom(root)
-    Component.onCompleted: if (root.controller) root.controller.attachFrom(root)
 
     GroupedSection {
         width: root.width
@@ -26,26 +23,26 @@ Column {
         GroupedRow {
             objectName: "recurrence-toggle"
             title: "按周期自动发布"
-            subtitle: root.controller ? root.controller.toggleSubtitle : ""
+            subtitle: root.controller.toggleSubtitle
             icon: "refresh"
             iconColor: root.on ? Tokens.palette.accent : Tokens.palette.textTertiary
             iconTile: root.on ? Tokens.palette.accentSoft : Qt.rgba(0, 0, 0, 0)
             OrvaneSwitch {
                 objectName: "recurrence-switch"
-                visible: root.controller ? root.controller.recurringSwitchShown : false
+                visible: root.controller.recurringSwitchShown
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 checked: root.on
                 activeFocusOnTab: true
                 Accessible.name: "按周期自动发布"
-                onToggled: if (root.controller) root.controller.setRecurring(checked)
+                onToggled: root.controller.setRecurring(checked)
             }
         }
         GroupedRow {
-            visible: root.on && (root.controller ? root.controller.editingSchedule : false)
+            visible: root.on && root.controller.editingSchedule
             title: "启用"
-            subtitle: root.controller ? root.controller.enabledSubtitle : ""
+            subtitle: root.controller.enabledSubtitle
             icon: "clock"
             iconColor: Tokens.palette.textSecondary
             OrvaneSwitch {
@@ -53,10 +50,10 @@ Column {
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                checked: root.controller ? root.controller.scheduleEnabled : false
+                checked: root.controller.scheduleEnabled
                 activeFocusOnTab: true
                 Accessible.name: "启用"
-                onToggled: if (root.controller) root.controller.setScheduleEnabled(checked)
+                onToggled: root.controller.setScheduleEnabled(checked)
             }
         }
     }
@@ -66,7 +63,7 @@ Column {
         visible: text !== ""
         width: root.width
         topPadding: 8
-        text: root.controller ? root.controller.pausedNotice : ""
+        text: root.controller.pausedNotice
         wrapMode: Text.Wrap
         maximumLineCount: 4
         lineHeight: 1.5
@@ -91,7 +88,7 @@ Column {
     }
 
     Column {
-        visible: root.controller ? root.controller.editingSchedule : false
+        visible: root.controller.editingSchedule
         width: root.width
         spacing: 8
         topPadding: 18
@@ -102,7 +99,7 @@ Column {
             Accessible.name: "最近发布"
         }
         Item {
-            visible: root.controller ? root.controller.runsState === "loading" : false
+            visible: root.controller.runsState === RecurrenceSectionController.RunsState.loading
             width: parent.width
             height: visible ? spinner.height + 32 : 0
             KitSpinner {
@@ -116,7 +113,7 @@ Column {
         }
         KitText {
             objectName: "recurrence-runs-empty"
-            visible: root.controller ? root.controller.runsState === "empty" : false
+            visible: root.controller.runsState === RecurrenceSectionController.RunsState.empty
             width: parent.width
             text: "还没有发布记录。"
             color: Tokens.palette.textTertiary
@@ -126,21 +123,21 @@ Column {
         }
         KitText {
             objectName: "recurrence-runs-failed"
-            visible: root.controller ? root.controller.runsState === "failed" : false
+            visible: root.controller.runsState === RecurrenceSectionController.RunsState.failed
             width: parent.width
             wrapMode: Text.Wrap
             maximumLineCount: 3
-            text: root.controller ? root.controller.runsFailure : ""
+            text: root.controller.runsFailure
             color: Tokens.palette.danger
             font.pixelSize: 13
             font.weight: 400
             Accessible.name: text
         }
         GroupedSection {
-            visible: root.controller ? root.controller.runsState === "list" : false
+            visible: root.controller.runsState === RecurrenceSectionController.RunsState.list
             width: parent.width
             Repeater {
-                model: root.controller ? root.controller.runs : null
+                model: root.controller.runs
                 delegate: GroupedRow {
                     required property string occurrenceLabel
                     required property string statusLabel
@@ -160,6 +157,6 @@ Column {
 
     TimePickerPopup {
         id: timePicker
-        onPicked: function (hour, minute) { if (root.controller) root.controller.setTime(hour, minute) }
+        onPicked: function (hour, minute) { root.controller.setTime(hour, minute) }
     }
 }

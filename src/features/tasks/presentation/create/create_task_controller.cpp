@@ -4,8 +4,8 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/schedules/application/schedule_texts.h"
 #include "features/schedules/data/schedule_repository.h"
-#include "features/schedules/presentation/schedule_texts.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/data/task_repository.h"
@@ -61,13 +61,13 @@ CreateTaskController::CreateTaskController()
                 }
             });
     // The section's switch, rule and "启用" value are part of the form.
-    connect(&m_recurrence, &RecurrenceSectionController::changed, this, [this] {
+    connect(&m_recurrence, &schedules::RecurrenceSectionController::settingsChanged, this, [this] {
         m_form.recurring = recurring();
         m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
         m_edited = true;
         publish();
     });
-    setupRecurrence(defaultScheduleRule(), false, true);
+    setupRecurrence(schedules::defaultScheduleRule(), false, true);
     takeBaseline();
     publish();
 }
@@ -101,6 +101,8 @@ QCoro::Task<quint64> CreateTaskController::build(Ref ref, QString formKey)
             true);
     }
     setupRecurrence(m_recurrence.rule(), m_recurrence.recurring(), m_recurrence.scheduleEnabled());
+    if (!m_recurrence.attached())
+        m_recurrence.attach(ref.read(scheduleRepositoryProvider));
     takeBaseline();
     publish();
     co_return ++m_revision;
@@ -661,7 +663,7 @@ void CreateTaskController::setupRecurrence(ScheduleRule rule, bool recurringOn, 
     m_form.scheduleEnabled = m_recurrence.scheduleEnabled();
     // setup() is silent: tell the section's bindings, then forget the edit.
     const bool edited = m_edited;
-    emit m_recurrence.changed();
+    emit m_recurrence.settingsChanged();
     m_edited = edited;
 }
 

@@ -6,8 +6,8 @@
 #include "core/providers/typed_handle.h"
 #include "features/blueprints/domain/blueprint_models.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "features/schedules/application/recurrence/recurrence_section_controller.h"
 #include "features/schedules/domain/schedule_models.h"
-#include "features/schedules/presentation/recurrence/recurrence_section_controller.h"
 #include "features/tasks/domain/draft_form.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 #include "features/tasks/presentation/create/draft_row_model.h"
@@ -69,7 +69,7 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
     // Schedule mode: the section's state, whether it is shown, and the
     // labels that follow the mode.
-    Q_PROPERTY(orvane::RecurrenceSectionController *recurrence READ recurrence CONSTANT FINAL)
+    Q_PROPERTY(orvane::schedules::RecurrenceSectionController *recurrence READ recurrence CONSTANT FINAL)
     Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed FINAL)
     Q_PROPERTY(bool recurrenceShown READ recurrenceShown NOTIFY changed FINAL)
     Q_PROPERTY(bool recurring READ recurring NOTIFY changed FINAL)
@@ -130,7 +130,7 @@ public:
     ActionState *submitting() { return &m_submitting; }
     AssigneePickerState *assigneePicker() { return &m_picker; }
     DependencySheetState *dependencySheet() { return &m_dependencySheet; }
-    RecurrenceSectionController *recurrence() { return &m_recurrence; }
+    schedules::RecurrenceSectionController *recurrence() { return &m_recurrence; }
     // An owner or admin of the space (known once the space's detail arrived).
     bool canSchedule() const;
     bool recurrenceShown() const { return !isDirect() && (canSchedule() || editingSchedule()); }
@@ -245,7 +245,7 @@ private:
     ActionState m_submitting;
     AssigneePickerState m_picker;
     DependencySheetState m_dependencySheet;
-    RecurrenceSectionController m_recurrence;
+    schedules::RecurrenceSectionController m_recurrence;
     std::optional<TaskSchedule> m_schedule;
     std::optional<OrvaneRole> m_role;
     bool m_scheduleLoading = false;

@@ -1,12 +1,14 @@
 // The editor's form as plain data: how drafts start from a blueprint, what a
 // save sends and refuses, labels, and the saved blueprint's item sections.
-#include "features/blueprints/presentation/editor/blueprint_editor_form.h"
-#include "features/blueprints/presentation/editor/blueprint_item_section.h"
+#include "features/blueprints/application/editor/blueprint_editor_form.h"
+#include "features/blueprints/application/editor/blueprint_item_section.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::blueprints;
 
 BlueprintItem item(const QString &key, ItemKind kind, const QString &text, QStringList deps = {},
                    std::optional<QString> title = std::nullopt, QStringList attachments = {})

@@ -4,7 +4,7 @@
 // refusal reaches the one toast tone that is displayed.
 #include "core/errors/api_exception.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
+#include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -20,6 +20,8 @@
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::blueprints;
 
 boost::json::object bodyOf(const FakeRequest &request)
 {
@@ -37,6 +39,8 @@ protected:
     {
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
+        // As at start-up: failures of actions reach the error toast.
+        ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
         registerOrvaneProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         registerBlueprintProviders(page.container().registry());
@@ -433,6 +437,8 @@ TEST_F(BlueprintEditorPageTest, TheServiceRefusesCyclesAndBlankItems)
 
 namespace orvane::test {
 namespace {
+
+using namespace orvane::blueprints;
 
 TEST_F(BlueprintEditorPageTest, AnEditBeforeTheSpaceAnswersKeepsThePageChanged)
 {

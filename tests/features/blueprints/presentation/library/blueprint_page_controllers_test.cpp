@@ -1,11 +1,12 @@
 // The library, favourites and detail page controllers against the fake
 // service: copies keep their flow, failures and refusals reach the error
 // toast, one publish at a time, and the pages follow the service's answers.
+#include "core/actions/action_state.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/presentation/detail/blueprint_detail_page_controller.h"
-#include "features/blueprints/presentation/favourites/blueprint_favorites_controller.h"
-#include "features/blueprints/presentation/library/blueprint_library_controller.h"
-#include "features/blueprints/presentation/library/blueprint_pages_registration.h"
+#include "features/blueprints/application/detail/blueprint_detail_page_controller.h"
+#include "features/blueprints/application/favourites/blueprint_favorites_controller.h"
+#include "features/blueprints/application/library/blueprint_library_controller.h"
+#include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -26,6 +27,8 @@ protected:
         TaskStateTest::SetUp();
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
+        // As at start-up: failures of actions reach the error toast.
+        ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
         registerOrvaneProviders(container.registry());
         registerBlueprintProviders(container.registry());
         registerBlueprintPageProviders(container.registry());
@@ -39,6 +42,7 @@ protected:
     void TearDown() override
     {
         testers.clear();
+        ActionFeedback::setErrorSink({});
         OrvaneToast::detachOverlay();
         OrvaneToast::resetForTesting();
         TaskStateTest::TearDown();
@@ -79,13 +83,13 @@ protected:
 TEST_F(BlueprintPagesTest, LibraryCopyKeepsKeysAndDependenciesAndTheSourceStays)
 {
     auto *c = library(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintLibraryController::Mode::list; }));
     EXPECT_EQ(c->count(), 1);
     QSignalSpy copied(c, &BlueprintLibraryController::copied);
     c->saveAsCopy(blueprintId);
-    EXPECT_TRUE(c->copying());
+    EXPECT_TRUE(c->copying()->busy());
     c->saveAsCopy(blueprintId);
-    ASSERT_TRUE(waitUntil([&] { return !c->copying(); }));
+    ASSERT_TRUE(waitUntil([&] { return !c->copying()->busy(); }));
     EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "POST"), 2)
         << "the fixture's create and one copy";
     ASSERT_EQ(copied.count(), 1);
@@ -112,11 +116,11 @@ TEST_F(BlueprintPagesTest, LibraryCopyKeepsKeysAndDependenciesAndTheSourceStays)
 TEST_F(BlueprintPagesTest, FailuresReachTheErrorToastAndClearTheFlags)
 {
     auto *c = library(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintLibraryController::Mode::list; }));
 
     service.serverError(500, onRoute("POST", "/orvanes/{id}/blueprints"), 1);
     c->saveAsCopy(blueprintId);
-    ASSERT_TRUE(waitUntil([&] { return !c->copying(); }));
+    ASSERT_TRUE(waitUntil([&] { return !c->copying()->busy(); }));
     EXPECT_TRUE(errorToast()) << "a failed copy is shown";
     EXPECT_EQ(c->count(), 1);
 
@@ -124,7 +128,7 @@ TEST_F(BlueprintPagesTest, FailuresReachTheErrorToastAndClearTheFlags)
     QSignalSpy used(c, &BlueprintLibraryController::useBlueprintRequested);
     service.serverError(404, onRoute("GET", "/blueprints/{id}"), 1);
     c->publish(blueprintId);
-    ASSERT_TRUE(waitUntil([&] { return !c->publishing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !c->publishing()->busy(); }));
     EXPECT_TRUE(errorToast());
     EXPECT_EQ(used.count(), 0) << "a failed fetch opens nothing";
 
@@ -132,13 +136,13 @@ TEST_F(BlueprintPagesTest, FailuresReachTheErrorToastAndClearTheFlags)
     service.serverError(500, onRoute("GET", "/orvanes/{id}/blueprints"), 1);
     c->refresh();
     ASSERT_TRUE(waitUntil([&] { return errorToast().has_value(); }));
-    EXPECT_EQ(c->mode(), QStringLiteral("list")) << "the rows stay after a failed refresh";
+    EXPECT_EQ(c->mode(), BlueprintLibraryController::Mode::list) << "the rows stay after a failed refresh";
 }
 
 TEST_F(BlueprintPagesTest, OnePublishAtATime)
 {
     auto *c = library(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintLibraryController::Mode::list; }));
     QSignalSpy used(c, &BlueprintLibraryController::useBlueprintRequested);
     c->publish(blueprintId);
     c->publish(blueprintId);
@@ -147,13 +151,13 @@ TEST_F(BlueprintPagesTest, OnePublishAtATime)
     EXPECT_EQ(used.count(), 1);
     EXPECT_EQ(used.at(0).at(0).toString(), spaceId);
     EXPECT_EQ(used.at(0).at(1).toString(), blueprintId);
-    EXPECT_FALSE(c->publishing());
+    EXPECT_FALSE(c->publishing()->busy());
 }
 
 TEST_F(BlueprintPagesTest, WithoutASpaceTheListIsEmptyAndOnlyFavouritesRefetch)
 {
     auto *c = library(QString());
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("none"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintLibraryController::Mode::none; }));
     EXPECT_EQ(c->count(), 0);
     EXPECT_FALSE(c->canCreate());
     const int lists = service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "GET");
@@ -191,7 +195,7 @@ TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLas
 {
     runUntil(repo->favorite(blueprintId));
     auto *c = open<BlueprintFavoritesController>(blueprintFavoritesPageProvider, QString());
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("list"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintFavoritesController::Mode::list; }));
     ASSERT_TRUE(waitUntil([&] {
         const auto list = container.read(orvaneListProvider);
         return list.hasValue();
@@ -200,14 +204,14 @@ TEST_F(BlueprintPagesTest, FavouritesPublishInTheChosenSpaceAndUnfavouriteTheLas
     QSignalSpy opened(c, &BlueprintFavoritesController::openDetailRequested);
     c->publish(blueprintId);
     c->publish(blueprintId);
-    ASSERT_TRUE(waitUntil([&] { return used.count() == 1 && !c->publishing(); }));
+    ASSERT_TRUE(waitUntil([&] { return used.count() == 1 && !c->publishing()->busy(); }));
     EXPECT_EQ(used.at(0).at(0).toString(), spaceId) << "the blueprint's own space, from the user's list";
     c->openDetail(blueprintId);
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.at(0).at(0).toString(), spaceId);
 
     c->toggleFavorite(blueprintId);
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("empty"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintFavoritesController::Mode::empty; }));
     EXPECT_FALSE(errorToast()) << "a completion is not an error";
 
     c->publish(QStringLiteral("missing"));
@@ -219,7 +223,7 @@ TEST_F(BlueprintPagesTest, DetailShowsSectionsCopiesInPlaceAndDeletes)
 {
     auto *c =
         open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintDetailPageController::Mode::data; }));
     EXPECT_EQ(c->versionLabel(), QStringLiteral("第 1 版"));
     EXPECT_EQ(c->sizeLabel(), QStringLiteral("4 个条目"));
     EXPECT_EQ(c->warning(), QString()) << "the author may edit";
@@ -230,7 +234,7 @@ TEST_F(BlueprintPagesTest, DetailShowsSectionsCopiesInPlaceAndDeletes)
     QSignalSpy copied(c, &BlueprintDetailPageController::copied);
     c->saveAsCopy();
     c->saveAsCopy();
-    ASSERT_TRUE(waitUntil([&] { return copied.count() == 1 && !c->savingCopy(); }));
+    ASSERT_TRUE(waitUntil([&] { return copied.count() == 1 && !c->savingCopy()->busy(); }));
     EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{id}/blueprints"), "POST"), 2);
     EXPECT_EQ(newest()->items[2].dependsOn, QStringList{"b"});
 
@@ -249,7 +253,7 @@ TEST_F(BlueprintPagesTest, DetailOfABlueprintTheUserMayNotEdit)
     session->token = service.accounts().issueTokens(member->id).accessToken;
     auto *c =
         open<BlueprintDetailPageController>(blueprintDetailPageProvider, blueprintDetailKey(spaceId, blueprintId));
-    ASSERT_TRUE(waitUntil([&] { return c->mode() == QStringLiteral("data"); }));
+    ASSERT_TRUE(waitUntil([&] { return c->mode() == BlueprintDetailPageController::Mode::data; }));
     EXPECT_FALSE(c->canEdit());
     EXPECT_FALSE(c->canDelete());
     EXPECT_EQ(c->warning(), QStringLiteral("仅作者可编辑，当前可收藏、另存或发布任务。"));

@@ -1,10 +1,10 @@
 // The pure rules of the blueprint pages: the tools deck's counters, the copy
 // body, the step notes of a section, the facts line and the favourite's space.
+#include "features/blueprints/application/cards/blueprint_card_row.h"
+#include "features/blueprints/application/cards/item_section_rules.h"
+#include "features/blueprints/application/favourites/blueprint_favorites_controller.h"
+#include "features/blueprints/application/library/tool_deck_rules.h"
 #include "features/blueprints/domain/blueprint_copy.h"
-#include "features/blueprints/presentation/cards/blueprint_card_row.h"
-#include "features/blueprints/presentation/cards/item_section_rules.h"
-#include "features/blueprints/presentation/favourites/blueprint_favorites_controller.h"
-#include "features/blueprints/presentation/library/tool_deck_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.Attachments
+import Orvane.Blueprints
 
 // One gate section of a blueprint, read-only: the header with its number,
 // title, subtitle and pill, then one card per item with its step note, or
@@ -18,7 +19,9 @@ Column {
     required property bool pillAccent
     required property string emptyText
     required property string scope
+    // The section's items (blueprintSectionItem values).
     required property var items
+    required property int itemCount
 
     objectName: "blueprint-section-" + number
     spacing: 10
@@ -67,7 +70,7 @@ Column {
         }
     }
     V2EditorCard {
-        visible: section.items.length === 0
+        visible: section.itemCount === 0
         width: parent.width
         Text {
             width: parent.width
@@ -83,12 +86,12 @@ Column {
         model: section.items
         delegate: PaperCard {
             id: itemCard
-            required property var modelData
-            objectName: "blueprint-item-" + modelData.key
+            required property blueprintSectionItem modelData
+            objectName: "blueprint-item-" + itemCard.modelData.key
             width: section.width
             padding: 14
             cardRadius: 18
-            Accessible.name: modelData.title !== "" ? modelData.title : modelData.text
+            Accessible.name: itemCard.modelData.title !== "" ? itemCard.modelData.title : itemCard.modelData.text
             Column {
                 width: parent.width
                 spacing: 6

@@ -32,10 +32,10 @@ PaperCard {
     padding: tool.narrow ? 10 : 12
     tapAction: function () { tool.activated() }
     Accessible.name: tool.title
-    ToolTip.visible: hover.hovered
-    ToolTip.text: tool.title
-    ToolTip.delay: 600
-    HoverHandler { id: hover }
+    OrvaneToolTip {
+        target: tool
+        text: tool.title
+    }
 
     Column {
         width: parent.width
@@ -77,7 +77,7 @@ PaperCard {
                 visible: tool.tag === "" && tool.tileCount >= 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: String(tool.tileCount)
+                text: "" + tool.tileCount
                 textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Widgets
+import QtQml
 import Orvane.Blueprints
 
 // The blueprint editor: creates a blueprint in a space (no blueprint id) or
@@ -17,10 +17,8 @@ Item {
     property string blueprintId: ""
 
     readonly property BlueprintEditorController controller: handle.controller
-    readonly property bool ready: page.controller ? page.controller.hasValue : false
-    readonly property bool busy: page.controller ? page.controller.busy : false
     // The whole form's height, bottom bar included.
-    readonly property real contentHeight: body.contentHeight + bar.height
+    property real contentHeight: 0
 
     BlueprintEditorHandle {
         id: handle
@@ -28,41 +26,19 @@ Item {
         key: BlueprintEditorForms.newFormKey(page.orvaneId, page.blueprintId)
     }
 
-    UnsavedChangesGuard {
-        dirty: page.controller ? page.controller.dirty : false
-        // Once saved the page may close (it closes itself with the result).
-        saving: page.busy && !(page.controller && page.controller.saved)
-    }
-
-    BlueprintEditorSheets {
-        id: sheets
-        context: page
-        controller: page.controller
-    }
-
-    Connections {
-        target: page.controller
-        function onFinished(blueprintId: string) { sheets.popRequested(blueprintId) }
-    }
-
-    BlueprintEditorBody {
-        id: body
-        anchors.fill: parent
-        controller: page.controller
-        orvaneId: page.orvaneId
-        bottomInset: bar.height
-        onRetryRequested: handle.key = BlueprintEditorForms.newFormKey(page.orvaneId, page.blueprintId)
-        onAssigneesRequested: sheets.assigneesRequested()
-        onDependenciesRequested: function (draftKey) { sheets.dependenciesRequested(draftKey) }
-    }
-
-    BlueprintEditorBar {
-        id: bar
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: implicitHeight
-        controller: page.controller
-        ready: page.ready
-        onBack: sheets.popRequested("")
+    // The body while the controller exists. An Instantiator, not a Loader:
+    // Qt 6.4's Loader cannot create a component bound to its file.
+    Instantiator {
+        model: page.controller ? 1 : 0
+        delegate: BlueprintEditorPageBody {
+            id: body
+            parent: page
+            anchors.fill: parent
+            controller: page.controller
+            orvaneId: page.orvaneId
+            onContentHeightChanged: page.contentHeight = body.contentHeight
+            Component.onCompleted: page.contentHeight = body.contentHeight
+            onRetryRequested: handle.key = BlueprintEditorForms.newFormKey(page.orvaneId, page.blueprintId)
+        }
     }
 }

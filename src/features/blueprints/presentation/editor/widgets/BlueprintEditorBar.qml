@@ -7,11 +7,11 @@ import Orvane.Blueprints
 // ("创建蓝图" or "保存修改", "保存中…" while saving).
 Item {
     id: bar
-    property BlueprintEditorController controller: null
+    required property BlueprintEditorController controller
     property bool ready: false
     signal back()
-    readonly property bool busy: bar.controller ? bar.controller.busy : false
-    readonly property bool refreshing: bar.controller ? bar.controller.reloading.busy : false
+    readonly property bool busy: bar.controller.busy
+    readonly property bool refreshing: bar.controller.reloading.busy
     implicitHeight: actions.implicitHeight
 
     V2EditorActions {
@@ -27,22 +27,22 @@ Item {
         spacing: 6
         V2EditorIconButton {
             objectName: "blueprint-editor-refresh"
-            visible: bar.controller ? bar.controller.isEdit : false
+            visible: bar.controller.isEdit
             anchors.verticalCenter: parent.verticalCenter
             icon: "↻"
             label: "刷新"
             hasAction: !bar.refreshing && !bar.busy
             tint: bar.refreshing ? Tokens.palette.accent : Tokens.palette.textSecondary
-            onTriggered: if (bar.controller) bar.controller.reloadFresh()
+            onTriggered: bar.controller.reloadFresh()
         }
         V2EditorPrimaryButton {
             objectName: "blueprint-editor-save"
             anchors.verticalCenter: parent.verticalCenter
-            label: bar.controller ? bar.controller.primaryLabel : "创建蓝图"
+            label: bar.controller.primaryLabel
             busy: bar.busy
             busyLabel: "保存中…"
             hasAction: bar.ready && !bar.busy
-            onTriggered: if (bar.controller) bar.controller.save()
+            onTriggered: bar.controller.save()
         }
     }
 }

@@ -13,9 +13,9 @@ import Orvane.Blueprints
 // confirmation and the schedule settings.
 Item {
     id: page
-    property BlueprintEditorController controller: null
+    required property BlueprintEditorController controller
     property string orvaneId: ""
-    readonly property bool ready: page.controller ? page.controller.hasValue : false
+    readonly property bool ready: page.controller.hasValue
     // The scrolling content's height.
     readonly property real contentHeight: scroller.contentHeight
     property real bottomInset: 0
@@ -41,16 +41,16 @@ Item {
         width: Math.min(360, page.width - 40)
         spacing: 12
         KitSpinner {
-            visible: page.controller ? page.controller.error === "" : true
+            visible: page.controller.error === ""
             anchors.horizontalCenter: parent.horizontalCenter
             width: 24
             height: 24
         }
         Text {
-            visible: page.controller ? page.controller.error !== "" : false
+            visible: page.controller.error !== ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: page.controller ? page.controller.error : ""
+            text: page.controller.error
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.palette.danger
@@ -60,7 +60,7 @@ Item {
         }
         V2EditorSoftButton {
             objectName: "blueprint-editor-retry"
-            visible: page.controller ? page.controller.error !== "" : false
+            visible: page.controller.error !== ""
             anchors.horizontalCenter: parent.horizontalCenter
             label: "重试"
             onTriggered: page.retryRequested()
@@ -89,16 +89,16 @@ Item {
             VurirePageTitle {
                 objectName: "blueprint-editor-title"
                 width: body.width
-                title: page.controller ? page.controller.pageTitle : "新建蓝图"
+                title: page.controller.pageTitle
                 Accessible.name: title
             }
 
             V2EditorWarning {
                 objectName: "blueprint-conflict"
-                visible: page.controller ? page.controller.conflictNotice !== "" : false
+                visible: page.controller.conflictNotice !== ""
                 width: body.width
                 tone: "danger"
-                message: page.controller ? page.controller.conflictNotice : ""
+                message: page.controller.conflictNotice
             }
 
             V2EditorCard {
@@ -113,8 +113,8 @@ Item {
                         label: "标题"
                         hint: "例如：开市前检查"
                         maxLines: 2
-                        errorText: page.controller ? page.controller.titleError : ""
-                        onEdited: function (text) { if (page.controller) page.controller.title = text }
+                        errorText: page.controller.titleError
+                        onEdited: function (text) { page.controller.title = text }
                     }
                     V2EditorField {
                         id: descriptionField
@@ -123,7 +123,7 @@ Item {
                         label: "说明（可选）"
                         hint: "这套模板适用于什么场景"
                         maxLines: 4
-                        onEdited: function (text) { if (page.controller) page.controller.description = text }
+                        onEdited: function (text) { page.controller.description = text }
                     }
                 }
             }
@@ -133,9 +133,9 @@ Item {
                 controller: page.controller
                 kind: 0
                 title: "前置条件"
-                drafts: page.controller ? page.controller.preconditions : null
-                count: page.controller ? page.controller.preconditionCount : 0
-                mode: page.controller ? page.controller.preconditionFlow : 0
+                drafts: page.controller.preconditions
+                count: page.controller.preconditionCount
+                mode: page.controller.preconditionFlow
                 onAdjustDependencies: function (draftKey) { page.dependenciesRequested(draftKey) }
             }
             BlueprintKindSection {
@@ -143,9 +143,9 @@ Item {
                 controller: page.controller
                 kind: 1
                 title: "执行条目"
-                drafts: page.controller ? page.controller.actions : null
-                count: page.controller ? page.controller.actionCount : 0
-                mode: page.controller ? page.controller.actionFlow : 0
+                drafts: page.controller.actions
+                count: page.controller.actionCount
+                mode: page.controller.actionFlow
                 onAdjustDependencies: function (draftKey) { page.dependenciesRequested(draftKey) }
             }
             Column {
@@ -156,23 +156,23 @@ Item {
                     id: finalCard
                     objectName: "blueprint-item-final"
                     width: body.width
-                    draftKey: page.controller ? page.controller.finalKey : ""
+                    draftKey: page.controller.finalKey
                     deletable: false
                     titleHint: "例如：交付验收"
                     contentHint: "例如：全部检查完毕，可以交付"
-                    initialTitle: page.controller ? page.controller.finalTitle : ""
-                    initialContent: page.controller ? page.controller.finalContent : ""
+                    initialTitle: page.controller.finalTitle
+                    initialContent: page.controller.finalContent
                     attachmentScope: page.orvaneId
-                    initialAttachments: page.controller ? page.controller.finalAttachments : []
-                    onTitleEdited: function (text) { if (page.controller) page.controller.setDraftTitle(finalCard.draftKey, text) }
-                    onContentEdited: function (text) { if (page.controller) page.controller.setDraftText(finalCard.draftKey, text) }
-                    onAttachmentsReported: function (list) { if (page.controller) page.controller.setDraftAttachmentValues(finalCard.draftKey, list) }
-                    onUploadingReported: function (busy) { if (page.controller) page.controller.setDraftAttachmentsBusy(finalCard.draftKey, busy) }
+                    initialAttachments: page.controller.finalAttachments
+                    onTitleEdited: function (text) { page.controller.setDraftTitle(finalCard.draftKey, text) }
+                    onContentEdited: function (text) { page.controller.setDraftText(finalCard.draftKey, text) }
+                    onAttachmentsReported: function (list) { page.controller.setDraftAttachmentValues(finalCard.draftKey, list) }
+                    onUploadingReported: function (busy) { page.controller.setDraftAttachmentsBusy(finalCard.draftKey, busy) }
                 }
             }
             BlueprintScheduleSection {
                 objectName: "blueprint-schedule"
-                visible: page.controller ? page.controller.canSchedule : false
+                visible: page.controller.canSchedule
                 width: body.width
                 controller: page.controller
                 onAssigneesRequested: page.assigneesRequested()

@@ -6,7 +6,7 @@ import Orvane.Blueprints
 // The editor's sheets and navigation, which run on promises.
 Item {
     id: root
-    property BlueprintEditorController controller: null
+    required property BlueprintEditorController controller
     // The item whose window and navigator carry the sheets.
     property Item context: parent
 
@@ -15,14 +15,12 @@ Item {
     signal popRequested(string result)
 
     onAssigneesRequested: {
-        if (!root.controller || !root.controller.membersLoaded)
+        if (!root.controller.membersLoaded)
             return
         root.controller.openAssigneePicker()
         OrvaneModals.showOrvaneBottomSheet(root.context, assigneeSheet, { picker: root.controller.assigneePicker })
     }
     onDependenciesRequested: function (draftKey) {
-        if (!root.controller)
-            return
         root.controller.openDependencySheet(draftKey)
         OrvaneModals.showOrvaneBottomSheet(root.context, dependencySheet, { choice: root.controller.dependencySheet })
     }

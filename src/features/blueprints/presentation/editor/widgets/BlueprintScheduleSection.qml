@@ -10,15 +10,15 @@ import Orvane.Schedules
 // whether they are urgent. Two or more schedules are managed elsewhere.
 Column {
     id: root
-    property BlueprintEditorController controller: null
+    required property BlueprintEditorController controller
     signal assigneesRequested()
     spacing: 12
 
     Text {
         objectName: "blueprint-schedule-notice"
-        visible: root.controller ? root.controller.scheduleNotice !== "" : false
+        visible: root.controller.scheduleNotice !== ""
         width: root.width
-        text: root.controller ? root.controller.scheduleNotice : ""
+        text: root.controller.scheduleNotice
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Tokens.palette.textSecondary
@@ -28,38 +28,38 @@ Column {
     }
     RecurrenceSection {
         objectName: "blueprint-recurrence"
-        visible: root.controller ? root.controller.scheduleNotice === "" : false
+        visible: root.controller.scheduleNotice === ""
         width: root.width
-        controller: root.controller ? root.controller.recurrence : null
+        controller: root.controller.recurrence
     }
     GroupedSection {
-        visible: root.controller ? root.controller.scheduleNotice === "" && root.controller.recurring : false
+        visible: root.controller.scheduleNotice === "" && root.controller.recurring
         width: root.width
         header: "自动发布的任务"
         GroupedRow {
             objectName: "blueprint-schedule-assignees"
             title: "指派给"
             icon: "plus"
-            value: root.controller ? root.controller.assigneeValue : ""
-            subtitle: root.controller ? root.controller.assigneeNames : ""
-            tapAction: root.controller && root.controller.membersLoaded ? function () { root.assigneesRequested() } : null
+            value: root.controller.assigneeValue
+            subtitle: root.controller.assigneeNames
+            tapAction: root.controller.membersLoaded ? function () { root.assigneesRequested() } : null
         }
         GroupedRow {
             title: "紧急"
             icon: "info"
-            iconColor: root.controller && root.controller.urgent ? Tokens.palette.danger : Tokens.palette.textSecondary
-            subtitle: root.controller && root.controller.urgent ? "每次发布都通知岚驿所有成员" : "只通知被指派的人"
+            iconColor: root.controller.urgent ? Tokens.palette.danger : Tokens.palette.textSecondary
+            subtitle: root.controller.urgent ? "每次发布都通知岚驿所有成员" : "只通知被指派的人"
             OrvaneSwitch {
                 id: urgentSwitch
                 objectName: "blueprint-schedule-urgent"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                checked: root.controller ? root.controller.urgent : false
+                checked: root.controller.urgent
                 activeFocusOnTab: true
                 Accessible.name: "紧急"
                 palette.highlight: Tokens.palette.danger
-                onToggled: if (root.controller) root.controller.urgent = checked
+                onToggled: root.controller.urgent = checked
             }
         }
     }

@@ -4,13 +4,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Schedules
 
 // One schedule: name and rule, what it publishes, urgency and assignees, and
 // when it publishes next (or why it is paused). The switch shows for those
 // who may change it; the card opens only with an edit action.
 PaperCard {
     id: root
-    required property var card
+    required property scheduleCard card
     signal toggled(bool enabled)
     signal opened()
 

@@ -8,7 +8,7 @@ import Orvane.Schedules
 // "接下来会在": the service's next run times of the rule.
 PaperCard {
     id: root
-    property RecurrenceSectionController controller: null
+    required property RecurrenceSectionController controller
 
     Column {
         id: body
@@ -28,7 +28,7 @@ PaperCard {
             }
             KitSpinner {
                 objectName: "recurrence-preview-loading"
-                visible: root.controller ? root.controller.previewLoading : false
+                visible: root.controller.previewLoading
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
@@ -42,13 +42,13 @@ PaperCard {
             width: parent.width
             wrapMode: Text.Wrap
             maximumLineCount: 3
-            text: root.controller ? root.controller.previewNote : ""
-            color: root.controller && root.controller.previewFailed ? Tokens.palette.danger : Tokens.palette.textTertiary
+            text: root.controller.previewNote
+            color: root.controller.previewFailed ? Tokens.palette.danger : Tokens.palette.textTertiary
             font: Tokens.v2.label(13, color, 400).font
             Accessible.name: text
         }
         Repeater {
-            model: root.controller ? root.controller.previewLines : []
+            model: root.controller.previewLines
             delegate: Row {
                 id: line
                 required property string modelData

@@ -9,11 +9,10 @@ import Orvane.Schedules
 // day and the rule's sentence.
 PaperCard {
     id: root
-    property RecurrenceSectionController controller: null
+    required property RecurrenceSectionController controller
     signal pickTime()
 
-    readonly property string type: root.controller ? root.controller.ruleType : "DAILY"
-    readonly property var weekdayNames: ["一", "二", "三", "四", "五", "六", "日"]
+    readonly property string type: root.controller.ruleType
     readonly property real pickerWidth: root.width - 2 * root.padding
     readonly property real weekCell: Math.floor(Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7)))
     readonly property real dayCell: Math.floor(Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7)))
@@ -34,12 +33,7 @@ PaperCard {
         VurireOptionGrid {
             width: parent.width
             columns: 2
-            options: [
-                { key: "rule-type-DAILY", value: "DAILY", label: "每天" },
-                { key: "rule-type-WEEKLY", value: "WEEKLY", label: "每周" },
-                { key: "rule-type-MONTHLY_DAY", value: "MONTHLY_DAY", label: "每月几号" },
-                { key: "rule-type-MONTHLY_NTH_WEEKDAY", value: "MONTHLY_NTH_WEEKDAY", label: "每月第几个周几" }
-            ]
+            options: root.controller.ruleTypeOptions
             selected: root.type
             selectAction: function (value) { root.controller.chooseType(value) }
         }
@@ -55,8 +49,8 @@ PaperCard {
                     required property int index
                     objectName: "rule-weekday-" + (index + 1)
                     width: root.weekCell
-                    text: "周" + root.weekdayNames[index]
-                    selected: root.controller ? (root.controller.weekdayMask & (1 << (index + 1))) !== 0 : false
+                    text: "周" + root.controller.weekdayName(index + 1)
+                    selected: root.controller.maskHas(root.controller.weekdayMask, index + 1)
                     onTapped: root.controller.toggleWeekday(index + 1)
                 }
             }
@@ -76,8 +70,8 @@ PaperCard {
                         required property int index
                         objectName: "rule-day-" + (index + 1)
                         width: root.dayCell
-                        text: String(index + 1)
-                        selected: root.controller ? (root.controller.dayMask & (1 << index)) !== 0 : false
+                        text: "" + (index + 1)
+                        selected: root.controller.maskHas(root.controller.dayMask, index)
                         onTapped: root.controller.toggleDay(index + 1)
                     }
                 }
@@ -86,11 +80,11 @@ PaperCard {
                 objectName: "rule-day-last"
                 compact: false
                 text: "每月最后一天"
-                selected: root.controller ? root.controller.lastDaySelected : false
+                selected: root.controller.lastDaySelected
                 onTapped: root.controller.toggleDay(-1)
             }
             KitText {
-                visible: root.controller ? root.controller.dayHintShown : false
+                visible: root.controller.dayHintShown
                 width: parent.width
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
@@ -109,14 +103,8 @@ PaperCard {
             VurireOptionGrid {
                 width: parent.width
                 columns: 3
-                options: [
-                    { key: "rule-nth-1", value: 1, label: "第一个" },
-                    { key: "rule-nth-2", value: 2, label: "第二个" },
-                    { key: "rule-nth-3", value: 3, label: "第三个" },
-                    { key: "rule-nth-4", value: 4, label: "第四个" },
-                    { key: "rule-nth--1", value: -1, label: "最后一个" }
-                ]
-                selected: root.controller ? root.controller.nth : 1
+                options: root.controller.nthOptions
+                selected: root.controller.nth
                 selectAction: function (value) { root.controller.chooseNth(value) }
             }
             Flow {
@@ -128,8 +116,8 @@ PaperCard {
                         required property int index
                         objectName: "rule-nth-weekday-" + (index + 1)
                         width: root.weekCell
-                        text: "周" + root.weekdayNames[index]
-                        selected: root.controller ? root.controller.weekday === index + 1 : false
+                        text: "周" + root.controller.weekdayName(index + 1)
+                        selected: root.controller.weekday === index + 1
                         onTapped: root.controller.chooseWeekday(index + 1)
                     }
                 }
@@ -142,7 +130,7 @@ PaperCard {
             height: 52
             shape: "rounded"
             radius: 12
-            label: "发布时刻 " + (root.controller ? root.controller.ruleTime : "")
+            label: "发布时刻 " + root.controller.ruleTime
             action: function () { root.pickTime() }
             Rectangle {
                 anchors.fill: parent
@@ -169,7 +157,7 @@ PaperCard {
                     anchors.right: chevron.left
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.controller ? root.controller.ruleTime : ""
+                    text: root.controller.ruleTime
                     color: Tokens.palette.textPrimary
                     font: Tokens.v2.number(color, 22, 600).font
                 }
@@ -190,8 +178,8 @@ PaperCard {
             width: parent.width
             wrapMode: Text.Wrap
             maximumLineCount: 3
-            text: root.controller ? root.controller.ruleSentence : ""
-            color: root.controller && root.controller.ruleValid ? Tokens.palette.accent : Tokens.palette.danger
+            text: root.controller.ruleSentence
+            color: root.controller.ruleValid ? Tokens.palette.accent : Tokens.palette.danger
             font: Tokens.v2.label(13, color, 500).font
             Accessible.name: text
         }

@@ -7,7 +7,7 @@ import Orvane.Widgets
 
 // The time of day on a 24-hour clock, whatever the system's setting.
 // Cancelling changes nothing.
-Popup {
+OrvanePopover {
     id: root
     signal picked(int hour, int minute)
 
@@ -17,16 +17,7 @@ Popup {
         root.open()
     }
 
-    anchors.centerIn: parent
-    modal: true
-    focus: true
-    padding: 20
     width: 300
-    background: Rectangle {
-        radius: 18
-        color: Tokens.palette.elevated
-        border.color: Tokens.palette.divider
-    }
 
     Column {
         spacing: 14
