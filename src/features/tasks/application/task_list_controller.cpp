@@ -108,13 +108,8 @@ QCoro::Task<TaskListState> TaskListController::build(Ref ref, TaskListQuery quer
     m_events = EventSubscription();
     if (service)
         m_events = service->taskEvents().listen([this](const RealtimeTaskEvent &e) { onRealtimeEvent(e); });
-    m_reconnect = ReconnectWatch(service, [this] {
-        if (mounted() && value())
-            (void)silentRefresh();
-    });
     ref.onDispose([this] {
         m_events = EventSubscription();
-        m_reconnect = ReconnectWatch();
         m_debounce.reset();
     });
 
