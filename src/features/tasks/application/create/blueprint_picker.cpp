@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/create/blueprint_picker.h"
+#include "features/tasks/application/create/blueprint_picker.h"
 
 #include "core/errors/api_exception.h"
 #include "core/providers/provider_container.h"

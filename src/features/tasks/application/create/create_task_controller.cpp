@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/create/create_task_controller.h"
+#include "features/tasks/application/create/create_task_controller.h"
 
 #include "core/errors/api_exception.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
