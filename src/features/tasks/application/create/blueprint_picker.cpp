@@ -1,11 +1,9 @@
 #include "features/tasks/application/create/blueprint_picker.h"
 
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
 #include "features/blueprints/data/blueprint_repository.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -21,8 +19,8 @@ std::vector<BlueprintPickerRow> blueprintPickerRows(const QList<BlueprintSummary
     return rows;
 }
 
-BlueprintPicker::BlueprintPicker(QObject *parent)
-    : QObject(parent), m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
+BlueprintPicker::BlueprintPicker(Resource resource, QObject *parent)
+    : QObject(parent), m_resource(std::move(resource)), m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
                               {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
                                {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
                                {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
@@ -45,10 +43,9 @@ void BlueprintPicker::choose(const QString &blueprintId)
 QCoro::Task<> BlueprintPicker::list(QString orvaneId)
 {
     QPointer<BlueprintPicker> self(this);
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-    if (!container)
+    const std::shared_ptr<BlueprintRepository> repository = m_resource ? m_resource() : nullptr;
+    if (!repository)
         throw ApiException(QStringLiteral("UNSUPPORTED"), QStringLiteral("当前设备不支持这项操作。"));
-    auto repository = container->read(blueprintRepositoryProvider);
     auto listing = repository->list(orvaneId);
     const QList<BlueprintSummary> blueprints = co_await listing;
     // The page may have closed meanwhile: then nothing opens.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Tasks
 
@@ -12,17 +14,16 @@ Item {
     signal back()
 
     TaskRecycleBinHandle { id: handle; key: page.orvaneId }
-    // Not a bound component: Qt 6.4's Loader creates its item in a context of
-    // its own, where a bound component refuses to be instantiated.
-    Loader {
-        anchors.fill: parent
-        active: handle.controller !== null
-        sourceComponent: Component {
-            TaskRecycleBinPageBody {
-                controller: handle.controller
-                onOpenTask: taskId => page.openTask(taskId)
-                onBack: page.back()
-            }
+    // The body exists while the controller does. A Repeater, not a Loader:
+    // Qt 6.4's Loader makes its item in a context of its own, where a bound
+    // component refuses to be instantiated.
+    Repeater {
+        model: handle.controller !== null ? 1 : 0
+        delegate: TaskRecycleBinPageBody {
+            anchors.fill: parent
+            controller: handle.controller
+            onOpenTask: taskId => page.openTask(taskId)
+            onBack: page.back()
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Tasks
 
@@ -19,23 +21,22 @@ Item {
     signal scanTicket()
 
     TaskPlazaHandle { id: handle }
-    // Not a bound component: Qt 6.4's Loader creates its item in a context of
-    // its own, where a bound component refuses to be instantiated.
-    Loader {
-        anchors.fill: parent
-        active: handle.controller !== null
-        sourceComponent: Component {
-            TaskPlazaPageBody {
-                controller: handle.controller
-                selectedKey: page.selectedKey
-                onOpenTask: taskId => page.openTask(taskId)
-                onOpenOrvanes: page.openOrvanes()
-                onPublishTask: page.publishTask()
-                onOpenCompleted: (orvaneId, manager) => page.openCompleted(orvaneId, manager)
-                onOpenRecycleBin: orvaneId => page.openRecycleBin(orvaneId)
-                onOpenSchedules: orvaneId => page.openSchedules(orvaneId)
-                onScanTicket: page.scanTicket()
-            }
+    // The body exists while the controller does. A Repeater, not a Loader:
+    // Qt 6.4's Loader makes its item in a context of its own, where a bound
+    // component refuses to be instantiated.
+    Repeater {
+        model: handle.controller !== null ? 1 : 0
+        delegate: TaskPlazaPageBody {
+            anchors.fill: parent
+            controller: handle.controller
+            selectedKey: page.selectedKey
+            onOpenTask: taskId => page.openTask(taskId)
+            onOpenOrvanes: page.openOrvanes()
+            onPublishTask: page.publishTask()
+            onOpenCompleted: (orvaneId, manager) => page.openCompleted(orvaneId, manager)
+            onOpenRecycleBin: orvaneId => page.openRecycleBin(orvaneId)
+            onOpenSchedules: orvaneId => page.openSchedules(orvaneId)
+            onScanTicket: page.scanTicket()
         }
     }
 }
