@@ -20,11 +20,12 @@ std::vector<BlueprintPickerRow> blueprintPickerRows(const QList<BlueprintSummary
 }
 
 BlueprintPicker::BlueprintPicker(Resource resource, QObject *parent)
-    : QObject(parent), m_resource(std::move(resource)), m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
-                              {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
-                               {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
-                               {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
-                              this)
+    : QObject(parent), m_resource(std::move(resource)),
+      m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
+             {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
+              {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
+              {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
+             this)
 {}
 
 bool BlueprintPicker::open(const QString &orvaneId)
