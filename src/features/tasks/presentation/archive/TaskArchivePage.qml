@@ -16,7 +16,7 @@ Item {
     // Qt 6.4's Loader makes its item in a context of its own, where a bound
     // component refuses to be instantiated.
     Repeater {
-        model: handle.controller !== null ? 1 : 0
+        model: handle.controller ? 1 : 0
         delegate: TaskArchivePageBody {
             anchors.fill: parent
             controller: handle.controller
