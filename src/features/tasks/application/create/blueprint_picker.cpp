@@ -53,7 +53,7 @@ QCoro::Task<> BlueprintPicker::list(QString orvaneId)
     if (!self)
         co_return;
     self->m_rows.apply(blueprintPickerRows(blueprints));
-    emit self->changed();
+    emit self->rowsChanged();
     emit self->listed();
 }
 

@@ -37,7 +37,7 @@ class BlueprintPicker : public QObject {
     QML_UNCREATABLE("obtained from the create page's controller")
     Q_PROPERTY(orvane::ActionState *listing READ listing CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
+    Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged FINAL)
 
 public:
     // The blueprint resource of the moment (none: nothing can be listed).
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void choose(const QString &blueprintId);
 
 signals:
-    void changed();
+    void rowsChanged();
     // The list is in `rows`: the sheet may open.
     void listed();
     void chosen(const QString &blueprintId);
