@@ -6,8 +6,8 @@
 // for six seconds; the report gives the intervals between swapped frames and
 // the time each frame takes to render, as p50 and p99 (target: p99 interval
 // under 16.7 ms).
-#include "features/tasks/presentation/plaza/plaza_rules.h"
-#include "features/tasks/presentation/plaza/task_plaza_controller.h"
+#include "features/tasks/application/plaza/plaza_rules.h"
+#include "features/tasks/application/plaza/task_plaza_controller.h"
 #include "support/frame_timing.h"
 
 #include <QElapsedTimer>

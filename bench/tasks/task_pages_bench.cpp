@@ -9,9 +9,9 @@
 //   - one realtime confirmation applied to that task and the rows rebuilt
 //     (target: under 4 ms).
 // Each reports ours_ms, naive_ms and ratio (naive / ours).
+#include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/task_detail_rules.h"
 #include "features/tasks/domain/task_realtime_apply.h"
-#include "features/tasks/presentation/plaza/plaza_rules.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>

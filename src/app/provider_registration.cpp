@@ -12,10 +12,10 @@
 #include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
+#include "features/tasks/application/create/create_task_controller.h"
+#include "features/tasks/application/edit/task_edit_controller.h"
+#include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/presentation/create/create_task_controller.h"
-#include "features/tasks/presentation/edit/task_edit_controller.h"
-#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "shared/design/appearance/design_providers.h"
 
 namespace orvane {

@@ -112,7 +112,7 @@ QCoro::Task<> RealtimeService::connectTask()
 
 void RealtimeService::openChannel(const QString &token)
 {
-    const QUrl url = m_config.realtimeUri(m_cursor, token);
+    const QUrl url = m_config.realtimeUri(m_cursor ? m_cursor : m_joinedAt, token);
     std::shared_ptr<NativeWebSocketChannel> channel;
     try {
         channel = m_channelFactory(url);
@@ -202,8 +202,8 @@ void RealtimeService::installChannel(std::shared_ptr<NativeWebSocketChannel> cha
             if (self && ch && ch == self->m_channel)
                 self->onChannelEnd();
         });
-    m_logger.info(QStringLiteral("实时连接已建立（since=") + m_cursor.value_or(QStringLiteral("无")) +
-                  QStringLiteral("）"));
+    m_logger.info(QStringLiteral("实时连接已建立（since=") +
+                  m_cursor.value_or(m_joinedAt.value_or(QStringLiteral("无"))) + QStringLiteral("）"));
 }
 
 void RealtimeService::scheduleReconnect()
@@ -338,6 +338,8 @@ void RealtimeService::route(RealtimeEnvelope &envelope)
     std::visit(Overloaded{
                    [this](HelloEnvelope &e) {
                        m_backoff.reset();
+                       if (!m_cursor && !m_joinedAt && resume_cursor::isDecimalInteger(e.hello.latestEventId))
+                           m_joinedAt = e.hello.latestEventId;
                        publishStatus(RealtimePhase::connected, 0, std::nullopt);
                        m_logger.info(QStringLiteral("实时握手完成 latestEventId=") + e.hello.latestEventId);
                    },

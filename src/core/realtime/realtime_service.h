@@ -120,6 +120,10 @@ private:
     EventDeduplicator m_deduplicator;
     ReconnectBackoff m_backoff;
     std::optional<QString> m_cursor;
+    // Where the feed stood at the first hello (its latestEventId): what a
+    // reconnect resumes from while no task event or resync has set the cursor,
+    // so that the events of a gap before the first one are not lost.
+    std::optional<QString> m_joinedAt;
 
     std::shared_ptr<NativeWebSocketChannel> m_channel; // installed (open) channel
     std::shared_ptr<NativeWebSocketChannel> m_opening; // created, waiting for ready

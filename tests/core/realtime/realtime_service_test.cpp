@@ -102,6 +102,34 @@ TEST_F(RealtimeServiceTest, EventsArePublishedOnceAndTheReconnectResumesFromTheC
     EXPECT_EQ(labels(statuses.values), (QStringList{"重连中", "重连中 #1", "已同步"}));
 }
 
+// Without a task event yet, a reconnect resumes from where the feed stood at
+// the first hello, so the events of the gap are replayed; the cursor itself
+// moves only with task events and resyncs.
+TEST_F(RealtimeServiceTest, AReconnectBeforeAnyTaskEventResumesFromTheFirstHello)
+{
+    realtime().setLatestEventId(QStringLiteral("7"));
+    auto rt = makeService();
+    connect(*rt);
+    EXPECT_FALSE(rt->cursor());
+    realtime().setLatestEventId(QStringLiteral("9")); // a later hello does not move the point
+    for (int n = 2; n <= 3; ++n) {
+        realtime().drop(openId());
+        ASSERT_TRUE(waitForPhase(*rt, RealtimePhase::reconnecting));
+        clock.advance(1250);
+        ASSERT_TRUE(realtime().waitForConnections(n));
+        ASSERT_TRUE(waitForPhase(*rt, RealtimePhase::connected));
+        EXPECT_EQ(connection(n - 1).since, QString("7"));
+        EXPECT_FALSE(rt->cursor());
+    }
+    realtime().sendTo(openId(), taskEventFrame(QStringLiteral("8"), 1));
+    ASSERT_TRUE(waitUntil([&] { return rt->cursor() == QString("8"); }));
+    realtime().drop(openId());
+    ASSERT_TRUE(waitForPhase(*rt, RealtimePhase::reconnecting));
+    clock.advance(1250);
+    ASSERT_TRUE(realtime().waitForConnections(4));
+    EXPECT_EQ(connection(3).since, QString("8"));
+}
+
 TEST_F(RealtimeServiceTest, ASilentServerIsGivenUpByTheWatchdogBetween90And120Seconds)
 {
     realtime().setHeartbeatInterval(0);

@@ -6,7 +6,7 @@
 #include "features/blueprints/application/detail/blueprint_detail_page_controller.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/tasks/presentation/create/create_task_controller.h"
+#include "features/tasks/application/create/create_task_controller.h"
 #include "shell_fixture.h"
 #include "support/run_until.h"
 

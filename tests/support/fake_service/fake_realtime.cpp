@@ -73,8 +73,11 @@ void FakeRealtime::onNewConnection()
         });
         ensureHeartbeat();
         Q_EMIT connected(id);
-        if (m_autoHello)
+        if (m_autoHello) {
             sendHello(id);
+            if (rec.since && m_resume)
+                m_resume(id, *rec.since);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include <boost/json.hpp>
+#include <functional>
 
 class QTcpSocket;
 class QWebSocket;
@@ -88,6 +89,9 @@ public:
     // Whether connections need a valid access token (default true).
     void setRequireValidToken(bool on) { m_requireToken = on; }
     bool requiresValidToken() const { return m_requireToken; }
+    // Called after the automatic hello of a connection that asked to resume
+    // (`since`): sends what the connection missed (the store replays its events).
+    void setResume(std::function<void(int connectionId, const QString &since)> resume) { m_resume = std::move(resume); }
 
 Q_SIGNALS:
     void connected(int connectionId);
@@ -114,6 +118,7 @@ private:
     bool m_silent = false;
     bool m_requireToken = true;
     std::unique_ptr<ClockTimer> m_heartbeat;
+    std::function<void(int, const QString &)> m_resume;
 };
 
 } // namespace orvane::test

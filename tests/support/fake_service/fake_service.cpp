@@ -30,6 +30,7 @@ FakeService::FakeService(FakeServiceOptions options, QObject *parent)
     m_accounts.setAccessTokenLifetime(m_options.accessTokenLifetimeSeconds);
     m_realtime = new FakeRealtime(&m_accounts, this);
     m_store = std::make_unique<FakeStore>(&m_accounts, m_realtime);
+    m_realtime->setResume([this](int connectionId, const QString &since) { m_store->replayTo(connectionId, since); });
     installDefaultRoutes(*this);
     if (m_options.startNow)
         start();

@@ -640,7 +640,7 @@ QStringList FakeStore::audienceOf(const FakeTask &task)
     return users;
 }
 
-void FakeStore::publishTask(const FakeTask &task, const FakeEvent &event)
+boost::json::object FakeStore::taskFrame(const FakeTask &task, const FakeEvent &event)
 {
     boost::json::object frame;
     frame["kind"] = "task_event";
@@ -661,14 +661,47 @@ void FakeStore::publishTask(const FakeTask &task, const FakeEvent &event)
         frame["actor"] = actor;
     }
     frame["summary"] = event.summary;
-    const QStringList users = audienceOf(task);
+    return frame;
+}
+
+bool FakeStore::receivesTask(const FakeRealtimeConnection &connection, const FakeTask &task)
+{
+    if (!connection.open)
+        return false;
+    if (connection.userId.isEmpty())
+        return true;
+    return audienceOf(task).contains(connection.userId) && canSee(task, connection.userId);
+}
+
+void FakeStore::publishTask(const FakeTask &task, const FakeEvent &event)
+{
+    const boost::json::object frame = taskFrame(task, event);
     for (const FakeRealtimeConnection &c : m_realtime->connections()) {
-        if (!c.open || (!c.userId.isEmpty() && !users.contains(c.userId)))
-            continue;
-        if (!c.userId.isEmpty() && !canSee(task, c.userId))
-            continue;
-        m_realtime->sendTo(c.id, frame);
+        if (receivesTask(c, task))
+            m_realtime->sendTo(c.id, frame);
     }
+}
+
+void FakeStore::replayTo(int connectionId, const QString &since)
+{
+    bool ok = false;
+    const qulonglong after = since.toULongLong(&ok);
+    const FakeRealtimeConnection *connection = m_realtime->connection(connectionId);
+    if (!ok || !connection)
+        return;
+    std::vector<std::pair<qulonglong, boost::json::object>> missed;
+    for (const FakeTask &task : std::as_const(m_tasks)) {
+        if (!receivesTask(*connection, task))
+            continue;
+        for (const FakeEvent &event : task.events) {
+            const qulonglong id = event.eventId.toULongLong();
+            if (id > after)
+                missed.emplace_back(id, taskFrame(task, event));
+        }
+    }
+    std::sort(missed.begin(), missed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[id, frame] : missed)
+        m_realtime->sendTo(connectionId, frame);
 }
 
 // ---- blueprints, schedules, tokens ----

@@ -15,6 +15,7 @@ namespace orvane::test {
 
 class FakeAccounts;
 class FakeRealtime;
+struct FakeRealtimeConnection;
 struct FakeAccount;
 
 // The spaces, tasks, blueprints, schedules and personal tokens of the fake
@@ -245,6 +246,9 @@ public:
     FakeEvent &recordEvent(FakeTask &task, const QString &type, const std::optional<QString> &actorId,
                            const std::optional<QString> &itemId, boost::json::object payload = {},
                            boost::json::object summary = {});
+    // Sends the connection every task event after `since` (a decimal event
+    // id) that its user may see, in event order: the replay of a resume.
+    void replayTo(int connectionId, const QString &since);
     // Stores a new task (ids given to it and its items, first revisions made)
     // and records TASK_PUBLISHED.
     FakeTask &addTask(FakeTask task, const QString &actorId);
@@ -285,6 +289,8 @@ public:
 
 private:
     void publishTask(const FakeTask &task, const FakeEvent &event);
+    boost::json::object taskFrame(const FakeTask &task, const FakeEvent &event);
+    bool receivesTask(const FakeRealtimeConnection &connection, const FakeTask &task);
     QStringList audienceOf(const FakeTask &task);
 
     FakeAccounts *m_accounts;

@@ -154,14 +154,7 @@ QCoro::Task<TaskDetailState> TaskDetailController::build(Ref ref, QString taskId
                 onRealtimeEvent(event);
         });
     }
-    m_reconnect = ReconnectWatch(service, [this] {
-        if (mounted())
-            startBackgroundLoad();
-    });
-    ref.onDispose([this] {
-        m_events = EventSubscription();
-        m_reconnect = ReconnectWatch();
-    });
+    ref.onDispose([this] { m_events = EventSubscription(); });
 
     const bool again = m_latest.has_value(); // reloaded in place (a refresh of what is shown)
     const auto repository = m_repository;

@@ -22,7 +22,6 @@
 #include "core/realtime/realtime_events.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "features/tasks/application/confirm_item_machine.h"
-#include "features/tasks/application/reconnect_watch.h"
 #include "features/tasks/application/task_detail_rows.h"
 #include "features/tasks/domain/task_models.h"
 
@@ -347,7 +346,6 @@ private:
     std::optional<QString> m_userId;
     std::shared_ptr<TaskRepository> m_repository;
     EventSubscription m_events;
-    ReconnectWatch m_reconnect;
     std::optional<TaskDetailState> m_latest; // what was last published, also before the build returned
     bool m_loading = false;
     bool m_disposed = false;

@@ -1,5 +1,6 @@
 #include "features/tasks/application/task_list_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
@@ -108,13 +109,8 @@ QCoro::Task<TaskListState> TaskListController::build(Ref ref, TaskListQuery quer
     m_events = EventSubscription();
     if (service)
         m_events = service->taskEvents().listen([this](const RealtimeTaskEvent &e) { onRealtimeEvent(e); });
-    m_reconnect = ReconnectWatch(service, [this] {
-        if (mounted() && value())
-            (void)silentRefresh();
-    });
     ref.onDispose([this] {
         m_events = EventSubscription();
-        m_reconnect = ReconnectWatch();
         m_debounce.reset();
     });
 
@@ -127,7 +123,7 @@ QCoro::Task<TaskListState> TaskListController::build(Ref ref, TaskListQuery quer
         QPointer<TaskListController> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self && self->mounted() && self->value())
-                (void)self->silentRefresh();
+                spawnDetached(self, self->silentRefresh(), "refresh the task list");
         });
         co_return s;
     }
@@ -265,7 +261,7 @@ void TaskListController::scheduleRefetch()
         QPointer<TaskListController> self(this);
         m_debounce->setCallback([self] {
             if (self && self->mounted())
-                (void)self->silentRefresh();
+                spawnDetached(self, self->silentRefresh(), "refresh the task list");
         });
     }
     m_debounce->start(debounceMs);

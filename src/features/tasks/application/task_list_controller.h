@@ -16,7 +16,6 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
-#include "features/tasks/application/reconnect_watch.h"
 #include "features/tasks/domain/task_revision_models.h"
 
 #include <QObject>
@@ -82,7 +81,6 @@ private:
     TaskListQuery m_query;
     std::shared_ptr<TaskRepository> m_repository;
     EventSubscription m_events;
-    ReconnectWatch m_reconnect;
     std::unique_ptr<ClockTimer> m_debounce;
     std::optional<TaskListState> m_latest;
     quint64 m_revision = 0;

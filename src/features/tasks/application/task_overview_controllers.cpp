@@ -1,5 +1,6 @@
 #include "features/tasks/application/task_overview_controllers.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
@@ -33,7 +34,7 @@ QCoro::Task<TaskOverviewValue> TaskOverviewController::build(Ref ref, QString ke
                 QPointer<TaskOverviewController> self(this);
                 m_debounce->setCallback([self] {
                     if (self && self->mounted())
-                        (void)self->silentRefresh();
+                        spawnDetached(self, self->silentRefresh(), "refresh the task overview");
                 });
             }
             m_debounce->start(debounceMs);
@@ -181,12 +182,12 @@ void TimelineController::onRealtimeEvent(const RealtimeTaskEvent &event)
     if (event.sequence <= newest)
         return;
     if (event.sequence > newest + 1) {
-        (void)fillGap(newest);
+        spawnDetached(this, fillGap(newest), "fill the timeline's gap");
         return;
     }
     const auto entry = timelineEventFromRealtime(event);
     if (!entry) {
-        (void)refreshNewest();
+        spawnDetached(this, refreshNewest(), "refresh the newest timeline events");
         return;
     }
     TimelineState next = *s;

@@ -18,7 +18,8 @@ void registerTaskProviders(ProviderRegistry &registry)
     registry.add(timelineProvider);
     registry.add(taskSearchProvider);
 
-    // A resync, a reconnect or a return to the foreground refreshes what is open.
+    // A resync or a return to the foreground refreshes what is open; a reconnect
+    // resumes the feed from its cursor and needs no refresh here.
     static const RealtimeSyncRegistration detailSync =
         RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::taskDetail, taskDetailProvider);
     static const RealtimeSyncRegistration listSync = RealtimeSyncRegistry::instance().registerRefresh(

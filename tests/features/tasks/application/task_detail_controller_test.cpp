@@ -134,10 +134,14 @@ TEST_F(TaskDetailTest, AResyncReconnectAndForegroundEachRefreshAnOpenTaskAndList
     auto sync = container.watch(realtimeSyncProvider);
     TaskDetailController *c = openDetail(taskId);
     TaskListController *list = openList({spaceId, TaskView::all});
-    ASSERT_TRUE(waitUntil([&] { return loaded(c) && list->state().hasValue(); }));
+    auto timeline = container.watch(timelineProvider(taskId));
+    ASSERT_TRUE(waitUntil([&] {
+        return loaded(c) && list->state().hasValue() && container.notifier(timelineProvider(taskId))->hasValue();
+    }));
     settle(100);
     const int gets = taskGets();
     const int lists = listGets();
+    const int timelines = timelineGets();
 
     service.realtime().sendTo(
         service.realtime().latestOpenId(),
@@ -146,31 +150,67 @@ TEST_F(TaskDetailTest, AResyncReconnectAndForegroundEachRefreshAnOpenTaskAndList
     settle(200);
     EXPECT_EQ(taskGets(), gets + 1);
     EXPECT_EQ(listGets(), lists + 1);
+    EXPECT_EQ(timelineGets(), timelines + 1);
     EXPECT_EQ(container.notifier(taskDetailProvider(taskId)), c) << "reloaded in place";
     EXPECT_TRUE(c->currentSnapshot());
 }
 
-TEST_F(TaskDetailTest, AReconnectRefreshesAnOpenTaskAndListOnce)
+// Stand-in for the space scope that a return to connected refreshes; counts its builds.
+int g_spaceScopeBuilds = 0;
+const Provider<int> spaceScopeStandIn{"spaceScopeStandIn", [](Ref &) { return ++g_spaceScopeBuilds; }};
+
+// A reconnect resumes the feed where it stood: what changed while the
+// connection was down arrives as events, nothing open loads again, and the
+// space scope is refreshed once. With and without a task event before the
+// drop (without one, the feed resumes from where it stood when it joined).
+class TaskReconnectTest : public TaskStateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TaskReconnectTest, AReconnectResumesTheFeedAndReloadsOnlyTheSpaceScope)
 {
+    const bool eventBeforeDrop = GetParam();
+    g_spaceScopeBuilds = 0;
+    const RealtimeSyncRegistration spaceSync =
+        RealtimeSyncRegistry::instance().registerProvider(RealtimeSyncTarget::orvaneList, spaceScopeStandIn);
+    auto sync = container.watch(realtimeSyncProvider); // as the home shell does, before the first connection
     connectRealtime();
+    auto space = container.watch(spaceScopeStandIn);
     TaskDetailController *c = openDetail(taskId);
     TaskListController *list = openList({spaceId, TaskView::all});
-    ASSERT_TRUE(waitUntil([&] { return loaded(c) && list->state().hasValue(); }));
+    auto timeline = container.watch(timelineProvider(taskId));
+    ASSERT_TRUE(waitUntil([&] {
+        return loaded(c) && list->state().hasValue() && container.notifier(timelineProvider(taskId))->hasValue();
+    }));
+    if (eventBeforeDrop) {
+        runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
+        ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == task().lastEventSequence; }));
+    }
     settle(100);
     const int gets = taskGets();
     const int lists = listGets();
+    const int timelines = timelineGets();
+    const int spaces = *space.read();
+
     // While the connection is down the member renames the task.
     service.realtime().drop(service.realtime().latestOpenId());
     ASSERT_TRUE(waitUntil([&] { return rt->status().phase != RealtimePhase::connected; }));
     task().title = QStringLiteral("断线时改名");
+    service.store().recordEvent(task(), QStringLiteral("TASK_UPDATED"), member->id, std::nullopt,
+                                boost::json::object{{"title", "断线时改名"}});
     clock.advance(2000);
     ASSERT_TRUE(waitUntil([&] { return rt->status().phase == RealtimePhase::connected; }));
     ASSERT_TRUE(waitUntil([&] { return c->title() == QStringLiteral("断线时改名"); }));
     settle(200);
-    EXPECT_EQ(taskGets(), gets + 1);
-    EXPECT_EQ(listGets(), lists + 1);
+    EXPECT_EQ(c->currentSnapshot()->lastEventSequence, task().lastEventSequence);
     EXPECT_EQ(list->state().value().items.value(0).title, QStringLiteral("断线时改名"));
+    EXPECT_EQ(taskGets(), gets);
+    EXPECT_EQ(listGets(), lists);
+    EXPECT_EQ(timelineGets(), timelines);
+    EXPECT_EQ(*space.read(), spaces + 1);
+    EXPECT_EQ(g_spaceScopeBuilds, spaces + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resume, TaskReconnectTest, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "AfterAnEvent" : "BeforeAnyEvent"; });
 
 TEST_F(TaskDetailTest, DisposedDuringARequestPublishesNothing)
 {

@@ -124,6 +124,10 @@ protected:
         return service.requestCount("/tasks/" + (id.isEmpty() ? taskId : id), "GET");
     }
     int listGets() const { return service.requestCount("/orvanes/" + spaceId + "/tasks", "GET"); }
+    int timelineGets(const QString &id = {}) const
+    {
+        return service.requestCount("/tasks/" + (id.isEmpty() ? taskId : id) + "/timeline", "GET");
+    }
     // A realtime frame of this task that the store never made.
     void sendTaskFrame(qint64 sequence, const char *type, boost::json::object payload = {})
     {

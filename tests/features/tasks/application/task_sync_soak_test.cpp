@@ -1,7 +1,8 @@
 // Soak: with a fixed seed the service makes a few hundred random changes to
 // 50 tasks while the websocket drops and comes back at random points; at the
-// end every open task and the open list equal the service's state, and no
-// event was applied twice. ORVANE_SOAK_STEPS runs it longer (benchmarks).
+// end every open task and the open list equal the service's state, no event
+// was applied twice, and no open task loaded again: each reconnect resumes
+// the feed from its cursor. ORVANE_SOAK_STEPS runs it longer (benchmarks).
 #include "task_state_fixture.h"
 
 #include <random>
@@ -32,6 +33,10 @@ TEST_F(TaskSyncSoakTest, EverythingOpenEndsEqualToTheService)
                 return false;
         return list->state().hasValue();
     }));
+
+    std::map<QString, int> firstLoads;
+    for (auto *d : details)
+        firstLoads[d->currentSnapshot()->id] = taskGets(d->currentSnapshot()->id);
 
     // The sequence each open task shows never goes back.
     std::map<TaskDetailController *, qint64> shown;
@@ -111,6 +116,9 @@ TEST_F(TaskSyncSoakTest, EverythingOpenEndsEqualToTheService)
         }
     }
     EXPECT_FALSE(wentBack);
+    for (const auto &[id, gets] : firstLoads)
+        EXPECT_EQ(taskGets(id), gets) << "loaded again: " << id.toStdString();
+    EXPECT_GT(service.realtime().connections().size(), 10) << "the connection dropped along the way";
     // Rows are patched in place (a re-fetch brings the service's order and the
     // item counts): each row's task fields equal its task on the service.
     const auto &rows = list->state().value().items;

@@ -1,9 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
-import Orvane.Design
-import Orvane.Widgets
 import Orvane.Tasks
 
 // The finished tasks of one space (已完成), 30 to a page.
@@ -14,153 +11,17 @@ Item {
     signal openTask(string taskId)
     signal back()
 
-    readonly property TaskArchiveController controller: handle.controller
-    readonly property string mode: page.controller ? page.controller.mode : "skeleton"
-
     TaskArchiveHandle { id: handle; key: page.orvaneId }
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        anchors.bottomMargin: bar.height
-        contentWidth: width
-        contentHeight: content.implicitHeight + 48
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-        onDragEnded: if (scroller.contentY < -40 && page.controller) page.controller.refresh()
-
-        Column {
-            id: content
-            width: Math.min(880, scroller.width - 32)
-            x: (scroller.width - width) / 2
-            y: 16
-            spacing: 0
-
-            Item {
-                width: parent.width
-                height: title.height
-                VurirePageTitle {
-                    id: title
-                    width: parent.width - (scope.visible ? 48 : 0)
-                    compact: true
-                    title: "已完成"
-                    subtitle: page.controller && page.controller.wholeSpace ? "全岚驿" : ""
-                    count: page.mode === "list" && page.controller ? page.controller.count : 0
-                }
-                PlazaCircleButton {
-                    id: scope
-                    objectName: "archive-scope"
-                    visible: page.controller ? page.controller.manager : false
-                    enabled: page.controller ? !page.controller.loading : false
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: "more"
-                    label: "回执显示范围"
-                    onActivated: { scopeMenu.open() }
-                    Menu {
-                        id: scopeMenu
-                        y: scope.height + 8
-                        MenuItem {
-                            objectName: "archive-scope-receipts"
-                            text: "我参与的"
-                            checkable: true
-                            checked: page.controller ? !page.controller.wholeSpace : true
-                            Accessible.name: text
-                            onTriggered: page.controller.changeScope(false)
-                        }
-                        MenuItem {
-                            objectName: "archive-scope-completed"
-                            text: "全岚驿"
-                            checkable: true
-                            checked: page.controller ? page.controller.wholeSpace : false
-                            Accessible.name: text
-                            onTriggered: page.controller.changeScope(true)
-                        }
-                    }
-                }
-            }
-            Item { width: 1; height: 18 }
-
-            OrvaneErrorView {
-                objectName: "archive-error"
-                visible: page.mode === "error"
-                width: parent.width
-                message: page.controller ? page.controller.errorInfo.message : ""
-                code: page.controller ? page.controller.errorInfo.code : ""
-                requestId: page.controller ? page.controller.errorInfo.requestId : ""
-                onRetry: page.controller.refresh()
-            }
-            V2LoadingList {
-                objectName: "archive-skeleton"
-                visible: page.mode === "skeleton"
-                width: parent.width
-                itemCount: 4
-                minCardHeight: 72
-            }
-            OrvaneEmptyState {
-                objectName: "archive-empty"
-                visible: page.mode === "empty"
-                width: parent.width
-                height: visible ? 320 : 0
-                title: "还没有已完成的任务"
-                body: "任务完成后会出现在这里，保留 90 天。"
-            }
-            Column {
-                visible: page.mode === "list"
-                width: parent.width
-                spacing: 12
-                Repeater {
-                    model: page.controller ? page.controller.rows : null
-                    delegate: TaskPlazaCard {
-                        required property string taskId
-                        required property var card
-                        objectName: "archive-" + taskId
-                        width: content.width
-                        row: card
-                        onTapped: function (id) { page.openTask(id) }
-                    }
-                }
-            }
-            Text {
-                objectName: "archive-failure"
-                visible: page.mode === "list" && page.controller && page.controller.failureLine !== ""
-                width: parent.width
-                topPadding: 4
-                wrapMode: Text.Wrap
-                text: page.controller ? page.controller.failureLine : ""
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: Tokens.palette.danger
-                Accessible.name: text
-            }
-            Item {
-                visible: page.mode === "list" && page.controller && page.controller.hasMore
-                width: parent.width
-                height: visible ? 64 : 0
-                KitSpinner {
-                    visible: page.controller ? page.controller.loading : false
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    stroke: 2
-                    color: Tokens.palette.accent
-                }
-                PlazaQuietButton {
-                    objectName: "archive-load-more"
-                    visible: page.controller ? !page.controller.loading : false
-                    anchors.centerIn: parent
-                    text: "加载更多"
-                    onActivated: { page.controller.loadMore() }
-                }
-            }
+    // The body exists while the controller does. A Repeater, not a Loader:
+    // Qt 6.4's Loader makes its item in a context of its own, where a bound
+    // component refuses to be instantiated.
+    Repeater {
+        model: handle.controller ? 1 : 0
+        delegate: TaskArchivePageBody {
+            anchors.fill: parent
+            controller: handle.controller
+            onOpenTask: taskId => page.openTask(taskId)
+            onBack: page.back()
         }
-    }
-    TaskPageBar {
-        id: bar
-        anchors.bottom: parent.bottom
-        width: parent.width
-        onBack: page.back()
-        onRefresh: if (page.controller) page.controller.refresh()
     }
 }

@@ -1,15 +1,17 @@
 // The plaza, the recycle bin and the archive against the fake service: a
 // change of space, paging near the end, a first load that fails in any way,
 // restoring, and failures of later pages while rows are shown.
+#include "core/actions/action_state.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/archive/task_archive_controller.h"
+#include "features/tasks/application/plaza/task_browsing_registration.h"
+#include "features/tasks/application/plaza/task_plaza_controller.h"
+#include "features/tasks/application/recycle_bin/task_recycle_bin_controller.h"
 #include "features/tasks/application/task_state_fixture.h"
-#include "features/tasks/presentation/archive/task_archive_controller.h"
-#include "features/tasks/presentation/plaza/task_browsing_registration.h"
-#include "features/tasks/presentation/plaza/task_plaza_controller.h"
-#include "features/tasks/presentation/recycle_bin/task_recycle_bin_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -66,7 +68,8 @@ TEST_F(BrowsingTest, ChangeOfSpaceResetsThePlazaAndKeepsTheMineList)
     addTaskIn(other, QStringLiteral("夜班交接"));
     auto *plaza = openPlaza();
     enter(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return plaza->hasSpace() && plaza->mode() == u"list"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return plaza->hasSpace() && plaza->mode() == tasks::TaskPlazaController::Mode::List; }));
     EXPECT_EQ(plaza->view(), u"mine");
     EXPECT_EQ(plaza->listQuery().orvaneId, kMyAllOrvanes);
 
@@ -76,7 +79,7 @@ TEST_F(BrowsingTest, ChangeOfSpaceResetsThePlazaAndKeepsTheMineList)
     plaza->setSearchText(QStringLiteral("发布"));
     clock.advance(300);
     ASSERT_EQ(plaza->searchQuery(), u"发布");
-    ASSERT_TRUE(waitUntil([&] { return plaza->mode() == u"search-empty"; }))
+    ASSERT_TRUE(waitUntil([&] { return plaza->mode() == tasks::TaskPlazaController::Mode::SearchEmpty; }))
         << "the one match is not started: 进行中 hides it";
     EXPECT_TRUE(plaza->emptyMessage().contains(u"「进行中」"));
     EXPECT_TRUE(plaza->filtersActive());
@@ -90,20 +93,23 @@ TEST_F(BrowsingTest, ChangeOfSpaceResetsThePlazaAndKeepsTheMineList)
     EXPECT_FALSE(plaza->searchOpen());
     EXPECT_TRUE(plaza->searchQuery().isEmpty());
     EXPECT_FALSE(plaza->filtersActive());
-    EXPECT_EQ(plaza->mode(), u"list") << "the mine list is keyed by __my_all__ and stays";
+    EXPECT_EQ(plaza->mode(), tasks::TaskPlazaController::Mode::List)
+        << "the mine list is keyed by __my_all__ and stays";
     settle(50);
     EXPECT_EQ(myListGets(), mineGets) << "no new first page of the mine list";
 
     // In the all view a change of space shows the skeleton until the new list arrives.
     plaza->selectView(QStringLiteral("all"));
-    ASSERT_TRUE(waitUntil([&] { return plaza->view() == u"all" && plaza->mode() == u"list"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return plaza->view() == u"all" && plaza->mode() == tasks::TaskPlazaController::Mode::List; }));
     service.delayResponses(500, onRoute("GET", QStringLiteral("/orvanes/{id}/tasks")));
     enter(spaceId);
     ASSERT_TRUE(waitUntil([&] { return plaza->orvaneId() == spaceId; }));
     settle();
-    EXPECT_EQ(plaza->mode(), u"skeleton") << "the other space's rows are not shown for this one";
+    EXPECT_EQ(plaza->mode(), tasks::TaskPlazaController::Mode::Skeleton)
+        << "the other space's rows are not shown for this one";
     clock.advance(500);
-    EXPECT_TRUE(waitUntil([&] { return plaza->mode() == u"list"; }));
+    EXPECT_TRUE(waitUntil([&] { return plaza->mode() == tasks::TaskPlazaController::Mode::List; }));
 }
 
 TEST_F(BrowsingTest, PagingAsksOnceWithin320PixelsOfTheEnd)
@@ -112,7 +118,7 @@ TEST_F(BrowsingTest, PagingAsksOnceWithin320PixelsOfTheEnd)
         addTaskIn(spaceId, QStringLiteral("任务 %1").arg(i));
     auto *plaza = openPlaza();
     enter(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return plaza->mode() == u"list" && plaza->hasMore(); }));
+    ASSERT_TRUE(waitUntil([&] { return plaza->mode() == tasks::TaskPlazaController::Mode::List && plaza->hasMore(); }));
     settle();
     const int before = myListGets();
     service.delayResponses(500, onRoute("GET", QStringLiteral("/tasks/my")));
@@ -154,9 +160,10 @@ TEST_F(BrowsingTest, AFirstLoadFailingInAnyWayShowsTheErrorNotTheSkeleton)
     container.override(taskListProvider, [] { return std::make_shared<BrokenTaskList>(); });
     auto *plaza = openPlaza();
     enter(spaceId);
-    ASSERT_TRUE(waitUntil([&] { return plaza->hasSpace() && plaza->mode() != u"skeleton"; }, 3000))
-        << "stuck on " << plaza->mode().toStdString();
-    EXPECT_EQ(plaza->mode(), u"error");
+    ASSERT_TRUE(waitUntil(
+        [&] { return plaza->hasSpace() && plaza->mode() != tasks::TaskPlazaController::Mode::Skeleton; }, 3000))
+        << "stuck on " << int(plaza->mode());
+    EXPECT_EQ(plaza->mode(), tasks::TaskPlazaController::Mode::Error);
     EXPECT_FALSE(plaza->errorInfo().message.isEmpty());
 }
 
@@ -185,17 +192,26 @@ TEST_F(RecycleBinTest, RestoreSendsOnceAndReloadsBothOverviews)
     watches.push_back(container.watch(taskOverviewProvider(spaceId)));
     watches.push_back(container.watch(taskOverviewProvider(kMyAllOrvanes)));
     auto *bin = openBin();
-    ASSERT_TRUE(waitUntil([&] { return bin->mode() == u"list"; }));
+    ASSERT_TRUE(waitUntil([&] { return bin->mode() == tasks::TaskRecycleBinController::Mode::List; }));
     EXPECT_EQ(bin->count(), 1) << "31 days ago is out of the window";
     settle();
     const QString spaceOverview = "/orvanes/" + spaceId + "/tasks/overview";
     const int spaceCounts = service.requestCount(spaceOverview, "GET");
     const int mineCounts = service.requestCount(QStringLiteral("/tasks/my/overview"), "GET");
 
+    // A row's own flag changes the row only: the page's content and busy
+    // bindings re-run when what they show changes.
+    QSignalSpy content(bin, &tasks::TaskRecycleBinController::contentChanged);
+    QSignalSpy loading(bin, &tasks::TaskRecycleBinController::loadingChanged);
     EXPECT_TRUE(bin->restore(id));
     EXPECT_FALSE(bin->restore(id)) << "a second tap while it runs sends nothing";
     EXPECT_TRUE(bin->isRestoring(id));
+    EXPECT_TRUE(bin->restoring()->busy());
+    EXPECT_EQ(content.count(), 0);
+    EXPECT_EQ(loading.count(), 0);
     ASSERT_TRUE(waitUntil([&] { return bin->count() == 0; }));
+    EXPECT_EQ(content.count(), 1) << "the row went: once";
+    EXPECT_FALSE(bin->restoring()->busy());
     EXPECT_FALSE(bin->isRestoring(id));
     EXPECT_EQ(service.requestCount("/tasks/" + id + "/restore", "POST"), 1);
     EXPECT_TRUE(waitUntil([&] {
@@ -208,9 +224,11 @@ TEST_F(RecycleBinTest, ARefusedRestoreKeepsTheRowAndShowsTheErrorToast)
 {
     const QString id = deletedTask(QStringLiteral("误删的任务"), hours(2));
     auto *bin = openBin();
-    ASSERT_TRUE(waitUntil([&] { return bin->mode() == u"list"; }));
+    ASSERT_TRUE(waitUntil([&] { return bin->mode() == tasks::TaskRecycleBinController::Mode::List; }));
     OrvaneToast::attachHost(); // the toasts arrive as activeToast()
     OrvaneToast::dismiss();
+    // Failures of actions reach the toasts as they do in the client.
+    ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
     service.serverError(409, onRoute("POST", QStringLiteral("/tasks/{id}/restore")));
     ASSERT_TRUE(bin->restore(id));
     ASSERT_TRUE(waitUntil([&] { return !bin->isRestoring(id); }));
@@ -218,6 +236,7 @@ TEST_F(RecycleBinTest, ARefusedRestoreKeepsTheRowAndShowsTheErrorToast)
     const auto toast = OrvaneToast::activeToast().value();
     ASSERT_TRUE(toast.has_value());
     EXPECT_EQ(toast->tone, OrvaneTone::coral) << "the error tone";
+    ActionFeedback::setErrorSink({});
     OrvaneToast::dismiss();
     OrvaneToast::detachHost();
 }
@@ -227,7 +246,7 @@ TEST_F(RecycleBinTest, AFailedLoadMoreOrRefreshKeepsTheRowsAndSaysSo)
     for (int i = 0; i < 33; ++i)
         deletedTask(QStringLiteral("删除 %1").arg(i), hours(1 + i));
     auto *bin = openBin();
-    ASSERT_TRUE(waitUntil([&] { return bin->mode() == u"list"; }));
+    ASSERT_TRUE(waitUntil([&] { return bin->mode() == tasks::TaskRecycleBinController::Mode::List; }));
     ASSERT_EQ(bin->count(), 30);
     ASSERT_TRUE(bin->hasMore());
 
@@ -235,7 +254,7 @@ TEST_F(RecycleBinTest, AFailedLoadMoreOrRefreshKeepsTheRowsAndSaysSo)
     bin->loadMore();
     ASSERT_TRUE(waitUntil([&] { return !bin->loading() && !bin->failureLine().isEmpty(); }));
     EXPECT_EQ(bin->count(), 30) << "the rows stay";
-    EXPECT_EQ(bin->mode(), u"list");
+    EXPECT_EQ(bin->mode(), tasks::TaskRecycleBinController::Mode::List);
     EXPECT_TRUE(bin->failureLine().startsWith(u"加载失败：")) << bin->failureLine().toStdString();
     EXPECT_TRUE(bin->hasMore());
 
@@ -257,7 +276,7 @@ TEST_F(BrowsingTest, ArchiveKeepsItsRowsWhenALaterPageFails)
     settle();
     watches.push_back(container.watch(tasks::taskArchiveProvider(spaceId)));
     auto *archive = container.notifier(tasks::taskArchiveProvider(spaceId));
-    ASSERT_TRUE(waitUntil([&] { return archive->mode() == u"list"; }));
+    ASSERT_TRUE(waitUntil([&] { return archive->mode() == tasks::TaskArchiveController::Mode::List; }));
     EXPECT_EQ(archive->count(), 30);
     EXPECT_TRUE(service.requestsTo(QStringLiteral("/orvanes/{id}/tasks"), "GET").last().queryValue("scope") ==
                 QStringLiteral("receipts"));
@@ -266,7 +285,7 @@ TEST_F(BrowsingTest, ArchiveKeepsItsRowsWhenALaterPageFails)
     archive->loadMore();
     ASSERT_TRUE(waitUntil([&] { return !archive->loading() && !archive->failureLine().isEmpty(); }));
     EXPECT_EQ(archive->count(), 30);
-    EXPECT_EQ(archive->mode(), u"list");
+    EXPECT_EQ(archive->mode(), tasks::TaskArchiveController::Mode::List);
 }
 
 } // namespace

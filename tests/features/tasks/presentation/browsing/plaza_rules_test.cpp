@@ -1,7 +1,7 @@
 // The plaza's filter, order and sections, the card's counter and gate bar,
 // the overview's percentage and the paging threshold.
 #include "browsing_rows.h"
-#include "features/tasks/presentation/plaza/plaza_rules.h"
+#include "features/tasks/application/plaza/plaza_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The search waits for 300 ms of quiet typing; blanks start nothing; the
 // same text again asks for nothing new; deleting the text ends it at once.
-#include "features/tasks/presentation/plaza/plaza_search_debounce.h"
+#include "features/tasks/application/plaza/plaza_search_debounce.h"
 #include "support/manual_clock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The recycle bin's 30-day window, its purge labels and the row kinds.
 #include "browsing_rows.h"
-#include "features/tasks/presentation/recycle_bin/recycle_bin_rules.h"
+#include "features/tasks/application/recycle_bin/recycle_bin_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The timeline's day headers follow the local calendar of the set time zone.
 #include "browsing_rows.h"
-#include "features/tasks/presentation/timeline/timeline_rules.h"
+#include "features/tasks/application/timeline/timeline_rules.h"
 #include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // from-blueprint form and keeps what the user set, an empty space says so,
 // and a failed listing reaches the error toast and opens nothing.
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/create/blueprint_picker.h"
+#include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/presentation/create/blueprint_picker.h"
-#include "features/tasks/presentation/create/create_task_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"

@@ -3,9 +3,9 @@
 // blocked item, and the voided task.
 #include "detail_demo.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/presentation/plaza/task_browsing_registration.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"

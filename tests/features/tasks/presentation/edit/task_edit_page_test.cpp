@@ -3,9 +3,9 @@
 // flow change against a service that refuses cycles, a chain that fails
 // midway, and edits that must send nothing.
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/application/create/create_task_controller.h"
+#include "features/tasks/application/edit/task_edit_controller.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/presentation/create/create_task_controller.h"
-#include "features/tasks/presentation/edit/task_edit_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"

@@ -1,6 +1,6 @@
 // The edit page's rules without a service: content checks, when a content
 // counts as unchanged, and when two dependency sets differ.
-#include "features/tasks/presentation/edit/task_edit_rules.h"
+#include "features/tasks/application/edit/task_edit_rules.h"
 
 #include <gtest/gtest.h>
 

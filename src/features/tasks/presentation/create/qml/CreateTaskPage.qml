@@ -69,6 +69,7 @@ Item {
         id: blueprintPicker
         context: page
         orvaneId: page.orvaneId
+        state: page.controller ? page.controller.blueprintPicker : null
         onPicked: function (blueprintId) { page.applyPickedBlueprint(blueprintId) }
     }
 

@@ -9,16 +9,17 @@ Item {
     property string orvaneId: ""
     // The item whose window and navigator carry the sheet.
     property Item context: parent
-    readonly property BlueprintPicker state: listing
+    // The create page controller's listing.
+    property BlueprintPicker state: null
 
     signal picked(string blueprintId)
 
-    function start() { listing.open(root.orvaneId) }
+    function start() { if (root.state) root.state.open(root.orvaneId) }
 
-    BlueprintPicker {
-        id: listing
-        onListed: OrvaneModals.showOrvaneBottomSheet(root.context, sheet, { picker: listing })
-        onChosen: function (blueprintId) { root.picked(blueprintId) }
+    Connections {
+        target: root.state
+        function onListed() { OrvaneModals.showOrvaneBottomSheet(root.context, sheet, { picker: root.state }) }
+        function onChosen(blueprintId: string) { root.picked(blueprintId) }
     }
     Component { id: sheet; BlueprintPickerSheet {} }
 }

@@ -7,7 +7,8 @@ Text {
     property int value: 0
     property real shown: value
     property bool started: false
-    text: String(Math.round(number.shown))
+    readonly property int rounded: Math.round(number.shown)
+    text: number.rounded
     textFormat: Text.PlainText
     color: Tokens.palette.textPrimary
     Behavior on shown {

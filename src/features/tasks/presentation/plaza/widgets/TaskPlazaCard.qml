@@ -13,7 +13,7 @@ PaperCard {
     signal tapped(string taskId)
 
     readonly property bool cancelled: card.row.cancelled === true
-    function toneColor(tone) {
+    function toneColor(tone: string): color {
         switch (tone) {
         case "success": return Tokens.palette.success
         case "accent": return Tokens.palette.accent

@@ -4,7 +4,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/tasks/presentation/timeline/timeline_rules.h"
+#include "features/tasks/application/timeline/timeline_rules.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
@@ -32,19 +32,21 @@ class TaskTimelinePageController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskTimelinePageHandle")
-    // skeleton, error, empty, list
-    Q_PROPERTY(QString mode READ mode NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY changed FINAL)
-    Q_PROPERTY(QString softError READ softError NOTIFY changed FINAL)
-    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
+    Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool hasOlder READ hasOlder NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(QString softError READ softError NOTIFY softErrorChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
 
 public:
+    enum class Mode { Skeleton, Error, Empty, List };
+    Q_ENUM(Mode)
+
     TaskTimelinePageController();
     quint64 build(Ref &ref, QString taskId) override;
 
-    QString mode() const { return m_mode; }
+    Mode mode() const { return m_mode; }
     bool loadingMore() const { return m_loadingMore; }
     bool hasOlder() const { return m_hasOlder; }
     QString softError() const { return m_softError; }
@@ -56,13 +58,18 @@ public:
     // The error state's reload: a new first load.
     Q_INVOKABLE void reload();
 
+signals:
+    void contentChanged();
+    void pagingChanged();
+    void softErrorChanged();
+
 private:
     void recompute();
 
     QString m_taskId;
     Subscription m_timeline;
     Subscription m_detail;
-    QString m_mode = QStringLiteral("skeleton");
+    Mode m_mode = Mode::Skeleton;
     bool m_loadingMore = false;
     bool m_hasOlder = false;
     QString m_softError;

@@ -1,7 +1,6 @@
-#include "features/tasks/presentation/timeline/task_timeline_page_controller.h"
+#include "features/tasks/application/timeline/task_timeline_page_controller.h"
 
-#include "core/diagnostics/uncaught.h"
-#include "core/logging/app_logger.h"
+#include "core/actions/action_state.h"
 #include "core/time/orvane_time.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
@@ -68,6 +67,11 @@ void TaskTimelinePageController::recompute()
         return std::nullopt;
     };
 
+    const Mode mode = m_mode;
+    const std::exception_ptr error = m_error;
+    const bool loadingMore = m_loadingMore;
+    const bool hasOlder = m_hasOlder;
+    const QString softError = m_softError;
     m_error = nullptr;
     m_softError.clear();
     m_loadingMore = false;
@@ -78,7 +82,7 @@ void TaskTimelinePageController::recompute()
         m_hasOlder = s->nextBeforeSequence.has_value();
         if (s->softError)
             m_softError = s->softError->userMessage() + QStringLiteral("。记录可能不是最新的。");
-        m_mode = s->events.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+        m_mode = s->events.isEmpty() ? Mode::Empty : Mode::List;
         for (const TimelineRow &row : timelineRows(s->events)) {
             TimelineEntry e;
             e.key = row.key;
@@ -102,35 +106,27 @@ void TaskTimelinePageController::recompute()
             entries.push_back(std::move(e));
         }
     } else if (timeline.hasError()) {
-        m_mode = QStringLiteral("error");
+        m_mode = Mode::Error;
         m_error = timeline.error();
     } else {
-        m_mode = QStringLiteral("skeleton");
+        m_mode = Mode::Skeleton;
     }
     m_rows.apply(std::move(entries));
+    if (m_mode != mode || m_error != error)
+        emit contentChanged();
+    if (m_loadingMore != loadingMore || m_hasOlder != hasOlder)
+        emit pagingChanged();
+    if (m_softError != softError)
+        emit softErrorChanged();
     setState(++m_revision);
 }
-
-namespace {
-
-QCoro::Task<> quietly(QCoro::Task<> task, QString what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        // The timeline keeps the failure as its soft error.
-        AppLogger::instance().warn(what, describeException(std::current_exception()));
-    }
-}
-
-} // namespace
 
 void TaskTimelinePageController::refresh()
 {
     if (!mounted())
         return;
     if (auto *t = ref().container().notifier(timelineProvider(m_taskId)))
-        spawnDetached(quietly(t->refresh(), QStringLiteral("刷新活动记录失败")));
+        spawnDetached(this, t->refresh(), "refresh the timeline"); // the timeline keeps the failure
 }
 
 void TaskTimelinePageController::loadMore()
@@ -138,7 +134,7 @@ void TaskTimelinePageController::loadMore()
     if (!mounted())
         return;
     if (auto *t = ref().container().notifier(timelineProvider(m_taskId)))
-        spawnDetached(quietly(t->loadMore(), QStringLiteral("加载更早的记录失败")));
+        spawnDetached(this, t->loadMore(), "load older timeline events"); // the timeline keeps the failure
 }
 
 void TaskTimelinePageController::reload()

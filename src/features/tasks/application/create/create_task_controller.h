@@ -8,6 +8,7 @@
 #include "features/orvanes/domain/orvane_models.h"
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
 #include "features/schedules/domain/schedule_models.h"
+#include "features/tasks/application/create/blueprint_picker.h"
 #include "features/tasks/domain/draft_form.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 #include "features/tasks/presentation/create/draft_row_model.h"
@@ -66,6 +67,8 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool submitted READ submitted NOTIFY changed FINAL)
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
     Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
+    // The "套用蓝图" sheet's listing.
+    Q_PROPERTY(orvane::BlueprintPicker *blueprintPicker READ blueprintPicker CONSTANT FINAL)
     Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
     // Schedule mode: the section's state, whether it is shown, and the
     // labels that follow the mode.
@@ -129,6 +132,7 @@ public:
     bool submitted() const { return m_submitted; }
     ActionState *submitting() { return &m_submitting; }
     AssigneePickerState *assigneePicker() { return &m_picker; }
+    BlueprintPicker *blueprintPicker() { return &m_blueprintPicker; }
     DependencySheetState *dependencySheet() { return &m_dependencySheet; }
     schedules::RecurrenceSectionController *recurrence() { return &m_recurrence; }
     // An owner or admin of the space (known once the space's detail arrived).
@@ -252,6 +256,7 @@ private:
     ActionState m_deleting;
     ActionState m_loadingSchedule;
     ActionState m_pickingBlueprint;
+    BlueprintPicker m_blueprintPicker;
     quint64 m_revision = 0;
 };
 

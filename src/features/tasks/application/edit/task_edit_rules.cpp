@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/edit/task_edit_rules.h"
+#include "features/tasks/application/edit/task_edit_rules.h"
 
 namespace orvane {
 

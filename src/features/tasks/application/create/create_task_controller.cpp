@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/create/create_task_controller.h"
+#include "features/tasks/application/create/create_task_controller.h"
 
 #include "core/errors/api_exception.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
@@ -46,7 +46,10 @@ CreateTaskController::CreateTaskController()
                        {"header", [](const PreviewRow &r) { return QVariant(r.header); }},
                        {"title", [](const PreviewRow &r) { return QVariant(r.title); }},
                        {"text", [](const PreviewRow &r) { return QVariant(r.text); }},
-                       {"count", [](const PreviewRow &r) { return QVariant(r.count); }}})
+                       {"count", [](const PreviewRow &r) { return QVariant(r.count); }}}),
+      m_blueprintPicker([this]() -> std::shared_ptr<BlueprintRepository> {
+          return mounted() ? ref().read(blueprintRepositoryProvider) : nullptr;
+      })
 {
     connect(&m_picker, &AssigneePickerState::accepted, this, [this](const QStringList &ids) {
         m_form.setAssignees(ids);

@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/archive/task_pages_loader.h"
+#include "features/tasks/application/archive/task_pages_loader.h"
 
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"

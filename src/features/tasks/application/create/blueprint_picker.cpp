@@ -1,11 +1,9 @@
-#include "features/tasks/presentation/create/blueprint_picker.h"
+#include "features/tasks/application/create/blueprint_picker.h"
 
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
 #include "features/blueprints/data/blueprint_repository.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -21,12 +19,13 @@ std::vector<BlueprintPickerRow> blueprintPickerRows(const QList<BlueprintSummary
     return rows;
 }
 
-BlueprintPicker::BlueprintPicker(QObject *parent)
-    : QObject(parent), m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
-                              {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
-                               {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
-                               {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
-                              this)
+BlueprintPicker::BlueprintPicker(Resource resource, QObject *parent)
+    : QObject(parent), m_resource(std::move(resource)),
+      m_rows([](const BlueprintPickerRow &r) { return r.blueprintId; },
+             {{"blueprintId", [](const BlueprintPickerRow &r) { return QVariant(r.blueprintId); }},
+              {"title", [](const BlueprintPickerRow &r) { return QVariant(r.title); }},
+              {"subtitle", [](const BlueprintPickerRow &r) { return QVariant(r.subtitle); }}},
+             this)
 {}
 
 bool BlueprintPicker::open(const QString &orvaneId)
@@ -45,17 +44,16 @@ void BlueprintPicker::choose(const QString &blueprintId)
 QCoro::Task<> BlueprintPicker::list(QString orvaneId)
 {
     QPointer<BlueprintPicker> self(this);
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-    if (!container)
+    const std::shared_ptr<BlueprintRepository> repository = m_resource ? m_resource() : nullptr;
+    if (!repository)
         throw ApiException(QStringLiteral("UNSUPPORTED"), QStringLiteral("当前设备不支持这项操作。"));
-    auto repository = container->read(blueprintRepositoryProvider);
     auto listing = repository->list(orvaneId);
     const QList<BlueprintSummary> blueprints = co_await listing;
     // The page may have closed meanwhile: then nothing opens.
     if (!self)
         co_return;
     self->m_rows.apply(blueprintPickerRows(blueprints));
-    emit self->changed();
+    emit self->rowsChanged();
     emit self->listed();
 }
 

@@ -4,7 +4,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/tasks/presentation/archive/task_pages_loader.h"
+#include "features/tasks/application/archive/task_pages_loader.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
@@ -19,31 +19,36 @@ struct ArchiveRow {
     QVariantMap card;
 };
 
+// What a paged list's page shows.
+enum class PagesMode { Skeleton, Error, Empty, List };
+
 // The finished tasks of one space: those the user took part in, or (owners
 // and admins) all of the space's, 30 to a page.
 class TaskArchiveController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskArchiveHandle")
-    Q_PROPERTY(bool manager READ manager NOTIFY changed FINAL)
-    Q_PROPERTY(bool wholeSpace READ wholeSpace NOTIFY changed FINAL)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
-    // error, skeleton, list, empty
-    Q_PROPERTY(QString mode READ mode NOTIFY changed FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
-    Q_PROPERTY(QString failureLine READ failureLine NOTIFY changed FINAL)
-    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
+    Q_PROPERTY(bool manager READ manager NOTIFY scopeChanged FINAL)
+    Q_PROPERTY(bool wholeSpace READ wholeSpace NOTIFY scopeChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString failureLine READ failureLine NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
 
 public:
+    enum class Mode { Skeleton = int(PagesMode::Skeleton), Error, Empty, List };
+    Q_ENUM(Mode)
+
     TaskArchiveController();
     quint64 build(Ref &ref, QString orvaneId) override;
 
     bool manager() const { return m_manager; }
     bool wholeSpace() const { return m_wholeSpace; }
     bool loading() const { return m_loader && m_loader->state().loading; }
-    QString mode() const;
+    Mode mode() const;
     int count() const { return m_loader ? int(m_loader->state().rows.size()) : 0; }
     bool hasMore() const { return m_loader && m_loader->state().nextCursor.has_value(); }
     QString failureLine() const;
@@ -55,13 +60,35 @@ public:
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void changeScope(bool wholeSpace);
 
+signals:
+    void scopeChanged();
+    void loadingChanged();
+    void contentChanged();
+
 private:
+    // What the page's properties last showed, to signal only what changed.
+    struct Shown {
+        bool manager = false;
+        bool wholeSpace = false;
+        bool loading = false;
+        Mode mode = Mode::Skeleton;
+        int count = 0;
+        bool hasMore = false;
+        QString failureLine;
+        QString errorCode;
+        QString errorMessage;
+        QString errorRequestId;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown shown() const;
     void changedRows();
+    void publish();
 
     bool m_manager = false;
     bool m_wholeSpace = false;
     std::unique_ptr<TaskPagesLoader> m_loader;
     quint64 m_revision = 0;
+    Shown m_shown;
     KeyedListModel<ArchiveRow> m_rows;
 };
 
@@ -71,7 +98,7 @@ ORVANE_PROVIDER_HANDLE(TaskArchiveHandle, orvane::tasks::TaskArchiveController, 
 
 // "加载失败：" and the failure's sentence, or empty.
 QString pagesFailureLine(const TaskPagesState &state);
-// skeleton, error, empty or list for a paged list (skeleton without a loader).
-QString pagesMode(const TaskPagesState *state);
+// What a paged list shows (the skeleton without a loader).
+PagesMode pagesMode(const TaskPagesState *state);
 
 } // namespace orvane::tasks

@@ -1,8 +1,8 @@
-#include "features/tasks/presentation/archive/task_archive_controller.h"
+#include "features/tasks/application/archive/task_archive_controller.h"
 
-#include "core/diagnostics/uncaught.h"
+#include "core/actions/action_state.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/tasks/presentation/plaza/task_plaza_controller.h"
+#include "features/tasks/application/plaza/task_plaza_controller.h"
 
 namespace orvane::tasks {
 
@@ -13,13 +13,13 @@ QString pagesFailureLine(const TaskPagesState &state)
     return QStringLiteral("加载失败：") + ErrorInfo::of(state.error).message;
 }
 
-QString pagesMode(const TaskPagesState *state)
+PagesMode pagesMode(const TaskPagesState *state)
 {
     if (!state)
-        return QStringLiteral("skeleton");
+        return PagesMode::Skeleton;
     if (!state->loaded)
-        return state->error ? QStringLiteral("error") : QStringLiteral("skeleton");
-    return state->rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+        return state->error ? PagesMode::Error : PagesMode::Skeleton;
+    return state->rows.isEmpty() ? PagesMode::Empty : PagesMode::List;
 }
 
 TaskArchiveController::TaskArchiveController()
@@ -46,15 +46,15 @@ quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
             if (!mounted())
                 return;
             changedRows();
-            spawnDetached(m_loader->load(scope(), true, cached));
+            spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
         },
         Qt::QueuedConnection);
     return ++m_revision;
 }
 
-QString TaskArchiveController::mode() const
+TaskArchiveController::Mode TaskArchiveController::mode() const
 {
-    return pagesMode(m_loader ? &m_loader->state() : nullptr);
+    return Mode(int(pagesMode(m_loader ? &m_loader->state() : nullptr)));
 }
 
 QString TaskArchiveController::failureLine() const
@@ -67,6 +67,29 @@ ErrorInfo TaskArchiveController::errorInfo() const
     return m_loader && m_loader->state().error ? ErrorInfo::of(m_loader->state().error) : ErrorInfo();
 }
 
+TaskArchiveController::Shown TaskArchiveController::shown() const
+{
+    const ErrorInfo error = errorInfo();
+    return Shown{manager(), wholeSpace(),  loading(),  mode(),        count(),
+                 hasMore(), failureLine(), error.code, error.message, error.requestId};
+}
+
+void TaskArchiveController::publish()
+{
+    const Shown now = shown();
+    const Shown before = std::exchange(m_shown, now);
+    if (now.manager != before.manager || now.wholeSpace != before.wholeSpace)
+        emit scopeChanged();
+    if (now.loading != before.loading)
+        emit loadingChanged();
+    Shown content = now;
+    content.manager = before.manager;
+    content.wholeSpace = before.wholeSpace;
+    content.loading = before.loading;
+    if (!(content == before))
+        emit contentChanged();
+}
+
 void TaskArchiveController::changedRows()
 {
     if (!mounted() || !m_loader)
@@ -75,19 +98,20 @@ void TaskArchiveController::changedRows()
     for (const TaskListItem &row : m_loader->state().rows)
         rows.push_back({row.id, plazaCardData(row, false)});
     m_rows.apply(std::move(rows));
+    publish();
     setState(++m_revision);
 }
 
 void TaskArchiveController::refresh()
 {
     if (mounted() && m_loader)
-        spawnDetached(m_loader->load(scope(), true, false));
+        spawnDetached(this, m_loader->load(scope(), true, false), "refresh the archive");
 }
 
 void TaskArchiveController::loadMore()
 {
     if (mounted() && m_loader && hasMore())
-        spawnDetached(m_loader->load(scope(), false, false));
+        spawnDetached(this, m_loader->load(scope(), false, false), "load more of the archive");
 }
 
 void TaskArchiveController::changeScope(bool wholeSpace)
@@ -98,7 +122,7 @@ void TaskArchiveController::changeScope(bool wholeSpace)
     m_loader->clear();
     const bool cached = m_loader->applyCached(scope());
     changedRows();
-    spawnDetached(m_loader->load(scope(), true, cached));
+    spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
 }
 
 } // namespace orvane::tasks

@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/plaza/plaza_search_debounce.h"
+#include "features/tasks/application/plaza/plaza_search_debounce.h"
 
 namespace orvane::tasks {
 

@@ -1,13 +1,10 @@
-#include "features/tasks/presentation/recycle_bin/task_recycle_bin_controller.h"
+#include "features/tasks/application/recycle_bin/task_recycle_bin_controller.h"
 
-#include "core/diagnostics/uncaught.h"
-#include "core/logging/app_logger.h"
 #include "core/time/clock.h"
+#include "features/tasks/application/archive/task_archive_controller.h"
+#include "features/tasks/application/recycle_bin/recycle_bin_rules.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/tasks/presentation/archive/task_archive_controller.h"
-#include "features/tasks/presentation/recycle_bin/recycle_bin_rules.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 #include <chrono>
@@ -52,15 +49,15 @@ quint64 TaskRecycleBinController::build(Ref &ref, QString orvaneId)
             if (!mounted())
                 return;
             changedRows();
-            spawnDetached(m_loader->load(TaskListScope::deleted, true, cached));
+            spawnDetached(this, m_loader->load(TaskListScope::deleted, true, cached), "load the recycle bin");
         },
         Qt::QueuedConnection);
     return ++m_revision;
 }
 
-QString TaskRecycleBinController::mode() const
+TaskRecycleBinController::Mode TaskRecycleBinController::mode() const
 {
-    return pagesMode(m_loader ? &m_loader->state() : nullptr);
+    return Mode(int(pagesMode(m_loader ? &m_loader->state() : nullptr)));
 }
 
 QString TaskRecycleBinController::failureLine() const
@@ -73,6 +70,24 @@ ErrorInfo TaskRecycleBinController::errorInfo() const
     return m_loader && m_loader->state().error ? ErrorInfo::of(m_loader->state().error) : ErrorInfo();
 }
 
+TaskRecycleBinController::Shown TaskRecycleBinController::shown() const
+{
+    const ErrorInfo error = errorInfo();
+    return Shown{loading(), mode(), count(), hasMore(), failureLine(), error.code, error.message, error.requestId};
+}
+
+void TaskRecycleBinController::publish()
+{
+    const Shown now = shown();
+    const Shown before = std::exchange(m_shown, now);
+    if (now.loading != before.loading)
+        emit loadingChanged();
+    Shown content = now;
+    content.loading = before.loading;
+    if (!(content == before))
+        emit contentChanged();
+}
+
 void TaskRecycleBinController::changedRows()
 {
     if (!mounted() || !m_loader)
@@ -83,19 +98,20 @@ void TaskRecycleBinController::changedRows()
         rows.push_back({row.id, row.title, binSubtitle(row, now), binRowKind(row) == BinRowKind::voided,
                         m_restoring.contains(row.id)});
     m_rows.apply(std::move(rows));
+    publish();
     setState(++m_revision);
 }
 
 void TaskRecycleBinController::refresh()
 {
     if (mounted() && m_loader)
-        spawnDetached(m_loader->load(TaskListScope::deleted, true, false));
+        spawnDetached(this, m_loader->load(TaskListScope::deleted, true, false), "refresh the recycle bin");
 }
 
 void TaskRecycleBinController::loadMore()
 {
     if (mounted() && m_loader && hasMore())
-        spawnDetached(m_loader->load(TaskListScope::deleted, false, false));
+        spawnDetached(this, m_loader->load(TaskListScope::deleted, false, false), "load more of the recycle bin");
 }
 
 bool TaskRecycleBinController::restore(const QString &taskId)
@@ -108,10 +124,7 @@ bool TaskRecycleBinController::restore(const QString &taskId)
             deleted = binRowKind(row) == BinRowKind::deleted;
     if (!deleted)
         return false;
-    m_restoring.insert(taskId);
-    changedRows();
-    spawnDetached(runRestore(taskId));
-    return true;
+    return runAction(m_restore, this, &TaskRecycleBinController::runRestore, taskId);
 }
 
 QCoro::Task<> TaskRecycleBinController::runRestore(QString taskId)
@@ -120,29 +133,29 @@ QCoro::Task<> TaskRecycleBinController::runRestore(QString taskId)
     const auto repository = m_repository;
     ProviderContainer *container = &ref().container();
     const QString orvaneId = m_orvaneId;
+    m_restoring.insert(taskId);
+    changedRows();
     std::exception_ptr failure;
-    bool restored = false;
     try {
         (void)co_await repository->restore(taskId);
-        restored = true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || !self->mounted())
         co_return;
-    if (restored) {
+    if (!failure) {
         // Every list and both overviews: the space's and the mine view's counts.
         container->invalidate(taskListProvider);
         container->invalidate(taskOverviewProvider(orvaneId));
         container->invalidate(taskOverviewProvider(kMyAllOrvanes));
         QList<TaskListItem> &rows = self->m_loader->mutableState().rows;
         rows.removeIf([&](const TaskListItem &r) { return r.id == taskId; });
-    } else {
-        AppLogger::instance().warn(QStringLiteral("恢复任务失败"), describeException(failure));
-        OrvaneToast::error(failure);
     }
     self->m_restoring.remove(taskId);
     self->changedRows();
+    // The action reports the failure (log and toast).
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace orvane::tasks

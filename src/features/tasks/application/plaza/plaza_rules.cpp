@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/plaza/plaza_rules.h"
+#include "features/tasks/application/plaza/plaza_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,9 @@
-#include "features/tasks/presentation/plaza/task_plaza_controller.h"
+#include "features/tasks/application/plaza/task_plaza_controller.h"
 
-#include "core/diagnostics/uncaught.h"
+#include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
-#include "core/logging/app_logger.h"
 #include "core/time/orvane_time.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 
@@ -275,11 +273,11 @@ void TaskPlazaController::recompute()
         m_hasMore = s.nextCursor.has_value();
         const QList<TaskListItem> visible = plazaVisibleItems(s.items, m_status, m_sort);
         if (visible.isEmpty()) {
-            m_mode = QStringLiteral("empty");
+            m_mode = Mode::Empty;
             m_empty = plazaEmptyForList(s.items.isEmpty(), effectiveView(), mayPublish());
             return;
         }
-        m_mode = QStringLiteral("list");
+        m_mode = Mode::List;
         if (s.softError)
             m_softError = QStringLiteral("同步失败：") + s.softError->userMessage() +
                           QStringLiteral("。列表可能不是最新的，下拉可重试。");
@@ -290,23 +288,23 @@ void TaskPlazaController::recompute()
         const auto spaces = container.read(orvaneListProvider);
         const bool listEmpty = !state || state->items.isEmpty();
         if (spaces.isLoading() && !spaces.hasValue()) {
-            m_mode = QStringLiteral("join-skeleton");
+            m_mode = Mode::JoinSkeleton;
         } else if (listEmpty && !list.isLoading()) {
-            m_mode = QStringLiteral("join");
+            m_mode = Mode::Join;
         } else if (state) {
             showList(*state, false);
         } else {
-            m_mode = QStringLiteral("skeleton");
+            m_mode = Mode::Skeleton;
         }
     } else if (!m_search.query().isEmpty() && m_subscribedSearch) {
         const auto search = container.read(taskSearchProvider(*m_subscribedSearch));
         if (const QList<TaskListItem> *found = search.valueOrNull()) {
             const QList<TaskListItem> rows = plazaFilterSearchResults(*found, m_status, m_sort);
             if (rows.isEmpty()) {
-                m_mode = QStringLiteral("search-empty");
+                m_mode = Mode::SearchEmpty;
                 m_empty = plazaEmptyForSearch(m_status, m_search.query());
             } else {
-                m_mode = QStringLiteral("search");
+                m_mode = Mode::Search;
                 entries.push_back({QStringLiteral("section-search"),
                                    QStringLiteral("section"),
                                    QStringLiteral("搜索结果"),
@@ -332,21 +330,21 @@ void TaskPlazaController::recompute()
                 }
             }
         } else if (search.hasError()) {
-            m_mode = QStringLiteral("search-error");
+            m_mode = Mode::SearchError;
             m_error = search.error();
         } else {
-            m_mode = QStringLiteral("search-skeleton");
+            m_mode = Mode::SearchSkeleton;
         }
     } else if (state) {
         showList(*state, false);
     } else if (list.hasError()) {
         // Whatever failed, the skeleton gives way to the error state.
-        m_mode = QStringLiteral("error");
+        m_mode = Mode::Error;
         m_error = list.error();
     } else if (m_lastList) {
         showList(*m_lastList, true);
     } else {
-        m_mode = QStringLiteral("skeleton");
+        m_mode = Mode::Skeleton;
     }
     m_entries.apply(std::move(entries));
     announce();
@@ -448,40 +446,27 @@ void TaskPlazaController::scrolled(double offset, double maxExtent)
 
 void TaskPlazaController::loadMore()
 {
-    if (!mounted() || m_mode != QLatin1String("list"))
+    if (!mounted() || m_mode != Mode::List)
         return;
-    spawnDetached(runLoadMore(listQuery()));
-}
-
-QCoro::Task<> TaskPlazaController::runLoadMore(TaskListQuery query)
-{
-    QPointer<TaskPlazaController> self(this);
-    try {
-        auto *list = ref().container().notifier(taskListProvider(query));
-        if (list)
-            co_await list->loadMore();
-    } catch (...) {
-        // The list records the failure as its soft error.
-        AppLogger::instance().warn(QStringLiteral("加载更多任务失败"), describeException(std::current_exception()));
-    }
-    (void)self;
+    // The list records a failure as its soft error.
+    if (auto *list = ref().container().notifier(taskListProvider(listQuery())))
+        spawnDetached(this, list->loadMore(), "load more tasks");
 }
 
 void TaskPlazaController::refresh()
 {
     if (!mounted())
         return;
-    spawnDetached(runRefresh(listQuery()));
+    runAction(m_refreshing, this, &TaskPlazaController::runRefresh, listQuery());
 }
 
 QCoro::Task<> TaskPlazaController::runRefresh(TaskListQuery query)
 {
-    QPointer<TaskPlazaController> self(this);
     ProviderContainer &container = ref().container();
-    auto *list = container.notifier(taskListProvider(query));
-    auto *overview = container.notifier(taskOverviewProvider(query.orvaneId));
+    QPointer<TaskListController> list(container.notifier(taskListProvider(query)));
+    QPointer<TaskOverviewController> overview(container.notifier(taskOverviewProvider(query.orvaneId)));
+    // Both refresh, whatever the first does; the first failure is the one told.
     std::exception_ptr failure;
-    QPointer<TaskOverviewController> overviewGuard(overview);
     try {
         if (list)
             co_await list->refresh();
@@ -489,21 +474,21 @@ QCoro::Task<> TaskPlazaController::runRefresh(TaskListQuery query)
         failure = std::current_exception();
     }
     try {
-        if (overviewGuard)
-            co_await overviewGuard->refresh();
+        if (overview)
+            co_await overview->refresh();
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
-    if (failure && self && self->mounted())
-        OrvaneToast::error(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TaskPlazaController::retry()
 {
     if (!mounted())
         return;
-    if (m_mode == QLatin1String("search-error") && m_subscribedSearch)
+    if (m_mode == Mode::SearchError && m_subscribedSearch)
         ref().container().invalidate(taskSearchProvider(*m_subscribedSearch));
     else
         ref().container().invalidate(taskListProvider(listQuery()));
@@ -519,6 +504,36 @@ void TaskPlazaController::emptyActionTriggered()
         resetFilters();
     else if (m_empty.actionKind == QLatin1String("status-all"))
         selectStatus(0);
+}
+
+void TaskPlazaController::announce()
+{
+    const ErrorInfo error = errorInfo();
+    Shown now;
+    now.space = {hasSpace(), orvaneId(), orvaneName(), manager(), mayPublish()};
+    now.filters = {view(), status(), statusLabel(), sort(), filtersActive()};
+    now.search = {searchOpen(), searchQuery()};
+    now.wide = wide();
+    now.content = {int(mode()),     dimmed(),     softError(),    error.code,    error.message,
+                   error.requestId, emptyTitle(), emptyMessage(), emptyAction(), emptyIcon()};
+    now.paging = {loadingMore(), hasMore()};
+    now.overview = {overviewTotal(), overviewInProgress(), overviewNotStarted(), overviewCompleted()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.space != before.space)
+        emit spaceChanged();
+    if (now.filters != before.filters)
+        emit filtersChanged();
+    if (now.search != before.search)
+        emit searchChanged();
+    if (now.wide != before.wide)
+        emit wideChanged();
+    if (now.content != before.content)
+        emit contentChanged();
+    if (now.paging != before.paging)
+        emit pagingChanged();
+    if (now.overview != before.overview)
+        emit overviewChanged();
+    setState(++m_revision);
 }
 
 } // namespace orvane::tasks

@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/timeline/timeline_rules.h"
+#include "features/tasks/application/timeline/timeline_rules.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/recycle_bin/recycle_bin_rules.h"
+#include "features/tasks/application/recycle_bin/recycle_bin_rules.h"
 
 #include <chrono>
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "features/tasks/application/plaza/plaza_rules.h"
+#include "features/tasks/application/plaza/plaza_search_debounce.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/tasks/presentation/plaza/plaza_rules.h"
-#include "features/tasks/presentation/plaza/plaza_search_debounce.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QHash>
@@ -47,39 +48,54 @@ class TaskPlazaController : public ORVANE_NOTIFIER(quint64) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskPlazaHandle")
-    Q_PROPERTY(bool hasSpace READ hasSpace NOTIFY changed FINAL)
-    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY changed FINAL)
-    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY changed FINAL)
-    Q_PROPERTY(bool manager READ manager NOTIFY changed FINAL)
-    Q_PROPERTY(QString view READ view NOTIFY changed FINAL)
-    Q_PROPERTY(int status READ status NOTIFY changed FINAL)
-    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY changed FINAL)
-    Q_PROPERTY(int sort READ sort NOTIFY changed FINAL)
-    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed FINAL)
-    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY changed FINAL)
-    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY changed FINAL)
-    Q_PROPERTY(bool wide READ wide NOTIFY changed FINAL)
-    Q_PROPERTY(bool mayPublish READ mayPublish NOTIFY changed FINAL)
-    // join-skeleton, join, skeleton, error, list, empty, search-skeleton, search-error, search-empty, search
-    Q_PROPERTY(QString mode READ mode NOTIFY changed FINAL)
-    Q_PROPERTY(bool dimmed READ dimmed NOTIFY changed FINAL)
-    Q_PROPERTY(QString softError READ softError NOTIFY changed FINAL)
-    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
-    Q_PROPERTY(int overviewTotal READ overviewTotal NOTIFY changed FINAL)
-    Q_PROPERTY(int overviewInProgress READ overviewInProgress NOTIFY changed FINAL)
-    Q_PROPERTY(int overviewNotStarted READ overviewNotStarted NOTIFY changed FINAL)
-    Q_PROPERTY(int overviewCompleted READ overviewCompleted NOTIFY changed FINAL)
-    Q_PROPERTY(int overviewPercent READ overviewPercentValue NOTIFY changed FINAL)
-    Q_PROPERTY(double overviewFraction READ overviewFractionValue NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasSpace READ hasSpace NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(bool manager READ manager NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(QString view READ view NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(int status READ status NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(int sort READ sort NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY filtersChanged FINAL)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchChanged FINAL)
+    Q_PROPERTY(bool wide READ wide NOTIFY wideChanged FINAL)
+    Q_PROPERTY(bool mayPublish READ mayPublish NOTIFY spaceChanged FINAL)
+    Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool dimmed READ dimmed NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString softError READ softError NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptyAction READ emptyAction NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(int overviewTotal READ overviewTotal NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(int overviewInProgress READ overviewInProgress NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(int overviewNotStarted READ overviewNotStarted NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(int overviewCompleted READ overviewCompleted NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(int overviewPercent READ overviewPercentValue NOTIFY overviewChanged FINAL)
+    Q_PROPERTY(double overviewFraction READ overviewFractionValue NOTIFY overviewChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *entries READ entries CONSTANT FINAL)
+    // Pull-to-refresh runs (they may overlap).
+    Q_PROPERTY(orvane::ActionState *refreshing READ refreshing CONSTANT FINAL)
 
 public:
+    enum class Mode {
+        JoinSkeleton,
+        Join,
+        Skeleton,
+        Error,
+        List,
+        Empty,
+        SearchSkeleton,
+        SearchError,
+        SearchEmpty,
+        Search
+    };
+    Q_ENUM(Mode)
+
     TaskPlazaController();
     quint64 build(Ref &ref) override;
 
@@ -96,7 +112,7 @@ public:
     QString searchQuery() const { return m_search.query(); }
     bool wide() const { return m_wide; }
     bool mayPublish() const;
-    QString mode() const { return m_mode; }
+    Mode mode() const { return m_mode; }
     bool dimmed() const { return m_dimmed; }
     QString softError() const { return m_softError; }
     ErrorInfo errorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
@@ -113,6 +129,7 @@ public:
     int overviewPercentValue() const { return overviewPercent(m_overview.completed, m_overview.total); }
     double overviewFractionValue() const { return overviewFraction(m_overview.completed, m_overview.total); }
     ListModelBase *entries() { return &m_entries; }
+    ActionState *refreshing() { return &m_refreshing; }
 
     TaskListQuery listQuery() const;
     QString overviewKey() const { return listQuery().orvaneId; }
@@ -138,6 +155,13 @@ public:
     Q_INVOKABLE void emptyActionTriggered();
 
 signals:
+    void spaceChanged();
+    void filtersChanged();
+    void searchChanged();
+    void wideChanged();
+    void contentChanged();
+    void pagingChanged();
+    void overviewChanged();
     void scrollToTopRequested(bool animated);
     void clearFieldRequested();
     void publishRequested();
@@ -148,9 +172,9 @@ private:
     void followView();
     void resubscribe();
     void recompute();
-    void announce() { setState(++m_revision); }
+    // Signals each group of properties whose values changed, then the container.
+    void announce();
     QCoro::Task<> runRefresh(TaskListQuery query);
-    QCoro::Task<> runLoadMore(TaskListQuery query);
 
     std::optional<OrvaneSummary> m_space;
     bool m_spaceKnown = false;
@@ -175,7 +199,18 @@ private:
     QHash<QString, TaskOverview> m_overviewCache;
     std::optional<TaskOverview> m_lastOverview;
 
-    QString m_mode = QStringLiteral("skeleton");
+    Mode m_mode = Mode::Skeleton;
+    // What the properties last showed, by group.
+    struct Shown {
+        QVariantList space;
+        QVariantList filters;
+        QVariantList search;
+        bool wide = false;
+        QVariantList content;
+        QVariantList paging;
+        QVariantList overview;
+    };
+    Shown m_shown;
     bool m_dimmed = false;
     QString m_softError;
     std::exception_ptr m_error;
@@ -184,6 +219,7 @@ private:
     bool m_hasMore = false;
     TaskOverview m_overview;
     quint64 m_revision = 0;
+    ActionState m_refreshing{ActionState::Mode::Counted};
     KeyedListModel<PlazaEntry> m_entries;
 };
 
