@@ -7,9 +7,9 @@
 #include "features/blueprints/presentation/editor/blueprint_editor_controller.h"
 #include "features/blueprints/presentation/library/blueprint_pages_registration.h"
 #include "features/identity/presentation/auth_page/auth_page_controller.h"
+#include "features/orvanes/application/list/orvane_list_page_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/presentation/schedule_registration.h"
 #include "features/shell/home_shell/shell_providers.h"
 #include "features/tasks/application/task_registration.h"
@@ -26,7 +26,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerDesignProviders(registry);
     registerUiProviders(registry);
     registerOrvaneProviders(registry);
-    registerOrvaneManageProviders(registry);
+    orvanes::registerOrvaneManageProviders(registry);
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     blueprints::registerBlueprintPageProviders(registry);

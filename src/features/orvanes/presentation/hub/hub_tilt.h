@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/orvanes/presentation/hub/hub_rules.h"
+#include "features/orvanes/application/hub/hub_rules.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,18 +1,18 @@
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
-#include "features/orvanes/presentation/manage/join_requests_controller.h"
+#include "features/orvanes/application/manage/join_requests_controller.h"
+#include "features/orvanes/application/manage/orvane_manage_controller.h"
+#include "features/orvanes/application/people/join_requests_card_controller.h"
 #include "features/orvanes/presentation/manage/orvane_avatar_service.h"
-#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
-#include "features/orvanes/presentation/people/join_requests_card_controller.h"
 
 #include <QPointer>
 #include <QVariantList>
 #include <vector>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 OrvaneMembersController::OrvaneMembersController()
     : m_rows(
@@ -176,4 +176,4 @@ void registerOrvaneManageProviders(ProviderRegistry &registry)
     registry.add(orvanes::joinRequestsCardProvider);
 }
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/people/members_preview_rules.h"
+#include "features/orvanes/application/people/members_preview_rules.h"
 
 #include <QStringList>
 #include <algorithm>

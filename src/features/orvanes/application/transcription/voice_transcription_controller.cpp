@@ -1,10 +1,10 @@
-#include "features/orvanes/presentation/transcription/voice_transcription_controller.h"
+#include "features/orvanes/application/transcription/voice_transcription_controller.h"
 
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
-#include "features/orvanes/presentation/transcription/voice_transcription_rules.h"
+#include "features/orvanes/application/transcription/voice_transcription_rules.h"
 
 #include <QPointer>
 

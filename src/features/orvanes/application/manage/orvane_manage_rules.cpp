@@ -1,11 +1,11 @@
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 QList<OrvaneMember> sortedMembers(QList<OrvaneMember> members)
 {
@@ -205,4 +205,4 @@ QString orvaneTimeFull(Instant instant)
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-} // namespace orvane
+} // namespace orvane::orvanes

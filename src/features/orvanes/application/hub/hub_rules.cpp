@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/hub/hub_rules.h"
+#include "features/orvanes/application/hub/hub_rules.h"
 
 #include <QtMath>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/people/join_request_rows.h"
+#include "features/orvanes/application/people/join_request_rows.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

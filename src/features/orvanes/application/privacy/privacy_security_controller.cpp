@@ -1,12 +1,12 @@
-#include "features/orvanes/presentation/privacy/privacy_security_controller.h"
+#include "features/orvanes/application/privacy/privacy_security_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
-#include "features/orvanes/presentation/privacy/account_settings_repository.h"
-#include "features/orvanes/presentation/privacy/privacy_rules.h"
+#include "features/orvanes/application/privacy/privacy_rules.h"
+#include "features/orvanes/data/account_settings_repository.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
@@ -7,13 +7,13 @@
 #include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
 #include "core/wiring/media_bridge_provider.h"
+#include "features/orvanes/application/about/about_controller.h"
+#include "features/orvanes/application/hub/hub_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/about/about_controller.h"
-#include "features/orvanes/presentation/hub/hub_rules.h"
-#include "features/orvanes/presentation/privacy/account_settings_repository.h"
-#include "features/orvanes/presentation/privacy/privacy_rules.h"
-#include "features/orvanes/presentation/privacy/privacy_security_controller.h"
-#include "features/orvanes/presentation/transcription/voice_transcription_controller.h"
+#include "features/orvanes/application/privacy/privacy_rules.h"
+#include "features/orvanes/application/privacy/privacy_security_controller.h"
+#include "features/orvanes/application/transcription/voice_transcription_controller.h"
+#include "features/orvanes/data/account_settings_repository.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 // The management page of one space: its header, the settings switches, the
 // invite codes, leaving and deleting. Every change goes through the space's
@@ -162,6 +162,6 @@ private:
 
 inline const AsyncNotifierFamily<OrvaneManageController, QString> orvaneManageProvider{"orvaneManage",
                                                                                        AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(OrvaneManageHandle, orvane::OrvaneManageController, orvaneManageProvider)
+ORVANE_PROVIDER_HANDLE(OrvaneManageHandle, orvane::orvanes::OrvaneManageController, orvaneManageProvider)
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,19 +1,19 @@
-#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
+#include "features/orvanes/application/manage/orvane_manage_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/people/members_preview_rules.h"
 #include "features/orvanes/presentation/manage/orvane_avatar_service.h"
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
-#include "features/orvanes/presentation/people/members_preview_rules.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 #include <vector>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 OrvaneManageController::OrvaneManageController()
     : m_invites(
@@ -444,4 +444,4 @@ QCoro::Task<> OrvaneManageController::avatarTask(QString croppedPath, bool remov
     self->ref().invalidate(orvaneListProvider);
 }
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/privacy/privacy_rules.h"
+#include "features/orvanes/application/privacy/privacy_rules.h"
 
 #include "core/auth/password_policy.h"
 

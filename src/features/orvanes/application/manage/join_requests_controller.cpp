@@ -1,17 +1,17 @@
-#include "features/orvanes/presentation/manage/join_requests_controller.h"
+#include "features/orvanes/application/manage/join_requests_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <vector>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 JoinRequestsController::JoinRequestsController() = default;
 
@@ -266,4 +266,4 @@ QCoro::Task<> JoinRequestsController::approveAllTask()
         self->more();
 }
 
-} // namespace orvane
+} // namespace orvane::orvanes

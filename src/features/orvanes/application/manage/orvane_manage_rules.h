@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 // Owner, admins, members, bots (by role only), then earlier joiners first.
 QList<OrvaneMember> sortedMembers(QList<OrvaneMember> members);
@@ -84,4 +84,4 @@ int botCount(const OrvaneDetail &detail);
 // "yyyy-MM-dd HH:mm", local time.
 QString orvaneTimeFull(Instant instant);
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,8 +1,8 @@
-#include "features/orvanes/presentation/people/join_request_rows.h"
+#include "features/orvanes/application/people/join_request_rows.h"
 
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 
-namespace orvane {
+namespace orvane::orvanes {
 
 JoinRequestRows::JoinRequestRows()
     : KeyedListModel<JoinRequestRow>(
@@ -23,4 +23,4 @@ JoinRequestRows::JoinRequestRows()
            {"busy", [](const JoinRequestRow &r) { return QVariant(r.busy); }}})
 {}
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -5,9 +5,9 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
+#include "features/orvanes/application/people/join_request_rows.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
-#include "features/orvanes/presentation/people/join_request_rows.h"
 
 #include <QList>
 #include <QObject>
@@ -16,7 +16,7 @@
 #include <exception>
 #include <optional>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 // The join-requests page of one space: the pending requests page by page (the
 // cached first page at once, then revalidated), a decision per request, and
@@ -102,6 +102,6 @@ private:
 
 inline const AsyncNotifierFamily<JoinRequestsController, QString> joinRequestsProvider{"orvaneJoinRequests",
                                                                                        AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(JoinRequestsHandle, orvane::JoinRequestsController, joinRequestsProvider)
+ORVANE_PROVIDER_HANDLE(JoinRequestsHandle, orvane::orvanes::JoinRequestsController, joinRequestsProvider)
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/transcription/voice_transcription_rules.h"
+#include "features/orvanes/application/transcription/voice_transcription_rules.h"
 
 #include <QUrl>
 

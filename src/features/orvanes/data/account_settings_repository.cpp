@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/privacy/account_settings_repository.h"
+#include "features/orvanes/data/account_settings_repository.h"
 
 #include "core/json/json_readers.h"
 

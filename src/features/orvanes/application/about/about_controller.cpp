@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/about/about_controller.h"
+#include "features/orvanes/application/about/about_controller.h"
 
 #include "core/config/app_config.h"
 #include "core/diagnostics/perf_overlay.h"

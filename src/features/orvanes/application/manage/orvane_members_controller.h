@@ -4,15 +4,15 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
 
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-namespace orvane {
+namespace orvane::orvanes {
 
 // The members page of one space: the sorted members under a search text and a
 // role filter, the counts of the filter chips, and the member sheet's actions.
@@ -88,8 +88,8 @@ private:
 
 inline const AsyncNotifierFamily<OrvaneMembersController, QString> orvaneMembersProvider{"orvaneMembers",
                                                                                          AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(OrvaneMembersHandle, orvane::OrvaneMembersController, orvaneMembersProvider)
+ORVANE_PROVIDER_HANDLE(OrvaneMembersHandle, orvane::orvanes::OrvaneMembersController, orvaneMembersProvider)
 
 void registerOrvaneManageProviders(ProviderRegistry &registry);
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,12 +1,12 @@
-#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
+#include "features/orvanes/application/list/orvane_list_page_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/orvanes/application/list/orvane_list_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
-#include "features/orvanes/presentation/list/orvane_list_rules.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

@@ -3,7 +3,7 @@
 #include "core/providers/list_model.h"
 #include "features/orvanes/domain/orvane_models.h"
 
-namespace orvane {
+namespace orvane::orvanes {
 
 // One pending join request as a list shows it: the request and whether a
 // decision on it is running.
@@ -19,4 +19,4 @@ public:
     JoinRequestRows();
 };
 
-} // namespace orvane
+} // namespace orvane::orvanes

@@ -1,11 +1,11 @@
-#include "features/orvanes/presentation/people/join_requests_card_controller.h"
+#include "features/orvanes/application/people/join_requests_card_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
-#include "features/orvanes/presentation/people/members_preview_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/people/members_preview_rules.h"
 
 #include <QPointer>
 #include <QTimer>

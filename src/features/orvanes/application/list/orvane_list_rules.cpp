@@ -1,4 +1,4 @@
-#include "features/orvanes/presentation/list/orvane_list_rules.h"
+#include "features/orvanes/application/list/orvane_list_rules.h"
 
 #include <QRegularExpression>
 
