@@ -2,12 +2,9 @@
 
 #include "core/config/app_config.h"
 #include "core/diagnostics/perf_overlay.h"
-#include "core/diagnostics/uncaught.h"
-#include "core/logging/app_logger.h"
 #include "core/networking/networking_providers.h"
-#include "core/wiring/media_bridge_provider.h"
+#include "features/orvanes/application/about/client_version.h"
 
-#include <QPointer>
 #include <QUrl>
 
 namespace orvane::orvanes {
@@ -38,19 +35,13 @@ AboutState AboutController::build(Ref &ref)
     m_bypassToken = DesktopNetworkPrefs::bypassProxy().subscribe([this](const bool &) { follow(); });
     m_overlayToken = PerfOverlay::enabled().subscribe([this](const bool &) { follow(); });
     ref.onDispose([this] { unsubscribe(); });
+    ref.listen(clientVersionLabelProvider, [this](const auto &) { follow(); });
 
     AboutState s;
     s.bypassProxy = DesktopNetworkPrefs::bypassProxy().value();
     s.perfOverlay = PerfOverlay::enabled().value();
     s.serviceHost = QUrl(ref.read(appConfigProvider)->apiBase()).host();
-    // After the build has published its state.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (mounted())
-                spawnDetached(fetchVersion());
-        },
-        Qt::QueuedConnection);
+    s.versionLabel = clientVersionLabelOf(ref.read(clientVersionLabelProvider));
     return s;
 }
 
@@ -58,25 +49,20 @@ void AboutController::follow()
 {
     if (!mounted())
         return;
-    AboutState next = state();
+    const AboutState before = state();
+    AboutState next = before;
     next.bypassProxy = DesktopNetworkPrefs::bypassProxy().value();
     next.perfOverlay = PerfOverlay::enabled().value();
-    setState(std::move(next));
-}
-
-QCoro::Task<> AboutController::fetchVersion()
-{
-    QPointer<AboutController> self(this);
-    const auto bridge = ref().read(mediaBridgeProvider);
-    // No retry and no error text: the row stays without a value.
-    const std::optional<QString> label = co_await bridge->versionLabel();
-    if (!label)
-        co_return;
-    if (!self || !self->mounted())
-        co_return;
-    AboutState next = self->state();
-    next.versionLabel = *label;
-    self->setState(std::move(next));
+    // A label once shown stays (a reload of the version that fails keeps it).
+    if (const QString label = clientVersionLabelOf(ref().read(clientVersionLabelProvider)); !label.isEmpty())
+        next.versionLabel = label;
+    setState(next);
+    if (before.versionLabel != next.versionLabel)
+        emit versionChanged();
+    if (before.bypassProxy != next.bypassProxy)
+        emit proxyChanged();
+    if (before.perfOverlay != next.perfOverlay)
+        emit overlayChanged();
 }
 
 QString AboutController::bypassSubtitle() const

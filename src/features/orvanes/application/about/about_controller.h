@@ -17,6 +17,7 @@ struct AboutState {
     bool bypassProxy = false;
     bool perfOverlay = false;
     QString serviceHost;
+    friend bool operator==(const AboutState &, const AboutState &) = default;
 };
 
 // The proxy rule a person pastes into their proxy tool: one line, no spaces.
@@ -29,11 +30,11 @@ class AboutController : public ORVANE_NOTIFIER(AboutState) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through AboutHandle")
-    Q_PROPERTY(QString versionLabel READ versionLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool bypassProxy READ bypassProxy NOTIFY changed FINAL)
-    Q_PROPERTY(QString bypassSubtitle READ bypassSubtitle NOTIFY changed FINAL)
-    Q_PROPERTY(bool perfOverlay READ perfOverlay NOTIFY changed FINAL)
-    Q_PROPERTY(QString proxyRule READ proxyRule NOTIFY changed FINAL)
+    Q_PROPERTY(QString versionLabel READ versionLabel NOTIFY versionChanged FINAL)
+    Q_PROPERTY(bool bypassProxy READ bypassProxy NOTIFY proxyChanged FINAL)
+    Q_PROPERTY(QString bypassSubtitle READ bypassSubtitle NOTIFY proxyChanged FINAL)
+    Q_PROPERTY(bool perfOverlay READ perfOverlay NOTIFY overlayChanged FINAL)
+    Q_PROPERTY(QString proxyRule READ proxyRule CONSTANT FINAL)
 
 public:
     AboutController() = default;
@@ -49,10 +50,14 @@ public:
     Q_INVOKABLE void toggleBypassProxy();
     Q_INVOKABLE void togglePerfOverlay();
 
+signals:
+    void versionChanged();
+    void proxyChanged();
+    void overlayChanged();
+
 private:
     void follow();
     void unsubscribe();
-    QCoro::Task<> fetchVersion();
 
     int m_bypassToken = 0;
     int m_overlayToken = 0;

@@ -8,6 +8,7 @@
 #include "core/time/clock.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/orvanes/application/about/about_controller.h"
+#include "features/orvanes/application/about/client_version.h"
 #include "features/orvanes/application/hub/hub_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/application/privacy/privacy_rules.h"
@@ -62,6 +63,7 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     ref.listen(themeModeProvider, [this](const auto &) { follow(); });
     ref.listen(nightModeSettingsProvider, [this](const auto &) { follow(); });
     ref.listen(myJoinRequestsProvider, [this](const auto &) { follow(); });
+    ref.listen(clientVersionLabelProvider, [this](const auto &) { follow(); });
 
     PersonalHubState s;
     s.profile = sessionProfileOf(ref);
@@ -71,15 +73,8 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     s.hour = localHourNow();
     const auto rows = pendingRowsOf(ref.read(myJoinRequestsProvider));
     s.pendingCount = int(rows.size());
+    s.versionLabel = clientVersionLabelOf(ref.read(clientVersionLabelProvider));
     m_pending.apply(rows);
-    // After the build has published its state.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (mounted())
-                spawnDetached(fetchVersion());
-        },
-        Qt::QueuedConnection);
     return s;
 }
 
@@ -94,33 +89,67 @@ void PersonalHubController::follow()
     next.nightScheduleEnabled = ref().read(nightModeSettingsProvider).enabled;
     const auto rows = pendingRowsOf(ref().read(myJoinRequestsProvider));
     next.pendingCount = int(rows.size());
+    // A label once shown stays (a reload of the version that fails keeps it).
+    if (const QString label = clientVersionLabelOf(ref().read(clientVersionLabelProvider)); !label.isEmpty())
+        next.versionLabel = label;
     m_pending.apply(rows);
-    setState(std::move(next));
+    publish(std::move(next));
 }
 
-QCoro::Task<> PersonalHubController::fetchVersion()
+// What each concern's properties show, to tell which of them a new state changes.
+struct PersonalHubController::Shown {
+    bool signedIn;
+    QString name;
+    QString secondLine;
+    QString userCode;
+    QString avatarSpec;
+    QString ringPreset;
+    int retentionDays;
+    QString greeting;
+    QString appearance;
+    bool online;
+    bool retentionTappable;
+    QString version;
+    bool pending;
+};
+
+PersonalHubController::Shown PersonalHubController::shown() const
 {
-    QPointer<PersonalHubController> self(this);
-    const auto bridge = ref().read(mediaBridgeProvider);
-    // No retry and no error text: the row stays without a value.
-    const std::optional<QString> label = co_await bridge->versionLabel();
-    if (!label)
-        co_return;
-    if (!self || !self->mounted())
-        co_return;
-    PersonalHubState next = self->state();
-    next.versionLabel = *label;
-    self->setState(std::move(next));
+    return {signedIn(),          name(),          secondLine(),        userCode(),        avatarSpec(),
+            ringPreset(),        retentionDays(), greeting(),          appearanceValue(), online(),
+            retentionTappable(), versionLabel(),  hasPendingRequests()};
+}
+
+void PersonalHubController::publish(PersonalHubState next)
+{
+    if (!mounted())
+        return;
+    const Shown a = shown();
+    setState(std::move(next));
+    const Shown b = shown();
+    if (a.signedIn != b.signedIn || a.name != b.name || a.secondLine != b.secondLine || a.userCode != b.userCode ||
+        a.avatarSpec != b.avatarSpec || a.ringPreset != b.ringPreset || a.retentionDays != b.retentionDays)
+        emit profileChanged();
+    if (a.greeting != b.greeting)
+        emit greetingChanged();
+    if (a.appearance != b.appearance)
+        emit appearanceChanged();
+    if (a.online != b.online || a.retentionTappable != b.retentionTappable)
+        emit reachChanged();
+    if (a.version != b.version)
+        emit versionChanged();
+    if (a.pending != b.pending)
+        emit pendingChanged();
 }
 
 void PersonalHubController::refreshGreeting()
 {
     const int hour = localHourNow();
-    if (hour == state().hour)
+    if (!mounted() || hour == state().hour)
         return;
     PersonalHubState next = state();
     next.hour = hour;
-    setState(std::move(next));
+    publish(std::move(next));
 }
 
 QString PersonalHubController::greeting() const
@@ -210,6 +239,7 @@ void registerPersonalPageProviders(ProviderRegistry &registry)
     registry.add(personalHubProvider);
     registry.add(privacySecurityProvider);
     registry.add(aboutProvider);
+    registry.add(clientVersionLabelProvider);
     registry.add(voiceTranscriptionProvider);
 }
 

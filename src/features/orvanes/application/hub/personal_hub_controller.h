@@ -44,25 +44,25 @@ class PersonalHubController : public ORVANE_NOTIFIER(PersonalHubState) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through PersonalHubHandle")
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed FINAL)
-    Q_PROPERTY(QString greeting READ greeting NOTIFY changed FINAL)
-    Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
-    Q_PROPERTY(QString secondLine READ secondLine NOTIFY changed FINAL)
-    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString userCode READ userCode NOTIFY changed FINAL)
-    Q_PROPERTY(QString avatarSpec READ avatarSpec NOTIFY changed FINAL)
-    Q_PROPERTY(QString ringPreset READ ringPreset NOTIFY changed FINAL)
-    Q_PROPERTY(QString appearanceValue READ appearanceValue NOTIFY changed FINAL)
-    Q_PROPERTY(int retentionDays READ retentionDays NOTIFY changed FINAL)
-    Q_PROPERTY(QString retentionValue READ retentionValue NOTIFY changed FINAL)
-    Q_PROPERTY(bool retentionTappable READ retentionTappable NOTIFY changed FINAL)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged FINAL)
+    Q_PROPERTY(QString name READ name NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString secondLine READ secondLine NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString heroLabel READ heroLabel NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString userCode READ userCode NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString avatarSpec READ avatarSpec NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString ringPreset READ ringPreset NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString appearanceValue READ appearanceValue NOTIFY appearanceChanged FINAL)
+    Q_PROPERTY(int retentionDays READ retentionDays NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString retentionValue READ retentionValue NOTIFY profileChanged FINAL)
+    Q_PROPERTY(bool retentionTappable READ retentionTappable NOTIFY reachChanged FINAL)
     Q_PROPERTY(QVariantList retentionOptions READ retentionOptions CONSTANT FINAL)
-    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
-    Q_PROPERTY(QString versionLabel READ versionLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasPendingRequests READ hasPendingRequests NOTIFY changed FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY reachChanged FINAL)
+    Q_PROPERTY(QString versionLabel READ versionLabel NOTIFY versionChanged FINAL)
+    Q_PROPERTY(bool hasPendingRequests READ hasPendingRequests NOTIFY pendingChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *pendingRequests READ pendingRequests CONSTANT FINAL)
     // The 旧版端侧 Bot row: on while the local model bots list has a bot.
-    Q_PROPERTY(bool showLegacyLocalBots READ showLegacyLocalBots NOTIFY changed FINAL)
+    Q_PROPERTY(bool showLegacyLocalBots READ showLegacyLocalBots CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *retentionAction READ retentionAction CONSTANT FINAL)
 
 public:
@@ -101,11 +101,22 @@ public:
 
     static QString guideUrl();
 
+signals:
+    // The profile hero and the values taken from the profile.
+    void profileChanged();
+    void greetingChanged();
+    void appearanceChanged();
+    // The online flag, and whether the retention can be changed.
+    void reachChanged();
+    void versionChanged();
+    void pendingChanged();
+
 private:
+    struct Shown;
+    Shown shown() const;
     void follow();
-    void loadVersion();
+    void publish(PersonalHubState next);
     QCoro::Task<> sendRetention(int days);
-    QCoro::Task<> fetchVersion();
 
     KeyedListModel<PendingRequestRow> m_pending;
     ActionState m_retention;

@@ -58,6 +58,23 @@ OrvaneListPageController::OrvaneListPageController()
       m_allRows([](const OrvaneRow &r) { return r.id; }, rowRoles(), this)
 {}
 
+// The page's state over what it follows: the list, the current space and the
+// online flag; the query and the busy flag stay as they were.
+OrvaneListPageState OrvaneListPageController::derive(const Ref &ref, OrvaneListPageState s)
+{
+    const auto list = ref.read(orvaneListProvider);
+    s.loading = list.isLoading();
+    s.hasList = list.hasValue() && !list.hasError();
+    s.error = list.hasError() ? list.errorMessage() : QString();
+    s.failure = list.error();
+    const OrvaneList *value = list.valueOrNull();
+    s.list = value && s.hasList ? value->items : QList<OrvaneSummary>();
+    const auto current = ref.read(currentOrvaneProvider);
+    s.currentId = current && *current ? std::optional<QString>((*current)->id) : std::nullopt;
+    s.online = ref.read(appConnectivityOnlineProvider);
+    return s;
+}
+
 OrvaneListPageState OrvaneListPageController::build(Ref &ref)
 {
     // Listened to, not watched: a reload of the list must not replace this
@@ -66,19 +83,8 @@ OrvaneListPageState OrvaneListPageController::build(Ref &ref)
     ref.listen(currentOrvaneProvider, [this](const auto &) { follow(); });
     ref.listen(appConnectivityOnlineProvider, [this](const auto &) { follow(); });
 
-    OrvaneListPageState s;
-    const auto list = ref.read(orvaneListProvider);
-    s.loading = list.isLoading();
-    s.hasList = list.hasValue() && !list.hasError();
-    s.error = list.hasError() ? list.errorMessage() : QString();
-    s.failure = list.error();
-    if (const OrvaneList *value = list.valueOrNull(); value && s.hasList)
-        s.list = value->items;
-    if (const auto current = ref.read(currentOrvaneProvider); current && *current)
-        s.currentId = (*current)->id;
-    s.online = ref.read(appConnectivityOnlineProvider);
-    m_rows.apply(toRows(previewOrvanes(s.list, s.currentId), s.currentId));
-    m_allRows.apply(toRows(allOrvanesShown(s.list, s.currentId, s.query), s.currentId));
+    OrvaneListPageState s = derive(ref, {});
+    applyRows(s);
     return s;
 }
 
@@ -86,27 +92,43 @@ void OrvaneListPageController::follow()
 {
     if (!mounted())
         return;
-    OrvaneListPageState next = state();
-    const auto list = ref().read(orvaneListProvider);
-    next.loading = list.isLoading();
-    next.hasList = list.hasValue() && !list.hasError();
-    next.error = list.hasError() ? list.errorMessage() : QString();
-    next.failure = list.error();
-    if (const OrvaneList *value = list.valueOrNull())
-        next.list = value->items;
-    if (!next.hasList)
-        next.list.clear();
-    const auto current = ref().read(currentOrvaneProvider);
-    next.currentId = current && *current ? std::optional<QString>((*current)->id) : std::nullopt;
-    next.online = ref().read(appConnectivityOnlineProvider);
-    publishRows(std::move(next));
+    publishRows(derive(ref(), state()));
+}
+
+void OrvaneListPageController::applyRows(const OrvaneListPageState &s)
+{
+    m_rows.apply(toRows(previewOrvanes(s.list, s.currentId), s.currentId));
+    m_allRows.apply(toRows(allOrvanesShown(s.list, s.currentId, s.query), s.currentId));
 }
 
 void OrvaneListPageController::publishRows(OrvaneListPageState next)
 {
-    m_rows.apply(toRows(previewOrvanes(next.list, next.currentId), next.currentId));
-    m_allRows.apply(toRows(allOrvanesShown(next.list, next.currentId, next.query), next.currentId));
+    if (!mounted())
+        return;
+    const int shownBefore = allCount();
+    applyRows(next);
+    publish(std::move(next), shownBefore != allCount());
+}
+
+void OrvaneListPageController::publish(OrvaneListPageState next, bool shownChanged)
+{
+    if (!mounted())
+        return;
+    const OrvaneListPageState &was = state();
+    const bool content = was.loading != next.loading || was.hasList != next.hasList || was.error != next.error ||
+                         was.failure != next.failure || was.list.size() != next.list.size() ||
+                         was.online != next.online;
+    const bool busy = was.busy != next.busy;
+    const QString header = allHeader();
+    const QString empty = allEmptyText();
+    const bool queried = was.query != next.query;
     setState(std::move(next));
+    if (content)
+        emit contentChanged();
+    if (shownChanged || queried || header != allHeader() || empty != allEmptyText())
+        emit searchChanged();
+    if (busy)
+        emit busyChanged();
 }
 
 void OrvaneListPageController::setBusy(bool busy)
@@ -116,7 +138,7 @@ void OrvaneListPageController::setBusy(bool busy)
         return;
     OrvaneListPageState next = state();
     next.busy = m_running > 0;
-    setState(std::move(next));
+    publish(std::move(next));
 }
 
 QString OrvaneListPageController::header() const

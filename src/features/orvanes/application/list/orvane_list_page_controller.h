@@ -51,23 +51,23 @@ class OrvaneListPageController : public ORVANE_NOTIFIER(OrvaneListPageState) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through OrvaneListPageHandle")
-    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasList READ hasList NOTIFY changed FINAL)
-    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
-    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
-    Q_PROPERTY(QString header READ header NOTIFY changed FINAL)
-    Q_PROPERTY(bool showViewAll READ showViewAll NOTIFY changed FINAL)
-    Q_PROPERTY(QString createLabel READ createLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasList READ hasList NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString header READ header NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showViewAll READ showViewAll NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString createLabel READ createLabel NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
     // The all-spaces page.
-    Q_PROPERTY(QString query READ query NOTIFY changed FINAL)
+    Q_PROPERTY(QString query READ query NOTIFY searchChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *allRows READ allRows CONSTANT FINAL)
-    Q_PROPERTY(int allCount READ allCount NOTIFY changed FINAL)
-    Q_PROPERTY(QString allHeader READ allHeader NOTIFY changed FINAL)
-    Q_PROPERTY(QString allEmptyText READ allEmptyText NOTIFY changed FINAL)
+    Q_PROPERTY(int allCount READ allCount NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString allHeader READ allHeader NOTIFY searchChanged FINAL)
+    Q_PROPERTY(QString allEmptyText READ allEmptyText NOTIFY searchChanged FINAL)
 
 public:
     OrvaneListPageController();
@@ -120,6 +120,11 @@ public:
     Q_INVOKABLE void manageClosed(const QString &orvaneId);
 
 signals:
+    // The list's state, its counts and labels, and the online flag.
+    void contentChanged();
+    // The all-spaces page's rows under the search.
+    void searchChanged();
+    void busyChanged();
     // A space was created or joined and is now the active one.
     void orvaneSelected(const QString &orvaneId);
     void createRequested();
@@ -127,9 +132,12 @@ signals:
     void manageRequested(const QString &orvaneId);
 
 private:
+    static OrvaneListPageState derive(const Ref &ref, OrvaneListPageState s);
     void follow();
+    void applyRows(const OrvaneListPageState &s);
     void setBusy(bool busy);
     void publishRows(OrvaneListPageState next);
+    void publish(OrvaneListPageState next, bool shownChanged = false);
     QCoro::Task<> runRefresh();
     QCoro::Task<> runCreate(QString name, bool joinApprovalRequired);
     QCoro::Task<> runJoin(QString code, std::optional<QString> note);
