@@ -13,7 +13,10 @@
 
 namespace orvane::orvanes {
 
-JoinRequestsController::JoinRequestsController() = default;
+JoinRequestsController::JoinRequestsController()
+{
+    m_concerns.follow(this);
+}
 
 QCoro::Task<quint64> JoinRequestsController::build(Ref ref, QString orvaneId)
 {

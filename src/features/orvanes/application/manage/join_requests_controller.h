@@ -5,6 +5,7 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
+#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
@@ -26,19 +27,19 @@ class JoinRequestsController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     QML_ELEMENT
     QML_UNCREATABLE("obtained through JoinRequestsHandle")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY changed FINAL)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed FINAL)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed FINAL)
-    Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasCursor READ hasCursor NOTIFY changed FINAL)
-    Q_PROPERTY(bool approvingAll READ approvingAll NOTIFY changed FINAL)
-    Q_PROPERTY(bool showSearch READ showSearch NOTIFY changed FINAL)
-    Q_PROPERTY(bool showApproveAll READ showApproveAll NOTIFY changed FINAL)
-    Q_PROPERTY(bool showErrorView READ showErrorView NOTIFY changed FINAL)
-    Q_PROPERTY(QString pageError READ pageError NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed FINAL)
-    Q_PROPERTY(QString approveAllMessage READ approveAllMessage NOTIFY changed FINAL)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed FINAL)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool pageLoading READ pageLoading NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool hasCursor READ hasCursor NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool approvingAll READ approvingAll NOTIFY approvingChanged FINAL)
+    Q_PROPERTY(bool showSearch READ showSearch NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showApproveAll READ showApproveAll NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showErrorView READ showErrorView NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString pageError READ pageError NOTIFY progressChanged FINAL)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString approveAllMessage READ approveAllMessage NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY contentChanged FINAL)
 
 public:
     JoinRequestsController();
@@ -74,6 +75,12 @@ public:
     // The list's scroll position: a further page when less than 400 remain below.
     Q_INVOKABLE void scrolled(qreal remainingBelow);
 
+signals:
+    void contentChanged();
+    // Loading pages, the cursor and the page's failure.
+    void progressChanged();
+    void approvingChanged();
+
 private:
     using Row = JoinRequestRow;
     QCoro::Task<> reloadTask(bool silent);
@@ -98,6 +105,7 @@ private:
     QString m_search;
     quint64 m_revision = 0;
     EventSubscription m_changes;
+    ConcernSignals m_concerns;
 };
 
 inline const AsyncNotifierFamily<JoinRequestsController, QString> joinRequestsProvider{"orvaneJoinRequests",

@@ -40,7 +40,9 @@ OrvaneManageController::OrvaneManageController()
             }},
            {"firstInGroup", [](const PreviewRow &r) { return QVariant(r.first); }},
            {"lastInGroup", [](const PreviewRow &r) { return QVariant(r.last); }}})
-{}
+{
+    m_concerns.follow(this);
+}
 
 QCoro::Task<quint64> OrvaneManageController::build(Ref ref, QString orvaneId)
 {

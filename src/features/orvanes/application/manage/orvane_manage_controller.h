@@ -6,6 +6,7 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
+#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/orvane_providers.h"
 
 #include <QList>
@@ -23,38 +24,38 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through OrvaneManageHandle")
-    Q_PROPERTY(bool detailReady READ detailReady NOTIFY changed FINAL)
-    Q_PROPERTY(bool detailLoading READ detailLoading NOTIFY changed FINAL)
-    Q_PROPERTY(QString detailError READ detailError NOTIFY changed FINAL)
-    Q_PROPERTY(QString name READ name NOTIFY changed FINAL)
-    Q_PROPERTY(int memberCount READ memberCount NOTIFY changed FINAL)
-    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool membersCanPublish READ membersCanPublish NOTIFY changed FINAL)
-    Q_PROPERTY(bool joinApprovalRequired READ joinApprovalRequired NOTIFY changed FINAL)
-    Q_PROPERTY(bool hallTaskFeed READ hallTaskFeed NOTIFY changed FINAL)
-    Q_PROPERTY(bool canUpdateSettings READ canUpdateSettings NOTIFY changed FINAL)
-    Q_PROPERTY(bool canManageMembers READ canManageMembers NOTIFY changed FINAL)
-    Q_PROPERTY(QStringList settingsRows READ settingsRows NOTIFY changed FINAL)
-    Q_PROPERTY(bool showBotsRow READ showBotsRow NOTIFY changed FINAL)
-    Q_PROPERTY(bool showLeaveRow READ showLeaveRow NOTIFY changed FINAL)
-    Q_PROPERTY(bool showDeleteRow READ showDeleteRow NOTIFY changed FINAL)
-    Q_PROPERTY(bool showVoiceTranscriptionRow READ showVoiceTranscriptionRow NOTIFY changed FINAL)
-    Q_PROPERTY(QString settingsFooter READ settingsFooter NOTIFY changed FINAL)
-    Q_PROPERTY(QString botsTrailing READ botsTrailing NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+    Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
+    Q_PROPERTY(bool detailLoading READ detailLoading NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString name READ name NOTIFY contentChanged FINAL)
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool membersCanPublish READ membersCanPublish NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool joinApprovalRequired READ joinApprovalRequired NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hallTaskFeed READ hallTaskFeed NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool canUpdateSettings READ canUpdateSettings NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool canManageMembers READ canManageMembers NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QStringList settingsRows READ settingsRows NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showBotsRow READ showBotsRow NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showLeaveRow READ showLeaveRow NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showDeleteRow READ showDeleteRow NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showVoiceTranscriptionRow READ showVoiceTranscriptionRow NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString settingsFooter READ settingsFooter NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString botsTrailing READ botsTrailing NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *invites READ invites CONSTANT FINAL)
-    Q_PROPERTY(bool invitesLoaded READ invitesLoaded NOTIFY changed FINAL)
-    Q_PROPERTY(bool invitesExpanded READ invitesExpanded WRITE setInvitesExpanded NOTIFY changed FINAL)
-    Q_PROPERTY(QString inviteToggle READ inviteToggle NOTIFY changed FINAL)
-    Q_PROPERTY(QString inviteHint READ inviteHint NOTIFY changed FINAL)
+    Q_PROPERTY(bool invitesLoaded READ invitesLoaded NOTIFY invitesChanged FINAL)
+    Q_PROPERTY(bool invitesExpanded READ invitesExpanded WRITE setInvitesExpanded NOTIFY invitesChanged FINAL)
+    Q_PROPERTY(QString inviteToggle READ inviteToggle NOTIFY invitesChanged FINAL)
+    Q_PROPERTY(QString inviteHint READ inviteHint NOTIFY invitesChanged FINAL)
     Q_PROPERTY(orvane::ActionState *creatingInvite READ creatingInvite CONSTANT FINAL)
-    Q_PROPERTY(QString avatarSpec READ avatarSpec NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY changed FINAL)
-    Q_PROPERTY(QString avatarUploadLabel READ avatarUploadLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString avatarSpec READ avatarSpec NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool hasAvatar READ hasAvatar NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString avatarUploadLabel READ avatarUploadLabel NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *previewMembers READ previewMembers CONSTANT FINAL)
-    Q_PROPERTY(QString membersSummary READ membersSummary NOTIFY changed FINAL)
-    Q_PROPERTY(bool previewShowAll READ previewShowAll NOTIFY changed FINAL)
-    Q_PROPERTY(QString previewAllLabel READ previewAllLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString membersSummary READ membersSummary NOTIFY previewChanged FINAL)
+    Q_PROPERTY(bool previewShowAll READ previewShowAll NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QString previewAllLabel READ previewAllLabel NOTIFY previewChanged FINAL)
 
 public:
     OrvaneManageController();
@@ -118,6 +119,14 @@ public:
     Q_INVOKABLE bool removeAvatar();
 
 signals:
+    // The space's detail: ready, loading, failed.
+    void detailChanged();
+    void contentChanged();
+    void busyChanged();
+    // The invite codes and their toggle.
+    void invitesChanged();
+    // The members preview's counts and its way to all.
+    void previewChanged();
     // Left or deleted: the page closes.
     void closed();
 
@@ -158,6 +167,7 @@ private:
     ActionState m_creating;
     quint64 m_revision = 0;
     EventSubscription m_changes;
+    ConcernSignals m_concerns;
 };
 
 inline const AsyncNotifierFamily<OrvaneManageController, QString> orvaneManageProvider{"orvaneManage",

@@ -30,7 +30,9 @@ OrvaneMembersController::OrvaneMembersController()
             }},
            {"firstInGroup", [](const MemberRow &r) { return QVariant(r.first); }},
            {"lastInGroup", [](const MemberRow &r) { return QVariant(r.last); }}})
-{}
+{
+    m_concerns.follow(this);
+}
 
 QCoro::Task<quint64> OrvaneMembersController::build(Ref ref, QString orvaneId)
 {

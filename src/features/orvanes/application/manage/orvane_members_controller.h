@@ -4,6 +4,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
 
@@ -20,16 +21,16 @@ class OrvaneMembersController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through OrvaneMembersHandle")
-    Q_PROPERTY(bool detailReady READ detailReady NOTIFY changed FINAL)
-    Q_PROPERTY(QString detailError READ detailError NOTIFY changed FINAL)
-    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY changed FINAL)
-    Q_PROPERTY(int total READ total NOTIFY changed FINAL)
-    Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY changed FINAL)
-    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY changed FINAL)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed FINAL)
+    Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY detailChanged FINAL)
+    Q_PROPERTY(int total READ total NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY detailChanged FINAL)
+    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY shownChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed FINAL)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed FINAL)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY shownChanged FINAL)
     Q_PROPERTY(orvane::ActionState *acting READ acting CONSTANT FINAL)
 
 public:
@@ -61,6 +62,12 @@ public:
     Q_INVOKABLE bool removeMember(const QString &userId);
     Q_INVOKABLE void refresh();
 
+signals:
+    // The space's detail: ready, loading, failed.
+    void detailChanged();
+    // The rows under the search and the filter.
+    void shownChanged();
+
 private:
     struct MemberRow {
         OrvaneMember member;
@@ -84,6 +91,7 @@ private:
     KeyedListModel<MemberRow> m_rows;
     ActionState m_acting;
     quint64 m_revision = 0;
+    ConcernSignals m_concerns;
 };
 
 inline const AsyncNotifierFamily<OrvaneMembersController, QString> orvaneMembersProvider{"orvaneMembers",

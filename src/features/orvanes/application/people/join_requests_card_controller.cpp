@@ -13,7 +13,10 @@
 
 namespace orvane::orvanes {
 
-JoinRequestsCardController::JoinRequestsCardController() = default;
+JoinRequestsCardController::JoinRequestsCardController()
+{
+    m_concerns.follow(this);
+}
 
 QCoro::Task<quint64> JoinRequestsCardController::build(Ref ref, QString orvaneId)
 {

@@ -5,6 +5,7 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
+#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 
@@ -22,11 +23,11 @@ class JoinRequestsCardController : public ORVANE_ASYNC_NOTIFIER(quint64, QString
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through JoinRequestsCardHandle")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
-    Q_PROPERTY(QString pill READ pill NOTIFY changed FINAL)
-    Q_PROPERTY(bool showAll READ showAll NOTIFY changed FINAL)
-    Q_PROPERTY(QString showAllLabel READ showAllLabel NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
+    Q_PROPERTY(bool shown READ shown NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString pill READ pill NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool showAll READ showAll NOTIFY contentChanged FINAL)
+    Q_PROPERTY(QString showAllLabel READ showAllLabel NOTIFY contentChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
 
 public:
@@ -48,6 +49,10 @@ public:
     Q_INVOKABLE bool approve(const QString &requestId);
     Q_INVOKABLE bool reject(const QString &requestId);
 
+signals:
+    void contentChanged();
+    void busyChanged();
+
 private:
     using Row = JoinRequestRow;
     QCoro::Task<> reloadTask();
@@ -62,6 +67,7 @@ private:
     JoinRequestRows m_rows;
     quint64 m_revision = 0;
     EventSubscription m_changes;
+    ConcernSignals m_concerns;
 };
 
 inline const AsyncNotifierFamily<JoinRequestsCardController, QString> joinRequestsCardProvider{"orvaneJoinRequestsCard",

@@ -6,6 +6,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/application/concern_signals.h"
 
 #include <QObject>
 #include <QString>
@@ -38,23 +39,23 @@ class PrivacySecurityController : public ORVANE_NOTIFIER(PrivacySecurityState) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through PrivacySecurityHandle")
-    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
-    Q_PROPERTY(bool discoverable READ discoverable NOTIFY changed FINAL)
-    Q_PROPERTY(QString discoverableSubtitle READ discoverableSubtitleText NOTIFY changed FINAL)
-    Q_PROPERTY(QString presence READ presence NOTIFY changed FINAL)
-    Q_PROPERTY(QString presenceLabel READ presenceLabelText NOTIFY changed FINAL)
-    Q_PROPERTY(QString presenceDescription READ presenceDescriptionText NOTIFY changed FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY reachChanged FINAL)
+    Q_PROPERTY(bool discoverable READ discoverable NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString discoverableSubtitle READ discoverableSubtitleText NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString presence READ presence NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString presenceLabel READ presenceLabelText NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(QString presenceDescription READ presenceDescriptionText NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QVariantList presenceOptions READ presenceOptions CONSTANT FINAL)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY changed FINAL)
-    Q_PROPERTY(QString deleteError READ deleteError NOTIFY changed FINAL)
-    Q_PROPERTY(bool changingPassword READ changingPassword NOTIFY changed FINAL)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
-    Q_PROPERTY(bool passwordDone READ passwordDone NOTIFY changed FINAL)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged FINAL)
+    Q_PROPERTY(QString deleteError READ deleteError NOTIFY deletingChanged FINAL)
+    Q_PROPERTY(bool changingPassword READ changingPassword NOTIFY passwordFormChanged FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY passwordFormChanged FINAL)
+    Q_PROPERTY(bool passwordDone READ passwordDone NOTIFY passwordFormChanged FINAL)
     Q_PROPERTY(orvane::ActionState *discoverableAction READ discoverableAction CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *presenceAction READ presenceAction CONSTANT FINAL)
 
 public:
-    PrivacySecurityController() = default;
+    PrivacySecurityController() { m_concerns.follow(this); }
     PrivacySecurityState build(Ref &ref) override;
 
     bool online() const { return state().online; }
@@ -94,6 +95,11 @@ public:
     Q_INVOKABLE void resetPasswordForm();
 
 signals:
+    void reachChanged();
+    void settingsChanged();
+    void deletingChanged();
+    // The change-password form: busy, its error, done.
+    void passwordFormChanged();
     void accountDeleted();
     void passwordChanged();
 
@@ -106,6 +112,7 @@ private:
 
     ActionState m_discoverable;
     ActionState m_presence;
+    ConcernSignals m_concerns;
 };
 
 inline const NotifierProvider<PrivacySecurityController> privacySecurityProvider{QStringLiteral("privacySecurity"),

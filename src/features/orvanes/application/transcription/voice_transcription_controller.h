@@ -3,6 +3,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
 
@@ -41,33 +42,33 @@ class VoiceTranscriptionController : public ORVANE_NOTIFIER(VoiceTranscriptionSt
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through VoiceTranscriptionHandle")
-    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed FINAL)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed FINAL)
-    Q_PROPERTY(QString rowValue READ rowValue NOTIFY changed FINAL)
-    Q_PROPERTY(QString rowSubtitle READ rowSubtitle NOTIFY changed FINAL)
-    Q_PROPERTY(bool rowActive READ rowActive NOTIFY changed FINAL)
-    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
-    Q_PROPERTY(bool supported READ supported NOTIFY changed FINAL)
-    Q_PROPERTY(bool configured READ configured NOTIFY changed FINAL)
-    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY changed FINAL)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY changed FINAL)
-    Q_PROPERTY(QString provider READ provider NOTIFY changed FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY rowChanged FINAL)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY rowChanged FINAL)
+    Q_PROPERTY(QString rowValue READ rowValue NOTIFY rowChanged FINAL)
+    Q_PROPERTY(QString rowSubtitle READ rowSubtitle NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool rowActive READ rowActive NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool supported READ supported NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool configured READ configured NOTIFY rowChanged FINAL)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(QString provider READ provider NOTIFY sheetChanged FINAL)
     Q_PROPERTY(QStringList providerWires READ providerWires CONSTANT FINAL)
     Q_PROPERTY(QStringList providerLabels READ providerLabels CONSTANT FINAL)
-    Q_PROPERTY(bool showModel READ showModel NOTIFY changed FINAL)
-    Q_PROPERTY(QString baseUrl READ baseUrl NOTIFY changed FINAL)
-    Q_PROPERTY(QString baseUrlHint READ baseUrlHint NOTIFY changed FINAL)
-    Q_PROPERTY(QString model READ model NOTIFY changed FINAL)
-    Q_PROPERTY(QString keyHint READ keyHint NOTIFY changed FINAL)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed FINAL)
-    Q_PROPERTY(QString sheetError READ sheetError NOTIFY changed FINAL)
-    Q_PROPERTY(bool inputsEnabled READ inputsEnabled NOTIFY changed FINAL)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY changed FINAL)
-    Q_PROPERTY(bool canRemove READ canRemove NOTIFY changed FINAL)
+    Q_PROPERTY(bool showModel READ showModel NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(QString baseUrl READ baseUrl NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(QString baseUrlHint READ baseUrlHint NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(QString model READ model NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(QString keyHint READ keyHint NOTIFY sheetChanged FINAL)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged FINAL)
+    Q_PROPERTY(QString sheetError READ sheetError NOTIFY savingChanged FINAL)
+    Q_PROPERTY(bool inputsEnabled READ inputsEnabled NOTIFY savingChanged FINAL)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY savingChanged FINAL)
+    Q_PROPERTY(bool canRemove READ canRemove NOTIFY savingChanged FINAL)
 
 public:
-    VoiceTranscriptionController() = default;
+    VoiceTranscriptionController() { m_concerns.follow(this); }
     VoiceTranscriptionState build(Ref &ref, QString orvaneId) override;
 
     bool loading() const { return state().loading; }
@@ -112,6 +113,11 @@ public:
     Q_INVOKABLE bool remove();
 
 signals:
+    // The settings row: the configuration's load and its summary.
+    void rowChanged();
+    // The sheet's fields.
+    void sheetChanged();
+    void savingChanged();
     // The sheet ended with a stored (or removed) configuration.
     void sheetFinished();
 
@@ -125,6 +131,7 @@ private:
     QString m_orvaneId;
     // Asked to open while the first load ran.
     bool m_openAfterLoad = false;
+    ConcernSignals m_concerns;
 };
 
 inline const NotifierFamily<VoiceTranscriptionController, QString> voiceTranscriptionProvider{
