@@ -14,7 +14,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: handle.controller !== null
+        active: handle.controller ? true : false
         sourceComponent: Component {
             OrvaneJoinRequestsPageBody {
                 controller: handle.controller

@@ -13,8 +13,10 @@ Item {
     // page answers with avatarPicked(path), or nothing when the user gives up.
     signal avatarPickRequested(string title)
     function avatarPicked(path: string) {
-        if (handle.controller !== null && path !== "")
-            handle.controller.changeAvatar(path)
+        if (handle.controller) {
+            if (path !== "")
+                handle.controller.changeAvatar(path)
+        }
     }
 
     OrvaneManageHandle {
@@ -23,7 +25,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: handle.controller !== null
+        active: handle.controller ? true : false
         sourceComponent: Component {
             OrvaneManagePageBody {
                 controller: handle.controller

@@ -13,7 +13,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: handle.controller !== null
+        active: handle.controller ? true : false
         sourceComponent: Component {
             AllOrvanesPageBody {
                 controller: handle.controller

@@ -24,21 +24,16 @@ Item {
 
     readonly property OrvaneListPageController controller: handle.controller
     readonly property PersonalHubController hubController: hubHandle.controller
-    readonly property bool busy: handle.controller !== null && handle.controller.busy
+    readonly property bool busy: handle.controller ? handle.controller.busy : false
 
     function manageClosed(orvaneId: string) {
-        if (handle.controller !== null)
+        if (handle.controller)
             handle.controller.manageClosed(orvaneId)
     }
-    function createOrvane() {
-        const body = loader.item as OrvaneListPageBody
-        if (body)
-            body.createOrvane()
-    }
-    function joinOrvane() {
-        const body = loader.item as OrvaneListPageBody
-        if (body)
-            body.joinOrvane()
+    function createOrvane() { flows.createOrvane(page) }
+    function joinOrvane() { flows.joinOrvane(page) }
+    function openAllOrvanes() {
+        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
     }
 
     OrvaneListPageHandle {
@@ -47,15 +42,24 @@ Item {
     PersonalHubHandle {
         id: hubHandle
     }
+    OrvaneSpaceFlows {
+        id: flows
+        controller: handle.controller
+    }
+    Connections {
+        target: handle.controller
+        function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
+        function onCreateRequested() { page.createOrvane() }
+        function onJoinRequested() { page.joinOrvane() }
+        function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
+    }
     Loader {
-        id: loader
         anchors.fill: parent
-        active: handle.controller !== null && hubHandle.controller !== null
+        active: handle.controller ? (hubHandle.controller ? true : false) : false
         sourceComponent: Component {
             OrvaneListPageBody {
                 controller: handle.controller
                 hubController: hubHandle.controller
-                onOrvaneSelected: function (orvaneId) { page.orvaneSelected(orvaneId) }
                 onLogout: page.logout()
                 onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
                 onManageRequested: function (orvaneId) { page.manageRequested(orvaneId) }
@@ -63,6 +67,9 @@ Item {
                 onCheckUpdateRequested: page.checkUpdateRequested()
                 onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
                 onChangeAvatarRequested: page.changeAvatarRequested()
+                onCreateRequested: page.createOrvane()
+                onJoinRequested: page.joinOrvane()
+                onAllRequested: page.openAllOrvanes()
             }
         }
     }

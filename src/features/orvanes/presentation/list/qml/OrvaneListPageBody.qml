@@ -12,7 +12,6 @@ Item {
     required property OrvaneListPageController controller
     required property PersonalHubController hubController
 
-    signal orvaneSelected(string orvaneId)
     signal logout()
     signal detailRequested(Component component, string name, string key)
     signal manageRequested(string orvaneId)
@@ -23,27 +22,15 @@ Item {
 
     readonly property bool busy: page.controller.busy
 
+    // The list page's flows, which its host runs.
+    signal createRequested()
+    signal joinRequested()
+    signal allRequested()
+
     onVisibleChanged: if (page.visible) page.hubController.refreshGreeting()
-    Connections {
-        target: page.controller
-        function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
-        function onCreateRequested() { page.createOrvane() }
-        function onJoinRequested() { page.joinOrvane() }
-        function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
-    }
 
     function pick(orvaneId: string) {
         page.controller.enter(orvaneId)
-    }
-    function openAllOrvanes() {
-        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
-    }
-    function createOrvane() { flows.createOrvane(page) }
-    function joinOrvane() { flows.joinOrvane(page) }
-
-    OrvaneSpaceFlows {
-        id: flows
-        controller: page.controller
     }
 
     Flickable {
@@ -134,7 +121,7 @@ Item {
                                 iconColor: Tokens.palette.accent
                                 value: "共 " + page.controller.count + " 个"
                                 label: title + "，" + value
-                                onTapped: page.openAllOrvanes()
+                                onTapped: page.allRequested()
                             }
                             OrvaneActionRow {
                                 objectName: "create-orvane-row"
@@ -144,7 +131,7 @@ Item {
                                 iconColor: Tokens.palette.textPrimary
                                 enabled: !page.busy
                                 inert: page.busy
-                                onTapped: page.createOrvane()
+                                onTapped: page.createRequested()
                             }
                             OrvaneActionRow {
                                 objectName: "join-orvane-row"
@@ -154,7 +141,7 @@ Item {
                                 iconColor: Tokens.palette.textPrimary
                                 enabled: !page.busy
                                 inert: page.busy
-                                onTapped: page.joinOrvane()
+                                onTapped: page.joinRequested()
                             }
                         }
                     }

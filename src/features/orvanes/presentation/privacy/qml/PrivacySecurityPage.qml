@@ -17,7 +17,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: handle.controller !== null
+        active: handle.controller ? true : false
         sourceComponent: Component {
             PrivacySecurityPageBody {
                 controller: handle.controller
