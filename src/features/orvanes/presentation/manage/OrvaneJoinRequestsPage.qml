@@ -12,6 +12,9 @@ Item {
         id: handle
         key: root.orvaneId
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? true : false
@@ -21,4 +24,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -23,6 +23,9 @@ Item {
         id: handle
         key: root.orvaneId
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? true : false
@@ -34,4 +37,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -12,6 +12,9 @@ Item {
     AboutHandle {
         id: handle
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? true : false
@@ -22,4 +25,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -11,6 +11,9 @@ Item {
     OrvaneListPageHandle {
         id: handle
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? true : false
@@ -20,4 +23,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -53,6 +53,9 @@ Item {
         function onJoinRequested() { page.joinOrvane() }
         function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? (hubHandle.controller ? true : false) : false
@@ -73,4 +76,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -15,6 +15,9 @@ Item {
     PrivacySecurityHandle {
         id: handle
     }
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         active: handle.controller ? true : false
@@ -25,4 +28,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }
