@@ -1,8 +1,8 @@
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
@@ -230,7 +230,7 @@ QString PersonalHubController::guideUrl()
 void PersonalHubController::openGuide()
 {
     const auto bridge = ref().read(mediaBridgeProvider);
-    spawnDetached(bridge->openUrl(guideUrl()));
+    spawnDetached(this, bridge->openUrl(guideUrl()), "open the guide");
 }
 
 void registerPersonalPageProviders(ProviderRegistry &registry)

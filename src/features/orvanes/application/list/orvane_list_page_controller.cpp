@@ -2,7 +2,6 @@
 
 #include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_rules.h"
@@ -177,18 +176,12 @@ void OrvaneListPageController::setSearchText(const QString &text)
 
 void OrvaneListPageController::refresh()
 {
-    spawnDetached(runRefresh());
+    spawnDetached(this, runRefresh(), "refresh spaces", DetachedFailure::Report);
 }
 
 QCoro::Task<> OrvaneListPageController::runRefresh()
 {
-    QPointer<OrvaneListPageController> self(this);
-    try {
-        co_await ref().notifier(orvaneListProvider)->refresh();
-    } catch (const ApiException &e) {
-        if (self && self->mounted())
-            ActionFeedback::reportError(std::make_exception_ptr(e));
-    }
+    co_await ref().notifier(orvaneListProvider)->refresh();
 }
 
 bool OrvaneListPageController::select(const QString &orvaneId)
@@ -231,7 +224,7 @@ bool OrvaneListPageController::create(const QString &name, bool joinApprovalRequ
     if (!mounted() || !orvaneNameError(name).isEmpty())
         return false;
     setBusy(true);
-    spawnDetached(runCreate(name.trimmed(), joinApprovalRequired));
+    spawnDetached(this, runCreate(name.trimmed(), joinApprovalRequired), "create a space");
     return true;
 }
 
@@ -278,7 +271,7 @@ bool OrvaneListPageController::join(const QString &code, const QString &note)
     if (!input.valid())
         return false;
     setBusy(true);
-    spawnDetached(runJoin(input.code, input.note));
+    spawnDetached(this, runJoin(input.code, input.note), "join a space");
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "features/orvanes/application/manage/join_requests_controller.h"
 
 #include "core/actions/action_state.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
@@ -43,7 +42,7 @@ QCoro::Task<quint64> JoinRequestsController::build(Ref ref, QString orvaneId)
     // The first load starts once this value is published.
     QTimer::singleShot(0, this, [self, silent] {
         if (self && self->mounted())
-            spawnDetached(self->runTopLevel(self->reloadTask(silent)));
+            spawnDetached(self, self->runTopLevel(self->reloadTask(silent)), "join requests");
     });
     publish();
     co_return ++m_revision;
@@ -95,12 +94,12 @@ QCoro::Task<> JoinRequestsController::runTopLevel(QCoro::Task<> task)
 
 void JoinRequestsController::reload()
 {
-    spawnDetached(runTopLevel(reloadTask(false)));
+    spawnDetached(this, runTopLevel(reloadTask(false)), "join requests");
 }
 
 void JoinRequestsController::more()
 {
-    spawnDetached(runTopLevel(moreTask()));
+    spawnDetached(this, runTopLevel(moreTask()), "join requests");
 }
 
 void JoinRequestsController::scrolled(qreal remainingBelow)
@@ -113,7 +112,7 @@ bool JoinRequestsController::approve(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(runTopLevel(resolveTask(requestId, true)));
+    spawnDetached(this, runTopLevel(resolveTask(requestId, true)), "join requests");
     return true;
 }
 
@@ -121,7 +120,7 @@ bool JoinRequestsController::reject(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(runTopLevel(resolveTask(requestId, false)));
+    spawnDetached(this, runTopLevel(resolveTask(requestId, false)), "join requests");
     return true;
 }
 
@@ -129,7 +128,7 @@ bool JoinRequestsController::approveAll()
 {
     if (m_items.isEmpty() || m_approvingAll)
         return false;
-    spawnDetached(runTopLevel(approveAllTask()));
+    spawnDetached(this, runTopLevel(approveAllTask()), "join requests");
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "features/orvanes/application/manage/orvane_manage_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
@@ -84,7 +84,7 @@ void OrvaneManageController::onDetail(const AsyncValue<OrvaneDetailValue> &value
 void OrvaneManageController::onChange(const RealtimeOrvaneChange &change)
 {
     if (change.orvaneId == m_orvaneId && change.scope == OrvaneChangeScope::members && m_inviteList)
-        spawnDetached(loadInvitesTask());
+        spawnDetached(this, loadInvitesTask(), "load invites");
 }
 
 void OrvaneManageController::publish()
@@ -179,7 +179,7 @@ void OrvaneManageController::refresh()
     if (m_busy)
         return;
     if (auto *detail = detailController())
-        spawnDetached(detail->refresh());
+        spawnDetached(this, detail->refresh(), "refresh the space");
 }
 
 QCoro::Task<> OrvaneManageController::run(QString label, QCoro::Task<> action)
@@ -242,7 +242,7 @@ bool OrvaneManageController::toggleSetting(const QString &key)
     }
     m_busy = true;
     publish();
-    spawnDetached(run(label, toggleTask(key, next)));
+    spawnDetached(this, run(label, toggleTask(key, next)), "change the space");
     return true;
 }
 
@@ -265,7 +265,7 @@ void OrvaneManageController::loadInvites()
 {
     if (!canManageMembers() || m_inviteList || m_invitesLoading)
         return;
-    spawnDetached(loadInvitesTask());
+    spawnDetached(this, loadInvitesTask(), "load invites");
 }
 
 QCoro::Task<> OrvaneManageController::loadInvitesTask()
@@ -325,7 +325,7 @@ bool OrvaneManageController::revokeInvite(const QString &inviteId)
         return false;
     m_busy = true;
     publish();
-    spawnDetached(run(QStringLiteral("撤销邀请码"), revokeTask(inviteId)));
+    spawnDetached(this, run(QStringLiteral("撤销邀请码"), revokeTask(inviteId)), "change the space");
     return true;
 }
 
@@ -348,7 +348,7 @@ bool OrvaneManageController::leave()
         return false;
     m_busy = true;
     publish();
-    spawnDetached(leaveTask(false));
+    spawnDetached(this, leaveTask(false), "leave or delete the space");
     return true;
 }
 
@@ -358,7 +358,7 @@ bool OrvaneManageController::deleteOrvane()
         return false;
     m_busy = true;
     publish();
-    spawnDetached(leaveTask(true));
+    spawnDetached(this, leaveTask(true), "leave or delete the space");
     return true;
 }
 
@@ -413,7 +413,7 @@ bool OrvaneManageController::changeAvatar(const QString &croppedPath)
         return false;
     m_busy = true;
     publish();
-    spawnDetached(run(QStringLiteral("更新岚驿头像"), avatarTask(croppedPath, false)));
+    spawnDetached(this, run(QStringLiteral("更新岚驿头像"), avatarTask(croppedPath, false)), "change the space");
     return true;
 }
 
@@ -423,7 +423,7 @@ bool OrvaneManageController::removeAvatar()
         return false;
     m_busy = true;
     publish();
-    spawnDetached(run(QStringLiteral("移除岚驿头像"), avatarTask(QString(), true)));
+    spawnDetached(this, run(QStringLiteral("移除岚驿头像"), avatarTask(QString(), true)), "change the space");
     return true;
 }
 

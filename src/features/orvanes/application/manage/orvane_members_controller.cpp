@@ -1,7 +1,7 @@
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "features/orvanes/application/manage/join_requests_controller.h"
 #include "features/orvanes/application/manage/orvane_manage_controller.h"
@@ -143,7 +143,7 @@ bool OrvaneMembersController::removeMember(const QString &userId)
 void OrvaneMembersController::refresh()
 {
     if (auto *detail = ref().notifier(orvaneDetailProvider(m_orvaneId)))
-        spawnDetached(detail->refresh());
+        spawnDetached(this, detail->refresh(), "refresh the space");
 }
 
 QCoro::Task<> OrvaneMembersController::changeRoleTask(QString userId)

@@ -1,7 +1,6 @@
 #include "features/orvanes/application/people/join_requests_card_controller.h"
 
 #include "core/actions/action_state.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
@@ -75,7 +74,7 @@ void JoinRequestsCardController::publish()
 
 void JoinRequestsCardController::reload()
 {
-    spawnDetached(reloadTask());
+    spawnDetached(this, reloadTask(), "reload join requests");
 }
 
 QCoro::Task<> JoinRequestsCardController::reloadTask()
@@ -112,7 +111,7 @@ bool JoinRequestsCardController::resolve(const QString &requestId, bool approvin
         return false;
     m_busy = true;
     publish();
-    spawnDetached(resolveTask(requestId, approving));
+    spawnDetached(this, resolveTask(requestId, approving), "decide a join request");
     return true;
 }
 

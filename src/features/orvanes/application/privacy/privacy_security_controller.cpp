@@ -1,8 +1,8 @@
 #include "features/orvanes/application/privacy/privacy_security_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "features/orvanes/application/privacy/privacy_rules.h"
@@ -120,7 +120,7 @@ bool PrivacySecurityController::deleteAccount(const QString &password)
     next.deleting = true;
     next.deleteError.clear();
     setState(std::move(next));
-    spawnDetached(runDelete(password));
+    spawnDetached(this, runDelete(password), "delete the account");
     return true;
 }
 
@@ -178,7 +178,7 @@ bool PrivacySecurityController::changePassword(const QString &current, const QSt
     s.changingPassword = true;
     s.passwordError.clear();
     setState(std::move(s));
-    spawnDetached(runChangePassword(current, next));
+    spawnDetached(this, runChangePassword(current, next), "change the password");
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "features/orvanes/application/transcription/voice_transcription_controller.h"
 
+#include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
-#include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "features/orvanes/application/transcription/voice_transcription_rules.h"
@@ -38,7 +38,7 @@ VoiceTranscriptionState VoiceTranscriptionController::build(Ref &ref, QString or
         this,
         [this] {
             if (mounted())
-                spawnDetached(runLoad(false));
+                spawnDetached(this, runLoad(false), "load voice transcription");
         },
         Qt::QueuedConnection);
     return s;
@@ -92,7 +92,7 @@ bool VoiceTranscriptionController::reload()
     next.loading = true;
     next.loadError.clear();
     setState(std::move(next));
-    spawnDetached(runLoad(false));
+    spawnDetached(this, runLoad(false), "load voice transcription");
     return true;
 }
 
@@ -143,7 +143,7 @@ void VoiceTranscriptionController::openSheet()
     next.loading = true;
     next.loadError.clear();
     setState(std::move(next));
-    spawnDetached(runLoad(true));
+    spawnDetached(this, runLoad(true), "load voice transcription");
 }
 
 void VoiceTranscriptionController::startSheet()
@@ -236,7 +236,7 @@ bool VoiceTranscriptionController::save(const QString &apiKey)
     next.saving = true;
     next.error.clear();
     setState(std::move(next));
-    spawnDetached(runSave(asrChangeOf(form)));
+    spawnDetached(this, runSave(asrChangeOf(form)), "save voice transcription");
     return true;
 }
 
@@ -283,7 +283,7 @@ bool VoiceTranscriptionController::remove()
     next.saving = true;
     next.error.clear();
     setState(std::move(next));
-    spawnDetached(runRemove());
+    spawnDetached(this, runRemove(), "remove voice transcription");
     return true;
 }
 
