@@ -75,7 +75,9 @@ endfunction()
 # orvane_tests(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
 #   One GoogleTest executable from every *_test.cpp under DIR (but those whose
 #   path matches EXCLUDE: a folder with tests of its own), linked with the
-#   shared test support; cases are registered with CTest one by one.
+#   shared test support; cases are registered with CTest one by one. The
+#   cases are listed when CTest starts (PRE_TEST), not after each link, so a
+#   build does not run every sanitized test binary it relinks.
 function(orvane_tests name)
   cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -86,6 +88,7 @@ function(orvane_tests name)
   orvane_autogen_follows(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
   gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0;UBSAN_OPTIONS=print_stacktrace=1"
                TIMEOUT 120)

@@ -145,8 +145,10 @@ IDENT = r'[A-Za-z_]\w*'
 TASK_DECL = re.compile(r'QCoro::Task<[^;{}()]*>\s+(?:(?:' + IDENT + r')::)*(' + IDENT + r')\s*\(')
 # A declaration of a function that returns something else; loose on purpose:
 # taking a name for ambiguous only makes the check ask for more evidence.
-OTHER_DECL = re.compile(r'(?<![\w:])(void|bool|int|qint64|quint64|qsizetype|double|float|auto|[A-Z]\w*(?:<[^;{}()]*>)?|std::\w+(?:<[^;{}()]*>)?)'
-                        r'\s*[*&]*\s+(?:(?:' + IDENT + r')::)*(' + IDENT + r')\s*\(')
+TEMPLATE_ARGS = r'<[^;{}()<>]*(?:<[^;{}()<>]*(?:<[^;{}()<>]*>[^;{}()<>]*)*>[^;{}()<>]*)*>'
+OTHER_DECL = re.compile(r'(?<![\w:])(void|bool|int|qint64|quint64|qsizetype|double|float|auto|[A-Z]\w*(?:' + TEMPLATE_ARGS
+                        + r')?|std::\w+(?:' + TEMPLATE_ARGS + r')?)'
+                        r'(?:\s*[*&]+\s*|\s+)(?:(?:' + IDENT + r')::)*(' + IDENT + r')\s*\(')
 # An out-of-class member function definition `Store::save(`.
 MEMBER_DEF = re.compile(r'(?<![\w:])(' + IDENT + r')::~?' + IDENT + r'\s*\(')
 CLASS = re.compile(r'\b(?:class|struct)\s+(?:\w+\s+)?(' + IDENT + r')\b[^;{}()]*\{')
@@ -154,6 +156,12 @@ NOT_TYPES = {'return', 'co_return', 'co_await', 'co_yield', 'else', 'new', 'dele
              'QCoro', 'Q_EMIT', 'sizeof', 'decltype', 'typename', 'using', 'operator', 'const'}
 CONTROL = {'if', 'while', 'for', 'switch', 'catch'}
 MARKER = 'NOLINT(discarded-task)'
+# How a variable's declaration ends just before its name: `QPointer<Store> `,
+# `const Store *`, `Store `.
+HELD_TYPE = re.compile(r'(?:QPointer|QSharedPointer|std::shared_ptr|std::unique_ptr|std::weak_ptr|std::optional)'
+                       r'<\s*(?:const\s+)?(?:\w+::)*(' + IDENT + r')\s*>\s*&?\s*$')
+POINTER_TYPE = re.compile(r'(?<![\w:])(?:const\s+)?(?:\w+::)*(' + IDENT + r')\s*(?:<[^;{}()]*>)?\s*[*&]+\s*(?:const\s+)?$')
+PLAIN_TYPE = re.compile(r'(?<![\w:])(?:\w+::)*(' + IDENT + r')\s+$')
 # Names that library classes use too (a smart pointer's get(), QFile's
 # write()): a call of one is ours only when its receiver shows it.
 LIBRARY_NAMES = {'get', 'read', 'write', 'open', 'close', 'start', 'stop', 'run', 'exec', 'send', 'post', 'put',
@@ -161,18 +169,21 @@ LIBRARY_NAMES = {'get', 'read', 'write', 'open', 'close', 'start', 'stop', 'run'
                  'invokeMethod', 'flush', 'connect', 'deleteLater'}
 
 
+def blank(text):
+    """The text with everything but line breaks turned into spaces."""
+    return re.sub(r'[^\n]', ' ', text)
+
+
 def top_level(body):
     """The text of a brace block at its own depth, deeper blocks blanked."""
-    out, depth = [], 0
-    for c in body:
-        if c == '{':
-            depth += 1
-            out.append(' ')
-        elif c == '}':
-            depth -= 1
-            out.append(' ')
-        else:
-            out.append(c if depth == 0 else (c if c == '\n' else ' '))
+    out, depth, last = [], 0, 0
+    for m in re.finditer(r'[{}]', body):
+        k = m.start()
+        out.append(body[last:k] if depth == 0 else blank(body[last:k]))
+        out.append(' ')
+        depth += 1 if body[k] == '{' else -1
+        last = k + 1
+    out.append(body[last:] if depth == 0 else blank(body[last:]))
     return ''.join(out)
 
 
@@ -225,16 +236,13 @@ class Tree:
     @functools.lru_cache(maxsize=None)
     def type_of(self, context, name):
         """The class a variable or member is declared with, if it shows."""
-        pattern = re.compile(r'(?:QPointer|QSharedPointer|std::shared_ptr|std::unique_ptr|std::weak_ptr|std::optional)'
-                             r'<\s*(?:const\s+)?(?:\w+::)*(' + IDENT + r')\s*>\s*&?\s*' + re.escape(name) + r'\b\s*[;={(,)]'
-                             r'|(?<![\w:])(?:const\s+)?(?:\w+::)*(' + IDENT + r')\s*(?:<[^;{}()]*>)?\s*[*&]+\s*(?:const\s+)?'
-                             + re.escape(name) + r'\b\s*[;={(,)]'
-                             r'|(?<![\w:])(?:\w+::)*(' + IDENT + r')\s+' + re.escape(name) + r'\b\s*[;{(]')
         found = set()
-        for m in pattern.finditer(context):
-            t = m.group(1) or m.group(2) or m.group(3)
-            if t and t not in NOT_TYPES and t != 'auto':
-                found.add(t)
+        for m in re.finditer(r'(?<![\w.>:])' + re.escape(name) + r'\b\s*([;={(,)])', context):
+            window = context[max(0, m.start() - 160):m.start()]
+            d = (HELD_TYPE.search(window) or POINTER_TYPE.search(window)
+                 or (PLAIN_TYPE.search(window) if m.group(1) in ';{(' else None))
+            if d and d.group(1) not in NOT_TYPES and d.group(1) != 'auto':
+                found.add(d.group(1))
         return found.pop() if len(found) == 1 else None
 
     def enclosing_class(self, path, pos):
@@ -259,12 +267,17 @@ class Tree:
     def free_declarations(self, path):
         """What the file and its header declare outside any class."""
         text = self.pair(path)
-        masked = list(text)
+        pieces, last = [], 0
         for m in CLASS.finditer(text):
-            for k in range(m.end() - 1, min(body_end(text, m.end() - 1) + 1, len(masked))):
-                if masked[k] != '\n':
-                    masked[k] = ' '
-        return declarations(''.join(masked))
+            start = m.end() - 1
+            if start < last:
+                continue  # a class inside one already blanked
+            end = min(body_end(text, start) + 1, len(text))
+            pieces += [text[last:start], blank(text[start:end])]
+            last = end
+        pieces.append(text[last:])
+        masked = ''.join(pieces)
+        return declarations(masked)
 
     def returns_task(self, path, receiver, name, pos):
         """Whether `receiver name(...)` calls a task function; receiver is '' for a bare call."""

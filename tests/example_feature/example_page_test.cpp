@@ -1,12 +1,16 @@
 // The example feature end to end: a page loaded by module URI against the
 // fake service, driven as a person would, and its controller on its own.
+// The host page shows its body once the handle has the controller; the
+// tests reach the controller through the body.
 #include "application/example_notes_controller.h"
 #include "example_routes.h"
+#include "support/log_capture.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
 #include <QAbstractItemModelTester>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -28,7 +32,7 @@ protected:
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
         return root;
     }
-    QObject *controller() { return page.page()->property("controller").value<QObject *>(); }
+    QObject *controller() { return page.find("notesBody")->property("controller").value<QObject *>(); }
 
     // The backend outlives the page harness: its fake service may still
     // answer a request while the harness winds down.
@@ -40,8 +44,8 @@ TEST_F(ExamplePageTest, ShowsTheListAndAddsANoteThroughTheActionWithoutResetting
 {
     QQuickItem *root = loadPage();
     ASSERT_TRUE(root);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("notesList") != nullptr; }));
     QQuickItem *list = page.find("notesList");
-    ASSERT_TRUE(list);
     ASSERT_TRUE(page.waitFor(list, "count", 2));
     EXPECT_EQ(page.find("openCount")->property("text").toString(), "未完成 1");
 
@@ -68,6 +72,7 @@ TEST_F(ExamplePageTest, AFailedActionShowsItsErrorLineAndTheErrorToastAndKeepsTh
 {
     QQuickItem *root = loadPage();
     ASSERT_TRUE(root);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("notesList") != nullptr; }));
     ASSERT_TRUE(page.waitFor(page.find("notesList"), "count", 2));
     page.service().serverError(503, FaultScope{"POST", "/example/notes"});
 
@@ -79,6 +84,54 @@ TEST_F(ExamplePageTest, AFailedActionShowsItsErrorLineAndTheErrorToastAndKeepsTh
     EXPECT_EQ(errorLine->property("text").toString(), page.errorToasts.first());
     EXPECT_EQ(page.find("notesList")->property("count").toInt(), 2);
     EXPECT_TRUE(page.find("addButton")->property("enabled").toBool()) << "not busy any more";
+}
+
+TEST_F(ExamplePageTest, TheOpenOnlyModePatchesTheRowsAndLeavesTheCountsAlone)
+{
+    QQuickItem *root = loadPage();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("notesList") != nullptr; }));
+    QQuickItem *list = page.find("notesList");
+    ASSERT_TRUE(page.waitFor(list, "count", 2));
+    auto *model = qobject_cast<QAbstractItemModel *>(list->property("model").value<QObject *>());
+    ASSERT_TRUE(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    auto *notes = qobject_cast<example::ExampleNotesController *>(controller());
+    ASSERT_TRUE(notes);
+    QSignalSpy counts(notes, &example::ExampleNotesController::countsChanged);
+    QSignalSpy filter(notes, &example::ExampleNotesController::filterChanged);
+
+    page.click(page.find("openOnly"));
+    ASSERT_TRUE(page.waitFor(list, "count", 1));
+    EXPECT_EQ(model->data(model->index(0, 0), model->roleNames().key("note")).value<example::ExampleNoteRow>().title,
+              "买牛奶");
+    EXPECT_EQ(page.find("openCount")->property("text").toString(), "未完成 1");
+    page.click(page.find("openOnly"));
+    ASSERT_TRUE(page.waitFor(list, "count", 2));
+    EXPECT_EQ(filter.count(), 2);
+    EXPECT_EQ(counts.count(), 0) << "the counts did not change";
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(ExamplePageTest, AFailedQuietRefreshAfterAnAddKeepsTheNewRowAndShowsNothing)
+{
+    ProviderContainer &container = page.container();
+    auto watch = container.watch(example::exampleNotesProvider);
+    auto *notes = container.notifier(example::exampleNotesProvider);
+    ASSERT_TRUE(page.waitUntil([&] { return notes->hasValue(); }));
+    QSignalSpy counts(notes, &example::ExampleNotesController::countsChanged);
+    page.service().serverError(503, FaultScope{"GET", "/example/notes"});
+    LogCapture log;
+
+    EXPECT_TRUE(notes->add("订机票"));
+    ASSERT_TRUE(page.waitUntil([&] { return log.anyContains(QStringLiteral("refresh the example notes")); }))
+        << "the refresh's failure is logged under its name";
+    EXPECT_EQ(notes->notes()->count(), 3) << "the added note stays";
+    EXPECT_EQ(notes->openCount(), 2);
+    EXPECT_EQ(counts.count(), 1);
+    EXPECT_TRUE(notes->adding()->error().isEmpty());
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << "a background refresh tells nobody";
 }
 
 TEST_F(ExamplePageTest, TheActionRunsOnceWhileBusyAndRefusesAnEmptyTitle)

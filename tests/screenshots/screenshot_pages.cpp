@@ -291,6 +291,8 @@ const std::vector<Page> &pages()
         {QStringLiteral("kit-action-sheet"), gallery, phoneAndDesktop, QStringLiteral("action-sheet")},
         {QStringLiteral("kit-menu"), gallery, phoneAndDesktop, QStringLiteral("menu")},
         {QStringLiteral("kit-popconfirm"), gallery, phoneAndDesktop, QStringLiteral("popconfirm")},
+        {QStringLiteral("kit-filter-menu"), gallery, phoneAndDesktop, QStringLiteral("filter-menu")},
+        {QStringLiteral("kit-popover"), gallery, phoneAndDesktop, QStringLiteral("popover")},
         {QStringLiteral("kit-sheet"), gallery, phoneAndDesktop, QStringLiteral("sheet")},
         {QStringLiteral("kit-picker"), gallery, phoneAndDesktop, QStringLiteral("picker")},
         {QStringLiteral("editor-kit"), editorKit, phoneAndDesktop, {}, true},

@@ -130,8 +130,8 @@ class ThemeModeController : public ORVANE_NOTIFIER(ThemeMode) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through ThemeModeHandle")
-    Q_PROPERTY(QString mode READ modeName NOTIFY changed FINAL)
-    Q_PROPERTY(QString label READ label NOTIFY changed FINAL)
+    Q_PROPERTY(QString mode READ modeName NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString label READ label NOTIFY modeChanged FINAL)
 
 public:
     ThemeModeController() = default;
@@ -146,8 +146,14 @@ public:
     // By stored name ("system", "light", "dark"); any other text does nothing.
     Q_INVOKABLE void setModeName(const QString &name);
 
+signals:
+    void modeChanged();
+
 private:
     std::optional<ThemeMode> m_initial;
+    // The state is the mode: every new state (an equal one announces nothing) is a new mode.
+    QMetaObject::Connection m_announceMode =
+        connect(this, &NotifierObject::changed, this, &ThemeModeController::modeChanged);
 };
 
 // The scheduled night window and whether it is on.
@@ -155,11 +161,11 @@ class NightModeController : public ORVANE_NOTIFIER(NightModeSettings) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through NightModeHandle")
-    Q_PROPERTY(bool enabled READ enabled NOTIFY changed FINAL)
-    Q_PROPERTY(int startMinutes READ startMinutes NOTIFY changed FINAL)
-    Q_PROPERTY(int endMinutes READ endMinutes NOTIFY changed FINAL)
-    Q_PROPERTY(QString startLabel READ startLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString endLabel READ endLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY scheduleChanged FINAL)
+    Q_PROPERTY(int startMinutes READ startMinutes NOTIFY scheduleChanged FINAL)
+    Q_PROPERTY(int endMinutes READ endMinutes NOTIFY scheduleChanged FINAL)
+    Q_PROPERTY(QString startLabel READ startLabel NOTIFY scheduleChanged FINAL)
+    Q_PROPERTY(QString endLabel READ endLabel NOTIFY scheduleChanged FINAL)
 
 public:
     NightModeController() = default;
@@ -179,9 +185,15 @@ public:
     // Off, 22:00 to 07:00.
     Q_INVOKABLE void reset();
 
+signals:
+    void scheduleChanged();
+
 private:
     void store(NightModeSettings next);
     std::optional<NightModeSettings> m_initial;
+    // The state is the schedule.
+    QMetaObject::Connection m_announceSchedule =
+        connect(this, &NotifierObject::changed, this, &NightModeController::scheduleChanged);
 };
 
 // How opaque cards are while the ambient backdrop is on (0.5..1.0).
@@ -189,7 +201,7 @@ class CardOpacityController : public ORVANE_NOTIFIER(double) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through CardOpacityHandle")
-    Q_PROPERTY(double value READ value NOTIFY changed FINAL)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged FINAL)
 
 public:
     double build(Ref &ref) override;
@@ -198,6 +210,14 @@ public:
     // Clamped into 0.5..1.0 and stored; a value that is not a number is ignored.
     Q_INVOKABLE void set(double value);
     Q_INVOKABLE void reset() { set(1.0); }
+
+signals:
+    void valueChanged();
+
+private:
+    // The state is the value.
+    QMetaObject::Connection m_announceValue =
+        connect(this, &NotifierObject::changed, this, &CardOpacityController::valueChanged);
 };
 
 // Corner radius and text size of chat bubbles.
@@ -205,8 +225,8 @@ class ChatBubbleStyleController : public ORVANE_NOTIFIER(ChatBubbleStyle) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through ChatBubbleStyleHandle")
-    Q_PROPERTY(double radius READ radius NOTIFY changed FINAL)
-    Q_PROPERTY(double fontSize READ fontSize NOTIFY changed FINAL)
+    Q_PROPERTY(double radius READ radius NOTIFY styleChanged FINAL)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY styleChanged FINAL)
 
 public:
     ChatBubbleStyleController() = default;
@@ -222,8 +242,14 @@ public:
     Q_INVOKABLE void setFontSize(double fontSize) { update(state().copyWith(std::nullopt, fontSize)); }
     Q_INVOKABLE void reset() { update(ChatBubbleStyle{}); }
 
+signals:
+    void styleChanged();
+
 private:
     std::optional<ChatBubbleStyle> m_initial;
+    // The state is the style.
+    QMetaObject::Connection m_announceStyle =
+        connect(this, &NotifierObject::changed, this, &ChatBubbleStyleController::styleChanged);
 };
 
 // The chat wallpaper preset and its brightness shift.
@@ -231,9 +257,9 @@ class ChatBackgroundController : public ORVANE_NOTIFIER(ChatBackgroundSettings) 
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through ChatBackgroundHandle")
-    Q_PROPERTY(QString presetId READ presetId NOTIFY changed FINAL)
-    Q_PROPERTY(QString presetLabel READ presetLabel NOTIFY changed FINAL)
-    Q_PROPERTY(double brightness READ brightness NOTIFY changed FINAL)
+    Q_PROPERTY(QString presetId READ presetId NOTIFY backgroundChanged FINAL)
+    Q_PROPERTY(QString presetLabel READ presetLabel NOTIFY backgroundChanged FINAL)
+    Q_PROPERTY(double brightness READ brightness NOTIFY backgroundChanged FINAL)
 
 public:
     ChatBackgroundController() = default;
@@ -250,8 +276,14 @@ public:
     Q_INVOKABLE void setBrightness(double brightness) { update(state().copyWith(std::nullopt, brightness)); }
     Q_INVOKABLE void reset() { update(ChatBackgroundSettings{}); }
 
+signals:
+    void backgroundChanged();
+
 private:
     std::optional<ChatBackgroundSettings> m_initial;
+    // The state is the background.
+    QMetaObject::Connection m_announceBackground =
+        connect(this, &NotifierObject::changed, this, &ChatBackgroundController::backgroundChanged);
 };
 
 inline const NotifierProvider<ThemeModeController> themeModeProvider{QStringLiteral("themeMode")};

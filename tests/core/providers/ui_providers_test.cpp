@@ -289,9 +289,11 @@ TEST_F(UiProvidersTest, ChoosingAThemeModeEndsTheNightSchedule)
     auto container = fresh();
     auto *night = container->notifier(nightModeSettingsProvider);
     auto *theme = container->notifier(themeModeProvider);
+    QSignalSpy mode(theme, &ThemeModeController::modeChanged);
     night->setEnabled(true);
     EXPECT_TRUE(stored().value("nightMode").toObject().value("enabled").toBool());
     theme->setModeName(QStringLiteral("system")); // the mode it already has
+    EXPECT_EQ(mode.count(), 0);
     EXPECT_FALSE(night->enabled());
     EXPECT_FALSE(stored().value("nightMode").toObject().value("enabled").toBool(true));
     EXPECT_FALSE(stored().contains("themeMode")) << "an unchanged mode is not stored";
@@ -302,6 +304,7 @@ TEST_F(UiProvidersTest, ChoosingAThemeModeEndsTheNightSchedule)
     EXPECT_EQ(stored().value("themeMode"), "dark");
     theme->setModeName(QStringLiteral("Dark"));
     EXPECT_EQ(theme->modeName(), QStringLiteral("dark"));
+    EXPECT_EQ(mode.count(), 1) << "mode and label signal once, when the mode changes";
 }
 
 TEST_F(UiProvidersTest, SettersNormaliseAndStoreOnlyChanges)
@@ -339,6 +342,10 @@ TEST_F(UiProvidersTest, SettersNormaliseAndStoreOnlyChanges)
 
     // Values already held, or within the tolerance, store nothing.
     QSignalSpy changed(background, &ChatBackgroundController::changed);
+    QSignalSpy opacityValue(opacity, &CardOpacityController::valueChanged);
+    QSignalSpy bubbleStyle(bubble, &ChatBubbleStyleController::styleChanged);
+    QSignalSpy backgroundSettings(background, &ChatBackgroundController::backgroundChanged);
+    QSignalSpy nightSchedule(night, &NightModeController::scheduleChanged);
     const auto before = UiPrefs::writeStats().fileWrites;
     opacity->set(1.0);
     bubble->update({24, 13});
@@ -347,6 +354,10 @@ TEST_F(UiProvidersTest, SettersNormaliseAndStoreOnlyChanges)
     night->reset();
     night->setEnabled(false);
     EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ((QList<int>{int(opacityValue.count()), int(bubbleStyle.count()), int(backgroundSettings.count()),
+                          int(nightSchedule.count())}),
+              (QList<int>{0, 0, 0, 1}))
+        << "each signals only a change of its own values: here the reset of the window";
     UiPrefs::flush();
     EXPECT_EQ(UiPrefs::writeStats().fileWrites, before + 1) << "only the reset of the window was stored";
     EXPECT_EQ(stored().value("nightMode").toObject(),

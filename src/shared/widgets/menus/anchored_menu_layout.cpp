@@ -26,7 +26,8 @@ AnchoredMenuLayout AnchoredMenuLayout::compute(const AnchoredMenuInput &in)
 
     const int entries = in.ordinaryCount + in.destructiveCount;
     l.groupBand = in.ordinaryCount > 0 && in.destructiveCount > 0;
-    const double naturalList = rowHeight * entries + (l.groupBand ? bandHeight : 0) + 2;
+    const double naturalList =
+        rowHeight * entries + bandHeight * ((l.groupBand ? 1 : 0) + std::max(0, in.sectionBreaks)) + 2;
     l.listHeight = std::min(naturalList, 0.44 * l.available);
     l.listScrolls = naturalList > l.listHeight + 0.5;
 

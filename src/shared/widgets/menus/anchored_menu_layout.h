@@ -17,6 +17,7 @@ struct AnchoredMenuInput {
     bool alignRight = false;      // the alignment's horizontal component is positive
     int ordinaryCount = 0;
     int destructiveCount = 0;
+    int sectionBreaks = 0; // bands between sections of entries, besides the destructive group's
     bool hasHeader = false;
     bool hasPreview = false;
 };

@@ -10,6 +10,7 @@ GallerySection {
     demos: ({
         "action-sheet": function () { section.openSheet() },
         menu: function () { section.openMenu() },
+        "filter-menu": function () { section.openFilterMenu() },
         popconfirm: function () { section.openPopconfirm() }
     })
 
@@ -35,6 +36,18 @@ GallerySection {
             header: reactions,
             preview: bubbleCopy
         }).then(section.show)
+    }
+    // A menu of choices: two sections with one checked entry each, then a
+    // plain entry, the way a list's filter button opens one.
+    function openFilterMenu() {
+        OrvaneModals.showOrvaneAnchoredMenu(section, [
+            { value: "all", label: "全部状态", checked: true, section: "status" },
+            { value: "open", label: "进行中", checked: false, section: "status" },
+            { value: "done", label: "已完成", checked: false, section: "status" },
+            { value: "new", label: "最新发布", checked: false, section: "sort" },
+            { value: "due", label: "截止最近", checked: true, section: "sort" },
+            { value: "bin", label: "回收站", icon: "trash", section: "more" }
+        ], OrvaneModals.windowRect(filterButton), { alignRight: false }).then(section.show)
     }
     function openPopconfirm() {
         OrvaneModals.showOrvanePopconfirm(popButton, {
@@ -93,6 +106,11 @@ GallerySection {
         QuietButton {
             text: "锚定菜单"
             pressAction: function () { section.openMenu() }
+        }
+        QuietButton {
+            id: filterButton
+            text: "筛选菜单"
+            pressAction: function () { section.openFilterMenu() }
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter

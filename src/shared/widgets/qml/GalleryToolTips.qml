@@ -2,10 +2,13 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 
-// Tooltips for the kit gallery, pinned open: above a toolbar button, beside
-// a rail icon, and a longer one that wraps.
+// Tooltips for the kit gallery: above a toolbar button, beside a rail icon,
+// and a longer one that wraps. Pinned open for the section's screenshots; the
+// gallery page shows them on hover (a pinned tip of a scrolled-away button
+// would float over the page).
 Item {
     id: section
+    property bool pinned: true
     width: 460
     height: 176
     Accessible.role: Accessible.Grouping
@@ -23,7 +26,7 @@ Item {
             OrvaneToolTip {
                 target: share
                 text: "分享给成员"
-                pinned: true
+                pinned: section.pinned
             }
         }
         CircleIconButton {
@@ -42,7 +45,7 @@ Item {
         target: more
         text: "更多操作：复制链接、移到归档、设置提醒与负责人"
         maxWidth: 180
-        pinned: true
+        pinned: section.pinned
     }
 
     Column {
@@ -63,7 +66,7 @@ Item {
                 target: store
                 text: "任务广场"
                 beside: true
-                pinned: true
+                pinned: section.pinned
             }
         }
         TactileIconButton {

@@ -6,7 +6,8 @@ import Orvane.Widgets
 
 // The anchored menu: an optional header strip, an optional live preview that
 // springs from the anchored item into place, and the list with the
-// destructive entries grouped last behind a band.
+// destructive entries grouped last behind a band, sections parted by bands
+// and chosen entries checked.
 OrvaneModalRoute {
     id: route
     property var items: []
@@ -21,7 +22,7 @@ OrvaneModalRoute {
     readonly property var groups: KitRules.splitMenuEntries(items)
     readonly property var layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
                                                               alignRight, groups.ordinary.length, groups.destructive.length,
-                                                              header !== null, preview !== null)
+                                                              header !== null, preview !== null, groups.sectionBreaks)
     // The three curves over the route's animation.
     readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
     readonly property real fade: KitRules.curve("easeOutCubic", position)
@@ -162,19 +163,30 @@ OrvaneModalRoute {
         required property var modelData
         required property int index
         property bool divided: false
+        readonly property bool bandBefore: menuRow.modelData.bandBefore === true
+        readonly property bool checked: menuRow.modelData.checked === true
         width: listColumn.width
         Rectangle {
-            visible: menuRow.divided
+            visible: menuRow.divided && !menuRow.bandBefore
             width: parent.width
             height: 0.5
             color: Tokens.palette.divider
         }
+        Rectangle {
+            objectName: "anchored-menu-section-band"
+            visible: menuRow.bandBefore
+            width: parent.width
+            height: 7
+            color: Tokens.palette.fill
+        }
         Pressable {
-            objectName: "anchored-menu-row"
+            objectName: menuRow.modelData.name ?? "anchored-menu-row"
             width: parent.width
             height: 44
             label: menuRow.modelData.label
             shape: "rect"
+            Accessible.checkable: menuRow.modelData.checked !== undefined
+            Accessible.checked: menuRow.modelData.checked === true
             action: function () {
                 KitRules.haptic("light")
                 route.close(menuRow.modelData.value)
@@ -189,13 +201,14 @@ OrvaneModalRoute {
             }
             KitIcon {
                 id: menuIcon
-                visible: (menuRow.modelData.icon ?? "") !== ""
+                visible: menuRow.checked || (menuRow.modelData.icon ?? "") !== ""
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 size: 19
-                name: menuRow.modelData.icon ?? ""
-                color: menuRow.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textSecondary
+                name: menuRow.checked ? "check" : (menuRow.modelData.icon ?? "")
+                color: menuRow.modelData.destructive ? Tokens.palette.danger
+                       : (menuRow.checked ? Tokens.palette.accent : Tokens.palette.textSecondary)
             }
         }
     }

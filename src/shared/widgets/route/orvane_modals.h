@@ -42,6 +42,10 @@ public:
     // actions: [{value, label, icon, subtitle, destructive}].
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
                                                              const QString &title, const QString &message = {});
+    // items: [{value, label, icon, destructive, checked, section, name}]: a
+    // `checked` entry (true or false) is one of a choice and shows a check
+    // mark while true; entries of one `section` sit together, a band parting
+    // them from the next; `name` is the row's objectName.
     // anchor: the anchored item's rectangle in window coordinates (an empty
     // rectangle for none); options: alignRight, header (Component), preview (Component).
     Q_INVOKABLE orvane::OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,

@@ -44,7 +44,7 @@ QVariant KitRules::textPromptResult(const QString &text, bool allowEmpty) const
 
 QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset, double bottomInset,
                                          const QRectF &anchor, bool hasAnchor, bool alignRight, int ordinary,
-                                         int destructive, bool hasHeader, bool hasPreview) const
+                                         int destructive, bool hasHeader, bool hasPreview, int sectionBreaks) const
 {
     AnchoredMenuInput in;
     in.window = {windowWidth, windowHeight};
@@ -56,6 +56,7 @@ QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight
     in.destructiveCount = destructive;
     in.hasHeader = hasHeader;
     in.hasPreview = hasPreview;
+    in.sectionBreaks = sectionBreaks;
     const auto l = AnchoredMenuLayout::compute(in);
     return {{QStringLiteral("top"), l.top},
             {QStringLiteral("sideInset"), l.sideInset},
@@ -80,13 +81,20 @@ QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight
 QVariantMap KitRules::splitMenuEntries(const QVariantList &items) const
 {
     QVariantList ordinary, destructive;
+    int breaks = 0;
+    const QString sectionKey = QStringLiteral("section");
     for (const QVariant &item : items) {
-        if (item.toMap().value(QStringLiteral("destructive")).toBool())
-            destructive << item;
-        else
-            ordinary << item;
+        QVariantMap entry = item.toMap();
+        QVariantList &group = entry.value(QStringLiteral("destructive")).toBool() ? destructive : ordinary;
+        const bool bandBefore =
+            !group.isEmpty() && group.constLast().toMap().value(sectionKey) != entry.value(sectionKey);
+        entry.insert(QStringLiteral("bandBefore"), bandBefore);
+        breaks += bandBefore ? 1 : 0;
+        group << entry;
     }
-    return {{QStringLiteral("ordinary"), ordinary}, {QStringLiteral("destructive"), destructive}};
+    return {{QStringLiteral("ordinary"), ordinary},
+            {QStringLiteral("destructive"), destructive},
+            {QStringLiteral("sectionBreaks"), breaks}};
 }
 
 QVariantMap KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,

@@ -32,8 +32,11 @@ public:
     Q_INVOKABLE QVariantMap anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
                                                double bottomInset, const QRectF &anchor, bool hasAnchor,
                                                bool alignRight, int ordinary, int destructive, bool hasHeader,
-                                               bool hasPreview) const;
-    // The entries with the ordinary ones first, each group in its order.
+                                               bool hasPreview, int sectionBreaks = 0) const;
+    // The entries with the ordinary ones first, each group in its order, and
+    // sectionBreaks: how many bands part the entries' sections (an entry
+    // whose `section` differs from the one before it in its group starts a
+    // new one and gets `bandBefore`).
     Q_INVOKABLE QVariantMap splitMenuEntries(const QVariantList &items) const;
     Q_INVOKABLE QVariantMap popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
                                                 double bubbleHeight) const;

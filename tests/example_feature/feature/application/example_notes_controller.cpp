@@ -8,17 +8,12 @@
 namespace orvane::example {
 
 ExampleNotesController::ExampleNotesController()
-    : m_notes([](const ExampleNote &n) { return n.id; },
-              {{"noteId", [](const ExampleNote &n) { return QVariant(n.id); }},
-               {"title", [](const ExampleNote &n) { return QVariant(n.title); }},
-               {"done", [](const ExampleNote &n) { return QVariant(n.done); }}})
+    : m_rows([](const ExampleNoteRow &r) { return r.noteId; },
+             {{"note", [](const ExampleNoteRow &r) { return QVariant::fromValue(r); }}})
 {
     // Every new state patches the list; while loading or after a failure the
     // last rows stay on screen.
-    connect(this, &NotifierObject::changed, this, [this] {
-        if (state().hasValue())
-            m_notes.apply(std::vector<ExampleNote>(state().value().begin(), state().value().end()));
-    });
+    connect(this, &NotifierObject::changed, this, &ExampleNotesController::present);
 }
 
 QCoro::Task<QList<ExampleNote>> ExampleNotesController::build(Ref ref)
@@ -28,31 +23,67 @@ QCoro::Task<QList<ExampleNote>> ExampleNotesController::build(Ref ref)
     co_return notes;
 }
 
-int ExampleNotesController::openCount() const
+void ExampleNotesController::present()
 {
     if (!state().hasValue())
-        return 0;
-    const auto &notes = state().value();
-    return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const ExampleNote &n) { return !n.done; }));
+        return;
+    std::vector<ExampleNoteRow> rows;
+    int open = 0;
+    for (const ExampleNote &n : state().value()) {
+        open += n.done ? 0 : 1;
+        if (m_filter == Filter::All || !n.done)
+            rows.push_back(ExampleNoteRow{n.id, n.title, n.done});
+    }
+    m_rows.apply(std::move(rows));
+    if (open != m_openCount) {
+        m_openCount = open;
+        emit countsChanged();
+    }
+}
+
+void ExampleNotesController::setFilter(Filter filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    present();
+    emit filterChanged();
 }
 
 bool ExampleNotesController::add(const QString &title)
 {
-    return runAction(m_adding, this, &ExampleNotesController::addNote, title);
+    return runAction(m_adding, this, &ExampleNotesController::addNote, &ExampleNotesController::onAdded, title);
 }
 
-QCoro::Task<> ExampleNotesController::addNote(QString title)
+QCoro::Task<ExampleNote> ExampleNotesController::addNote(QString title)
 {
     title = title.trimmed();
     if (title.isEmpty())
         throw ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("请输入标题"));
     auto repository = ref().read(exampleNotesRepositoryProvider);
+    ExampleNote note = co_await repository->create(title);
+    // Nothing of `this` is touched after the co_await: runAction hands the
+    // note to onAdded only while this controller is still mounted.
+    co_return note;
+}
+
+void ExampleNotesController::onAdded(ExampleNote note)
+{
+    // The new row shows at once; a quiet refresh then brings what others added.
+    QList<ExampleNote> next = state().hasValue() ? state().value() : QList<ExampleNote>();
+    next.append(std::move(note));
+    setData(std::move(next));
+    spawnDetached(this, refreshQuietly(), "refresh the example notes");
+}
+
+QCoro::Task<> ExampleNotesController::refreshQuietly()
+{
+    auto repository = ref().read(exampleNotesRepositoryProvider);
     QPointer<ExampleNotesController> self(this);
-    co_await repository->create(title);
+    QList<ExampleNote> notes = co_await repository->list();
     if (!self || !self->mounted())
         co_return;
-    // Reload in place: the list patches in the new row.
-    self->ref().invalidateSelf();
+    self->setData(std::move(notes));
 }
 
 void registerExampleProviders(ProviderRegistry &registry)

@@ -206,6 +206,54 @@ TEST_F(KitModalsTest, AnchoredMenuPutsDestructiveEntriesLastBehindABand)
     EXPECT_TRUE(findAll("anchored-menu-group-divider").isEmpty());
 }
 
+// A menu of choices: a band between sections (and none inside one), a check
+// mark on the chosen entries only, and rows named as the entries ask.
+TEST_F(KitModalsTest, AnchoredMenuPartsSectionsAndChecksTheChosenEntries)
+{
+    const auto entry = [](const char *value, const char *section, QVariant checked) {
+        QVariantMap m{{QStringLiteral("value"), QString::fromLatin1(value)},
+                      {QStringLiteral("label"), QString::fromLatin1(value)},
+                      {QStringLiteral("name"), QStringLiteral("menu-%1").arg(QString::fromLatin1(value))},
+                      {QStringLiteral("section"), QString::fromLatin1(section)}};
+        if (checked.isValid())
+            m.insert(QStringLiteral("checked"), checked);
+        return m;
+    };
+    OrvanePromise *p = modals.showOrvaneAnchoredMenu(nav,
+                                                     {entry("all", "status", true), entry("open", "status", false),
+                                                      entry("new", "sort", false), entry("due", "sort", true),
+                                                      entry("bin", "more", {})},
+                                                     QRectF(20, 100, 40, 40));
+    QSignalSpy done(p, &OrvanePromise::settledWith);
+    settle();
+    EXPECT_EQ(findAll("anchored-menu-section-band").size(), 2);
+    auto *list = find("anchored-menu-list");
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(list->height(), 44 * 5 + 7 * 2 + 2);
+    struct Row {
+        const char *name;
+        bool checked;
+    };
+    for (const Row r :
+         {Row{"menu-all", true}, Row{"menu-open", false}, Row{"menu-due", true}, Row{"menu-bin", false}}) {
+        SCOPED_TRACE(r.name);
+        QQuickItem *row = find(r.name);
+        ASSERT_TRUE(row);
+        QList<QQuickItem *> below{row};
+        bool checkShown = false;
+        while (!below.isEmpty()) {
+            QQuickItem *item = below.takeLast();
+            checkShown |= item->isVisible() && item->property("name").toString() == QStringLiteral("check");
+            below << item->childItems();
+        }
+        EXPECT_EQ(checkShown, r.checked);
+    }
+    click(find("menu-open"));
+    settle();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toString(), QStringLiteral("open"));
+}
+
 TEST_F(KitModalsTest, PopconfirmOpensAboveLowControlsAndIsFalseWithoutASize)
 {
     auto *page = nav->routeAt(0);
