@@ -55,20 +55,12 @@ Item {
                 title: "加入申请"
                 count: root.controller.loaded ? root.controller.loadedCount : 0
             }
-            TextField {
+            OrvaneTextField {
                 id: search
                 objectName: "join-requests-search"
                 visible: root.controller.showSearch
                 width: parent.width
                 placeholderText: "搜索申请人"
-                color: Tokens.palette.textPrimary
-                placeholderTextColor: Tokens.palette.textTertiary
-                background: Rectangle {
-                    radius: 12
-                    color: Tokens.palette.card
-                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-                }
-                activeFocusOnTab: true
                 Accessible.name: "搜索申请人"
                 onTextChanged: root.controller.searchText = search.text
             }
@@ -77,16 +69,16 @@ Item {
                 width: parent.width
                 controller: root.controller
             }
-            BusyIndicator {
+            KitSpinner {
                 objectName: "join-requests-spinner"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: root.controller.pageLoading
-                running: visible
                 width: 28
                 height: 28
+                Accessible.role: Accessible.Animation
                 Accessible.name: "正在加载"
             }
-            Label {
+            KitText {
                 objectName: "join-requests-empty"
                 visible: root.controller.loaded && root.controller.shownCount === 0 && !root.controller.pageLoading
                 width: parent.width

@@ -62,19 +62,11 @@ Item {
                 subtitle: root.controller.orvaneName
                 count: root.controller.total
             }
-            TextField {
+            OrvaneTextField {
                 id: search
                 objectName: "members-search"
                 width: parent.width
                 placeholderText: "搜索成员名字"
-                color: Tokens.palette.textPrimary
-                placeholderTextColor: Tokens.palette.textTertiary
-                background: Rectangle {
-                    radius: 12
-                    color: Tokens.palette.card
-                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-                }
-                activeFocusOnTab: true
                 Accessible.name: "搜索成员名字"
                 onTextChanged: root.controller.searchText = search.text
             }
@@ -88,7 +80,7 @@ Item {
                 width: parent.width
                 controller: root.controller
             }
-            Label {
+            KitText {
                 objectName: "members-empty"
                 visible: root.controller.shownCount === 0
                 width: parent.width
