@@ -7,9 +7,9 @@
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
+#include "features/orvanes/application/list/orvane_list_page_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
@@ -26,7 +26,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerDesignProviders(registry);
     registerUiProviders(registry);
     registerOrvaneProviders(registry);
-    registerOrvaneManageProviders(registry);
+    orvanes::registerOrvaneManageProviders(registry);
     orvanes::registerOrvanePageProviders(registry);
     registerBlueprintProviders(registry);
     blueprints::registerBlueprintPageProviders(registry);

@@ -14,10 +14,10 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/orvanes/application/list/orvane_list_page_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
-#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
@@ -109,7 +109,7 @@ QVariantMap itemCards(test::PageHarness &page)
 void prepareDemoSpace(test::PageHarness &page)
 {
     registerOrvaneProviders(page.container().registry());
-    registerOrvaneManageProviders(page.container().registry());
+    orvanes::registerOrvaneManageProviders(page.container().registry());
     orvanes::registerPersonalPageProviders(page.container().registry());
     identity::useProfileAvatarService(page.container());
     page.signIn();

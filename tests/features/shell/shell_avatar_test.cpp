@@ -2,7 +2,7 @@
 // upload, for a space's avatar and for the user's own, against the fake
 // service with a media host whose photo library answers with a generated photo.
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "shell_fixture.h"
 #include "support/run_until.h"
 

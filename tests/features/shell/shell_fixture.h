@@ -6,9 +6,9 @@
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/identity/application/auth_page_controller.h"
+#include "features/orvanes/application/list/orvane_list_page_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/list/orvane_list_page_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "features/shell/application/shell_providers.h"
@@ -33,7 +33,7 @@ struct ShellFixture {
     {
         registerOrvaneProviders(page.container().registry());
         orvanes::registerOrvanePageProviders(page.container().registry());
-        registerOrvaneManageProviders(page.container().registry());
+        orvanes::registerOrvaneManageProviders(page.container().registry());
         registerTaskProviders(page.container().registry());
         tasks::registerTaskBrowsingProviders(page.container().registry());
         registerBlueprintProviders(page.container().registry());

@@ -1,5 +1,6 @@
 #include "features/orvanes/application/orvane_providers.h"
 
+#include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/offline/offline_cache.h"
@@ -32,7 +33,7 @@ QCoro::Task<OrvaneList> OrvaneListController::build(Ref ref)
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "revalidate spaces");
     });
     co_return next(*cached);
 }
@@ -109,7 +110,7 @@ QCoro::Task<OrvaneDetailValue> OrvaneDetailController::build(Ref ref, QString or
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
-            (void)self->silentRefresh(build);
+            spawnDetached(self, self->silentRefresh(build), "revalidate spaces");
     });
     co_return next(*cached);
 }
@@ -215,7 +216,9 @@ void ActiveOrvaneController::select(const std::optional<OrvaneSummary> &summary)
 {
     setState(summary);
     if (m_userId)
-        (void)UiPrefs::writeActiveOrvane(*m_userId, summary ? std::optional<QString>(summary->id) : std::nullopt);
+        spawnDetached(
+            this, UiPrefs::writeActiveOrvane(*m_userId, summary ? std::optional<QString>(summary->id) : std::nullopt),
+            "remember the active space");
 }
 
 void ActiveOrvaneController::selectById(const QString &orvaneId)

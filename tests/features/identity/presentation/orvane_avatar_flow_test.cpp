@@ -2,10 +2,10 @@
 // ticket → storage PUT → completion, removing, and a storage failure.
 #include "features/identity/presentation/avatar/avatar_crop.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/orvanes/application/manage/orvane_manage_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
-#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         registerOrvaneProviders(page.container().registry());
-        registerOrvaneManageProviders(page.container().registry());
+        orvanes::registerOrvaneManageProviders(page.container().registry());
         orvanes::registerPersonalPageProviders(page.container().registry());
         identity::useProfileAvatarService(page.container());
         FakeAccount *me = page.signInWithDemo();
@@ -33,13 +33,13 @@ protected:
         image.fill(qRgb(30, 120, 200));
         cropped = identity::writeAvatarPng(image, dir.path(), 1);
     }
-    OrvaneManageController *open()
+    orvanes::OrvaneManageController *open()
     {
         QQuickItem *root = page.load("Orvane.Orvanes", QStringLiteral("OrvaneManagePage"), {{"orvaneId", spaceId}});
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
         if (!root)
             return nullptr;
-        auto *controller = qvariant_cast<OrvaneManageController *>(root->property("controller"));
+        auto *controller = qvariant_cast<orvanes::OrvaneManageController *>(root->property("controller"));
         EXPECT_TRUE(controller && page.waitFor(controller, "detailReady", true));
         return controller;
     }
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(OrvaneAvatarFlowTest, UploadGoesTicketPutCompleteAndTheRowShowsTheImage)
 {
-    OrvaneManageController *c = open();
+    orvanes::OrvaneManageController *c = open();
     ASSERT_TRUE(c);
     QQuickItem *upload = page.find(QStringLiteral("orvane-avatar-upload"));
     ASSERT_TRUE(upload);
@@ -103,7 +103,7 @@ TEST_F(OrvaneAvatarFlowTest, UploadGoesTicketPutCompleteAndTheRowShowsTheImage)
 
 TEST_F(OrvaneAvatarFlowTest, AStorageFailureShowsAnErrorToastAndChangesNothing)
 {
-    OrvaneManageController *c = open();
+    orvanes::OrvaneManageController *c = open();
     ASSERT_TRUE(c);
     page.service().serverError(500, onRoute("PUT", QStringLiteral("/storage/{avatarId}")));
     ASSERT_TRUE(c->changeAvatar(cropped));
@@ -128,7 +128,7 @@ TEST_F(OrvaneAvatarFlowTest, AMemberSeesTheAvatarWithoutButtons)
         }
     }
     mine->role = QStringLiteral("MEMBER");
-    OrvaneManageController *c = open();
+    orvanes::OrvaneManageController *c = open();
     ASSERT_TRUE(c);
     QQuickItem *row = page.find(QStringLiteral("orvane-avatar-row"));
     ASSERT_TRUE(row);

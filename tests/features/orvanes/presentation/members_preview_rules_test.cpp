@@ -1,6 +1,6 @@
 // The people sections' counts as tables: the role summary, the preview's
 // rows, and the join-requests card's pill and button.
-#include "features/orvanes/presentation/people/members_preview_rules.h"
+#include "features/orvanes/application/people/members_preview_rules.h"
 
 #include <gtest/gtest.h>
 

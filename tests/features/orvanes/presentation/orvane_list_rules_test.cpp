@@ -1,6 +1,6 @@
 // The rules of the space list, the all-spaces search and the create and
 // join forms, as tables.
-#include "features/orvanes/presentation/list/orvane_list_rules.h"
+#include "features/orvanes/application/list/orvane_list_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@ void HeroCardPainter::setMode(const QString &value)
     if (value == m_mode)
         return;
     m_mode = value;
-    emit changed();
+    emit lookChanged();
     update();
 }
 
@@ -45,7 +45,7 @@ void HeroCardPainter::setBaseColor(const QColor &value)
     if (value == m_base)
         return;
     m_base = value;
-    emit changed();
+    emit lookChanged();
     update();
 }
 
@@ -54,7 +54,7 @@ void HeroCardPainter::setGlare(double value)
     if (qFuzzyCompare(value + 1, m_glare + 1))
         return;
     m_glare = value;
-    emit changed();
+    emit glareChanged();
     update();
 }
 
@@ -63,7 +63,7 @@ void HeroCardPainter::setGlareX(double value)
     if (qFuzzyCompare(value + 1, m_glareX + 1))
         return;
     m_glareX = value;
-    emit changed();
+    emit glareChanged();
     update();
 }
 
@@ -72,7 +72,7 @@ void HeroCardPainter::setGlareY(double value)
     if (qFuzzyCompare(value + 1, m_glareY + 1))
         return;
     m_glareY = value;
-    emit changed();
+    emit glareChanged();
     update();
 }
 
@@ -81,7 +81,7 @@ void HeroCardPainter::setCornerRadius(double value)
     if (qFuzzyCompare(value + 1, m_radius + 1))
         return;
     m_radius = value;
-    emit changed();
+    emit lookChanged();
     update();
 }
 

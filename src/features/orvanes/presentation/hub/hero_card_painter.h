@@ -13,12 +13,12 @@ namespace orvane::orvanes {
 class HeroCardPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY changed FINAL)
-    Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY changed FINAL)
-    Q_PROPERTY(double glare READ glare WRITE setGlare NOTIFY changed FINAL)
-    Q_PROPERTY(double glareX READ glareX WRITE setGlareX NOTIFY changed FINAL)
-    Q_PROPERTY(double glareY READ glareY WRITE setGlareY NOTIFY changed FINAL)
-    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed FINAL)
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY lookChanged FINAL)
+    Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY lookChanged FINAL)
+    Q_PROPERTY(double glare READ glare WRITE setGlare NOTIFY glareChanged FINAL)
+    Q_PROPERTY(double glareX READ glareX WRITE setGlareX NOTIFY glareChanged FINAL)
+    Q_PROPERTY(double glareY READ glareY WRITE setGlareY NOTIFY glareChanged FINAL)
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY lookChanged FINAL)
 
 public:
     explicit HeroCardPainter(QQuickItem *parent = nullptr);
@@ -39,7 +39,10 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    // The card's mode, colour and corners.
+    void lookChanged();
+    // Every frame of a tilt.
+    void glareChanged();
 
 private:
     void paintTone(QPainter &p) const;

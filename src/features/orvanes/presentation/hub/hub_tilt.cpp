@@ -35,12 +35,13 @@ void HubTilt::move(double x, double y, double width, double height)
         case TiltMove::track:
             m_tracking = true;
             emit trackingStarted();
+            emit trackingChanged();
             break;
         }
     }
     if (const auto pose = hubTrack(position, QSizeF(width, height))) {
         m_pose = *pose;
-        emit changed();
+        emit poseChanged();
     }
 }
 
@@ -60,7 +61,9 @@ void HubTilt::release()
         m_timer->setSingleShot(false);
     }
     m_timer->start(frameMs);
-    emit changed();
+    if (wasTracking)
+        emit trackingChanged();
+    emit poseChanged();
 }
 
 void HubTilt::step()
@@ -80,7 +83,7 @@ void HubTilt::step()
         m_pose.glare = 0;
         m_timer->stop();
     }
-    emit changed();
+    emit poseChanged();
 }
 
 } // namespace orvane::orvanes

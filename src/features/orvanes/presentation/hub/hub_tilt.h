@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/orvanes/presentation/hub/hub_rules.h"
+#include "features/orvanes/application/hub/hub_rules.h"
 
 #include <QObject>
 #include <QPointF>
@@ -21,12 +21,12 @@ namespace orvane::orvanes {
 class HubTilt : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double tiltX READ tiltX NOTIFY changed FINAL)
-    Q_PROPERTY(double tiltY READ tiltY NOTIFY changed FINAL)
-    Q_PROPERTY(double glare READ glare NOTIFY changed FINAL)
-    Q_PROPERTY(double glareX READ glareX NOTIFY changed FINAL)
-    Q_PROPERTY(double glareY READ glareY NOTIFY changed FINAL)
-    Q_PROPERTY(bool tracking READ tracking NOTIFY changed FINAL)
+    Q_PROPERTY(double tiltX READ tiltX NOTIFY poseChanged FINAL)
+    Q_PROPERTY(double tiltY READ tiltY NOTIFY poseChanged FINAL)
+    Q_PROPERTY(double glare READ glare NOTIFY poseChanged FINAL)
+    Q_PROPERTY(double glareX READ glareX NOTIFY poseChanged FINAL)
+    Q_PROPERTY(double glareY READ glareY NOTIFY poseChanged FINAL)
+    Q_PROPERTY(bool tracking READ tracking NOTIFY trackingChanged FINAL)
 
 public:
     static constexpr int frameMs = 16;
@@ -46,7 +46,9 @@ public:
     Q_INVOKABLE void release();
 
 signals:
-    void changed();
+    // Every frame of a drag or of the spring back.
+    void poseChanged();
+    void trackingChanged();
     // Tracking began (the page gives a selection haptic).
     void trackingStarted();
 

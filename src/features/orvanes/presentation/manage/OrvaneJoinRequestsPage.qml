@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import Orvane.Design
-import Orvane.Widgets
 import Orvane.Orvanes
 
 // The pending requests to join one space, page by page.
@@ -10,99 +7,22 @@ Item {
     required property string orvaneId
 
     readonly property JoinRequestsController controller: handle.controller
-    readonly property bool errorShown: root.controller ? root.controller.showErrorView : false
 
     JoinRequestsHandle {
         id: handle
         key: root.orvaneId
     }
-
-    PageBar {
-        id: bar
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        ApproveAllButton {
-            controller: root.controller
-        }
-    }
-
-    OrvaneErrorView {
-        anchors.centerIn: parent
-        width: Math.min(520, parent.width - 32)
-        visible: root.errorShown
-        message: root.controller ? root.controller.pageError : ""
-        onRetry: if (root.controller) root.controller.reload()
-    }
-
-    Flickable {
-        id: scroller
-        objectName: "join-requests-scroll"
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        anchors.bottomMargin: bar.height
-        visible: !root.errorShown
-        contentWidth: width
-        contentHeight: content.implicitHeight + 48
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-        onMovementStarted: search.focus = false
-        onContentYChanged: if (root.controller) root.controller.scrolled(scroller.contentHeight - scroller.contentY - scroller.height)
-
-        Column {
-            id: content
-            width: Math.min(760, scroller.width - 32)
-            x: (scroller.width - width) / 2
-            y: 16
-            spacing: 8
-
-            VurirePageTitle {
-                width: parent.width
-                compact: true
-                title: "加入申请"
-                count: root.controller ? (root.controller.loaded ? root.controller.loadedCount : 0) : 0
-            }
-            TextField {
-                id: search
-                objectName: "join-requests-search"
-                visible: root.controller ? root.controller.showSearch : false
-                width: parent.width
-                placeholderText: "搜索申请人"
-                color: Tokens.palette.textPrimary
-                placeholderTextColor: Tokens.palette.textTertiary
-                background: Rectangle {
-                    radius: 12
-                    color: Tokens.palette.card
-                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-                }
-                activeFocusOnTab: true
-                Accessible.name: "搜索申请人"
-                onTextChanged: if (root.controller) root.controller.searchText = search.text
-            }
-            JoinRequestList {
-                objectName: "join-requests-rows"
-                width: parent.width
-                controller: root.controller
-            }
-            BusyIndicator {
-                objectName: "join-requests-spinner"
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: root.controller ? root.controller.pageLoading : false
-                running: visible
-                width: 28
-                height: 28
-                Accessible.name: "正在加载"
-            }
-            Label {
-                objectName: "join-requests-empty"
-                visible: root.controller ? root.controller.loaded && root.controller.shownCount === 0 && !root.controller.pageLoading : false
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                topPadding: 32
-                text: root.controller ? root.controller.emptyText : ""
-                textFormat: Text.PlainText
-                color: Tokens.palette.textTertiary
-                Accessible.name: text
+        active: handle.controller ? true : false
+        sourceComponent: Component {
+            OrvaneJoinRequestsPageBody {
+                controller: handle.controller
             }
         }
     }
+    // qmllint enable unqualified
 }

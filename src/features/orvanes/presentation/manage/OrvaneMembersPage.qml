@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import Orvane.Design
-import Orvane.Widgets
 import Orvane.Orvanes
 
 // Every member of one space, with search, role filters and the member sheet.
@@ -10,101 +7,22 @@ Item {
     required property string orvaneId
 
     readonly property OrvaneMembersController controller: handle.controller
-    readonly property bool ready: root.controller ? root.controller.detailReady : false
 
     OrvaneMembersHandle {
         id: handle
         key: root.orvaneId
     }
-
-    PageBar {
-        id: bar
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        Button {
-            text: "刷新"
-            activeFocusOnTab: true
-            Accessible.name: text
-            onClicked: if (root.controller) root.controller.refresh()
-        }
-    }
-
-    OrvanePageLoading {
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        visible: root.controller ? !root.ready && root.controller.detailError === "" : false
-        label: "正在核对名册…"
-    }
-    OrvaneErrorView {
-        anchors.centerIn: parent
-        width: Math.min(520, parent.width - 32)
-        visible: root.controller ? !root.ready && root.controller.detailError !== "" : false
-        message: root.controller ? root.controller.detailError : ""
-        onRetry: if (root.controller) root.controller.refresh()
-    }
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        anchors.bottomMargin: bar.height
-        visible: root.ready
-        contentWidth: width
-        contentHeight: content.implicitHeight + 48
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-        onMovementStarted: search.focus = false
-
-        Column {
-            id: content
-            width: Math.min(760, scroller.width - 32)
-            x: (scroller.width - width) / 2
-            y: 16
-            spacing: 12
-
-            VurirePageTitle {
-                width: parent.width
-                compact: true
-                title: "成员"
-                subtitle: root.controller ? root.controller.orvaneName : ""
-                count: root.controller ? root.controller.total : 0
-            }
-            TextField {
-                id: search
-                objectName: "members-search"
-                width: parent.width
-                placeholderText: "搜索成员名字"
-                color: Tokens.palette.textPrimary
-                placeholderTextColor: Tokens.palette.textTertiary
-                background: Rectangle {
-                    radius: 12
-                    color: Tokens.palette.card
-                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-                }
-                activeFocusOnTab: true
-                Accessible.name: "搜索成员名字"
-                onTextChanged: if (root.controller) root.controller.searchText = search.text
-            }
-            FilterChips {
-                objectName: "members-chips"
-                width: parent.width
-                controller: root.controller
-            }
-            MemberRows {
-                objectName: "members-rows"
-                width: parent.width
-                controller: root.controller
-            }
-            Label {
-                objectName: "members-empty"
-                visible: root.controller ? root.controller.shownCount === 0 : false
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                topPadding: 32
-                text: root.controller ? root.controller.emptyText : ""
-                textFormat: Text.PlainText
-                color: Tokens.palette.textTertiary
-                Accessible.name: text
+        active: handle.controller ? true : false
+        sourceComponent: Component {
+            OrvaneMembersPageBody {
+                controller: handle.controller
             }
         }
     }
+    // qmllint enable unqualified
 }

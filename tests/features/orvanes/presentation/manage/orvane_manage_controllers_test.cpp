@@ -5,14 +5,16 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/feature_fixture.h"
-#include "features/orvanes/presentation/manage/join_requests_controller.h"
-#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
+#include "features/orvanes/application/manage/join_requests_controller.h"
+#include "features/orvanes/application/manage/orvane_manage_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 
 #include <QAbstractItemModelTester>
 
 namespace orvane::test {
 namespace {
+
+using namespace orvanes;
 
 class ManageControllersTest : public FeatureTest {
 protected:

@@ -1,8 +1,8 @@
 // The pages as a person uses them, against the fake service's demo space.
+#include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/orvanes/application/manage/orvane_manage_controller.h"
+#include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/presentation/hub/personal_hub_controller.h"
-#include "features/orvanes/presentation/manage/orvane_manage_controller.h"
-#include "features/orvanes/presentation/manage/orvane_members_controller.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -13,6 +13,8 @@
 
 namespace orvane::test {
 namespace {
+
+using namespace orvanes;
 
 // Delegates of a Repeater are items below the page, not its QObject children.
 QQuickItem *findItem(QQuickItem *item, const char *name)
@@ -131,6 +133,8 @@ TEST_F(ManagePagesTest, JoinRequestsApproveRemovesTheRow)
 
 namespace orvane::test {
 namespace {
+
+using namespace orvanes;
 
 int countItemsNamed(QQuickItem *item, const QString &prefix)
 {

@@ -1,10 +1,12 @@
 // The rules of the management, members and join-request pages, as tables.
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
+
+using namespace orvanes;
 
 Instant year(int y)
 {

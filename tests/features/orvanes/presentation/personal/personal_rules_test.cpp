@@ -1,10 +1,10 @@
 // The rules of the personal pages as pure functions: the hub's greeting and
 // gesture thresholds, the privacy forms' checks, and the transcription form's
 // validation, request and provider switch.
-#include "features/orvanes/presentation/about/about_controller.h"
-#include "features/orvanes/presentation/hub/hub_rules.h"
-#include "features/orvanes/presentation/privacy/privacy_rules.h"
-#include "features/orvanes/presentation/transcription/voice_transcription_rules.h"
+#include "features/orvanes/application/about/about_controller.h"
+#include "features/orvanes/application/hub/hub_rules.h"
+#include "features/orvanes/application/privacy/privacy_rules.h"
+#include "features/orvanes/application/transcription/voice_transcription_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@ import Orvane.Orvanes
 Column {
     id: hub
     objectName: "personal-hub"
-    property PersonalHubController controller: null
+    required property PersonalHubController controller
 
     // A page of this feature for the detail pane.
     signal detailRequested(Component component, string name, string key)
@@ -23,7 +23,7 @@ Column {
     signal changeAvatarRequested()
     signal logout()
 
-    readonly property bool online: hub.controller ? hub.controller.online : false
+    readonly property bool online: hub.controller.online
 
     spacing: 18
     width: parent ? parent.width : 340
@@ -31,13 +31,13 @@ Column {
     function openPrivacy() { hub.detailRequested(privacyPage, "privacy-security", "privacy-security") }
     function openAbout() { hub.detailRequested(aboutPage, "about", "about") }
     function pickRetention() {
-        if (!hub.controller || !hub.controller.retentionTappable)
+        if (!hub.controller.retentionTappable)
             return
         OrvaneModals.showOrvaneBottomSheet(hub, retentionSheet, {
             options: hub.controller.retentionOptions,
             current: hub.controller.retentionDays
         }).then(function (days) {
-            if (typeof days === "number" && hub.controller)
+            if (typeof days === "number")
                 hub.controller.chooseRetention(days)
         })
     }
@@ -45,13 +45,13 @@ Column {
     // Pending join requests: nothing while loading, failed or empty.
     GroupedSection {
         objectName: "my-join-requests"
-        visible: hub.controller ? hub.controller.hasPendingRequests : false
+        visible: hub.controller.hasPendingRequests
         width: parent.width
         header: "等待审批"
         Accessible.role: Accessible.Grouping
         Accessible.name: header
         Repeater {
-            model: hub.controller ? hub.controller.pendingRequests : null
+            model: hub.controller.pendingRequests
             delegate: GroupedRow {
                 id: requestRow
                 required property string requestId
@@ -82,7 +82,7 @@ Column {
             icon: "edit"
             iconColor: "white"
             iconTile: "#4C6FFF"
-            value: hub.controller && hub.controller.signedIn ? hub.controller.name : ""
+            value: hub.controller.signedIn ? hub.controller.name : ""
             onTapped: hub.entryRequested("account-profile")
         }
         OrvaneActionRow {
@@ -91,7 +91,7 @@ Column {
             icon: "palette"
             iconColor: "white"
             iconTile: "#7A4DFF"
-            value: hub.controller ? hub.controller.appearanceValue : ""
+            value: hub.controller.appearanceValue
             onTapped: hub.entryRequested("appearance")
         }
         OrvaneActionRow {
@@ -108,8 +108,8 @@ Column {
             icon: "clock"
             iconColor: "white"
             iconTile: "#FF3B30"
-            value: hub.controller ? hub.controller.retentionValue : "90 天"
-            tapAction: hub.controller && hub.controller.retentionTappable ? function () { hub.pickRetention() } : null
+            value: hub.controller.retentionValue
+            tapAction: hub.controller.retentionTappable ? function () { hub.pickRetention() } : null
         }
         OrvaneActionRow {
             objectName: "account-privacy"
@@ -137,7 +137,7 @@ Column {
         }
         OrvaneActionRow {
             objectName: "account-legacy-local-direct-bots"
-            visible: hub.controller ? hub.controller.showLegacyLocalBots : false
+            visible: hub.controller.showLegacyLocalBots
             title: "旧版端侧 Bot"
             subtitle: "仅本机保留的旧对话与配置"
             icon: "terminal"
@@ -158,7 +158,7 @@ Column {
             icon: "book"
             iconColor: "white"
             iconTile: "#4F46E5"
-            onTapped: if (hub.controller) hub.controller.openGuide()
+            onTapped: hub.controller.openGuide()
         }
         OrvaneActionRow {
             objectName: "account-feedback"
@@ -174,7 +174,7 @@ Column {
             icon: "refresh"
             iconColor: "white"
             iconTile: "#FF8A00"
-            value: hub.controller ? hub.controller.versionLabel : ""
+            value: hub.controller.versionLabel
             onTapped: hub.checkUpdateRequested()
         }
         OrvaneActionRow {

@@ -9,10 +9,10 @@ import Orvane.Orvanes
 Item {
     id: hero
     objectName: "profile-hero"
-    property PersonalHubController controller: null
+    required property PersonalHubController controller
     signal accountProfileRequested()
 
-    readonly property bool signedIn: hero.controller ? hero.controller.signedIn : false
+    readonly property bool signedIn: hero.controller.signedIn
     readonly property real cardRadius: 28
 
     implicitHeight: card.height
@@ -31,7 +31,7 @@ Item {
         radius: hero.cardRadius
         color: Tokens.palette.accent
         Accessible.role: Accessible.Grouping
-        Accessible.name: "个人资料：" + (hero.controller ? hero.controller.name : "未登录")
+        Accessible.name: "个人资料：" + hero.controller.name
         transform: [
             Rotation {
                 origin.x: card.width / 2
@@ -104,10 +104,10 @@ Item {
                 UserAvatar {
                     anchors.centerIn: parent
                     size: 96
-                    name: hero.controller ? hero.controller.name : ""
-                    spec: hero.controller ? hero.controller.avatarSpec : ""
+                    name: hero.controller.name
+                    spec: hero.controller.avatarSpec
                     aura: true
-                    auraPreset: hero.controller ? hero.controller.ringPreset : ""
+                    auraPreset: hero.controller.ringPreset
                 }
                 Rectangle {
                     visible: hero.signedIn
@@ -147,7 +147,7 @@ Item {
                 KitText {
                     objectName: "hero-greeting"
                     width: parent.width
-                    text: hero.controller ? hero.controller.greeting : ""
+                    text: hero.controller.greeting
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 13
                     font.weight: Font.Medium
@@ -159,7 +159,7 @@ Item {
                 KitText {
                     objectName: "hero-name"
                     width: parent.width
-                    text: hero.controller ? hero.controller.name : "未登录"
+                    text: hero.controller.name
                     color: "white"
                     font.pixelSize: 26
                     font.weight: Font.DemiBold
@@ -172,7 +172,7 @@ Item {
                 KitText {
                     objectName: "hero-second-line"
                     width: parent.width
-                    text: hero.controller ? hero.controller.secondLine : "—"
+                    text: hero.controller.secondLine
                     color: Qt.rgba(1, 1, 1, 0.8)
                     font.pixelSize: 13
                 }
@@ -183,8 +183,8 @@ Item {
                 }
                 UserCodePill {
                     id: codePill
-                    visible: hero.controller ? hero.controller.userCode !== "" : false
-                    code: hero.controller ? hero.controller.userCode : ""
+                    visible: hero.controller.userCode !== ""
+                    code: hero.controller.userCode
                     maxWidth: Math.min(240, parent.width)
                 }
             }

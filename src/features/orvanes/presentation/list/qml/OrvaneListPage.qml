@@ -1,8 +1,4 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
-import Orvane.Design
-import Orvane.Widgets
 import Orvane.Orvanes
 
 // The 我的 tab's master page: the profile hero, the user's spaces (pick one,
@@ -27,173 +23,58 @@ Item {
     signal changeAvatarRequested()
 
     readonly property OrvaneListPageController controller: handle.controller
-    readonly property bool busy: page.controller ? page.controller.busy : false
-    property errorInfo noError
+    readonly property PersonalHubController hubController: hubHandle.controller
+    readonly property bool busy: handle.controller ? handle.controller.busy : false
+
+    function manageClosed(orvaneId: string) {
+        if (handle.controller)
+            handle.controller.manageClosed(orvaneId)
+    }
+    function createOrvane() { flows.createOrvane(page) }
+    function joinOrvane() { flows.joinOrvane(page) }
+    function openAllOrvanes() {
+        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
+    }
 
     OrvaneListPageHandle {
         id: handle
     }
-    readonly property PersonalHubController hubController: hubHandle.controller
     PersonalHubHandle {
         id: hubHandle
     }
-    onVisibleChanged: if (page.visible && page.hubController) page.hubController.refreshGreeting()
+    OrvaneSpaceFlows {
+        id: flows
+        controller: handle.controller
+    }
     Connections {
-        target: page.controller
+        target: handle.controller
         function onOrvaneSelected(orvaneId: string) { page.orvaneSelected(orvaneId) }
         function onCreateRequested() { page.createOrvane() }
         function onJoinRequested() { page.joinOrvane() }
         function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
     }
-
-    function pick(orvaneId: string) {
-        if (page.controller)
-            page.controller.enter(orvaneId)
-    }
-    function manageClosed(orvaneId: string) {
-        if (page.controller)
-            page.controller.manageClosed(orvaneId)
-    }
-    function openAllOrvanes() {
-        page.detailRequested(flows.allOrvanesPage(), "all-orvanes", "all-orvanes")
-    }
-    function createOrvane() { flows.createOrvane(page) }
-    function joinOrvane() { flows.joinOrvane(page) }
-
-    OrvaneSpaceFlows {
-        id: flows
-        controller: page.controller
-    }
-
-    Flickable {
-        id: flick
+    // The body comes once the controller is there; the Loader makes it in
+    // this page's context, where the ids below are known.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: body.implicitHeight + 24 + 96
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        onDragEnded: if (flick.contentY < -64) page.controller.refresh()
-
-        Column {
-            id: body
-            x: 20
-            width: flick.width - 40
-            topPadding: 16
-            spacing: 16
-
-            VurirePageTitle {
-                title: "我的"
-                Accessible.role: Accessible.Heading
-                Accessible.name: "我的"
-            }
-
-            Item {
-                id: blocks
-                readonly property bool wide: flick.width >= 900
-                width: parent.width
-                height: blocks.wide ? Math.max(left.implicitHeight, hub.implicitHeight)
-                                    : left.implicitHeight + 18 + hub.implicitHeight
-
-                Column {
-                    id: left
-                    width: blocks.wide ? blocks.width - 340 - 24 : blocks.width
-                    spacing: 18
-
-                    // The profile hero.
-                    ProfileHero {
-                        width: parent.width
-                        controller: page.hubController
-                        onAccountProfileRequested: page.entryRequested("account-profile")
-                    }
-
-                    // The spaces block.
-                    Column {
-                        width: parent.width
-                        spacing: 12
-
-                        V2LoadingList {
-                            objectName: "orvanes-loading"
-                            visible: page.controller ? page.controller.loading : true
-                            width: parent.width
-                            itemCount: 2
-                            minCardHeight: 64
-                        }
-
-                        V2ErrorState {
-                            objectName: "orvanes-error"
-                            visible: page.controller ? page.controller.error !== "" : false
-                            width: parent.width
-                            height: 220
-                            error: page.controller ? page.controller.errorInfo : page.noError
-                            onRetry: page.controller.refresh()
-                        }
-
-                        GroupedSection {
-                            objectName: "orvanes-section"
-                            visible: page.controller ? page.controller.hasList : false
-                            header: page.controller ? page.controller.header : ""
-                            Accessible.role: Accessible.Grouping
-                            Accessible.name: header
-
-                            Repeater {
-                                model: page.controller ? page.controller.rows : null
-                                delegate: OrvaneSpaceRow {
-                                    id: spaceRow
-                                    width: parent ? parent.width : 0
-                                    onPicked: page.pick(spaceRow.orvaneId)
-                                    onManage: page.manageRequested(spaceRow.orvaneId)
-                                }
-                            }
-                            OrvaneActionRow {
-                                objectName: "view-all-orvanes"
-                                visible: page.controller ? page.controller.showViewAll : false
-                                width: parent ? parent.width : 0
-                                title: "查看全部岚驿"
-                                icon: "chevron-right"
-                                iconColor: Tokens.palette.accent
-                                value: "共 " + (page.controller ? page.controller.count : 0) + " 个"
-                                label: title + "，" + value
-                                onTapped: page.openAllOrvanes()
-                            }
-                            OrvaneActionRow {
-                                objectName: "create-orvane-row"
-                                width: parent ? parent.width : 0
-                                title: page.controller ? page.controller.createLabel : "创建岚驿"
-                                icon: "plus"
-                                iconColor: Tokens.palette.textPrimary
-                                enabled: !page.busy
-                                inert: page.busy
-                                onTapped: page.createOrvane()
-                            }
-                            OrvaneActionRow {
-                                objectName: "join-orvane-row"
-                                width: parent ? parent.width : 0
-                                title: "用邀请码加入"
-                                icon: "send"
-                                iconColor: Tokens.palette.textPrimary
-                                enabled: !page.busy
-                                inert: page.busy
-                                onTapped: page.joinOrvane()
-                            }
-                        }
-                    }
-                }
-
-                // The hub's column.
-                PersonalHub {
-                    id: hub
-                    x: blocks.wide ? blocks.width - 340 : 0
-                    y: blocks.wide ? 0 : left.implicitHeight + 18
-                    width: blocks.wide ? 340 : blocks.width
-                    controller: page.hubController
-                    onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
-                    onEntryRequested: function (key) { page.entryRequested(key) }
-                    onCheckUpdateRequested: page.checkUpdateRequested()
-                    onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
-                    onChangeAvatarRequested: page.changeAvatarRequested()
-                    onLogout: page.logout()
-                }
+        active: handle.controller ? (hubHandle.controller ? true : false) : false
+        sourceComponent: Component {
+            OrvaneListPageBody {
+                controller: handle.controller
+                hubController: hubHandle.controller
+                onLogout: page.logout()
+                onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
+                onManageRequested: function (orvaneId) { page.manageRequested(orvaneId) }
+                onEntryRequested: function (key) { page.entryRequested(key) }
+                onCheckUpdateRequested: page.checkUpdateRequested()
+                onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
+                onChangeAvatarRequested: page.changeAvatarRequested()
+                onCreateRequested: page.createOrvane()
+                onJoinRequested: page.joinOrvane()
+                onAllRequested: page.openAllOrvanes()
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,25 +1,24 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // "全部批准", after a confirmation.
-Button {
+OrvaneButton {
     id: root
-    property JoinRequestsController controller: null
+    required property JoinRequestsController controller
 
     objectName: "join-requests-approve-all"
-    visible: root.controller !== null && root.controller.showApproveAll
-    text: root.controller && root.controller.approvingAll ? "处理中…" : "✓ 全部批准"
-    enabled: root.controller !== null && !root.controller.approvingAll
-    activeFocusOnTab: true
-    Accessible.name: root.controller && root.controller.approvingAll ? "处理中…" : "全部批准"
-    onClicked: if (root.controller) actions.askApproveAll(root.controller.approveAllMessage)
+    visible: root.controller.showApproveAll
+    text: "✓ 全部批准"
+    busy: root.controller.approvingAll
+    Accessible.name: root.controller.approvingAll ? "处理中…" : "全部批准"
+    pressAction: function () { actions.askApproveAll(root.controller.approveAllMessage) }
 
     PageActions {
         id: actions
         context: root
         onChosen: function (action) {
-            if (action === "approveAll" && root.controller)
+            if (action === "approveAll")
                 root.controller.approveAll()
         }
     }

@@ -8,21 +8,20 @@ import Orvane.Orvanes
 // The role filters of the members page, the selected one in the accent colour.
 Flow {
     id: root
-    property OrvaneMembersController controller: null
+    required property OrvaneMembersController controller
     readonly property int count: chips.count
 
     spacing: 8
     Repeater {
         id: chips
-        model: root.controller ? root.controller.chipLabels : []
+        model: root.controller.chipLabels
         delegate: Rectangle {
             id: chip
             required property string modelData
             required property int index
-            readonly property bool selected: root.controller !== null && root.controller.filter === chip.index
+            readonly property bool selected: root.controller.filter === chip.index
             function pick() {
-                if (root.controller)
-                    root.controller.filter = chip.index
+                root.controller.filter = chip.index
             }
             objectName: "members-chip-" + chip.index
             width: chipText.implicitWidth + 24

@@ -9,16 +9,16 @@ import Orvane.Orvanes
 // The invite codes of a space: create, copy and revoke.
 Rectangle {
     id: root
-    property OrvaneManageController controller: null
+    required property OrvaneManageController controller
 
-    readonly property bool manages: root.controller !== null && root.controller.canManageMembers
-    readonly property bool inert: root.controller === null || root.controller.busy || root.controller.creatingInvite.busy
+    readonly property bool manages: root.controller.canManageMembers
+    readonly property bool inert: root.controller.busy || root.controller.creatingInvite.busy
 
     PageActions {
         id: actions
         context: root
         onChosen: function (action, value) {
-            if (action === "revoke" && root.controller)
+            if (action === "revoke")
                 root.controller.revokeInvite(value)
         }
     }
@@ -49,22 +49,20 @@ Rectangle {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Button {
+            QuietButton {
                 id: generate
                 objectName: "orvane-invite-create"
                 visible: root.manages
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "＋ 生成"
-                enabled: !root.inert
-                activeFocusOnTab: true
                 Accessible.name: "生成"
-                onClicked: root.controller.createInvite()
+                pressAction: root.inert ? null : function () { root.controller.createInvite() }
             }
         }
         Label {
             width: parent.width
-            text: root.controller ? root.controller.inviteHint : ""
+            text: root.controller.inviteHint
             wrapMode: Text.Wrap
             color: Tokens.palette.textSecondary
             font.pixelSize: 13
@@ -86,7 +84,7 @@ Rectangle {
         Repeater {
             id: list
             objectName: "orvane-invite-rows"
-            model: root.controller ? root.controller.invites : null
+            model: root.controller.invites
             delegate: Rectangle {
                 id: row
                 required property string inviteId
@@ -139,31 +137,25 @@ Rectangle {
                         text: row.code
                         label: "复制邀请码"
                     }
-                    ToolButton {
+                    TactileIconButton {
                         id: revoke
                         objectName: "orvane-invite-revoke"
-                        width: 40
-                        height: 40
-                        text: "✕"
-                        enabled: !root.inert
-                        palette.buttonText: Tokens.palette.danger
-                        activeFocusOnTab: true
-                        ToolTip.visible: hovered
-                        ToolTip.text: "撤销邀请码"
-                        Accessible.name: "撤销邀请码"
-                        onClicked: actions.askRevoke(row.inviteId, row.code)
+                        size: 40
+                        icon: "close"
+                        iconColor: Tokens.palette.danger
+                        label: "撤销邀请码"
+                        pressAction: root.inert ? null : function () { actions.askRevoke(row.inviteId, row.code) }
                     }
                 }
             }
         }
-        Button {
+        OrvaneButton {
             objectName: "orvane-invites-toggle"
-            visible: root.controller !== null && root.controller.inviteToggle !== ""
-            text: root.controller ? root.controller.inviteToggle : ""
-            flat: true
-            activeFocusOnTab: true
+            visible: root.controller.inviteToggle !== ""
+            text: root.controller.inviteToggle
+            variant: "ghost"
             Accessible.name: text
-            onClicked: root.controller.invitesExpanded = !root.controller.invitesExpanded
+            pressAction: function () { root.controller.invitesExpanded = !root.controller.invitesExpanded }
         }
     }
 }

@@ -6,13 +6,13 @@ import Orvane.Orvanes
 // The shown join requests, 8 apart.
 Column {
     id: root
-    property JoinRequestsController controller: null
+    required property JoinRequestsController controller
     readonly property int count: rows.count
 
     spacing: 8
     Repeater {
         id: rows
-        model: root.controller ? root.controller.rows : null
+        model: root.controller.rows
         delegate: JoinRequestRow {
             width: root.width
             onApprove: function (requestId) { root.controller.approve(requestId) }

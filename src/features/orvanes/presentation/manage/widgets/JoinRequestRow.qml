@@ -64,25 +64,20 @@ Rectangle {
         Row {
             id: buttons
             spacing: 8
-            Button {
+            QuietButton {
                 objectName: "join-request-reject"
                 implicitWidth: 64
                 text: "拒绝"
-                enabled: !row.busy
-                palette.buttonText: Tokens.palette.danger
-                activeFocusOnTab: true
+                tint: Tokens.palette.danger
                 Accessible.name: "拒绝 " + row.displayName
-                onClicked: row.reject(row.requestId)
+                pressAction: row.busy ? null : function () { row.reject(row.requestId) }
             }
-            Button {
+            OrvaneButton {
                 objectName: "join-request-approve"
                 implicitWidth: 64
                 text: row.busy ? "…" : "批准"
-                enabled: !row.busy
-                highlighted: true
-                activeFocusOnTab: true
                 Accessible.name: "批准 " + row.displayName
-                onClicked: row.approve(row.requestId)
+                pressAction: row.busy ? null : function () { row.approve(row.requestId) }
             }
         }
     }

@@ -20,7 +20,7 @@ Column {
     }
 
     objectName: "orvane-join-requests-card"
-    visible: root.controller !== null && root.controller.shown
+    visible: root.controller ? root.controller.shown : false
     height: visible ? implicitHeight : 0
     spacing: 8
 
@@ -57,7 +57,7 @@ Column {
     }
     OrvaneButton {
         objectName: "orvane-join-requests-all"
-        visible: root.controller !== null && root.controller.showAll
+        visible: root.controller ? root.controller.showAll : false
         variant: "soft"
         text: root.controller ? root.controller.showAllLabel : ""
         Accessible.name: text

@@ -6,15 +6,13 @@ import Orvane.Orvanes
 // The shown members; a tap opens the member's sheet.
 Column {
     id: root
-    property OrvaneMembersController controller: null
+    required property OrvaneMembersController controller
     readonly property int count: rows.count
 
     PageActions {
         id: actions
         context: root
         onChosen: function (action, value) {
-            if (!root.controller)
-                return
             if (action === "role")
                 root.controller.changeRole(value)
             else if (action === "remove")
@@ -23,7 +21,7 @@ Column {
     }
     Repeater {
         id: rows
-        model: root.controller ? root.controller.rows : null
+        model: root.controller.rows
         delegate: MemberListRow {
             width: root.width
             onTapped: function (userId) {

@@ -9,7 +9,7 @@ import Orvane.Orvanes
 // sheet, and a space of more than five has a row to see everyone.
 Column {
     id: root
-    property OrvaneManageController controller: null
+    required property OrvaneManageController controller
     required property string orvaneId
 
     signal allRequested()
@@ -53,7 +53,7 @@ Column {
             KitText {
                 objectName: "orvane-members-summary"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.controller ? root.controller.membersSummary : ""
+                text: root.controller.membersSummary
                 font.pixelSize: 12
                 color: Tokens.palette.textSecondary
                 Accessible.name: text
@@ -64,7 +64,7 @@ Column {
             objectName: "orvane-members-readonly"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.controller !== null && !root.controller.canManageMembers
+            visible: !root.controller.canManageMembers
             text: "只读"
             font.pixelSize: 12
             color: Tokens.palette.textTertiary
@@ -80,7 +80,7 @@ Column {
             id: list
             width: parent.width
             Repeater {
-                model: root.controller ? root.controller.previewMembers : null
+                model: root.controller.previewMembers
                 delegate: MemberListRow {
                     width: list.width
                     objectName: "member-" + userId
@@ -95,10 +95,10 @@ Column {
             }
             Pressable {
                 objectName: "orvane-members-all"
-                visible: root.controller !== null && root.controller.previewShowAll
+                visible: root.controller.previewShowAll
                 width: list.width
                 height: visible ? 52 : 0
-                label: root.controller ? root.controller.previewAllLabel : ""
+                label: root.controller.previewAllLabel
                 action: function () { root.allRequested() }
                 Rectangle {
                     anchors.fill: parent
@@ -128,7 +128,7 @@ Column {
                     }
                     KitText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.controller ? root.controller.previewAllLabel : ""
+                        text: root.controller.previewAllLabel
                         color: Tokens.palette.accent
                         font.pixelSize: 13
                         font.weight: Font.Medium

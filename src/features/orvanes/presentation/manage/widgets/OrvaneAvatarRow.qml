@@ -9,9 +9,9 @@ import Orvane.Orvanes
 // cropped file, which comes back through the controller's changeAvatar.
 Item {
     id: row
-    property OrvaneManageController controller: null
-    readonly property bool canEdit: row.controller !== null && row.controller.canUpdateSettings
-    readonly property bool idle: row.controller !== null && !row.controller.busy
+    required property OrvaneManageController controller
+    readonly property bool canEdit: row.controller.canUpdateSettings
+    readonly property bool idle: !row.controller.busy
     readonly property string title: "岚驿头像"
     readonly property string subtitle: row.canEdit ? "" : "仅管理员可更换"
 
@@ -30,8 +30,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         size: 48
         highlight: true
-        name: row.controller ? row.controller.name : ""
-        spec: row.controller ? row.controller.avatarSpec : ""
+        name: row.controller.name
+        spec: row.controller.avatarSpec
     }
     Column {
         anchors.left: avatar.right
@@ -63,7 +63,7 @@ Item {
         visible: row.canEdit
         OrvaneButton {
             objectName: "orvane-avatar-remove"
-            visible: row.controller !== null && row.controller.hasAvatar
+            visible: row.controller.hasAvatar
             variant: "soft"
             text: "移除"
             Accessible.name: text
@@ -72,7 +72,7 @@ Item {
         OrvaneButton {
             objectName: "orvane-avatar-upload"
             variant: "soft"
-            text: row.controller ? row.controller.avatarUploadLabel : "上传头像"
+            text: row.controller.avatarUploadLabel
             Accessible.name: text
             pressAction: row.idle ? function () { row.pickRequested(row.title) } : null
         }

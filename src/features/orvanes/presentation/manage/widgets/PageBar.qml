@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Orvane.Widgets
 
 // The bottom bar: back, and the page's own buttons after it.
 Row {
@@ -17,19 +17,14 @@ Row {
         id: actions
         context: root
     }
-    Button {
+    QuietButton {
         objectName: "page-back"
         text: "返回"
-        activeFocusOnTab: true
         Accessible.name: text
-        onClicked: actions.pop()
+        pressAction: function () { actions.pop() }
     }
     Row {
         id: holder
-        function back() {
-        actions.pop()
-    }
-
-    spacing: 12
+        spacing: 12
     }
 }

@@ -9,10 +9,10 @@ import Orvane.Orvanes
 // owner's voice transcription, leave or delete.
 GroupedSection {
     id: root
-    property OrvaneManageController controller: null
+    required property OrvaneManageController controller
     property string orvaneId: ""
-    readonly property bool canEdit: root.controller !== null && root.controller.canUpdateSettings && !root.controller.busy
-    readonly property bool idle: root.controller !== null && !root.controller.busy
+    readonly property bool canEdit: root.controller.canUpdateSettings && !root.controller.busy
+    readonly property bool idle: !root.controller.busy
 
     // "上传头像"/"更换": the caller picks and crops, then hands the file to
     // the controller's changeAvatar.
@@ -22,8 +22,6 @@ GroupedSection {
         id: actions
         context: root
         onChosen: function (action) {
-            if (!root.controller)
-                return
             if (action === "leave")
                 root.controller.leave()
             else if (action === "delete")
@@ -33,7 +31,7 @@ GroupedSection {
 
     objectName: "orvane-settings"
     header: "岚驿设置"
-    footer: root.controller ? root.controller.settingsFooter : ""
+    footer: root.controller.settingsFooter
 
     OrvaneAvatarRow {
         controller: root.controller
@@ -43,67 +41,67 @@ GroupedSection {
         objectName: "orvane-publish"
         title: "成员可发布任务"
         icon: "edit"
-        iconColor: root.controller && root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
+        iconColor: root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("membersCanPublish") } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            value: root.controller !== null && root.controller.membersCanPublish
-            interactive: root.controller !== null && root.controller.canUpdateSettings
+            value: root.controller.membersCanPublish
+            interactive: root.controller.canUpdateSettings
         }
     }
     GroupedRow {
         objectName: "orvane-join-approval"
         title: "加入需审批"
         icon: "check-circle"
-        iconColor: root.controller && root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
+        iconColor: root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("joinApprovalRequired") } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            value: root.controller !== null && root.controller.joinApprovalRequired
-            interactive: root.controller !== null && root.controller.canUpdateSettings
+            value: root.controller.joinApprovalRequired
+            interactive: root.controller.canUpdateSettings
         }
     }
     GroupedRow {
         objectName: "orvane-hall-feed"
         title: "新任务同步到大厅"
         icon: "share"
-        iconColor: root.controller && root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
+        iconColor: root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
         tapAction: root.canEdit ? function () { root.controller.toggleSetting("hallTaskFeed") } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            value: root.controller !== null && root.controller.hallTaskFeed
-            interactive: root.controller !== null && root.controller.canUpdateSettings
+            value: root.controller.hallTaskFeed
+            interactive: root.controller.canUpdateSettings
         }
     }
     GroupedRow {
         objectName: "orvane-manage-bots"
-        visible: root.controller !== null && root.controller.showBotsRow
+        visible: root.controller.showBotsRow
         title: "岚驿 Bot 管理"
         icon: "more"
-        value: root.controller ? root.controller.botsTrailing : ""
+        value: root.controller.botsTrailing
         chevron: true
     }
     // Made only for the owner: nobody else loads the configuration.
     Repeater {
         // A count, not a list: a refresh that keeps the owner keeps the rows.
-        model: root.controller !== null && root.controller.showVoiceTranscriptionRow ? 1 : 0
+        model: root.controller.showVoiceTranscriptionRow ? 1 : 0
         delegate: VoiceTranscriptionRow {
             orvaneId: root.orvaneId
-            pageBusy: root.controller !== null && root.controller.busy
+            pageBusy: root.controller.busy
         }
     }
     GroupedRow {
         objectName: "orvane-leave-trigger"
-        visible: root.controller !== null && root.controller.showLeaveRow
+        visible: root.controller.showLeaveRow
         title: "退出岚驿"
         icon: "back"
         destructive: true
@@ -111,7 +109,7 @@ GroupedSection {
     }
     GroupedRow {
         objectName: "orvane-delete-trigger"
-        visible: root.controller !== null && root.controller.showDeleteRow
+        visible: root.controller.showDeleteRow
         title: "删除岚驿"
         icon: "trash"
         destructive: true

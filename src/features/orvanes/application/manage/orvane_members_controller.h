@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/actions/action_state.h"
+#include "core/providers/list_model.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "features/orvanes/application/concern_signals.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/orvane_providers.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace orvane::orvanes {
+
+// The members page of one space: the sorted members under a search text and a
+// role filter, the counts of the filter chips, and the member sheet's actions.
+class OrvaneMembersController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through OrvaneMembersHandle")
+    Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY detailChanged FINAL)
+    Q_PROPERTY(int total READ total NOTIFY detailChanged FINAL)
+    Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY detailChanged FINAL)
+    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY shownChanged FINAL)
+    Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged FINAL)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY shownChanged FINAL)
+    Q_PROPERTY(orvane::ActionState *acting READ acting CONSTANT FINAL)
+
+public:
+    OrvaneMembersController();
+
+    QCoro::Task<quint64> build(Ref ref, QString orvaneId) override;
+
+    bool detailReady() const { return m_detail.has_value(); }
+    QString detailError() const { return m_detailError; }
+    QString orvaneName() const { return m_detail ? m_detail->name : QString(); }
+    int total() const { return m_detail ? static_cast<int>(m_detail->members.size()) : 0; }
+    // "全部 N", "所有者 · 管理员 N", "成员 N" and, with bots, "Bot N"; the
+    // index is the filter's.
+    QStringList chipLabels() const;
+    int filter() const { return static_cast<int>(m_filter); }
+    void setFilter(int filter);
+    QString searchText() const { return m_search; }
+    void setSearchText(const QString &text);
+    ListModelBase *rows() { return &m_rows; }
+    int shownCount() const { return static_cast<int>(m_rows.rowCount()); }
+    QString emptyText() const { return membersEmptyText(m_search); }
+    ActionState *acting() { return &m_acting; }
+
+    // The sheet of a member: title, message, entries [{action, label,
+    // destructive}], confirmRoleChange and removeMessage.
+    Q_INVOKABLE QVariantMap sheetFor(const QString &userId) const;
+    // The entries' actions ("role", "remove"; confirmations are the page's).
+    Q_INVOKABLE bool changeRole(const QString &userId);
+    Q_INVOKABLE bool removeMember(const QString &userId);
+    Q_INVOKABLE void refresh();
+
+signals:
+    // The space's detail: ready, loading, failed.
+    void detailChanged();
+    // The rows under the search and the filter.
+    void shownChanged();
+
+private:
+    struct MemberRow {
+        OrvaneMember member;
+        bool me = false;
+        bool first = false;
+        bool last = false;
+    };
+    QCoro::Task<> changeRoleTask(QString userId);
+    QCoro::Task<> removeTask(QString userId);
+    std::optional<OrvaneMember> member(const QString &userId) const;
+    void onDetail(const AsyncValue<OrvaneDetailValue> &value);
+    void publish();
+
+    QString m_orvaneId;
+    std::optional<QString> m_userId;
+    QList<OrvaneMember> m_sorted;
+    std::optional<OrvaneDetail> m_detail;
+    QString m_detailError;
+    MemberFilter m_filter = MemberFilter::all;
+    QString m_search;
+    KeyedListModel<MemberRow> m_rows;
+    ActionState m_acting;
+    quint64 m_revision = 0;
+    ConcernSignals m_concerns;
+};
+
+inline const AsyncNotifierFamily<OrvaneMembersController, QString> orvaneMembersProvider{"orvaneMembers",
+                                                                                         AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(OrvaneMembersHandle, orvane::orvanes::OrvaneMembersController, orvaneMembersProvider)
+
+void registerOrvaneManageProviders(ProviderRegistry &registry);
+
+} // namespace orvane::orvanes

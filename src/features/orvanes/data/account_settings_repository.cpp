@@ -1,0 +1,45 @@
+#include "features/orvanes/data/account_settings_repository.h"
+
+#include "core/json/json_readers.h"
+
+namespace orvane::orvanes {
+
+QCoro::Task<UserProfile> AccountSettingsRepository::patchProfile(QString path, boost::json::object body) const
+{
+    auto api = m_apiClient;
+    auto sending = api->patch(path, boost::json::value(std::move(body)));
+    const JsonBody result = co_await sending;
+    co_return UserProfile::fromJson(jsonMap(result.value(), "user"));
+}
+
+QCoro::Task<UserProfile> AccountSettingsRepository::updatePresence(PresenceVisibility visibility) const
+{
+    boost::json::object body;
+    body["visibility"] = presenceVisibilityWire(visibility).toStdString();
+    return patchProfile(QStringLiteral("/users/me/presence"), std::move(body));
+}
+
+QCoro::Task<UserProfile> AccountSettingsRepository::updateDiscoverable(bool discoverable) const
+{
+    boost::json::object body;
+    body["discoverable"] = discoverable;
+    return patchProfile(QStringLiteral("/users/me"), std::move(body));
+}
+
+QCoro::Task<UserProfile> AccountSettingsRepository::updateRetention(int days) const
+{
+    boost::json::object body;
+    body["notificationRetentionDays"] = days;
+    return patchProfile(QStringLiteral("/users/me"), std::move(body));
+}
+
+QCoro::Task<> AccountSettingsRepository::deleteAccount(QString password) const
+{
+    auto api = m_apiClient;
+    boost::json::object body;
+    body["password"] = password.toStdString();
+    auto sending = api->del(QStringLiteral("/users/me"), boost::json::value(std::move(body)));
+    co_await sending;
+}
+
+} // namespace orvane::orvanes

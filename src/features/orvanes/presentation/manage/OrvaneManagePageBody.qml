@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Widgets
+import Orvane.Orvanes
+
+// What the management page shows of its space's controller.
+Item {
+    id: root
+    required property OrvaneManageController controller
+    required property string orvaneId
+
+    readonly property bool ready: root.controller.detailReady
+    readonly property bool twoColumns: root.width >= 900
+
+    signal avatarPickRequested(string title)
+
+    PeopleRoutes {
+        id: people
+        onJoinRequestsClosed: requestsCard.reload()
+    }
+
+    PageBar {
+        id: bar
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        QuietButton {
+            objectName: "orvane-manage-refresh"
+            visible: !root.controller.busy
+            text: "刷新"
+            Accessible.name: text
+            pressAction: function () { root.controller.refresh() }
+        }
+    }
+
+    Connections {
+        target: root.controller
+        function onClosed() {
+            bar.back()
+        }
+    }
+
+    OrvanePageLoading {
+        anchors.fill: parent
+        visible: root.controller.detailLoading
+        label: "正在核对名册…"
+    }
+
+    OrvaneErrorView {
+        anchors.centerIn: parent
+        width: Math.min(520, parent.width - 32)
+        visible: !root.ready && root.controller.detailError !== ""
+        message: root.controller.detailError
+        onRetry: root.controller.refresh()
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "orvane-manage-scroll"
+        anchors.fill: parent
+        anchors.bottomMargin: bar.height
+        visible: root.ready
+        contentWidth: width
+        contentHeight: content.implicitHeight + 28 + 32
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: Math.min(980, scroller.width - 32)
+            x: (scroller.width - width) / 2
+            y: 16
+            spacing: 0
+
+            VurirePageTitle {
+                objectName: "orvane-manage-title"
+                width: parent.width
+                compact: true
+                title: root.controller.name
+                count: root.controller.memberCount
+                subtitle: root.controller.roleLabel
+            }
+
+            Item { width: 1; height: 10 }
+            JoinRequestsCard {
+                id: requestsCard
+                width: parent.width
+                orvaneId: root.orvaneId
+                onAllRequested: people.open(root, joinRequestsPage, "orvane-join-requests", root.orvaneId)
+            }
+            Item { width: 1; height: 24 }
+
+            // Wide: the members preview at the left, the settings and the
+            // invite codes in a column of 340 at the right.
+            Flow {
+                width: parent.width
+                spacing: root.twoColumns ? 32 : 24
+                flow: Flow.LeftToRight
+
+                MembersPreview {
+                    width: root.twoColumns ? parent.width - 340 - 32 : parent.width
+                    controller: root.controller
+                    orvaneId: root.orvaneId
+                    onAllRequested: people.open(root, membersPage, "orvane-members", root.orvaneId)
+                }
+                Column {
+                    width: root.twoColumns ? 340 : parent.width
+                    spacing: root.twoColumns ? 16 : 24
+
+                    SettingsSection {
+                        width: parent.width
+                        controller: root.controller
+                        orvaneId: root.orvaneId
+                        onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+                    }
+                    InviteCard {
+                        objectName: "orvane-invite-card"
+                        width: parent.width
+                        controller: root.controller
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: membersPage
+        OrvaneMembersPage {}
+    }
+    Component {
+        id: joinRequestsPage
+        OrvaneJoinRequestsPage {}
+    }
+}
