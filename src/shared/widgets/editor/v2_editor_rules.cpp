@@ -1,4 +1,4 @@
-#include "v2_editor_rules.h"
+#include "shared/widgets/editor/v2_editor_rules.h"
 
 #include "core/connectivity/app_connectivity.h"
 #include "core/offline/offline_state.h"

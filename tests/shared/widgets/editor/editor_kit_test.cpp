@@ -2,7 +2,7 @@
 // bar's refresh (and its failures), the copy button, and its gallery section.
 #include "core/connectivity/app_connectivity.h"
 #include "core/offline/offline_state.h"
-#include "features/tasks/presentation/widgets/v2_editor/v2_editor_rules.h"
+#include "shared/widgets/editor/v2_editor_rules.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
