@@ -1,4 +1,4 @@
-#include "shared/design/accent/accent_preset.h"
+#include "core/appearance/accent_preset.h"
 
 #include <gtest/gtest.h>
 
