@@ -132,6 +132,13 @@ int EditorOnline::maxLinesFor(int maxLines, int minLines, bool obscure)
 
 // ---- action bar ----
 
+bool EditorOnline::revealFieldArea(QQuickItem *field, QQuickItem *area, const QRectF &rect)
+{
+    if (!field || !area)
+        return false;
+    return revealField(field, area->mapRectToItem(field, rect));
+}
+
 V2EditorActionsController::V2EditorActionsController(QObject *parent) : QObject(parent)
 {
     m_motionToken = AmbientMotion::subscribe([this] { emit changed(); });

@@ -73,6 +73,10 @@ public:
     {
         return V2EditorRules::revealInScroller(field, rect, V2EditorRules::fieldScrollMargin);
     }
+    // The same for a rect in the coordinates of `area`, an item inside the field.
+    Q_INVOKABLE static bool revealFieldArea(QQuickItem *field, QQuickItem *area, const QRectF &rect);
+    // True when the text is empty or only white space.
+    Q_INVOKABLE static bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
 
 signals:
     void onlineChanged();

@@ -13,8 +13,8 @@ Item {
     property Component trailing: null
     signal back()
 
-    readonly property bool hasRefresh: typeof bar.refresh === "function"
-    readonly property bool empty: !bar.hasBack && !bar.hasRefresh && bar.trailing === null
+    readonly property bool hasRefresh: !!bar.refresh
+    readonly property bool empty: !bar.hasBack && !bar.hasRefresh && !bar.trailing
     visible: !empty
     implicitHeight: empty ? 0 : 60
 
@@ -63,7 +63,7 @@ Item {
                 }
             }
             Loader {
-                active: bar.trailing !== null
+                active: !!bar.trailing
                 sourceComponent: bar.trailing
             }
             Item { width: 4; height: 1 }

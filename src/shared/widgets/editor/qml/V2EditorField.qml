@@ -10,7 +10,7 @@ Column {
     property string label: ""
     // The text; set it with setText().
     readonly property string text: field.singleLine ? line.text : input.text
-    function setText(value) {
+    function setText(value: string) {
         if (field.singleLine)
             line.text = value
         else
@@ -35,11 +35,11 @@ Column {
     spacing: 0
 
     // Keeps the caret, with a margin, inside the page's scroll view.
-    function revealCaret() {
+    function revealCaret(): void {
         if (field.singleLine && line.activeFocus)
-            Editor.revealField(field, line.mapToItem(field, line.cursorRectangle))
+            Editor.revealFieldArea(field, line, line.cursorRectangle)
         else if (!field.singleLine && input.activeFocus)
-            Editor.revealField(field, input.mapToItem(field, input.cursorRectangle))
+            Editor.revealFieldArea(field, input, input.cursorRectangle)
     }
 
     Text {
@@ -88,13 +88,16 @@ Column {
                 Accessible.role: Accessible.EditableText
                 Accessible.name: field.accessibleName.length > 0 ? field.accessibleName : field.hint
                 onTextChanged: {
-                    if (field.maxLength > 0 && text.length > field.maxLength) {
-                        const at = cursorPosition
-                        text = text.slice(0, field.maxLength)
-                        cursorPosition = Math.min(at, field.maxLength)
+                    if (field.maxLength > 0 && input.text.length > field.maxLength) {
+                        input.cutToLength(Math.min(input.cursorPosition, field.maxLength))
                         return
                     }
-                    field.edited(text)
+                    field.edited(input.text)
+                }
+                // Keeps the first maxLength characters with the caret at `at`.
+                function cutToLength(at: int): void {
+                    input.remove(field.maxLength, input.length)
+                    input.cursorPosition = at
                 }
                 onCursorRectangleChanged: {
                     if (cursorRectangle.y < scroller.contentY)

@@ -13,7 +13,7 @@ V2EditorCard {
     property string initialTitle: ""
     property Component header: null
     property Component footer: null
-    property bool titleOpen: card.initialTitle.trim().length > 0
+    property bool titleOpen: !Editor.isBlank(card.initialTitle)
 
     readonly property bool stacks: Editor.draftCardStacks(card.width)
     insets: 12
@@ -21,8 +21,8 @@ V2EditorCard {
     Column {
         width: parent.width
         spacing: 0
-        Loader { active: card.header !== null; sourceComponent: card.header; width: parent.width }
-        Item { width: 1; height: 12; visible: card.header !== null }
+        Loader { active: !!card.header; sourceComponent: card.header; width: parent.width }
+        Item { width: 1; height: 12; visible: !!card.header }
         Grid {
             id: area
             width: parent.width
@@ -71,6 +71,6 @@ V2EditorCard {
             }
         }
         Item { width: 1; height: 12 }
-        Loader { active: card.footer !== null; sourceComponent: card.footer; width: parent.width }
+        Loader { active: !!card.footer; sourceComponent: card.footer; width: parent.width }
     }
 }
