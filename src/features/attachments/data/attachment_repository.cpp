@@ -1,5 +1,6 @@
 #include "features/attachments/data/attachment_repository.h"
 
+#include "core/json/json_body.h"
 #include "core/errors/api_exception.h"
 #include "core/media/media_bridge_exception.h"
 #include "core/networking/latch.h"

@@ -1,5 +1,6 @@
 #include "features/identity/data/profile_repository.h"
 
+#include "core/json/json_body.h"
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/media/media_bridge_exception.h"
@@ -7,6 +8,7 @@
 #include "features/attachments/domain/json_rules.h"
 
 #include <QHostAddress>
+#include <boost/json.hpp>
 
 namespace orvane {
 

@@ -1,5 +1,6 @@
 #include "features/tasks/data/task_repository.h"
 
+#include "core/json/json_body.h"
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/json/json_convert.h"

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QtDebug>
 #include <algorithm>
+#include <boost/json.hpp>
 
 namespace orvane {
 
