@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <boost/json.hpp>
 
 namespace orvane {
 
