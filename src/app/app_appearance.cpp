@@ -1,5 +1,6 @@
 #include "app/app_appearance.h"
 
+#include "core/actions/action_state.h"
 #include "core/logging/app_logger.h"
 #include "core/media/app_icon_service.h"
 #include "core/providers/ui_providers.h"
@@ -30,16 +31,10 @@ Clock::TimePoint nextHalfHour(Clock::TimePoint now)
     return wholeMinute + minutes(30 - local.tm_min % 30);
 }
 
-// A failure of the icon never reaches the event loop.
-QCoro::Task<> syncIconQuietly(AccentPreset accent, Brightness brightness)
+// A failure of the icon is only logged.
+void syncIconQuietly(AccentPreset accent, Brightness brightness)
 {
-    try {
-        co_await AppIconService::syncSilentlyIfDesktop(accent, brightness);
-    } catch (const std::exception &e) {
-        AppLogger::instance().error(QStringLiteral("未捕获的异步错误"), QString::fromUtf8(e.what()));
-    } catch (...) {
-        AppLogger::instance().error(QStringLiteral("未捕获的异步错误"));
-    }
+    spawnDetached(nullptr, AppIconService::syncSilentlyIfDesktop(accent, brightness), "sync the app icon");
 }
 
 } // namespace

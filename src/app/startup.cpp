@@ -156,7 +156,7 @@ int runClient(int argc, char **argv)
             AppLogger::instance().info(QStringLiteral("已清理残留的临时文件 %1 个").arg(removed));
     }
     // The cache loads in the background; start-up never waits for it.
-    OfflineCache::ensureLoaded();
+    spawnDetached(nullptr, OfflineCache::ensureLoaded(), "load the offline cache");
     PerfOverlay::load();
     LocalSignOut::add(QStringLiteral("push"), &forgetPushState);
     installQtMessageRouting();

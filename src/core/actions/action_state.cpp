@@ -2,6 +2,7 @@
 
 #include "core/errors/error_messages.h"
 #include "core/errors/network_failure.h"
+#include "core/logging/app_logger.h"
 
 #include <QDebug>
 
@@ -42,25 +43,63 @@ QString ActionFeedback::userMessage(const std::exception_ptr &error)
     return ErrorMessages::messageFor(QStringLiteral("INTERNAL_ERROR"));
 }
 
+void ActionState::setNote(const QString &text)
+{
+    m_noteSetThisRun = true;
+    if (m_note == text)
+        return;
+    m_note = text;
+    emit noteChanged();
+    emit changed();
+}
+
+void ActionState::setError(const QString &message)
+{
+    if (m_error == message)
+        return;
+    m_error = message;
+    emit errorChanged();
+}
+
 void ActionState::begin()
 {
-    m_busy = true;
-    m_error.clear();
-    emit changed();
+    const bool wasBusy = busy();
+    const bool hadNote = !m_note.isEmpty();
+    const bool hadError = !m_error.isEmpty();
+    ++m_running;
+    m_noteSetThisRun = false;
+    m_note.clear();
+    setError(QString());
+    emit busyChanged();
+    if (hadNote)
+        emit noteChanged();
+    if (wasBusy != busy() || hadNote || hadError)
+        emit changed();
 }
 
 void ActionState::succeed()
 {
-    m_busy = false;
-    m_error.clear();
+    if (m_running == 0)
+        return;
+    const QString before = m_note;
+    --m_running;
+    if (!m_noteSetThisRun && !m_successNote.isEmpty())
+        m_note = m_successNote;
+    setError(QString());
+    emit busyChanged();
+    if (m_note != before)
+        emit noteChanged();
     emit changed();
     emit succeeded();
 }
 
 void ActionState::fail(const QString &message)
 {
-    m_busy = false;
-    m_error = message;
+    if (m_running == 0)
+        return;
+    --m_running;
+    setError(message);
+    emit busyChanged();
     emit changed();
     emit failed(message);
 }
@@ -75,26 +114,47 @@ void failAction(ActionState &state, const std::exception_ptr &error, bool toast)
         ActionFeedback::reportError(error);
 }
 
-QCoro::Task<> driveAction(QPointer<ActionState> state, QCoro::Task<> body, bool toast)
+void settleAction(const QPointer<ActionState> &state, const std::exception_ptr &failure, bool toast)
 {
-    std::exception_ptr failure;
-    try {
-        co_await body;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (state) {
-            failAction(*state, failure, toast);
-        } else {
-            // The page and its controller are gone: nobody to tell but the log.
+    if (!state) {
+        // The page and its controller are gone: nobody to tell but the log.
+        if (failure)
             qWarning().noquote() << "action failed after its page closed:" << NetworkFailure::describe(failure);
-        }
-        co_return;
+        return;
     }
-    if (state)
+    if (failure)
+        failAction(*state, failure, toast);
+    else
         state->succeed();
 }
 
+QCoro::Task<> superviseDetached(QPointer<QObject> guard, QCoro::Task<> task, QByteArray what, DetachedFailure failure)
+{
+    const bool guarded = !guard.isNull();
+    std::exception_ptr error;
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        co_return;
+    const bool gone = guarded && !guard;
+    QString detail = QString::fromUtf8(what) + QStringLiteral(": ") + NetworkFailure::describe(error);
+    if (gone)
+        detail += QStringLiteral(" (after its owner closed)");
+    AppLogger::instance().error(QStringLiteral("未捕获的异步错误"), detail);
+    if (failure == DetachedFailure::Report && !gone)
+        ActionFeedback::reportError(error);
+}
+
 } // namespace detail
+
+void spawnDetached(QObject *guard, QCoro::Task<> task, const char *what, DetachedFailure failure)
+{
+    // The supervisor catches everything, so nobody needs to await it.
+    detail::superviseDetached(QPointer<QObject>(guard), std::move(task), // NOLINT(discarded-task)
+                              QByteArray(what ? what : "unnamed task"), failure);
+}
+
 } // namespace orvane

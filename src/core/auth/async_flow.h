@@ -109,7 +109,8 @@ public:
         SharedFlight flight;
         flight.m_state = std::make_shared<State>();
         flight.m_state->onDone = std::move(onDone);
-        drive(std::move(work), flight.m_state);
+        // The driver keeps the outcome for the waiters and lets nothing escape.
+        drive(std::move(work), flight.m_state); // NOLINT(discarded-task)
         return flight;
     }
 

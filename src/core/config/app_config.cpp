@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 
 #include "build_config.h"
+#include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
 
 namespace orvane {
@@ -89,7 +90,7 @@ Observable<bool> &DesktopNetworkPrefs::bypassProxy()
 void DesktopNetworkPrefs::setBypassProxy(bool value)
 {
     if (bypassProxy().set(value))
-        UiPrefs::writeBypassSystemProxy(value);
+        spawnDetached(nullptr, UiPrefs::writeBypassSystemProxy(value), "store the proxy choice");
 }
 
 } // namespace orvane

@@ -1,23 +1,12 @@
 #include "core/diagnostics/uncaught.h"
 
+#include "core/actions/action_state.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/async_value.h"
 
 #include <cstdlib>
 
 namespace orvane {
-namespace {
-
-QCoro::Task<> guard(QCoro::Task<> task)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        reportUncaughtAsyncError(std::current_exception());
-    }
-}
-
-} // namespace
 
 void reportUncaughtAsyncError(std::exception_ptr error)
 {
@@ -26,8 +15,7 @@ void reportUncaughtAsyncError(std::exception_ptr error)
 
 void spawnDetached(QCoro::Task<> task)
 {
-    // The guard task is eager and owns `task`; dropping its handle detaches it.
-    guard(std::move(task));
+    spawnDetached(nullptr, std::move(task), "detached task");
 }
 
 void installTerminateLogging()

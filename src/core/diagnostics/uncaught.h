@@ -7,9 +7,8 @@
 
 namespace orvane {
 
-// Runs a task that nobody awaits (started from a slot, timer or signal).
-// Whatever it throws is logged as an uncaught asynchronous error instead of
-// being dropped or reaching the event loop.
+// The older form of spawnDetached (core/actions/action_state.h) with neither
+// a guard nor a name; code moves to that one as it is touched.
 void spawnDetached(QCoro::Task<> task);
 
 // Logs an error that escaped to the top of a detached task.

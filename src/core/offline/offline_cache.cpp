@@ -1,5 +1,6 @@
 #include "core/offline/offline_cache.h"
 
+#include "core/actions/action_state.h"
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
 #include "core/time/clock.h"
@@ -348,7 +349,7 @@ void scheduleFlush(const std::shared_ptr<State> &s)
                 return;
             ++state->queuedFlushes;
             if (!state->flushing)
-                drainFlushes(state);
+                spawnDetached(nullptr, drainFlushes(state), "write the offline cache");
         });
     }
     s->flushTimer->start(kFlushDelayMs);
@@ -417,7 +418,7 @@ QCoro::Task<> ensureLoadedOn(std::shared_ptr<State> s)
         } catch (const StateError &) {
             // No home folder: nothing to read; the cache works in memory.
         }
-        runLoad(s, legacyFile, dir);
+        spawnDetached(nullptr, runLoad(s, legacyFile, dir), "load the offline cache");
     }
     if (s->loaded)
         co_return;

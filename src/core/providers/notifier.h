@@ -114,9 +114,9 @@ private:
 class AsyncNotifierObject : public orvane::NotifierObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed FINAL)
-    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool hasValue READ hasValue NOTIFY hasValueChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged FINAL)
 
 public:
     virtual bool loading() const = 0;
@@ -124,10 +124,32 @@ public:
     // The last failure as a page shows it; empty when the last load did not fail.
     virtual QString error() const = 0;
 
+signals:
+    // Each only when its value changed; changed() follows every new state.
+    void loadingChanged();
+    void hasValueChanged();
+    void errorChanged();
+
 protected:
     AsyncNotifierObject() = default;
     // How a failure reads on a page; controllers map their error codes here.
     virtual QString describeError(const std::exception_ptr &error) const { return describeException(error); }
+
+    // What loading, hasValue and error were before a new state.
+    struct Face {
+        bool loading;
+        bool hasValue;
+        QString error;
+    };
+    Face face() const { return {loading(), hasValue(), error()}; }
+    // Tells watchers and QML about a new state: changed(), then the signal of
+    // each of loading, hasValue and error that differs from `before`.
+    void announceFrom(const Face &before);
+
+private:
+    template <typename> friend class detail::NotifierElement;
+    // The signals of those of loading, hasValue and error that differ from `before`.
+    void emitFaceChanges(const Face &before);
 };
 
 // A controller whose build is asynchronous; its state is an AsyncValue<T>.
@@ -161,8 +183,9 @@ protected:
     {
         if (!mounted() || next == m_state)
             return;
+        const Face before = face();
         m_state = std::move(next);
-        announce();
+        announceFrom(before);
     }
     void setData(T value) { setState(AsyncValue<T>::data(std::move(value))); }
     // Loading again, keeping the data on screen.

@@ -74,6 +74,7 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/ref.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <concepts>
 #include <functional>
@@ -246,9 +247,17 @@ protected:
     void afterRebuild(bool valueChanged) override
     {
         // A controller reloaded in place tells QML itself; a new one is announced as a new instance.
-        if (m_reloadedInPlace && valueChanged && m_notifier)
+        if (m_reloadedInPlace && valueChanged && m_notifier) {
+            QPointer<N> notifier(m_notifier.get());
             emit m_notifier->changed();
+            if constexpr (isAsync) {
+                if (notifier && m_faceBeforeReload)
+                    notifier->emitFaceChanges(*m_faceBeforeReload);
+            }
+        }
         m_reloadedInPlace = false;
+        if constexpr (isAsync)
+            m_faceBeforeReload.reset();
     }
     void releaseValue() override
     {
@@ -271,6 +280,7 @@ private:
         m_reloadedInPlace = true;
         Ref r = ref;
         if constexpr (isAsync) {
+            m_faceBeforeReload = notifier->face();
             notifier->m_state = notifier->m_state.toLoading();
             startAsyncBuild(notifier, r);
         } else {
@@ -318,6 +328,9 @@ private:
     Recipe m_recipe;
     std::shared_ptr<N> m_notifier;
     std::exception_ptr m_error;
+    // Before a reload in place of an asynchronous controller: what QML saw.
+    struct NoFace {};
+    std::optional<std::conditional_t<isAsync, AsyncNotifierObject::Face, NoFace>> m_faceBeforeReload;
     bool m_reloadedInPlace = false;
 };
 

@@ -1,5 +1,7 @@
 #include "core/providers/ui_providers.h"
 
+#include "core/actions/action_state.h"
+
 #include <QHashFunctions>
 #include <algorithm>
 #include <cmath>
@@ -257,7 +259,7 @@ void ThemeModeController::setMode(ThemeMode mode)
     if (mode == state())
         return;
     setState(mode);
-    UiPrefs::writeThemeMode(mode);
+    spawnDetached(this, UiPrefs::writeThemeMode(mode), "store the theme mode");
 }
 
 void ThemeModeController::setModeName(const QString &name)
@@ -276,7 +278,8 @@ void NightModeController::store(NightModeSettings next)
     if (!mounted() || next == state())
         return;
     setState(next);
-    UiPrefs::writeNightMode(next.enabled, next.window.startMinutes, next.window.endMinutes);
+    spawnDetached(this, UiPrefs::writeNightMode(next.enabled, next.window.startMinutes, next.window.endMinutes),
+                  "store the night mode");
 }
 
 void NightModeController::setEnabled(bool enabled)
@@ -316,7 +319,7 @@ void CardOpacityController::set(double value)
     if (next == state())
         return;
     setState(next);
-    UiPrefs::writeCardOpacity(next);
+    spawnDetached(this, UiPrefs::writeCardOpacity(next), "store the card opacity");
 }
 
 ChatBubbleStyle ChatBubbleStyleController::build(Ref &)
@@ -335,7 +338,7 @@ void ChatBubbleStyleController::update(ChatBubbleStyle style)
     if (next == state())
         return;
     setState(next);
-    UiPrefs::writeChatBubbleStyle(next.radius, next.fontSize);
+    spawnDetached(this, UiPrefs::writeChatBubbleStyle(next.radius, next.fontSize), "store the chat bubble style");
 }
 
 ChatBackgroundSettings ChatBackgroundController::build(Ref &)
@@ -354,7 +357,7 @@ void ChatBackgroundController::update(ChatBackgroundSettings settings)
     if (next == state())
         return;
     setState(next);
-    UiPrefs::writeChatBackground(next.presetId, next.brightness);
+    spawnDetached(this, UiPrefs::writeChatBackground(next.presetId, next.brightness), "store the chat background");
 }
 
 void registerUiProviders(ProviderRegistry &registry)

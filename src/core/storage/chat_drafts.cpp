@@ -1,5 +1,6 @@
 #include "core/storage/chat_drafts.h"
 
+#include "core/actions/action_state.h"
 #include "core/logging/app_logger.h"
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
@@ -149,7 +150,7 @@ void scheduleWrite(Store &s)
     if (!s.timer) {
         s.timer = Clock::instance().createTimer();
         s.timer->setSingleShot(true);
-        s.timer->setCallback([] { ChatDrafts::flushNow(); });
+        s.timer->setCallback([] { spawnDetached(nullptr, ChatDrafts::flushNow(), "write chat drafts"); });
     }
     s.timer->start(kWriteDelayMs);
 }
@@ -175,7 +176,8 @@ void ChatDrafts::bindUser(std::optional<QString> userId)
         return;
 
     if (s.timer && s.timer->isActive() && s.user)
-        flushNow(); // the previous user's pending drafts go to the previous user's file
+        // The previous user's pending drafts go to the previous user's file.
+        spawnDetached(nullptr, flushNow(), "write chat drafts");
     else if (s.timer)
         s.timer->stop();
 

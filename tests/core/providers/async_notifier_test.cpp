@@ -107,6 +107,39 @@ TEST(AsyncNotifier, ReloadKeepsPreviousDataAndAFailureKeepsItToo)
     EXPECT_EQ(sub.read(), AsyncValue<int>::data(8));
 }
 
+TEST(AsyncNotifier, LoadingHasValueAndErrorEachSignalOnlyWhenTheyChange)
+{
+    reset();
+    ProviderContainer container;
+    auto sub = container.watch(counterProvider);
+    CounterController *controller = container.notifier(counterProvider);
+    QSignalSpy loading(controller, &AsyncNotifierObject::loadingChanged);
+    QSignalSpy hasValue(controller, &AsyncNotifierObject::hasValueChanged);
+    QSignalSpy error(controller, &AsyncNotifierObject::errorChanged);
+    QSignalSpy changed(controller, &NotifierObject::changed);
+    const auto counts = [&] { return QList<int>{int(loading.count()), int(hasValue.count()), int(error.count())}; };
+
+    // Each step: what it does, then how often loading, hasValue and error signalled in all.
+    g_loads.front().resolve(5);
+    EXPECT_EQ(counts(), (QList<int>{1, 1, 0})) << "first answer";
+    controller->add(1);
+    EXPECT_EQ(counts(), (QList<int>{1, 1, 0})) << "new data alone";
+    EXPECT_EQ(changed.count(), 2) << "changed still follows every new state";
+
+    container.invalidate(counterProvider); // a reload in place
+    settle();
+    ASSERT_EQ(container.notifier(counterProvider), controller);
+    EXPECT_EQ(counts(), (QList<int>{2, 1, 0})) << "reload";
+    g_loads[1].reject(std::runtime_error("网络不可用"));
+    EXPECT_EQ(counts(), (QList<int>{3, 1, 1})) << "failed reload keeps the data";
+
+    container.invalidate(counterProvider);
+    settle();
+    EXPECT_EQ(counts(), (QList<int>{4, 1, 2})) << "a new load clears the failure";
+    g_loads[2].resolve(8);
+    EXPECT_EQ(counts(), (QList<int>{5, 1, 2})) << "second answer";
+}
+
 TEST(AsyncNotifier, LateAnswerOfADisposedOrReplacedBuildChangesNothing)
 {
     reset();

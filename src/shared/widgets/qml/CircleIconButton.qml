@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Design
 import Orvane.Widgets
 
@@ -53,6 +52,8 @@ Pressable {
         border.width: 1.5
         border.color: Tokens.palette.background
     }
-    ToolTip.visible: root.label !== "" && root.hovered
-    ToolTip.text: root.label
+    OrvaneToolTip {
+        target: root
+        text: root.label
+    }
 }

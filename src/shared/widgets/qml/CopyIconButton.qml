@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Design
 import Orvane.Widgets
 
@@ -62,6 +61,8 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: feedback.copy(root.text)
     }
-    ToolTip.visible: mouse.containsMouse
-    ToolTip.text: root.label
+    OrvaneToolTip {
+        target: root
+        text: root.label
+    }
 }

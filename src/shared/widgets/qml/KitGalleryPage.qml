@@ -54,6 +54,7 @@ Flickable {
             GallerySection { title: "离线横幅"; GalleryOfflineBanner { width: Math.min(460, parent.width) } }
             GallerySection { title: "新手引导"; GalleryTour { width: Math.min(420, parent.width) } }
             GallerySection { title: "扫码"; GalleryQrScanner {} }
+            GallerySection { title: "文字提示"; GalleryToolTips { width: Math.min(460, parent.width) } }
         }
     }
 }

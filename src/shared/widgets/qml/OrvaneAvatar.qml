@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Design
 import Orvane.Widgets
 
@@ -24,7 +23,8 @@ Item {
         spaceStyle: !AvatarKit.isImage(avatar.spec)
         spaceFill: avatar.highlight ? Tokens.palette.accent : Tokens.palette.textSecondary
     }
-    HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && avatar.name.length > 0
-    ToolTip.text: avatar.name
+    OrvaneToolTip {
+        target: avatar
+        text: avatar.name
+    }
 }

@@ -120,8 +120,10 @@ OrvaneModalRoute {
                     pressedScale: 0.9
                     label: "关闭"
                     action: function () { route.maybePop() }
-                    ToolTip.visible: hovered
-                    ToolTip.text: "关闭"
+                    OrvaneToolTip {
+                        target: closeButton
+                        text: "关闭"
+                    }
                     Rectangle {
                         anchors.fill: parent
                         radius: 16

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Design
 import Orvane.Widgets
 
@@ -31,6 +30,8 @@ Pressable {
         color: root.iconColor
         opacity: typeof root.pressAction === "function" ? 1 : 0.38
     }
-    ToolTip.visible: root.label !== "" && root.hovered
-    ToolTip.text: root.label
+    OrvaneToolTip {
+        target: root
+        text: root.label
+    }
 }

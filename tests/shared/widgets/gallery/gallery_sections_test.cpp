@@ -53,8 +53,8 @@ TEST(GallerySections, EveryNewWidgetInLightAndDark)
 {
     test::TempHome home;
     OrvaneToast::resetForTesting();
-    const QStringList sections{"GalleryToasts",        "GalleryStates", "GalleryAvatars",  "GalleryBotStatus",
-                               "GalleryOfflineBanner", "GalleryTour",   "GalleryQrScanner"};
+    const QStringList sections{"GalleryToasts",        "GalleryStates", "GalleryAvatars",   "GalleryBotStatus",
+                               "GalleryOfflineBanner", "GalleryTour",   "GalleryQrScanner", "GalleryToolTips"};
     OfflineState::markOffline(); // the offline banner shows in its section
     for (const Brightness b : {Brightness::light, Brightness::dark}) {
         AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(b)));

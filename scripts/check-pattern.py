@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Reports code that does not follow the page pattern yet.
+
+- A Q_PROPERTY that notifies the shared `changed` signal: properties notify
+  by their concern (contentChanged, busyChanged, …), each only when it changes.
+- A lookup of the provider container through the QML engine or context
+  (`ProviderContainer::of(qmlEngine(this))` and the like) outside the
+  container itself (src/core/providers) and the router (src/shared/widgets/route):
+  a page reaches its controller through a typed handle.
+- A QML_ELEMENT controller (a class deriving from ORVANE_ASYNC_NOTIFIER or
+  ORVANE_NOTIFIER) whose header is not in an `application/` folder; the core
+  and the shared design and widget libraries keep theirs where they are.
+
+Usage: check-pattern.py [--report] [roots...]   (default roots: src tests/example_feature)
+Fails when anything is found, unless --report (print only).
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+# Comments, raw strings, strings and character literals (not the digit
+# separators of 30'000), each blanked whole.
+LITERAL = re.compile(r'//[^\n]*|/\*.*?(?:\*/|\Z)|R"([^(]*)\(.*?(?:\)\1"|\Z)|"(?:\\.|[^"\\])*(?:"|\Z)'
+                     r"|(?<![0-9A-Fa-f])'(?:\\.|[^'\\\n])*'", re.S)
+PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(((?:[^()]|\([^()]*\))*)\)')
+CONTAINER_LOOKUP = re.compile(r'\bProviderContainer::of\s*\(')
+CONTROLLER = re.compile(r'\b(?:class|struct)\s+(\w+)[^;{]*?:\s*public\s+(ORVANE_ASYNC_NOTIFIER|ORVANE_NOTIFIER)\s*\(')
+
+LOOKUP_ALLOWED = ('src/core/providers/', 'src/shared/widgets/route/')
+CONTROLLER_ANYWHERE = ('src/core/', 'src/shared/design/', 'src/shared/widgets/')
+
+
+def strip(text):
+    return LITERAL.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text)
+
+
+def line_of(text, offset):
+    return text.count('\n', 0, offset) + 1
+
+
+def under(path, prefixes):
+    posix = '/' + path.as_posix()
+    return any('/' + p in posix for p in prefixes)
+
+
+def class_body(text, start):
+    """The text from `start` to the brace that closes the class opened after it."""
+    open_brace = text.find('{', start)
+    if open_brace < 0:
+        return ''
+    depth = 0
+    for k in range(open_brace, len(text)):
+        if text[k] == '{':
+            depth += 1
+        elif text[k] == '}':
+            depth -= 1
+            if depth == 0:
+                return text[open_brace:k]
+    return text[open_brace:]
+
+
+def check(path):
+    text = strip(path.read_text(encoding='utf-8', errors='replace'))
+    found = []
+    for m in PROPERTY.finditer(text):
+        if re.search(r'\bNOTIFY\s+changed\b', m.group(1)):
+            name = m.group(1).split()[1] if len(m.group(1).split()) > 1 else '?'
+            found.append(f'{path}:{line_of(text, m.start())}: property {name} notifies the shared changed() '
+                         f'(give it a signal of its concern)')
+    if not under(path, LOOKUP_ALLOWED):
+        for m in CONTAINER_LOOKUP.finditer(text):
+            found.append(f'{path}:{line_of(text, m.start())}: looks the provider container up through QML '
+                         f'(reach the controller through its typed handle)')
+    if path.suffix == '.h' and 'application' not in path.parts[:-1] and not under(path, CONTROLLER_ANYWHERE):
+        for m in CONTROLLER.finditer(text):
+            if re.search(r'\bQML_ELEMENT\b', class_body(text, m.end())):
+                found.append(f'{path}:{line_of(text, m.start())}: controller {m.group(1)} is a QML type outside '
+                             f'an application/ folder')
+    return found
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--report', action='store_true', help='print what is found and succeed')
+    parser.add_argument('roots', nargs='*', default=['src', 'tests/example_feature'])
+    args = parser.parse_args(argv)
+    found = []
+    for root in args.roots:
+        for path in sorted(pathlib.Path(root).rglob('*')):
+            if path.suffix in ('.cpp', '.h') and path.is_file():
+                found += check(path)
+    for line in found:
+        print(line)
+    if found:
+        print(f'check-pattern: {len(found)} place(s) off the page pattern', file=sys.stderr)
+        return 0 if args.report else 1
+    print('check-pattern: every page follows the pattern')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
