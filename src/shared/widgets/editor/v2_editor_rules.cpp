@@ -1,5 +1,6 @@
 #include "shared/widgets/editor/v2_editor_rules.h"
 
+#include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/offline/offline_state.h"
 #include "core/time/clock.h"
@@ -183,7 +184,7 @@ void V2EditorActionsController::refresh(RefreshAction action)
     if (!action || !refreshEnabled())
         return;
     begin();
-    run(QPointer<V2EditorActionsController>(this), std::move(action));
+    spawnDetached(this, run(QPointer<V2EditorActionsController>(this), std::move(action)), "editor refresh");
 }
 
 QCoro::Task<> V2EditorActionsController::run(QPointer<V2EditorActionsController> self, RefreshAction action)
@@ -205,7 +206,7 @@ QCoro::Task<> V2EditorActionsController::run(QPointer<V2EditorActionsController>
     }
     // A failure the page did not report is reported here rather than lost.
     if (failure && OrvaneToast::sequenceCounter() == counter)
-        OrvaneToast::error(failure);
+        ActionFeedback::reportError(failure);
     if (self)
         self->end();
 }
@@ -246,7 +247,7 @@ void V2EditorActionsController::jsSettled(int ticket, bool ok, const QJSValue &r
     const qint64 left = spin - (Clock::instance().monotonicMs() - m_startedMs);
     auto finish = [this, ok, text, counter] {
         if (!ok && OrvaneToast::sequenceCounter() == counter)
-            OrvaneToast::error(std::make_exception_ptr(std::runtime_error(text.toStdString())));
+            ActionFeedback::reportError(std::make_exception_ptr(std::runtime_error(text.toStdString())));
         end();
     };
     if (left > 0)

@@ -1,5 +1,6 @@
 // The editor kit: field lines, the online gate of its buttons, the action
 // bar's refresh (and its failures), the copy button, and its gallery section.
+#include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/offline/offline_state.h"
 #include "shared/widgets/editor/v2_editor_rules.h"
@@ -82,11 +83,14 @@ protected:
         AppConnectivity::sync(true);
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
+        // As the application does: action failures reach the error toast.
+        ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
         AmbientMotion::setPlatformDisablesAnimations(false);
         engine.addImportPath(QStringLiteral("qrc:/"));
     }
     void TearDown() override
     {
+        ActionFeedback::setErrorSink({});
         OrvaneToast::resetForTesting();
         OfflineState::markOnline();
         AppConnectivity::sync(true);

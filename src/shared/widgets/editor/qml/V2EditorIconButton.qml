@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane.Design
+import Orvane.Widgets
 
 // A round icon action in a 44 × 44 tap area; hovering shows its label.
 Item {
@@ -40,7 +40,8 @@ Item {
         }
     }
     TapHandler { id: tap; onTapped: button.triggered() }
-    HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && button.label.length > 0
-    ToolTip.text: button.label
+    OrvaneToolTip {
+        target: button
+        text: button.label
+    }
 }
