@@ -1,10 +1,12 @@
 #pragma once
 
 // The one client of the service API, as repositories obtain it. Defined in
-// its own unit, so that a repository's header does not bring the session and
-// the transport with it.
+// its own unit, so that a repository's header does not bring the transport
+// (and the JSON parser) with it.
 
+#include "core/auth/auth_providers.h"
 #include "core/networking/api_client.h"
+#include "core/networking/networking_providers.h"
 #include "core/providers/provider.h"
 
 namespace orvane {
