@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <filesystem>
 #include <functional>
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
