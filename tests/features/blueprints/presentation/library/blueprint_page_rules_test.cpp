@@ -6,6 +6,7 @@
 #include "features/blueprints/presentation/favourites/blueprint_favorites_controller.h"
 #include "features/blueprints/presentation/library/tool_deck_rules.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
