@@ -52,12 +52,16 @@ function(orvane_collect out dirs exclude)
 endfunction()
 
 # orvane_source_dirs(<out> <dirs...>)
-#   The folders a library is made of: each of <dirs> below the calling
-#   directory, or the calling directory itself when none is given.
+#   The folders a library is made of: each of <dirs> (below the calling
+#   directory unless absolute), or the calling directory itself when none is given.
 function(orvane_source_dirs out)
   set(dirs)
   foreach(d ${ARGN})
-    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+    if(IS_ABSOLUTE ${d})
+      list(APPEND dirs ${d})
+    else()
+      list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+    endif()
   endforeach()
   if(NOT dirs)
     set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
@@ -87,6 +91,9 @@ endif()
 #   Sources are globbed so that adding a file needs no edit here.
 function(orvane_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   orvane_source_dirs(dirs ${ARG_DIRS})
   orvane_collect(sources "${dirs}" "" *.cpp *.h)
   orvane_collect(units "${dirs}" "" *.cpp)
@@ -144,6 +151,9 @@ endfunction()
 #   checked by `<target>_qmllint`, and every module's by `all_qmllint`.
 function(orvane_qml_module name)
   cmake_parse_arguments(ARG "" "URI" "DIRS;DEPS;QML_DEPENDENCIES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_qml_module(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT ARG_URI)
     message(FATAL_ERROR "orvane_qml_module(${name}): URI is required")
   endif()
@@ -210,6 +220,9 @@ endfunction()
 #   registration function its application/ layer declares.
 function(orvane_feature feature)
   cmake_parse_arguments(ARG "" "URI" "DIRS;DEPS;QML_DEPENDENCIES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_feature(${feature}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   orvane_qml_module(orvane_feature_${feature}
     URI ${ARG_URI}
     DIRS ${ARG_DIRS}
