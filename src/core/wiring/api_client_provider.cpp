@@ -8,10 +8,10 @@
 
 namespace orvane {
 
-const Provider<ApiClient> apiClientProvider{
-    QStringLiteral("apiClient"), [](Ref &ref) {
-        return std::make_shared<ApiClient>(ref.watch(sessionManagerProvider), ref.watch(apiTransportProvider),
-                                           *ref.watch(appLoggerProvider));
-    }};
+const Provider<ApiClient> apiClientProvider{QStringLiteral("apiClient"), [](Ref &ref) {
+                                                return std::make_shared<ApiClient>(ref.watch(sessionManagerProvider),
+                                                                                   ref.watch(apiTransportProvider),
+                                                                                   *ref.watch(appLoggerProvider));
+                                            }};
 
 } // namespace orvane

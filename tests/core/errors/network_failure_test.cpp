@@ -7,9 +7,9 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <boost/json.hpp>
 #include <filesystem>
 #include <functional>
-#include <boost/json.hpp>
 #include <gtest/gtest.h>
 #include <simdjson.h>
 

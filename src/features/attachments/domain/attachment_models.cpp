@@ -3,8 +3,8 @@
 #include "features/attachments/domain/json_rules.h"
 
 #include <QDateTime>
-#include <cmath>
 #include <boost/json.hpp>
+#include <cmath>
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "features/identity/data/profile_repository.h"
 
-#include "core/json/json_body.h"
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "core/media/media_bridge_exception.h"
 #include "features/attachments/data/api_path.h"
 #include "features/attachments/domain/json_rules.h"

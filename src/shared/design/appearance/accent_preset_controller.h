@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/providers/provider.h"
 #include "core/appearance/accent_preset.h"
+#include "core/providers/provider.h"
 
 #include <QString>
 

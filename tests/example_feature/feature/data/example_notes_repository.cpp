@@ -1,7 +1,7 @@
 #include "data/example_notes_repository.h"
 
-#include "core/json/json_body.h"
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 
 #include <boost/json.hpp>
 
