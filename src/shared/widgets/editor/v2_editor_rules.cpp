@@ -142,7 +142,10 @@ bool EditorOnline::revealFieldArea(QQuickItem *field, QQuickItem *area, const QR
 
 V2EditorActionsController::V2EditorActionsController(QObject *parent) : QObject(parent)
 {
-    m_motionToken = AmbientMotion::subscribe([this] { emit changed(); });
+    m_motionToken = AmbientMotion::subscribe([this] {
+        if (m_pageRefreshing || m_localRefreshing)
+            emit refreshStateChanged();
+    });
 }
 
 V2EditorActionsController::~V2EditorActionsController()
@@ -155,7 +158,7 @@ void V2EditorActionsController::setPageRefreshing(bool refreshing)
     if (m_pageRefreshing == refreshing)
         return;
     m_pageRefreshing = refreshing;
-    emit changed();
+    emit refreshStateChanged();
 }
 
 bool V2EditorActionsController::spinning() const
@@ -169,13 +172,13 @@ void V2EditorActionsController::begin()
     m_localRefreshing = true;
     m_counterAtStart = OrvaneToast::sequenceCounter();
     m_startedMs = Clock::instance().monotonicMs();
-    emit changed();
+    emit refreshStateChanged();
 }
 
 void V2EditorActionsController::end()
 {
     m_localRefreshing = false;
-    emit changed();
+    emit refreshStateChanged();
     Haptics::play(Haptics::Kind::lightImpact);
 }
 
@@ -267,11 +270,13 @@ void V2CopyController::copy(const QString &text)
         clipboard->setText(text);
     Haptics::play(Haptics::Kind::lightImpact);
     m_reset.reset();
-    m_copied = true;
-    emit changed();
+    if (!m_copied) {
+        m_copied = true;
+        emit copiedChanged();
+    }
     m_reset = singleShot(resetMs, [this] {
         m_copied = false;
-        emit changed();
+        emit copiedChanged();
     });
 }
 

@@ -92,10 +92,10 @@ private:
 class V2EditorActionsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool pageRefreshing READ pageRefreshing WRITE setPageRefreshing NOTIFY changed)
-    Q_PROPERTY(bool localRefreshing READ localRefreshing NOTIFY changed)
-    Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY changed)
-    Q_PROPERTY(bool spinning READ spinning NOTIFY changed)
+    Q_PROPERTY(bool pageRefreshing READ pageRefreshing WRITE setPageRefreshing NOTIFY refreshStateChanged)
+    Q_PROPERTY(bool localRefreshing READ localRefreshing NOTIFY refreshStateChanged)
+    Q_PROPERTY(bool refreshEnabled READ refreshEnabled NOTIFY refreshStateChanged)
+    Q_PROPERTY(bool spinning READ spinning NOTIFY refreshStateChanged)
 
 public:
     using RefreshAction = std::function<QCoro::Task<>()>;
@@ -120,7 +120,8 @@ public:
     Q_INVOKABLE void jsSettled(int ticket, bool ok, const QJSValue &reason);
 
 signals:
-    void changed();
+    // Either flag, or whether motion is on (the icon turns only with motion).
+    void refreshStateChanged();
 
 private:
     static QCoro::Task<> run(QPointer<V2EditorActionsController> self, RefreshAction action);
@@ -140,7 +141,7 @@ private:
 class V2CopyController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool copied READ copied NOTIFY changed)
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
 
 public:
     static constexpr qint64 resetMs = 1800;
@@ -151,7 +152,7 @@ public:
     Q_INVOKABLE void copy(const QString &text);
 
 signals:
-    void changed();
+    void copiedChanged();
 
 private:
     bool m_copied = false;

@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -219,6 +220,33 @@ TEST_F(EditorQmlTest, TheCopyButtonStaysCopiedUntil1800MsAfterTheLastTap)
     clock.advance(1799);
     EXPECT_TRUE(copy.copied());
     clock.advance(1);
+    EXPECT_FALSE(copy.copied());
+}
+
+// Each controller notifies its own concern, and only when a value changes.
+TEST_F(EditorQmlTest, TheBarAndTheCopyButtonNotifyOnlyWhenTheirStateChanges)
+{
+    V2EditorActionsController bar;
+    QSignalSpy refresh(&bar, &V2EditorActionsController::refreshStateChanged);
+    bar.setPageRefreshing(true);
+    bar.setPageRefreshing(true);
+    EXPECT_EQ(refresh.size(), 1);
+    // Motion matters while refreshing (the icon stops turning), not when idle.
+    AmbientMotion::setPlatformDisablesAnimations(true);
+    EXPECT_EQ(refresh.size(), 2);
+    EXPECT_FALSE(bar.spinning());
+    bar.setPageRefreshing(false);
+    EXPECT_EQ(refresh.size(), 3);
+    AmbientMotion::setPlatformDisablesAnimations(false);
+    EXPECT_EQ(refresh.size(), 3);
+
+    V2CopyController copy;
+    QSignalSpy copied(&copy, &V2CopyController::copiedChanged);
+    copy.copy(QStringLiteral("ORV-1"));
+    copy.copy(QStringLiteral("ORV-2"));
+    EXPECT_EQ(copied.size(), 1);
+    clock.advance(V2CopyController::resetMs);
+    EXPECT_EQ(copied.size(), 2);
     EXPECT_FALSE(copy.copied());
 }
 
