@@ -10,7 +10,7 @@ Column {
     property string label: ""
     // The text; set it with setText().
     readonly property string text: field.singleLine ? line.text : input.text
-    function setText(value: string) {
+    function setText(value: var) {
         if (field.singleLine)
             line.text = value
         else
