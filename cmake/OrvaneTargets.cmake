@@ -17,19 +17,56 @@ function(orvane_autogen_follows name)
   endif()
 endfunction()
 
-# orvane_collect(<out> <dir> <exclude regex or ""> <patterns>...)
-#   The files under <dir> matching the patterns (globbed, re-checked on every
-#   build), but those whose path matches the exclude regex.
-function(orvane_collect out dir exclude)
+# orvane_collect(<out> <dirs> <exclude regex or ""> <patterns>...)
+#   The files under each of <dirs> (a list) matching the patterns (globbed,
+#   re-checked on every build), but those whose path matches the exclude regex
+#   and those in a subfolder with a CMakeLists.txt of its own (a library of its own).
+function(orvane_collect out dirs exclude)
   set(globs)
-  foreach(p ${ARGN})
-    list(APPEND globs ${dir}/${p})
+  set(own_lists)
+  foreach(d ${dirs})
+    foreach(p ${ARGN})
+      list(APPEND globs ${d}/${p})
+    endforeach()
+    list(APPEND own_lists ${d}/CMakeLists.txt)
   endforeach()
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
   if(exclude)
     list(FILTER found EXCLUDE REGEX "${exclude}")
   endif()
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${own_lists})
+  list(REMOVE_ITEM nested ${own_lists})
+  foreach(n ${nested})
+    get_filename_component(sub ${n} DIRECTORY)
+    string(LENGTH "${sub}/" sub_length)
+    set(kept)
+    foreach(f ${found})
+      string(SUBSTRING "${f}" 0 ${sub_length} head)
+      if(NOT head STREQUAL "${sub}/")
+        list(APPEND kept ${f})
+      endif()
+    endforeach()
+    set(found ${kept})
+  endforeach()
   set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvane_source_dirs(<out> <dirs...>)
+#   The folders a library is made of: each of <dirs> (below the calling
+#   directory unless absolute), or the calling directory itself when none is given.
+function(orvane_source_dirs out)
+  set(dirs)
+  foreach(d ${ARGN})
+    if(IS_ABSOLUTE ${d})
+      list(APPEND dirs ${d})
+    else()
+      list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+    endif()
+  endforeach()
+  if(NOT dirs)
+    set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(${out} ${dirs} PARENT_SCOPE)
 endfunction()
 
 # The test build links every library as a shared object (ORVANE_SHARED_LIBS):
@@ -46,17 +83,20 @@ else()
   set(ORVANE_LIBRARY_TYPE STATIC)
 endif()
 
-# orvane_library(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
-#   A library (static, or shared in the test build) from every .cpp/.h under DIR (default: the calling
-#   directory) but those whose path matches EXCLUDE (a folder that is a
-#   library of its own). Sources are globbed so that adding a file needs no edit here.
+# orvane_library(<name> [DIRS <dirs>...] [DEPS <targets>...])
+#   A library (static, or shared in the test build) from every .cpp/.h under
+#   the folders DIRS (below the calling directory; default: the calling
+#   directory itself). A library is made of whole folders: a folder that is a
+#   library of its own is not one of another's DIRS.
+#   Sources are globbed so that adding a file needs no edit here.
 function(orvane_library name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
-  if(NOT ARG_DIR)
-    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  orvane_collect(sources ${ARG_DIR} "${ARG_EXCLUDE}" *.cpp *.h)
-  orvane_collect(units ${ARG_DIR} "${ARG_EXCLUDE}" *.cpp)
+  orvane_source_dirs(dirs ${ARG_DIRS})
+  orvane_collect(sources "${dirs}" "" *.cpp *.h)
+  orvane_collect(units "${dirs}" "" *.cpp)
   if(units)
     add_library(${name} ${ORVANE_LIBRARY_TYPE} ${sources})
     # No <name>_EXPORTS define: the objects compile alike either way (and hit the cache).
@@ -102,10 +142,10 @@ function(orvane_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
 endfunction()
 
-# orvane_qml_module(<target> URI <uri> [DIR <dir>] [EXCLUDE <regex>]
+# orvane_qml_module(<target> URI <uri> [DIRS <dirs>...]
 #                   [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
-#   A static library from every .cpp/.h under DIR (default: the calling
-#   directory) that is also the QML module <uri> with every .qml file under it.
+#   A library from every .cpp/.h under the folders DIRS (as for
+#   orvane_library) that is also the QML module <uri> with every .qml file under them.
 #   DEPS are the libraries it links (publicly); QML_DEPENDENCIES the other QML
 #   modules whose types its files use (Orvane.Design, Orvane.Widgets, …), so
 #   that qmllint and qmlcachegen see them. Linking the library brings its
@@ -113,15 +153,16 @@ endfunction()
 #   the engine still needs addImportPath("qrc:/")). The module's files are
 #   checked by `<target>_qmllint`, and every module's by `all_qmllint`.
 function(orvane_qml_module name)
-  cmake_parse_arguments(ARG "" "URI;DIR;EXCLUDE" "DEPS;QML_DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "DIRS;DEPS;QML_DEPENDENCIES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_qml_module(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   if(NOT ARG_URI)
     message(FATAL_ERROR "orvane_qml_module(${name}): URI is required")
   endif()
-  if(NOT ARG_DIR)
-    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  endif()
-  orvane_collect(sources ${ARG_DIR} "${ARG_EXCLUDE}" *.cpp *.h)
-  orvane_collect(qml_files ${ARG_DIR} "${ARG_EXCLUDE}" *.qml)
+  orvane_source_dirs(dirs ${ARG_DIRS})
+  orvane_collect(sources "${dirs}" "" *.cpp *.h)
+  orvane_collect(qml_files "${dirs}" "" *.qml)
   # Every QML file sits at the module's root in the resources, wherever it
   # lives in the tree, so that it sees its own module's types without an import.
   set(qml_relative)
@@ -158,7 +199,7 @@ function(orvane_qml_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   # The generated type registrations include each registered header by its
   # bare file name, so every folder that holds headers is on the private path.
-  set(header_dirs ${ARG_DIR})
+  set(header_dirs ${dirs})
   foreach(f ${sources})
     if(f MATCHES "\\.h$")
       get_filename_component(d ${f} DIRECTORY)
@@ -173,18 +214,22 @@ function(orvane_qml_module name)
   endif()
 endfunction()
 
-# orvane_feature(<feature> URI <uri> [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
+# orvane_feature(<feature> URI <uri> [DIRS <dirs>...] [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
 #   A feature under src/features/<feature>/ ({domain,data,application,presentation}/)
 #   as the library orvane_feature_<feature> and its QML module <uri>
-#   (Orvane.<Feature>). A feature names the core services it uses in DEPS,
+#   (Orvane.<Feature>), made of the folders DIRS (default: all of them; a
+#   feature whose records are a library of their own names the other folders). A feature names the core services it uses in DEPS,
 #   not the whole core. Its providers enter the container through the one
 #   registration function its application/ layer declares.
 function(orvane_feature feature)
-  cmake_parse_arguments(ARG "" "URI;EXCLUDE" "DEPS;QML_DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "DIRS;DEPS;QML_DEPENDENCIES" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "orvane_feature(${feature}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   orvane_qml_module(orvane_feature_${feature}
     URI ${ARG_URI}
+    DIRS ${ARG_DIRS}
     DEPS orvane_core_providers orvane_core_actions ${ARG_DEPS}
     QML_DEPENDENCIES Orvane.Providers Orvane.Actions ${ARG_QML_DEPENDENCIES}
-    EXCLUDE "${ARG_EXCLUDE}"
   )
 endfunction()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/appearance/accent_preset.h"
 #include "core/platform_settings/application_lifecycle.h"
 #include "core/platform_settings/platform_appearance.h"
 #include "core/providers/provider_container.h"
 #include "core/time/clock.h"
-#include "shared/design/accent/accent_preset.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/auth/user_profile.h"
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QString>
 #include <chrono>
-
-#include <boost/json.hpp>
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QString>

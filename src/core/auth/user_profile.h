@@ -1,12 +1,11 @@
 #pragma once
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
+#include "core/json/shared_json_object.h"
 #include "core/time/iso8601.h"
 
 #include <QString>
 #include <optional>
-
-#include <boost/json.hpp>
 
 namespace orvane {
 
@@ -30,7 +29,7 @@ struct UserProfile {
     QString displayName;
     Instant createdAt{};
     // The profile sticker object, kept as the service sent it.
-    std::optional<boost::json::object> sticker;
+    SharedJsonObject sticker;
     // An avatar preset string; never blank.
     std::optional<QString> avatarPreset;
     int notificationRetentionDays = 90;

@@ -3,12 +3,14 @@
 #include "core/providers/observable.h"
 #include "core/providers/provider.h"
 #include "core/realtime/event_stream.h"
-#include "core/realtime/realtime_service.h"
+#include "core/realtime/realtime_status.h"
 #include "core/time/clock.h"
 
 #include <memory>
 
 namespace orvane {
+
+class RealtimeService;
 
 // The combined online flag: the HTTP layer is online (OfflineState) and the
 // realtime channel is not down. A static mirror for code without a provider

@@ -2,6 +2,8 @@
 
 #include "core/errors/error_messages.h"
 
+#include <boost/json.hpp>
+
 namespace orvane {
 
 namespace {
@@ -25,10 +27,17 @@ QString elementText(const boost::json::value &v)
 } // namespace
 
 ApiException::ApiException(QString code, QString message, std::optional<int> httpStatus,
+                           std::optional<QString> requestId)
+    : m_code(std::move(code)), m_message(std::move(message)), m_httpStatus(httpStatus),
+      m_requestId(std::move(requestId)), m_what(toString().toStdString())
+{}
+
+ApiException::ApiException(QString code, QString message, std::optional<int> httpStatus,
                            std::optional<QString> requestId, std::optional<boost::json::object> details, bool isNetwork)
     : m_code(std::move(code)), m_message(std::move(message)), m_httpStatus(httpStatus),
-      m_requestId(std::move(requestId)), m_details(std::move(details)), m_isNetwork(isNetwork),
-      m_what(toString().toStdString())
+      m_requestId(std::move(requestId)),
+      m_details(details ? std::make_shared<const boost::json::object>(std::move(*details)) : nullptr),
+      m_isNetwork(isNetwork), m_what(toString().toStdString())
 {}
 
 QList<FieldError> ApiException::fieldErrors() const

@@ -2,8 +2,9 @@
 
 #include <QList>
 #include <QString>
-#include <boost/json.hpp>
+#include <boost/json/fwd.hpp>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,10 @@ struct FieldError {
 class ApiException : public std::exception {
 public:
     ApiException(QString code, QString message, std::optional<int> httpStatus = std::nullopt,
-                 std::optional<QString> requestId = std::nullopt,
-                 std::optional<boost::json::object> details = std::nullopt, bool isNetwork = false);
+                 std::optional<QString> requestId = std::nullopt);
+    // With the error envelope's details (a caller that passes them includes <boost/json.hpp>).
+    ApiException(QString code, QString message, std::optional<int> httpStatus, std::optional<QString> requestId,
+                 std::optional<boost::json::object> details, bool isNetwork = false);
 
     // Upper snake case, the service's vocabulary or the client's own.
     const QString &code() const noexcept { return m_code; }
@@ -31,7 +34,8 @@ public:
     const QString &message() const noexcept { return m_message; }
     const std::optional<int> &httpStatus() const noexcept { return m_httpStatus; }
     const std::optional<QString> &requestId() const noexcept { return m_requestId; }
-    const std::optional<boost::json::object> &details() const noexcept { return m_details; }
+    // The error envelope's details, or null when there are none.
+    const boost::json::object *details() const noexcept { return m_details.get(); }
     // True only for transport failures classified by NetworkFailure::classify.
     bool isNetwork() const noexcept { return m_isNetwork; }
 
@@ -55,7 +59,7 @@ private:
     QString m_message;
     std::optional<int> m_httpStatus;
     std::optional<QString> m_requestId;
-    std::optional<boost::json::object> m_details;
+    std::shared_ptr<const boost::json::object> m_details;
     bool m_isNetwork = false;
     std::string m_what;
 };

@@ -14,6 +14,7 @@
 //   task.dueAt = jsonDateTimeOrNull(field(o, "dueAt"), "task.dueAt");
 
 #include "core/json/json_format_exception.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QList>
@@ -26,9 +27,6 @@
 #include <utility>
 
 namespace orvane {
-
-using JsonObject = simdjson::dom::object;
-using JsonArray = simdjson::dom::array;
 
 // One value of a parsed document, or the absence of one (a missing member).
 // Readers treat a missing value exactly like null.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/design/accent/accent_preset.h"
+#include "core/appearance/accent_preset.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "core/networking/api_client.h"
 
+#include "core/networking/api_transport.h"
+
 #include "core/errors/network_failure.h"
 #include "core/logging/app_logger.h"
 #include "core/offline/offline_cache.h"
@@ -203,6 +205,21 @@ QCoro::Task<JsonBody> ApiClient::get(QString path, QueryParams query) const
     }
     OfflineState::markOffline();
     throw *failure;
+}
+
+QCoro::Task<JsonBody> ApiClient::post(QString path) const
+{
+    return post(std::move(path), std::nullopt, std::nullopt);
+}
+
+QCoro::Task<JsonBody> ApiClient::put(QString path) const
+{
+    return put(std::move(path), std::nullopt);
+}
+
+QCoro::Task<JsonBody> ApiClient::del(QString path) const
+{
+    return del(std::move(path), std::nullopt, {});
 }
 
 QCoro::Task<JsonBody> ApiClient::post(QString path, std::optional<boost::json::value> body,

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/config/app_config.h"
-#include "core/json/json_body.h"
+#include "core/json/json_fwd.h"
 #include "core/networking/access_token_provider.h"
-#include "core/networking/api_transport.h"
+#include "core/networking/download_result.h"
 
 #include <QString>
-#include <boost/json.hpp>
 #include <memory>
 #include <optional>
 
@@ -15,6 +14,7 @@
 namespace orvane {
 
 class AppLogger;
+class ApiTransport;
 
 namespace detail {
 struct ApiClientState;
@@ -30,6 +30,9 @@ struct ApiClientState;
 // Results are the unwrapped `data` value (none for an empty body or null);
 // every failure is an ApiException. The client keeps no state of its own and
 // may be destroyed while requests run: each request holds what it needs.
+//
+// This header names the JSON types only: a caller that sends a body includes
+// <boost/json.hpp>, one that reads the result core/json/json_body.h.
 class ApiClient {
 public:
     ApiClient(std::shared_ptr<AccessTokenProvider> session, std::shared_ptr<const ApiTransport> transport);
@@ -38,13 +41,15 @@ public:
 
     QCoro::Task<JsonBody> get(QString path, QueryParams query = {}) const;
     // A retried send passes the key of its first attempt.
-    QCoro::Task<JsonBody> post(QString path, std::optional<boost::json::value> body = std::nullopt,
+    QCoro::Task<JsonBody> post(QString path) const;
+    QCoro::Task<JsonBody> post(QString path, std::optional<boost::json::value> body,
                                std::optional<QString> idempotencyKey = std::nullopt) const;
-    QCoro::Task<JsonBody> put(QString path, std::optional<boost::json::value> body = std::nullopt) const;
+    QCoro::Task<JsonBody> put(QString path) const;
+    QCoro::Task<JsonBody> put(QString path, std::optional<boost::json::value> body) const;
     QCoro::Task<JsonBody> patch(QString path, boost::json::value body) const;
     // DELETE (a C++ keyword, hence the name).
-    QCoro::Task<JsonBody> del(QString path, std::optional<boost::json::value> body = std::nullopt,
-                              QueryParams query = {}) const;
+    QCoro::Task<JsonBody> del(QString path) const;
+    QCoro::Task<JsonBody> del(QString path, std::optional<boost::json::value> body, QueryParams query = {}) const;
 
     // The cached result of that GET for the signed-in user, at once; none
     // without a session, for /health, or before the cache has loaded.

@@ -73,7 +73,9 @@ std::optional<QString> textMember(JsonObject object, std::string_view key)
 // (a failing URL's query holds tokens and signatures).
 ApiException redacted(const ApiException &e)
 {
-    std::optional<boost::json::object> details = e.details();
+    std::optional<boost::json::object> details;
+    if (e.details())
+        details = *e.details();
     if (details) {
         if (boost::json::value *native = details->if_contains("native"); native && native->is_string()) {
             const QByteArray clean = redactSecrets(utf8(native->get_string())).toUtf8();

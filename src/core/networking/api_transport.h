@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "core/errors/api_exception.h"
 #include "core/json/json_body.h"
+#include "core/networking/download_result.h"
 #include "core/networking/http_headers.h"
 #include "core/networking/native_url_session_client.h"
 
@@ -28,13 +29,6 @@ struct ApiSendOptions {
     // Replaces the query of the resolved URL when not empty.
     QueryParams query;
     QSet<int> successStatuses{200, 201, 204};
-};
-
-// The body of an authenticated download and the file name its
-// content-disposition header suggests (unsanitised: it comes from outside).
-struct DownloadResult {
-    QByteArray bytes;
-    std::optional<QString> fileName;
 };
 
 // The HTTP layer under the API client and the authentication resource. It

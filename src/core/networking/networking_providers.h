@@ -2,17 +2,19 @@
 
 // The providers of the service connection below the session: the build
 // configuration, the log and the one API transport. Built once per container
-// and never rebuilt (nothing they watch changes during a run).
+// and never rebuilt (nothing they watch changes during a run). The transport
+// is defined in its own unit, so that this header does not bring it (and the
+// JSON parser) to everything that reads the configuration.
 
 #include "core/config/app_config.h"
 #include "core/logging/app_logger.h"
-#include "core/networking/api_transport.h"
-#include "core/networking/native_url_session_client.h"
 #include "core/providers/provider.h"
 
 #include <memory>
 
 namespace orvane {
+
+class ApiTransport;
 
 // Channel and request time-outs of the transport the client uses.
 inline constexpr qint64 kNativeChannelTimeoutMs = 25'000;
@@ -26,13 +28,7 @@ inline const Provider<AppLogger> appLoggerProvider{
     QStringLiteral("appLogger"),
     [](Ref &) { return std::shared_ptr<AppLogger>(&AppLogger::instance(), [](AppLogger *) {}); }};
 
-inline const Provider<ApiTransport> apiTransportProvider{
-    QStringLiteral("apiTransport"), [](Ref &ref) {
-        auto transport = std::make_shared<ApiTransport>(
-            *ref.watch(appConfigProvider), std::make_shared<NativeUrlSessionClient>(kNativeChannelTimeoutMs),
-            kRequestTimeoutMs, *ref.watch(appLoggerProvider));
-        ref.onDispose([transport] { transport->close(); });
-        return transport;
-    }};
+// A user of the transport includes core/networking/api_transport.h.
+extern const Provider<ApiTransport> apiTransportProvider;
 
 } // namespace orvane

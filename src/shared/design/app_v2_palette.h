@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/appearance/accent_preset.h"
 #include "core/providers/observable.h"
-#include "shared/design/accent/accent_preset.h"
 #include "shared/design/ambient_backdrop_mode.h"
 #include "shared/design/vurire_colors.h"
 

@@ -1,6 +1,7 @@
 #include "core/errors/api_exception.h"
 #include "core/errors/error_messages.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 using namespace orvane;

@@ -7,6 +7,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <boost/json.hpp>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // The provider wiring, end to end: one container, the real native HTTP
 // channel, the fake service on loopback, files in a temporary HOME.
+#include "core/errors/api_exception.h"
 #include "core/keychain/memory_secret_store.h"
 #include "core/networking/native_http_channel.h"
 #include "core/offline/offline_cache.h"

@@ -1,6 +1,7 @@
 #include "features/attachments/data/attachment_repository.h"
 
 #include "core/errors/api_exception.h"
+#include "core/json/json_body.h"
 #include "core/media/media_bridge_exception.h"
 #include "core/networking/latch.h"
 #include "core/storage/app_paths.h"

@@ -1,8 +1,11 @@
 // The REST calls of a space's shared-file area, members of AttachmentRepository.
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "features/attachments/data/api_path.h"
 #include "features/attachments/data/attachment_repository.h"
+
+#include <boost/json.hpp>
 
 namespace orvane {
 

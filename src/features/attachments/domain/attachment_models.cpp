@@ -3,6 +3,7 @@
 #include "features/attachments/domain/json_rules.h"
 
 #include <QDateTime>
+#include <boost/json.hpp>
 #include <cmath>
 
 namespace orvane {

@@ -4,14 +4,13 @@
 // tasks, blueprints, schedules, messages and shared-file rows), the files of
 // the local cache, voice transcripts and the shared-file rows of a space.
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <boost/json.hpp>
 #include <optional>
 
 namespace orvane {

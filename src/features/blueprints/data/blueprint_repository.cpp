@@ -1,8 +1,11 @@
 #include "features/blueprints/data/blueprint_repository.h"
 
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "features/attachments/data/api_path.h"
 #include "features/attachments/domain/json_rules.h"
+
+#include <boost/json.hpp>
 
 namespace orvane {
 

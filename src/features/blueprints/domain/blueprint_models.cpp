@@ -3,6 +3,8 @@
 #include "features/attachments/domain/json_rules.h"
 #include "features/tasks/domain/task_requests.h"
 
+#include <boost/json.hpp>
+
 namespace orvane {
 
 namespace {

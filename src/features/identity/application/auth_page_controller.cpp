@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <boost/json.hpp>
 
 namespace orvane::identity {
 

@@ -1,7 +1,10 @@
 #include "features/identity/data/pat_repository.h"
 
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "features/attachments/data/api_path.h"
+
+#include <boost/json.hpp>
 
 namespace orvane {
 

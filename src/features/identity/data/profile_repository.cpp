@@ -2,11 +2,13 @@
 
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "core/media/media_bridge_exception.h"
 #include "features/attachments/data/api_path.h"
 #include "features/attachments/domain/json_rules.h"
 
 #include <QHostAddress>
+#include <boost/json.hpp>
 
 namespace orvane {
 

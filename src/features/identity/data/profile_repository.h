@@ -32,7 +32,7 @@ public:
         std::optional<bool> discoverable;
         std::optional<int> notificationRetentionDays;
         std::optional<QString> proRingPreset;
-        std::optional<boost::json::object> sticker;
+        SharedJsonObject sticker;
     };
 
     ProfileRepository(std::shared_ptr<ApiClient> apiClient, AppConfig appConfig,

@@ -1,5 +1,7 @@
 #include "features/identity/domain/pat_models.h"
 
+#include "core/json/json_readers.h"
+
 namespace orvane {
 
 namespace {

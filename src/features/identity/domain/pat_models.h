@@ -2,7 +2,7 @@
 
 // Personal access tokens: the records the tokens resource returns.
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QString>

@@ -1,6 +1,9 @@
 #include "features/orvanes/data/account_settings_repository.h"
 
+#include "core/json/json_body.h"
 #include "core/json/json_readers.h"
+
+#include <boost/json.hpp>
 
 namespace orvane::orvanes {
 

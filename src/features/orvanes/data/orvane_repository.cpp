@@ -1,8 +1,10 @@
 #include "features/orvanes/data/orvane_repository.h"
 
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "features/attachments/data/api_path.h"
 
+#include <boost/json.hpp>
 #include <stdexcept>
 
 namespace orvane {

@@ -4,7 +4,7 @@
 // values; each is read from a JSON object by fromJson with the strict readers,
 // key by key in a fixed order, so the first bad key is the one reported.
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
 #include "core/time/iso8601.h"
 
 #include <QList>

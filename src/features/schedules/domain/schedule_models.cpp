@@ -3,6 +3,7 @@
 #include "features/attachments/domain/json_rules.h"
 
 #include <algorithm>
+#include <boost/json.hpp>
 
 namespace orvane {
 

@@ -2,6 +2,7 @@
 
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
 #include "core/json/json_convert.h"
 #include "core/storage/app_paths.h"
 #include "core/time/clock.h"

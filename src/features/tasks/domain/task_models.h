@@ -8,7 +8,8 @@
 // Readers fail with JsonFormatException naming the field path ("task.title",
 // "item.kind", "task.items[3]"); lenient fields never fail.
 
-#include "core/json/json_readers.h"
+#include "core/json/json_fwd.h"
+#include "core/json/shared_json_object.h"
 #include "core/time/iso8601.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "features/orvanes/domain/orvane_models.h"
@@ -17,7 +18,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <boost/json.hpp>
 #include <optional>
 
 namespace orvane {
@@ -76,7 +76,7 @@ struct ConfirmationView {
     QString accountType = QStringLiteral("HUMAN");
     Instant confirmedAt{};
     qint64 eventSequence = 0;
-    std::optional<boost::json::object> sticker;
+    SharedJsonObject sticker;
     std::optional<QString> avatarPreset;
     QStringList attachmentIds;
 

@@ -1,5 +1,7 @@
 #include "features/tasks/domain/task_requests.h"
 
+#include <boost/json.hpp>
+
 namespace orvane {
 
 boost::json::array toJsonArray(const QStringList &texts)

@@ -5,6 +5,8 @@
 
 #include "features/tasks/domain/task_models.h"
 
+#include <boost/json.hpp>
+
 #include <QHashFunctions>
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/appearance/accent_preset.h"
 #include "core/providers/provider.h"
-#include "shared/design/accent/accent_preset.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "shared/design/sprite/sprite_colors.h"
 
-#include "shared/design/accent/accent_preset.h"
+#include "core/appearance/accent_preset.h"
 #include "shared/design/app_v2_palette.h"
 
 namespace orvane {

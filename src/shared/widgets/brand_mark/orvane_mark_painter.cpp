@@ -1,6 +1,6 @@
 #include "shared/widgets/brand_mark/orvane_mark_painter.h"
 
-#include "shared/design/accent/accent_preset.h"
+#include "core/appearance/accent_preset.h"
 #include "shared/design/ornaments/soft_shadow.h"
 
 #include <QLinearGradient>

@@ -1,6 +1,9 @@
 #include "data/example_notes_repository.h"
 
 #include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
+
+#include <boost/json.hpp>
 
 namespace orvane::example {
 

@@ -6,6 +6,7 @@
 #include "support/manual_clock.h"
 
 #include <QJSEngine>
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 #include <stdexcept>
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QtDebug>
 #include <algorithm>
+#include <boost/json.hpp>
 
 namespace orvane::schedules {
 

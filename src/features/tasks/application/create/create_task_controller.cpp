@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
+#include <boost/json.hpp>
 
 namespace orvane {
 

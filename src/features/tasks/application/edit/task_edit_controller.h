@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/actions/action_state.h"
+#include "core/errors/api_exception.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"

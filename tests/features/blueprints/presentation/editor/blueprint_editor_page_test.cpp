@@ -3,6 +3,7 @@
 // the draft, a schedule that fails after its blueprint saved, and that every
 // refusal reaches the one toast tone that is displayed.
 #include "core/errors/api_exception.h"
+#include "core/json/json_body.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"

@@ -6,6 +6,7 @@
 #include "features/blueprints/application/library/tool_deck_rules.h"
 #include "features/blueprints/domain/blueprint_copy.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 namespace orvane::test {

@@ -6,6 +6,7 @@
 #include "features/orvanes/application/privacy/privacy_rules.h"
 #include "features/orvanes/application/transcription/voice_transcription_rules.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 namespace orvane::orvanes {
