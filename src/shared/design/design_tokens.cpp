@@ -41,6 +41,21 @@ double DesignTokens::pageBottom(double paddingBottom, double extra) const
     return OrvanePageInsets::bottomOf(paddingBottom, extra);
 }
 
+QFont DesignTokens::titleFont(double size, int weight) const
+{
+    return tokens().title(size, QColor(), weight).font();
+}
+
+QFont DesignTokens::labelFont(double size, int weight) const
+{
+    return tokens().label(size, QColor(), weight).font();
+}
+
+QFont DesignTokens::numberFont(double size, int weight) const
+{
+    return tokens().number(QColor(), size, weight).font();
+}
+
 EdgeInsets DesignTokens::pageInsets(double windowWidth, double viewPaddingTop, double paddingBottom,
                                     double bottomExtra) const
 {

@@ -3,6 +3,7 @@
 #include "shared/design/app_type.h"
 #include "shared/design/app_v2_tokens.h"
 
+#include <QFont>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -50,6 +51,14 @@ public:
     TypeRamp typeRamp() const { return TypeRamp::of(tokens().palette()); }
     QVariantList cardShadow() const;
     QStringList monoFallback() const { return AppType::monoFallback(); }
+
+    // The font of a standard text style, for `font:` bindings:
+    // `font: Tokens.labelFont(14, 600)` is `Tokens.v2.label(14, color, 600).font`
+    // (a style's font never depends on the theme). Calls on the value type
+    // `v2` do not compile ahead of time in Qt 6.4; these do.
+    Q_INVOKABLE QFont titleFont(double size, int weight) const;
+    Q_INVOKABLE QFont labelFont(double size, int weight) const;
+    Q_INVOKABLE QFont numberFont(double size, int weight) const;
 
     Q_INVOKABLE double pageTop(double windowWidth, double viewPaddingTop = 0) const;
     Q_INVOKABLE double pageBottom(double paddingBottom = 0, double extra = 24) const;
