@@ -6,10 +6,14 @@
 
 namespace orvane {
 
-DesignTokens::DesignTokens(QObject *parent) : QObject(parent)
+DesignTokens::DesignTokens(QObject *parent) : QObject(parent), m_shown(tokens())
 {
-    m_subscription =
-        AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) { emit changed(); });
+    m_subscription = AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) {
+        if (tokens() == m_shown)
+            return;
+        m_shown = tokens();
+        emit themeChanged();
+    });
 }
 
 DesignTokens::~DesignTokens()

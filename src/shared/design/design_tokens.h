@@ -33,11 +33,11 @@ class DesignTokens : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Tokens)
     QML_SINGLETON
-    Q_PROPERTY(orvane::AppV2Tokens v2 READ v2 NOTIFY changed)
-    Q_PROPERTY(orvane::AppV2Palette palette READ palette NOTIFY changed)
-    Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
-    Q_PROPERTY(orvane::TypeRamp typeRamp READ typeRamp NOTIFY changed)
-    Q_PROPERTY(QVariantList cardShadow READ cardShadow NOTIFY changed)
+    Q_PROPERTY(orvane::AppV2Tokens v2 READ v2 NOTIFY themeChanged)
+    Q_PROPERTY(orvane::AppV2Palette palette READ palette NOTIFY themeChanged)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY themeChanged)
+    Q_PROPERTY(orvane::TypeRamp typeRamp READ typeRamp NOTIFY themeChanged)
+    Q_PROPERTY(QVariantList cardShadow READ cardShadow NOTIFY themeChanged)
     Q_PROPERTY(QStringList monoFallback READ monoFallback CONSTANT)
 
 public:
@@ -66,10 +66,12 @@ public:
                                               double bottomExtra = 24) const;
 
 signals:
-    void changed();
+    // The applied theme's tokens changed (palette, styles, shadows).
+    void themeChanged();
 
 private:
     int m_subscription = 0;
+    AppV2Tokens m_shown; // the tokens QML last saw
 };
 
 } // namespace orvane
