@@ -6,10 +6,14 @@
 
 namespace orvane {
 
-DesignTokens::DesignTokens(QObject *parent) : QObject(parent)
+DesignTokens::DesignTokens(QObject *parent) : QObject(parent), m_shown(tokens())
 {
-    m_subscription =
-        AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) { emit changed(); });
+    m_subscription = AppTheme::appliedTokens().subscribe([this](const std::optional<AppV2Tokens> &) {
+        if (tokens() == m_shown)
+            return;
+        m_shown = tokens();
+        emit themeChanged();
+    });
 }
 
 DesignTokens::~DesignTokens()
@@ -39,6 +43,21 @@ double DesignTokens::pageTop(double windowWidth, double viewPaddingTop) const
 double DesignTokens::pageBottom(double paddingBottom, double extra) const
 {
     return OrvanePageInsets::bottomOf(paddingBottom, extra);
+}
+
+QFont DesignTokens::titleFont(double size, int weight) const
+{
+    return tokens().title(size, QColor(), weight).font();
+}
+
+QFont DesignTokens::labelFont(double size, int weight) const
+{
+    return tokens().label(size, QColor(), weight).font();
+}
+
+QFont DesignTokens::numberFont(double size, int weight) const
+{
+    return tokens().number(QColor(), size, weight).font();
 }
 
 EdgeInsets DesignTokens::pageInsets(double windowWidth, double viewPaddingTop, double paddingBottom,

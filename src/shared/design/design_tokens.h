@@ -3,6 +3,7 @@
 #include "shared/design/app_type.h"
 #include "shared/design/app_v2_tokens.h"
 
+#include <QFont>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -32,11 +33,11 @@ class DesignTokens : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Tokens)
     QML_SINGLETON
-    Q_PROPERTY(orvane::AppV2Tokens v2 READ v2 NOTIFY changed)
-    Q_PROPERTY(orvane::AppV2Palette palette READ palette NOTIFY changed)
-    Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
-    Q_PROPERTY(orvane::TypeRamp typeRamp READ typeRamp NOTIFY changed)
-    Q_PROPERTY(QVariantList cardShadow READ cardShadow NOTIFY changed)
+    Q_PROPERTY(orvane::AppV2Tokens v2 READ v2 NOTIFY themeChanged)
+    Q_PROPERTY(orvane::AppV2Palette palette READ palette NOTIFY themeChanged)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY themeChanged)
+    Q_PROPERTY(orvane::TypeRamp typeRamp READ typeRamp NOTIFY themeChanged)
+    Q_PROPERTY(QVariantList cardShadow READ cardShadow NOTIFY themeChanged)
     Q_PROPERTY(QStringList monoFallback READ monoFallback CONSTANT)
 
 public:
@@ -51,16 +52,26 @@ public:
     QVariantList cardShadow() const;
     QStringList monoFallback() const { return AppType::monoFallback(); }
 
+    // The font of a standard text style, for `font:` bindings:
+    // `font: Tokens.labelFont(14, 600)` is `Tokens.v2.label(14, color, 600).font`
+    // (a style's font never depends on the theme). Calls on the value type
+    // `v2` do not compile ahead of time in Qt 6.4; these do.
+    Q_INVOKABLE QFont titleFont(double size, int weight) const;
+    Q_INVOKABLE QFont labelFont(double size, int weight) const;
+    Q_INVOKABLE QFont numberFont(double size, int weight) const;
+
     Q_INVOKABLE double pageTop(double windowWidth, double viewPaddingTop = 0) const;
     Q_INVOKABLE double pageBottom(double paddingBottom = 0, double extra = 24) const;
     Q_INVOKABLE orvane::EdgeInsets pageInsets(double windowWidth, double viewPaddingTop = 0, double paddingBottom = 0,
                                               double bottomExtra = 24) const;
 
 signals:
-    void changed();
+    // The applied theme's tokens changed (palette, styles, shadows).
+    void themeChanged();
 
 private:
     int m_subscription = 0;
+    AppV2Tokens m_shown; // the tokens QML last saw
 };
 
 } // namespace orvane

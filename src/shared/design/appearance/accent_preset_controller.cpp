@@ -1,4 +1,5 @@
 #include "shared/design/appearance/accent_preset_controller.h"
+#include "core/actions/action_state.h"
 
 #include "core/storage/ui_prefs.h"
 
@@ -14,7 +15,7 @@ void AccentPresetController::setPreset(AccentPreset preset)
     if (!mounted() || preset == state())
         return;
     setState(preset);
-    UiPrefs::writeAccentPreset(preset);
+    spawnDetached(this, UiPrefs::writeAccentPreset(preset), "write the accent preset");
 }
 
 } // namespace orvane

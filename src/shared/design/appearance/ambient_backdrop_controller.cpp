@@ -1,4 +1,5 @@
 #include "shared/design/appearance/ambient_backdrop_controller.h"
+#include "core/actions/action_state.h"
 
 #include "core/storage/ui_prefs.h"
 
@@ -15,7 +16,7 @@ void AmbientBackdropController::set(AmbientBackdropMode mode)
         return;
     ambientBackdropMode().set(mode);
     setState(mode);
-    UiPrefs::writeAmbientBackdrop(mode.id());
+    spawnDetached(this, UiPrefs::writeAmbientBackdrop(mode.id()), "write the ambient backdrop");
 }
 
 } // namespace orvane

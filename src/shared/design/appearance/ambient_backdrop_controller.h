@@ -12,9 +12,15 @@ namespace orvane {
 // the stored preference.
 class AmbientBackdropController : public Notifier<AmbientBackdropMode> {
     Q_OBJECT
-    Q_PROPERTY(QString modeId READ modeId NOTIFY changed)
+    Q_PROPERTY(QString modeId READ modeId NOTIFY modeIdChanged)
 
 public:
+    // The state is the mode alone: each change of it is a change of the id.
+    AmbientBackdropController()
+    {
+        connect(this, &NotifierObject::changed, this, &AmbientBackdropController::modeIdChanged);
+    }
+
     AmbientBackdropMode build(Ref &ref) override;
 
     QString modeId() const { return state().id(); }
@@ -25,6 +31,9 @@ public:
     // By id, for QML; an unknown id selects off.
     Q_INVOKABLE void setModeId(const QString &id) { set(AmbientBackdropMode::fromId(id)); }
     Q_INVOKABLE void reset() { set(AmbientBackdropMode::off); }
+
+signals:
+    void modeIdChanged();
 };
 
 inline const NotifierProvider<AmbientBackdropController> ambientBackdropProvider{QStringLiteral("ambientBackdrop")};

@@ -1,4 +1,5 @@
 #include "shared/design/appearance/theme_style_controller.h"
+#include "core/actions/action_state.h"
 
 #include "core/storage/ui_prefs.h"
 #include "shared/design/vurire_colors.h"
@@ -31,7 +32,7 @@ void ThemeStyleController::set(std::optional<QString> light, std::optional<QStri
         return;
     copyToTables(next);
     setState(next);
-    UiPrefs::writeThemeStyle(next.light, next.dark);
+    spawnDetached(this, UiPrefs::writeThemeStyle(next.light, next.dark), "write the theme style");
 }
 
 void ThemeStyleController::reset()

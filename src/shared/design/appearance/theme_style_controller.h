@@ -19,10 +19,13 @@ struct ThemeStyle {
 // colour tables' style ids (VurireColors::lightStyle/darkStyle) in step.
 class ThemeStyleController : public Notifier<ThemeStyle> {
     Q_OBJECT
-    Q_PROPERTY(QString light READ light NOTIFY changed)
-    Q_PROPERTY(QString dark READ dark NOTIFY changed)
+    Q_PROPERTY(QString light READ light NOTIFY styleChanged)
+    Q_PROPERTY(QString dark READ dark NOTIFY styleChanged)
 
 public:
+    // The state is the pair of styles alone.
+    ThemeStyleController() { connect(this, &NotifierObject::changed, this, &ThemeStyleController::styleChanged); }
+
     ThemeStyle build(Ref &ref) override;
 
     QString light() const { return state().light; }
@@ -35,6 +38,9 @@ public:
     Q_INVOKABLE void setDark(const QString &dark) { set(std::nullopt, dark); }
     // Back to "day" and "night".
     Q_INVOKABLE void reset();
+
+signals:
+    void styleChanged();
 };
 
 inline const NotifierProvider<ThemeStyleController> themeStyleProvider{QStringLiteral("themeStyle")};

@@ -31,7 +31,7 @@ bool AmbientMotion::platformDisablesAnimations()
 void AmbientMotion::setPlatformDisablesAnimations(bool disable)
 {
     if (disableFlag().set(disable))
-        emit instance()->changed();
+        emit instance()->motionChanged();
 }
 
 int AmbientMotion::subscribe(std::function<void()> fn)

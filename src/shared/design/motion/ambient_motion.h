@@ -19,8 +19,8 @@ class AmbientMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool accents READ accents NOTIFY changed)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
+    Q_PROPERTY(bool accents READ accents NOTIFY motionChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY motionChanged)
 
 public:
     // One-shot accent motion may play (entrances, pops, shakes, confetti).
@@ -40,7 +40,8 @@ public:
     static AmbientMotion *create(QQmlEngine *, QJSEngine *);
 
 signals:
-    void changed();
+    // Whether the platform lets ambient motion and accents run changed.
+    void motionChanged();
 
 private:
     // Private, so that QML takes the one instance from create().

@@ -60,7 +60,7 @@ void CrestWatermark::apply(const CrestWatermarkPainter &next)
     if (!next.shouldRepaint(m_painter))
         return;
     m_painter = next;
-    emit changed();
+    emit lookChanged();
     update();
 }
 

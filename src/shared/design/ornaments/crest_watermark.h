@@ -37,10 +37,10 @@ struct CrestWatermarkPainter {
 class CrestWatermark : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(QPointF alignment READ alignment WRITE setAlignment NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+    Q_PROPERTY(QPointF alignment READ alignment WRITE setAlignment NOTIFY lookChanged)
     // The crest's own scale; `scale` is the item transform.
-    Q_PROPERTY(qreal crestScale READ crestScale WRITE setCrestScale NOTIFY changed)
+    Q_PROPERTY(qreal crestScale READ crestScale WRITE setCrestScale NOTIFY lookChanged)
 
 public:
     explicit CrestWatermark(QQuickItem *parent = nullptr);
@@ -55,7 +55,8 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    // Its colour, alignment or scale: what it draws.
+    void lookChanged();
 
 private:
     void apply(const CrestWatermarkPainter &next);

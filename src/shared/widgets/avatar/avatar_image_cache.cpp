@@ -1,4 +1,5 @@
 #include "shared/widgets/avatar/avatar_image_cache.h"
+#include "core/actions/action_state.h"
 
 #include "core/media/media_bridge.h"
 #include "core/storage/app_paths.h"
@@ -129,7 +130,7 @@ void AvatarImageCache::load(const QString &reference, const QUrl &address, Callb
     auto flight = std::make_shared<Flight>();
     flight->waiters.push_back(std::move(callback));
     c.pending[reference] = flight;
-    download(reference, address, flight, c.generation);
+    spawnDetached(nullptr, download(reference, address, flight, c.generation), "download an avatar image");
 }
 
 QCoro::Task<std::optional<QString>> AvatarImageCache::loadAsync(QString reference, QUrl address)

@@ -33,7 +33,7 @@ void UserAvatarCore::setName(const QString &name)
     if (name == m_name)
         return;
     m_name = name;
-    emit changed();
+    emit nameChanged();
     update();
 }
 
@@ -42,7 +42,7 @@ void UserAvatarCore::setSpec(const QString &spec)
     if (spec == m_spec)
         return;
     m_spec = spec;
-    emit changed();
+    emit specChanged();
     resolveImage();
     update();
 }
@@ -52,7 +52,7 @@ void UserAvatarCore::setOutlineColor(const QColor &color)
     if (color == m_outline)
         return;
     m_outline = color;
-    emit changed();
+    emit outlineColorChanged();
     update();
 }
 
@@ -61,7 +61,7 @@ void UserAvatarCore::setLocalFile(const QString &path)
     if (path == m_localFile)
         return;
     m_localFile = path;
-    emit changed();
+    emit localFileChanged();
     resolveImage();
     update();
 }
@@ -71,7 +71,7 @@ void UserAvatarCore::setSpaceStyle(bool on)
     if (on == m_spaceStyle)
         return;
     m_spaceStyle = on;
-    emit changed();
+    emit spaceStyleChanged();
     update();
 }
 
@@ -80,7 +80,7 @@ void UserAvatarCore::setSpaceFill(const QColor &c)
     if (c == m_spaceFill)
         return;
     m_spaceFill = c;
-    emit changed();
+    emit spaceFillChanged();
     update();
 }
 

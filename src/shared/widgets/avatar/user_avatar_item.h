@@ -21,15 +21,15 @@ namespace orvane {
 class UserAvatarCore : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
-    Q_PROPERTY(QString spec READ spec WRITE setSpec NOTIFY changed)
-    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY changed)
-    Q_PROPERTY(QString localFile READ localFile WRITE setLocalFile NOTIFY changed)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
+    Q_PROPERTY(QString localFile READ localFile WRITE setLocalFile NOTIFY localFileChanged)
     // Draws the space look: the accent (highlight) or textSecondary circle with the initial.
-    Q_PROPERTY(bool spaceStyle READ spaceStyle WRITE setSpaceStyle NOTIFY changed)
-    Q_PROPERTY(QColor spaceFill READ spaceFill WRITE setSpaceFill NOTIFY changed)
+    Q_PROPERTY(bool spaceStyle READ spaceStyle WRITE setSpaceStyle NOTIFY spaceStyleChanged)
+    Q_PROPERTY(QColor spaceFill READ spaceFill WRITE setSpaceFill NOTIFY spaceFillChanged)
     Q_PROPERTY(bool showsImage READ showsImage NOTIFY imageChanged)
-    Q_PROPERTY(QString initial READ initial NOTIFY changed)
+    Q_PROPERTY(QString initial READ initial NOTIFY nameChanged)
 
 public:
     explicit UserAvatarCore(QQuickItem *parent = nullptr);
@@ -56,7 +56,12 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void nameChanged();
+    void specChanged();
+    void outlineColorChanged();
+    void localFileChanged();
+    void spaceStyleChanged();
+    void spaceFillChanged();
     void imageChanged();
 
 protected:

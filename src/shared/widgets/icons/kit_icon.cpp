@@ -333,7 +333,7 @@ void KitIcon::setName(const QString &n)
     if (m_name == n)
         return;
     m_name = n;
-    emit changed();
+    emit nameChanged();
     update();
 }
 
@@ -342,7 +342,7 @@ void KitIcon::setColor(const QColor &c)
     if (m_color == c)
         return;
     m_color = c;
-    emit changed();
+    emit colorChanged();
     update();
 }
 
@@ -352,7 +352,7 @@ void KitIcon::setSize(double s)
         return;
     m_size = s;
     setImplicitSize(s, s);
-    emit changed();
+    emit sizeChanged();
     update();
 }
 

@@ -19,9 +19,9 @@ namespace orvane {
 class KitIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed FINAL)
-    Q_PROPERTY(double size READ size WRITE setSize NOTIFY changed FINAL)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)
 
 public:
     explicit KitIcon(QQuickItem *parent = nullptr);
@@ -36,7 +36,9 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void nameChanged();
+    void colorChanged();
+    void sizeChanged();
 
 private:
     QString m_name;

@@ -1,4 +1,5 @@
 #include "shared/widgets/offline_banner/offline_banner_controller.h"
+#include "core/actions/action_state.h"
 
 #include "core/errors/api_exception.h"
 #include "core/errors/network_failure.h"
@@ -159,7 +160,8 @@ void OfflineBannerController::runProbe(bool manual)
     Probe probe = effectiveProbe();
     m_probing = true;
     emit changed();
-    probeTask(QPointer<OfflineBannerController>(this), m_alive, std::move(probe));
+    spawnDetached(this, probeTask(QPointer<OfflineBannerController>(this), m_alive, std::move(probe)),
+                  "probe the connection");
 }
 
 QCoro::Task<> OfflineBannerController::probeTask(QPointer<OfflineBannerController> self, std::shared_ptr<bool> alive,

@@ -19,7 +19,7 @@ Row {
         visible: root.names.length === 0
         text: "未指派"
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.label(12.5, color, 500).font
+        font: Tokens.labelFont(12.5, 500)
     }
     Item {
         visible: root.names.length > 0
@@ -43,6 +43,6 @@ Row {
         text: KitRules.avatarOverflowLabel(root.names.length)
         anchors.verticalCenter: parent.verticalCenter
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.label(12, color, 600).font
+        font: Tokens.labelFont(12, 600)
     }
 }

@@ -44,8 +44,8 @@ PaperCard {
             x: 10
             y: 7
             spacing: 2
-            Text { text: tile.title; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; font: Tokens.v2.label(11, Tokens.palette.textTertiary, 500).font }
-            Text { text: tile.value; textFormat: Text.PlainText; color: tile.valueColor; font: Tokens.v2.number(tile.valueColor, 14, 700).font }
+            Text { text: tile.title; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; font: Tokens.labelFont(11, 500) }
+            Text { text: tile.value; textFormat: Text.PlainText; color: tile.valueColor; font: Tokens.numberFont(14, 700) }
         }
     }
 
@@ -64,7 +64,7 @@ PaperCard {
                     text: "上下文与缓存"
                     textFormat: Text.PlainText
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(13.5, Tokens.palette.textPrimary, 700).font
+                    font: Tokens.labelFont(13.5, 700)
                     Accessible.role: Accessible.Heading
                     Accessible.name: "上下文与缓存"
                 }
@@ -77,7 +77,7 @@ PaperCard {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12, Tokens.palette.textTertiary, 500).font
+                font: Tokens.labelFont(12, 500)
             }
         }
         Item { width: 1; height: 10 }
@@ -91,15 +91,15 @@ PaperCard {
                 Row {
                     id: usageRow
                     spacing: 6
-                    Text { text: state.tokensText; textFormat: Text.PlainText; color: Tokens.palette.textPrimary; font: Tokens.v2.number(Tokens.palette.textPrimary, 14, 700).font }
-                    Text { text: state.usageText; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font: Tokens.v2.number(Tokens.palette.textSecondary, 12.5, 500).font }
+                    Text { text: state.tokensText; textFormat: Text.PlainText; color: Tokens.palette.textPrimary; font: Tokens.numberFont(14, 700) }
+                    Text { text: state.usageText; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font: Tokens.numberFont(12.5, 500) }
                 }
                 Text {
                     anchors.right: parent.right
                     text: state.measureText
                     textFormat: Text.PlainText
                     color: state.measureColor
-                    font: Tokens.v2.number(state.measureColor, 12, 600).font
+                    font: Tokens.numberFont(12, 600)
                 }
             }
             Item { width: 1; height: 7 }
@@ -118,7 +118,7 @@ PaperCard {
                 text: "遥控 / 令牌接入 Bot 不自动压缩，需要时在岚驿发送 /compact 或使用引擎原生命令。"
                 textFormat: Text.PlainText
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(11, Tokens.palette.textTertiary, 400).font
+                font: Tokens.labelFont(11, 400)
             }
             Item { width: 1; height: 10 }
             Row {
@@ -136,7 +136,7 @@ PaperCard {
             text: "对话开始后将实时显示上下文用量与缓存命中率"
             textFormat: Text.PlainText
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(12.5, Tokens.palette.textTertiary, 400).font
+            font: Tokens.labelFont(12.5, 400)
         }
         Item { width: 1; height: 12; visible: actions.visible }
         Row {

@@ -80,7 +80,7 @@ Item {
             text: state.cachePillText
             textFormat: Text.PlainText
             color: "white"
-            font: Tokens.v2.number("white", root.size < 48 ? 8.2 : 9.5, 700).font
+            font: Tokens.numberFont(root.size < 48 ? 8.2 : 9.5, 700)
             lineHeight: 1.15
             Accessible.ignored: true
         }

@@ -4,5 +4,5 @@ import Orvane.Widgets
 
 KitText {
     color: Tokens.palette.textTertiary
-    font: Tokens.v2.label(12, color, 500).font
+    font: Tokens.labelFont(12, 500)
 }

@@ -12,7 +12,7 @@ GallerySection {
         prompt: function () { section.openPrompt() }
     })
 
-    function show(value) {
+    function show(value: var) {
         section.answer = value === undefined ? "未决定" : String(value)
     }
     function openDialog() {

@@ -60,12 +60,12 @@ GallerySection {
                     KitText {
                         text: "本周计划"
                         color: Tokens.palette.textPrimary
-                        font: Tokens.v2.title(17, color, 600).font
+                        font: Tokens.titleFont(17, 600)
                     }
                     KitText {
                         text: "完成 7 / 12 项任务"
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(13, color, 400).font
+                        font: Tokens.labelFont(13, 400)
                     }
                 }
             }
@@ -77,7 +77,7 @@ GallerySection {
                 KitText {
                     text: "表面：卡片色与细边框"
                     color: Tokens.palette.textSecondary
-                    font: Tokens.v2.label(13, color, 500).font
+                    font: Tokens.labelFont(13, 500)
                 }
             }
             Row {

@@ -37,7 +37,7 @@ GallerySection {
                                     anchors.centerIn: parent
                                     text: "列表项 " + (parent.index + 1)
                                     color: Tokens.palette.textSecondary
-                                    font: Tokens.v2.label(12, color, 500).font
+                                    font: Tokens.labelFont(12, 500)
                                 }
                             }
                         }
@@ -100,7 +100,7 @@ GallerySection {
                     anchors.centerIn: parent
                     text: "玻璃面板"
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(14, color, 600).font
+                    font: Tokens.labelFont(14, 600)
                 }
             }
             OrvaneGlass {
@@ -112,7 +112,7 @@ GallerySection {
                     anchors.centerIn: parent
                     text: "高对比度玻璃"
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(14, color, 600).font
+                    font: Tokens.labelFont(14, 600)
                 }
             }
         }

@@ -90,7 +90,7 @@ Column {
             KitText {
                 text: "发布时刻"
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.title(16, color, 600).font
+                font: Tokens.titleFont(16, 600)
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -108,7 +108,7 @@ Column {
                     anchors.verticalCenter: parent.verticalCenter
                     text: ":"
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.number(color, 20, 600).font
+                    font: Tokens.numberFont(20, 600)
                 }
                 Basic.Tumbler {
                     id: minutes
@@ -144,6 +144,6 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: Tokens.palette.textPrimary
-        font: Tokens.v2.number(color, 20, 500).font
+        font: Tokens.numberFont(20, 500)
     }
 }

@@ -14,7 +14,7 @@ GallerySection {
         popconfirm: function () { section.openPopconfirm() }
     })
 
-    function show(value) {
+    function show(value: var) {
         section.answer = value === undefined ? "未决定" : String(value)
     }
     function openSheet() {
@@ -67,7 +67,7 @@ GallerySection {
                     required property string modelData
                     text: modelData
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(15, color, 600).font
+                    font: Tokens.labelFont(15, 600)
                 }
             }
         }
@@ -87,7 +87,7 @@ GallerySection {
             anchors.centerIn: parent
             text: "明天上午十点开会"
             color: Tokens.palette.onAccent
-            font: Tokens.v2.label(14, color, 500).font
+            font: Tokens.labelFont(14, 500)
         }
     }
 

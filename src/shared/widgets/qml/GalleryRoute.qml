@@ -36,7 +36,7 @@ GallerySection {
                             anchors.margins: 12
                             text: "周会纪要"
                             color: Tokens.palette.textPrimary
-                            font: Tokens.v2.label(15, color, 500).font
+                            font: Tokens.labelFont(15, 500)
                             activeFocusOnTab: true
                             Accessible.role: Accessible.EditableText
                             Accessible.name: "任务标题"
@@ -53,7 +53,7 @@ GallerySection {
                                 anchors.centerIn: parent
                                 text: "这里的横向拖动不会触发返回"
                                 color: Tokens.palette.accent
-                                font: Tokens.v2.label(13, color, 500).font
+                                font: Tokens.labelFont(13, 500)
                             }
                         }
                     }

@@ -12,7 +12,7 @@ Column {
     property var demos: ({})
 
     // Opens a demo of this section by name; true when it had one.
-    function openDemo(name) {
+    function openDemo(name: string): bool {
         if (typeof demos[name] !== "function")
             return false
         demos[name]()

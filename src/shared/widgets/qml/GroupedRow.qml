@@ -96,7 +96,7 @@ Pressable {
                     maximumLineCount: root.titleLines
                     wrapMode: root.titleLines > 1 ? Text.Wrap : Text.NoWrap
                     color: root.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
-                    font: Tokens.v2.label(15, color, 500).font
+                    font: Tokens.labelFont(15, 500)
                 }
                 Loader {
                     id: afterLoader
@@ -112,7 +112,7 @@ Pressable {
                 wrapMode: Text.Wrap
                 lineHeight: 1.35
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12.5, color, 400).font
+                font: Tokens.labelFont(12.5, 400)
             }
         }
 
@@ -127,7 +127,7 @@ Pressable {
             horizontalAlignment: Text.AlignRight
             text: root.value
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(13.5, color, 400).font
+            font: Tokens.labelFont(13.5, 400)
         }
 
         KitIcon {

@@ -23,7 +23,7 @@ Column {
         topPadding: 18
         bottomPadding: 8
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.label(13, color, 500).font
+        font: Tokens.labelFont(13, 500)
         Accessible.role: Accessible.Heading
         Accessible.name: root.header
     }
@@ -76,6 +76,6 @@ Column {
         maximumLineCount: 6
         lineHeight: 1.45
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.label(12, color, 400).font
+        font: Tokens.labelFont(12, 400)
     }
 }

@@ -61,7 +61,7 @@ Pressable {
             KitText {
                 text: root.text
                 color: root.contentColor
-                font: Tokens.v2.label(15, root.contentColor, 600).font
+                font: Tokens.labelFont(15, 600)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

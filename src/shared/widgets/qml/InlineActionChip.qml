@@ -38,7 +38,7 @@ Pressable {
             KitText {
                 text: root.text
                 color: root.shown
-                font: Tokens.v2.label(13, root.shown, 600).font
+                font: Tokens.labelFont(13, 600)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

@@ -16,7 +16,7 @@ OrvaneNavigator {
     // The page's full content height, for screenshots of the whole page.
     readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
 
-    function page() {
+    function page(): KitGalleryPage {
         const route = nav.routeAt(0)
         if (!route)
             return null
@@ -27,7 +27,7 @@ OrvaneNavigator {
         return null
     }
     // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
-    function openDemo(name) {
+    function openDemo(name: string) {
         const p = page()
         if (p)
             p.openDemo(name)

@@ -6,7 +6,7 @@ Flickable {
     id: page
     property OrvaneRoute route: null
 
-    function openDemo(name) {
+    function openDemo(name: string): bool {
         for (let i = 0; i < sections.children.length; ++i) {
             const section = sections.children[i] as GallerySection
             if (section && section.openDemo(name))

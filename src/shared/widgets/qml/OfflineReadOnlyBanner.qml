@@ -44,7 +44,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.label(12.5, Tokens.palette.textPrimary, 500).font
+                font: Tokens.labelFont(12.5, 500)
             }
             Item { width: 4; height: 1 }
             QuietButton {

@@ -57,7 +57,7 @@ OrvaneModalRoute {
                         horizontalAlignment: Text.AlignHCenter
                         text: route.title
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(13.5, color, 600).font
+                        font: Tokens.labelFont(13.5, 600)
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -70,7 +70,7 @@ OrvaneModalRoute {
                         maximumLineCount: 4
                         text: route.message
                         color: Tokens.palette.textTertiary
-                        font: Tokens.v2.label(12.5, color, 400).font
+                        font: Tokens.labelFont(12.5, 400)
                     }
                 }
                 Repeater {
@@ -128,14 +128,14 @@ OrvaneModalRoute {
                                             width: Math.min(implicitWidth, actionsColumn.width - 100)
                                             text: entry.modelData.label
                                             color: entry.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
-                                            font: Tokens.v2.label(16, color, 500).font
+                                            font: Tokens.labelFont(16, 500)
                                         }
                                         KitText {
                                             visible: (entry.modelData.subtitle ?? "") !== ""
                                             width: Math.min(implicitWidth, actionsColumn.width - 100)
                                             text: entry.modelData.subtitle ?? ""
                                             color: Tokens.palette.textTertiary
-                                            font: Tokens.v2.label(12.5, color, 400).font
+                                            font: Tokens.labelFont(12.5, 400)
                                         }
                                     }
                                 }
@@ -162,7 +162,7 @@ OrvaneModalRoute {
                     anchors.centerIn: parent
                     text: "取消"
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.label(16, color, 600).font
+                    font: Tokens.labelFont(16, 600)
                 }
             }
         }

@@ -197,7 +197,7 @@ OrvaneModalRoute {
                 anchors.verticalCenter: parent.verticalCenter
                 text: menuRow.modelData.label
                 color: menuRow.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
-                font: Tokens.v2.label(14.5, color, menuRow.modelData.destructive ? 600 : 500).font
+                font: Tokens.labelFont(14.5, menuRow.modelData.destructive ? 600 : 500)
             }
             KitIcon {
                 id: menuIcon

@@ -32,6 +32,6 @@ Rectangle {
         text: root.labelText
         color: "white"
         lineHeight: 1.0
-        font: Tokens.v2.number("white", KitRules.badgeFontSize(root.size), 700).font
+        font: Tokens.numberFont(KitRules.badgeFontSize(root.size), 700)
     }
 }

@@ -79,7 +79,7 @@ Item {
             KitText {
                 text: root.busy ? root.busyLabel : root.text
                 color: root.textColor
-                font: Tokens.v2.label(13, root.textColor, 600).font
+                font: Tokens.labelFont(13, 600)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

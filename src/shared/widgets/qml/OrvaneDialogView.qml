@@ -95,7 +95,7 @@ OrvaneModalRoute {
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         color: Tokens.palette.textPrimary
-                        font: Tokens.v2.title(20, color, 700).font
+                        font: Tokens.titleFont(20, 700)
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -107,7 +107,7 @@ OrvaneModalRoute {
                         maximumLineCount: 4
                         lineHeight: 1.55
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(14, color, 400).font
+                        font: Tokens.labelFont(14, 400)
                     }
                 }
                 Pressable {
@@ -159,7 +159,7 @@ OrvaneModalRoute {
                         wrapMode: Text.Wrap
                         maximumLineCount: 100
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(14, color, 400).font
+                        font: Tokens.labelFont(14, 400)
                     }
                     Loader {
                         id: contentLoader

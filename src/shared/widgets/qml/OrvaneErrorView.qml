@@ -12,7 +12,7 @@ PaperCard {
     signal retry()
 
     // From an ErrorInfo (ErrorInfo.of in C++, StateRules.fromScriptError in QML).
-    function showError(info) {
+    function showError(info: errorInfo) {
         view.message = info.message
         view.code = info.code
         view.requestId = info.requestId
@@ -49,7 +49,7 @@ PaperCard {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.label(14, Tokens.palette.textPrimary, 500).font
+                font: Tokens.labelFont(14, 500)
                 lineHeight: 1.45
             }
             Text {
@@ -59,7 +59,7 @@ PaperCard {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.number(Tokens.palette.textTertiary, 11.5, 500).font
+                font: Tokens.numberFont(11.5, 500)
             }
         }
         QuietButton {

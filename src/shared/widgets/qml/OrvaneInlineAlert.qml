@@ -40,7 +40,7 @@ ContinuousRect {
             width: parent.width
             text: root.title
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(13.5, color, 600).font
+            font: Tokens.labelFont(13.5, 600)
         }
         KitText {
             width: parent.width
@@ -48,7 +48,7 @@ ContinuousRect {
             wrapMode: Text.Wrap
             maximumLineCount: 6
             color: Tokens.palette.textSecondary
-            font: Tokens.v2.label(13, color, 400).font
+            font: Tokens.labelFont(13, 400)
         }
     }
 }

@@ -49,6 +49,6 @@ Column {
         text: indicator.label
         textFormat: Text.PlainText
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.label(12.5, Tokens.palette.textTertiary, 400).font
+        font: Tokens.labelFont(12.5, 400)
     }
 }

@@ -67,7 +67,7 @@ OrvaneModalRoute {
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         color: Tokens.palette.textPrimary
-                        font: Tokens.v2.label(14.5, color, 600).font
+                        font: Tokens.labelFont(14.5, 600)
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -78,7 +78,7 @@ OrvaneModalRoute {
                         wrapMode: Text.Wrap
                         maximumLineCount: 4
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(12.5, color, 400).font
+                        font: Tokens.labelFont(12.5, 400)
                     }
                 }
             }

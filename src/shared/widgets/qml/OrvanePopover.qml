@@ -18,8 +18,9 @@ Basic.Popup {
     modal: true
     focus: true
     padding: 20
-    closePolicy: root.dismissible ? Basic.Popup.CloseOnEscape | Basic.Popup.CloseOnPressOutside
-                                  : Basic.Popup.NoAutoClose
+    // Escape and a press outside (Popup.CloseOnEscape | Popup.CloseOnPressOutside, which
+    // Qt 6.4 does not compile as a bitwise or).
+    closePolicy: root.dismissible ? 0x11 : Basic.Popup.NoAutoClose
     background: Rectangle {
         radius: root.radius
         color: Tokens.palette.elevated

@@ -46,7 +46,7 @@ Column {
             focus: true
             clip: true
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(16, color, 500).font
+            font: Tokens.labelFont(16, 500)
             selectByMouse: true
             activeFocusOnTab: true
             Accessible.role: Accessible.EditableText
@@ -60,7 +60,7 @@ Column {
                 visible: field.text.length === 0
                 text: form.hint
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(16, color, 400).font
+                font: Tokens.labelFont(16, 400)
             }
         }
     }
@@ -70,7 +70,7 @@ Column {
         horizontalAlignment: Text.AlignRight
         text: field.text.length + "/" + form.maxLength
         color: Tokens.palette.textTertiary
-        font: Tokens.v2.number(color, 11, 500).font
+        font: Tokens.numberFont(11, 500)
     }
     Row {
         anchors.right: parent.right

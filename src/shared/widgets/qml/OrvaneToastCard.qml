@@ -78,7 +78,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Tokens.palette.textTertiary
-                        font: Tokens.v2.label(11.5, Tokens.palette.textTertiary, 400).font
+                        font: Tokens.labelFont(11.5, 400)
                     }
                 }
                 Text {

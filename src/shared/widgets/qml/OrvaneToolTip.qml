@@ -59,7 +59,7 @@ Basic.ToolTip {
     contentItem: KitText {
         text: root.text
         color: Tokens.palette.onInverse
-        font: Tokens.v2.label(12.5, Tokens.palette.onInverse, 500).font
+        font: Tokens.labelFont(12.5, 500)
         maximumLineCount: 3
         wrapMode: Text.Wrap
     }

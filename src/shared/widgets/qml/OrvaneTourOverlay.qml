@@ -90,12 +90,12 @@ Item {
             Column {
                 width: card.width - 32 - 52
                 spacing: 6
-                Text { width: parent.width; text: overlay.tour.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Tokens.palette.textPrimary; font: Tokens.v2.title(16).font }
-                Text { width: parent.width; text: overlay.tour.body; textFormat: Text.PlainText; wrapMode: Text.Wrap; lineHeight: 1.45; color: Tokens.palette.textSecondary; font: Tokens.v2.label(13.5, Tokens.palette.textSecondary, 400).font }
+                Text { width: parent.width; text: overlay.tour.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Tokens.palette.textPrimary; font: Tokens.titleFont(16, 600) }
+                Text { width: parent.width; text: overlay.tour.body; textFormat: Text.PlainText; wrapMode: Text.Wrap; lineHeight: 1.45; color: Tokens.palette.textSecondary; font: Tokens.labelFont(13.5, 400) }
                 Item {
                     width: parent.width
                     height: 32
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: overlay.tour.progress; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; font: Tokens.v2.label(12, Tokens.palette.textTertiary, 500).font }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: overlay.tour.progress; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; font: Tokens.labelFont(12, 500) }
                     Row {
                         anchors.right: parent.right
                         spacing: 8

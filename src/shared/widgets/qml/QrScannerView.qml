@@ -94,7 +94,7 @@ Item {
             anchors.centerIn: parent
             spacing: 5
             Text { text: pill.glyph; textFormat: Text.PlainText; color: pill.active ? "black" : "white"; font.pixelSize: pill.compact ? 15 : 17; Accessible.ignored: true }
-            Text { text: pill.label; textFormat: Text.PlainText; color: pill.active ? "black" : "white"; font: Tokens.v2.label(pill.compact ? 11.5 : 12.5, pill.active ? "black" : "white", 600).font }
+            Text { text: pill.label; textFormat: Text.PlainText; color: pill.active ? "black" : "white"; font: Tokens.labelFont(pill.compact ? 11.5 : 12.5, 600) }
         }
         TapHandler { id: pillTap; onTapped: pill.clicked() }
     }
@@ -142,7 +142,7 @@ Item {
             text: scanner.errorTitle
             textFormat: Text.PlainText
             color: "white"
-            font: Tokens.v2.title(view.compact ? 15 : 17, "white", 600).font
+            font: Tokens.titleFont(view.compact ? 15 : 17, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: scanner.errorTitle
         }
@@ -155,7 +155,7 @@ Item {
             textFormat: Text.PlainText
             lineHeight: 1.5
             color: Qt.rgba(1, 1, 1, 0.7)
-            font: Tokens.v2.label(view.compact ? 12 : 13.5, Qt.rgba(1, 1, 1, 0.7), 400).font
+            font: Tokens.labelFont(view.compact ? 12 : 13.5, 400)
             Accessible.role: Accessible.StaticText
             Accessible.name: scanner.errorMessage
         }

@@ -48,7 +48,7 @@ Pressable {
             KitText {
                 text: root.text
                 color: root.contentColor
-                font: Tokens.v2.label(13.5, root.contentColor, 600).font
+                font: Tokens.labelFont(13.5, 600)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

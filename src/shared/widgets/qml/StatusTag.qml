@@ -41,7 +41,7 @@ Rectangle {
         KitText {
             text: root.text
             color: root.tone
-            font: Tokens.v2.label(12, root.tone, 600).font
+            font: Tokens.labelFont(12, 600)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -54,7 +54,7 @@ KeyboardSafeCenter {
                     text: asText ? root.badgeText : root.icon
                     textFormat: Text.PlainText
                     color: asText ? Tokens.palette.accent : Tokens.palette.textTertiary
-                    font: asText ? Tokens.v2.label(11, Tokens.palette.accent, 700).font : Tokens.v2.label(14).font
+                    font: asText ? Tokens.labelFont(11, 700) : Tokens.labelFont(14, 500)
                     Accessible.ignored: true
                 }
             }
@@ -67,7 +67,7 @@ KeyboardSafeCenter {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(18, Tokens.palette.textPrimary, 600).font
+            font: Tokens.titleFont(18, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: root.title
         }
@@ -80,7 +80,7 @@ KeyboardSafeCenter {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: Tokens.palette.textSecondary
-            font: Tokens.v2.label(14, Tokens.palette.textSecondary, 400).font
+            font: Tokens.labelFont(14, 400)
             lineHeight: 1.55
             Accessible.role: Accessible.StaticText
             Accessible.name: root.body

@@ -38,7 +38,7 @@ KeyboardSafeCenter {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.title(17, Tokens.palette.textPrimary, 600).font
+                    font: Tokens.titleFont(17, 600)
                 }
             }
             Item { width: 1; height: 10 }
@@ -48,7 +48,7 @@ KeyboardSafeCenter {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.palette.textSecondary
-                font: Tokens.v2.label(14, Tokens.palette.textSecondary, 400).font
+                font: Tokens.labelFont(14, 400)
             }
             Item { width: 1; height: 4 }
             Text {
@@ -57,7 +57,7 @@ KeyboardSafeCenter {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12, Tokens.palette.textTertiary, 400).font
+                font: Tokens.labelFont(12, 400)
             }
             Item { width: 1; height: 16 }
             InkButton {

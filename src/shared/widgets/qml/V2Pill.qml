@@ -33,7 +33,7 @@ Rectangle {
         Text {
             text: pill.label
             color: pill.tone
-            font: Tokens.v2.label(12, pill.tone, 600).font
+            font: Tokens.labelFont(12, 600)
             textFormat: Text.PlainText
         }
     }

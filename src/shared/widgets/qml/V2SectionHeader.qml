@@ -24,7 +24,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(19, Tokens.palette.textPrimary, 700).font
+            font: Tokens.titleFont(19, 700)
         }
         Text {
             width: parent.width
@@ -33,7 +33,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(13, Tokens.palette.textTertiary, 400).font
+            font: Tokens.labelFont(13, 400)
             lineHeight: 1.45
         }
     }

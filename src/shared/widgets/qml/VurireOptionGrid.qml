@@ -70,7 +70,7 @@ Column {
                                 verticalAlignment: Text.AlignVCenter
                                 text: place.option ? place.option.label : ""
                                 color: place.isSelected ? Tokens.palette.accent : (root.enabled ? Tokens.palette.textSecondary : Tokens.palette.textTertiary)
-                                font: Tokens.v2.label(12.5, color, place.isSelected ? 600 : 500).font
+                                font: Tokens.labelFont(12.5, place.isSelected ? 600 : 500)
                             }
                         }
                     }

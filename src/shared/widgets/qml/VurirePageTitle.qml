@@ -29,7 +29,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width - (countText.visible ? countText.width + 8 : 0))
                 text: root.title
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.title(root.compact ? 26 : 32, color, 700).font
+                font: Tokens.titleFont(root.compact ? 26 : 32, 700)
                 Accessible.role: Accessible.Heading
                 Accessible.name: root.title
             }
@@ -39,7 +39,7 @@ Item {
                 text: String(root.count)
                 anchors.baseline: titleText.baseline
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.number(color, root.compact ? 18 : 20, 600).font
+                font: Tokens.numberFont(root.compact ? 18 : 20, 600)
             }
         }
         KitText {
@@ -49,7 +49,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             color: Tokens.palette.textSecondary
-            font: Tokens.v2.label(14, color, 400).font
+            font: Tokens.labelFont(14, 400)
         }
     }
     Row {

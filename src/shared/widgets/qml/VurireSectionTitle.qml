@@ -29,7 +29,7 @@ Item {
         KitText {
             text: root.title
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(17, color, 600).font
+            font: Tokens.titleFont(17, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: root.title
         }
@@ -37,7 +37,7 @@ Item {
             visible: root.count >= 0
             text: String(root.count)
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.number(color, 15, 500).font
+            font: Tokens.numberFont(15, 500)
             anchors.verticalCenter: parent.verticalCenter
         }
     }

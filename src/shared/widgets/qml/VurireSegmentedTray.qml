@@ -68,7 +68,7 @@ ContinuousRect {
                     minimumPixelSize: 9
                     text: segment.modelData.label
                     color: segment.selected ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
-                    font: Tokens.v2.label(13, color, segment.selected ? 600 : 500).font
+                    font: Tokens.labelFont(13, segment.selected ? 600 : 500)
                 }
                 MouseArea {
                     anchors.fill: parent

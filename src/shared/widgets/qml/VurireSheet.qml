@@ -83,7 +83,7 @@ Item {
                         width: parent.width
                         text: sheet.title
                         color: Tokens.palette.textPrimary
-                        font: Tokens.v2.title(22, color, 600).font
+                        font: Tokens.titleFont(22, 600)
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                     }
@@ -94,7 +94,7 @@ Item {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         color: Tokens.palette.textSecondary
-                        font: Tokens.v2.label(14, color, 400).font
+                        font: Tokens.labelFont(14, 400)
                     }
                 }
                 CircleIconButton {

@@ -1,4 +1,5 @@
 #include "shared/widgets/qr_scanner/qr_scanner.h"
+#include "core/actions/action_state.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -56,14 +57,17 @@ void QrScanner::feedFrame(const QImage &frame)
     if (m_decoding || frame.isNull())
         return;
     m_decoding = true;
-    decodeFrame(QPointer<QrScanner>(this), m_decoder, frame, [](QrScanner *s, const QList<QrDetection> &found) {
-        s->m_decoding = false;
-        QStringList codes;
-        for (const QrDetection &d : found)
-            codes << d.text;
-        if (!codes.isEmpty())
-            emit s->detected(codes);
-    });
+    spawnDetached(this,
+                  decodeFrame(QPointer<QrScanner>(this), m_decoder, frame,
+                              [](QrScanner *s, const QList<QrDetection> &found) {
+                                  s->m_decoding = false;
+                                  QStringList codes;
+                                  for (const QrDetection &d : found)
+                                      codes << d.text;
+                                  if (!codes.isEmpty())
+                                      emit s->detected(codes);
+                              }),
+                  "decode a camera frame");
 }
 
 void ManualQrScanner::setTorch(bool on)

@@ -86,7 +86,7 @@ void ContinuousRect::setColor(const QColor &c)
     if (c == m_color)
         return;
     m_color = c;
-    emit changed();
+    emit colorChanged();
     update();
 }
 
@@ -95,7 +95,7 @@ void ContinuousRect::setBorderColor(const QColor &c)
     if (c == m_borderColor)
         return;
     m_borderColor = c;
-    emit changed();
+    emit borderColorChanged();
     update();
 }
 
@@ -104,7 +104,7 @@ void ContinuousRect::setBorderWidth(double w)
     if (w == m_borderWidth)
         return;
     m_borderWidth = w;
-    emit changed();
+    emit borderWidthChanged();
     update();
 }
 
@@ -113,7 +113,7 @@ void ContinuousRect::setRadius(double r)
     if (r == m_radius)
         return;
     m_radius = r;
-    emit changed();
+    emit radiusChanged();
     update();
 }
 
@@ -122,7 +122,7 @@ void ContinuousRect::setSquareBottom(bool square)
     if (square == m_squareBottom)
         return;
     m_squareBottom = square;
-    emit changed();
+    emit squareBottomChanged();
     update();
 }
 

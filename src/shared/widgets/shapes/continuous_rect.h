@@ -31,11 +31,11 @@ QPainterPath continuousRect(const QRectF &rect, double radius, bool squareBottom
 class ContinuousRect : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY changed)
-    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY changed)
-    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
-    Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY squareBottomChanged)
 
 public:
     explicit ContinuousRect(QQuickItem *parent = nullptr);
@@ -54,7 +54,11 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void colorChanged();
+    void borderColorChanged();
+    void borderWidthChanged();
+    void radiusChanged();
+    void squareBottomChanged();
 
 private:
     QColor m_color = Qt::white;

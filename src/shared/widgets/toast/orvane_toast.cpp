@@ -29,7 +29,7 @@ ToastState &toastState()
 
 void notifyToast()
 {
-    emit OrvaneToast::instance()->changed();
+    emit OrvaneToast::instance()->toastChanged();
 }
 
 OrvaneTone toneFromText(const QString &tone)
@@ -250,7 +250,7 @@ void OrvaneSnackbar::show(const QString &message, std::function<void()> undo, co
     s.visible = true;
     ++s.sequence;
     s.timer = singleShot(durationMs, [] { dismiss(); });
-    emit instance()->changed();
+    emit instance()->barChanged();
 }
 
 void OrvaneSnackbar::dismiss()
@@ -261,7 +261,7 @@ void OrvaneSnackbar::dismiss()
     if (!s.visible)
         return;
     s.visible = false;
-    emit instance()->changed();
+    emit instance()->barChanged();
 }
 
 void OrvaneSnackbar::undo()
@@ -297,7 +297,7 @@ void OrvaneSnackbar::resetForTesting()
     s.undo = nullptr;
     s.visible = false;
     s.overlays = 0;
-    emit instance()->changed();
+    emit instance()->barChanged();
 }
 
 bool OrvaneSnackbar::visible() const

@@ -38,14 +38,14 @@ class OrvaneToast : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool overlayVisible READ overlayVisible NOTIFY changed)
-    Q_PROPERTY(int overlaySequence READ overlaySequence NOTIFY changed)
-    Q_PROPERTY(QString overlayMessage READ overlayMessage NOTIFY changed)
-    Q_PROPERTY(QString overlayDetail READ overlayDetail NOTIFY changed)
-    Q_PROPERTY(bool activeVisible READ activeVisible NOTIFY changed)
-    Q_PROPERTY(int activeSequence READ activeSequence NOTIFY changed)
-    Q_PROPERTY(QString activeMessage READ activeMessage NOTIFY changed)
-    Q_PROPERTY(QString activeDetail READ activeDetail NOTIFY changed)
+    Q_PROPERTY(bool overlayVisible READ overlayVisible NOTIFY toastChanged)
+    Q_PROPERTY(int overlaySequence READ overlaySequence NOTIFY toastChanged)
+    Q_PROPERTY(QString overlayMessage READ overlayMessage NOTIFY toastChanged)
+    Q_PROPERTY(QString overlayDetail READ overlayDetail NOTIFY toastChanged)
+    Q_PROPERTY(bool activeVisible READ activeVisible NOTIFY toastChanged)
+    Q_PROPERTY(int activeSequence READ activeSequence NOTIFY toastChanged)
+    Q_PROPERTY(QString activeMessage READ activeMessage NOTIFY toastChanged)
+    Q_PROPERTY(QString activeDetail READ activeDetail NOTIFY toastChanged)
 
 public:
     static constexpr qint64 durationMs = 2500;
@@ -102,7 +102,8 @@ public:
     Q_INVOKABLE void detachAsOverlay() { detachOverlay(); }
 
 signals:
-    void changed();
+    // The toast shown (or none), wherever it is drawn.
+    void toastChanged();
 
 private:
     OrvaneToast() = default;
@@ -114,10 +115,10 @@ class OrvaneSnackbar : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool visible READ visible NOTIFY changed)
-    Q_PROPERTY(int sequence READ sequence NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString icon READ icon NOTIFY changed)
+    Q_PROPERTY(bool visible READ visible NOTIFY barChanged)
+    Q_PROPERTY(int sequence READ sequence NOTIFY barChanged)
+    Q_PROPERTY(QString message READ message NOTIFY barChanged)
+    Q_PROPERTY(QString icon READ icon NOTIFY barChanged)
 
 public:
     static constexpr qint64 durationMs = 4000;
@@ -151,7 +152,8 @@ public:
     Q_INVOKABLE void detachAsOverlay() { detachOverlay(); }
 
 signals:
-    void changed();
+    // The bar shown (or none).
+    void barChanged();
 
 private:
     OrvaneSnackbar() = default;

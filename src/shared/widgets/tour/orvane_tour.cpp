@@ -73,7 +73,7 @@ void OrvaneTour::setWindowItem(QQuickItem *item)
         return;
     m_window = item;
     emit windowItemChanged();
-    emit changed();
+    emit placeChanged();
 }
 
 bool OrvaneTour::onScreen(const QQuickItem *item)
@@ -99,7 +99,7 @@ bool OrvaneTour::maybeShow(const QList<TourStep> &steps, bool routeIsCurrent)
     m_steps = kept;
     m_index = 0;
     m_active = true;
-    emit changed();
+    stepMoved();
     return true;
 }
 
@@ -153,6 +153,12 @@ bool OrvaneTour::cardAbove() const
     return spotlight().center().y() > middle;
 }
 
+void OrvaneTour::stepMoved()
+{
+    emit stepChanged();
+    emit placeChanged(); // the spotlight follows the step
+}
+
 void OrvaneTour::next()
 {
     if (!m_active)
@@ -160,7 +166,7 @@ void OrvaneTour::next()
     Haptics::play(Haptics::Kind::selectionClick);
     if (m_index + 1 < count()) {
         ++m_index;
-        emit changed();
+        stepMoved();
         return;
     }
     finish();
@@ -177,7 +183,7 @@ void OrvaneTour::finish()
     m_active = false;
     m_steps.clear();
     m_index = 0;
-    emit changed();
+    stepMoved();
     TourRecord::record(coreTourId);
     emit finished();
 }

@@ -36,16 +36,16 @@ struct TourStep {
 class OrvaneTour : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool active READ active NOTIFY changed)
-    Q_PROPERTY(int index READ index NOTIFY changed)
-    Q_PROPERTY(int count READ count NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString body READ body NOTIFY changed)
-    Q_PROPERTY(QString progress READ progress NOTIFY changed)
-    Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY changed)
-    Q_PROPERTY(QRectF spotlight READ spotlight NOTIFY changed)
-    Q_PROPERTY(bool cardAbove READ cardAbove NOTIFY changed)
-    Q_PROPERTY(QQuickItem *window READ windowItem WRITE setWindowItem NOTIFY windowItemChanged)
+    Q_PROPERTY(bool active READ active NOTIFY stepChanged FINAL)
+    Q_PROPERTY(int index READ index NOTIFY stepChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString body READ body NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString progress READ progress NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QString nextLabel READ nextLabel NOTIFY stepChanged FINAL)
+    Q_PROPERTY(QRectF spotlight READ spotlight NOTIFY placeChanged FINAL)
+    Q_PROPERTY(bool cardAbove READ cardAbove NOTIFY placeChanged FINAL)
+    Q_PROPERTY(QQuickItem *window READ windowItem WRITE setWindowItem NOTIFY windowItemChanged FINAL)
 
 public:
     static inline const QString coreTourId = QStringLiteral("v19-core-tour");
@@ -78,16 +78,20 @@ public:
     Q_INVOKABLE void next();
     Q_INVOKABLE void skip();
     // Re-reads the target's place (QML calls it when layout changes).
-    Q_INVOKABLE void relayout() { emit changed(); }
+    Q_INVOKABLE void relayout() { emit placeChanged(); }
 
 signals:
-    void changed();
+    // The step shown (or none): whether the tour is on, its texts and counts.
+    void stepChanged();
+    // Where the spotlight and the card are.
+    void placeChanged();
     void windowItemChanged();
     void finished();
 
 private:
     static bool onScreen(const QQuickItem *item);
     void finish();
+    void stepMoved();
 
     QPointer<QQuickItem> m_window;
     QList<TourStep> m_steps;
