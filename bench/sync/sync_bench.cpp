@@ -8,9 +8,10 @@
 //   merge    a 30-event timeline page into 10,000 held events, against
 //            concatenating and sorting everything;
 //   patch    a 5,000-row list patched by one event (the list controller's
-//            work without the model), as a share of a core at 100 events/s,
-//            against rebuilding every row; and the list model's patch of
-//            that event by key against its whole-list diff (apply).
+//            work without the model: find the row by key, apply the event),
+//            as a share of a core at 100 events/s, against rebuilding every
+//            row; and the list model's patch of that event by key against
+//            handing it the whole list (copy and diff).
 // One run; prints a table with each figure's target and writes the figures
 // for the summary (support/bench_figures.h). Figures are for the build type it
 // is compiled in; on a loaded machine compare the ratios, not the times.
@@ -273,17 +274,20 @@ int main(int argc, char **argv)
         auto e = event(k + 1, QStringLiteral("TASK_UPDATED"), std::nullopt, {{"title", "新的标题"}});
         e.taskId = id;
         const auto t0 = Clock::now();
-        QList<TaskListItem> next = rows; // shared until the one row changes
+        // The row found by its key in the model the controller holds, patched.
         std::optional<TaskListItem> patched;
+        if (const int at = byKey.indexOfKey(id); at >= 0)
+            patched = applyTaskEventToListItem(byKey.rows()[size_t(at)], e);
+        const auto t1 = Clock::now();
+        // What the whole-list path hands the model: every row, the one replaced.
+        QList<TaskListItem> next = rows;
         for (qsizetype i = 0; i < next.size(); ++i)
             if (next.at(i).id == id) {
-                if (auto row = applyTaskEventToListItem(next.at(i), e)) {
-                    next[i] = *row;
-                    patched = std::move(row);
-                }
+                if (patched)
+                    next[i] = *patched;
                 break;
             }
-        const auto t1 = Clock::now();
+        const auto t2 = Clock::now();
         QList<TaskListItem> rebuilt;
         rebuilt.reserve(rows.size());
         for (const TaskListItem &r : rows) {
@@ -295,17 +299,17 @@ int main(int argc, char **argv)
                     c = *row;
             rebuilt.append(c);
         }
-        const auto t2 = Clock::now();
-        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
         const auto t3 = Clock::now();
+        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
+        const auto t4 = Clock::now();
         if (patched)
             byKey.replace(*patched);
-        const auto t4 = Clock::now();
+        const auto t5 = Clock::now();
         rows = next;
-        patchModel.push_back(us(t3 - t2));
-        patchByKey.push_back(us(t4 - t3));
+        patchModel.push_back(us(t4 - t3) + us(t2 - t1));
+        patchByKey.push_back(us(t5 - t4));
         patchOurs.push_back(us(t1 - t0));
-        patchNaive.push_back(us(t2 - t1));
+        patchNaive.push_back(us(t3 - t2));
     }
     const double shareOurs = p50(patchOurs) * 100 / 1e6 * 100;
     const double shareNaive = p50(patchNaive) * 100 / 1e6 * 100;

@@ -503,7 +503,7 @@ TaskSnapshot chain(int items, int deps)
         QStringList on;
         for (int d = 1; d <= deps && i - d >= 0; ++d)
             on << QStringLiteral("item-%1").arg(i - d);
-        const ItemKind kind = i < 10              ? ItemKind::precondition
+        const ItemKind kind = i < 10           ? ItemKind::precondition
                               : i == items - 1 ? ItemKind::finalConfirmation
                                                : ItemKind::action;
         TaskItemView v = item(QStringLiteral("item-%1").arg(i), kind, i, on);
@@ -625,8 +625,7 @@ TEST(ApplyTaskEvent, AConfirmationTouchesOnlyTheItemAndItsDependents)
 
     // A revocation reopens exactly the same set.
     const auto back = applyTaskEventToSnapshot(
-        me, ev(3, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("item-500"), R"({"confirmationId":"c1"})"), *out,
-        &stats);
+        me, ev(3, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("item-500"), R"({"confirmationId":"c1"})"), *out, &stats);
     ASSERT_TRUE(back);
     EXPECT_EQ(stats.itemsRewritten, 21);
     EXPECT_EQ(derived(*back), derived(*first));

@@ -121,7 +121,7 @@ struct TaskItemIndex {
     // any change to the snapshot's items copies them and the index no longer
     // matches (see indexFor).
     QList<TaskItemView> items;
-    QHash<QString, qsizetype> position;    // first occurrence of each id
+    QHash<QString, qsizetype> position;     // first occurrence of each id
     QHash<QString, QStringList> dependents; // id -> ids whose dependsOn lists it
     int preconditions = 0;
     int preconditionsDone = 0;
@@ -656,9 +656,9 @@ std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString
         return snapshot;
 
     const std::shared_ptr<const TaskItemIndex> index = indexFor(snapshot);
-    Working w{snapshot.items,       snapshot.assignees,   snapshot.title,       snapshot.description,
-              snapshot.lifecycleStatus, snapshot.priority, snapshot.completedAt, snapshot.cancelledAt,
-              snapshot.cancelReason, index.get()};
+    Working w{snapshot.items,           snapshot.assignees, snapshot.title,       snapshot.description,
+              snapshot.lifecycleStatus, snapshot.priority,  snapshot.completedAt, snapshot.cancelledAt,
+              snapshot.cancelReason,    index.get()};
     const Step step = runStep(w, myUserId, event);
     if (step == Step::reload)
         return std::nullopt;
@@ -681,7 +681,7 @@ std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString
         next->blockedByDerived = true;
     }
     out.gates = next->gates();
-    out.executionStatus = w.completedAt                  ? ExecutionStatus::completed
+    out.executionStatus = w.completedAt                 ? ExecutionStatus::completed
                           : next->withConfirmations > 0 ? ExecutionStatus::inProgress
                                                         : ExecutionStatus::notStarted;
     recomputeConfirmRights(w, snapshot.items, *index, everyItem, snapshot.gates, frozen(snapshot), out.gates,
