@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Runs every benchmark binary of a bench build and prints their reports.
+# Runs every benchmark binary of a bench build, prints their reports and ends
+# with one table of every figure against its target and bench/baseline.json.
+#   ORVANE_BENCH_ONLY=<regex>  run only the binaries whose name matches
+#   ORVANE_BENCH_RECORD=1      write this run's figures as the new baseline
 set -euo pipefail
 BENCH_DIR=${1:-build/bench}
 export QT_QPA_PLATFORM=offscreen
+RESULTS=$(mktemp -d)
+trap 'rm -rf "$RESULTS"' EXIT
+export ORVANE_BENCH_RESULTS=$RESULTS
 for b in $(find "$BENCH_DIR/bench" -maxdepth 3 -type f -executable -name '*_bench' | sort); do
-  echo "== $(basename "$b")"
-  "$b" --benchmark_counters_tabular=true
+  name=$(basename "$b")
+  if [[ -n "${ORVANE_BENCH_ONLY:-}" && ! "$name" =~ ${ORVANE_BENCH_ONLY} ]]; then
+    continue
+  fi
+  echo "== $name"
+  "$b" --benchmark_counters_tabular=true --benchmark_out="$RESULTS/$name.gbench.json" \
+    --benchmark_out_format=json || echo "!! $name failed ($?)"
 done
-echo "== startup"
-bash bench/startup/run.sh "$BENCH_DIR"
+if [[ -z "${ORVANE_BENCH_ONLY:-}" ]]; then
+  echo "== startup"
+  bash bench/startup/run.sh "$BENCH_DIR" || echo "!! startup failed ($?)"
+fi
+python3 bench/report_table.py "$RESULTS" bench/baseline.json ${ORVANE_BENCH_RECORD:+--record}

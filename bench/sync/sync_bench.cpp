@@ -2,22 +2,30 @@
 //   apply    applyTaskEventToSnapshot on a 1,000-item task with 20 dependencies
 //            per item (confirm, revoke, modify, reorder), p50 per event,
 //            against an applier that first copies the whole snapshot deeply;
+//            the same at 10,000 items, whose cost per event grows at most
+//            linearly (at most 12x the 1,000-item one);
 //   replay   10,000 events over 50 tasks, total;
 //   merge    a 30-event timeline page into 10,000 held events, against
 //            concatenating and sorting everything;
 //   patch    a 5,000-row list patched by one event (the list controller's
-//            work without the model), as a share of a core at 100 events/s,
-//            against rebuilding every row.
-// One run; prints a table. Figures are for the build type it is compiled in.
+//            work without the model: find the row by key, apply the event),
+//            as a share of a core at 100 events/s, against rebuilding every
+//            row; and the list model's patch of that event by key against
+//            handing it the whole list (copy and diff).
+// One run; prints a table with each figure's target and writes the figures
+// for the summary (support/bench_figures.h). Figures are for the build type it
+// is compiled in; on a loaded machine compare the ratios, not the times.
 
 #include "core/providers/list_model.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 #include "features/tasks/domain/timeline_merge.h"
+#include "support/bench_figures.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -155,25 +163,40 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::mt19937 rng(7);
 
-    // ---- apply ----
-    const TaskSnapshot base = bigTask(1000, 20);
-    const auto events = mixedEvents(400, 1000, rng);
-    std::vector<double> ours, naive;
-    TaskSnapshot a = base, b = base;
-    for (const auto &e : events) {
-        const auto t0 = Clock::now();
-        auto ra = applyTaskEventToSnapshot(std::nullopt, e, a);
-        const auto t1 = Clock::now();
-        auto rb = applyTaskEventToSnapshot(std::nullopt, e, deepCopy(b));
-        const auto t2 = Clock::now();
-        if (ra)
-            a = std::move(*ra);
-        if (rb)
-            b = std::move(*rb);
-        ours.push_back(us(t1 - t0));
-        naive.push_back(us(t2 - t1));
+    // --profile-apply: only our applier over the 1,000-item events, for a
+    // profiler (valgrind --tool=callgrind --toggle-collect='*applyTaskEventToSnapshot*').
+    if (QCoreApplication::arguments().contains(QStringLiteral("--profile-apply"))) {
+        TaskSnapshot a = bigTask(1000, 20);
+        for (const auto &e : mixedEvents(400, 1000, rng))
+            if (auto r = applyTaskEventToSnapshot(std::nullopt, e, a))
+                a = std::move(*r);
+        return 0;
     }
-    const double applyOurs = p50(ours), applyNaive = p50(naive);
+
+    // ---- apply ----
+    // p50 per event of ours and of the deep-copying applier over `count` events.
+    auto applyCase = [&](int items, int count) {
+        const TaskSnapshot base = bigTask(items, 20);
+        const auto events = mixedEvents(count, items, rng);
+        std::vector<double> ours, naive;
+        TaskSnapshot a = base, b = base;
+        for (const auto &e : events) {
+            const auto t0 = Clock::now();
+            auto ra = applyTaskEventToSnapshot(std::nullopt, e, a);
+            const auto t1 = Clock::now();
+            auto rb = applyTaskEventToSnapshot(std::nullopt, e, deepCopy(b));
+            const auto t2 = Clock::now();
+            if (ra)
+                a = std::move(*ra);
+            if (rb)
+                b = std::move(*rb);
+            ours.push_back(us(t1 - t0));
+            naive.push_back(us(t2 - t1));
+        }
+        return std::pair{p50(ours), p50(naive)};
+    };
+    const auto [applyOurs, applyNaive] = applyCase(1000, 400);
+    const auto [apply10kOurs, apply10kNaive] = applyCase(10000, 100);
 
     // ---- replay ----
     std::vector<TaskSnapshot> tasks(50, bigTask(20, 3));
@@ -240,20 +263,31 @@ int main(int argc, char **argv)
         {{"title", [](const TaskListItem &r) { return QVariant(r.title); }},
          {"description", [](const TaskListItem &r) { return QVariant(r.description); }}});
     model.apply(std::vector<TaskListItem>(rows.begin(), rows.end()));
-    std::vector<double> patchOurs, patchNaive, patchModel;
+    KeyedListModel<TaskListItem> byKey(
+        [](const TaskListItem &r) { return r.id; },
+        {{"title", [](const TaskListItem &r) { return QVariant(r.title); }},
+         {"description", [](const TaskListItem &r) { return QVariant(r.description); }}});
+    byKey.apply(std::vector<TaskListItem>(rows.begin(), rows.end()));
+    std::vector<double> patchOurs, patchNaive, patchModel, patchByKey;
     for (int k = 0; k < 200; ++k) {
         const QString id = QStringLiteral("task-%1").arg(rng() % 5000);
         auto e = event(k + 1, QStringLiteral("TASK_UPDATED"), std::nullopt, {{"title", "新的标题"}});
         e.taskId = id;
         const auto t0 = Clock::now();
-        QList<TaskListItem> next = rows; // shared until the one row changes
+        // The row found by its key in the model the controller holds, patched.
+        std::optional<TaskListItem> patched;
+        if (const int at = byKey.indexOfKey(id); at >= 0)
+            patched = applyTaskEventToListItem(byKey.rows()[size_t(at)], e);
+        const auto t1 = Clock::now();
+        // What the whole-list path hands the model: every row, the one replaced.
+        QList<TaskListItem> next = rows;
         for (qsizetype i = 0; i < next.size(); ++i)
             if (next.at(i).id == id) {
-                if (auto row = applyTaskEventToListItem(next.at(i), e))
-                    next[i] = *row;
+                if (patched)
+                    next[i] = *patched;
                 break;
             }
-        const auto t1 = Clock::now();
+        const auto t2 = Clock::now();
         QList<TaskListItem> rebuilt;
         rebuilt.reserve(rows.size());
         for (const TaskListItem &r : rows) {
@@ -265,27 +299,49 @@ int main(int argc, char **argv)
                     c = *row;
             rebuilt.append(c);
         }
-        const auto t2 = Clock::now();
-        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
         const auto t3 = Clock::now();
+        model.apply(std::vector<TaskListItem>(next.begin(), next.end()));
+        const auto t4 = Clock::now();
+        if (patched)
+            byKey.replace(*patched);
+        const auto t5 = Clock::now();
         rows = next;
-        patchModel.push_back(us(t3 - t2));
+        patchModel.push_back(us(t4 - t3) + us(t2 - t1));
+        patchByKey.push_back(us(t5 - t4));
         patchOurs.push_back(us(t1 - t0));
-        patchNaive.push_back(us(t2 - t1));
+        patchNaive.push_back(us(t3 - t2));
     }
     const double shareOurs = p50(patchOurs) * 100 / 1e6 * 100;
     const double shareNaive = p50(patchNaive) * 100 / 1e6 * 100;
 
-    std::printf("%-34s %14s %14s %8s\n", "case", "ours", "naive", "ratio");
-    std::printf("%-34s %11.1f us %11.1f us %7.1fx\n", "apply 1000x20 deps, p50/event", applyOurs, applyNaive,
-                applyNaive / applyOurs);
-    std::printf("%-34s %11.1f ms %11.1f ms %7.1fx\n", "replay 10000 events / 50 tasks", replayMs, replayNaiveMs,
-                replayNaiveMs / replayMs);
-    std::printf("%-34s %11.1f us %11.1f us %7.1fx\n", "merge 30 into 10000, p50", p50(mergeOurs), p50(mergeNaive),
-                p50(mergeNaive) / p50(mergeOurs));
-    std::printf("%-34s %12.3f %% %12.3f %% %7.1fx\n", "patch 5000 rows @100/s, core share", shareOurs, shareNaive,
-                shareNaive / shareOurs);
-    std::printf("%-34s %12.3f %%   (the list model's patch of the same event, two roles)\n",
-                "model apply 5000 rows @100/s", p50(patchModel) * 100 / 1e6 * 100);
+    const double shareModel = p50(patchModel) * 100 / 1e6 * 100;
+    const double shareByKey = p50(patchByKey) * 100 / 1e6 * 100;
+    const double growth = apply10kOurs / applyOurs;
+
+    std::printf("One run; the machine may be loaded (times move with load, ratios much less).\n");
+    std::printf("%-36s %13s %13s %8s  %s\n", "case", "ours", "naive", "ratio", "target");
+    std::printf("%-36s %10.1f us %10.1f us %7.1fx  under 100 us\n", "apply 1000x20 deps, p50/event", applyOurs,
+                applyNaive, applyNaive / applyOurs);
+    std::printf("%-36s %10.1f us %10.1f us %7.1fx  at most 12x the 1000-item case (%.1fx)\n",
+                "apply 10000x20 deps, p50/event", apply10kOurs, apply10kNaive, apply10kNaive / apply10kOurs, growth);
+    std::printf("%-36s %10.1f ms %10.1f ms %7.1fx  ahead of naive\n", "replay 10000 events / 50 tasks", replayMs,
+                replayNaiveMs, replayNaiveMs / replayMs);
+    std::printf("%-36s %10.1f us %10.1f us %7.1fx  ahead of naive\n", "merge 30 into 10000, p50", p50(mergeOurs),
+                p50(mergeNaive), p50(mergeNaive) / p50(mergeOurs));
+    std::printf("%-36s %11.3f %% %11.3f %% %7.1fx  under 1 %% of a core\n", "patch 5000 rows @100/s, core share",
+                shareOurs, shareNaive, shareNaive / shareOurs);
+    std::printf("%-36s %11.3f %% %11.3f %% %7.1fx  under 1 %% of a core (naive: whole-list apply)\n",
+                "model patch by key 5000 rows @100/s", shareByKey, shareModel, shareModel / shareByKey);
+
+    bench::Figures figures("sync_bench");
+    figures.lower("apply 1000x20 p50/event", applyOurs, "us", 100);
+    figures.higher("apply 1000x20 vs naive", applyNaive / applyOurs, "x");
+    figures.lower("apply 10000x20 p50/event", apply10kOurs, "us");
+    figures.lower("apply growth 10000/1000", growth, "x", 12);
+    figures.higher("replay vs naive", replayNaiveMs / replayMs, "x", 1);
+    figures.higher("merge vs naive", p50(mergeNaive) / p50(mergeOurs), "x", 1);
+    figures.lower("patch rows 5000 @100/s", shareOurs, "% core", 1);
+    figures.lower("model patch by key 5000 @100/s", shareByKey, "% core", 1);
+    figures.lower("model whole-list apply 5000 @100/s", shareModel, "% core");
     return 0;
 }

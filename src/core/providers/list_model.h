@@ -106,6 +106,69 @@ public:
         return nullptr;
     }
 
+    // The row of a key, or -1.
+    int indexOfKey(const QString &key) const
+    {
+        if (!m_keyRowValid) {
+            m_keyRow.clear();
+            m_keyRow.reserve(static_cast<qsizetype>(m_rows.size()));
+            for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+                m_keyRow.insert(m_keyOf(m_rows[i]), i); // keys are unique in m_rows
+            m_keyRowValid = true;
+        }
+        return m_keyRow.value(key, -1);
+    }
+
+    // Patches by key, for one row at a time (a realtime event); `apply` stays
+    // the path of a full reload. They answer false and leave the model as it
+    // is when the key is unknown (replace, remove) or already there (insert).
+
+    // The row with the same key becomes `row`; dataChanged names only the
+    // roles whose values changed, and nothing is emitted when none did.
+    bool replace(Row row)
+    {
+        const int at = indexOfKey(m_keyOf(row));
+        if (at < 0)
+            return false;
+        QList<int> changed;
+        if (!sameRow(m_rows[at], row)) {
+            for (int r = 0; r < static_cast<int>(m_roles.size()); ++r) {
+                if (m_roles[r].read(m_rows[at]) != m_roles[r].read(row))
+                    changed << Qt::UserRole + 1 + r;
+            }
+        }
+        m_rows[at] = std::move(row);
+        if (!changed.isEmpty())
+            emit dataChanged(index(at), index(at), changed);
+        return true;
+    }
+    // Inserts `row` before the row `at` (clamped to the list; -1 for the end).
+    bool insert(Row row, int at = -1)
+    {
+        if (indexOfKey(m_keyOf(row)) >= 0)
+            return false;
+        const int size = rowCount();
+        const int landing = at < 0 || at > size ? size : at;
+        beginInsertRows({}, landing, landing);
+        m_rows.insert(m_rows.begin() + landing, std::move(row));
+        m_keyRowValid = false;
+        endInsertRows();
+        emit countChanged();
+        return true;
+    }
+    bool remove(const QString &key)
+    {
+        const int at = indexOfKey(key);
+        if (at < 0)
+            return false;
+        beginRemoveRows({}, at, at);
+        m_rows.erase(m_rows.begin() + at);
+        m_keyRowValid = false;
+        endRemoveRows();
+        emit countChanged();
+        return true;
+    }
+
     void apply(std::vector<Row> next)
     {
         // The common refresh keeps every row where it is: no plan, no hashing.
@@ -114,6 +177,7 @@ public:
             return;
         }
         next = uniqueByKey(std::move(next));
+        m_keyRowValid = false;
         const int countBefore = rowCount();
         std::vector<QString> before;
         before.reserve(m_rows.size());
@@ -228,6 +292,9 @@ private:
     KeyOf m_keyOf;
     std::vector<Role> m_roles;
     std::vector<Row> m_rows;
+    // Row of each key, built on the first patch by key after a change of structure.
+    mutable QHash<QString, int> m_keyRow;
+    mutable bool m_keyRowValid = false;
 };
 
 } // namespace orvane

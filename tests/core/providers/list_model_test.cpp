@@ -125,6 +125,72 @@ TEST(KeyedListModel, OnlyTheRolesThatChangedAreAnnounced)
     EXPECT_EQ(changed.count(), 1) << "an equal snapshot announces nothing";
 }
 
+// Patches by key: one row replaced, inserted or removed, announced as exactly
+// that, and a key the model lacks (or already has, for insert) changes nothing.
+TEST(KeyedListModel, PatchesByKeyTouchOnlyTheirRow)
+{
+    auto model = makeModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model->apply(rows(5));
+    Announcements seen(model.get());
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy count(model.get(), &ListModelBase::countChanged);
+
+    // replace: only the roles whose values moved
+    EXPECT_TRUE(model->replace({"r2", "改过的", 3}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 2);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 2);
+    auto roles = changed[0][2].value<QList<int>>();
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(roles, (QList<int>{model->roleOf("title"), model->roleOf("stars")}));
+    EXPECT_TRUE(model->replace({"r2", "改过的", 3}));
+    EXPECT_EQ(changed.count(), 1) << "an equal row announces nothing";
+
+    // insert at a position, at the end, and clamped
+    EXPECT_TRUE(model->insert({"n1", "新", 0}, 1));
+    EXPECT_TRUE(model->insert({"n2", "尾", 0}));
+    EXPECT_TRUE(model->insert({"n3", "远", 0}, 99));
+    EXPECT_EQ(seen.inserted, 3);
+    EXPECT_EQ(count.count(), 3);
+
+    // remove, then a patch on the rows that moved up still finds them
+    EXPECT_TRUE(model->remove("r0"));
+    EXPECT_EQ(seen.removed, 1);
+    EXPECT_TRUE(model->replace({"r4", "第 4 条", 1}));
+    EXPECT_EQ(model->data(model->index(model->indexOfKey("r4")), model->roleOf("stars")).toInt(), 1);
+
+    const std::vector<QString> expected{"n1", "r1", "r2", "r3", "r4", "n2", "n3"};
+    EXPECT_EQ(keysOf(model->rows()), expected);
+
+    // unknown keys and a repeated insert
+    const auto before = model->rows();
+    const int signalsBefore = seen.inserted + seen.removed + seen.changedRows;
+    EXPECT_FALSE(model->replace({"nope", "x", 1}));
+    EXPECT_FALSE(model->remove("nope"));
+    EXPECT_FALSE(model->insert({"r1", "重复", 0}, 0));
+    EXPECT_EQ(model->rows(), before);
+    EXPECT_EQ(seen.inserted + seen.removed + seen.changedRows, signalsBefore);
+    EXPECT_EQ(seen.resets + seen.layouts + seen.moves, 0);
+}
+
+// The key lookup follows a whole-list apply that moved rows.
+TEST(KeyedListModel, PatchesByKeyAfterAReorderingApplyFindTheMovedRow)
+{
+    auto model = makeModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model->apply(rows(4));
+    EXPECT_EQ(model->indexOfKey("r3"), 3);
+    auto next = rows(4);
+    std::reverse(next.begin(), next.end());
+    next.erase(next.begin() + 1); // r2 gone
+    model->apply(next);
+    EXPECT_EQ(model->indexOfKey("r3"), 0);
+    EXPECT_EQ(model->indexOfKey("r2"), -1);
+    EXPECT_TRUE(model->replace({"r0", "末", 0}));
+    EXPECT_EQ(model->rows().back().title, "末");
+}
+
 // Plans checked by replaying them on the keys: the result is the new order,
 // and the number of moves is the least (rows outside the longest kept run).
 TEST(KeyedListModel, PlansTurnAnyOrderIntoAnyOtherWithFewMoves)

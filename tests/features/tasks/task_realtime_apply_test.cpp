@@ -476,5 +476,160 @@ TEST(PayloadReaders, Loose)
     EXPECT_TRUE(payload::textList(p, "missing").isEmpty());
 }
 
+// What a snapshot derives from its items, item by item: the fields the
+// applier keeps up to date through its index.
+QString derived(const TaskSnapshot &s)
+{
+    QString out = QStringLiteral("g%1%2%3 x%4\n")
+                      .arg(s.gates.preconditionsComplete)
+                      .arg(s.gates.actionsComplete)
+                      .arg(s.gates.finalReady)
+                      .arg(int(s.executionStatus));
+    for (const auto &i : s.items)
+        out += i.id + u' ' + i.dependsOn.join(u',') + u'|' + i.blockedBy.join(u',') + u'|' +
+               QString::number(i.activeConfirmations.size()) + (i.canConfirm ? u'1' : u'0') + u'\n';
+    return out;
+}
+
+// A long chain: item-i depends on the `deps` items before it; the first ten are
+// preconditions, the last the final confirmation.
+TaskSnapshot chain(int items, int deps)
+{
+    TaskSnapshot s;
+    s.id = QStringLiteral("t1");
+    s.lifecycleStatus = QStringLiteral("PUBLISHED");
+    s.capabilities.canConfirmAny = true;
+    for (int i = 0; i < items; ++i) {
+        QStringList on;
+        for (int d = 1; d <= deps && i - d >= 0; ++d)
+            on << QStringLiteral("item-%1").arg(i - d);
+        const ItemKind kind = i < 10           ? ItemKind::precondition
+                              : i == items - 1 ? ItemKind::finalConfirmation
+                                               : ItemKind::action;
+        TaskItemView v = item(QStringLiteral("item-%1").arg(i), kind, i, on);
+        v.blockedBy = on;
+        s.items.append(v);
+    }
+    s.gates = TaskGates::computeFor(s.items);
+    return s;
+}
+
+// The index the applier keeps with its results gives what deriving everything
+// again from the items gives, over a long mixed stream (confirmations and
+// revocations flipping gates, edits, dependency changes, additions, removals
+// and reorders).
+TEST(ApplyTaskEvent, TheKeptIndexAgreesWithDerivingEverythingAgain)
+{
+    const int n = 60;
+    TaskSnapshot kept = chain(n, 3);
+    TaskSnapshot again = kept;
+    quint32 seed = 11;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    int added = 0;
+    for (qint64 seq = 1; seq <= 600; ++seq) {
+        const QString id = QStringLiteral("item-%1").arg(next(n + added));
+        RealtimeTaskEvent e;
+        switch (next(8)) {
+        case 0:
+        case 1:
+        case 2:
+            e = ev(seq, "ITEM_CONFIRMED", id,
+                   QStringLiteral(R"({"confirmationId":"c%1"})").arg(next(3)).toUtf8().constData());
+            e.actorUserId = next(2) ? QStringLiteral("me") : QStringLiteral("u2");
+            break;
+        case 3:
+            e = ev(seq, "ITEM_CONFIRMATION_REVOKED", id,
+                   QStringLiteral(R"({"confirmationId":"c%1"})").arg(next(3)).toUtf8().constData());
+            break;
+        case 4:
+            e = ev(seq, "ITEM_MODIFIED", id, R"({"toVersion":9,"item":{"content":{"text":"改"}}})");
+            break;
+        case 5:
+            e = ev(seq, "ITEM_DEPENDENCIES_CHANGED", id,
+                   QStringLiteral(R"({"to":["item-%1","item-%2"]})").arg(next(n)).arg(next(n)).toUtf8().constData());
+            break;
+        case 6:
+            if (next(2)) {
+                e = ev(seq, "ITEM_REMOVED", id);
+            } else {
+                ++added;
+                e = ev(seq, "ITEM_ADDED", {},
+                       QStringLiteral(R"({"item":{"id":"item-%1","kind":"ACTION","content":{"text":"新"},)"
+                                      R"("dependsOn":["item-%2"]}})")
+                           .arg(n + added - 1)
+                           .arg(next(n))
+                           .toUtf8()
+                           .constData());
+            }
+            break;
+        default:
+            e = ev(seq, "ITEM_REORDERED", {},
+                   QStringLiteral(R"({"itemIds":["%1","item-0"]})").arg(id).toUtf8().constData());
+            break;
+        }
+        auto a = applyTaskEventToSnapshot(me, e, kept);
+        TaskSnapshot fresh = again;
+        fresh.itemIndex.reset();
+        auto b = applyTaskEventToSnapshot(me, e, fresh);
+        ASSERT_EQ(a.has_value(), b.has_value()) << seq;
+        if (!a)
+            continue;
+        ASSERT_EQ(derived(*a), derived(*b)) << "after event " << seq << " " << e.type.toStdString();
+        kept = std::move(*a);
+        again = std::move(*b);
+    }
+}
+
+// A confirmation rewrites the confirmed item and the dependents whose blockers
+// it cleared, and no other item of a large task; the rest keep their storage.
+TEST(ApplyTaskEvent, AConfirmationTouchesOnlyTheItemAndItsDependents)
+{
+    TaskSnapshot s = chain(1000, 20);
+    // Precondition gates aside: every item before 500 done, so item-500 is the
+    // one blocker left of the 20 items after it.
+    for (int i = 0; i < 500; ++i)
+        s.items[i].confirmed = true;
+    for (int i = 0; i < 1000; ++i) {
+        QStringList blocked;
+        for (const QString &d : s.items[i].dependsOn)
+            if (d.mid(5).toInt() >= 500)
+                blocked << d;
+        s.items[i].blockedBy = blocked;
+        s.items[i].canConfirm = blocked.isEmpty() && i < 999;
+    }
+    s.gates = TaskGates::computeFor(s.items);
+
+    // The first event builds the index; the final confirmation has no dependents.
+    TaskApplyStats stats;
+    const auto first = applyTaskEventToSnapshot(
+        me, ev(1, "ITEM_CONFIRMED", QStringLiteral("item-999"), R"({"confirmationId":"c0"})"), s, &stats);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(stats.itemsRewritten, 1);
+
+    const auto out = applyTaskEventToSnapshot(
+        me, ev(2, "ITEM_CONFIRMED", QStringLiteral("item-500"), R"({"confirmationId":"c1"})"), *first, &stats);
+    ASSERT_TRUE(out);
+    // item-500 itself; item-501 ... item-520 lose their blocker item-500, and
+    // item-501, blocked by nothing else, opens.
+    EXPECT_EQ(stats.itemsRewritten, 21);
+    EXPECT_TRUE(out->items[501].blockedBy.isEmpty());
+    EXPECT_TRUE(out->items[501].canConfirm);
+    EXPECT_EQ(out->items[502].blockedBy, QStringList{"item-501"});
+    EXPECT_FALSE(out->items[502].canConfirm);
+    EXPECT_EQ(out->items[520].blockedBy.size(), 19);
+    for (int i : {0, 499, 521, 700, 999})
+        EXPECT_EQ(out->items[i].blockedBy.constData(), first->items[i].blockedBy.constData()) << i;
+
+    // A revocation reopens exactly the same set.
+    const auto back = applyTaskEventToSnapshot(
+        me, ev(3, "ITEM_CONFIRMATION_REVOKED", QStringLiteral("item-500"), R"({"confirmationId":"c1"})"), *out, &stats);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(stats.itemsRewritten, 21);
+    EXPECT_EQ(derived(*back), derived(*first));
+}
+
 } // namespace
 } // namespace orvane

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -145,6 +146,10 @@ struct SourceBlueprint {
     static SourceBlueprint fromJson(JsonObject object);
 };
 
+// Lookups the realtime applier keeps with a snapshot it produced (defined in
+// task_realtime_apply.cpp); a missing or stale one is built again there.
+struct TaskItemIndex;
+
 struct TaskSnapshot {
     QString id;
     std::optional<QString> orvaneId;
@@ -176,6 +181,7 @@ struct TaskSnapshot {
     QHash<QString, PurgedAttachmentInfo> purgedAttachments;
     std::optional<QString> sourceScheduleId;
     std::optional<Instant> attachmentsExpireAt;
+    std::shared_ptr<const TaskItemIndex> itemIndex;
 
     QList<TaskItemView> preconditions() const { return itemsOf(ItemKind::precondition); }
     QList<TaskItemView> actions() const { return itemsOf(ItemKind::action); }

@@ -111,6 +111,121 @@ std::optional<AssigneeView> addedAssignee(const RealtimeTaskEvent &e, const QStr
     return std::nullopt;
 }
 
+} // namespace
+
+// What the applier keeps with a snapshot so that an event costs what it
+// touches: where each item sits, who depends on it, and the counts the gates
+// and the execution status follow from.
+struct TaskItemIndex {
+    // The item list this index describes. Holding it keeps the list shared, so
+    // any change to the snapshot's items copies them and the index no longer
+    // matches (see indexFor).
+    QList<TaskItemView> items;
+    QHash<QString, qsizetype> position;     // first occurrence of each id
+    QHash<QString, QStringList> dependents; // id -> ids whose dependsOn lists it
+    int preconditions = 0;
+    int preconditionsDone = 0;
+    int actions = 0;
+    int actionsDone = 0;
+    int withConfirmations = 0;
+    bool uniqueIds = true;
+    // Every item's blockedBy is what the done rule gives.
+    bool blockedByDerived = true;
+
+    void count(const TaskItemView &item, int sign)
+    {
+        if (item.kind == ItemKind::precondition) {
+            preconditions += sign;
+            preconditionsDone += item.isDone() ? sign : 0;
+        } else if (item.kind == ItemKind::action) {
+            actions += sign;
+            actionsDone += item.isDone() ? sign : 0;
+        }
+        withConfirmations += item.activeConfirmations.isEmpty() ? 0 : sign;
+    }
+    void addDependencies(const TaskItemView &item)
+    {
+        for (const QString &dependency : item.dependsOn) {
+            QStringList &list = dependents[dependency];
+            if (!list.contains(item.id))
+                list.append(item.id);
+        }
+    }
+    void dropDependencies(const QString &id, const QStringList &dependsOn)
+    {
+        for (const QString &dependency : dependsOn) {
+            auto it = dependents.find(dependency);
+            if (it == dependents.end())
+                continue;
+            it->removeAll(id);
+            if (it->isEmpty())
+                dependents.erase(it);
+        }
+    }
+    void placeItems(const QList<TaskItemView> &list)
+    {
+        position.clear();
+        position.reserve(list.size());
+        uniqueIds = true;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (position.contains(list.at(i).id))
+                uniqueIds = false;
+            else
+                position.insert(list.at(i).id, i);
+        }
+    }
+    // Over `list`, laid out as `position` says (the held items or the ones
+    // being built from them).
+    bool isDone(const QString &id, const QList<TaskItemView> &list) const
+    {
+        const qsizetype at = position.value(id, -1);
+        return at >= 0 && list.at(at).isDone();
+    }
+    QStringList blockedByOf(const TaskItemView &item, const QList<TaskItemView> &list) const
+    {
+        QStringList blocked;
+        for (const QString &dependency : item.dependsOn)
+            if (!isDone(dependency, list))
+                blocked.append(dependency);
+        return blocked;
+    }
+    TaskGates gates() const
+    {
+        TaskGates g;
+        g.preconditionsComplete = preconditionsDone == preconditions;
+        g.actionsComplete = actions > 0 && actionsDone == actions;
+        g.finalReady = g.preconditionsComplete && g.actionsComplete;
+        return g;
+    }
+
+    static std::shared_ptr<TaskItemIndex> build(const QList<TaskItemView> &items)
+    {
+        auto index = std::make_shared<TaskItemIndex>();
+        index->items = items;
+        index->placeItems(items);
+        for (const TaskItemView &item : items) {
+            index->count(item, 1);
+            index->addDependencies(item);
+        }
+        for (const TaskItemView &item : items)
+            if (index->blockedByOf(item, items) != item.blockedBy) {
+                index->blockedByDerived = false;
+                break;
+            }
+        return index;
+    }
+};
+
+namespace {
+
+std::shared_ptr<const TaskItemIndex> indexFor(const TaskSnapshot &s)
+{
+    const auto &held = s.itemIndex;
+    if (held && held->items.size() == s.items.size() && held->items.constData() == s.items.constData())
+        return held;
+    return TaskItemIndex::build(s.items);
+}
+
 struct Working {
     QList<TaskItemView> items;
     QList<AssigneeView> assignees;
@@ -121,25 +236,47 @@ struct Working {
     std::optional<Instant> completedAt;
     std::optional<Instant> cancelledAt;
     std::optional<QString> cancelReason;
+    // Where the items stood before the event.
+    const TaskItemIndex *index = nullptr;
     // Whether the done state, the ids or the dependencies of any item moved.
     bool itemsMoved = false;
+    // Whether items were added, removed or reordered (positions moved).
+    bool structural = false;
+    // Positions (in items) of the items this event changed.
+    QList<qsizetype> touched;
+    // Ids whose done state flipped, and ids whose dependsOn changed.
+    QStringList doneFlipped;
+    QStringList dependenciesChanged;
+    // An added item and a removed one, for the index.
+    std::optional<TaskItemView> added;
+    std::optional<TaskItemView> removed;
+
+    TaskItemView &item(qsizetype at)
+    {
+        if (!touched.contains(at))
+            touched.append(at);
+        return items[at];
+    }
 };
 
 enum class Step { applied, unchanged, reload };
 
-qsizetype indexOfItem(const QList<TaskItemView> &items, const std::optional<QString> &itemId)
+qsizetype indexOfItem(const Working &w, const std::optional<QString> &itemId)
 {
-    if (!itemId)
-        return -1;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items.at(i).id == *itemId)
-            return i;
-    return -1;
+    return itemId ? w.index->position.value(*itemId, -1) : -1;
+}
+
+void noteDone(Working &w, const TaskItemView &item, bool wasDone)
+{
+    if (wasDone != item.isDone()) {
+        w.itemsMoved = true;
+        w.doneFlipped.append(item.id);
+    }
 }
 
 Step confirmItem(Working &w, const std::optional<QString> &me, const RealtimeTaskEvent &e)
 {
-    const qsizetype index = indexOfItem(w.items, e.itemId);
+    const qsizetype index = indexOfItem(w, e.itemId);
     const auto confirmationId = payload::text(e.payload, "confirmationId");
     if (index < 0 || !confirmationId)
         return Step::reload;
@@ -160,7 +297,7 @@ Step confirmItem(Working &w, const std::optional<QString> &me, const RealtimeTas
     c.attachmentIds = payload::textList(e.payload, "attachmentIds");
 
     const bool wasDone = current.isDone();
-    TaskItemView &item = w.items[index];
+    TaskItemView &item = w.item(index);
     item.activeConfirmations.append(c);
     std::stable_sort(
         item.activeConfirmations.begin(), item.activeConfirmations.end(),
@@ -171,17 +308,17 @@ Step confirmItem(Working &w, const std::optional<QString> &me, const RealtimeTas
         item.canConfirm = false;
         item.canRevokeOwn = true;
     }
-    w.itemsMoved = w.itemsMoved || wasDone != item.isDone();
+    noteDone(w, item, wasDone);
     return Step::applied;
 }
 
 Step revokeConfirmation(Working &w, const RealtimeTaskEvent &e)
 {
-    const qsizetype index = indexOfItem(w.items, e.itemId);
+    const qsizetype index = indexOfItem(w, e.itemId);
     const auto confirmationId = payload::text(e.payload, "confirmationId");
     if (index < 0 || !confirmationId)
         return Step::reload;
-    TaskItemView &item = w.items[index];
+    TaskItemView &item = w.item(index);
     const bool wasDone = item.isDone();
     const bool mine = item.myConfirmationId == *confirmationId;
     item.activeConfirmations.removeIf([&](const ConfirmationView &c) { return c.id == *confirmationId; });
@@ -193,13 +330,13 @@ Step revokeConfirmation(Working &w, const RealtimeTaskEvent &e)
         item.canConfirm = true;
         item.canRevokeOwn = false;
     }
-    w.itemsMoved = w.itemsMoved || wasDone != item.isDone();
+    noteDone(w, item, wasDone);
     return Step::applied;
 }
 
 Step modifyItem(Working &w, const RealtimeTaskEvent &e)
 {
-    const qsizetype index = indexOfItem(w.items, e.itemId);
+    const qsizetype index = indexOfItem(w, e.itemId);
     if (index < 0)
         return Step::reload;
     const auto *itemObject = objectAt(e.payload, "item");
@@ -209,7 +346,7 @@ Step modifyItem(Working &w, const RealtimeTaskEvent &e)
     const auto content = readOwned(*contentObject, &TaskContent::fromJson);
     if (!content)
         return Step::reload;
-    TaskItemView &item = w.items[index];
+    TaskItemView &item = w.item(index);
     const bool wasDone = item.isDone();
     item.currentVersion = std::max(payload::number(e.payload, "toVersion").value_or(0),
                                    payload::number(*itemObject, "currentVersion").value_or(item.currentVersion));
@@ -219,7 +356,7 @@ Step modifyItem(Working &w, const RealtimeTaskEvent &e)
     item.activeConfirmations.clear();
     item.myConfirmationId.reset();
     item.canRevokeOwn = false;
-    w.itemsMoved = w.itemsMoved || wasDone;
+    noteDone(w, item, wasDone);
     return Step::applied;
 }
 
@@ -232,7 +369,7 @@ Step addItem(Working &w, const RealtimeTaskEvent &e)
     const auto id = payload::text(*itemObject, "id");
     if (!kindText || !id)
         return Step::reload;
-    if (indexOfItem(w.items, id) >= 0)
+    if (indexOfItem(w, id) >= 0)
         return Step::unchanged;
     const auto kind = itemKindFromWire(*kindText);
     const auto content = readOwned(*objectAt(*itemObject, "content"), &TaskContent::fromJson);
@@ -246,21 +383,41 @@ Step addItem(Working &w, const RealtimeTaskEvent &e)
     item.content = *content;
     item.dependsOn = payload::textList(*itemObject, "dependsOn");
     w.items.append(item);
+    w.touched.append(w.items.size() - 1);
+    w.added = item;
+    w.dependenciesChanged.append(item.id);
     w.itemsMoved = true;
+    w.structural = true;
     return Step::applied;
 }
 
 Step removeItem(Working &w, const RealtimeTaskEvent &e)
 {
-    const qsizetype index = indexOfItem(w.items, e.itemId);
+    const qsizetype index = indexOfItem(w, e.itemId);
     if (index < 0)
         return Step::unchanged;
+    w.removed = w.items.at(index);
     w.items.removeAt(index);
     // What depended on the removed item no longer waits for it.
-    for (qsizetype i = 0; i < w.items.size(); ++i)
-        if (w.items.at(i).dependsOn.contains(*e.itemId))
-            w.items[i].dependsOn.removeAll(*e.itemId);
+    if (!w.index->uniqueIds) {
+        for (qsizetype i = 0; i < w.items.size(); ++i)
+            if (w.items.at(i).dependsOn.contains(*e.itemId)) {
+                w.item(i).dependsOn.removeAll(*e.itemId);
+                w.dependenciesChanged.append(w.items.at(i).id);
+            }
+    } else {
+        const QStringList dependents = w.index->dependents.value(*e.itemId);
+        for (const QString &dependent : dependents) {
+            const qsizetype at = w.index->position.value(dependent, -1);
+            if (at < 0 || at == index)
+                continue;
+            const qsizetype now = at > index ? at - 1 : at;
+            w.item(now).dependsOn.removeAll(*e.itemId);
+            w.dependenciesChanged.append(dependent);
+        }
+    }
     w.itemsMoved = true;
+    w.structural = true;
     return Step::applied;
 }
 
@@ -290,15 +447,17 @@ Step reorderItems(Working &w, const RealtimeTaskEvent &e)
     for (const auto &r : ranked)
         sorted.append(w.items.at(r.second));
     w.items = std::move(sorted);
+    w.structural = true;
     return Step::applied;
 }
 
 Step changeDependencies(Working &w, const RealtimeTaskEvent &e)
 {
-    const qsizetype index = indexOfItem(w.items, e.itemId);
+    const qsizetype index = indexOfItem(w, e.itemId);
     if (index < 0)
         return Step::reload;
-    w.items[index].dependsOn = payload::textList(e.payload, "to");
+    w.item(index).dependsOn = payload::textList(e.payload, "to");
+    w.dependenciesChanged.append(w.items.at(index).id);
     w.itemsMoved = true;
     return Step::applied;
 }
@@ -372,31 +531,13 @@ Step runStep(Working &w, const std::optional<QString> &me, const RealtimeTaskEve
 
 // blockedBy of every item from the done rule; an item whose list stays the
 // same is left untouched.
-void recomputeBlockedBy(QList<TaskItemView> &items)
+void recomputeBlockedBy(Working &w, const TaskItemIndex &index)
 {
-    QHash<QString, bool> done;
-    done.reserve(items.size());
-    for (const TaskItemView &item : std::as_const(items))
-        done.insert(item.id, item.isDone());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const TaskItemView &item = items.at(i);
-        QStringList blocked;
-        for (const QString &dependency : item.dependsOn)
-            if (!done.value(dependency, false))
-                blocked.append(dependency);
-        if (blocked != item.blockedBy)
-            items[i].blockedBy = std::move(blocked);
+    for (qsizetype i = 0; i < w.items.size(); ++i) {
+        QStringList blocked = index.blockedByOf(w.items.at(i), w.items);
+        if (blocked != w.items.at(i).blockedBy)
+            w.item(i).blockedBy = std::move(blocked);
     }
-}
-
-ExecutionStatus executionStatusFor(const Working &w)
-{
-    if (w.completedAt)
-        return ExecutionStatus::completed;
-    for (const TaskItemView &item : w.items)
-        if (!item.activeConfirmations.isEmpty())
-            return ExecutionStatus::inProgress;
-    return ExecutionStatus::notStarted;
 }
 
 bool frozen(const TaskSnapshot &s)
@@ -420,22 +561,83 @@ bool confirmOpen(const TaskItemView &item, const TaskGates &gates, bool frozen)
     return false;
 }
 
+// The index after the event: positions and dependents follow the structure,
+// the counts follow the changed items.
+std::shared_ptr<TaskItemIndex> nextIndex(const Working &w, const TaskItemIndex &before, const QList<TaskItemView> &old)
+{
+    auto next = std::make_shared<TaskItemIndex>(before);
+    if (w.structural)
+        next->placeItems(w.items);
+    if (w.removed) {
+        next->count(*w.removed, -1);
+        next->dropDependencies(w.removed->id, w.removed->dependsOn);
+        next->dependents.remove(w.removed->id);
+    }
+    for (const qsizetype at : w.touched) {
+        const TaskItemView &now = w.items.at(at);
+        if (w.added && at == w.items.size() - 1) {
+            next->count(now, 1);
+            next->addDependencies(now);
+            continue;
+        }
+        const TaskItemView &was = w.structural ? old.at(before.position.value(now.id)) : old.at(at);
+        next->count(was, -1);
+        next->count(now, 1);
+        if (was.dependsOn != now.dependsOn) {
+            next->dropDependencies(now.id, was.dependsOn);
+            next->addDependencies(now);
+        }
+    }
+    return next;
+}
+
+// blockedBy of the items the event can have opened or closed: the dependents
+// of an item whose done state flipped and the items whose dependencies changed.
+void updateBlockedBy(Working &w, const TaskItemIndex &index)
+{
+    QStringList ids = w.dependenciesChanged;
+    for (const QString &id : std::as_const(w.doneFlipped))
+        ids += index.dependents.value(id);
+    for (const QString &id : std::as_const(ids)) {
+        const qsizetype at = index.position.value(id, -1);
+        if (at < 0)
+            continue;
+        QStringList blocked = index.blockedByOf(w.items.at(at), w.items);
+        if (blocked != w.items.at(at).blockedBy)
+            w.item(at).blockedBy = std::move(blocked);
+    }
+}
+
 // canConfirm is the service's answer for the gates and prerequisites it saw.
 // An event that opens or closes an item's gate or prerequisites leaves that
 // answer stale (an opened action would still read as not mine to confirm), so
-// those items get it again by the service's rule.
-void recomputeConfirmRights(QList<TaskItemView> &items, const QList<TaskItemView> &before, const TaskGates &gatesBefore,
-                            bool frozenBefore, const TaskGates &gatesAfter, bool frozenAfter, bool canConfirmAny)
+// those items get it again by the service's rule. Only the changed items can
+// flip unless the gates or the frozen state moved.
+void recomputeConfirmRights(Working &w, const QList<TaskItemView> &before, const TaskItemIndex &beforeIndex,
+                            bool everyItem, const TaskGates &gatesBefore, bool frozenBefore,
+                            const TaskGates &gatesAfter, bool frozenAfter, bool canConfirmAny)
 {
-    for (TaskItemView &item : items) {
-        const qsizetype old = indexOfItem(before, item.id);
-        if (old < 0)
-            continue;
+    auto check = [&](qsizetype at) {
+        const TaskItemView &item = w.items.at(at);
+        const qsizetype old = w.structural ? beforeIndex.position.value(item.id, -1) : at;
+        if (old < 0 || old >= before.size())
+            return;
         const bool wasOpen = confirmOpen(before.at(old), gatesBefore, frozenBefore);
         const bool open = confirmOpen(item, gatesAfter, frozenAfter);
-        if (wasOpen != open)
-            item.canConfirm = open && canConfirmAny && !item.myConfirmationId;
+        if (wasOpen == open)
+            return;
+        const bool can = open && canConfirmAny && !item.myConfirmationId;
+        if (item.canConfirm != can)
+            w.item(at).canConfirm = can;
+    };
+    if (everyItem || gatesBefore != gatesAfter || frozenBefore != frozenAfter) {
+        for (qsizetype i = 0; i < w.items.size(); ++i)
+            check(i);
+        return;
     }
+    const QList<qsizetype> touched = w.touched;
+    for (const qsizetype at : touched)
+        check(at);
 }
 
 } // namespace
@@ -443,12 +645,20 @@ void recomputeConfirmRights(QList<TaskItemView> &items, const QList<TaskItemView
 std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString> &myUserId,
                                                      const RealtimeTaskEvent &event, const TaskSnapshot &snapshot)
 {
+    return applyTaskEventToSnapshot(myUserId, event, snapshot, nullptr);
+}
+
+std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString> &myUserId,
+                                                     const RealtimeTaskEvent &event, const TaskSnapshot &snapshot,
+                                                     TaskApplyStats *stats)
+{
     if (event.sequence <= snapshot.lastEventSequence)
         return snapshot;
 
-    Working w{
-        snapshot.items,    snapshot.assignees,   snapshot.title,       snapshot.description,  snapshot.lifecycleStatus,
-        snapshot.priority, snapshot.completedAt, snapshot.cancelledAt, snapshot.cancelReason, false};
+    const std::shared_ptr<const TaskItemIndex> index = indexFor(snapshot);
+    Working w{snapshot.items,           snapshot.assignees, snapshot.title,       snapshot.description,
+              snapshot.lifecycleStatus, snapshot.priority,  snapshot.completedAt, snapshot.cancelledAt,
+              snapshot.cancelReason,    index.get()};
     const Step step = runStep(w, myUserId, event);
     if (step == Step::reload)
         return std::nullopt;
@@ -459,15 +669,30 @@ std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString
     if (step == Step::unchanged)
         return out;
 
-    if (w.itemsMoved)
-        recomputeBlockedBy(w.items);
-    out.gates = TaskGates::computeFor(w.items);
-    out.executionStatus = executionStatusFor(w);
-    recomputeConfirmRights(w.items, snapshot.items, snapshot.gates, frozen(snapshot), out.gates,
+    // Positions, dependents and counts after the step; blockedBy is read
+    // through it, so the done states it sees are the new ones.
+    auto next = nextIndex(w, *index, snapshot.items);
+    const bool everyItem = w.itemsMoved && (!index->blockedByDerived || !index->uniqueIds);
+    if (w.itemsMoved) {
+        if (everyItem)
+            recomputeBlockedBy(w, *next);
+        else
+            updateBlockedBy(w, *next);
+        next->blockedByDerived = true;
+    }
+    out.gates = next->gates();
+    out.executionStatus = w.completedAt                 ? ExecutionStatus::completed
+                          : next->withConfirmations > 0 ? ExecutionStatus::inProgress
+                                                        : ExecutionStatus::notStarted;
+    recomputeConfirmRights(w, snapshot.items, *index, everyItem, snapshot.gates, frozen(snapshot), out.gates,
                            w.lifecycleStatus == QLatin1String("CANCELLED") ||
                                out.executionStatus == ExecutionStatus::completed,
                            snapshot.capabilities.canConfirmAny);
+    if (stats)
+        stats->itemsRewritten = w.touched.size();
     out.items = std::move(w.items);
+    next->items = out.items;
+    out.itemIndex = std::move(next);
     out.assignees = std::move(w.assignees);
     out.title = std::move(w.title);
     out.description = std::move(w.description);

@@ -23,6 +23,16 @@ namespace orvane {
 std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString> &myUserId,
                                                      const RealtimeTaskEvent &event, const TaskSnapshot &snapshot);
 
+// What one application did, for the tests and the benchmarks.
+struct TaskApplyStats {
+    // Items of the result that were changed rather than taken over as they were.
+    qsizetype itemsRewritten = 0;
+};
+// The same, reporting into stats.
+std::optional<TaskSnapshot> applyTaskEventToSnapshot(const std::optional<QString> &myUserId,
+                                                     const RealtimeTaskEvent &event, const TaskSnapshot &snapshot,
+                                                     TaskApplyStats *stats);
+
 // The row itself (nothing to change), a new row, or none (an assignee event
 // without usable data: the row cannot be patched). The caller passes the row
 // of the event's task.
