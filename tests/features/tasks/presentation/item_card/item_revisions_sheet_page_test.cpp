@@ -1,6 +1,6 @@
 // The revisions sheet against the fake service, through the task repository
 // of the page's own container.
-#include "features/tasks/presentation/revisions/item_revisions_controller.h"
+#include "features/tasks/application/item_revisions_controller.h"
 #include "support/page/page_harness.h"
 
 #include <QAbstractItemModelTester>
@@ -35,12 +35,12 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
     ASSERT_TRUE(controller);
     QAbstractItemModelTester tester(controller->revisions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(page.waitFor(controller, "loading", false));
-    EXPECT_EQ(controller->body(), "content");
+    EXPECT_EQ(controller->body(), ItemRevisionsController::Body::Content);
     EXPECT_EQ(sheet->property("subtitle").toString(), "最新的修订排在最前");
     ASSERT_EQ(controller->revisions()->rowCount(), 20);
-    const QModelIndex newest = controller->revisions()->index(0);
-    EXPECT_EQ(newest.data(ItemRevisionListModel::VersionRole).toLongLong(), 25);
-    EXPECT_TRUE(newest.data(ItemRevisionListModel::IsCurrentRole).toBool());
+    const ItemRevisionEntry newest = controller->rows()->rows().at(0);
+    EXPECT_EQ(newest.version, 25);
+    EXPECT_TRUE(newest.isCurrent);
     EXPECT_TRUE(controller->hasMore());
 
     // The button that ends the list runs its action as a press would.
@@ -54,7 +54,7 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
     EXPECT_EQ(more->property("text").toString(), "正在加载…");
     ASSERT_TRUE(page.waitUntil([&] { return controller->revisions()->rowCount() == 25; }));
     EXPECT_FALSE(controller->hasMore());
-    EXPECT_EQ(controller->revisions()->index(24).data(ItemRevisionListModel::VersionRole).toLongLong(), 1);
+    EXPECT_EQ(controller->rows()->rows().at(24).version, 1);
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
@@ -68,7 +68,7 @@ TEST(ItemRevisionsSheetPageTest, AnUnknownItemShowsTheErrorAndRetry)
     auto *controller = sheet->property("controller").value<ItemRevisionsController *>();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitFor(controller, "loading", false));
-    EXPECT_EQ(controller->body(), "error");
+    EXPECT_EQ(controller->body(), ItemRevisionsController::Body::Error);
     EXPECT_FALSE(controller->error().isEmpty());
     EXPECT_TRUE(page.waitUntil([&] { return page.shown(QStringLiteral("revisions-retry")) != nullptr; }));
 }
