@@ -102,7 +102,7 @@ Item {
                 model: bodyRoot.controller.revisions
                 delegate: ItemRevisionRow {
                     required property itemRevisionEntry entry
-                    width: rows.width
+                    width: parent ? parent.width : 0
                     revision: entry
                 }
             }

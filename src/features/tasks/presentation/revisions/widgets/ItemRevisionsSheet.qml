@@ -3,6 +3,8 @@
 //   OrvaneModals.showOrvaneBottomSheet(context, revisionsSheet,
 //                                      { taskId: id, itemId: item.id, itemTitle: item.summary })
 // with `Component { id: revisionsSheet; ItemRevisionsSheet {} }`.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Widgets
 import Orvane.Tasks
@@ -16,7 +18,7 @@ VurireSheet {
     readonly property ItemRevisionsController controller: handle.controller
 
     title: "修订历史"
-    subtitle: sheet.controller !== null ? sheet.controller.subtitle : ""
+    subtitle: sheet.controller ? sheet.controller.subtitle : ""
     heightFactor: 0.72
 
     // The key joins the ids as itemRevisionsKey does; a modal sets them after the sheet is built.
@@ -29,12 +31,12 @@ VurireSheet {
         target: sheet.controller
         property: "title"
         value: sheet.itemTitle
-        when: sheet.controller !== null
+        when: sheet.controller ? true : false
     }
 
     body: Component {
         Loader {
-            active: sheet.controller !== null
+            active: sheet.controller ? true : false
             sourceComponent: Component {
                 ItemRevisionsBody { controller: sheet.controller }
             }
