@@ -3,8 +3,6 @@
 //   OrvaneModals.showOrvaneBottomSheet(context, revisionsSheet,
 //                                      { taskId: id, itemId: item.id, itemTitle: item.summary })
 // with `Component { id: revisionsSheet; ItemRevisionsSheet {} }`.
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Widgets
 import Orvane.Tasks
@@ -35,11 +33,6 @@ VurireSheet {
     }
 
     body: Component {
-        Loader {
-            active: sheet.controller ? true : false
-            sourceComponent: Component {
-                ItemRevisionsBody { controller: sheet.controller }
-            }
-        }
+        ItemRevisionsFrame {}
     }
 }
