@@ -1,6 +1,7 @@
 // The revisions sheet against the fake service, through the task repository
 // of the page's own container.
 #include "features/tasks/application/item_revisions_controller.h"
+#include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
 
 #include <QAbstractItemModelTester>
@@ -15,6 +16,7 @@ namespace {
 TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
 {
     PageHarness page;
+    registerTaskProviders(page.container().registry());
     const FakeAccount *me = page.signInWithDemo();
     ASSERT_TRUE(me);
     ASSERT_FALSE(page.service().store().tasks().isEmpty());
@@ -61,6 +63,7 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
 TEST(ItemRevisionsSheetPageTest, AnUnknownItemShowsTheErrorAndRetry)
 {
     PageHarness page;
+    registerTaskProviders(page.container().registry());
     ASSERT_TRUE(page.signIn());
     QQuickItem *sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("ItemRevisionsSheet"),
                                   {{"taskId", QStringLiteral("no-such-task")}, {"itemId", QStringLiteral("x")}});

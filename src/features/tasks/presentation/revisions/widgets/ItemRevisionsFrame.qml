@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 // What the revisions sheet loads as its body: the body itself once the
 // sheet's controller is there.
 import QtQuick
@@ -15,12 +13,12 @@ Item {
 
     implicitHeight: 400
 
-    Repeater {
-        model: frame.controller ? 1 : 0
-        delegate: ItemRevisionsBody {
-            width: frame.width
-            height: frame.height
-            controller: frame.controller
+    // A loader, not a repeater: what it builds stays a child object of the sheet.
+    Loader {
+        anchors.fill: parent
+        active: frame.controller ? true : false
+        sourceComponent: Component {
+            ItemRevisionsBody { controller: frame.controller }
         }
     }
 }
