@@ -1,6 +1,7 @@
 #include "features/tasks/application/task_registration.h"
 
 #include "core/realtime/realtime_sync_registry.h"
+#include "features/tasks/application/item_revisions_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
@@ -12,6 +13,7 @@ void registerTaskProviders(ProviderRegistry &registry)
 {
     registry.add(taskRepositoryProvider);
     registry.add(taskDetailProvider);
+    registry.add(itemRevisionsProvider);
     registry.add(taskListProvider);
     registry.add(taskViewModeProvider);
     registry.add(taskOverviewProvider);

@@ -1,6 +1,7 @@
 // The revisions sheet against the fake service, through the task repository
 // of the page's own container.
-#include "features/tasks/presentation/revisions/item_revisions_controller.h"
+#include "features/tasks/application/item_revisions_controller.h"
+#include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
 
 #include <QAbstractItemModelTester>
@@ -15,6 +16,7 @@ namespace {
 TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
 {
     PageHarness page;
+    registerTaskProviders(page.container().registry());
     const FakeAccount *me = page.signInWithDemo();
     ASSERT_TRUE(me);
     ASSERT_FALSE(page.service().store().tasks().isEmpty());
@@ -35,12 +37,12 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
     ASSERT_TRUE(controller);
     QAbstractItemModelTester tester(controller->revisions(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(page.waitFor(controller, "loading", false));
-    EXPECT_EQ(controller->body(), "content");
+    EXPECT_EQ(controller->body(), ItemRevisionsController::Body::Content);
     EXPECT_EQ(sheet->property("subtitle").toString(), "最新的修订排在最前");
     ASSERT_EQ(controller->revisions()->rowCount(), 20);
-    const QModelIndex newest = controller->revisions()->index(0);
-    EXPECT_EQ(newest.data(ItemRevisionListModel::VersionRole).toLongLong(), 25);
-    EXPECT_TRUE(newest.data(ItemRevisionListModel::IsCurrentRole).toBool());
+    const ItemRevisionEntry newest = controller->rows()->rows().at(0);
+    EXPECT_EQ(newest.version, 25);
+    EXPECT_TRUE(newest.isCurrent);
     EXPECT_TRUE(controller->hasMore());
 
     // The button that ends the list runs its action as a press would.
@@ -54,13 +56,14 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
     EXPECT_EQ(more->property("text").toString(), "正在加载…");
     ASSERT_TRUE(page.waitUntil([&] { return controller->revisions()->rowCount() == 25; }));
     EXPECT_FALSE(controller->hasMore());
-    EXPECT_EQ(controller->revisions()->index(24).data(ItemRevisionListModel::VersionRole).toLongLong(), 1);
+    EXPECT_EQ(controller->rows()->rows().at(24).version, 1);
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
 TEST(ItemRevisionsSheetPageTest, AnUnknownItemShowsTheErrorAndRetry)
 {
     PageHarness page;
+    registerTaskProviders(page.container().registry());
     ASSERT_TRUE(page.signIn());
     QQuickItem *sheet = page.load(QStringLiteral("Orvane.Tasks"), QStringLiteral("ItemRevisionsSheet"),
                                   {{"taskId", QStringLiteral("no-such-task")}, {"itemId", QStringLiteral("x")}});
@@ -68,7 +71,7 @@ TEST(ItemRevisionsSheetPageTest, AnUnknownItemShowsTheErrorAndRetry)
     auto *controller = sheet->property("controller").value<ItemRevisionsController *>();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitFor(controller, "loading", false));
-    EXPECT_EQ(controller->body(), "error");
+    EXPECT_EQ(controller->body(), ItemRevisionsController::Body::Error);
     EXPECT_FALSE(controller->error().isEmpty());
     EXPECT_TRUE(page.waitUntil([&] { return page.shown(QStringLiteral("revisions-retry")) != nullptr; }));
 }

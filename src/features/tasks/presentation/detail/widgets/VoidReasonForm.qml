@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Widgets
 import Orvane.Design
 
@@ -18,22 +17,13 @@ Column {
         font.pixelSize: 13
         color: Tokens.palette.textSecondary
     }
-    TextArea {
+    OrvaneTextArea {
         id: field
         objectName: "void-reason"
         width: parent.width
         height: 84
-        wrapMode: TextArea.Wrap
         placeholderText: "例如：需求取消 / 重复创建"
-        textFormat: TextEdit.PlainText
-        activeFocusOnTab: true
         Accessible.name: "作废原因（可选）"
-        background: Rectangle {
-            radius: 12
-            color: Tokens.palette.fill
-            border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? Tokens.palette.accent : Tokens.palette.border
-        }
     }
     Row {
         anchors.right: parent.right

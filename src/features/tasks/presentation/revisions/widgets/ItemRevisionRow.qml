@@ -2,27 +2,21 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Tasks
 
 Rectangle {
     id: row
 
-    required property string versionLabel
-    required property string title
-    required property string text
-    required property string authorName
-    required property string authorPreset
-    required property string authorLine
-    required property string changedAt
-    required property bool isCurrent
+    required property itemRevisionEntry revision
 
     height: column.implicitHeight + 28
     radius: 16
-    color: isCurrent ? Tokens.palette.card : Tokens.palette.fill
-    border.width: isCurrent ? 1.5 : 1
-    border.color: isCurrent ? Qt.alpha(Tokens.palette.accent, 0.45) : "transparent"
+    color: row.revision.isCurrent ? Tokens.palette.card : Tokens.palette.fill
+    border.width: row.revision.isCurrent ? 1.5 : 1
+    border.color: row.revision.isCurrent ? Qt.alpha(Tokens.palette.accent, 0.45) : "transparent"
     activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
-    Accessible.name: versionLabel + " " + (title.length > 0 ? title : text)
+    Accessible.name: row.revision.versionLabel + " " + (row.revision.title.length > 0 ? row.revision.title : row.revision.text)
 
     Column {
         id: column
@@ -36,22 +30,22 @@ Rectangle {
             spacing: 8
             Text {
                 id: version
-                text: row.versionLabel
+                text: row.revision.versionLabel
                 textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.Bold
-                color: row.isCurrent ? Tokens.palette.accent : Tokens.palette.textSecondary
+                color: row.revision.isCurrent ? Tokens.palette.accent : Tokens.palette.textSecondary
             }
             StatusTag {
                 id: currentTag
-                visible: row.isCurrent
+                visible: row.revision.isCurrent
                 text: "当前"
                 tone: Tokens.palette.accent
             }
             Text {
                 width: Math.max(0, column.width - version.width - (currentTag.visible ? currentTag.width + 16 : 8))
                 horizontalAlignment: Text.AlignRight
-                text: row.changedAt
+                text: row.revision.changedAt
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -62,10 +56,10 @@ Rectangle {
         }
         Item { width: 1; height: 8 }
         Text {
-            visible: row.title.length > 0
+            visible: row.revision.title.length > 0
             width: parent.width
             bottomPadding: 4
-            text: row.title
+            text: row.revision.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 16
@@ -74,19 +68,19 @@ Rectangle {
         }
         Text {
             width: parent.width
-            text: row.text
+            text: row.revision.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: row.title.length > 0 ? 15 : 16
-            color: row.title.length > 0 ? Tokens.palette.textSecondary : Tokens.palette.textPrimary
+            font.pixelSize: row.revision.title.length > 0 ? 15 : 16
+            color: row.revision.title.length > 0 ? Tokens.palette.textSecondary : Tokens.palette.textPrimary
         }
         Item { width: 1; height: 10 }
         Row {
             spacing: 8
-            UserAvatar { name: row.authorName; spec: row.authorPreset; size: 22 }
+            UserAvatar { name: row.revision.authorName; spec: row.revision.authorPreset; size: 22 }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.authorLine
+                text: row.revision.authorLine
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Tokens.palette.textSecondary

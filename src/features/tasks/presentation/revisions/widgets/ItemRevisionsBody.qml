@@ -8,10 +8,7 @@ import Orvane.Tasks
 Item {
     id: bodyRoot
 
-    // Set by the sheet when it loads its body.
-    property VurireSheet sheet: null
-    readonly property ItemRevisionsController revisions: sheet ? (sheet as ItemRevisionsSheet).controller : null
-    readonly property string shown: revisions ? revisions.body : "loading"
+    required property ItemRevisionsController controller
 
     implicitHeight: 400
 
@@ -21,7 +18,7 @@ Item {
         y: 4
         width: bodyRoot.width - 40
         spacing: 10
-        opacity: bodyRoot.shown === "loading" ? 1 : 0
+        opacity: bodyRoot.controller.body === ItemRevisionsController.Loading ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         Repeater {
@@ -42,7 +39,7 @@ Item {
         y: 26
         width: bodyRoot.width - 48
         spacing: 12
-        opacity: bodyRoot.shown === "error" ? 1 : 0
+        opacity: bodyRoot.controller.body === ItemRevisionsController.Error ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         KitIcon {
@@ -54,7 +51,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: bodyRoot.revisions ? bodyRoot.revisions.error : ""
+            text: bodyRoot.controller.error
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.palette.textSecondary
@@ -65,7 +62,7 @@ Item {
             objectName: "revisions-retry"
             text: "重试"
             expand: true
-            pressAction: () => bodyRoot.revisions.load()
+            pressAction: () => bodyRoot.controller.load()
         }
     }
 
@@ -73,7 +70,7 @@ Item {
         x: 20
         y: 32
         width: bodyRoot.width - 40
-        visible: bodyRoot.shown === "content" && bodyRoot.revisions.empty
+        visible: bodyRoot.controller.body === ItemRevisionsController.Content && bodyRoot.controller.empty
         text: "这一项还没有被修改过"
         textFormat: Text.PlainText
         color: Tokens.palette.textSecondary
@@ -88,8 +85,8 @@ Item {
         contentHeight: rows.implicitHeight + 28
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        opacity: bodyRoot.shown === "content" ? 1 : 0
-        visible: opacity > 0 && !bodyRoot.revisions.empty
+        opacity: bodyRoot.controller.body === ItemRevisionsController.Content ? 1 : 0
+        visible: opacity > 0 && !bodyRoot.controller.empty
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         Accessible.role: Accessible.List
         Accessible.name: "修订历史"
@@ -102,17 +99,21 @@ Item {
             spacing: 10
 
             Repeater {
-                model: bodyRoot.revisions ? bodyRoot.revisions.revisions : null
-                delegate: ItemRevisionRow { width: parent ? parent.width : 0 }
+                model: bodyRoot.controller.revisions
+                delegate: ItemRevisionRow {
+                    required property itemRevisionEntry entry
+                    width: parent ? parent.width : 0
+                    revision: entry
+                }
             }
 
             QuietButton {
                 objectName: "revisions-more"
-                visible: bodyRoot.revisions && bodyRoot.revisions.hasMore
+                visible: bodyRoot.controller.hasMore
                 anchors.horizontalCenter: parent.horizontalCenter
-                enabled: !bodyRoot.revisions.loadingMore
-                text: bodyRoot.revisions.loadingMore ? "正在加载…" : "加载更早修订"
-                pressAction: bodyRoot.revisions.loadingMore ? null : () => bodyRoot.revisions.loadMore()
+                enabled: !bodyRoot.controller.loadingMore
+                text: bodyRoot.controller.loadingMore ? "正在加载…" : "加载更早修订"
+                pressAction: bodyRoot.controller.loadingMore ? null : () => bodyRoot.controller.loadMore()
             }
         }
     }

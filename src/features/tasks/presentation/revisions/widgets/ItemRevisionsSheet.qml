@@ -13,20 +13,26 @@ VurireSheet {
     property string taskId: ""
     property string itemId: ""
     property string itemTitle: ""
-    readonly property ItemRevisionsController controller: revisions
+    readonly property ItemRevisionsController controller: handle.controller
 
     title: "修订历史"
-    subtitle: revisions.subtitle
+    subtitle: sheet.controller ? sheet.controller.subtitle : ""
     heightFactor: 0.72
 
-    ItemRevisionsController {
-        id: revisions
-        taskId: sheet.taskId
-        itemId: sheet.itemId
-        title: sheet.itemTitle
+    // The key joins the ids as itemRevisionsKey does; a modal sets them after the sheet is built.
+    ItemRevisionsHandle {
+        id: handle
+        key: sheet.taskId.length > 0 && sheet.itemId.length > 0 ? sheet.taskId + "/" + sheet.itemId : ""
+    }
+
+    Binding {
+        target: sheet.controller
+        property: "title"
+        value: sheet.itemTitle
+        when: sheet.controller ? true : false
     }
 
     body: Component {
-        ItemRevisionsBody {}
+        ItemRevisionsFrame {}
     }
 }

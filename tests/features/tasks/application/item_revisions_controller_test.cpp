@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/revisions/item_revisions_controller.h"
+#include "features/tasks/application/item_revisions_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/run_until.h"
 
@@ -70,11 +70,24 @@ protected:
     {
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
+        // As the app does at start-up: action failures become error toasts.
+        ActionFeedback::setErrorSink([](const std::exception_ptr &error) { OrvaneToast::error(error); });
         controller.setTaskId(QStringLiteral("t1"));
         controller.setItemId(QStringLiteral("i1"));
         controller.setLoader(script.loader());
     }
-    void TearDown() override { OrvaneToast::resetForTesting(); }
+    void TearDown() override
+    {
+        ActionFeedback::setErrorSink({});
+        OrvaneToast::resetForTesting();
+    }
+
+    // Asks for the older page as the button does and waits for the action to end.
+    void loadMore()
+    {
+        controller.loadMore();
+        ASSERT_TRUE(waitUntil([&] { return !controller.loadingMore(); }));
+    }
 
     ScriptedLoader script;
     ItemRevisionsController controller;
@@ -87,13 +100,13 @@ TEST_F(RevisionsFixture, AnyFailureOfTheFirstPageEndsTheSkeletonInTheErrorBody)
         script.steps->append({page({}, false, {}), fail});
         runUntil(controller.loadTask());
         EXPECT_FALSE(controller.loading());
-        EXPECT_EQ(controller.body(), "error");
+        EXPECT_EQ(controller.body(), ItemRevisionsController::Body::Error);
         EXPECT_FALSE(controller.error().isEmpty());
     }
     // 重试 loads again and shows the rows.
     script.steps->append({page({revision(1, true)}, false, {})});
     runUntil(controller.loadTask());
-    EXPECT_EQ(controller.body(), "content");
+    EXPECT_EQ(controller.body(), ItemRevisionsController::Body::Content);
     EXPECT_TRUE(controller.error().isEmpty());
     EXPECT_EQ(controller.revisions()->rowCount(), 1);
     EXPECT_FALSE(controller.hasMore());
@@ -104,18 +117,18 @@ TEST_F(RevisionsFixture, OlderPagesAppendWithoutDeduplicationAndFailuresKeepTheL
     script.steps->append({page({revision(3, true), revision(2)}, true, 2)});
     runUntil(controller.loadTask());
     script.steps->append({page({revision(2), revision(1)}, true, 1)});
-    runUntil(controller.loadMoreTask());
+    loadMore();
     EXPECT_EQ(*script.asked, (QList<std::optional<qint64>>{std::nullopt, 2}));
     ASSERT_EQ(controller.revisions()->rowCount(), 4);
     EXPECT_EQ(controller.page()->revisions.size(), 4);
-    EXPECT_EQ(controller.revisions()->index(2).data(ItemRevisionListModel::VersionRole).toLongLong(), 2);
+    EXPECT_EQ(controller.rows()->rows().at(2).version, 2);
     EXPECT_EQ(controller.nextBeforeVersion(), 1);
 
     // A failed older page (of any kind) reports an error toast and keeps everything.
     for (const auto fail : {ScriptedLoader::Fail::api, ScriptedLoader::Fail::other}) {
         const int before = OrvaneToast::sequenceCounter();
         script.steps->append({page({}, false, {}), fail});
-        runUntil(controller.loadMoreTask());
+        loadMore();
         EXPECT_FALSE(controller.loadingMore());
         EXPECT_TRUE(controller.hasMore());
         EXPECT_EQ(controller.revisions()->rowCount(), 4);
@@ -130,13 +143,13 @@ TEST_F(RevisionsFixture, MoreWithoutACursorDoesNothingAndTextsFollowTheContent)
     script.steps->append({page({revision(1, true)}, true, std::nullopt)});
     runUntil(controller.loadTask());
     EXPECT_TRUE(controller.hasMore()); // the button shows…
-    runUntil(controller.loadMoreTask());
+    loadMore();
     EXPECT_EQ(script.asked->size(), 1); // …and does nothing
 
-    const QModelIndex row = controller.revisions()->index(0);
-    EXPECT_EQ(row.data(ItemRevisionListModel::VersionLabelRole).toString(), "第 1 版");
-    EXPECT_EQ(row.data(ItemRevisionListModel::AuthorLineRole).toString(), "阿强：补充说明");
-    EXPECT_TRUE(row.data(ItemRevisionListModel::IsCurrentRole).toBool());
+    const ItemRevisionEntry row = controller.rows()->rows().at(0);
+    EXPECT_EQ(row.versionLabel, "第 1 版");
+    EXPECT_EQ(row.authorLine, "阿强：补充说明");
+    EXPECT_TRUE(row.isCurrent);
 
     controller.setTitle(QStringLiteral("   "));
     EXPECT_EQ(controller.subtitle(), "最新的修订排在最前");
