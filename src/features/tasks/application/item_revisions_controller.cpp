@@ -1,5 +1,6 @@
 #include "features/tasks/application/item_revisions_controller.h"
 
+#include "core/errors/api_exception.h"
 #include "core/time/orvane_time.h"
 #include "features/tasks/data/task_repository.h"
 
