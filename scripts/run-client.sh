@@ -24,14 +24,30 @@ fi
 dir=${DEV_DIR:-build/dev}
 host=127.0.0.2 # the client refuses 127.0.0.1 and localhost
 port=${DEV_PORT:-8787}
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON \
-  -DAPI_BASE="http://$host:$port/api/v1"
-cmake --build "$dir" -j "$JOBS" --target orvane_client orvane_fake_service_app
+# shellcheck source=scripts/private-keyring.sh
+source scripts/private-keyring.sh
+if [ "${ORVANE_RUN_SESSION:-}" != 1 ]; then
+  # The client and the development service only, not the test tree.
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON \
+    -DAPI_BASE="http://$host:$port/api/v1"
+  cmake --build "$dir" -j "$JOBS" --target orvane_client orvane_fake_service_app
+  if ! desktop_keyring_unlocked; then
+    # No open keyring on this desktop (or no desktop): storing the session would
+    # make the keyring daemon ask for a password over the sign-in form. Run on a
+    # private session bus with an open keyring of our own, kept in $dir/keyring
+    # so that a restart finds the stored session.
+    exec env ORVANE_RUN_SESSION=1 dbus-run-session -- bash "$PWD/scripts/run-client.sh" "$@"
+  fi
+fi
+if [ "${ORVANE_RUN_SESSION:-}" = 1 ]; then
+  case $dir in /*) keyring=$dir/keyring ;; *) keyring=$PWD/$dir/keyring ;; esac
+  start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
+fi
 
 "$dir/tools/fake-service/orvane-fake-service" --host "$host" --port "$port" \
   --accounts "$dir/fake-service-accounts.json" &
 service=$!
-trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true' EXIT INT TERM
+trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
 
 # Wait until it listens (or has given up, e.g. on a port in use).
 for _ in $(seq 100); do

@@ -39,44 +39,18 @@ fi
 export QT_QPA_PLATFORM=offscreen
 # Every test gets its own HOME from its fixture; this one only keeps stray writes out of the real HOME.
 export HOME="$(mktemp -d)"
-keyring_pid=""
+# shellcheck source=scripts/private-keyring.sh
+source "$PWD/scripts/private-keyring.sh"
 cleanup() {
-  if [ -n "$keyring_pid" ]; then
-    kill "$keyring_pid" 2>/dev/null || true
-    wait "$keyring_pid" 2>/dev/null || true
-  fi
+  stop_private_keyring
   rm -rf "$HOME"
 }
 trap cleanup EXIT
 
 if [ "${ORVANE_TEST_SESSION:-}" = 1 ]; then
-  # Our own bus: give it a Secret Service with an unlocked default collection.
-  # gnome-keyring-daemon --unlock with an empty password creates no "login"
-  # collection (it would ask a prompter, and there is no display), but an
-  # unencrypted keyring file (empty password) opens without any prompt.
-  # The daemon alone gets folders in the temporary HOME; the tests' environment stays as it was.
-  keyring_data="$HOME/.local/share"
-  keyring_runtime="$HOME/run"
-  mkdir -p -m 700 "$keyring_runtime" "$keyring_data/keyrings"
-  printf '[keyring]\ndisplay-name=login\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n' \
-    >"$keyring_data/keyrings/login.keyring"
-  printf 'login' >"$keyring_data/keyrings/default"
-  chmod 600 "$keyring_data/keyrings/login.keyring" "$keyring_data/keyrings/default"
-  XDG_DATA_HOME="$keyring_data" XDG_RUNTIME_DIR="$keyring_runtime" \
-    gnome-keyring-daemon --foreground --components=secrets </dev/null >"$HOME/keyring.log" 2>&1 &
-  keyring_pid=$!
-  for _ in $(seq 100); do
-    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
-      break
-    fi
-    if ! kill -0 "$keyring_pid" 2>/dev/null; then
-      cat "$HOME/keyring.log" >&2
-      echo "run-tests: gnome-keyring-daemon did not start" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
+  # Our own bus: give it a Secret Service with an unlocked default collection,
+  # its folders in the temporary HOME.
+  start_private_keyring "$HOME/.local/share" "$HOME/run" "$HOME/keyring.log" || exit 1
   # The keychain tests must run here, not skip.
   export ORVANE_REQUIRE_SECRET_SERVICE=1
 fi

@@ -102,10 +102,17 @@ TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswor
     const QString email = QStringLiteral("newcomer@example.cn");
     const QString password = QStringLiteral("newcomer-pass-1");
     QString firstDemoPassword;
+    QString refreshToken;
     {
         ServiceRun run;
         ASSERT_TRUE(run.start({"--accounts", file})) << run.output.toStdString();
         firstDemoPassword = run.awaitLine(kDemoPasswordLine);
+        const auto [status, body] = run.post(
+            "/auth/login",
+            QStringLiteral(R"({"email":"%1","password":"%2"})").arg(kDemo, firstDemoPassword).toUtf8());
+        ASSERT_EQ(status, 200);
+        refreshToken = QString::fromStdString(
+            std::string(boost::json::parse(body.toStdString()).at("data").at("refreshToken").as_string()));
         EXPECT_EQ(run.post("/auth/register", QStringLiteral(R"({"email":"%1","password":"%2","displayName":"新人"})")
                                                  .arg(email, password)
                                                  .toUtf8())
@@ -138,10 +145,23 @@ TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswor
     EXPECT_FALSE(again.awaitLine(QStringLiteral("^accounts: .* \\((\\d+) kept\\)$")).isEmpty());
     EXPECT_EQ(again.login(email, password), 200);
     EXPECT_EQ(again.login(email, QStringLiteral("wrong-pass-1")), 401);
-    // The demo account is made again with this run's password and its demo data.
-    EXPECT_EQ(again.login(kDemo, again.awaitLine(kDemoPasswordLine)), 200);
-    EXPECT_EQ(again.login(kDemo, firstDemoPassword), 401);
+    // The demo account keeps its password (kept beside the file, owner-only)
+    // and gets its demo data anew; a session of the first run is still valid.
+    EXPECT_EQ(again.awaitLine(kDemoPasswordLine), firstDemoPassword);
+    EXPECT_EQ(again.login(kDemo, firstDemoPassword), 200);
     EXPECT_FALSE(again.awaitLine(QStringLiteral("^demo space: (.+)$")).isEmpty());
+    const QString kept = dir.filePath(QStringLiteral("dev/demo-password"));
+    EXPECT_EQ(QFile::permissions(kept) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    const auto [status, body] =
+        again.post("/auth/refresh", QStringLiteral(R"({"refreshToken":"%1"})").arg(refreshToken).toUtf8());
+    EXPECT_EQ(status, 200) << body.toStdString();
+    // Rotated: the old token does not come back a second time.
+    ServiceRun third;
+    ASSERT_TRUE(third.start({"--accounts", file})) << third.output.toStdString();
+    EXPECT_EQ(third.post("/auth/refresh", QStringLiteral(R"({"refreshToken":"%1"})").arg(refreshToken).toUtf8()).first,
+              401);
 }
 
 TEST(StandaloneService, RefusesAddressesOutsideLoopback)

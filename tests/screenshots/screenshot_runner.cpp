@@ -36,6 +36,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
 {
     Shot shot;
     test::PageHarness harness(size);
+    harness.serveAsTheClient();
     harness.setDark(dark);
     if (page.prepare)
         page.prepare(harness);

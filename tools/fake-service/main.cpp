@@ -1,7 +1,8 @@
 // orvane-fake-service: the Orvane service for development. It serves the REST
 // API and the realtime websocket on a loopback address until killed. Accounts
-// can be kept in a file (--accounts) across restarts; everything else is in
-// memory and the demo data is made anew at every start.
+// and their sessions can be kept in a file (--accounts) across restarts, the
+// demo password beside it; everything else is in memory and the demo data is
+// made anew at every start.
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTime>
 #include <cstdio>
 
@@ -36,6 +38,25 @@ QString generatedPassword()
     return out;
 }
 
+// The demo password kept by an earlier run, or empty.
+QString keptDemoPassword(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(256)).trimmed();
+}
+
+bool keepDemoPassword(const QString &path, const QString &password)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(password.toUtf8() + '\n');
+    return file.commit() && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void out(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -55,11 +76,14 @@ int main(int argc, char **argv)
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
                        "every execution state, a blueprint and a schedule. Its e-mail is %1 (--demo-email); its "
-                       "password is made anew at every start and printed once (--demo-password sets one).\n"
+                       "password is made anew at every start (kept with --accounts) and printed once "
+                       "(--demo-password sets one).\n"
                        "Codes that the real service would mail (e-mail verification, password reset) are printed "
                        "here instead.\n\n"
-                       "With --accounts, the accounts (passwords hashed) are kept in that file, mode 0600, so that "
-                       "a restart keeps them; sessions, spaces and tasks are not kept.\n\n"
+                       "With --accounts, the accounts (passwords hashed) and their sessions are kept in that file, "
+                       "mode 0600, and the demo password in demo-password beside it, so that a restart keeps a "
+                       "signed-in client signed in and the demo password unchanged; spaces and tasks are not "
+                       "kept.\n\n"
                        "The client refuses 127.0.0.1 and localhost as its API base; build it against this service "
                        "with: cmake -DAPI_BASE=http://127.0.0.2:8787/api/v1 ...")
             .arg(QString::fromUtf8(kDemoEmail)));
@@ -142,8 +166,27 @@ int main(int argc, char **argv)
 
     const QString demoEmail = parser.value(emailOption);
     const bool givenPassword = parser.isSet(passwordOption);
-    const QString demoPassword = givenPassword ? parser.value(passwordOption) : generatedPassword();
-    const auto &demo = service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
+    // With an accounts file the demo password is kept beside it (mode 0600), so
+    // that a restart signs in with the same one; without, each run makes its own.
+    const QString passwordFile =
+        accountsFile.isEmpty() ? QString() : QFileInfo(accountsFile).absolutePath() + QStringLiteral("/demo-password");
+    QString demoPassword;
+    bool keptPassword = false;
+    if (givenPassword) {
+        demoPassword = parser.value(passwordOption);
+    } else if (!passwordFile.isEmpty()) {
+        demoPassword = keptDemoPassword(passwordFile);
+        const orvane::test::FakeAccount *existing = service.accounts().findByEmail(demoEmail);
+        keptPassword = !demoPassword.isEmpty() && existing && service.accounts().passwordMatches(*existing, demoPassword);
+    }
+    if (!givenPassword && !keptPassword) {
+        demoPassword = generatedPassword();
+        if (!passwordFile.isEmpty() && !keepDemoPassword(passwordFile, demoPassword))
+            out(QStringLiteral("warning: the demo password could not be kept in %1").arg(passwordFile));
+    }
+    orvane::test::FakeAccount *found = keptPassword ? service.accounts().findByEmail(demoEmail) : nullptr;
+    const auto &demo =
+        found ? *found : service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
     // The demo account owns a space with members and a bot, tasks in every
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
@@ -155,6 +198,9 @@ int main(int argc, char **argv)
     out(QStringLiteral("realtime: %1").arg(service.realtimeUrl()));
     if (givenPassword)
         out(QStringLiteral("demo account: %1 (password as given by --demo-password)").arg(demoEmail));
+    else if (!passwordFile.isEmpty())
+        out(QStringLiteral("demo account: %1 password: %2 (kept in %3 across restarts)")
+                .arg(demoEmail, demoPassword, passwordFile));
     else
         out(QStringLiteral("demo account: %1 password: %2 (new at every start)").arg(demoEmail, demoPassword));
     if (!accountsFile.isEmpty())

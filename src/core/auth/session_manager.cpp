@@ -130,11 +130,16 @@ std::optional<QString> SessionManager::currentUserId() const
 QCoro::Task<> SessionManager::applyNewSession(AuthSession session)
 {
     const Alive alive = m_alive;
-    const quint64 generation = ++m_generation;
+    ++m_generation;
     ++m_tokenGeneration;
     ++m_sessionEpoch;
     m_current = session;
     ChatDrafts::bindUser(session.user.id);
+    // The session is valid from here on, whatever the keychain does: a keychain
+    // that asks the user to unlock it (or never answers) must not hold the
+    // window on the sign-in form. The store's operations keep their call
+    // order, so a sign-out issued while this write runs still wins.
+    publish(m_current);
     std::exception_ptr failure;
     try {
         auto writing = m_store->write(session);
@@ -146,9 +151,6 @@ QCoro::Task<> SessionManager::applyNewSession(AuthSession session)
         co_return;
     if (failure)
         log().error(QStringLiteral("会话文件写入失败（本次登录仍有效）"), failureText(failure));
-    // A sign-out (or another sign-in) while the file was written is newer.
-    if (m_generation == generation)
-        publish(m_current);
 }
 
 QCoro::Task<> SessionManager::clearSession()

@@ -3,6 +3,7 @@
 #include "core/networking/api_client.h"
 
 #include <QFile>
+#include <qcoro/qcorotimer.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -26,7 +27,59 @@ protected:
     std::vector<std::optional<AuthSession>> events;
 };
 
+// A keychain whose writes wait until released, as one does while it asks the
+// user to unlock it.
+class HeldSecretStore final : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString service, QString account) override
+    {
+        return inner.read(service, account);
+    }
+    QCoro::Task<> write(QString service, QString account, QString secret) override
+    {
+        ++pendingWrites;
+        while (held)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        --pendingWrites;
+        co_await inner.write(service, account, secret);
+    }
+    QCoro::Task<> remove(QString service, QString account) override { return inner.remove(service, account); }
+
+    MemorySecretStore inner;
+    bool held = true;
+    int pendingWrites = 0;
+};
+
 } // namespace
+
+TEST_F(SessionManagerTest, ASignInIsPublishedWhileTheKeychainStillHoldsTheWrite)
+{
+    HeldSecretStore keychain;
+    SecretStore::setInstance(&keychain);
+    auto manager = makeManager();
+    record(*manager);
+
+    auto login = manager->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1"));
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(keychain.pendingWrites, 1);
+    EXPECT_FALSE(QFile::exists(AppPaths::sessionFilePath()));
+    ASSERT_TRUE(manager->current());
+    EXPECT_EQ(events.back(), manager->current());
+
+    // A sign-out issued meanwhile is newer than the write it waits behind.
+    auto signOut = manager->logout();
+    keychain.held = false;
+    const AuthSession s = runUntil(std::move(login));
+    runUntil(std::move(signOut));
+    EXPECT_FALSE(manager->current());
+    EXPECT_FALSE(QFile::exists(AppPaths::sessionFilePath()));
+    EXPECT_FALSE(keychain.inner.peek(SessionTokenKeychain::service,
+                                     SessionTokenKeychain(AppPaths::sessionFilePath()).account()));
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events.back());
+    EXPECT_FALSE(s.refreshToken.isEmpty());
+    SecretStore::setInstance(&secrets.store);
+}
 
 TEST_F(SessionManagerTest, LoginPublishesStoresAndBindsTheDrafts)
 {

@@ -158,7 +158,31 @@ bool FakeAccounts::save(const QString &path, QString *error) const
         o["proRingPreset"] = optionalText(a->proRingPreset);
         list.push_back(std::move(o));
     }
-    const boost::json::object root{{"version", 1}, {"accounts", std::move(list)}};
+    // The sessions still alive, so that a restart keeps their holders signed in.
+    const auto now = Clock::instance().now();
+    boost::json::array access;
+    for (auto it = m_access.constBegin(); it != m_access.constEnd(); ++it) {
+        if (it->expiresAt <= now || m_revokedFamilies.contains(it->family))
+            continue;
+        access.push_back({{"token", utf8(it.key())},
+                          {"userId", utf8(it->userId)},
+                          {"family", utf8(it->family)},
+                          {"expiresAt", utf8(isoUtc(it->expiresAt))}});
+    }
+    boost::json::array refresh;
+    for (auto it = m_refresh.constBegin(); it != m_refresh.constEnd(); ++it) {
+        if (it->expiresAt <= now || m_revokedFamilies.contains(it->family))
+            continue;
+        refresh.push_back({{"token", utf8(it.key())},
+                           {"userId", utf8(it->userId)},
+                           {"family", utf8(it->family)},
+                           {"expiresAt", utf8(isoUtc(it->expiresAt))},
+                           {"used", it->used}});
+    }
+    const boost::json::object root{{"version", 2},
+                                   {"accounts", std::move(list)},
+                                   {"accessTokens", std::move(access)},
+                                   {"refreshTokens", std::move(refresh)}};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
@@ -225,6 +249,29 @@ bool FakeAccounts::load(const QString &path, QString *error)
         loaded.push_back(std::move(a));
     }
     m_accounts = std::move(loaded);
+    m_access.clear();
+    m_refresh.clear();
+    m_revokedFamilies.clear();
+    const auto records = [&root](const char *key) {
+        std::vector<const boost::json::object *> out;
+        if (const auto *v = root.as_object().if_contains(key); v && v->is_array())
+            for (const auto &item : v->as_array())
+                if (item.is_object())
+                    out.push_back(&item.as_object());
+        return out;
+    };
+    for (const boost::json::object *o : records("accessTokens")) {
+        const QString token = text(*o, "token");
+        if (!token.isEmpty())
+            m_access.insert(token, {text(*o, "userId"), text(*o, "family"), fromIso(text(*o, "expiresAt"))});
+    }
+    for (const boost::json::object *o : records("refreshTokens")) {
+        const QString token = text(*o, "token");
+        const auto *used = o->if_contains("used");
+        if (!token.isEmpty())
+            m_refresh.insert(token, {text(*o, "userId"), text(*o, "family"), fromIso(text(*o, "expiresAt")),
+                                     used && used->is_bool() && used->as_bool()});
+    }
     return true;
 }
 

@@ -101,9 +101,10 @@ public:
         m_mailObserver = std::move(observer);
     }
 
-    // The accounts as a file (JSON, mode 0600, replaced in one step), without
-    // sessions or pending codes. load() replaces the accounts held; a missing
-    // file loads none. Both return false with *error set on failure.
+    // The accounts and their live sessions (tokens not yet expired or revoked)
+    // as a file (JSON, mode 0600, replaced in one step), without pending codes.
+    // load() replaces the accounts and sessions held; a missing file loads none.
+    // Both return false with *error set on failure.
     bool save(const QString &path, QString *error = nullptr) const;
     bool load(const QString &path, QString *error = nullptr);
 

@@ -132,8 +132,17 @@ void PageHarness::resize(QSize size)
     QCoreApplication::processEvents();
 }
 
+void PageHarness::serveAsTheClient()
+{
+    if (!m_clientChannels)
+        m_clientChannels = registerNativeChannels(m_channels.registry);
+    m_clientLook = true;
+}
+
 void PageHarness::setDark(bool dark)
 {
+    if (m_clientLook)
+        AppTheme::apply(dark ? AppTheme::dark(AccentPreset::royal) : AppTheme::light(AccentPreset::royal));
     AppTheme::appliedTokens().set(
         AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light, AccentPreset::royal)));
     m_window->setColor(AppTheme::appliedTokens().value()->palette().background);

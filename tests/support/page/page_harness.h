@@ -2,6 +2,7 @@
 
 #include "core/keychain/memory_secret_store.h"
 #include "core/providers/provider_container.h"
+#include "core/wiring/native_channels.h"
 #include "support/fake_channels.h"
 #include "support/fake_service/fake_service.h"
 #include "support/temp_home.h"
@@ -65,6 +66,10 @@ public:
     void resize(QSize size);
     // Light or dark tokens, as applying a theme does.
     void setDark(bool dark);
+    // Every platform channel the client serves (the websocket, media, file
+    // export, …) instead of HTTP alone, and the client's palette and default
+    // font with the theme: a page then draws exactly as in the client's window.
+    void serveAsTheClient();
 
     // The first item below the page with this objectName.
     QQuickItem *find(const QString &objectName) const;
@@ -99,6 +104,8 @@ private:
     TempHome m_home;
     ScopedMemorySecretStore m_secrets;
     ScopedChannelRegistry m_channels;
+    std::unique_ptr<NativeChannels> m_clientChannels;
+    bool m_clientLook = false;
     FakeService m_service;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QQmlEngine> m_engine;
