@@ -14,7 +14,7 @@ AuthGlow::AuthGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
 void AuthGlow::touch()
 {
     update();
-    emit changed();
+    emit lookChanged();
 }
 
 void AuthGlow::setTint(const QColor &c)

@@ -11,10 +11,10 @@ namespace orvane::identity {
 class AuthGlow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed FINAL)
-    Q_PROPERTY(double alpha READ alpha WRITE setAlpha NOTIFY changed FINAL)
-    Q_PROPERTY(double middle READ middle WRITE setMiddle NOTIFY changed FINAL)
-    Q_PROPERTY(double middleShare READ middleShare WRITE setMiddleShare NOTIFY changed FINAL)
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY lookChanged FINAL)
+    Q_PROPERTY(double alpha READ alpha WRITE setAlpha NOTIFY lookChanged FINAL)
+    Q_PROPERTY(double middle READ middle WRITE setMiddle NOTIFY lookChanged FINAL)
+    Q_PROPERTY(double middleShare READ middleShare WRITE setMiddleShare NOTIFY lookChanged FINAL)
 
 public:
     explicit AuthGlow(QQuickItem *parent = nullptr);
@@ -30,7 +30,8 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    // The tint, the alpha or the stops: one repaint.
+    void lookChanged();
 
 private:
     void touch();

@@ -56,7 +56,8 @@ void SplashMotion::setProgress(double v)
         return;
     m_progress = v;
     m_frame = splashFrame(v);
-    emit changed();
+    emit progressChanged();
+    emit frameChanged();
 }
 
 void BrandAuraMotion::setT(double t)
@@ -64,6 +65,7 @@ void BrandAuraMotion::setT(double t)
     if (t == m_t)
         return;
     m_t = t;
+    emit tChanged();
     recompute();
 }
 
@@ -72,6 +74,7 @@ void BrandAuraMotion::setDark(bool dark)
     if (dark == m_dark)
         return;
     m_dark = dark;
+    emit darkChanged();
     recompute();
 }
 
@@ -80,13 +83,14 @@ void BrandAuraMotion::setStill(bool still)
     if (still == m_still)
         return;
     m_still = still;
+    emit stillChanged();
     recompute();
 }
 
 void BrandAuraMotion::recompute()
 {
     m_aura = brandAura(m_t, m_dark, m_still);
-    emit changed();
+    emit auraChanged();
 }
 
 } // namespace orvane::identity

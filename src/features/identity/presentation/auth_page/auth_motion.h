@@ -32,15 +32,15 @@ BrandAura brandAura(double t, bool dark, bool animationsDisabled);
 class SplashMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed FINAL)
-    Q_PROPERTY(double markOpacity READ markOpacity NOTIFY changed FINAL)
-    Q_PROPERTY(double markScale READ markScale NOTIFY changed FINAL)
-    Q_PROPERTY(double markDrop READ markDrop NOTIFY changed FINAL)
-    Q_PROPERTY(double wingX READ wingX NOTIFY changed FINAL)
-    Q_PROPERTY(double wingY READ wingY NOTIFY changed FINAL)
-    Q_PROPERTY(double wingScale READ wingScale NOTIFY changed FINAL)
-    Q_PROPERTY(double textOpacity READ textOpacity NOTIFY changed FINAL)
-    Q_PROPERTY(double textDrop READ textDrop NOTIFY changed FINAL)
+    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged FINAL)
+    Q_PROPERTY(double markOpacity READ markOpacity NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double markScale READ markScale NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double markDrop READ markDrop NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double wingX READ wingX NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double wingY READ wingY NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double wingScale READ wingScale NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double textOpacity READ textOpacity NOTIFY frameChanged FINAL)
+    Q_PROPERTY(double textDrop READ textDrop NOTIFY frameChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -56,7 +56,9 @@ public:
     double textDrop() const { return m_frame.textDrop; }
 
 signals:
-    void changed();
+    void progressChanged();
+    // Every frame of the entrance: all the frame's values at once.
+    void frameChanged();
 
 private:
     double m_progress = 0;
@@ -67,14 +69,14 @@ private:
 class BrandAuraMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double t READ t WRITE setT NOTIFY changed FINAL)
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed FINAL)
-    Q_PROPERTY(bool still READ still WRITE setStill NOTIFY changed FINAL)
-    Q_PROPERTY(double accentAlpha READ accentAlpha NOTIFY changed FINAL)
-    Q_PROPERTY(double goldAlpha READ goldAlpha NOTIFY changed FINAL)
-    Q_PROPERTY(double markLift READ markLift NOTIFY changed FINAL)
-    Q_PROPERTY(double wingY READ wingY NOTIFY changed FINAL)
-    Q_PROPERTY(double wingScale READ wingScale NOTIFY changed FINAL)
+    Q_PROPERTY(double t READ t WRITE setT NOTIFY tChanged FINAL)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged FINAL)
+    Q_PROPERTY(bool still READ still WRITE setStill NOTIFY stillChanged FINAL)
+    Q_PROPERTY(double accentAlpha READ accentAlpha NOTIFY auraChanged FINAL)
+    Q_PROPERTY(double goldAlpha READ goldAlpha NOTIFY auraChanged FINAL)
+    Q_PROPERTY(double markLift READ markLift NOTIFY auraChanged FINAL)
+    Q_PROPERTY(double wingY READ wingY NOTIFY auraChanged FINAL)
+    Q_PROPERTY(double wingScale READ wingScale NOTIFY auraChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -91,7 +93,11 @@ public:
     double wingScale() const { return m_aura.wingScale; }
 
 signals:
-    void changed();
+    void tChanged();
+    void darkChanged();
+    void stillChanged();
+    // Every frame of the aura: all its values at once.
+    void auraChanged();
 
 private:
     void recompute();
