@@ -13,8 +13,10 @@ keyring_pid=""
 
 start_private_keyring() {
   local data=$1 runtime=$2 log=$3
-  mkdir -p -m 700 "$runtime" "$data/keyrings"
+  mkdir -p -m 700 "$runtime" "$data/keyrings" "$(dirname "$log")"
   chmod 700 "$data" "$data/keyrings" "$runtime"
+  : >"$log"
+  chmod 600 "$log"
   # Kept when present: the items stored in it last time are the point of keeping it.
   if [ ! -f "$data/keyrings/login.keyring" ]; then
     printf '[keyring]\ndisplay-name=login\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n' \

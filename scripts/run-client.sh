@@ -41,6 +41,7 @@ if [ "${ORVANE_RUN_SESSION:-}" != 1 ]; then
 fi
 if [ "${ORVANE_RUN_SESSION:-}" = 1 ]; then
   case $dir in /*) keyring=$dir/keyring ;; *) keyring=$PWD/$dir/keyring ;; esac
+  mkdir -p -m 700 "$keyring"
   start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
 fi
 
