@@ -66,10 +66,7 @@ Item {
             nav.maybePop(result === "" ? undefined : result)
     }
 
-    Component {
-        id: deleteActions
-        ScheduleDeleteActions { busy: root.controller ? root.controller.deleting.busy : false }
-    }
+    Component { id: deleteActions; ScheduleDeleteActions {} }
     Component { id: assigneeSheet; AssigneePickerSheet {} }
     Component { id: dependencySheet; DependencySheet {} }
 }

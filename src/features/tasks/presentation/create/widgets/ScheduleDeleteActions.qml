@@ -7,7 +7,6 @@ import Orvane.Editor
 Row {
     id: root
     property OrvaneRoute route: null
-    property bool busy: false
     spacing: 10
 
     V2EditorSoftButton {
@@ -18,7 +17,6 @@ Row {
     V2EditorPrimaryButton {
         objectName: "schedule-delete-confirm"
         label: "删除"
-        busy: root.busy
         busyLabel: "处理中…"
         onTriggered: if (root.route) root.route.close(true)
     }
