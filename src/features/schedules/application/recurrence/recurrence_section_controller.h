@@ -34,9 +34,10 @@ struct RecurrenceRunRow {
 // Once attached to the schedule repository the section also keeps the
 // service's preview of the next run times (asked 280 ms after the last edit
 // of the rule, on the injectable clock) and the recent runs of an existing
-// schedule. Only the answer to the newest preview request is applied: an
-// older answer arriving late, or a failed or malformed one, never leaves
-// times of another rule on screen, and the runs always settle.
+// schedule. The last times stay on the card while a new preview is on its
+// way, and only the answer to the newest request replaces them: an older
+// answer arriving late is dropped, a failed or malformed one clears them
+// (the card then says it cannot compute), and the runs always settle.
 class RecurrenceSectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
