@@ -149,9 +149,31 @@ void PageHarness::setDark(bool dark)
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+// Items a Repeater or an Instantiator made (a host page's body) are children
+// of the page in the item tree only.
+QQuickItem *findInItems(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findInItems(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 QQuickItem *PageHarness::find(const QString &objectName) const
 {
-    return m_page ? m_page->findChild<QQuickItem *>(objectName) : nullptr;
+    if (!m_page)
+        return nullptr;
+    if (auto *found = m_page->findChild<QQuickItem *>(objectName))
+        return found;
+    return findInItems(m_page.get(), objectName);
 }
 
 namespace {
@@ -193,7 +215,9 @@ QQuickItem *PageHarness::shown(const QString &objectName) const
         if (item->window() && item->isVisible())
             return item;
     }
-    return nullptr;
+    // A host page's body is its child in the item tree only.
+    QQuickItem *visible = findVisibleIn(m_page.get(), objectName);
+    return visible && visible->window() ? visible : nullptr;
 }
 
 bool PageHarness::waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs)

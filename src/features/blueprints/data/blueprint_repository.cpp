@@ -66,11 +66,15 @@ std::optional<BlueprintView> BlueprintRepository::peekGet(const QString &id) con
     return peekSafely([&] { return parseCached(m_apiClient->peek(blueprintPath(id)).value(), readView); });
 }
 
-QCoro::Task<BlueprintView> BlueprintRepository::create(QString orvaneId, CreateBlueprintRequest request) const
+QCoro::Task<BlueprintView> BlueprintRepository::create(QString orvaneId, CreateBlueprintRequest request,
+                                                       QString idempotencyKey) const
 {
     auto api = m_apiClient;
     const QString path = spaceBlueprints(orvaneId);
-    auto sending = api->post(path, boost::json::value(request.toJson()));
+    std::optional<QString> key;
+    if (!idempotencyKey.isEmpty())
+        key = idempotencyKey;
+    auto sending = api->post(path, boost::json::value(request.toJson()), key);
     const JsonBody result = co_await sending;
     auto forget = api->forgetCached(path);
     co_await forget;

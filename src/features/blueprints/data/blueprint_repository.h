@@ -24,7 +24,9 @@ public:
     std::optional<QList<BlueprintSummary>> peekList(const QString &orvaneId) const;
     QCoro::Task<BlueprintView> get(QString id) const;
     std::optional<BlueprintView> peekGet(const QString &id) const;
-    QCoro::Task<BlueprintView> create(QString orvaneId, CreateBlueprintRequest request) const;
+    // A repeated key (a retry after a lost answer) gets the first blueprint back.
+    QCoro::Task<BlueprintView> create(QString orvaneId, CreateBlueprintRequest request,
+                                      QString idempotencyKey = {}) const;
     QCoro::Task<BlueprintView> update(QString id, UpdateBlueprintRequest request) const;
     QCoro::Task<> deleteBlueprint(QString id) const;
     QCoro::Task<QList<BlueprintSummary>> favorites() const;

@@ -86,11 +86,15 @@ std::optional<QList<TaskSchedule>> ScheduleRepository::peekList(const QString &o
     return peekSafely([&] { return parseCached(m_apiClient->peek(schedulesPath(orvaneId)).value(), readSchedules); });
 }
 
-QCoro::Task<TaskSchedule> ScheduleRepository::create(QString orvaneId, ScheduleDraft draft) const
+QCoro::Task<TaskSchedule> ScheduleRepository::create(QString orvaneId, ScheduleDraft draft,
+                                                     QString idempotencyKey) const
 {
     auto api = m_apiClient;
     const QString path = schedulesPath(orvaneId);
-    auto sending = api->post(path, boost::json::value(draft.toJson()));
+    std::optional<QString> key;
+    if (!idempotencyKey.isEmpty())
+        key = idempotencyKey;
+    auto sending = api->post(path, boost::json::value(draft.toJson()), key);
     const JsonBody result = co_await sending;
     auto forget = api->forgetCached(path);
     co_await forget;

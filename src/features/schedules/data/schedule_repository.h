@@ -24,7 +24,8 @@ public:
     QCoro::Task<QList<TaskSchedule>> list(QString orvaneId) const;
     // None when not cached or unreadable; never fails.
     std::optional<QList<TaskSchedule>> peekList(const QString &orvaneId) const;
-    QCoro::Task<TaskSchedule> create(QString orvaneId, ScheduleDraft draft) const;
+    // A repeated key (a retry after a lost answer) gets the first schedule back.
+    QCoro::Task<TaskSchedule> create(QString orvaneId, ScheduleDraft draft, QString idempotencyKey = {}) const;
     // A draft, an enabled flag, or both; `enabled` overrides the draft's.
     QCoro::Task<TaskSchedule> update(QString orvaneId, QString id, qint64 expectedVersion,
                                      std::optional<ScheduleDraft> draft, std::optional<bool> enabled) const;

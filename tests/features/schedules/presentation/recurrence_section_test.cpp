@@ -73,6 +73,24 @@ TEST_F(RecurrenceSectionTest, ABurstOfEditsAsksOnceAfterTheLastAndShowsFiveTimes
     EXPECT_TRUE(section.previewNote().isEmpty());
     EXPECT_EQ(section.ruleSentence(), QStringLiteral("每周一、三、日 08:30"));
     EXPECT_EQ(section.toggleSubtitle(), section.ruleSentence());
+
+    // An edit after an answer keeps the card on the last times until the next
+    // answer replaces them: no network note while nothing failed.
+    service.delayResponses(200, onRoute("POST", kPreview), 1);
+    section.setTime(9, 15);
+    for (int step : {0, 140, 139}) {
+        clock.advance(step);
+        EXPECT_TRUE(section.previewNote().isEmpty()) << "during the wait";
+        EXPECT_EQ(section.previewLines(), lines);
+    }
+    clock.advance(1);
+    ASSERT_TRUE(service.waitForRequests(2, 5000, kPreview, "POST"));
+    EXPECT_TRUE(section.previewLoading());
+    EXPECT_TRUE(section.previewNote().isEmpty()) << "nor while the request runs";
+    EXPECT_EQ(section.previewLines(), lines);
+    clock.advance(200);
+    ASSERT_TRUE(waitUntil([&] { return !section.previewLoading() && section.previewLines() != lines; }));
+    EXPECT_EQ(section.previewLines().first(), QStringLiteral("3月2日 周一 09:15"));
 }
 
 TEST_F(RecurrenceSectionTest, AnOlderAnswerIsNeverShownUnderANewerRule)
@@ -107,8 +125,7 @@ TEST_F(RecurrenceSectionTest, AnOlderAnswerIsNeverShownUnderANewerRule)
     section.toggleWeekday(2);
     clock.advance(200);
     runFor(100);
-    EXPECT_FALSE(section.preview().has_value()) << "neither the daily times nor the Sunday ones";
-    EXPECT_TRUE(section.previewLines().isEmpty());
+    EXPECT_EQ(section.previewLines(), daily) << "the last shown times stay, never the Sunday ones";
     EXPECT_EQ(previews(), 3);
     clock.advance(80);
     ASSERT_TRUE(service.waitForRequests(4, 5000, kPreview, "POST"));

@@ -119,11 +119,31 @@ bool canEdit(FakeService &s, const FakeBlueprint &b, const QString &userId)
     return b.authorId == userId || (m && isManager(m->role));
 }
 
+// Creates repeated with the same idempotency key by the same user name what
+// the first one made, which the route answers again instead of a second one.
+struct CreateKeys {
+    QHash<QString, QString> idByKey; // user id + "\n" + key -> id
+
+    static QString keyOf(const FakeRequest &r, const QString &userId)
+    {
+        const QByteArray key = r.header("idempotency-key");
+        return key.isEmpty() ? QString() : userId + QLatin1Char('\n') + QString::fromUtf8(key);
+    }
+    QString made(const FakeRequest &r, const QString &userId) const { return idByKey.value(keyOf(r, userId)); }
+    void remember(const FakeRequest &r, const QString &userId, const QString &id)
+    {
+        const QString key = keyOf(r, userId);
+        if (!key.isEmpty())
+            idByKey.insert(key, id);
+    }
+};
+
 } // namespace
 
 void installBlueprintRoutes(FakeService &service)
 {
     FakeService *s = &service;
+    auto createKeys = std::make_shared<CreateKeys>();
 
     service.on("GET", QStringLiteral("/orvanes/{id}/blueprints"), [s](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
@@ -136,9 +156,11 @@ void installBlueprintRoutes(FakeService &service)
         return s->ok(out);
     });
 
-    service.on("POST", QStringLiteral("/orvanes/{id}/blueprints"), [s](const FakeRequest &r) {
+    service.on("POST", QStringLiteral("/orvanes/{id}/blueprints"), [s, createKeys](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
         auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+        if (const FakeBlueprint *first = s->store().blueprint(createKeys->made(r, user.id)))
+            return s->ok(s->store().blueprintJson(*first, user.id), 201);
         const Body body(*s, r);
         FakeBlueprint b;
         b.id = s->store().newId("bp");
@@ -154,6 +176,7 @@ void installBlueprintRoutes(FakeService &service)
         b.authorId = user.id;
         b.createdAt = b.updatedAt = Clock::instance().now();
         s->store().blueprints().append(b);
+        createKeys->remember(r, user.id, b.id);
         s->store().publishSpaceChange(*space, QStringLiteral("blueprints"));
         return s->ok(s->store().blueprintJson(b, user.id), 201);
     });
@@ -350,29 +373,35 @@ void installScheduleRoutes(FakeService &service)
         return s->ok(out);
     });
 
-    service.on("POST", QStringLiteral("/orvanes/{id}/schedules"), [s, applyDraft, requireManage](const FakeRequest &r) {
-        const FakeAccount &user = s->requireUser(r);
-        auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
-        requireManage(*member);
-        int count = 0;
-        for (const FakeSchedule &x : s->store().schedules())
-            count += x.orvaneId == space->id;
-        if (count >= 50)
-            throw s->error(409, QStringLiteral("SCHEDULE_LIMIT_EXCEEDED"), QStringLiteral("Too many schedules"));
-        const Body body(*s, r);
-        FakeSchedule schedule;
-        schedule.id = s->store().newId("sch");
-        schedule.orvaneId = space->id;
-        schedule.createdBy = user.id;
-        schedule.createdAt = Clock::instance().now();
-        schedule.name = body.text("name");
-        if (!body.has("rule"))
-            throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("rule is missing"));
-        applyDraft(schedule, body);
-        s->store().schedules().append(schedule);
-        s->store().publishSpaceChange(*space, QStringLiteral("schedules"));
-        return s->ok(s->store().scheduleJson(schedule, user.id), 201);
-    });
+    auto createKeys = std::make_shared<CreateKeys>();
+    service.on("POST", QStringLiteral("/orvanes/{id}/schedules"),
+               [s, applyDraft, requireManage, createKeys](const FakeRequest &r) {
+                   const FakeAccount &user = s->requireUser(r);
+                   auto [space, member] = requireMembership(*s, param(r, "id"), user.id);
+                   requireManage(*member);
+                   if (const FakeSchedule *first = s->store().schedule(space->id, createKeys->made(r, user.id)))
+                       return s->ok(s->store().scheduleJson(*first, user.id), 201);
+                   int count = 0;
+                   for (const FakeSchedule &x : s->store().schedules())
+                       count += x.orvaneId == space->id;
+                   if (count >= 50)
+                       throw s->error(409, QStringLiteral("SCHEDULE_LIMIT_EXCEEDED"),
+                                      QStringLiteral("Too many schedules"));
+                   const Body body(*s, r);
+                   FakeSchedule schedule;
+                   schedule.id = s->store().newId("sch");
+                   schedule.orvaneId = space->id;
+                   schedule.createdBy = user.id;
+                   schedule.createdAt = Clock::instance().now();
+                   schedule.name = body.text("name");
+                   if (!body.has("rule"))
+                       throw s->error(400, QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("rule is missing"));
+                   applyDraft(schedule, body);
+                   s->store().schedules().append(schedule);
+                   createKeys->remember(r, user.id, schedule.id);
+                   s->store().publishSpaceChange(*space, QStringLiteral("schedules"));
+                   return s->ok(s->store().scheduleJson(schedule, user.id), 201);
+               });
 
     service.on("PATCH", QStringLiteral("/orvanes/{id}/schedules/{scheduleId}"),
                [s, applyDraft, requireSchedule, requireManage](const FakeRequest &r) {

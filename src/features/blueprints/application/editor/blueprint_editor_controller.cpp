@@ -4,6 +4,7 @@
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
+#include "core/networking/api_client.h"
 #include "core/time/clock.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
+#include <boost/json.hpp>
 #include <chrono>
 #include <utility>
 
@@ -330,7 +332,11 @@ QCoro::Task<> BlueprintEditorController::saveBlueprint(BlueprintEditorForm::Buil
         request.title = built.title;
         request.description = built.description;
         request.items = built.items;
-        sending = repository->create(m_orvaneId, request);
+        // The same content sent again (a retry after a lost answer) reuses
+        // the key and gets the first blueprint back.
+        const std::string body = boost::json::serialize(request.toJson());
+        const QString key = m_createKey.keyFor(QString::fromStdString(body), ApiClient::newIdempotencyKey());
+        sending = repository->create(m_orvaneId, request, key);
     }
     BlueprintView saved;
     std::exception_ptr failure;
@@ -354,6 +360,7 @@ QCoro::Task<> BlueprintEditorController::saveBlueprint(BlueprintEditorForm::Buil
         co_return;
 
     // From here the page edits the saved blueprint at its new version.
+    self->m_createKey.clear();
     self->m_blueprint = saved;
     self->m_blueprintId = saved.id;
     self->m_expectedVersion = saved.currentVersion;
@@ -438,7 +445,9 @@ QCoro::Task<> BlueprintEditorController::saveSchedule(BlueprintView saved)
         d.priority = now.priority;
         d.allowOtherMembersEdit = false;
         d.enabled = now.enabled;
-        sending = repository->create(m_orvaneId, d);
+        const std::string body = boost::json::serialize(d.toJson());
+        const QString key = m_scheduleKey.keyFor(QString::fromStdString(body), ApiClient::newIdempotencyKey());
+        sending = repository->create(m_orvaneId, d, key);
     }
     TaskSchedule answer;
     std::optional<ApiException> failure;
@@ -452,8 +461,10 @@ QCoro::Task<> BlueprintEditorController::saveSchedule(BlueprintView saved)
         throw ApiException(failure->code(), QStringLiteral("蓝图已保存，但周期设置没有保存：") + failure->message(),
                            failure->httpStatus());
     }
-    if (self && self->mounted())
+    if (self && self->mounted()) {
+        self->m_scheduleKey.clear();
         self->adoptSchedule(answer);
+    }
 }
 
 void BlueprintEditorController::adoptSchedule(const TaskSchedule &schedule)

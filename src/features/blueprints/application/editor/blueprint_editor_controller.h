@@ -8,6 +8,7 @@
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
 #include "features/orvanes/domain/orvane_models.h"
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/tasks/domain/form_request_key.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 #include "features/tasks/presentation/create/draft_row_model.h"
 
@@ -203,6 +204,9 @@ private:
     DraftRowModel<BlueprintDraft, &BlueprintDraft::text> m_preconditionRows;
     DraftRowModel<BlueprintDraft, &BlueprintDraft::text> m_actionRows;
     ActionState m_saving;
+    // Create keys, kept across failed attempts of the same content.
+    FormRequestKey m_createKey;
+    FormRequestKey m_scheduleKey;
     ActionState m_reloading;
     AssigneePickerState m_picker;
     DependencySheetState m_dependencySheet;

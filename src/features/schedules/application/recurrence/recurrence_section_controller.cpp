@@ -11,6 +11,9 @@
 
 namespace orvane::schedules {
 
+static_assert(int(RecurrenceSectionController::RuleKind::monthlyNthWeekday) == int(ScheduleRuleType::monthlyNthWeekday),
+              "the kinds follow the rule types");
+
 namespace {
 
 QVariantList toVariants(const QList<int> &values)
@@ -141,7 +144,8 @@ void RecurrenceSectionController::schedulePreview()
         emit viewChanged();
         return;
     }
-    m_preview.reset();
+    // The times of the previous rule stay on the card until the new answer
+    // (or a failure) replaces them.
     m_pendingRule = m_rule;
     if (!m_previewTimer) {
         m_previewTimer = Clock::instance().createTimer();

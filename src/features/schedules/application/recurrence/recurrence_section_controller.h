@@ -34,9 +34,10 @@ struct RecurrenceRunRow {
 // Once attached to the schedule repository the section also keeps the
 // service's preview of the next run times (asked 280 ms after the last edit
 // of the rule, on the injectable clock) and the recent runs of an existing
-// schedule. Only the answer to the newest preview request is applied: an
-// older answer arriving late, or a failed or malformed one, never leaves
-// times of another rule on screen, and the runs always settle.
+// schedule. The last times stay on the card while a new preview is on its
+// way, and only the answer to the newest request replaces them: an older
+// answer arriving late is dropped, a failed or malformed one clears them
+// (the card then says it cannot compute), and the runs always settle.
 class RecurrenceSectionController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,7 +51,10 @@ class RecurrenceSectionController : public QObject {
     Q_PROPERTY(QString offHint READ offHint NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QString ruleDescription READ ruleDescription NOTIFY settingsChanged FINAL)
     // The rule's fields, for the rule card.
+    // The wire value (the option grid's value) and the kind the card switches on.
     Q_PROPERTY(QString ruleType READ ruleType NOTIFY settingsChanged FINAL)
+    Q_PROPERTY(
+        orvane::schedules::RecurrenceSectionController::RuleKind ruleKind READ ruleKind NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY settingsChanged FINAL)
     Q_PROPERTY(QVariantList days READ days NOTIFY settingsChanged FINAL)
     // Bit n set for weekday n (1–7); bit d − 1 for month day d (1–31).
@@ -89,6 +93,9 @@ public:
     // The recent runs of an existing schedule.
     enum class RunsState { loading, empty, failed, list };
     Q_ENUM(RunsState)
+    // The rule's type, in the order of ScheduleRuleType.
+    enum class RuleKind { daily, weekly, monthlyDay, monthlyNthWeekday };
+    Q_ENUM(RuleKind)
 
     static constexpr qint64 previewDelayMs = 280;
 
@@ -120,6 +127,7 @@ public:
     const std::optional<TaskSchedule> &schedule() const { return m_schedule; }
 
     QString ruleType() const { return scheduleRuleTypeWire(m_rule.type); }
+    RuleKind ruleKind() const { return static_cast<RuleKind>(m_rule.type); }
     QVariantList weekdays() const;
     QVariantList days() const;
     int weekdayMask() const;

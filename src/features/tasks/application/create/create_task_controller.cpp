@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <boost/json.hpp>
+#include <utility>
 
 namespace orvane {
 
@@ -37,6 +38,12 @@ DraftBlueprint draftBlueprintOf(const BlueprintView &view)
         bp.items.append(i);
     }
     return bp;
+}
+
+// A request body as text: attempts that would send the same text share one key.
+QString jsonText(const boost::json::object &body)
+{
+    return QString::fromStdString(boost::json::serialize(body));
 }
 
 } // namespace
@@ -390,7 +397,8 @@ bool CreateTaskController::submit()
     }
     if (recurring()) {
         if (!m_recurrence.rule().isValid()) {
-            refuse(QStringLiteral("请为周期发布至少选择一天。"));
+            OrvaneToast::error(
+                ApiException(QStringLiteral("SCHEDULE_INVALID"), QStringLiteral("请为周期发布至少选择一天。")));
             return false;
         }
         m_titleError.clear();
@@ -411,12 +419,6 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
 {
     QPointer<CreateTaskController> self(this);
     auto repository = ref().read(taskRepositoryProvider);
-    // Kept across failed attempts: a retry after a lost answer gets the first task back.
-    if (m_idempotencyKey.isEmpty()) {
-        m_idempotencyKey = isDirect() ? QStringLiteral("direct-%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000)
-                                      : QStringLiteral("create-") + ApiClient::newIdempotencyKey();
-    }
-    const QString key = m_idempotencyKey;
     const QString description = m_form.description.trimmed();
     TaskSnapshot task;
     if (isDirect()) {
@@ -427,6 +429,8 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
         request.allowOtherMembersEdit = m_form.allowOthersEdit;
         request.items = items;
         request.priority = m_form.priority;
+        const QString key = m_requestKey.keyFor(
+            jsonText(request.toJson()), QStringLiteral("direct-%1").arg(QDateTime::currentMSecsSinceEpoch() * 1000));
         auto sending = repository->createDirect(request, key);
         task = co_await sending;
     } else {
@@ -446,12 +450,14 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
         request.items = items;
         request.priority = m_form.priority;
         request.visibility = m_form.privateTask ? TaskVisibility::privateTask : TaskVisibility::publicTask;
+        const QString key =
+            m_requestKey.keyFor(jsonText(request.toJson()), QStringLiteral("create-") + ApiClient::newIdempotencyKey());
         auto sending = repository->create(m_orvaneId, request, key);
         task = co_await sending;
     }
     if (!self || !self->mounted())
         co_return;
-    self->m_idempotencyKey.clear();
+    self->m_requestKey.clear();
     self->m_submitted = true;
     self->ref().invalidate(taskListProvider);
     self->ref().invalidate(taskOverviewProvider(QStringLiteral("__my_all__")));
@@ -459,7 +465,11 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
         self->ref().invalidate(taskOverviewProvider(self->m_orvaneId));
     OrvaneToast::success(QStringLiteral("任务「%1」已发布").arg(task.title));
     self->publish();
-    emit self->published(task.id);
+    // Once this run has ended and the page is no longer busy, so that its
+    // guard lets it close.
+    const QString taskId = task.id;
+    QMetaObject::invokeMethod(
+        self, [self, taskId] { emit self->published(taskId); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> CreateTaskController::saveSchedule(QString title, QList<TaskItemDraft> items)
@@ -490,14 +500,18 @@ QCoro::Task<> CreateTaskController::saveSchedule(QString title, QList<TaskItemDr
         auto sending = repository->update(orvaneId, m_schedule->id, m_schedule->version, draft, std::nullopt);
         (void)co_await sending;
     } else {
-        auto sending = repository->create(orvaneId, draft);
+        const QString key = m_requestKey.keyFor(jsonText(draft.toJson()), ApiClient::newIdempotencyKey());
+        auto sending = repository->create(orvaneId, draft, key);
         (void)co_await sending;
     }
     if (!self || !self->mounted())
         co_return;
+    self->m_requestKey.clear();
     self->m_submitted = true;
     self->publish();
-    emit self->scheduleSaved();
+    // Once the page is no longer busy (see publishTask).
+    QMetaObject::invokeMethod(
+        self, [self] { emit self->scheduleSaved(); }, Qt::QueuedConnection);
 }
 
 void CreateTaskController::answerDeleteSchedule(bool confirmed)
@@ -736,6 +750,38 @@ void CreateTaskController::publish()
         }
     }
     m_blueprintRows.apply(std::move(preview));
+    Shown now;
+    now.mode = {isDirect(),  attachmentScope(), pageTitle(),    canSchedule(), recurrenceShown(),
+                recurring(), editingSchedule(), privateShown(), submitLabel(), submitBusyLabel()};
+    now.form = {title(),
+                description(),
+                titleError(),
+                urgent(),
+                privateTask(),
+                allowOthersEdit(),
+                preconditionFlow(),
+                actionFlow(),
+                preconditionCount(),
+                actionCount(),
+                finalKey(),
+                finalTitle(),
+                finalContent(),
+                finalAttachments(),
+                blueprintWouldOverwrite()};
+    now.members = {membersLoading(), membersError(), assigneeValue(), assigneeNames()};
+    now.blueprint = {hasBlueprint(), blueprintValue(), blueprintHeading(), blueprintVersionLabel()};
+    now.status = {dirty(), submitted(), scheduleLoading()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.mode != before.mode)
+        emit modeChanged();
+    if (now.form != before.form)
+        emit formChanged();
+    if (now.members != before.members)
+        emit membersChanged();
+    if (now.blueprint != before.blueprint)
+        emit blueprintChanged();
+    if (now.status != before.status)
+        emit statusChanged();
     emit changed();
 }
 

@@ -10,6 +10,7 @@
 #include "features/schedules/domain/schedule_models.h"
 #include "features/tasks/application/create/blueprint_picker.h"
 #include "features/tasks/domain/draft_form.h"
+#include "features/tasks/domain/form_request_key.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
 #include "features/tasks/presentation/create/draft_row_model.h"
 
@@ -28,43 +29,44 @@ namespace orvane {
 // In a space where the user is an owner or admin the form can instead
 // compose a schedule (the recurrence section it owns), and it edits an
 // existing schedule when opened with one.
-// One idempotency key serves every attempt of the form until one succeeds,
-// so a retry after a lost answer cannot publish the task twice.
+// One idempotency key serves every attempt of the same form content until
+// one succeeds, so a retry after a lost answer cannot publish the task (or
+// create the schedule) twice; an edit starts a new key.
 class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through CreateTaskHandle")
-    Q_PROPERTY(bool isDirect READ isDirect NOTIFY changed FINAL)
+    Q_PROPERTY(bool isDirect READ isDirect NOTIFY modeChanged FINAL)
     // Where the drafts' attachments go: the space; empty for a task to friends.
-    Q_PROPERTY(QString attachmentScope READ attachmentScope NOTIFY changed FINAL)
-    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed FINAL)
-    Q_PROPERTY(QString titleError READ titleError NOTIFY changed FINAL)
-    Q_PROPERTY(bool urgent READ urgent WRITE setUrgent NOTIFY changed FINAL)
-    Q_PROPERTY(bool privateTask READ privateTask WRITE setPrivateTask NOTIFY changed FINAL)
-    Q_PROPERTY(bool allowOthersEdit READ allowOthersEdit WRITE setAllowOthersEdit NOTIFY changed FINAL)
-    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY changed FINAL)
-    Q_PROPERTY(QString membersError READ membersError NOTIFY changed FINAL)
-    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY changed FINAL)
-    Q_PROPERTY(QString assigneeNames READ assigneeNames NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasBlueprint READ hasBlueprint NOTIFY changed FINAL)
-    Q_PROPERTY(QString blueprintValue READ blueprintValue NOTIFY changed FINAL)
-    Q_PROPERTY(QString blueprintHeading READ blueprintHeading NOTIFY changed FINAL)
-    Q_PROPERTY(QString blueprintVersionLabel READ blueprintVersionLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString attachmentScope READ attachmentScope NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString titleError READ titleError NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool urgent READ urgent WRITE setUrgent NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool privateTask READ privateTask WRITE setPrivateTask NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool allowOthersEdit READ allowOthersEdit WRITE setAllowOthersEdit NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString membersError READ membersError NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString assigneeNames READ assigneeNames NOTIFY membersChanged FINAL)
+    Q_PROPERTY(bool hasBlueprint READ hasBlueprint NOTIFY blueprintChanged FINAL)
+    Q_PROPERTY(QString blueprintValue READ blueprintValue NOTIFY blueprintChanged FINAL)
+    Q_PROPERTY(QString blueprintHeading READ blueprintHeading NOTIFY blueprintChanged FINAL)
+    Q_PROPERTY(QString blueprintVersionLabel READ blueprintVersionLabel NOTIFY blueprintChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *blueprintRows READ blueprintRows CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *preconditions READ preconditions CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *actions READ actions CONSTANT FINAL)
-    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY changed FINAL)
-    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY changed FINAL)
-    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY changed FINAL)
-    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed FINAL)
-    Q_PROPERTY(QString finalKey READ finalKey NOTIFY changed FINAL)
-    Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString finalContent READ finalContent NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY changed FINAL)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY changed FINAL)
-    Q_PROPERTY(bool submitted READ submitted NOTIFY changed FINAL)
+    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY formChanged FINAL)
+    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY formChanged FINAL)
+    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY formChanged FINAL)
+    Q_PROPERTY(int actionCount READ actionCount NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString finalKey READ finalKey NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY formChanged FINAL)
+    Q_PROPERTY(QString finalContent READ finalContent NOTIFY formChanged FINAL)
+    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY formChanged FINAL)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool submitted READ submitted NOTIFY statusChanged FINAL)
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
     Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
     // The "套用蓝图" sheet's listing.
@@ -73,18 +75,18 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     // Schedule mode: the section's state, whether it is shown, and the
     // labels that follow the mode.
     Q_PROPERTY(orvane::schedules::RecurrenceSectionController *recurrence READ recurrence CONSTANT FINAL)
-    Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY changed FINAL)
-    Q_PROPERTY(bool recurrenceShown READ recurrenceShown NOTIFY changed FINAL)
-    Q_PROPERTY(bool recurring READ recurring NOTIFY changed FINAL)
-    Q_PROPERTY(bool editingSchedule READ editingSchedule NOTIFY changed FINAL)
-    Q_PROPERTY(bool privateShown READ privateShown NOTIFY changed FINAL)
-    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString submitBusyLabel READ submitBusyLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool recurrenceShown READ recurrenceShown NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool recurring READ recurring NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool editingSchedule READ editingSchedule NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool privateShown READ privateShown NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY modeChanged FINAL)
+    Q_PROPERTY(QString submitBusyLabel READ submitBusyLabel NOTIFY modeChanged FINAL)
     // The schedule named by openSchedule is being fetched.
-    Q_PROPERTY(bool scheduleLoading READ scheduleLoading NOTIFY changed FINAL)
+    Q_PROPERTY(bool scheduleLoading READ scheduleLoading NOTIFY statusChanged FINAL)
     Q_PROPERTY(orvane::ActionState *deleting READ deleting CONSTANT FINAL)
     // Choosing a blueprint would replace a typed title or description.
-    Q_PROPERTY(bool blueprintWouldOverwrite READ blueprintWouldOverwrite NOTIFY changed FINAL)
+    Q_PROPERTY(bool blueprintWouldOverwrite READ blueprintWouldOverwrite NOTIFY formChanged FINAL)
 
 public:
     CreateTaskController();
@@ -202,6 +204,12 @@ public:
     Q_INVOKABLE bool submit();
 
 signals:
+    // One signal per concern, emitted only when one of its values changed.
+    void modeChanged();
+    void formChanged();
+    void membersChanged();
+    void blueprintChanged();
+    void statusChanged();
     // The task is out; the page closes with its id.
     void published(const QString &taskId);
     // Title and description were replaced (a blueprint was chosen).
@@ -239,7 +247,7 @@ private:
     // Per draft key: the uploaded attachments its field last reported.
     QHash<QString, QVariantList> m_attachmentValues;
     bool m_submitted = false;
-    QString m_idempotencyKey;
+    FormRequestKey m_requestKey;
     QList<OrvaneMember> m_members;
     bool m_membersLoading = true;
     QString m_membersError;
@@ -258,6 +266,17 @@ private:
     ActionState m_pickingBlueprint;
     BlueprintPicker m_blueprintPicker;
     quint64 m_revision = 0;
+
+    // What QML was last told, per concern: publish() emits a concern's
+    // signal only when one of its values changed.
+    struct Shown {
+        QVariantList mode;
+        QVariantList form;
+        QVariantList members;
+        QVariantList blueprint;
+        QVariantList status;
+    };
+    Shown m_shown;
 };
 
 // Keys of create forms: "<space id>|<a new form id>".

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace orvane {
 
@@ -75,7 +76,8 @@ std::vector<KeyedListModel<TaskEditController::TileRow>::Role> TaskEditControlle
             {"step", [](const TileRow &r) { return QVariant(r.tag.step); }},
             {"stepSentence", [](const TileRow &r) { return QVariant(r.tag.sentence()); }},
             {"stepAdjustable", [](const TileRow &r) { return QVariant(r.tagAdjustable); }},
-            {"itemAttachments", [](const TileRow &r) { return QVariant(r.attachments); }}};
+            {"itemAttachments", [](const TileRow &r) { return QVariant(r.attachments); }},
+            {"attachmentCount", [](const TileRow &r) { return QVariant(int(r.attachments.size())); }}};
 }
 
 TaskEditController::TaskEditController()
@@ -771,6 +773,26 @@ void TaskEditController::publish()
         }
         m_finalRows.apply(std::move(finals));
     }
+    Shown now;
+    now.task = {ready(),         taskId(),       serverTitle(),        attachmentScope(),
+                canEditTasks(),  canEditItems(), canChangeAssignees(), urgent(),
+                priorityLabel(), sourceLabel(),  frozenNotice()};
+    now.header = {title(), description(), headerDirty(), conflictNotice()};
+    now.members = {membersLoading(), membersError(), assigneeSubtitle(), assigneeValue()};
+    now.items = {preconditionHasFlow(), actionHasFlow(), preconditionFlow(), actionFlow(),
+                 preconditionCount(),   actionCount(),   hasFinal()};
+    now.status = {busy(), busyLabel()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.task != before.task)
+        emit taskChanged();
+    if (now.header != before.header)
+        emit headerChanged();
+    if (now.members != before.members)
+        emit membersChanged();
+    if (now.items != before.items)
+        emit itemsChanged();
+    if (now.status != before.status)
+        emit statusChanged();
     emit changed();
 }
 

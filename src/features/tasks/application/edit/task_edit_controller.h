@@ -29,38 +29,38 @@ class TaskEditController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskEditHandle")
-    Q_PROPERTY(bool ready READ ready NOTIFY changed FINAL)
-    Q_PROPERTY(QString taskId READ taskId NOTIFY changed FINAL)
-    Q_PROPERTY(QString serverTitle READ serverTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed FINAL)
-    Q_PROPERTY(QString attachmentScope READ attachmentScope NOTIFY changed FINAL)
-    Q_PROPERTY(bool canEditTasks READ canEditTasks NOTIFY changed FINAL)
-    Q_PROPERTY(bool canEditItems READ canEditItems NOTIFY changed FINAL)
-    Q_PROPERTY(bool canChangeAssignees READ canChangeAssignees NOTIFY changed FINAL)
-    Q_PROPERTY(bool headerDirty READ headerDirty NOTIFY changed FINAL)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
-    Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString conflictNotice READ conflictNotice NOTIFY changed FINAL)
-    Q_PROPERTY(QString frozenNotice READ frozenNotice NOTIFY changed FINAL)
-    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY changed FINAL)
-    Q_PROPERTY(QString membersError READ membersError NOTIFY changed FINAL)
-    Q_PROPERTY(QString assigneeSubtitle READ assigneeSubtitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY changed FINAL)
-    Q_PROPERTY(bool urgent READ urgent NOTIFY changed FINAL)
-    Q_PROPERTY(QString priorityLabel READ priorityLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool ready READ ready NOTIFY taskChanged FINAL)
+    Q_PROPERTY(QString taskId READ taskId NOTIFY taskChanged FINAL)
+    Q_PROPERTY(QString serverTitle READ serverTitle NOTIFY taskChanged FINAL)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QString attachmentScope READ attachmentScope NOTIFY taskChanged FINAL)
+    Q_PROPERTY(bool canEditTasks READ canEditTasks NOTIFY taskChanged FINAL)
+    Q_PROPERTY(bool canEditItems READ canEditItems NOTIFY taskChanged FINAL)
+    Q_PROPERTY(bool canChangeAssignees READ canChangeAssignees NOTIFY taskChanged FINAL)
+    Q_PROPERTY(bool headerDirty READ headerDirty NOTIFY headerChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString conflictNotice READ conflictNotice NOTIFY headerChanged FINAL)
+    Q_PROPERTY(QString frozenNotice READ frozenNotice NOTIFY taskChanged FINAL)
+    Q_PROPERTY(bool membersLoading READ membersLoading NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString membersError READ membersError NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString assigneeSubtitle READ assigneeSubtitle NOTIFY membersChanged FINAL)
+    Q_PROPERTY(QString assigneeValue READ assigneeValue NOTIFY membersChanged FINAL)
+    Q_PROPERTY(bool urgent READ urgent NOTIFY taskChanged FINAL)
+    Q_PROPERTY(QString priorityLabel READ priorityLabel NOTIFY taskChanged FINAL)
+    Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY taskChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *preconditions READ preconditions CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *actions READ actions CONSTANT FINAL)
     Q_PROPERTY(orvane::ListModelBase *finalItems READ finalItems CONSTANT FINAL)
     // A kind's flow selector shows with two items or more; modes 0 parallel, 1 sequential, 2 custom.
-    Q_PROPERTY(bool preconditionHasFlow READ preconditionHasFlow NOTIFY changed FINAL)
-    Q_PROPERTY(bool actionHasFlow READ actionHasFlow NOTIFY changed FINAL)
-    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY changed FINAL)
-    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY changed FINAL)
-    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY changed FINAL)
-    Q_PROPERTY(int actionCount READ actionCount NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasFinal READ hasFinal NOTIFY changed FINAL)
+    Q_PROPERTY(bool preconditionHasFlow READ preconditionHasFlow NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool actionHasFlow READ actionHasFlow NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(int preconditionFlow READ preconditionFlow NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(int actionFlow READ actionFlow NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(int preconditionCount READ preconditionCount NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(int actionCount READ actionCount NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(bool hasFinal READ hasFinal NOTIFY itemsChanged FINAL)
     Q_PROPERTY(orvane::ActionState *running READ running CONSTANT FINAL)
     Q_PROPERTY(orvane::AssigneePickerState *assigneePicker READ assigneePicker CONSTANT FINAL)
     Q_PROPERTY(orvane::DependencySheetState *dependencySheet READ dependencySheet CONSTANT FINAL)
@@ -138,6 +138,12 @@ public:
     bool setDependencies(const QString &itemId, const QStringList &picked);
 
 signals:
+    // One signal per concern, emitted only when one of its values changed.
+    void taskChanged();
+    void headerChanged();
+    void membersChanged();
+    void itemsChanged();
+    void statusChanged();
     // The fields were replaced by the saved header.
     void fieldsReset();
 
@@ -211,6 +217,17 @@ private:
     AssigneePickerState m_picker;
     DependencySheetState m_dependencySheet;
     quint64 m_revision = 0;
+
+    // What QML was last told, per concern: publish() emits a concern's
+    // signal only when one of its values changed.
+    struct Shown {
+        QVariantList task;
+        QVariantList header;
+        QVariantList members;
+        QVariantList items;
+        QVariantList status;
+    };
+    Shown m_shown;
 };
 
 inline const AsyncNotifierFamily<TaskEditController, QString> taskEditProvider{"taskEdit", AutoDispose::Yes};

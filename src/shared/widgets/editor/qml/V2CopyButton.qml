@@ -47,7 +47,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: copier.copied ? button.success : Tokens.palette.textPrimary
-            font: Tokens.v2.label(13.5, Tokens.palette.textPrimary, 600).font
+            font: Tokens.labelFont(13.5, 600)
         }
     }
     TapHandler { id: tap; onTapped: copier.copy(button.textToCopy) }

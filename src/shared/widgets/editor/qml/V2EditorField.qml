@@ -49,7 +49,7 @@ Column {
         text: field.label
         textFormat: Text.PlainText
         color: Tokens.palette.textSecondary
-        font: Tokens.v2.label(13, Tokens.palette.textSecondary, 500).font
+        font: Tokens.labelFont(13, 500)
     }
     ContinuousRect {
         id: box
@@ -82,7 +82,7 @@ Column {
                 textFormat: TextEdit.PlainText
                 color: Tokens.palette.textPrimary
                 selectionColor: Tokens.palette.accentSoft
-                font: Tokens.v2.label(15, Tokens.palette.textPrimary, 400).font
+                font: Tokens.labelFont(15, 400)
                 cursorDelegate: Rectangle { width: 2; color: Tokens.palette.accent }
                 activeFocusOnTab: !field.singleLine
                 Accessible.role: Accessible.EditableText
@@ -128,7 +128,7 @@ Column {
                 passwordCharacter: "•"
                 color: Tokens.palette.textPrimary
                 selectionColor: Tokens.palette.accentSoft
-                font: Tokens.v2.label(15, Tokens.palette.textPrimary, 400).font
+                font: Tokens.labelFont(15, 400)
                 cursorDelegate: Rectangle { width: 2; color: Tokens.palette.accent }
                 activeFocusOnTab: field.singleLine
                 Accessible.role: Accessible.EditableText
@@ -159,7 +159,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Tokens.palette.danger
-            font: Tokens.v2.label(12.5, Tokens.palette.danger, 500).font
+            font: Tokens.labelFont(12.5, 500)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: field.errorText
         }

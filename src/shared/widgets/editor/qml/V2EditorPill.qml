@@ -21,6 +21,6 @@ Rectangle {
         text: pill.label
         textFormat: Text.PlainText
         color: pill.tone
-        font: Tokens.v2.label(12, pill.tone, 600).font
+        font: Tokens.labelFont(12, 600)
     }
 }

@@ -48,7 +48,7 @@ Rectangle {
             text: button.busy ? button.busyLabel : button.label
             textFormat: Text.PlainText
             color: button.tappable ? Tokens.palette.onAccent : Tokens.palette.textTertiary
-            font: Tokens.v2.label(15, Tokens.palette.onAccent, 600).font
+            font: Tokens.labelFont(15, 600)
         }
     }
     TapHandler {

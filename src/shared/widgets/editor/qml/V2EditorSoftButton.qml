@@ -33,7 +33,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         Text { visible: button.icon.length > 0; text: button.icon; textFormat: Text.PlainText; color: button.tint; font.pixelSize: 15; Accessible.ignored: true }
-        Text { text: button.label; textFormat: Text.PlainText; color: button.tint; font: Tokens.v2.label(13.5, button.tint, 600).font }
+        Text { text: button.label; textFormat: Text.PlainText; color: button.tint; font: Tokens.labelFont(13.5, 600) }
     }
     TapHandler { enabled: button.tappable; onTapped: button.triggered() }
 }

@@ -27,7 +27,7 @@ ContinuousRect {
             wrapMode: Text.Wrap
             lineHeight: 1.55
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(13.5, Tokens.palette.textPrimary, 400).font
+            font: Tokens.labelFont(13.5, 400)
         }
     }
 }

@@ -45,7 +45,7 @@ V2EditorCard {
                     Accessible.onPressAction: card.titleOpen = !card.titleOpen
                     Keys.onReturnPressed: card.titleOpen = !card.titleOpen
                     Keys.onSpacePressed: card.titleOpen = !card.titleOpen
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "标题（可选）"; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font: Tokens.v2.label(13, Tokens.palette.textSecondary, 500).font }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "标题（可选）"; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font: Tokens.labelFont(13, 500) }
                     Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: card.titleOpen ? "▴" : "▾"; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; Accessible.ignored: true }
                     TapHandler { onTapped: card.titleOpen = !card.titleOpen }
                 }

@@ -4,6 +4,7 @@
 // refusal reaches the one toast tone that is displayed.
 #include "core/errors/api_exception.h"
 #include "core/json/json_body.h"
+#include "core/offline/offline_state.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -332,6 +333,42 @@ TEST_F(BlueprintEditorPageTest, AFailedScheduleKeepsThePageOpenOnTheSavedBluepri
     ASSERT_EQ(store().schedules().size(), 1);
     EXPECT_EQ(store().schedules().first().blueprintId, id);
     EXPECT_EQ(store().schedules().first().assigneeIds, QStringList{QStringLiteral("u-qing")});
+}
+
+TEST_F(BlueprintEditorPageTest, ARetryAfterALostAnswerCreatesNothingTwice)
+{
+    struct Case {
+        const char *name;
+        QString lostRoute;
+    };
+    const std::vector<Case> cases = {{"the blueprint's answer", QStringLiteral("/orvanes/{id}/blueprints")},
+                                     {"the schedule's answer", QStringLiteral("/orvanes/{id}/schedules")}};
+    for (const Case &lost : cases) {
+        SCOPED_TRACE(lost.name);
+        store().blueprints().clear();
+        store().schedules().clear();
+        page.service().clearRequests();
+        BlueprintEditorController *c = open();
+        ASSERT_TRUE(c);
+        fill(c, QStringLiteral("只建一份"));
+        c->recurrence()->setRecurring(true);
+        // The service makes it, but its answer never arrives whole.
+        page.service().dropMidBody(onRoute("POST", lost.lostRoute), 1);
+        QSignalSpy finished(c, &BlueprintEditorController::finished);
+        ASSERT_TRUE(saveAndWait(c));
+        EXPECT_EQ(finished.count(), 0);
+        OfflineState::markOnline();
+
+        ASSERT_TRUE(saveAndWait(c));
+        ASSERT_EQ(finished.count(), 1) << toast().toStdString();
+        EXPECT_EQ(store().blueprints().size(), 1);
+        ASSERT_EQ(store().schedules().size(), 1);
+        EXPECT_EQ(store().schedules().first().blueprintId, store().blueprints().first().id);
+        const QList<FakeRequest> sent = page.service().requestsTo(lost.lostRoute, "POST");
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+        EXPECT_EQ(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
+    }
 }
 
 TEST_F(BlueprintEditorPageTest, TwoSchedulesAreManagedElsewhere)

@@ -9,11 +9,13 @@ OrvaneNavigator {
     property string orvaneId: ""
     property string orvaneName: ""
     property string blueprintId: ""
+    property string scheduleId: ""
     initialPage: Component {
         CreateTaskPage {
             orvaneId: navigator.orvaneId
             orvaneName: navigator.orvaneName
             blueprintId: navigator.blueprintId
+            scheduleId: navigator.scheduleId
         }
     }
 }

@@ -318,8 +318,10 @@ TEST_F(CreateScheduleModeTest, ABadRuleOrALongTitleIsHandledBeforeSending)
     noDays.weekdays.clear();
     c->recurrence()->setRule(noDays);
     EXPECT_FALSE(c->submit());
-    EXPECT_EQ(toast(), QStringLiteral("请为周期发布至少选择一天。"));
+    // Reported as the service would: the error table's text and the code line.
     ASSERT_TRUE(OrvaneToast::overlayToast());
+    EXPECT_EQ(toast(), QStringLiteral("周期设置不完整，请检查日期和时刻。"));
+    EXPECT_EQ(OrvaneToast::overlayToast()->detail.value_or(QString()), QStringLiteral("错误码 SCHEDULE_INVALID"));
     EXPECT_EQ(OrvaneToast::overlayToast()->tone, OrvaneTone::coral);
     runFor(50);
     EXPECT_EQ(page.service().requestCount(schedulesPath(), "POST"), 0);
@@ -333,6 +335,36 @@ TEST_F(CreateScheduleModeTest, ABadRuleOrALongTitleIsHandledBeforeSending)
     EXPECT_EQ(QString::fromStdString(std::string(body.at("name").as_string())), QString(60, QChar(u'周')));
     EXPECT_EQ(QString::fromStdString(std::string(body.at("template").at("title").as_string())),
               QString(61, QChar(u'周')));
+}
+
+TEST_F(CreateScheduleModeTest, ARetryAfterALostAnswerCreatesOneSchedule)
+{
+    CreateTaskController *c = open({{"startRecurring", true}});
+    ASSERT_TRUE(c);
+    c->setTitle(QStringLiteral("只建一个"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    const auto named = [&] {
+        int n = 0;
+        for (const FakeSchedule &x : page.service().store().schedules())
+            n += x.name == QStringLiteral("只建一个") ? 1 : 0;
+        return n;
+    };
+    // The service creates the schedule, but its answer never arrives whole.
+    page.service().dropMidBody(onRoute("POST", QStringLiteral("/orvanes/{id}/schedules")), 1);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitFor(c->submitting(), "busy", false));
+    ASSERT_FALSE(c->submitted());
+    EXPECT_EQ(named(), 1);
+    OfflineState::markOnline();
+
+    QSignalSpy saved(c, &CreateTaskController::scheduleSaved);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return saved.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    EXPECT_EQ(named(), 1) << "the retry got the first schedule back";
+    const QList<FakeRequest> sent = page.service().requestsTo(schedulesPath(), "POST");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
 }
 
 TEST_F(CreateScheduleModeTest, EditingAScheduleFixesTheToggleSavesItsVersionAndCanDelete)
@@ -395,13 +427,39 @@ TEST_F(CreateScheduleModeTest, EditingAScheduleFixesTheToggleSavesItsVersionAndC
     EXPECT_EQ(page.service().store().schedule(spaceId, demoSchedule)->version, 2);
 }
 
-TEST_F(CreateScheduleModeTest, ASuccessfulDeleteLeavesThePage)
+TEST_F(CreateScheduleModeTest, TheDeleteDialogAsksThenDeletesAndLeavesThePage)
 {
-    CreateTaskController *c = open({{"scheduleId", demoSchedule}});
+    // In a navigator, so that the dialog opens over the page.
+    QQuickItem *navigator = page.loadUrl(QUrl(QStringLiteral("qrc:/create-task-test/CreateInNavigator.qml")),
+                                         {{"orvaneId", spaceId}, {"scheduleId", demoSchedule}});
+    ASSERT_TRUE(navigator) << page.loadErrors().toStdString();
+    QQuickItem *root = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (root = findIn(navigator, QStringLiteral("CreateTaskPage"))); }));
+    auto *c = qvariant_cast<CreateTaskController *>(root->property("controller"));
     ASSERT_TRUE(c);
-    ASSERT_TRUE(c->editingSchedule());
+    ASSERT_TRUE(page.waitUntil([&] { return c->editingSchedule(); })) << page.errorToasts.join("; ").toStdString();
     QSignalSpy deleted(c, &CreateTaskController::scheduleDeleted);
-    c->answerDeleteSchedule(true);
+    const QString path = schedulesPath() + "/" + demoSchedule;
+    const auto ask = [&]() -> QQuickItem * {
+        runFor(100);
+        page.click(page.find(QStringLiteral("schedule-delete")));
+        QQuickItem *confirm = nullptr;
+        page.waitUntil([&] { return (confirm = page.findOnScreen(QStringLiteral("schedule-delete-confirm"))); });
+        return confirm;
+    };
+
+    QQuickItem *confirm = ask();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->property("label").toString(), QStringLiteral("删除"));
+    EXPECT_EQ(confirm->property("busyLabel").toString(), QStringLiteral("处理中…"));
+    page.click(page.findOnScreen(QStringLiteral("schedule-delete-keep")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("schedule-delete-confirm")); }));
+    runFor(100);
+    EXPECT_EQ(page.service().requestCount(path, "DELETE"), 0) << "保留 sends nothing";
+
+    confirm = ask();
+    ASSERT_TRUE(confirm);
+    page.click(confirm);
     ASSERT_TRUE(page.waitUntil([&] { return deleted.count() == 1; })) << page.errorToasts.join("; ").toStdString();
     EXPECT_FALSE(page.service().store().schedule(spaceId, demoSchedule));
     EXPECT_FALSE(c->dirty());

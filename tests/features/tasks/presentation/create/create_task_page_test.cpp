@@ -230,6 +230,67 @@ TEST_F(CreateTaskPageTest, ARetryAfterALostAnswerPublishesOnce)
     EXPECT_EQ(stored->title, QStringLiteral("只发一次"));
 }
 
+TEST_F(CreateTaskPageTest, AnEditAfterALostAnswerIsANewRequest)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    c->setTitle(QStringLiteral("第一版"));
+    c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+    page.service().dropMidBody(onRoute("POST", QStringLiteral("/orvanes/{id}/tasks")), 1);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitFor(c->submitting(), "busy", false));
+    OfflineState::markOnline();
+
+    // The user changes the form before trying again: the service must not
+    // take the new body for a repeat of the first.
+    c->setTitle(QStringLiteral("第二版"));
+    QSignalSpy published(c, &CreateTaskController::published);
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(page.waitUntil([&] { return published.count() == 1; })) << page.errorToasts.join("; ").toStdString();
+    const QList<FakeRequest> sent = page.service().requestsTo(tasksPath(), "POST");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
+    FakeTask *stored = page.service().store().task(published.first().first().toString());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, QStringLiteral("第二版"));
+    EXPECT_EQ(tasksTitled(QStringLiteral("第一版")), 1) << "what the lost answer made stays as it was";
+}
+
+TEST_F(CreateTaskPageTest, ASuccessClosesThePage)
+{
+    struct Case {
+        const char *name;
+        bool recurring;
+    };
+    for (const Case &mode : {Case{"a task closes with its id", false}, Case{"a schedule closes without one", true}}) {
+        SCOPED_TRACE(mode.name);
+        QQuickItem *navigator =
+            page.loadUrl(QUrl(QStringLiteral("qrc:/create-task-test/CreateOverBase.qml")), {{"orvaneId", spaceId}});
+        ASSERT_TRUE(navigator) << page.loadErrors().toStdString();
+        QQuickItem *root = nullptr;
+        ASSERT_TRUE(page.waitUntil([&] { return (root = findIn(navigator, QStringLiteral("CreateTaskPage"))); }));
+        auto *c = qvariant_cast<CreateTaskController *>(root->property("controller"));
+        ASSERT_TRUE(c && page.waitFor(c, "membersLoading", false));
+        if (mode.recurring) {
+            c->startRecurring();
+            ASSERT_TRUE(c->recurring());
+        }
+        c->setTitle(QStringLiteral("关上页面"));
+        c->setDraftContent(actionKeys(c).first(), QStringLiteral("检查"));
+        ASSERT_TRUE(c->submit());
+        ASSERT_TRUE(page.waitFor(navigator, "closed", true)) << page.errorToasts.join("; ").toStdString();
+        EXPECT_EQ(navigator->property("depth").toInt(), 1);
+        const QVariant result = navigator->property("result");
+        if (mode.recurring) {
+            EXPECT_FALSE(result.isValid() && !result.isNull()) << result.toString().toStdString();
+        } else {
+            FakeTask *stored = page.service().store().task(result.toString());
+            ASSERT_TRUE(stored) << "closed with the new task's id, got " << result.toString().toStdString();
+            EXPECT_EQ(stored->title, QStringLiteral("关上页面"));
+        }
+    }
+}
+
 TEST_F(CreateTaskPageTest, RefusalsAreShownInTheErrorToneAndSendNothing)
 {
     struct Case {

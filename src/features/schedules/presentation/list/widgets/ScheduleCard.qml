@@ -61,7 +61,7 @@ PaperCard {
                     width: parent.width
                     text: root.card.name
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.title(16, color, 600).font
+                    font: Tokens.titleFont(16, 600)
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -69,7 +69,7 @@ PaperCard {
                     width: parent.width
                     text: root.card.ruleText
                     color: root.enabledNow ? Tokens.palette.textPrimary : root.mutedColor
-                    font: Tokens.v2.label(13, color, 400).font
+                    font: Tokens.labelFont(13, 400)
                     Accessible.name: text
                 }
             }
@@ -133,7 +133,7 @@ PaperCard {
             text: root.card.statusText
             color: root.card.statusTone === "success" ? Tokens.palette.success
                  : (root.card.statusTone === "warning" ? Tokens.palette.warning : root.mutedColor)
-            font: Tokens.v2.label(13, color, root.card.statusTone === "success" ? 600 : 400).font
+            font: Tokens.labelFont(13, root.card.statusTone === "success" ? 600 : 400)
             Accessible.name: text
         }
     }

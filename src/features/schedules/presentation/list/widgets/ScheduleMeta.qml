@@ -22,6 +22,6 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         color: root.tint
-        font: Tokens.v2.label(12.5, color, 500).font
+        font: Tokens.labelFont(12.5, 500)
     }
 }

@@ -32,7 +32,7 @@ Pressable {
             anchors.centerIn: parent
             text: cell.text
             color: cell.selected ? "white" : Tokens.palette.textPrimary
-            font: Tokens.v2.label(13, color, cell.selected ? 600 : 500).font
+            font: Tokens.labelFont(13, cell.selected ? 600 : 500)
             Behavior on color { ColorAnimation { duration: 140 } }
         }
     }

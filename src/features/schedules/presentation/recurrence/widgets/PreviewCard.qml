@@ -22,7 +22,7 @@ PaperCard {
                 id: heading
                 text: "接下来会在"
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.title(15, color, 600).font
+                font: Tokens.titleFont(15, 600)
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -44,7 +44,7 @@ PaperCard {
             maximumLineCount: 3
             text: root.controller.previewNote
             color: root.controller.previewFailed ? Tokens.palette.danger : Tokens.palette.textTertiary
-            font: Tokens.v2.label(13, color, 400).font
+            font: Tokens.labelFont(13, 400)
             Accessible.name: text
         }
         Repeater {
@@ -67,14 +67,14 @@ PaperCard {
                 KitText {
                     text: line.modelData
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.number(color, 14, 500).font
+                    font: Tokens.numberFont(14, 500)
                 }
             }
         }
         KitText {
             text: "按北京时间计算。"
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(12, color, 400).font
+            font: Tokens.labelFont(12, 400)
             Accessible.name: text
         }
     }

@@ -12,7 +12,7 @@ PaperCard {
     required property RecurrenceSectionController controller
     signal pickTime()
 
-    readonly property string type: root.controller.ruleType
+    readonly property int kind: root.controller.ruleKind
     readonly property real pickerWidth: root.width - 2 * root.padding
     readonly property real weekCell: Math.floor(Math.max(36, Math.min(52, (root.pickerWidth - 36) / 7)))
     readonly property real dayCell: Math.floor(Math.max(34, Math.min(52, (root.pickerWidth - 36) / 7)))
@@ -26,7 +26,7 @@ PaperCard {
         KitText {
             text: "什么时候发布"
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(15, color, 600).font
+            font: Tokens.titleFont(15, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -34,13 +34,13 @@ PaperCard {
             width: parent.width
             columns: 2
             options: root.controller.ruleTypeOptions
-            selected: root.type
+            selected: root.controller.ruleType
             selectAction: function (value) { root.controller.chooseType(value) }
         }
 
         // Weekly: several weekdays.
         Flow {
-            visible: root.type === "WEEKLY"
+            visible: root.kind === RecurrenceSectionController.RuleKind.weekly
             width: parent.width
             spacing: 6
             Repeater {
@@ -58,7 +58,7 @@ PaperCard {
 
         // Month day: 1 … 31 and the last day.
         Column {
-            visible: root.type === "MONTHLY_DAY"
+            visible: root.kind === RecurrenceSectionController.RuleKind.monthlyDay
             width: parent.width
             spacing: 6
             Flow {
@@ -90,14 +90,14 @@ PaperCard {
                 maximumLineCount: 3
                 text: "无该日期的月份将跳过，月底可选「每月最后一天」。"
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12, color, 400).font
+                font: Tokens.labelFont(12, 400)
                 Accessible.name: text
             }
         }
 
         // Nth weekday: which one, then exactly one weekday.
         Column {
-            visible: root.type === "MONTHLY_NTH_WEEKDAY"
+            visible: root.kind === RecurrenceSectionController.RuleKind.monthlyNthWeekday
             width: parent.width
             spacing: 8
             VurireOptionGrid {
@@ -151,7 +151,7 @@ PaperCard {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "发布时刻"
                     color: Tokens.palette.textSecondary
-                    font: Tokens.v2.label(14, color, 500).font
+                    font: Tokens.labelFont(14, 500)
                 }
                 KitText {
                     anchors.right: chevron.left
@@ -159,7 +159,7 @@ PaperCard {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.ruleTime
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.number(color, 22, 600).font
+                    font: Tokens.numberFont(22, 600)
                 }
                 KitIcon {
                     id: chevron
@@ -180,7 +180,7 @@ PaperCard {
             maximumLineCount: 3
             text: root.controller.ruleSentence
             color: root.controller.ruleValid ? Tokens.palette.accent : Tokens.palette.danger
-            font: Tokens.v2.label(13, color, 500).font
+            font: Tokens.labelFont(13, 500)
             Accessible.name: text
         }
     }

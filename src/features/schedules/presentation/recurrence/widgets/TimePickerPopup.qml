@@ -24,7 +24,7 @@ OrvanePopover {
         KitText {
             text: "发布时刻"
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.title(16, color, 600).font
+            font: Tokens.titleFont(16, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -44,14 +44,14 @@ OrvanePopover {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.number(color, 20, 500).font
+                    font: Tokens.numberFont(20, 500)
                 }
             }
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ":"
                 color: Tokens.palette.textPrimary
-                font: Tokens.v2.number(color, 20, 600).font
+                font: Tokens.numberFont(20, 600)
             }
             Tumbler {
                 id: minutes
@@ -66,7 +66,7 @@ OrvanePopover {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     color: Tokens.palette.textPrimary
-                    font: Tokens.v2.number(color, 20, 500).font
+                    font: Tokens.numberFont(20, 500)
                 }
             }
         }

@@ -1,18 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
-import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 import Orvane.Tasks
-import Orvane.Schedules
 
 // The form in which a task is published in a space (or sent to friends
-// without one), or a schedule is composed or edited: the header part, the
-// item drafts by kind with their flow, the recurrence section, and the
-// bottom bar with the submit (and, for an edited schedule, delete) button.
-// Rules live in CreateTaskController.
+// without one), or a schedule is composed or edited, as routes and tests open
+// it: the page holds the form's controller, tells it how it was opened, and
+// builds its body (CreateTaskPageBody) once the controller is there.
 Item {
     id: page
     objectName: "CreateTaskPage"
@@ -30,14 +25,13 @@ Item {
     // applyPickedBlueprint(id). Assignees, urgency, the switches and schedule
     // mode carry over.
     signal pickBlueprintRequested()
-    onPickBlueprintRequested: blueprintPicker.start()
-    function applyPickedBlueprint(blueprintId: string) { actions.blueprintPicked(blueprintId) }
+    onPickBlueprintRequested: if (page.body) page.body.pickBlueprint()
+    function applyPickedBlueprint(blueprintId: string) { if (page.body) page.body.applyPickedBlueprint(blueprintId) }
 
     readonly property CreateTaskController controller: handle.controller
-    readonly property bool wide: page.width >= 920
-    readonly property bool busy: page.controller ? page.controller.submitting.busy : false
-    // The whole form's height, bottom bar included.
-    readonly property real contentHeight: scroller.contentHeight + bar.height
+    // The body while it exists, and the whole form's height as it reports it.
+    property CreateTaskPageBody body: null
+    property real contentHeight: 0
 
     CreateTaskHandle {
         id: handle
@@ -59,236 +53,21 @@ Item {
             page.controller.pickBlueprint(page.blueprintId)
     }
 
-    UnsavedChangesGuard {
-        id: guard
-        dirty: page.controller ? page.controller.dirty : false
-        saving: page.busy
-    }
-
-    BlueprintPickerFlow {
-        id: blueprintPicker
-        context: page
-        orvaneId: page.orvaneId
-        state: page.controller ? page.controller.blueprintPicker : null
-        onPicked: function (blueprintId) { page.applyPickedBlueprint(blueprintId) }
-    }
-
-    CreatePageActions {
-        id: actions
-        context: page
-        controller: page.controller
-    }
-
-    Connections {
-        target: page.controller
-        function onPublished(taskId: string) { actions.popRequested(taskId) }
-        function onScheduleSaved() { actions.popRequested("") }
-        function onScheduleDeleted() { actions.popRequested("") }
-    }
-
-    Flickable {
-        id: scroller
-        objectName: "create-task-scroll"
-        anchors.fill: parent
-        anchors.bottomMargin: bar.height
-        contentWidth: width
-        contentHeight: body.height + 24 + 32
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        Column {
-            id: body
-            width: Math.min(1120, scroller.width - 40)
-            x: (scroller.width - width) / 2
-            y: 20
-            spacing: 18
-
-            VurirePageTitle {
-                objectName: "create-task-page-title"
-                width: body.width
-                title: page.controller ? page.controller.pageTitle : "发布任务"
-                subtitle: page.orvaneName
-                Accessible.name: title
+    Repeater {
+        model: page.controller ? 1 : 0
+        delegate: CreateTaskPageBody {
+            id: built
+            width: page.width
+            height: page.height
+            controller: page.controller
+            orvaneName: page.orvaneName
+            focusTitle: page.scheduleId === ""
+            onContentHeightChanged: page.contentHeight = built.contentHeight
+            Component.onCompleted: {
+                page.body = built
+                page.contentHeight = built.contentHeight
             }
-
-            Item {
-                id: columns
-                width: body.width
-                readonly property real sideWidth: page.wide ? 340 : columns.width
-                readonly property real gap: 24
-                readonly property real recurrenceHeight: recurrence.visible ? recurrence.height + columns.gap : 0
-                height: page.wide ? Math.max(items.height, meta.height + columns.recurrenceHeight)
-                                  : meta.height + columns.gap + items.height + columns.recurrenceHeight
-
-                CreateMetaEditor {
-                    id: meta
-                    objectName: "create-task-meta"
-                    x: page.wide ? columns.width - columns.sideWidth : 0
-                    width: columns.sideWidth
-                    controller: page.controller
-                    focusTitle: page.scheduleId === ""
-                    onAssigneesRequested: actions.assigneesRequested()
-                    onBlueprintRequested: page.pickBlueprintRequested()
-                }
-
-                // Under the header in the side column, or after the items when narrow.
-                RecurrenceSection {
-                    id: recurrence
-                    objectName: "create-recurrence"
-                    visible: page.controller ? page.controller.recurrenceShown : false
-                    x: meta.x
-                    y: page.wide ? meta.height + columns.gap : meta.height + columns.gap + items.height + columns.gap
-                    width: columns.sideWidth
-                    controller: page.controller ? page.controller.recurrence : null
-                }
-
-                Column {
-                    id: items
-                    objectName: "create-task-items"
-                    y: page.wide ? 0 : meta.height + columns.gap
-                    width: page.wide ? columns.width - columns.sideWidth - columns.gap : columns.width
-                    spacing: 18
-
-                    // From a blueprint: its items, read only.
-                    Column {
-                        visible: page.controller ? page.controller.hasBlueprint : false
-                        width: items.width
-                        spacing: 10
-                        V2EditorCard {
-                            width: items.width
-                            Column {
-                                width: parent.width
-                                spacing: 4
-                                Text {
-                                    text: page.controller ? page.controller.blueprintHeading : ""
-                                    textFormat: Text.PlainText
-                                    color: Tokens.palette.textPrimary
-                                    font.pixelSize: 15
-                                    font.weight: Font.DemiBold
-                                }
-                                Text {
-                                    text: page.controller ? page.controller.blueprintVersionLabel : ""
-                                    textFormat: Text.PlainText
-                                    color: Tokens.palette.textTertiary
-                                    font.pixelSize: 12
-                                }
-                            }
-                        }
-                        Repeater {
-                            model: page.controller ? page.controller.blueprintRows : null
-                            delegate: Item {
-                                id: previewRow
-                                required property bool header
-                                required property string title
-                                required property string text
-                                required property int count
-                                width: items.width
-                                height: previewRow.header ? previewHeader.height : previewCard.height
-                                V2SectionHeader {
-                                    id: previewHeader
-                                    visible: previewRow.header
-                                    width: previewRow.width
-                                    title: previewRow.title
-                                    subtitle: previewRow.count + " 条"
-                                }
-                                V2EditorCard {
-                                    id: previewCard
-                                    visible: !previewRow.header
-                                    width: previewRow.width
-                                    Column {
-                                        width: parent.width
-                                        spacing: 4
-                                        Text {
-                                            visible: previewRow.title !== ""
-                                            width: parent.width
-                                            text: previewRow.title
-                                            textFormat: Text.PlainText
-                                            wrapMode: Text.Wrap
-                                            color: Tokens.palette.textPrimary
-                                            font.pixelSize: 14
-                                            font.weight: Font.DemiBold
-                                        }
-                                        Text {
-                                            width: parent.width
-                                            text: previewRow.text
-                                            textFormat: Text.PlainText
-                                            wrapMode: Text.Wrap
-                                            color: Tokens.palette.textSecondary
-                                            font.pixelSize: 14
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-
-                    CreateKindSection {
-                        visible: page.controller ? !page.controller.hasBlueprint : false
-                        width: items.width
-                        controller: page.controller
-                        kind: 0
-                        title: "前置条件"
-                        drafts: page.controller ? page.controller.preconditions : null
-                        count: page.controller ? page.controller.preconditionCount : 0
-                        mode: page.controller ? page.controller.preconditionFlow : 0
-                        onAdjustDependencies: function (draftKey) { actions.dependenciesRequested(draftKey) }
-                    }
-                    CreateKindSection {
-                        visible: page.controller ? !page.controller.hasBlueprint : false
-                        width: items.width
-                        controller: page.controller
-                        kind: 1
-                        title: "执行条目"
-                        drafts: page.controller ? page.controller.actions : null
-                        count: page.controller ? page.controller.actionCount : 0
-                        mode: page.controller ? page.controller.actionFlow : 0
-                        onAdjustDependencies: function (draftKey) { actions.dependenciesRequested(draftKey) }
-                    }
-                    Column {
-                        visible: page.controller ? !page.controller.hasBlueprint : false
-                        width: items.width
-                        spacing: 10
-                        V2SectionHeader { width: items.width; title: "最终确认" }
-                        FinalDraftCard {
-                            width: items.width
-                            controller: page.controller
-                        }
-                    }
-                }
-            }
+            Component.onDestruction: page.body = null
         }
-    }
-
-    V2EditorActions {
-        id: bar
-        anchors.bottom: parent.bottom
-        width: parent.width
-        hasBack: true
-        onBack: actions.popRequested("")
-    }
-    V2EditorIconButton {
-        objectName: "schedule-delete"
-        visible: page.controller ? page.controller.editingSchedule : false
-        anchors.right: submit.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: bar.verticalCenter
-        icon: "✕"
-        label: "删除周期任务"
-        tint: Tokens.palette.danger
-        hasAction: page.controller ? !page.busy && !page.controller.deleting.busy : false
-        onTriggered: actions.deleteScheduleRequested()
-    }
-    V2EditorPrimaryButton {
-        id: submit
-        objectName: "create-task-submit-fixed"
-        anchors.right: bar.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: bar.verticalCenter
-        label: page.controller ? page.controller.submitLabel : "发布任务"
-        busy: page.busy
-        busyLabel: page.controller ? page.controller.submitBusyLabel : "发布中…"
-        hasAction: !page.busy
-        onTriggered: if (page.controller) page.controller.submit()
     }
 }

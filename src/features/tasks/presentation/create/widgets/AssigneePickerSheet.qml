@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
@@ -32,23 +31,14 @@ VurireSheet {
                 width: parent.width - 32
                 height: 40
                 spacing: 8
-                TextField {
+                OrvaneTextField {
                     id: search
                     objectName: "assignee-search"
                     width: parent.width - toggleAll.width - 8
                     height: 40
+                    surface: "fill"
                     placeholderText: "搜索昵称或角色"
-                    Accessible.name: "搜索昵称或角色"
-                    activeFocusOnTab: true
-                    color: Tokens.palette.textPrimary
-                    placeholderTextColor: Tokens.palette.textTertiary
                     leftPadding: 12
-                    background: Rectangle {
-                        radius: 12
-                        color: Tokens.palette.fill
-                        border.width: search.activeFocus ? 2 : 0
-                        border.color: Tokens.palette.accent
-                    }
                     onTextEdited: if (pickerBody.picker) pickerBody.picker.query = search.text
                 }
                 QuietButton {

@@ -33,10 +33,7 @@ Item {
             title: "删除周期任务",
             subtitle: "之后不再自动发布；已经发布的任务不受影响。",
             maxWidth: 420,
-            buttons: [
-                { label: "保留", value: false, variant: "ghost" },
-                { label: "删除", value: true, variant: "danger" }
-            ]
+            actions: deleteActions
         }).then(function (answer) {
             if (root.controller)
                 root.controller.answerDeleteSchedule(answer === true)
@@ -69,6 +66,7 @@ Item {
             nav.maybePop(result === "" ? undefined : result)
     }
 
+    Component { id: deleteActions; ScheduleDeleteActions {} }
     Component { id: assigneeSheet; AssigneePickerSheet {} }
     Component { id: dependencySheet; DependencySheet {} }
 }

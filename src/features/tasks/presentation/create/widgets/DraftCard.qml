@@ -36,7 +36,7 @@ V2EditorCard {
     signal attachmentsReported(var attachments)
     signal uploadingReported(bool busy)
 
-    property bool titleOpen: card.initialTitle.trim().length > 0
+    property bool titleOpen: card.initialTitle !== ""
     readonly property bool stacks: Editor.draftCardStacks(card.width)
     insets: 12
 

@@ -11,9 +11,10 @@ Column {
     property bool enabled: true
     signal changedTo(int mode)
 
-    readonly property var labels: ["同时进行", "依次进行", "自定义先后"]
-    readonly property var names: ["parallel", "sequential", "custom"]
-    readonly property var glyphs: ["‖", "≡", "⌥"]
+    // Per mode: its label, its name in keys and its glyph.
+    function labelOf(mode: int): string { return mode === 0 ? "同时进行" : mode === 1 ? "依次进行" : "自定义先后" }
+    function nameOf(mode: int): string { return mode === 0 ? "parallel" : mode === 1 ? "sequential" : "custom" }
+    function glyphOf(mode: int): string { return mode === 0 ? "‖" : mode === 1 ? "≡" : "⌥" }
     spacing: 6
 
     Rectangle {
@@ -47,12 +48,12 @@ Column {
                     id: segment
                     required property int index
                     readonly property bool current: root.mode === segment.index
-                    objectName: "item-flow-" + root.names[segment.index]
+                    objectName: "item-flow-" + root.nameOf(segment.index)
                     width: (track.width - 6) / 3
                     height: track.height - 6
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: "执行方式：" + root.labels[segment.index]
+                    Accessible.name: "执行方式：" + root.labelOf(segment.index)
                     Accessible.checkable: true
                     Accessible.checked: segment.current
                     Accessible.onPressAction: segment.pick()
@@ -74,7 +75,7 @@ Column {
                         width: Math.min(implicitWidth, segment.width - 8)
                         spacing: 4
                         Text {
-                            text: root.glyphs[segment.index]
+                            text: root.glyphOf(segment.index)
                             textFormat: Text.PlainText
                             color: segment.current ? Tokens.palette.accent : Tokens.palette.textTertiary
                             font.pixelSize: 13
@@ -82,7 +83,7 @@ Column {
                         }
                         Text {
                             width: Math.min(implicitWidth, segment.width - 26)
-                            text: root.labels[segment.index]
+                            text: root.labelOf(segment.index)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: segment.current ? Tokens.palette.textPrimary : Tokens.palette.textSecondary

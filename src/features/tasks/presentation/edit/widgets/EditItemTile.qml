@@ -26,6 +26,7 @@ Rectangle {
     required property string stepSentence
     required property bool stepAdjustable
     required property var itemAttachments
+    required property int attachmentCount
     property bool canEdit: false
     property bool busy: false
     property bool showAttachments: true
@@ -144,7 +145,7 @@ Rectangle {
             font.pixelSize: 14
         }
         AttachmentStrip {
-            visible: tile.showAttachments && tile.itemAttachments.length > 0
+            visible: tile.showAttachments && tile.attachmentCount > 0
             width: content.width
             attachments: tile.itemAttachments
         }

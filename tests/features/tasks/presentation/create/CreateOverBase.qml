@@ -1,0 +1,23 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Tasks
+
+// A page that opens the create page over itself, as the shell does, and
+// keeps what it closed with.
+OrvaneNavigator {
+    id: navigator
+    property string orvaneId: ""
+    property bool closed: false
+    property var result
+    initialPage: Component { Item {} }
+    Component {
+        id: createPage
+        CreateTaskPage { orvaneId: navigator.orvaneId }
+    }
+    Component.onCompleted: {
+        navigator.orvaneRoute(createPage, "create-task", {}).then(function (value) {
+            navigator.result = value
+            navigator.closed = true
+        })
+    }
+}
