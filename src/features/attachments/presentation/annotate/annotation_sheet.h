@@ -35,13 +35,13 @@ bool renderAnnotatedImage(const QString &imagePath, const QList<AnnotationStroke
 class AnnotationSheet : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY changed FINAL)
-    Q_PROPERTY(QString imagePath READ imagePath WRITE setImagePath NOTIFY changed FINAL)
-    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY changed FINAL)
-    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY changed FINAL)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed FINAL)
-    Q_PROPERTY(int strokeCount READ strokeCount NOTIFY changed FINAL)
-    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged FINAL)
+    Q_PROPERTY(QString imagePath READ imagePath WRITE setImagePath NOTIFY imageChanged FINAL)
+    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY workDirectoryChanged FINAL)
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY imageChanged FINAL)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imageChanged FINAL)
+    Q_PROPERTY(int strokeCount READ strokeCount NOTIFY strokesChanged FINAL)
+    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor NOTIFY penColorChanged FINAL)
     Q_PROPERTY(QStringList penColors READ penColors CONSTANT FINAL)
 
 public:
@@ -72,7 +72,13 @@ public:
     Q_INVOKABLE QVariantMap exportAnnotated() const;
 
 Q_SIGNALS:
-    void changed();
+    void fileNameChanged();
+    // imagePath, imageSize, imageUrl
+    void imageChanged();
+    void workDirectoryChanged();
+    void penColorChanged();
+    // A stroke began, grew or went (strokeCount, strokesAt).
+    void strokesChanged();
 
 private:
     QString m_fileName;
