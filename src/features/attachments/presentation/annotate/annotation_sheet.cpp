@@ -1,7 +1,7 @@
 #include "features/attachments/presentation/annotate/annotation_sheet.h"
 
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/domain/open_rule.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -111,6 +111,14 @@ void AnnotationSheet::setPenColor(const QColor &color)
     Q_EMIT penColorChanged();
 }
 
+void AnnotationSheet::setServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
+}
+
 QStringList AnnotationSheet::penColors() const
 {
     return {QStringLiteral("#ff3b30"), QStringLiteral("#ffcc00"), QStringLiteral("#34c759"), QStringLiteral("#0a84ff"),
@@ -170,7 +178,7 @@ QVariantList AnnotationSheet::strokesAt(qreal scale) const
 
 QVariantMap AnnotationSheet::exportAnnotated() const
 {
-    const QString dir = m_workDirectory;
+    const QString dir = !m_workDirectory.isEmpty() || !m_services ? m_workDirectory : m_services->workDirectory();
     const QString name = annotatedFileName(m_fileName);
     const QString out = dir + QStringLiteral("/annotated-") + QString::number(QDateTime::currentMSecsSinceEpoch()) +
                         QStringLiteral(".png");

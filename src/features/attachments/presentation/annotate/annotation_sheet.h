@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -11,6 +12,10 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
+
+namespace orvane::attachments {
+class AttachmentServicesController;
+}
 
 namespace orvane {
 
@@ -43,6 +48,10 @@ class AnnotationSheet : public QObject {
     Q_PROPERTY(int strokeCount READ strokeCount NOTIFY strokesChanged FINAL)
     Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor NOTIFY penColorChanged FINAL)
     Q_PROPERTY(QStringList penColors READ penColors CONSTANT FINAL)
+    // Where the annotated file goes when no work directory is given: the
+    // services' work folder (the editor sets them).
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ services WRITE setServices NOTIFY
+                   servicesChanged FINAL)
 
 public:
     explicit AnnotationSheet(QObject *parent = nullptr);
@@ -59,6 +68,8 @@ public:
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color);
     QStringList penColors() const;
+    attachments::AttachmentServicesController *services() const { return m_services; }
+    void setServices(attachments::AttachmentServicesController *services);
     const QList<AnnotationStroke> &strokes() const { return m_strokes; }
 
     // A stroke in view coordinates of a picture shown at `scale` (view pixels per image pixel).
@@ -79,6 +90,7 @@ Q_SIGNALS:
     void penColorChanged();
     // A stroke began, grew or went (strokeCount, strokesAt).
     void strokesChanged();
+    void servicesChanged();
 
 private:
     QString m_fileName;
@@ -87,6 +99,7 @@ private:
     QSize m_imageSize;
     QColor m_penColor{QStringLiteral("#ff3b30")};
     QList<AnnotationStroke> m_strokes;
+    QPointer<attachments::AttachmentServicesController> m_services;
 };
 
 } // namespace orvane

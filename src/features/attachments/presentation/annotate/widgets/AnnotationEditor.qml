@@ -17,7 +17,7 @@ Item {
         id: sheet
         fileName: root.fileName
         imagePath: root.path
-        workDirectory: servicesHandle.controller ? servicesHandle.controller.workDirectory : ""
+        services: servicesHandle.controller
     }
 
     function close(result: var) {
