@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/attachments/application/attachment_services.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -12,10 +14,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
-
-namespace orvane::attachments {
-class AttachmentServicesController;
-}
 
 namespace orvane {
 
