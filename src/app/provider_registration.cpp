@@ -2,6 +2,7 @@
 
 #include "app/application/root_gate.h"
 #include "core/providers/ui_providers.h"
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
@@ -37,6 +38,7 @@ void registerClientProviders(ProviderRegistry &registry)
     tasks::registerTaskBrowsingProviders(registry);
     identity::registerIdentityPageProviders(registry);
     registerShellProviders(registry);
+    attachments::registerAttachmentProviders(registry);
     registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
 }

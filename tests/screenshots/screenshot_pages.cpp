@@ -123,7 +123,7 @@ Page detailPage(const char *name, test::DemoGate gate)
     auto taskId = std::make_shared<QString>();
     return {QString::fromLatin1(name),
             QStringLiteral("qrc:/Orvane/Tasks/TaskDetailPage.qml"),
-            {{390, 844}, {1280, 900}},
+            {{390, 844}, {700, 900}, {1280, 900}},
             {},
             true,
             [taskId, gate](test::PageHarness &page) {

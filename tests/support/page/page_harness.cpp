@@ -6,6 +6,7 @@
 #include "core/networking/networking_providers.h"
 #include "core/offline/offline_cache.h"
 #include "core/offline/offline_state.h"
+#include "features/attachments/application/attachment_services.h"
 #include "shared/design/app_theme.h"
 #include "support/run_until.h"
 
@@ -25,6 +26,8 @@ PageHarness::PageHarness(QSize windowSize)
     m_service.start();
     m_container = std::make_unique<ProviderContainer>();
     m_container->override(appConfigProvider, std::make_shared<AppConfig>(AppConfig::parse(m_service.baseUrl())));
+    // The attachment pieces every page can show (thumbnails, the opener, the draft field).
+    attachments::registerAttachmentProviders(m_container->registry());
     ActionFeedback::setErrorSink(
         [this](const std::exception_ptr &error) { errorToasts << ActionFeedback::userMessage(error); });
 

@@ -1,5 +1,6 @@
 #include "features/attachments/data/attachment_repository.h"
 
+#include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
 #include "core/json/json_body.h"
 #include "core/media/media_bridge_exception.h"
@@ -419,8 +420,11 @@ QCoro::Task<QString> AttachmentRepository::file(QString scope, AttachmentMeta me
         // Looked up and entered in one step, before anything waits.
         flight = std::make_shared<AttachmentDownload>();
         m_inFlight->insert(key, flight);
-        runDownload(m_apiClient, m_mediaBridge, m_appConfig, cacheDirectory(), scope, meta, variant, key, flight,
-                    m_inFlight);
+        // It settles the flight whatever happens; the waiters below hear the outcome.
+        spawnDetached(nullptr,
+                      runDownload(m_apiClient, m_mediaBridge, m_appConfig, cacheDirectory(), scope, meta, variant, key,
+                                  flight, m_inFlight),
+                      "download attachment");
     }
     auto waiting = awaitDownload(flight);
     QString path = co_await waiting;

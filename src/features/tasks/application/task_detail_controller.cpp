@@ -11,10 +11,12 @@
 #include "features/tasks/domain/task_realtime_apply.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <qcoro/qcorosignal.h>
+#include <utility>
 
-namespace orvane {
+namespace orvane::tasks {
 
 namespace {
 
@@ -26,6 +28,29 @@ QString boolText(bool b)
 bool settled(const TaskItemView &item)
 {
     return item.isDone() && !item.awaitingMyCosign();
+}
+
+bool sameConfirmations(const QList<ConfirmationView> &a, const QList<ConfirmationView> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].id != b[i].id || a[i].eventSequence != b[i].eventSequence)
+            return false;
+    return true;
+}
+
+// What a row shows of an item is the same (a realtime event left it alone).
+bool sameItemRow(const TaskItemRow &a, const TaskItemRow &b)
+{
+    const TaskItemView &x = a.item;
+    const TaskItemView &y = b.item;
+    return a.phase == b.phase && x.currentVersion == y.currentVersion && x.kind == y.kind &&
+           x.sortOrder == y.sortOrder && x.edited == y.edited && x.confirmed == y.confirmed &&
+           x.canConfirm == y.canConfirm && x.canRevokeOwn == y.canRevokeOwn &&
+           x.myConfirmationId == y.myConfirmationId && x.dependencyLevel == y.dependencyLevel &&
+           x.blockedBy == y.blockedBy && x.dependsOn == y.dependsOn && x.content == y.content &&
+           sameConfirmations(x.activeConfirmations, y.activeConfirmations);
 }
 
 } // namespace
@@ -67,6 +92,7 @@ TaskDetailController::TaskDetailController()
 {
     connect(this, &NotifierObject::changed, this, [this] {
         const auto snapshot = currentSnapshot();
+        const bool patch = std::exchange(m_patchRows, false);
         if (!snapshot)
             return;
         std::vector<TaskItemRow> rows;
@@ -76,12 +102,49 @@ TaskDetailController::TaskDetailController()
             const auto machine = s.machineFor(item.id);
             rows.push_back({item, machine ? machine->phase() : ConfirmPhase::idle});
         }
-        m_items.apply(rows);
+        if (patch)
+            patchItemRows(std::move(rows));
+        else
+            m_items.apply(std::move(rows));
     });
     connect(this, &NotifierObject::changed, this, &TaskDetailController::refreshPage);
 }
 
 TaskDetailController::~TaskDetailController() = default;
+
+void TaskDetailController::patchItemRows(std::vector<TaskItemRow> next)
+{
+    QSet<QString> keys;
+    keys.reserve(qsizetype(next.size()));
+    for (const TaskItemRow &row : next)
+        keys.insert(row.item.id);
+    QStringList gone;
+    for (const TaskItemRow &row : m_items.rows())
+        if (!keys.contains(row.item.id))
+            gone.append(row.item.id);
+    for (const QString &id : gone)
+        m_items.remove(id);
+    // A new order is the whole list's business.
+    int last = -1;
+    for (const TaskItemRow &row : next) {
+        const int at = m_items.indexOfKey(row.item.id);
+        if (at < 0)
+            continue;
+        if (at < last) {
+            m_items.apply(std::move(next));
+            return;
+        }
+        last = at;
+    }
+    for (int i = 0; i < int(next.size()); ++i) {
+        TaskItemRow &row = next[size_t(i)];
+        const int at = m_items.indexOfKey(row.item.id);
+        if (at < 0)
+            m_items.insert(std::move(row), i);
+        else if (!sameItemRow(m_items.rows()[size_t(at)], row))
+            m_items.replace(std::move(row));
+    }
+}
 
 const TaskDetailState &TaskDetailController::current() const
 {
@@ -306,7 +369,9 @@ void TaskDetailController::onRealtimeEvent(const RealtimeTaskEvent &event)
             next.evidence = keptEvidence(next.evidence, *applied);
             next.syncing = false;
             next.remoteError = nullptr;
+            m_patchRows = true; // only the rows the event changed
             publish(std::move(next));
+            m_patchRows = false;
             return;
         }
     }
@@ -403,7 +468,13 @@ QCoro::Task<std::optional<TaskSnapshot>> TaskDetailController::revokeOwn(QString
         m->reset();
     self->publishMachines();
     auto loaded = co_await self->load(false, true);
-    co_return loaded;
+    if (!self)
+        co_return std::nullopt;
+    AppLogger::instance().info(
+        QStringLiteral("已撤销确认 itemId=%1 fresh=%2").arg(itemId, boolText(loaded.has_value())));
+    if (loaded)
+        co_return loaded;
+    co_return self->currentSnapshot();
 }
 
 void TaskDetailController::invalidateLists()
@@ -453,4 +524,4 @@ QCoro::Task<> TaskDetailController::refreshSilently()
     (void)co_await load(false, false);
 }
 
-} // namespace orvane
+} // namespace orvane::tasks

@@ -38,9 +38,11 @@
 #include <optional>
 
 namespace orvane {
-
 class TaskRepository;
 class TaskItemCardController;
+} // namespace orvane
+
+namespace orvane::tasks {
 
 struct TaskDetailState {
     // The task; none while the first load runs, after a failed first load or
@@ -263,7 +265,7 @@ public:
     // The space name the share sheet is given: the listed space's, else "岚驿".
     Q_INVOKABLE QString shareSpaceName() const;
     Q_INVOKABLE void share();
-    Q_INVOKABLE orvane::TaskDetailController::CompletionScene playCompletionMoment() const;
+    Q_INVOKABLE orvane::tasks::TaskDetailController::CompletionScene playCompletionMoment() const;
     // The space the receipt wallet opens for after a finished moment ("" for none).
     Q_INVOKABLE QString walletSpaceId() const;
 
@@ -323,6 +325,8 @@ private:
     void replaceSnapshot(const TaskSnapshot &snapshot);
     void onRealtimeEvent(const RealtimeTaskEvent &event);
     void startBackgroundLoad();
+    // Patches the item rows by key: removed, added and changed rows only.
+    void patchItemRows(std::vector<TaskItemRow> next);
     QList<std::shared_ptr<ConfirmItemMachine>> reconcile(const TaskSnapshot &snapshot) const;
     void invalidateLists();
 
@@ -351,6 +355,8 @@ private:
     bool m_disposed = false;
     quint64 m_revision = 0;
     KeyedListModel<TaskItemRow> m_items;
+    // The state being published came from a realtime event.
+    bool m_patchRows = false;
 
     bool m_online = true;
     bool m_realtimeConnected = false;
@@ -373,6 +379,6 @@ private:
 };
 
 inline const AsyncNotifierFamily<TaskDetailController, QString> taskDetailProvider{"taskDetail", AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(TaskDetailHandle, orvane::TaskDetailController, taskDetailProvider)
+ORVANE_PROVIDER_HANDLE(TaskDetailHandle, orvane::tasks::TaskDetailController, taskDetailProvider)
 
-} // namespace orvane
+} // namespace orvane::tasks

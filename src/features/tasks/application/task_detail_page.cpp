@@ -25,7 +25,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::tasks {
 
 namespace {
 
@@ -793,4 +793,4 @@ void TaskDetailController::share()
     emit shareRequested(m_taskId, current().snapshot->orvaneId.value_or(QString()), shareSpaceName());
 }
 
-} // namespace orvane
+} // namespace orvane::tasks

@@ -289,7 +289,7 @@ ExpiryLines attachmentsExpiry(Instant expiresAt, Instant now)
     return {QStringLiteral("已过期"), QStringLiteral("附件文件已删除，任务和确认记录保留")};
 }
 
-bool completionMomentDue(const TaskDetailState &before, const TaskDetailState &after)
+bool completionMomentDue(const tasks::TaskDetailState &before, const tasks::TaskDetailState &after)
 {
     return before.snapshot && after.snapshot && !before.fromCache && !isCompleted(*before.snapshot) &&
            isCompleted(*after.snapshot);

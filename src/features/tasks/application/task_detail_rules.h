@@ -107,6 +107,6 @@ ExpiryLines attachmentsExpiry(Instant expiresAt, Instant now);
 
 // A live transition to completed: both states carry a snapshot, the earlier
 // one is not the cached copy, it was not completed and the new one is.
-bool completionMomentDue(const TaskDetailState &before, const TaskDetailState &after);
+bool completionMomentDue(const tasks::TaskDetailState &before, const tasks::TaskDetailState &after);
 
 } // namespace orvane::detailpage

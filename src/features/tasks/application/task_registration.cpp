@@ -12,7 +12,7 @@ namespace orvane {
 void registerTaskProviders(ProviderRegistry &registry)
 {
     registry.add(taskRepositoryProvider);
-    registry.add(taskDetailProvider);
+    registry.add(tasks::taskDetailProvider);
     registry.add(itemRevisionsProvider);
     registry.add(taskListProvider);
     registry.add(taskViewModeProvider);
@@ -23,7 +23,7 @@ void registerTaskProviders(ProviderRegistry &registry)
     // A resync or a return to the foreground refreshes what is open; a reconnect
     // resumes the feed from its cursor and needs no refresh here.
     static const RealtimeSyncRegistration detailSync =
-        RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::taskDetail, taskDetailProvider);
+        RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::taskDetail, tasks::taskDetailProvider);
     static const RealtimeSyncRegistration listSync = RealtimeSyncRegistry::instance().registerRefresh(
         RealtimeSyncTarget::taskList,
         [](ProviderContainer &container, const std::optional<QString> &) { container.invalidate(taskListProvider); });

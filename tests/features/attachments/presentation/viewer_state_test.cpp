@@ -51,6 +51,33 @@ TEST_F(ViewerStateTest, InfoLineCountsOnlyWithSeveralImages)
     EXPECT_EQ(state.infoLine(), QStringLiteral("1023 B"));
 }
 
+// A swipe down moves the page every frame: only the drag's own values are
+// signalled then, not the list or the page shown.
+TEST_F(ViewerStateTest, EachConcernSignalsOnlyWhenItsValuesChange)
+{
+    QSignalSpy images(&state, &AttachmentViewerState::imagesChanged);
+    QSignalSpy current(&state, &AttachmentViewerState::currentChanged);
+    QSignalSpy bars(&state, &AttachmentViewerState::barsChanged);
+    QSignalSpy drag(&state, &AttachmentViewerState::dragChanged);
+    QSignalSpy zoom(&state, &AttachmentViewerState::zoomChanged);
+    swipe(0, 60, false);
+    EXPECT_GE(drag.size(), 5);
+    EXPECT_EQ(bars.size(), 1) << "the bars hide once as the drag starts";
+    EXPECT_EQ(images.size() + current.size() + zoom.size(), 0);
+    state.pointerUp();
+    EXPECT_EQ(state.dragOffset(), 0);
+
+    drag.clear();
+    state.pageChanged(1);
+    EXPECT_EQ(current.size(), 1);
+    state.doubleTap(1, 50, 50);
+    EXPECT_EQ(zoom.size(), 1);
+    EXPECT_EQ(images.size() + drag.size(), 0);
+    state.show(QStringLiteral("orv-1"), {image("x", 1), image("y", 2), image("z", 3)}, 1);
+    EXPECT_EQ(images.size(), 1) << "a new list as long as the old one";
+    EXPECT_EQ(current.size(), 2);
+}
+
 TEST_F(ViewerStateTest, SwipeDownClosesFrom110AndSpringsBackBelow)
 {
     struct Case {

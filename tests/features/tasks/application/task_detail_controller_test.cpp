@@ -1,7 +1,12 @@
 // The task detail controller over the fake service and its websocket: events
 // in sequence apply without a request, a gap loads once, a load never takes
 // the task backwards, a confirmation ends authoritative.
+#include "support/log_capture.h"
 #include "task_state_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
 
 namespace orvane::test {
 namespace {
@@ -47,6 +52,39 @@ TEST_F(TaskDetailTest, EventsInSequenceApplyAndAGapLoadsOnce)
     EXPECT_EQ(c->title(), QStringLiteral("跳号"));
     settle();
     EXPECT_EQ(taskGets(), gets + 1);
+}
+
+// A realtime event patches the rows it changed and no other; a full load
+// still diffs the whole list.
+TEST_F(TaskDetailTest, AnEventOnOneItemChangesOnlyThatRow)
+{
+    connectRealtime();
+    TaskDetailController *c = openDetail(taskId);
+    ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    QAbstractItemModelTester tester(c->items(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const int gets = taskGets();
+    QSignalSpy changed(c->items(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(c->items(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(c->items(), &QAbstractItemModel::rowsRemoved);
+    const qint64 seq = c->currentSnapshot()->lastEventSequence;
+
+    // The precondition first: it opens the actions (their rows change too).
+    runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 1; }));
+    changed.clear();
+    // The first action changes nothing but its own row.
+    runUntil(memberRepo->confirm(taskId, itemId(1), {}, task().items[1].version));
+    ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == seq + 2; }));
+    settle();
+    ASSERT_EQ(changed.size(), 1);
+    const auto top = changed[0][0].value<QModelIndex>();
+    const auto bottom = changed[0][1].value<QModelIndex>();
+    EXPECT_EQ(top.row(), 1);
+    EXPECT_EQ(bottom.row(), 1);
+    EXPECT_TRUE(c->items()->data(top, c->items()->roleNames().key("done")).toBool());
+    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(removed.size(), 0);
+    EXPECT_EQ(taskGets(), gets) << "applied, not loaded";
 }
 
 TEST_F(TaskDetailTest, ACachedTaskShowsAtOnceThenLoadsOnceInTheBackground)
@@ -215,27 +253,77 @@ INSTANTIATE_TEST_SUITE_P(Resume, TaskReconnectTest, ::testing::Bool(),
 TEST_F(TaskDetailTest, DisposedDuringARequestPublishesNothing)
 {
     connectRealtime();
+    LogCapture log;
+    int published = 0;
     service.delayResponses(1000, onRoute("GET", "/tasks/{id}"), 1);
+    QPointer<TaskDetailController> gone;
     {
         auto watch = container.watch(taskDetailProvider(taskId));
+        gone = container.notifier(taskDetailProvider(taskId));
+        QObject::connect(gone.data(), &NotifierObject::changed, [&] { ++published; });
         ASSERT_TRUE(service.waitForRequests(1, 5000, "/tasks/{id}", "GET"));
     }
     settle();
+    published = 0;
     clock.advance(1000);
     settle(100);
-    SUCCEED(); // ASan/UBSan report a use after the controller went
+    EXPECT_EQ(published, 0);
+    EXPECT_FALSE(log.find(QStringLiteral("任务快照已加载")));
+    EXPECT_FALSE(log.find(QStringLiteral("加载任务快照失败")));
 
     // And with a confirmation out.
     TaskDetailController *c = openDetail(taskId);
     ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+    QObject::connect(c, &NotifierObject::changed, [&] { ++published; });
     c->pressStart(itemId(0));
     service.delayResponses(1000, onRoute("POST", "/tasks/{id}/items/{itemId}/confirm"), 1);
     auto pending = c->submitConfirmation(itemId(0));
     settle();
     watches.clear();
     settle();
+    published = 0;
     clock.advance(1000);
     settle(100);
+    EXPECT_EQ(published, 0);
+    EXPECT_FALSE(log.find(QStringLiteral("确认成功")));
+    EXPECT_FALSE(log.find(QStringLiteral("确认失败")));
+}
+
+// Revoking mine answers the snapshot the forced load brought, or, when that
+// load fails, the snapshot still shown; the log says which.
+TEST_F(TaskDetailTest, ARevokeAnswersTheFreshOrTheShownSnapshot)
+{
+    struct Case {
+        const char *name;
+        bool loadFails;
+    };
+    for (const Case &k : {Case{"fresh", false}, Case{"load fails", true}}) {
+        SCOPED_TRACE(k.name);
+        const QString id = addTask(k.name);
+        watches.clear();
+        settle();
+        TaskDetailController *c = openDetail(id);
+        ASSERT_TRUE(waitUntil([&] { return loaded(c); }));
+        const QString first = task(id).items[0].id;
+        c->pressStart(first);
+        runUntil(c->submitConfirmation(first));
+        settle(100);
+        ASSERT_TRUE(c->currentSnapshot()->itemById(first)->myConfirmationId);
+
+        LogCapture log;
+        if (k.loadFails)
+            service.serverError(500, onRoute("GET", "/tasks/{id}"), 10);
+        const auto answer = runUntil(c->revokeOwn(first));
+        ASSERT_TRUE(answer) << "never none while a snapshot is shown";
+        // The shown snapshot (which the revocation's event may already have reached).
+        EXPECT_EQ(answer->lastEventSequence, c->currentSnapshot()->lastEventSequence);
+        if (!k.loadFails) {
+            EXPECT_FALSE(answer->itemById(first)->isDone());
+        }
+        const QString line = QStringLiteral("已撤销确认 itemId=%1 fresh=%2")
+                                 .arg(first, k.loadFails ? QStringLiteral("false") : QStringLiteral("true"));
+        EXPECT_TRUE(log.has(QtInfoMsg, line)) << log.joined().toStdString();
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 
 namespace orvane::test {
 
+using namespace orvane::tasks;
+
 inline FakeItem fakeItem(const char *kind, const char *text)
 {
     FakeItem i;

@@ -1,7 +1,7 @@
 #include "features/attachments/presentation/annotate/annotation_sheet.h"
 
 #include "core/errors/api_exception.h"
-#include "core/providers/provider_container.h"
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/domain/open_rule.h"
 #include "shared/widgets/toast/orvane_toast.h"
@@ -74,7 +74,7 @@ void AnnotationSheet::setFileName(const QString &name)
     if (name == m_fileName)
         return;
     m_fileName = name;
-    Q_EMIT changed();
+    Q_EMIT fileNameChanged();
 }
 
 void AnnotationSheet::setImagePath(const QString &path)
@@ -88,8 +88,11 @@ void AnnotationSheet::setImagePath(const QString &path)
     if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
         size.transpose();
     m_imageSize = size.isValid() ? size : QSize();
+    const bool hadStrokes = !m_strokes.isEmpty();
     m_strokes.clear();
-    Q_EMIT changed();
+    Q_EMIT imageChanged();
+    if (hadStrokes)
+        Q_EMIT strokesChanged();
 }
 
 void AnnotationSheet::setWorkDirectory(const QString &dir)
@@ -97,7 +100,7 @@ void AnnotationSheet::setWorkDirectory(const QString &dir)
     if (dir == m_workDirectory)
         return;
     m_workDirectory = dir;
-    Q_EMIT changed();
+    Q_EMIT workDirectoryChanged();
 }
 
 void AnnotationSheet::setPenColor(const QColor &color)
@@ -105,7 +108,15 @@ void AnnotationSheet::setPenColor(const QColor &color)
     if (color == m_penColor)
         return;
     m_penColor = color;
-    Q_EMIT changed();
+    Q_EMIT penColorChanged();
+}
+
+void AnnotationSheet::setServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
 }
 
 QStringList AnnotationSheet::penColors() const
@@ -120,7 +131,7 @@ void AnnotationSheet::beginStroke(qreal x, qreal y, qreal scale)
         return;
     // The pen is 4 view points wide whatever the zoom.
     m_strokes.append(AnnotationStroke{m_penColor, std::max<qreal>(2, 4 / scale), {QPointF(x / scale, y / scale)}});
-    Q_EMIT changed();
+    Q_EMIT strokesChanged();
 }
 
 void AnnotationSheet::extendStroke(qreal x, qreal y, qreal scale)
@@ -130,7 +141,7 @@ void AnnotationSheet::extendStroke(qreal x, qreal y, qreal scale)
     const QPointF p(std::clamp(x / scale, 0.0, qreal(m_imageSize.width())),
                     std::clamp(y / scale, 0.0, qreal(m_imageSize.height())));
     m_strokes.last().points.append(p);
-    Q_EMIT changed();
+    Q_EMIT strokesChanged();
 }
 
 void AnnotationSheet::undo()
@@ -138,7 +149,7 @@ void AnnotationSheet::undo()
     if (m_strokes.isEmpty())
         return;
     m_strokes.removeLast();
-    Q_EMIT changed();
+    Q_EMIT strokesChanged();
 }
 
 void AnnotationSheet::clear()
@@ -146,7 +157,7 @@ void AnnotationSheet::clear()
     if (m_strokes.isEmpty())
         return;
     m_strokes.clear();
-    Q_EMIT changed();
+    Q_EMIT strokesChanged();
 }
 
 QVariantList AnnotationSheet::strokesAt(qreal scale) const
@@ -167,11 +178,7 @@ QVariantList AnnotationSheet::strokesAt(qreal scale) const
 
 QVariantMap AnnotationSheet::exportAnnotated() const
 {
-    QString dir = m_workDirectory;
-    if (dir.isEmpty()) {
-        if (ProviderContainer *container = ProviderContainer::of(qmlEngine(this)))
-            dir = container->read(attachmentRepositoryProvider)->workDirectory();
-    }
+    const QString dir = !m_workDirectory.isEmpty() || !m_services ? m_workDirectory : m_services->workDirectory();
     const QString name = annotatedFileName(m_fileName);
     const QString out = dir + QStringLiteral("/annotated-") + QString::number(QDateTime::currentMSecsSinceEpoch()) +
                         QStringLiteral(".png");

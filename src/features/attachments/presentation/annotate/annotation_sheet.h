@@ -1,9 +1,12 @@
 #pragma once
 
+#include "features/attachments/application/attachment_services.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -35,14 +38,18 @@ bool renderAnnotatedImage(const QString &imagePath, const QList<AnnotationStroke
 class AnnotationSheet : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY changed FINAL)
-    Q_PROPERTY(QString imagePath READ imagePath WRITE setImagePath NOTIFY changed FINAL)
-    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY changed FINAL)
-    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY changed FINAL)
-    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed FINAL)
-    Q_PROPERTY(int strokeCount READ strokeCount NOTIFY changed FINAL)
-    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor NOTIFY changed FINAL)
+    Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged FINAL)
+    Q_PROPERTY(QString imagePath READ imagePath WRITE setImagePath NOTIFY imageChanged FINAL)
+    Q_PROPERTY(QString workDirectory READ workDirectory WRITE setWorkDirectory NOTIFY workDirectoryChanged FINAL)
+    Q_PROPERTY(QSize imageSize READ imageSize NOTIFY imageChanged FINAL)
+    Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY imageChanged FINAL)
+    Q_PROPERTY(int strokeCount READ strokeCount NOTIFY strokesChanged FINAL)
+    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor NOTIFY penColorChanged FINAL)
     Q_PROPERTY(QStringList penColors READ penColors CONSTANT FINAL)
+    // Where the annotated file goes when no work directory is given: the
+    // services' work folder (the editor sets them).
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ services WRITE setServices NOTIFY
+                   servicesChanged FINAL)
 
 public:
     explicit AnnotationSheet(QObject *parent = nullptr);
@@ -59,6 +66,8 @@ public:
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color);
     QStringList penColors() const;
+    attachments::AttachmentServicesController *services() const { return m_services; }
+    void setServices(attachments::AttachmentServicesController *services);
     const QList<AnnotationStroke> &strokes() const { return m_strokes; }
 
     // A stroke in view coordinates of a picture shown at `scale` (view pixels per image pixel).
@@ -72,7 +81,14 @@ public:
     Q_INVOKABLE QVariantMap exportAnnotated() const;
 
 Q_SIGNALS:
-    void changed();
+    void fileNameChanged();
+    // imagePath, imageSize, imageUrl
+    void imageChanged();
+    void workDirectoryChanged();
+    void penColorChanged();
+    // A stroke began, grew or went (strokeCount, strokesAt).
+    void strokesChanged();
+    void servicesChanged();
 
 private:
     QString m_fileName;
@@ -81,6 +97,7 @@ private:
     QSize m_imageSize;
     QColor m_penColor{QStringLiteral("#ff3b30")};
     QList<AnnotationStroke> m_strokes;
+    QPointer<attachments::AttachmentServicesController> m_services;
 };
 
 } // namespace orvane

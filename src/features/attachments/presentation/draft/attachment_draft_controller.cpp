@@ -167,19 +167,26 @@ void AttachmentDraftController::setServices(std::shared_ptr<MediaBridge> bridge,
     m_repository = std::move(repository);
 }
 
+void AttachmentDraftController::setAttachmentServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+}
+
 bool AttachmentDraftController::ensureServices()
 {
     if (m_bridge && m_repository)
         return true;
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-    if (!container)
+    if (!m_services)
         return false;
     if (!m_repository)
-        m_repository = container->read(attachmentRepositoryProvider);
+        m_repository = m_services->repository();
     if (!m_bridge)
         m_bridge = m_repository ? m_repository->mediaBridge() : nullptr;
     if (!m_lifecycle) {
-        if (auto lifecycle = container->read(appLifecycleProvider)) {
+        if (auto lifecycle = m_services->lifecycle()) {
             m_lifecycle = lifecycle->createListener();
             if (m_lifecycle)
                 connect(m_lifecycle.get(), &AppLifecycleListener::shown, this,
@@ -213,7 +220,7 @@ void AttachmentDraftController::start()
         qCWarning(lcDraft) << "draft field without attachment services";
         return;
     }
-    loadCapabilities();
+    spawnDetached(this, loadCapabilities(), "load media capabilities");
 }
 
 void AttachmentDraftController::rebuild(QList<DraftAttachment> items)
@@ -257,7 +264,7 @@ void AttachmentDraftController::add()
     if (m_adding || !ensureServices())
         return;
     m_adding = true;
-    runAdd();
+    spawnDetached(this, runAdd(), "add attachment");
 }
 
 QCoro::Task<> AttachmentDraftController::runAdd()
@@ -305,7 +312,7 @@ void AttachmentDraftController::pickFrom(const QString &source)
     const std::optional<AttachmentSource> s = attachmentSourceFromName(source);
     if (!s || !ensureServices())
         return;
-    runPick(*s);
+    spawnDetached(this, runPick(*s), "pick attachment");
 }
 
 QCoro::Task<> AttachmentDraftController::runPick(AttachmentSource source)
@@ -416,7 +423,7 @@ QCoro::Task<bool> AttachmentDraftController::offerRecoveredCapture()
 void AttachmentDraftController::applicationResumed()
 {
     if (m_cameraPending)
-        autoRecover();
+        spawnDetached(this, autoRecover(), "recover camera capture");
 }
 
 QCoro::Task<> AttachmentDraftController::autoRecover()
@@ -463,7 +470,7 @@ void AttachmentDraftController::startUpload(const PickedMedia &media, const std:
         items.append(item);
     rebuild(items);
     publish();
-    upload(key, media);
+    spawnDetached(this, upload(key, media), "upload attachment");
 }
 
 QCoro::Task<> AttachmentDraftController::upload(QString key, PickedMedia media)
@@ -602,7 +609,7 @@ void AttachmentDraftController::annotate(const QString &key)
 {
     for (const DraftAttachment &a : m_items) {
         if (a.key == key && a.meta && a.isImage) {
-            runAnnotate(key, *a.meta);
+            spawnDetached(this, runAnnotate(key, *a.meta), "annotate attachment");
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/media/media_types.h"
 #include "core/providers/list_model.h"
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/domain/attachment_models.h"
 
 #include <QHash>
@@ -74,6 +75,9 @@ class AttachmentDraftController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList initial READ initial WRITE setInitial NOTIFY initialChanged FINAL)
     // The item the field's sheets and dialogs open over.
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged FINAL)
+    // What it picks and uploads through; the field that makes it sets it.
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ attachmentServices WRITE
+                   setAttachmentServices NOTIFY servicesChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *items READ items CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged FINAL)
     Q_PROPERTY(bool busy READ busy NOTIFY itemsChanged FINAL)
@@ -119,7 +123,10 @@ public:
     QList<AttachmentMeta> uploaded() const;
     const std::optional<MediaCapabilities> &capabilities() const { return m_capabilities; }
 
-    // Services; by default those of the engine's container.
+    // What the field set (the services controller), or for C++ owners and
+    // tests the bridge and repository themselves.
+    attachments::AttachmentServicesController *attachmentServices() const { return m_services; }
+    void setAttachmentServices(attachments::AttachmentServicesController *services);
     void setServices(std::shared_ptr<MediaBridge> bridge, std::shared_ptr<AttachmentRepository> repository);
     // Starts the field (QML does it when the component is complete).
     void start();
@@ -148,6 +155,7 @@ signals:
     void scopeChanged();
     void initialChanged();
     void viewChanged();
+    void servicesChanged();
     void itemsChanged();
     // After every change: first the uploaded attachments (values), then the busy flag.
     void attachmentsReported(const QVariantList &attachments);
@@ -188,6 +196,7 @@ private:
     bool m_picking = false;
     bool m_adding = false;
     std::optional<MediaCapabilities> m_capabilities;
+    QPointer<attachments::AttachmentServicesController> m_services;
     std::shared_ptr<MediaBridge> m_bridge;
     std::shared_ptr<AttachmentRepository> m_repository;
     std::unique_ptr<AppLifecycleListener> m_lifecycle;

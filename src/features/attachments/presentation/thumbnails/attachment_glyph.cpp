@@ -228,7 +228,7 @@ void AttachmentGlyph::setName(const QString &name)
         return;
     m_name = name;
     update();
-    emit changed();
+    emit nameChanged();
 }
 
 void AttachmentGlyph::setColor(const QColor &color)
@@ -237,7 +237,7 @@ void AttachmentGlyph::setColor(const QColor &color)
         return;
     m_color = color;
     update();
-    emit changed();
+    emit colorChanged();
 }
 
 void AttachmentGlyph::setSize(double size)
@@ -247,7 +247,7 @@ void AttachmentGlyph::setSize(double size)
     m_size = size;
     setImplicitSize(size, size);
     update();
-    emit changed();
+    emit sizeChanged();
 }
 
 QStringList AttachmentGlyph::names()

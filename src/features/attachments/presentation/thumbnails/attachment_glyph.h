@@ -16,9 +16,9 @@ QString attachmentIcon(const QString &mimeType);
 class AttachmentGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed FINAL)
-    Q_PROPERTY(double size READ size WRITE setSize NOTIFY changed FINAL)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)
 
 public:
     explicit AttachmentGlyph(QQuickItem *parent = nullptr);
@@ -38,7 +38,9 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void nameChanged();
+    void colorChanged();
+    void sizeChanged();
 
 private:
     QString m_name;

@@ -1,12 +1,11 @@
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
 
-#include "core/providers/provider_container.h"
+#include "core/actions/action_state.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -44,10 +43,16 @@ std::shared_ptr<AttachmentRepository> AttachmentThumbnailFetch::repository() con
 {
     if (m_repository)
         return m_repository;
-    ProviderContainer *container = ProviderContainer::of(qmlEngine(this));
-    if (!container)
-        return nullptr;
-    return container->read(attachmentRepositoryProvider);
+    return m_services ? m_services->repository() : nullptr;
+}
+
+void AttachmentThumbnailFetch::setServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+    resolve();
 }
 
 void AttachmentThumbnailFetch::setState(State state, const QString &path)
@@ -72,15 +77,16 @@ void AttachmentThumbnailFetch::resolve()
     // Anything but a new digest keeps the fetch there is.
     if (m_meta->sha256 == m_fetchedSha)
         return;
-    m_fetchedSha = m_meta->sha256;
     auto repo = repository();
     if (!repo) {
+        // Fetched once the services are there.
         setState(State::failed, {});
         return;
     }
+    m_fetchedSha = m_meta->sha256;
     const quint64 generation = ++m_generation;
     setState(State::pending, m_path);
-    fetch(std::move(repo), m_scope, *m_meta, generation);
+    spawnDetached(this, fetch(std::move(repo), m_scope, *m_meta, generation), "fetch thumbnail");
 }
 
 QCoro::Task<> AttachmentThumbnailFetch::fetch(std::shared_ptr<AttachmentRepository> repository, QString scope,

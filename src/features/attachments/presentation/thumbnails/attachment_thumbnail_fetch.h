@@ -1,8 +1,10 @@
 #pragma once
 
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/domain/attachment_models.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
@@ -30,6 +32,9 @@ class AttachmentThumbnailFetch : public QObject, public QQmlParserStatus {
     // The local file once fetched (kept while a new digest is fetched).
     Q_PROPERTY(QString path READ path NOTIFY stateChanged FINAL)
     Q_PROPERTY(State state READ state NOTIFY stateChanged FINAL)
+    // What it fetches through; the widget that makes it sets it.
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ services WRITE setServices NOTIFY
+                   servicesChanged FINAL)
 
 public:
     enum class State { none, pending, ready, failed };
@@ -45,7 +50,9 @@ public:
     QString path() const { return m_path; }
     State state() const { return m_state; }
 
-    // The repository to fetch through; by default the one of the engine's container.
+    attachments::AttachmentServicesController *services() const { return m_services; }
+    void setServices(attachments::AttachmentServicesController *services);
+    // The repository to fetch through (C++ owners); else the services'.
     void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
 
     void classBegin() override {}
@@ -55,6 +62,7 @@ signals:
     void scopeChanged();
     void attachmentChanged();
     void stateChanged();
+    void servicesChanged();
 
 private:
     void resolve();
@@ -72,6 +80,7 @@ private:
     bool m_complete = false;
     quint64 m_generation = 0;
     std::shared_ptr<AttachmentRepository> m_repository;
+    QPointer<attachments::AttachmentServicesController> m_services;
 };
 
 } // namespace orvane

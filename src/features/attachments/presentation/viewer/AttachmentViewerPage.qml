@@ -18,6 +18,8 @@ OrvaneModalRoute {
     barrierDismissible: false
     barrierLabel: "图片查看器"
 
+    // What the pages fetch through.
+    AttachmentServicesHandle { id: servicesHandle }
     AttachmentViewerState {
         id: viewerState
         onCloseRequested: route.dismiss()
@@ -34,6 +36,7 @@ OrvaneModalRoute {
     RiskyFileOpener {
         id: opener
         context: route
+        services: servicesHandle.controller
     }
 
     Rectangle {
@@ -78,6 +81,7 @@ OrvaneModalRoute {
                 height: pages.height
                 scope: route.scope
                 viewerState: viewerState
+                services: servicesHandle.controller
             }
         }
 

@@ -23,9 +23,15 @@ std::shared_ptr<AttachmentRepository> AttachmentOpener::repository()
 {
     if (m_repository)
         return m_repository;
-    if (ProviderContainer *container = ProviderContainer::of(qmlEngine(this)))
-        return container->read(attachmentRepositoryProvider);
-    return nullptr;
+    return m_services ? m_services->repository() : nullptr;
+}
+
+void AttachmentOpener::setServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
 }
 
 void AttachmentOpener::setOpening(bool opening)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/domain/open_rule.h"
 
@@ -23,12 +24,17 @@ class AttachmentOpener : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool opening READ opening NOTIFY openingChanged FINAL)
+    // What it opens through; the widget that makes it sets it.
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ services WRITE setServices NOTIFY
+                   servicesChanged FINAL)
 
 public:
     explicit AttachmentOpener(QObject *parent = nullptr);
 
-    // Tests and C++ owners; QML finds the repository through its engine's container.
+    // Tests and C++ owners; else the services' repository.
     void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
+    attachments::AttachmentServicesController *services() const { return m_services; }
+    void setServices(attachments::AttachmentServicesController *services);
 
     bool opening() const { return m_opening; }
 
@@ -50,6 +56,7 @@ public:
 
 Q_SIGNALS:
     void openingChanged();
+    void servicesChanged();
     void viewerRequested(const QString &scope, const QVariantList &images, int index);
     // Title "打开前确认", the question, and the label of the button that opens anyway.
     void confirmationRequested(const QString &title, const QString &message, const QString &confirmLabel);
@@ -66,6 +73,7 @@ private:
     QCoro::Task<> runTopLevel(QCoro::Task<> task);
 
     std::shared_ptr<AttachmentRepository> m_repository;
+    QPointer<attachments::AttachmentServicesController> m_services;
     std::optional<Pending> m_pending;
     bool m_opening = false;
 };

@@ -8,12 +8,33 @@ namespace orvane {
 
 AttachmentViewerState::AttachmentViewerState(QObject *parent) : QObject(parent) {}
 
+AttachmentViewerState::Shown AttachmentViewerState::shown() const
+{
+    return {m_scope, count(), m_index, m_barsVisible, m_dragging, m_dragOffset, currentScale()};
+}
+
+void AttachmentViewerState::signalFrom(const Shown &before, bool imagesReplaced)
+{
+    // A new list of images is news even when it is as long as the old one.
+    if (imagesReplaced || before.scope != m_scope || before.count != count())
+        Q_EMIT imagesChanged();
+    if (imagesReplaced || before.index != m_index)
+        Q_EMIT currentChanged();
+    if (before.barsVisible != m_barsVisible)
+        Q_EMIT barsChanged();
+    if (before.dragging != m_dragging || before.dragOffset != m_dragOffset)
+        Q_EMIT dragChanged();
+    if (before.scale != currentScale())
+        Q_EMIT zoomChanged();
+}
+
 void AttachmentViewerState::setScope(const QString &scope)
 {
+    const Shown before = shown();
     if (scope == m_scope)
         return;
     m_scope = scope;
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::setImages(const QVariantList &images)
@@ -28,21 +49,23 @@ void AttachmentViewerState::setImages(const QVariantList &images)
 
 void AttachmentViewerState::show(const QString &scope, const QList<AttachmentMeta> &images, int initialIndex)
 {
+    const Shown before = shown();
     m_scope = scope;
     m_images = images;
     m_imagesVariant = attachmentValues(images);
     m_transforms.clear();
     m_index = images.isEmpty() ? 0 : std::clamp(initialIndex, 0, int(images.size()) - 1);
-    Q_EMIT changed();
+    signalFrom(before, true);
 }
 
 void AttachmentViewerState::setInitialIndex(int index)
 {
+    const Shown before = shown();
     const int clamped = m_images.isEmpty() ? 0 : std::clamp(index, 0, int(m_images.size()) - 1);
     if (clamped == m_index)
         return;
     m_index = clamped;
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 QVariantMap AttachmentViewerState::current() const
@@ -83,17 +106,19 @@ ViewerTransform AttachmentViewerState::transformOf(int index) const
 
 void AttachmentViewerState::pageChanged(int index)
 {
+    const Shown before = shown();
     if (index == m_index || index < 0 || index >= m_images.size())
         return;
     m_transforms.remove(m_index);
     m_index = index;
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::setTransform(int index, qreal scale, qreal x, qreal y)
 {
+    const Shown before = shown();
     m_transforms[index] = Transform{std::clamp(scale, kMinScale, kMaxScale), x, y};
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::interactionStarted()
@@ -103,6 +128,7 @@ void AttachmentViewerState::interactionStarted()
 
 void AttachmentViewerState::interactionEnded()
 {
+    const Shown before = shown();
     const qreal s = currentScale();
     if (s >= 0.999)
         return;
@@ -112,11 +138,12 @@ void AttachmentViewerState::interactionEnded()
     }
     m_transforms[m_index] = Transform{};
     Q_EMIT springBack(m_index);
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::doubleTap(int index, qreal x, qreal y)
 {
+    const Shown before = shown();
     if (scaleOf(index) > 1.2) {
         m_transforms[index] = Transform{};
     } else {
@@ -124,24 +151,26 @@ void AttachmentViewerState::doubleTap(int index, qreal x, qreal y)
         const qreal k = 2.5;
         m_transforms[index] = Transform{k, x - k * x, y - k * y};
     }
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::toggleBars()
 {
+    const Shown before = shown();
     m_barsVisible = !m_barsVisible;
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::pointerDown(qreal x, qreal y)
 {
+    const Shown before = shown();
     ++m_pointers;
     if (m_pointers > 1) {
         m_dragStart.reset();
         if (m_dragging) {
             m_dragging = false;
             m_dragOffset = 0;
-            Q_EMIT changed();
+            signalFrom(before);
         }
         return;
     }
@@ -151,6 +180,7 @@ void AttachmentViewerState::pointerDown(qreal x, qreal y)
 
 void AttachmentViewerState::pointerMove(qreal x, qreal y)
 {
+    const Shown before = shown();
     if (m_pointers != 1)
         return;
     if (!m_dragStart) {
@@ -166,23 +196,24 @@ void AttachmentViewerState::pointerMove(qreal x, qreal y)
         m_barsVisible = false;
     }
     m_dragOffset = std::clamp(delta.y(), 0.0, kMaxDrag);
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::endDrag(bool mayClose)
 {
+    const Shown before = shown();
     m_pointers = std::clamp(m_pointers - 1, 0, 10);
     m_dragStart.reset();
     if (!m_dragging)
         return;
     m_dragging = false;
     if (mayClose && m_dragOffset >= kCloseDrag) {
-        Q_EMIT changed();
+        signalFrom(before);
         Q_EMIT closeRequested();
         return;
     }
     m_dragOffset = 0;
-    Q_EMIT changed();
+    signalFrom(before);
 }
 
 void AttachmentViewerState::pointerUp()

@@ -33,19 +33,19 @@ public:
 class AttachmentViewerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantList images READ images WRITE setImages NOTIFY changed FINAL)
-    Q_PROPERTY(int count READ count NOTIFY changed FINAL)
-    Q_PROPERTY(int index READ index NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap current READ current NOTIFY changed FINAL)
-    Q_PROPERTY(QString fileName READ fileName NOTIFY changed FINAL)
-    Q_PROPERTY(QString infoLine READ infoLine NOTIFY changed FINAL)
-    Q_PROPERTY(bool barsVisible READ barsVisible NOTIFY changed FINAL)
-    Q_PROPERTY(qreal dragOffset READ dragOffset NOTIFY changed FINAL)
-    Q_PROPERTY(bool dragging READ dragging NOTIFY changed FINAL)
-    Q_PROPERTY(qreal backdropOpacity READ backdropOpacity NOTIFY changed FINAL)
-    Q_PROPERTY(qreal currentScale READ currentScale NOTIFY changed FINAL)
-    Q_PROPERTY(bool panEnabled READ panEnabled NOTIFY changed FINAL)
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY imagesChanged FINAL)
+    Q_PROPERTY(QVariantList images READ images WRITE setImages NOTIFY imagesChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY imagesChanged FINAL)
+    Q_PROPERTY(int index READ index NOTIFY currentChanged FINAL)
+    Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged FINAL)
+    Q_PROPERTY(QString fileName READ fileName NOTIFY currentChanged FINAL)
+    Q_PROPERTY(QString infoLine READ infoLine NOTIFY currentChanged FINAL)
+    Q_PROPERTY(bool barsVisible READ barsVisible NOTIFY barsChanged FINAL)
+    Q_PROPERTY(qreal dragOffset READ dragOffset NOTIFY dragChanged FINAL)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged FINAL)
+    Q_PROPERTY(qreal backdropOpacity READ backdropOpacity NOTIFY dragChanged FINAL)
+    Q_PROPERTY(qreal currentScale READ currentScale NOTIFY zoomChanged FINAL)
+    Q_PROPERTY(bool panEnabled READ panEnabled NOTIFY zoomChanged FINAL)
 
 public:
     static constexpr qreal kMaxDrag = 460;
@@ -107,12 +107,29 @@ public:
     Q_INVOKABLE void close() { Q_EMIT closeRequested(); }
 
 Q_SIGNALS:
-    void changed();
+    // scope, images, count
+    void imagesChanged();
+    // index, current, fileName, infoLine
+    void currentChanged();
+    void barsChanged();
+    // dragOffset, dragging, backdropOpacity: every frame of a swipe down
+    void dragChanged();
+    // currentScale, panEnabled
+    void zoomChanged();
     void closeRequested();
     // A page's transformation goes back to the identity over 240 ms (ease-out cubic).
     void springBack(int index);
 
 private:
+    struct Shown {
+        QString scope;
+        int count = 0, index = 0;
+        bool barsVisible = true, dragging = false;
+        qreal dragOffset = 0, scale = 1;
+    };
+    Shown shown() const;
+    // Signals each concern whose values differ from `before`.
+    void signalFrom(const Shown &before, bool imagesReplaced = false);
     void endDrag(bool mayClose);
 
     QString m_scope;

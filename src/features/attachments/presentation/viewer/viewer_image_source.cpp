@@ -3,11 +3,9 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/async_value.h"
-#include "core/providers/provider_container.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QPointer>
-#include <QQmlEngine>
 
 namespace orvane {
 
@@ -17,9 +15,15 @@ std::shared_ptr<AttachmentRepository> ViewerImageSource::repository()
 {
     if (m_repository)
         return m_repository;
-    if (ProviderContainer *container = ProviderContainer::of(qmlEngine(this)))
-        return container->read(attachmentRepositoryProvider);
-    return nullptr;
+    return m_services ? m_services->repository() : nullptr;
+}
+
+void ViewerImageSource::setServices(attachments::AttachmentServicesController *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
 }
 
 void ViewerImageSource::setScope(const QString &scope)
@@ -27,7 +31,7 @@ void ViewerImageSource::setScope(const QString &scope)
     if (scope == m_scope)
         return;
     m_scope = scope;
-    Q_EMIT changed();
+    Q_EMIT scopeChanged();
 }
 
 void ViewerImageSource::setAttachment(const QVariantMap &attachment)
@@ -35,7 +39,7 @@ void ViewerImageSource::setAttachment(const QVariantMap &attachment)
     if (attachment == m_attachment)
         return;
     m_attachment = attachment;
-    Q_EMIT changed();
+    Q_EMIT attachmentChanged();
 }
 
 void ViewerImageSource::load()
@@ -48,15 +52,18 @@ QCoro::Task<> ViewerImageSource::loadTask()
     const auto meta = attachmentFromValue(m_attachment);
     std::shared_ptr<AttachmentRepository> repo = repository();
     const quint64 generation = ++m_generation;
+    const QUrl thumbnailBefore = m_thumbnail;
+    const QUrl originalBefore = m_original;
+    const QString statusBefore = m_status;
     if (!meta || !repo) {
         m_status = QStringLiteral("failed");
-        Q_EMIT changed();
+        signalFrom(thumbnailBefore, originalBefore, statusBefore);
         co_return;
     }
     if (const auto thumb = repo->cachedFile(*meta, AttachmentVariant::thumbnail))
         m_thumbnail = QUrl::fromLocalFile(*thumb);
     m_status = QStringLiteral("loading");
-    Q_EMIT changed();
+    signalFrom(thumbnailBefore, originalBefore, statusBefore);
     QPointer<ViewerImageSource> self(this);
     std::optional<QString> path;
     try {
@@ -67,13 +74,24 @@ QCoro::Task<> ViewerImageSource::loadTask()
     }
     if (!self || self->m_generation != generation)
         co_return;
+    const QUrl thumbnailLoading = self->m_thumbnail;
+    const QUrl originalLoading = self->m_original;
+    const QString statusLoading = self->m_status;
     if (path) {
         self->m_original = QUrl::fromLocalFile(*path);
         self->m_status = QStringLiteral("ready");
     } else {
         self->m_status = QStringLiteral("failed");
     }
-    Q_EMIT self->changed();
+    self->signalFrom(thumbnailLoading, originalLoading, statusLoading);
+}
+
+void ViewerImageSource::signalFrom(const QUrl &thumbnail, const QUrl &original, const QString &status)
+{
+    if (thumbnail != m_thumbnail || original != m_original)
+        Q_EMIT pictureChanged();
+    if (status != m_status)
+        Q_EMIT statusChanged();
 }
 
 } // namespace orvane

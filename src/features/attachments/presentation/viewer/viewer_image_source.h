@@ -1,8 +1,10 @@
 #pragma once
 
+#include "features/attachments/application/attachment_services.h"
 #include "features/attachments/data/attachment_repository.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -15,20 +17,26 @@ namespace orvane {
 class ViewerImageSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY changed FINAL)
-    Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY changed FINAL)
-    Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY changed FINAL)
-    Q_PROPERTY(QUrl original READ original NOTIFY changed FINAL)
+    Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
+    Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
+    Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY pictureChanged FINAL)
+    Q_PROPERTY(QUrl original READ original NOTIFY pictureChanged FINAL)
     // "loading", "ready" or "failed".
-    Q_PROPERTY(QString status READ status NOTIFY changed FINAL)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
     // The picture to show: the original when fetched, else the thumbnail (may be empty).
-    Q_PROPERTY(QUrl shown READ shown NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY changed FINAL)
+    Q_PROPERTY(QUrl shown READ shown NOTIFY pictureChanged FINAL)
+    Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged FINAL)
+    // What it fetches through; the page that makes it sets it.
+    Q_PROPERTY(orvane::attachments::AttachmentServicesController *services READ services WRITE setServices NOTIFY
+                   servicesChanged FINAL)
 
 public:
     explicit ViewerImageSource(QObject *parent = nullptr);
 
+    // C++ owners; else the services' repository.
     void setRepository(std::shared_ptr<AttachmentRepository> repository) { m_repository = std::move(repository); }
+    attachments::AttachmentServicesController *services() const { return m_services; }
+    void setServices(attachments::AttachmentServicesController *services);
 
     QString scope() const { return m_scope; }
     void setScope(const QString &scope);
@@ -44,12 +52,20 @@ public:
     QCoro::Task<> loadTask();
 
 Q_SIGNALS:
-    void changed();
+    void scopeChanged();
+    void attachmentChanged();
+    // The thumbnail or the original arrived.
+    void pictureChanged();
+    void statusChanged();
+    void servicesChanged();
 
 private:
     std::shared_ptr<AttachmentRepository> repository();
+    // Signals what changed against the values before.
+    void signalFrom(const QUrl &thumbnail, const QUrl &original, const QString &status);
 
     std::shared_ptr<AttachmentRepository> m_repository;
+    QPointer<attachments::AttachmentServicesController> m_services;
     QString m_scope;
     QVariantMap m_attachment;
     QUrl m_thumbnail;

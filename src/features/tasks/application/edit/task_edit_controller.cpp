@@ -280,7 +280,7 @@ void TaskEditController::reportFailure(const QString &logMessage, const ApiExcep
 
 void TaskEditController::invalidateDerived()
 {
-    ref().invalidate(taskDetailProvider(m_taskId));
+    ref().invalidate(tasks::taskDetailProvider(m_taskId));
     ref().invalidate(taskListProvider);
     ref().invalidate(timelineProvider);
 }

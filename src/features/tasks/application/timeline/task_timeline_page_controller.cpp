@@ -43,7 +43,7 @@ quint64 TaskTimelinePageController::build(Ref &ref, QString taskId)
                     self->recompute();
             };
             self->m_timeline = container.listen(timelineProvider(self->m_taskId), again);
-            self->m_detail = container.listen(taskDetailProvider(self->m_taskId), again);
+            self->m_detail = container.listen(tasks::taskDetailProvider(self->m_taskId), again);
             self->recompute();
         },
         Qt::QueuedConnection);
@@ -56,9 +56,9 @@ void TaskTimelinePageController::recompute()
         return;
     ProviderContainer &container = ref().container();
     const auto timeline = container.read(timelineProvider(m_taskId));
-    const auto detail = container.read(taskDetailProvider(m_taskId));
+    const auto detail = container.read(tasks::taskDetailProvider(m_taskId));
     QList<AssigneeView> assignees;
-    if (const TaskDetailState *d = detail.valueOrNull(); d && d->snapshot)
+    if (const tasks::TaskDetailState *d = detail.valueOrNull(); d && d->snapshot)
         assignees = d->snapshot->assignees;
     const auto nameOf = [&assignees](const QString &userId) -> std::optional<QString> {
         for (const AssigneeView &a : assignees)

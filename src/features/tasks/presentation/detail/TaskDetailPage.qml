@@ -19,8 +19,8 @@ Item {
     // grown to show all of it), as the body reports them.
     property DetailActions actions: null
     property real contentHeight: 0
-    // The window, not the pane, decides between one and two columns.
-    readonly property bool wide: (page.Window.window ? page.Window.width : page.width) >= 1024
+    // The page's own width, not the window's, decides between one and two columns.
+    readonly property bool wide: page.width >= 1024
 
     // The edit page closed: reload loudly.
     function editClosed() {

@@ -17,8 +17,12 @@ Item {
     readonly property DetailActions actions: detailActions
     // The whole page's height, for a window grown to show all of it.
     readonly property real contentHeight: scroller.contentHeight + bottomBar.height
-    // The window, not the pane, decides between one and two columns.
-    readonly property bool wide: (page.Window.window ? page.Window.width : page.width) >= 1024
+    // The page's own width decides between one and two columns: inside a split
+    // pane the page is narrower than its window.
+    readonly property bool wide: page.width >= 1024
+    // Room below the last card, so that neither the bottom bar nor a bar the
+    // host floats over the page covers it.
+    property real bottomInset: 24
 
     DetailActions {
         id: detailActions
@@ -37,7 +41,7 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: bottomBar.height
         contentWidth: width
-        contentHeight: body.height + 48
+        contentHeight: body.height + 20 + page.bottomInset
         boundsBehavior: Flickable.DragOverBounds
         clip: true
         // Pulled down past the top: a loud reload.

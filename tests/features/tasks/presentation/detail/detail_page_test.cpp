@@ -1,5 +1,5 @@
 // The task detail page as a person sees it: each gate state drawn, one or
-// two columns by the window's width, the bottom bar's buttons, a tap on a
+// two columns by the page's own width, the bottom bar's buttons, a tap on a
 // blocked item, and the voided task.
 #include "detail_demo.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
@@ -10,6 +10,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <boost/json.hpp>
 #include <functional>
@@ -17,6 +18,8 @@
 
 namespace orvane::test {
 namespace {
+
+using tasks::TaskDetailController;
 
 // The first item of that name in the visual tree below `root` (delegates of
 // a Repeater are found here, not by their QObject parent).
@@ -98,6 +101,50 @@ TEST_F(DetailPageTest, TheFooterMovesBesideTheItemsFrom1024PixelsOn)
     EXPECT_TRUE(visible("detail-share")) << "a public task of a space";
     EXPECT_TRUE(visible("detail-open-edit"));
     EXPECT_TRUE(visible("audit-export-trigger")) << "the owner sees the export";
+}
+
+// In a split pane the page is narrower than its window: the page's own width
+// decides, so the items never get a sliver of a column beside the footer.
+TEST_F(DetailPageTest, ThePaneWidthNotTheWindowDecidesTheColumns)
+{
+    QQuickItem *root = open(DemoGate::actions);
+    ASSERT_TRUE(root);
+    page.resize(QSize(1100, 800));
+    root->setSize(QSizeF(640, 800));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->property("wide").toBool());
+    QQuickItem *gatePath = findItem(page.page(), QStringLiteral("detail-gate-path"));
+    ASSERT_TRUE(gatePath);
+    EXPECT_GE(gatePath->width(), 640 - 2 * 24) << "the item column takes the pane's width";
+    root->setSize(QSizeF(1100, 800));
+    EXPECT_TRUE(page.waitFor(root, "wide", true));
+}
+
+// A confirmed item's ring rests at the card's left edge and its seal at the
+// top right: the title and text sit between them, at every width.
+TEST_F(DetailPageTest, TheRestingRingAndTheSealLeaveTheTextClear)
+{
+    QQuickItem *root = open(DemoGate::finalReady);
+    ASSERT_TRUE(root);
+    const FakeTask &task = *page.service().store().task(taskId);
+    const QString confirmed = task.items[1].id; // mine: its ring rests at the left
+    const QString open = task.items[3].id;
+    for (const int width : {420, 700}) {
+        SCOPED_TRACE(width);
+        page.resize(QSize(width, 900));
+        for (const QString &id : {confirmed, open}) {
+            QQuickItem *ring = findItem(page.page(), QStringLiteral("confirm-trigger-") + id);
+            QQuickItem *text = findItem(page.page(), QStringLiteral("item-content-") + id);
+            QQuickItem *card = findItem(page.page(), QStringLiteral("item-") + id);
+            ASSERT_TRUE(ring && text && card) << id.toStdString();
+            ASSERT_TRUE(ring->isVisible());
+            const QRectF r = ring->mapRectToItem(card, QRectF(0, 0, ring->width(), ring->height()));
+            const QRectF t = text->mapRectToItem(card, QRectF(0, 0, text->width(), text->height()));
+            EXPECT_FALSE(r.intersects(t)) << id.toStdString() << " ring " << r.x() << " text " << t.x();
+            // The seal's corner (the right 62 points of the card's top) stays clear too.
+            EXPECT_LE(t.right(), card->width() - 62) << id.toStdString();
+        }
+    }
 }
 
 TEST_F(DetailPageTest, ALockedItemShowsNoRingAndEnterOnASealedOneSaysWhyThroughTheErrorToast)

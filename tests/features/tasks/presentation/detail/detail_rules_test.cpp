@@ -11,6 +11,7 @@ namespace orvane::test {
 namespace {
 
 using namespace detailpage;
+using tasks::TaskDetailState;
 
 TaskItemView item(const char *id, ItemKind kind, const char *text, std::optional<QString> title = std::nullopt)
 {

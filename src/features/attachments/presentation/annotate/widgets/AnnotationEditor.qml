@@ -12,10 +12,12 @@ Item {
     property string fileName: ""
     property string path: ""
 
+    AttachmentServicesHandle { id: servicesHandle }
     AnnotationSheet {
         id: sheet
         fileName: root.fileName
         imagePath: root.path
+        services: servicesHandle.controller
     }
 
     function close(result: var) {
@@ -75,7 +77,7 @@ Item {
                 }
                 Connections {
                     target: sheet
-                    function onChanged() { ink.requestPaint() }
+                    function onStrokesChanged() { ink.requestPaint() }
                 }
             }
             DragHandler {

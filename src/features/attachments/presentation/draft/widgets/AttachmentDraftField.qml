@@ -29,8 +29,10 @@ Column {
     width: parent ? parent.width : 320
     spacing: 0
 
+    AttachmentServicesHandle { id: servicesHandle }
     AttachmentDraftController {
         id: draft
+        services: servicesHandle.controller
         scope: field.scope
         maxCount: field.maxCount
         footer: field.footer

@@ -25,8 +25,10 @@ Item {
     Accessible.role: Accessible.Graphic
     Accessible.name: thumb.facts.fileName
 
+    AttachmentServicesHandle { id: servicesHandle }
     AttachmentThumbnailFetch {
         id: fetch
+        services: servicesHandle.controller
         scope: thumb.scope
         attachment: thumb.attachment
     }

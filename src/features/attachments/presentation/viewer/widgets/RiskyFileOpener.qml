@@ -7,6 +7,8 @@ import Orvane.Attachments
 Item {
     id: root
     property Item context: parent
+    // What it opens through; when not given, its own hold on the container.
+    property AttachmentServicesController services: ownServices.controller
     readonly property bool opening: opener.opening
     signal viewerRequested(string scope, var images, int index)
 
@@ -17,8 +19,10 @@ Item {
         opener.openExternally(scope, attachment)
     }
 
+    AttachmentServicesHandle { id: ownServices }
     AttachmentOpener {
         id: opener
+        services: root.services
         onViewerRequested: (scope, images, index) => root.viewerRequested(scope, images, index)
         onConfirmationRequested: (title, message, confirmLabel) => {
             OrvaneModals.showOrvaneConfirm(root.context, {

@@ -10,6 +10,8 @@ Item {
     required property var modelData
     property string scope: ""
     required property AttachmentViewerState viewerState
+    // What the picture is fetched through (the viewer page's).
+    property AttachmentServicesController services: null
 
     readonly property viewerTransform transformation: root.viewerState.transformOf(root.index)
     property bool springing: false
@@ -22,6 +24,7 @@ Item {
         id: source
         scope: root.scope
         attachment: root.modelData
+        services: root.services
         Component.onCompleted: load()
     }
 

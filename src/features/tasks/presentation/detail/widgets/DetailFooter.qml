@@ -8,6 +8,7 @@ import Orvane.Tasks
 // 任务信息 and, for whoever may use them, 操作.
 Column {
     id: footer
+    objectName: "detail-footer"
     required property TaskDetailController controller
     signal exportTapped()
     signal clearUrgentTapped()

@@ -79,6 +79,10 @@ PaperCard {
                     horizontalAlignment: Text.AlignHCenter
                     text: stationName.modelData.name
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: Tokens.palette.textSecondary

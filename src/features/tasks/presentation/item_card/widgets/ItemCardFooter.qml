@@ -39,7 +39,7 @@ Row {
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, footer.width - 40)
+        width: Math.min(implicitWidth, Math.max(0, footer.width - x - 40))
         text: footer.controller.footerText
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -54,6 +54,8 @@ Row {
     Text {
         visible: footer.controller.footerHint.length > 0
         anchors.verticalCenter: parent.verticalCenter
+        // What is left of the line; cut with an ellipsis when it is short.
+        width: Math.min(implicitWidth, Math.max(0, footer.width - x))
         text: footer.controller.footerHint
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -65,8 +67,10 @@ Row {
     Text {
         visible: footer.controller.footerKind === TaskItemCardController.ConfirmersFooter
         anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, Math.max(0, footer.width - x))
         text: footer.controller.footerKind === TaskItemCardController.ConfirmersFooter ? footer.controller.footerTimeText(footer.narrow) : ""
         textFormat: Text.PlainText
+        elide: Text.ElideRight
         font.pixelSize: 12
         font.weight: Font.Medium
         color: Tokens.palette.textTertiary

@@ -20,6 +20,11 @@ Item {
     readonly property bool narrowWindow: card.Window.width > 0 && card.Window.width < 380
     readonly property bool hasAttachments: card.attachments ? true : false
     readonly property bool hasEvidence: card.evidence ? true : false
+    // A confirmed item's ring rests at the left edge: the text starts right of
+    // it. The right lane (the ring before confirming, the seal after) stays free.
+    readonly property bool ringRestsLeft: card.controller.showRing && card.controller.sealed
+    readonly property real leftLane: card.ringRestsLeft ? 14 + 48 + 12 : 18
+    readonly property real rightLane: 66
 
     signal revisionsRequested()
 
@@ -98,19 +103,24 @@ Item {
 
             Column {
                 id: content
-                x: 18
+                objectName: "item-content-" + card.controller.itemId
+                x: card.leftLane
                 y: 16
-                width: layers.width - 18 - 66
+                width: Math.max(0, layers.width - card.leftLane - card.rightLane)
                 spacing: 0
 
                 Row {
+                    id: dependencyRow
                     visible: card.controller.dependencyNote.length > 0
+                    width: parent.width
                     spacing: 4
                     bottomPadding: 6
                     KitIcon { name: "chevron-right"; size: 14; color: Tokens.palette.textTertiary }
                     Text {
+                        width: Math.max(0, dependencyRow.width - 18)
                         text: card.controller.dependencyNote
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         color: Tokens.palette.textTertiary
                         font.pixelSize: 12
                         Accessible.name: text
