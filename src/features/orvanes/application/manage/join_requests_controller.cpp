@@ -142,9 +142,14 @@ void JoinRequestsController::onChange(const RealtimeOrvaneChange &change)
 QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
 {
     if (!silent) {
+        // From the first page again: a page still in flight belongs to the
+        // list before, and is dropped when it lands.
+        ++m_generation;
         m_cursor.reset();
         m_items.clear();
         m_loaded = false;
+        m_loading = false;
+        m_silent = false;
         publish();
         co_await moreTask();
         co_return;
@@ -156,8 +161,11 @@ QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
     QPointer<JoinRequestsController> self(this);
     auto repository = m_repository;
     const QString orvaneId = m_orvaneId;
+    const quint64 generation = m_generation;
     try {
         JoinRequestPage page = co_await repository->listJoinRequests(orvaneId);
+        if (self && self->mounted() && self->m_generation != generation)
+            co_return;
         if (self && self->mounted()) {
             self->m_items = page.items;
             self->m_cursor = page.nextCursor;
@@ -167,7 +175,7 @@ QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
     } catch (const ApiException &) {
         // The cached rows stay.
     }
-    if (self && self->mounted()) {
+    if (self && self->mounted() && self->m_generation == generation) {
         self->m_loading = false;
         self->m_silent = false;
         self->publish();
@@ -186,9 +194,12 @@ QCoro::Task<> JoinRequestsController::moreTask()
     auto repository = m_repository;
     const QString orvaneId = m_orvaneId;
     const std::optional<QString> cursor = m_cursor;
+    const quint64 generation = m_generation;
     std::exception_ptr failure;
     try {
         JoinRequestPage page = co_await repository->listJoinRequests(orvaneId, cursor);
+        if (self && self->mounted() && self->m_generation != generation)
+            co_return;
         if (self && self->mounted()) {
             mergeJoinRequestPage(self->m_items, page.items);
             self->m_cursor = page.nextCursor;
@@ -197,12 +208,14 @@ QCoro::Task<> JoinRequestsController::moreTask()
     } catch (const ApiException &) {
         failure = std::current_exception();
     } catch (...) {
-        if (self && self->mounted()) {
+        if (self && self->mounted() && self->m_generation == generation) {
             self->m_loading = false;
             self->publish();
         }
         throw;
     }
+    if (self && self->mounted() && self->m_generation != generation)
+        co_return;
     if (self && self->mounted()) {
         self->m_error = failure;
         self->m_loading = false;

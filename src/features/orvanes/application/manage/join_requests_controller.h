@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/list_model.h"
+#include "shared/widgets/states/state_rules.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
@@ -37,6 +38,7 @@ class JoinRequestsController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool showApproveAll READ showApproveAll NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool showErrorView READ showErrorView NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString pageError READ pageError NOTIFY progressChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo pageErrorInfo READ pageErrorInfo NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString approveAllMessage READ approveAllMessage NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY contentChanged FINAL)
@@ -57,6 +59,7 @@ public:
     bool showApproveAll() const { return m_items.size() >= 2; }
     bool showErrorView() const { return m_error && m_items.isEmpty(); }
     QString pageError() const;
+    ErrorInfo pageErrorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
     QString emptyText() const;
     QString approveAllMessage() const;
     QString searchText() const { return m_search; }
@@ -104,6 +107,8 @@ private:
     bool m_approvingAll = false;
     QString m_search;
     quint64 m_revision = 0;
+    // A reload from the first page starts a new generation of pages.
+    quint64 m_generation = 0;
     EventSubscription m_changes;
     ConcernSignals m_concerns;
 };

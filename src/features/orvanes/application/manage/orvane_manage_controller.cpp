@@ -9,6 +9,7 @@
 #include "features/orvanes/presentation/manage/orvane_avatar_service.h"
 
 #include <QPointer>
+#include <qcoro/qcorosignal.h>
 #include <QTimer>
 #include <QtDebug>
 #include <vector>
@@ -68,6 +69,7 @@ void OrvaneManageController::onDetail(const AsyncValue<OrvaneDetailValue> &value
 {
     m_detailLoading = value.isLoading() && !value.hasValue();
     m_detailError = value.hasError() ? ActionFeedback::userMessage(value.error()) : QString();
+    m_detailErrorInfo = value.hasError() ? ErrorInfo::of(value.error()) : ErrorInfo();
     if (value.hasValue())
         m_detail = value.value().detail;
     publish();
@@ -377,12 +379,15 @@ QCoro::Task<> OrvaneManageController::leaveTask(bool deleting)
         }
         if (!self || !self->mounted())
             co_return;
+        // One reload of the list, awaited: a failed one keeps the page open.
         self->ref().invalidate(orvaneListProvider);
-        OrvaneListController *list = self->ref().notifier(orvaneListProvider);
-        if (list)
-            co_await list->refresh();
+        QPointer<OrvaneListController> list(self->ref().notifier(orvaneListProvider));
+        while (list && self && self->mounted() && list->state().isLoading())
+            co_await qCoro(list.data(), &NotifierObject::changed);
         if (!self || !self->mounted())
             co_return;
+        if (list && list->state().hasError())
+            std::rethrow_exception(list->state().error());
         const auto &value = self->ref().read(orvaneListProvider);
         std::optional<OrvaneSummary> first;
         if (value.hasValue() && !value.value().items.isEmpty())

@@ -147,6 +147,29 @@ TEST_F(ManageControllersTest, AMembersChangeReloadsFromTheFirstPageButNotDuringA
     EXPECT_EQ(c->loadedCount(), 3);
 }
 
+TEST_F(ManageControllersTest, AMembersChangeWhileAFurtherPageLoadsDropsThatPageAndStartsOver)
+{
+    addRequests(120);
+    auto watch = container.watch(joinRequestsProvider(spaceId));
+    auto *c = container.notifier(joinRequestsProvider(spaceId));
+    ASSERT_TRUE(waitUntil([&] { return c->loaded() && !c->pageLoading(); }));
+    ASSERT_EQ(c->loadedCount(), 50);
+    const QString path = QStringLiteral("/orvanes/%1/join-requests").arg(spaceId);
+
+    // Page 2 is slow; the change lands while it is in flight.
+    service.delayResponses(300, onRoute("GET", path), 1);
+    c->more();
+    ASSERT_TRUE(c->pageLoading());
+    changes->add({OrvaneChangeScope::members, spaceId});
+    ASSERT_TRUE(waitUntil([&] { return c->loaded() && !c->pageLoading(); }));
+    runFor(500);
+    EXPECT_EQ(c->loadedCount(), 50);
+    ASSERT_FALSE(c->items().isEmpty());
+    EXPECT_EQ(c->items().first().id, QStringLiteral("jr-000")) << "the first page, not the stale second one";
+    EXPECT_EQ(c->items().last().id, QStringLiteral("jr-049"));
+    EXPECT_TRUE(c->hasCursor());
+}
+
 TEST_F(ManageControllersTest, ADoubleTapOnGenerateCreatesOneCodeShownFirst)
 {
     FakeAccount &admin = account("admin@example.cn", "林小满");
