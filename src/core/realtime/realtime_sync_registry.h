@@ -38,6 +38,7 @@ inline const QString blueprintFavorites = QStringLiteral("blueprintFavorites");
 // Tasks.
 inline const QString taskList = QStringLiteral("taskList");     // family
 inline const QString taskDetail = QStringLiteral("taskDetail"); // family
+inline const QString taskOverview = QStringLiteral("taskOverview"); // family
 inline const QString timeline = QStringLiteral("timeline");     // family
 // Local hosts.
 inline const QString localHosts = QStringLiteral("localHosts");

@@ -52,7 +52,7 @@ const QStringList &OfflineBannerController::refreshTargets()
 {
     static const QStringList targets{
         RealtimeSyncTarget::orvaneList,    RealtimeSyncTarget::notifications, RealtimeSyncTarget::blueprintFavorites,
-        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,      QStringLiteral("taskOverview"),
+        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,      RealtimeSyncTarget::taskOverview,
         RealtimeSyncTarget::taskDetail,    RealtimeSyncTarget::timeline,      RealtimeSyncTarget::localHosts,
     };
     return targets;
