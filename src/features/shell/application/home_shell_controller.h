@@ -26,6 +26,7 @@ namespace orvane {
 
 class AppLifecycleListener;
 class ClockTimer;
+class OrvaneNavigator;
 
 // The home shell's state: the current tab, one split pane per tab, the
 // master width shared by the four tabs, the counts and flags the bars show,
@@ -71,6 +72,8 @@ class HomeShellController : public ORVANE_NOTIFIER(orvane::HomeShellStarted) {
     Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
@@ -135,6 +138,12 @@ public:
                                                           const QVariantMap &properties, bool onlyDecided);
     // A space's name from the signed-in user's list; empty when it is not listed.
     Q_INVOKABLE QString spaceNameOf(const QString &orvaneId) const;
+    // A space's management page in the 我的 tab's pane; once it has ended the
+    // space list and that space's detail reload.
+    Q_INVOKABLE orvane::OrvanePromise *openManage(const QString &orvaneId);
+    // The same page pushed over what the pane shows (from the all-spaces
+    // page); nothing reloads afterwards.
+    Q_INVOKABLE orvane::OrvanePromise *pushManageOver(const QString &orvaneId);
     // Picks a space from the space list and shows its tasks.
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.
@@ -178,6 +187,10 @@ private:
                                  const QVariantMap &properties = {});
     void openChat(const QString &conversationId, const std::optional<QString> &messageId);
     void openRemindersHub();
+    // Where a notification's space page is pushed: the current tab's detail
+    // pane, else the navigator the shell lies in.
+    OrvaneNavigator *routingNavigator() const;
+    QCoro::Task<> routeInitialOpen();
     QCoro::Task<> signOut();
     void showCoreTour();
     QQuickItem *tourTarget(const QString &key) const;
@@ -208,6 +221,9 @@ private:
     QPointer<QQmlComponent> m_localHostConsolePage;
     QPointer<QQmlComponent> m_remindersHubPage;
     QPointer<QQmlComponent> m_chatPage;
+    QPointer<QQmlComponent> m_managePage;
+    QPointer<QQmlComponent> m_joinRequestsPage;
+    bool m_initialOpenTaken = false;
     QPointer<QQuickItem> m_view;
     QPointer<OrvaneTour> m_tour;
     std::unique_ptr<ClockTimer> m_tourTimer;

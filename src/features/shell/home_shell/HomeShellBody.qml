@@ -26,6 +26,8 @@ Item {
         shell.controller.localHostConsolePage = hostConsoleComponent
         shell.controller.remindersHubPage = remindersComponent
         shell.controller.chatPage = chatComponent
+        shell.controller.managePage = managePage
+        shell.controller.joinRequestsPage = joinRequestsComponent
     }
     Binding {
         target: shell.controller
@@ -48,6 +50,7 @@ Item {
     Component { id: hostConsoleComponent; LocalHostConsolePage {} }
     Component { id: remindersComponent; RemindersHubPage {} }
     Component { id: chatComponent; ChatPage {} }
+    Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
 
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
@@ -260,10 +263,8 @@ Item {
                         onDetailRequested: function (component, name, key) {
                             shell.controller.splitFor(3).openRoot(component, name, key, {})
                         }
-                        onManageRequested: function (orvaneId) {
-                            shell.controller.splitFor(3).openRoot(managePage, "orvane-manage", "orvane:" + orvaneId,
-                                                                  { orvaneId: orvaneId })
-                        }
+                        onManageRequested: function (orvaneId) { shell.controller.openManage(orvaneId) }
+                        onManageOverRequested: function (orvaneId) { shell.controller.pushManageOver(orvaneId) }
                     }
                 }
 

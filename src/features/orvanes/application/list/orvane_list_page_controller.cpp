@@ -294,14 +294,6 @@ QCoro::Task<> OrvaneListPageController::runJoin(QString code, std::optional<QStr
     setBusy(false);
 }
 
-void OrvaneListPageController::manageClosed(const QString &orvaneId)
-{
-    if (!mounted())
-        return;
-    ref().invalidate(orvaneDetailProvider(orvaneId));
-    ref().invalidate(orvaneListProvider);
-}
-
 void registerOrvanePageProviders(ProviderRegistry &registry)
 {
     registry.add(orvaneListPageProvider);

@@ -116,8 +116,8 @@ public:
     Q_INVOKABLE void requestCreate() { emit createRequested(); }
     Q_INVOKABLE void requestJoin() { emit joinRequested(); }
     Q_INVOKABLE void requestManage(const QString &orvaneId) { emit manageRequested(orvaneId); }
-    // The management page of a space closed: reload that space and the list.
-    Q_INVOKABLE void manageClosed(const QString &orvaneId);
+    // The all-spaces page's manage button: the page goes over that page.
+    Q_INVOKABLE void requestManageOver(const QString &orvaneId) { emit manageOverRequested(orvaneId); }
 
 signals:
     // The list's state, its counts and labels, and the online flag.
@@ -130,6 +130,7 @@ signals:
     void createRequested();
     void joinRequested();
     void manageRequested(const QString &orvaneId);
+    void manageOverRequested(const QString &orvaneId);
 
 private:
     static OrvaneListPageState derive(const Ref &ref, OrvaneListPageState s);

@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
+#include "shared/widgets/states/state_rules.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
@@ -27,6 +28,8 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
     Q_PROPERTY(bool detailLoading READ detailLoading NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    // The failed load for the error view: message, "错误码 …" and the trace.
+    Q_PROPERTY(orvane::ErrorInfo detailErrorInfo READ detailErrorInfo NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString name READ name NOTIFY contentChanged FINAL)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY contentChanged FINAL)
@@ -65,6 +68,7 @@ public:
     bool detailReady() const { return m_detail.has_value(); }
     bool detailLoading() const { return m_detailLoading; }
     QString detailError() const { return m_detailError; }
+    ErrorInfo detailErrorInfo() const { return m_detailErrorInfo; }
     QString name() const { return m_detail ? m_detail->name : QString(); }
     int memberCount() const { return m_detail ? static_cast<int>(m_detail->members.size()) : 0; }
     QString roleLabel() const;
@@ -157,6 +161,7 @@ private:
     std::optional<OrvaneDetail> m_detail;
     bool m_detailLoading = true;
     QString m_detailError;
+    ErrorInfo m_detailErrorInfo;
     bool m_busy = false;
     std::optional<QList<OrvaneInvite>> m_inviteList;
     bool m_invitesLoading = false;
