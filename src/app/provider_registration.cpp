@@ -36,7 +36,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerTaskEditProviders(registry);
     tasks::registerTaskBrowsingProviders(registry);
     identity::registerIdentityPageProviders(registry);
-    registerShellProviders(registry);
+    shell::registerShellProviders(registry);
     registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
 }

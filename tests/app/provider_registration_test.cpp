@@ -23,16 +23,18 @@ TEST(ClientProviders, EveryModuleRegistersItsProvidersOnceAndASecondRegistration
 TEST(ClientProviders, EveryListTheOfflineBannerReloadsIsRegistered)
 {
     // What a successful probe reloads, in order.
-    const QStringList wanted{"orvaneList", "notifications", "blueprintFavorites", "blueprintList", "taskList",
-                             "taskOverview", "taskDetail", "timeline", "localHosts"};
+    const QStringList wanted{"orvaneList",   "notifications", "blueprintFavorites", "blueprintList", "taskList",
+                             "taskOverview", "taskDetail",    "timeline",           "localHosts"};
     EXPECT_EQ(OfflineBannerController::refreshTargets(), wanted);
     ProviderContainer container;
     registerClientProviders(container.registry());
     // The notification centre and the local hosts are not part of this client yet.
     const QStringList notBuilt{"notifications", "localHosts"};
-    for (const QString &target : wanted)
-        if (!notBuilt.contains(target))
+    for (const QString &target : wanted) {
+        if (!notBuilt.contains(target)) {
             EXPECT_TRUE(RealtimeSyncRegistry::instance().hasTarget(target)) << target.toStdString();
+        }
+    }
 }
 
 } // namespace

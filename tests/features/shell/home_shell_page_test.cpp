@@ -1,5 +1,6 @@
 #include "core/auth/auth_providers.h"
 #include "core/media/push_bridge.h"
+#include "core/offline/offline_state.h"
 #include "features/tasks/data/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shell_fixture.h"
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace orvane::shell;
 
 namespace orvane {
 namespace {
@@ -215,8 +218,11 @@ TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)
     QQuickItem *allManage = nullptr;
     ASSERT_TRUE(f.page.waitUntil([&] {
         allManage = f.findIn(f.find(QStringLiteral("AllOrvanesPage")), QStringLiteral("manage-") + id);
-        return allManage && allManage->isVisible() && allManage->width() > 0;
+        // Laid out and in the window once the page's entrance has ended.
+        return allManage && allManage->isVisible() && allManage->width() > 0 &&
+               allManage->mapToScene(QPointF(allManage->width(), 0)).x() <= 1100;
     }));
+    test::runFor(600); // the page's entrance has settled
     f.page.grab();
     f.page.click(allManage);
     ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 2; }));
@@ -228,6 +234,51 @@ TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)
     ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 1; }));
     test::runFor(200);
     EXPECT_EQ(gets(QStringLiteral("/orvanes")), listAfterOpen);
+}
+
+TEST(HomeShellPage, TheDeleteConfirmationOfTheManagementPageWaitsForTheConnection)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    test::FakeAccount *me = f.page.signInWithDemo();
+    ASSERT_TRUE(me);
+    const QString id = f.page.firstSpaceId(*me);
+    ASSERT_TRUE(f.open());
+    f.shell->switchTab(3);
+    f.shell->openManage(id);
+    QQuickItem *trigger = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        trigger = f.find(QStringLiteral("orvane-delete-trigger"));
+        return trigger && trigger->isVisible() && trigger->width() > 0;
+    }));
+    test::runFor(600);
+    std::function<QQuickItem *(QQuickItem *)> confirmIn = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == QStringLiteral("删除岚驿") &&
+            item->metaObject()->indexOfProperty("pressAction") >= 0)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = confirmIn(child))
+                return found;
+        return nullptr;
+    };
+    const QString path = QStringLiteral("/orvanes/") + id;
+
+    OfflineState::markOffline();
+    f.page.grab();
+    f.page.click(trigger);
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (confirm = confirmIn(f.page.window().contentItem())) != nullptr; }));
+    test::runFor(300);
+    f.page.click(confirm);
+    test::runFor(200);
+    EXPECT_TRUE(confirmIn(f.page.window().contentItem())) << "offline: the dialog stays open";
+    EXPECT_EQ(f.page.service().requestCount(path, "DELETE"), 0);
+
+    OfflineState::markOnline();
+    f.page.grab();
+    f.page.click(confirm);
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.page.service().requestCount(path, "DELETE") == 1; }));
 }
 
 TEST(HomeShellPage, SpaceNotificationsPushTheirPagesAndTheLaunchNotificationIsRouted)

@@ -24,7 +24,7 @@
 #include <QtQml/qqml.h>
 #include <exception>
 
-namespace orvane {
+namespace orvane::shell {
 
 // The open routing's view of the shell.
 class HomeShellController::Opener final : public shell::OpenTarget {
@@ -301,6 +301,17 @@ void HomeShellController::switchTab(int tab)
         emit currentHasDetailChanged();
 }
 
+void HomeShellController::selectTab(int tab)
+{
+    const auto t = shell::tabAt(tab);
+    if (!t)
+        return;
+    if (!wide() && *t != m_currentTab)
+        if (SplitPaneController *split = m_splits[size_t(*t)]; split && split->hasDetail())
+            split->closeDetail();
+    switchTab(tab);
+}
+
 void HomeShellController::setMasterWidth(double width)
 {
     if (qFuzzyCompare(width + 1, m_masterWidth + 1))
@@ -418,8 +429,9 @@ OrvanePromise *HomeShellController::openManage(const QString &orvaneId)
     SplitPaneController *split = splitFor(static_cast<int>(shell::HomeTab::orvanes));
     if (!split || orvaneId.isEmpty() || !m_managePage)
         return OrvanePromise::dismissed(this);
-    OrvanePromise *ended = split->openRoot(m_managePage, QStringLiteral("orvane-manage"),
-                                           QStringLiteral("orvane:") + orvaneId, {{QStringLiteral("orvaneId"), orvaneId}});
+    OrvanePromise *ended =
+        split->openRoot(m_managePage, QStringLiteral("orvane-manage"), QStringLiteral("orvane:") + orvaneId,
+                        {{QStringLiteral("orvaneId"), orvaneId}});
     QPointer<HomeShellController> self(this);
     const auto reload = [self, orvaneId] {
         if (!self || !self->m_container)
@@ -504,7 +516,8 @@ bool HomeShellController::routeNotification(const QString &type, const std::opti
         QQmlComponent *page = joinRequests ? m_joinRequestsPage.data() : m_managePage.data();
         if (!orvaneId || !navigator || !page)
             return false;
-        navigator->orvaneRoute(page, joinRequests ? QStringLiteral("orvane-join-requests") : QStringLiteral("orvane-manage"),
+        navigator->orvaneRoute(page,
+                               joinRequests ? QStringLiteral("orvane-join-requests") : QStringLiteral("orvane-manage"),
                                {{QStringLiteral("orvaneId"), *orvaneId}});
         return true;
     }
@@ -650,4 +663,4 @@ QCoro::Task<> HomeShellController::signOut()
     emit signingOutChanged();
 }
 
-} // namespace orvane
+} // namespace orvane::shell

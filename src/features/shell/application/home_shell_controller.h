@@ -23,10 +23,12 @@
 #include <memory>
 
 namespace orvane {
-
 class AppLifecycleListener;
 class ClockTimer;
 class OrvaneNavigator;
+} // namespace orvane
+
+namespace orvane::shell {
 
 // The home shell's state: the current tab, one split pane per tab, the
 // master width shared by the four tabs, the counts and flags the bars show,
@@ -39,7 +41,7 @@ struct HomeShellStarted {
     bool operator==(const HomeShellStarted &) const = default;
 };
 
-class HomeShellController : public ORVANE_NOTIFIER(orvane::HomeShellStarted) {
+class HomeShellController : public ORVANE_NOTIFIER(orvane::shell::HomeShellStarted) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through HomeShellHandle")
@@ -117,8 +119,11 @@ public:
     // This computer's host (connected flag and running bots), none while unknown.
     void setLocalHost(bool connected, int activeBotCount);
 
-    Q_INVOKABLE orvane::SplitPaneController *splitFor(int tab);
+    Q_INVOKABLE orvane::shell::SplitPaneController *splitFor(int tab);
     Q_INVOKABLE void switchTab(int tab);
+    // A tap on a tab of the bars. On a narrow window another tab shows its
+    // list: a detail it kept from the wide layout closes.
+    Q_INVOKABLE void selectTab(int tab);
     Q_INVOKABLE void setMasterWidth(double width);
     // Opens a task's detail in a tab's pane; nothing when it is already shown there.
     Q_INVOKABLE orvane::OrvanePromise *openTask(const QString &taskId, int tab);
@@ -256,6 +261,6 @@ private:
 };
 
 inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(HomeShellHandle, orvane::HomeShellController, homeShellProvider)
+ORVANE_PROVIDER_HANDLE(HomeShellHandle, orvane::shell::HomeShellController, homeShellProvider)
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -71,7 +71,7 @@ Item {
             offline: !shell.controller.online
             hostConnected: shell.controller.hostConnected
             runningBots: shell.controller.runningBots
-            onSelected: function (index) { shell.controller.switchTab(index) }
+            onSelected: function (index) { shell.controller.selectTab(index) }
             onPublish: shell.controller.publishTask()
             onGoToSpaces: shell.controller.switchTab(3)
             onOpenLocalHost: shell.controller.openLocalHostConsole()
@@ -280,7 +280,7 @@ Item {
                 selectedIndex: shell.controller.currentTab
                 items: shell.controller.tabs
                 offline: !shell.controller.online
-                onSelected: function (index) { shell.controller.switchTab(index) }
+                onSelected: function (index) { shell.controller.selectTab(index) }
                 onPublish: shell.controller.publishTask()
             }
         }

@@ -42,7 +42,7 @@ QCoro::Task<quint64> JoinRequestsController::build(Ref ref, QString orvaneId)
     // The first load starts once this value is published.
     QTimer::singleShot(0, this, [self, silent] {
         if (self && self->mounted())
-            spawnDetached(self, self->runTopLevel(self->reloadTask(silent)), "join requests");
+            spawnDetached(self, self->reloadTask(silent), "join requests");
     });
     publish();
     co_return ++m_revision;
@@ -81,25 +81,15 @@ void JoinRequestsController::publish()
         setData(++m_revision);
 }
 
-QCoro::Task<> JoinRequestsController::runTopLevel(QCoro::Task<> task)
-{
-    // A service refusal is shown; anything else goes to the handler of
-    // uncaught errors.
-    try {
-        co_await task;
-    } catch (const ApiException &) {
-        ActionFeedback::reportError(std::current_exception());
-    }
-}
-
 void JoinRequestsController::reload()
 {
-    spawnDetached(this, runTopLevel(reloadTask(false)), "join requests");
+    // A failed page is the page's error; anything else is only logged.
+    spawnDetached(this, reloadTask(false), "join requests");
 }
 
 void JoinRequestsController::more()
 {
-    spawnDetached(this, runTopLevel(moreTask()), "join requests");
+    spawnDetached(this, moreTask(), "join requests");
 }
 
 void JoinRequestsController::scrolled(qreal remainingBelow)
@@ -112,24 +102,21 @@ bool JoinRequestsController::approve(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(this, runTopLevel(resolveTask(requestId, true)), "join requests");
-    return true;
+    return runAction(m_deciding, this, &JoinRequestsController::resolveTask, requestId, true);
 }
 
 bool JoinRequestsController::reject(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(this, runTopLevel(resolveTask(requestId, false)), "join requests");
-    return true;
+    return runAction(m_deciding, this, &JoinRequestsController::resolveTask, requestId, false);
 }
 
 bool JoinRequestsController::approveAll()
 {
     if (m_items.isEmpty() || m_approvingAll)
         return false;
-    spawnDetached(this, runTopLevel(approveAllTask()), "join requests");
-    return true;
+    return runAction(m_approving, this, &JoinRequestsController::approveAllTask);
 }
 
 void JoinRequestsController::onChange(const RealtimeOrvaneChange &change)

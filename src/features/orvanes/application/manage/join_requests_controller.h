@@ -1,15 +1,16 @@
 #pragma once
 
+#include "core/actions/action_state.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
-#include "shared/widgets/states/state_rules.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QList>
 #include <QObject>
@@ -90,7 +91,6 @@ private:
     QCoro::Task<> moreTask();
     QCoro::Task<> resolveTask(QString requestId, bool approve);
     QCoro::Task<> approveAllTask();
-    QCoro::Task<> runTopLevel(QCoro::Task<> task);
     void publish();
     void onChange(const RealtimeOrvaneChange &change);
 
@@ -105,6 +105,9 @@ private:
     std::exception_ptr m_error;
     QSet<QString> m_busy;
     bool m_approvingAll = false;
+    // The decisions (one per row at a time) and the approve-all run.
+    ActionState m_deciding{ActionState::Mode::Counted};
+    ActionState m_approving;
     QString m_search;
     quint64 m_revision = 0;
     // A reload from the first page starts a new generation of pages.

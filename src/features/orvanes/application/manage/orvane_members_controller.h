@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/actions/action_state.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
-#include "shared/widgets/states/state_rules.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
 #include <QVariantMap>
