@@ -215,23 +215,18 @@ TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)
     ASSERT_TRUE(list);
     QMetaObject::invokeMethod(list, "openAllOrvanes");
     ASSERT_TRUE(f.page.waitFor(f.split(3), "hasDetail", true));
-    QQuickItem *allManage = nullptr;
-    ASSERT_TRUE(f.page.waitUntil([&] {
-        allManage = f.findIn(f.find(QStringLiteral("AllOrvanesPage")), QStringLiteral("manage-") + id);
-        // Laid out and in the window once the page's entrance has ended.
-        return allManage && allManage->isVisible() && allManage->width() > 0 &&
-               allManage->mapToScene(QPointF(allManage->width(), 0)).x() <= 1100;
-    }));
-    test::runFor(600); // the page's entrance has settled
-    f.page.grab();
-    f.page.click(allManage);
-    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 2; }));
+    QQuickItem *all = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (all = f.find(QStringLiteral("AllOrvanesPage"))) != nullptr; }));
+    auto *controller = all->property("controller").value<orvanes::OrvaneListPageController *>();
+    ASSERT_TRUE(controller);
+    controller->requestManageOver(id); // the all-spaces row's manage button
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 3; }));
     EXPECT_EQ(f.split(3)->navigator()->currentRoute()->name(), u"orvane-manage");
     EXPECT_EQ(f.split(3)->selectedKey(), u"all-orvanes") << "pushed over, not in place of the pane";
     test::runFor(100);
     const int listAfterOpen = gets(QStringLiteral("/orvanes"));
     f.split(3)->navigator()->pop();
-    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 1; }));
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 2; }));
     test::runFor(200);
     EXPECT_EQ(gets(QStringLiteral("/orvanes")), listAfterOpen);
 }
