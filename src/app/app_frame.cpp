@@ -66,7 +66,7 @@ OrvaneNavigator *rootNavigatorOf(QQuickItem *context)
 bool AppFrame::openBannerTask(QQuickItem *context, QQmlComponent *taskDetailPage, const QString &taskId) const
 {
     OrvaneNavigator *navigator = rootNavigatorOf(context);
-    const auto action = appframe::bannerTaskAction(ActiveTaskDetail::instance()->activeTaskDetailId(), taskId,
+    const auto action = appframe::bannerTaskAction(shell::ActiveTaskDetail::instance()->activeTaskDetailId(), taskId,
                                                    navigator != nullptr && taskDetailPage != nullptr);
     if (action == appframe::BannerTaskAction::none)
         return false;

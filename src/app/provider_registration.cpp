@@ -37,7 +37,7 @@ void registerClientProviders(ProviderRegistry &registry)
     registerTaskEditProviders(registry);
     tasks::registerTaskBrowsingProviders(registry);
     identity::registerIdentityPageProviders(registry);
-    registerShellProviders(registry);
+    shell::registerShellProviders(registry);
     attachments::registerAttachmentProviders(registry);
     registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_appearance.h"
+#include "app/framework_errors.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
 #include "core/actions/action_state.h"
@@ -177,6 +178,7 @@ int runClient(int argc, char **argv)
     AppAppearance appearance(container);
     chooseSceneGraphBackend();
     QQmlApplicationEngine engine;
+    routeFrameworkErrors(engine);
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
     startupMark("engine");

@@ -13,6 +13,8 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
+using namespace orvane::shell;
+
 namespace orvane::test {
 namespace {
 

@@ -36,6 +36,8 @@
 #include <QPainter>
 #include <memory>
 
+using namespace orvane::shell;
+
 namespace orvane::screenshots {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/media/push_bridge.h"
 
+#include <utility>
+
 namespace orvane {
 
 PushBridge &PushBridge::instance()
@@ -32,7 +34,8 @@ QCoro::Task<> PushBridge::setActiveConversation(std::optional<QString> conversat
 
 QCoro::Task<std::optional<QVariantMap>> PushBridge::takeInitialOpen()
 {
-    co_return std::nullopt;
+    std::optional<QVariantMap> payload = std::exchange(m_initialOpen, std::nullopt);
+    co_return payload;
 }
 
 } // namespace orvane

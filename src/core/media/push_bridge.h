@@ -24,12 +24,19 @@ public:
     QCoro::Task<> unregister();
     QCoro::Task<> setBadge(int count);
     QCoro::Task<> setActiveConversation(std::optional<QString> conversationId);
-    // The payload of the push that launched the app; always none here.
+    // The payload of the push that launched the app, once; none here unless
+    // one was handed over with holdInitialOpen.
     QCoro::Task<std::optional<QVariantMap>> takeInitialOpen();
+    // Keeps a launch payload for the next takeInitialOpen (what a platform
+    // with push would hand over at launch).
+    void holdInitialOpen(const QVariantMap &payload) { m_initialOpen = payload; }
 
 Q_SIGNALS:
     // A push notification was opened (a broadcast to every listener).
     void opened(const QVariantMap &payload);
+
+private:
+    std::optional<QVariantMap> m_initialOpen;
 };
 
 } // namespace orvane

@@ -36,9 +36,10 @@ inline const QString blueprintList = QStringLiteral("blueprintList");     // fam
 inline const QString blueprintDetail = QStringLiteral("blueprintDetail"); // family
 inline const QString blueprintFavorites = QStringLiteral("blueprintFavorites");
 // Tasks.
-inline const QString taskList = QStringLiteral("taskList");     // family
-inline const QString taskDetail = QStringLiteral("taskDetail"); // family
-inline const QString timeline = QStringLiteral("timeline");     // family
+inline const QString taskList = QStringLiteral("taskList");         // family
+inline const QString taskDetail = QStringLiteral("taskDetail");     // family
+inline const QString taskOverview = QStringLiteral("taskOverview"); // family
+inline const QString timeline = QStringLiteral("timeline");         // family
 // Local hosts.
 inline const QString localHosts = QStringLiteral("localHosts");
 // Notifications.

@@ -1,16 +1,37 @@
 #include "core/auth/auth_providers.h"
+#include "core/media/push_bridge.h"
+#include "core/offline/offline_state.h"
 #include "features/tasks/data/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
+#include "support/run_until.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+using namespace orvane::shell;
+
 namespace orvane {
 namespace {
+
+TEST(HomeShellPage, TheFirstLogLineCountsTheSpacesAlreadyLoaded)
+{
+    test::LogCapture log;
+    test::ShellFixture f;
+    test::FakeAccount *me = f.page.signInWithDemo();
+    ASSERT_TRUE(me);
+    auto watch = f.page.container().watch(orvaneListProvider);
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.page.container().read(orvaneListProvider).hasValue(); }));
+    const auto count = f.page.container().read(orvaneListProvider).value().items.size();
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(f.open());
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        return log.anyContains(QStringLiteral("主界面已加载 user=测试用户 orvanes=%1").arg(count));
+    })) << log.joined().toStdString();
+}
 
 TEST(HomeShellPage, RailFromTenTwentyFourPixelsBottomBarBelowDetailsSurvive)
 {
@@ -123,7 +144,7 @@ TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
 {
     test::ShellFixture f(QSize(1100, 760));
     ASSERT_TRUE(f.open());
-    EXPECT_EQ(f.shell->initial(), u"O") << "no space yet: the product's initial";
+    EXPECT_EQ(f.shell->initial(), u"岚") << "no space yet: the product's initial";
     EXPECT_EQ(f.shell->plazaRows(), nullptr);
     f.shell->switchTab(3);
     bool created = false;
@@ -178,6 +199,108 @@ TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)
     ASSERT_TRUE(f.split(3)->navigator()->currentRoute());
     EXPECT_EQ(f.split(3)->navigator()->currentRoute()->name(), u"orvane-manage");
     EXPECT_EQ(f.shell->currentTab(), 3) << "managing stays in 我的";
+
+    // Closing it reloads the list and that space.
+    const auto gets = [&](const QString &path) { return f.page.service().requestCount(path, "GET"); };
+    const QString detailPath = QStringLiteral("/orvanes/") + id;
+    const int listBefore = gets(QStringLiteral("/orvanes"));
+    const int detailBefore = gets(detailPath);
+    f.split(3)->navigator()->pop();
+    ASSERT_TRUE(f.page.waitFor(f.split(3), "hasDetail", false));
+    EXPECT_TRUE(f.page.waitUntil([&] { return gets(QStringLiteral("/orvanes")) > listBefore; }));
+    EXPECT_TRUE(f.page.waitUntil([&] { return gets(detailPath) > detailBefore; }));
+
+    // From the all-spaces page the management page goes over it, and nothing reloads when it ends.
+    QQuickItem *list = f.find(QStringLiteral("OrvaneListPage"));
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list, "openAllOrvanes");
+    ASSERT_TRUE(f.page.waitFor(f.split(3), "hasDetail", true));
+    QQuickItem *all = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (all = f.find(QStringLiteral("AllOrvanesPage"))) != nullptr; }));
+    auto *controller = all->property("controller").value<orvanes::OrvaneListPageController *>();
+    ASSERT_TRUE(controller);
+    controller->requestManageOver(id); // the all-spaces row's manage button
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 3; }));
+    EXPECT_EQ(f.split(3)->navigator()->currentRoute()->name(), u"orvane-manage");
+    EXPECT_EQ(f.split(3)->selectedKey(), u"all-orvanes") << "pushed over, not in place of the pane";
+    test::runFor(100);
+    const int listAfterOpen = gets(QStringLiteral("/orvanes"));
+    f.split(3)->navigator()->pop();
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.split(3)->routeCount() == 2; }));
+    test::runFor(200);
+    EXPECT_EQ(gets(QStringLiteral("/orvanes")), listAfterOpen);
+}
+
+TEST(HomeShellPage, TheDeleteConfirmationOfTheManagementPageWaitsForTheConnection)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    test::FakeAccount *me = f.page.signInWithDemo();
+    ASSERT_TRUE(me);
+    const QString id = f.page.firstSpaceId(*me);
+    ASSERT_TRUE(f.open());
+    f.shell->switchTab(3);
+    f.shell->openManage(id);
+    QQuickItem *trigger = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        trigger = f.find(QStringLiteral("orvane-delete-trigger"));
+        return trigger && trigger->isVisible() && trigger->width() > 0;
+    }));
+    test::runFor(600);
+    std::function<QQuickItem *(QQuickItem *)> confirmIn = [&](QQuickItem *item) -> QQuickItem * {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->property("text").toString() == QStringLiteral("删除岚驿") &&
+            item->metaObject()->indexOfProperty("pressAction") >= 0)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = confirmIn(child))
+                return found;
+        return nullptr;
+    };
+    const QString path = QStringLiteral("/orvanes/") + id;
+
+    OfflineState::markOffline();
+    f.page.grab();
+    f.page.click(trigger);
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (confirm = confirmIn(f.page.window().contentItem())) != nullptr; }));
+    test::runFor(300);
+    f.page.click(confirm);
+    test::runFor(200);
+    EXPECT_TRUE(confirmIn(f.page.window().contentItem())) << "offline: the dialog stays open";
+    EXPECT_EQ(f.page.service().requestCount(path, "DELETE"), 0);
+
+    OfflineState::markOnline();
+    f.page.grab();
+    f.page.click(confirm);
+    EXPECT_TRUE(f.page.waitUntil([&] { return f.page.service().requestCount(path, "DELETE") == 1; }));
+}
+
+TEST(HomeShellPage, SpaceNotificationsPushTheirPagesAndTheLaunchNotificationIsRouted)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    test::FakeAccount *me = f.page.signInWithDemo();
+    ASSERT_TRUE(me);
+    const QString id = f.page.firstSpaceId(*me);
+    ASSERT_FALSE(id.isEmpty());
+    // The app was launched by a join-request notification.
+    PushBridge::instance().holdInitialOpen({{"type", "ORVANE_JOIN_REQUESTED"}, {"orvaneId", id}});
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    ASSERT_TRUE(f.split(0)->navigator()->currentRoute());
+    EXPECT_EQ(f.split(0)->navigator()->currentRoute()->name(), u"orvane-join-requests");
+    EXPECT_EQ(f.shell->currentTab(), 0) << "in the tab where the user is";
+
+    // A storage warning opens the management page where the user is.
+    f.shell->switchTab(2);
+    f.shell->openFromPush({{"type", "ORVANE_STORAGE_WARNING"}, {"orvaneId", id}});
+    ASSERT_TRUE(f.page.waitFor(f.split(2), "hasDetail", true));
+    EXPECT_EQ(f.split(2)->navigator()->currentRoute()->name(), u"orvane-manage");
+
+    // Without a space id they route on (here: the notifications segment).
+    f.shell->openFromPush({{"type", "ORVANE_STORAGE_WARNING"}});
+    EXPECT_EQ(f.shell->messagesSegment(), 1);
+    EXPECT_EQ(f.shell->currentTab(), 2);
 }
 
 TEST(HomeShellPage, MessagesBadgeSumsItsSourcesAndAbsentOnesCountZero)

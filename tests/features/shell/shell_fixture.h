@@ -26,6 +26,8 @@
 
 namespace orvane::test {
 
+using namespace orvane::shell;
+
 // The home shell as the root gate shows it: signed in against the fake
 // service, in a window of the given width.
 struct ShellFixture {

@@ -5,10 +5,15 @@
 #include "features/shell/widgets/split_pane/pane_focus_scope.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
 #include "shared/design/motion/pop_in.h"
+#include "shared/design/motion/spring_curve.h"
 #include "shell_fixture.h"
+#include "support/run_until.h"
 
+#include <QEasingCurve>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+using namespace orvane::shell;
 
 namespace orvane {
 namespace {
@@ -152,6 +157,53 @@ TEST(ShellFrame, NarrowBodyLosesItsMarginsWithADetailAndTheDetailPageIsTracked)
     EXPECT_TRUE(f.page.waitUntil([&] { return ActiveTaskDetail::instance()->activeTaskDetailId().isEmpty(); }))
         << "cleared when the page goes";
     EXPECT_EQ(QRectF(body->position(), body->size()), QRectF(24, 0, 852, 760));
+}
+
+TEST(ShellFrame, ATabEntersOnTheSnapSpringFromItsTopCentre)
+{
+    test::ShellFixture f(QSize(900, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *tab = f.find(QStringLiteral("split-tab-1"));
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->transformOrigin(), QQuickItem::Top);
+    QObject *entrance = tab->findChild<QObject *>(QStringLiteral("tab-entrance"));
+    ASSERT_TRUE(entrance);
+    const QList<QObject *> moves = entrance->children();
+    ASSERT_EQ(moves.size(), 2);
+    for (QObject *move : moves) {
+        const auto easing = move->property("easing").value<QEasingCurve>();
+        EXPECT_EQ(move->property("duration").toInt(), 260);
+        for (double t : {0.1, 0.3, 0.5, 0.8})
+            EXPECT_NEAR(easing.valueForProgress(t), SpringCurve::snap.transform(t), 1e-6) << t;
+    }
+}
+
+TEST(ShellFrame, NarrowTheBarShowsAnotherTabsListNotTheDetailItKeptFromTheWideLayout)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    f.shell->openTask(QStringLiteral("t7"), 0);
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    f.shell->switchTab(3);
+    f.page.resize(QSize(800, 760));
+    ASSERT_FALSE(f.shell->wide());
+    QQuickItem *tasks = f.find(QStringLiteral("bottom-entry-0"));
+    ASSERT_TRUE(tasks);
+    ASSERT_TRUE(f.page.waitUntil([&] { return tasks->isVisible(); }));
+    f.page.grab();
+    f.page.click(tasks);
+    ASSERT_EQ(f.shell->currentTab(), 0);
+    EXPECT_TRUE(f.page.waitFor(f.split(0), "hasDetail", false)) << "the list, not the task full-screen";
+    QQuickItem *detailPane = f.findIn(f.find(QStringLiteral("split-tab-0")), QStringLiteral("split-detail"));
+    ASSERT_TRUE(detailPane);
+    EXPECT_TRUE(f.page.waitUntil([&] { return !detailPane->isVisible(); }));
+
+    // The current tab's own detail stays across the resize.
+    f.shell->openTask(QStringLiteral("t8"), 0);
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    f.page.resize(QSize(1100, 760));
+    f.page.resize(QSize(800, 760));
+    EXPECT_TRUE(f.split(0)->hasDetail());
 }
 
 TEST(ShellFrame, TheBottomBarBadgePopsInAgainWhenTheCountChanges)

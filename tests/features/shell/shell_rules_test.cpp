@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvane::shell;
+
 namespace orvane {
 namespace {
 
@@ -124,9 +126,9 @@ TEST(FirstGrapheme, NeverSplitsACharacter)
         EXPECT_EQ(shell::railInitial(c.name), c.initial) << c.name.toStdString();
         EXPECT_EQ(AvatarSpec::initialOf(c.name), c.initial) << c.name.toStdString();
     }
-    EXPECT_EQ(shell::railInitial(std::nullopt), u"O") << "no current space: the product's initial";
-    EXPECT_EQ(shell::railInitial(QString()), u"O");
-    EXPECT_EQ(shell::railInitial(QStringLiteral("   ")), u"O");
+    EXPECT_EQ(shell::railInitial(std::nullopt), u"岚") << "no current space: the product's initial";
+    EXPECT_EQ(shell::railInitial(QString()), u"岚");
+    EXPECT_EQ(shell::railInitial(QStringLiteral("   ")), u"岚");
     EXPECT_EQ(AvatarSpec::initialOf(QString()), u"·");
     EXPECT_EQ(firstGrapheme(QString()), QString());
 }

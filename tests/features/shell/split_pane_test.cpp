@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvane::shell;
+
 namespace orvane {
 namespace {
 

@@ -14,28 +14,34 @@ namespace orvane {
 
 // ---- the list ----
 
+OrvaneList OrvaneListController::next(QList<OrvaneSummary> items, bool answered)
+{
+    static quint64 revisions = 0;
+    return {std::move(items), ++revisions, answered};
+}
+
 QCoro::Task<OrvaneList> OrvaneListController::build(Ref ref)
 {
     const std::optional<QString> userId = *ref.watch(sessionUserIdProvider);
     const quint64 build = ++m_builds;
     if (!userId)
-        co_return next({});
+        co_return next({}, false);
     m_repository = ref.watch(orvaneRepositoryProvider);
     const auto repository = m_repository;
     QPointer<OrvaneListController> self(this);
     co_await OfflineCache::ensureLoaded();
     if (!self)
-        co_return next({});
+        co_return next({}, false);
     const auto cached = peekSafely([&] { return repository->peekList(); });
     if (!cached || cached->isEmpty()) {
         QList<OrvaneSummary> items = co_await repository->list();
-        co_return self ? self->next(std::move(items)) : OrvaneList{std::move(items), 0};
+        co_return next(std::move(items), true);
     }
     QTimer::singleShot(0, this, [self, build] {
         if (self && self->mounted())
             spawnDetached(self, self->silentRefresh(build), "revalidate spaces");
     });
-    co_return next(*cached);
+    co_return next(*cached, false);
 }
 
 QCoro::Task<> OrvaneListController::silentRefresh(quint64 build)
@@ -45,7 +51,7 @@ QCoro::Task<> OrvaneListController::silentRefresh(quint64 build)
     try {
         QList<OrvaneSummary> items = co_await repository->list();
         if (self && self->mounted() && self->m_builds == build)
-            self->setData(self->next(std::move(items)));
+            self->setData(next(std::move(items), true));
     } catch (...) {
         // The cached list stays.
     }
@@ -60,7 +66,7 @@ QCoro::Task<> OrvaneListController::refresh()
     try {
         QList<OrvaneSummary> items = co_await repository->list();
         if (self && self->mounted())
-            self->setData(self->next(std::move(items)));
+            self->setData(next(std::move(items), true));
     } catch (...) {
         if (self && self->mounted())
             self->setFailure(std::current_exception());
@@ -214,6 +220,8 @@ std::optional<OrvaneSummary> ActiveOrvaneController::build(Ref &ref)
 
 void ActiveOrvaneController::select(const std::optional<OrvaneSummary> &summary)
 {
+    const auto list = ref().read(orvaneListProvider);
+    m_selectedAt = list.hasValue() ? list.value().revision : 0;
     setState(summary);
     if (m_userId)
         spawnDetached(
@@ -235,7 +243,8 @@ void ActiveOrvaneController::selectById(const QString &orvaneId)
 
 std::optional<OrvaneSummary> resolveCurrentOrvane(const std::optional<OrvaneSummary> &active,
                                                   const std::optional<QString> &storedId,
-                                                  const std::optional<QList<OrvaneSummary>> &list)
+                                                  const std::optional<QList<OrvaneSummary>> &list,
+                                                  bool listAnsweredSincePick)
 {
     if (!list)
         return std::nullopt;
@@ -245,7 +254,7 @@ std::optional<OrvaneSummary> resolveCurrentOrvane(const std::optional<OrvaneSumm
             if (s.id == *wanted)
                 return s;
     // Created or joined a moment ago: the list does not hold it yet.
-    if (active)
+    if (active && !listAnsweredSincePick)
         return active;
     if (list->isEmpty())
         return std::nullopt;
@@ -262,8 +271,13 @@ std::optional<OrvaneSummary> buildCurrentOrvane(Ref &ref)
     std::optional<QString> stored;
     if (!active && userId)
         stored = UiPrefs::readActiveOrvane(*userId);
+    bool answeredSincePick = false;
+    if (active && list.hasValue() && list.value().answered)
+        if (const ActiveOrvaneController *picker = ref.notifier(activeOrvaneProvider))
+            answeredSincePick = list.value().revision > picker->selectedAtRevision();
     return resolveCurrentOrvane(
-        active, stored, list.hasValue() ? std::optional<QList<OrvaneSummary>>(list.value().items) : std::nullopt);
+        active, stored, list.hasValue() ? std::optional<QList<OrvaneSummary>>(list.value().items) : std::nullopt,
+        answeredSincePick);
 }
 
 QCoro::Task<QList<MyJoinRequest>> buildMyJoinRequests(Ref ref)

@@ -17,10 +17,13 @@
 namespace orvane {
 
 // The list with a revision: summaries compare by id only, and a renamed space
-// must still reach the watchers.
+// must still reach the watchers. Revisions grow across every list of the
+// process; `answered` marks a list the service gave (not the cached one shown
+// before it).
 struct OrvaneList {
     QList<OrvaneSummary> items;
     quint64 revision = 0;
+    bool answered = false;
     friend bool operator==(const OrvaneList &a, const OrvaneList &b) { return a.revision == b.revision; }
 };
 
@@ -42,9 +45,8 @@ public:
 
 private:
     QCoro::Task<> silentRefresh(quint64 build);
-    OrvaneList next(QList<OrvaneSummary> items) { return {std::move(items), ++m_revision}; }
+    static OrvaneList next(QList<OrvaneSummary> items, bool answered);
     std::shared_ptr<OrvaneRepository> m_repository;
-    quint64 m_revision = 0;
     quint64 m_builds = 0;
 };
 
@@ -77,18 +79,24 @@ public:
     std::optional<OrvaneSummary> build(Ref &ref) override;
     void select(const std::optional<OrvaneSummary> &summary);
     void selectById(const QString &orvaneId);
+    // The revision of the list shown when the active space was picked.
+    quint64 selectedAtRevision() const { return m_selectedAt; }
 
 private:
     std::optional<QString> m_userId;
+    quint64 m_selectedAt = 0;
 };
 
 // The current space of the task pages: the active space's entry in the list,
 // else the entry of the id stored for the user, else the first space. A space
 // just created or joined (active, but not yet in the loaded list) is itself
-// the result until the list reloads, so nothing acts on another space meanwhile.
+// the result until a list the service answered after the pick
+// (`listAnsweredSincePick`) lacks it: then it was deleted or the user left it,
+// and the rule falls through to the first space.
 std::optional<OrvaneSummary> resolveCurrentOrvane(const std::optional<OrvaneSummary> &active,
                                                   const std::optional<QString> &storedId,
-                                                  const std::optional<QList<OrvaneSummary>> &list);
+                                                  const std::optional<QList<OrvaneSummary>> &list,
+                                                  bool listAnsweredSincePick = false);
 
 inline const AsyncNotifierProvider<OrvaneListController> orvaneListProvider{"orvaneList"};
 inline const AsyncNotifierFamily<OrvaneDetailController, QString> orvaneDetailProvider{"orvaneDetail",

@@ -6,7 +6,7 @@
 
 #include <exception>
 
-namespace orvane {
+namespace orvane::shell {
 
 bool AppUpdater::autoCheck(bool force)
 {
@@ -67,4 +67,4 @@ void UpdateCheckSchedule::releaseAnnounced(const QString &platform)
         m_check(true);
 }
 
-} // namespace orvane
+} // namespace orvane::shell

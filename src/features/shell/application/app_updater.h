@@ -10,8 +10,10 @@
 #include <qcoro/qcorotask.h>
 
 namespace orvane {
-
 class ClockTimer;
+} // namespace orvane
+
+namespace orvane::shell {
 
 // The automatic update check: asks the service at most once per 30 minutes
 // unless forced, and never while an update prompt is on screen. What a check
@@ -65,4 +67,4 @@ private:
     std::unique_ptr<ClockTimer> m_startup;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

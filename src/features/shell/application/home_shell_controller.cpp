@@ -4,6 +4,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/logging/app_logger.h"
+#include "core/media/push_bridge.h"
 #include "core/realtime/app_lifecycle.h"
 #include "core/realtime/app_release_signal.h"
 #include "core/realtime/realtime_sync_controller.h"
@@ -23,7 +24,7 @@
 #include <QtQml/qqml.h>
 #include <exception>
 
-namespace orvane {
+namespace orvane::shell {
 
 // The open routing's view of the shell.
 class HomeShellController::Opener final : public shell::OpenTarget {
@@ -219,7 +220,11 @@ void HomeShellController::maybeLogFirstBuild()
     if (m_firstBuildLogged || !m_userId || !m_container)
         return;
     m_firstBuildLogged = true;
-    AppLogger::instance().info(QStringLiteral("主界面已加载 user=%1 orvanes=%2").arg(m_userName).arg(m_spaceCount));
+    // The list as it is now (the session is followed before the spaces are).
+    const auto list = m_container->read(orvaneListProvider);
+    const OrvaneList *spaces = list.valueOrNull();
+    const qsizetype count = spaces ? spaces->items.size() : 0;
+    AppLogger::instance().info(QStringLiteral("主界面已加载 user=%1 orvanes=%2").arg(m_userName).arg(count));
 }
 
 void HomeShellController::setWindowWidth(double width)
@@ -294,6 +299,17 @@ void HomeShellController::switchTab(int tab)
     emit currentTabChanged();
     if (hadDetail != currentHasDetail())
         emit currentHasDetailChanged();
+}
+
+void HomeShellController::selectTab(int tab)
+{
+    const auto t = shell::tabAt(tab);
+    if (!t)
+        return;
+    if (!wide() && *t != m_currentTab)
+        if (SplitPaneController *split = m_splits[size_t(*t)]; split && split->hasDetail())
+            split->closeDetail();
+    switchTab(tab);
 }
 
 void HomeShellController::setMasterWidth(double width)
@@ -408,6 +424,46 @@ void HomeShellController::openRemindersHub()
     openInCurrent(m_remindersHubPage, QStringLiteral("reminders-hub-push"), QStringLiteral("reminders"));
 }
 
+OrvanePromise *HomeShellController::openManage(const QString &orvaneId)
+{
+    SplitPaneController *split = splitFor(static_cast<int>(shell::HomeTab::orvanes));
+    if (!split || orvaneId.isEmpty() || !m_managePage)
+        return OrvanePromise::dismissed(this);
+    OrvanePromise *ended =
+        split->openRoot(m_managePage, QStringLiteral("orvane-manage"), QStringLiteral("orvane:") + orvaneId,
+                        {{QStringLiteral("orvaneId"), orvaneId}});
+    QPointer<HomeShellController> self(this);
+    const auto reload = [self, orvaneId] {
+        if (!self || !self->m_container)
+            return;
+        self->m_container->invalidate(orvaneDetailProvider(orvaneId));
+        self->m_container->invalidate(orvaneListProvider);
+    };
+    if (ended->isSettled())
+        reload();
+    else
+        connect(ended, &OrvanePromise::settledWith, this, reload);
+    return ended;
+}
+
+OrvanePromise *HomeShellController::pushManageOver(const QString &orvaneId)
+{
+    SplitPaneController *split = splitFor(static_cast<int>(shell::HomeTab::orvanes));
+    OrvaneNavigator *navigator = split ? split->navigator() : nullptr;
+    if (!navigator || orvaneId.isEmpty() || !m_managePage)
+        return OrvanePromise::dismissed(this);
+    return navigator->orvaneRoute(m_managePage, QStringLiteral("orvane-manage"),
+                                  {{QStringLiteral("orvaneId"), orvaneId}});
+}
+
+OrvaneNavigator *HomeShellController::routingNavigator() const
+{
+    if (const SplitPaneController *split = m_splits[size_t(m_currentTab)])
+        if (OrvaneNavigator *navigator = split->navigator())
+            return navigator;
+    return m_view ? OrvaneNavigator::of(m_view) : nullptr;
+}
+
 void HomeShellController::selectSpace(const QString &orvaneId)
 {
     if (!m_container)
@@ -454,7 +510,17 @@ bool HomeShellController::routeNotification(const QString &type, const std::opti
             m_container->notifier(activeOrvaneProvider)->select(std::nullopt);
         return false;
     }
-    // The join-requests and management pages come with the space pages.
+    const bool joinRequests = type == QStringLiteral("ORVANE_JOIN_REQUESTED");
+    if (joinRequests || type == QStringLiteral("ORVANE_STORAGE_WARNING")) {
+        OrvaneNavigator *navigator = routingNavigator();
+        QQmlComponent *page = joinRequests ? m_joinRequestsPage.data() : m_managePage.data();
+        if (!orvaneId || !navigator || !page)
+            return false;
+        navigator->orvaneRoute(page,
+                               joinRequests ? QStringLiteral("orvane-join-requests") : QStringLiteral("orvane-manage"),
+                               {{QStringLiteral("orvaneId"), *orvaneId}});
+        return true;
+    }
     return false;
 }
 
@@ -479,6 +545,19 @@ void HomeShellController::firstFrameShown()
         m_updates->firstFrame();
     // No setup guide on this platform: the tour's wait starts at once.
     scheduleCoreTour();
+    // Then the notification that launched the app, if any.
+    if (!m_initialOpenTaken) {
+        m_initialOpenTaken = true;
+        spawnDetached(this, routeInitialOpen(), "route the launch notification");
+    }
+}
+
+QCoro::Task<> HomeShellController::routeInitialOpen()
+{
+    QPointer<HomeShellController> self(this);
+    const std::optional<QVariantMap> payload = co_await PushBridge::instance().takeInitialOpen();
+    if (self && self->mounted() && payload)
+        self->openFromPush(*payload);
 }
 
 void HomeShellController::setMessagesSegment(int segment)
@@ -584,4 +663,4 @@ QCoro::Task<> HomeShellController::signOut()
     emit signingOutChanged();
 }
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -23,9 +23,12 @@
 #include <memory>
 
 namespace orvane {
-
 class AppLifecycleListener;
 class ClockTimer;
+class OrvaneNavigator;
+} // namespace orvane
+
+namespace orvane::shell {
 
 // The home shell's state: the current tab, one split pane per tab, the
 // master width shared by the four tabs, the counts and flags the bars show,
@@ -38,7 +41,7 @@ struct HomeShellStarted {
     bool operator==(const HomeShellStarted &) const = default;
 };
 
-class HomeShellController : public ORVANE_NOTIFIER(orvane::HomeShellStarted) {
+class HomeShellController : public ORVANE_NOTIFIER(orvane::shell::HomeShellStarted) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through HomeShellHandle")
@@ -71,6 +74,8 @@ class HomeShellController : public ORVANE_NOTIFIER(orvane::HomeShellStarted) {
     Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
@@ -114,8 +119,11 @@ public:
     // This computer's host (connected flag and running bots), none while unknown.
     void setLocalHost(bool connected, int activeBotCount);
 
-    Q_INVOKABLE orvane::SplitPaneController *splitFor(int tab);
+    Q_INVOKABLE orvane::shell::SplitPaneController *splitFor(int tab);
     Q_INVOKABLE void switchTab(int tab);
+    // A tap on a tab of the bars. On a narrow window another tab shows its
+    // list: a detail it kept from the wide layout closes.
+    Q_INVOKABLE void selectTab(int tab);
     Q_INVOKABLE void setMasterWidth(double width);
     // Opens a task's detail in a tab's pane; nothing when it is already shown there.
     Q_INVOKABLE orvane::OrvanePromise *openTask(const QString &taskId, int tab);
@@ -135,6 +143,12 @@ public:
                                                           const QVariantMap &properties, bool onlyDecided);
     // A space's name from the signed-in user's list; empty when it is not listed.
     Q_INVOKABLE QString spaceNameOf(const QString &orvaneId) const;
+    // A space's management page in the 我的 tab's pane; once it has ended the
+    // space list and that space's detail reload.
+    Q_INVOKABLE orvane::OrvanePromise *openManage(const QString &orvaneId);
+    // The same page pushed over what the pane shows (from the all-spaces
+    // page); nothing reloads afterwards.
+    Q_INVOKABLE orvane::OrvanePromise *pushManageOver(const QString &orvaneId);
     // Picks a space from the space list and shows its tasks.
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.
@@ -178,6 +192,10 @@ private:
                                  const QVariantMap &properties = {});
     void openChat(const QString &conversationId, const std::optional<QString> &messageId);
     void openRemindersHub();
+    // Where a notification's space page is pushed: the current tab's detail
+    // pane, else the navigator the shell lies in.
+    OrvaneNavigator *routingNavigator() const;
+    QCoro::Task<> routeInitialOpen();
     QCoro::Task<> signOut();
     void showCoreTour();
     QQuickItem *tourTarget(const QString &key) const;
@@ -208,6 +226,9 @@ private:
     QPointer<QQmlComponent> m_localHostConsolePage;
     QPointer<QQmlComponent> m_remindersHubPage;
     QPointer<QQmlComponent> m_chatPage;
+    QPointer<QQmlComponent> m_managePage;
+    QPointer<QQmlComponent> m_joinRequestsPage;
+    bool m_initialOpenTaken = false;
     QPointer<QQuickItem> m_view;
     QPointer<OrvaneTour> m_tour;
     std::unique_ptr<ClockTimer> m_tourTimer;
@@ -240,6 +261,6 @@ private:
 };
 
 inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(HomeShellHandle, orvane::HomeShellController, homeShellProvider)
+ORVANE_PROVIDER_HANDLE(HomeShellHandle, orvane::shell::HomeShellController, homeShellProvider)
 
-} // namespace orvane
+} // namespace orvane::shell

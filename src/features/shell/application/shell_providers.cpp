@@ -3,7 +3,7 @@
 #include "features/shell/application/app_updater.h"
 #include "features/shell/application/home_shell_controller.h"
 
-namespace orvane {
+namespace orvane::shell {
 
 void registerShellProviders(ProviderRegistry &registry)
 {
@@ -11,4 +11,4 @@ void registerShellProviders(ProviderRegistry &registry)
     registry.add(homeShellProvider);
 }
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -2,8 +2,8 @@
 
 #include "core/providers/provider_registry.h"
 
-namespace orvane {
+namespace orvane::shell {
 
 void registerShellProviders(ProviderRegistry &registry);
 
-} // namespace orvane
+} // namespace orvane::shell

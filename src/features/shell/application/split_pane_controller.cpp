@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::shell {
 
 SplitPaneController::SplitPaneController(const QString &tabId, QObject *parent) : QObject(parent), m_tabId(tabId) {}
 
@@ -132,6 +132,27 @@ OrvanePromise *SplitPaneController::openRoot(QQmlComponent *page, const QString 
     return promise;
 }
 
+bool SplitPaneController::closeDetail()
+{
+    OrvaneNavigator *navigator = m_navigator;
+    if (!navigator)
+        return false;
+    for (int i = navigator->depth() - 1; i >= 1; --i) {
+        OrvaneRoute *route = navigator->routeAt(i);
+        if (route && route->popRefused()) {
+            route->reportRefusal(QVariant());
+            return false;
+        }
+    }
+    m_suppressed = true;
+    while (navigator->depth() > 1)
+        if (!navigator->pop())
+            break;
+    m_suppressed = false;
+    synchronise(m_routeCount);
+    return true;
+}
+
 bool SplitPaneController::maybePop()
 {
     if (!m_hasDetail || !m_navigator)
@@ -191,4 +212,4 @@ bool SplitPanes::isSelected(QQuickItem *item, const QString &key) const
     return scope && scope->wide() && scope->controller() && !key.isEmpty() && scope->controller()->selectedKey() == key;
 }
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -14,7 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
-namespace orvane {
+namespace orvane::shell {
 
 // One home tab's detail pane: what it shows (`hasDetail`: at least one page
 // above the pane's permanent first route) and which selection key was opened
@@ -64,6 +64,9 @@ public:
     // Asks the pane to pop its top page while a detail is open (the page may
     // refuse); true when the pop went ahead.
     Q_INVOKABLE bool maybePop();
+    // Pops the pane back to its first route; false, and nothing popped, when a
+    // page refuses to leave (its guard asks the user).
+    bool closeDetail();
 
 signals:
     void hasDetailChanged();
@@ -96,7 +99,7 @@ private:
 class SplitPaneScope : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::SplitPaneController *controller READ controller WRITE setController NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::shell::SplitPaneController *controller READ controller WRITE setController NOTIFY changed FINAL)
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed FINAL)
 
 public:
@@ -137,15 +140,15 @@ public:
     {
         return SplitPaneScope::openDetail(context, page, name, key, properties);
     }
-    Q_INVOKABLE orvane::SplitPaneController *controllerOf(QQuickItem *item) const
+    Q_INVOKABLE orvane::shell::SplitPaneController *controllerOf(QQuickItem *item) const
     {
         SplitPaneScope *scope = SplitPaneScope::readOf(item);
         return scope ? scope->controller() : nullptr;
     }
     Q_INVOKABLE bool isWideOf(QQuickItem *item) const { return SplitPaneScope::isWideOf(item); }
-    Q_INVOKABLE orvane::SplitPaneScope *scopeOf(QQuickItem *item) const { return SplitPaneScope::readOf(item); }
+    Q_INVOKABLE orvane::shell::SplitPaneScope *scopeOf(QQuickItem *item) const { return SplitPaneScope::readOf(item); }
     // Whether a row with this key draws its selection frame.
     Q_INVOKABLE bool isSelected(QQuickItem *item, const QString &key) const;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -26,6 +26,8 @@ Item {
         shell.controller.localHostConsolePage = hostConsoleComponent
         shell.controller.remindersHubPage = remindersComponent
         shell.controller.chatPage = chatComponent
+        shell.controller.managePage = managePage
+        shell.controller.joinRequestsPage = joinRequestsComponent
     }
     Binding {
         target: shell.controller
@@ -48,6 +50,7 @@ Item {
     Component { id: hostConsoleComponent; LocalHostConsolePage {} }
     Component { id: remindersComponent; RemindersHubPage {} }
     Component { id: chatComponent; ChatPage {} }
+    Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
 
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
@@ -68,7 +71,7 @@ Item {
             offline: !shell.controller.online
             hostConnected: shell.controller.hostConnected
             runningBots: shell.controller.runningBots
-            onSelected: function (index) { shell.controller.switchTab(index) }
+            onSelected: function (index) { shell.controller.selectTab(index) }
             onPublish: shell.controller.publishTask()
             onGoToSpaces: shell.controller.switchTab(3)
             onOpenLocalHost: shell.controller.openLocalHostConsole()
@@ -260,10 +263,8 @@ Item {
                         onDetailRequested: function (component, name, key) {
                             shell.controller.splitFor(3).openRoot(component, name, key, {})
                         }
-                        onManageRequested: function (orvaneId) {
-                            shell.controller.splitFor(3).openRoot(managePage, "orvane-manage", "orvane:" + orvaneId,
-                                                                  { orvaneId: orvaneId })
-                        }
+                        onManageRequested: function (orvaneId) { shell.controller.openManage(orvaneId) }
+                        onManageOverRequested: function (orvaneId) { shell.controller.pushManageOver(orvaneId) }
                     }
                 }
 
@@ -279,7 +280,7 @@ Item {
                 selectedIndex: shell.controller.currentTab
                 items: shell.controller.tabs
                 offline: !shell.controller.online
-                onSelected: function (index) { shell.controller.switchTab(index) }
+                onSelected: function (index) { shell.controller.selectTab(index) }
                 onPublish: shell.controller.publishTask()
             }
         }

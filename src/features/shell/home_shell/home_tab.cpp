@@ -79,7 +79,8 @@ QList<CoreTourStep> coreTourSteps(bool hasCurrentSpace)
 
 QString railInitial(const std::optional<QString> &spaceName)
 {
-    return initialOf(spaceName.value_or(QString()), QStringLiteral("O"));
+    // Without a space: the first character of the product's name, 岚驿.
+    return initialOf(spaceName.value_or(QString()), QStringLiteral("岚"));
 }
 
 } // namespace orvane::shell

@@ -24,7 +24,7 @@ QRectF bodyRect(double areaWidth, double areaHeight, bool wide, bool hasDetail, 
 
 } // namespace orvane::shelllayout
 
-namespace orvane {
+namespace orvane::shell {
 
 // ShellLayout.bodyRect(width, height, wide, hasDetail, keyboard) for the shell.
 class ShellLayout : public QObject {
@@ -41,4 +41,4 @@ public:
     }
 };
 
-} // namespace orvane
+} // namespace orvane::shell

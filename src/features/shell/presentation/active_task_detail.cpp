@@ -3,7 +3,7 @@
 #include <QQmlEngine>
 #include <algorithm>
 
-namespace orvane {
+namespace orvane::shell {
 
 ActiveTaskDetail *ActiveTaskDetail::instance()
 {
@@ -45,4 +45,4 @@ void ActiveTaskDetail::update(const QString &before)
         emit activeTaskDetailIdChanged();
 }
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -8,7 +8,7 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace orvane {
+namespace orvane::shell {
 
 // The id of the task whose detail page is open ("" when none is). Each
 // shown detail page enters with its id and leaves when it goes; with several
@@ -46,4 +46,4 @@ private:
     int m_nextToken = 1;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

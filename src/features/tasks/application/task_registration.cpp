@@ -27,6 +27,8 @@ void registerTaskProviders(ProviderRegistry &registry)
     static const RealtimeSyncRegistration listSync = RealtimeSyncRegistry::instance().registerRefresh(
         RealtimeSyncTarget::taskList,
         [](ProviderContainer &container, const std::optional<QString> &) { container.invalidate(taskListProvider); });
+    static const RealtimeSyncRegistration overviewSync =
+        RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::taskOverview, taskOverviewProvider);
     static const RealtimeSyncRegistration timelineSync =
         RealtimeSyncRegistry::instance().registerFamily(RealtimeSyncTarget::timeline, timelineProvider);
 }

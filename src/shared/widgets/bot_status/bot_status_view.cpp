@@ -8,6 +8,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvane {
 
@@ -36,8 +37,30 @@ QString ratioText(const std::optional<double> &r)
 
 BotStatusState::BotStatusState(QObject *parent) : QObject(parent)
 {
-    m_onlineToken = AppConnectivity::online().subscribe([this](const bool &) { emit changed(); });
-    m_themeToken = AppTheme::appliedTokens().subscribe([this](const auto &) { emit changed(); });
+    m_onlineToken = AppConnectivity::online().subscribe([this](const bool &) { publish(); });
+    m_themeToken = AppTheme::appliedTokens().subscribe([this](const auto &) { publish(); });
+    for (auto input : {&BotStatusState::nameChanged, &BotStatusState::sizeChanged, &BotStatusState::metricsChanged,
+                       &BotStatusState::bridgeModeChanged, &BotStatusState::flagsChanged})
+        connect(this, input, this, &BotStatusState::publish);
+    publish();
+}
+
+void BotStatusState::publish()
+{
+    const auto update = [this](QVariantList &last, QVariantList now, void (BotStatusState::*signal)()) {
+        if (now == last)
+            return;
+        last = std::move(now);
+        emit(this->*signal)();
+    };
+    update(m_shownStatus, {appOnline(), dotColor(), statusWord(), accessibleLabel()}, &BotStatusState::statusChanged);
+    update(m_shownRing, {hasMetrics(), measure(), measureColor(), ringWidth(), dotSize(), innerSize()},
+           &BotStatusState::ringChanged);
+    update(m_shownCachePill, {cachePillShown(), cachePillText(), cachePillColor()}, &BotStatusState::cachePillChanged);
+    update(m_shownCard,
+           {tokensText(), usageText(), measureText(), measuresUsage(), lastCacheText(), lastCacheColor(),
+            cumulativeCacheText(), cumulativeCacheColor(), turnsText()},
+           &BotStatusState::cardChanged);
 }
 
 BotStatusState::~BotStatusState()
@@ -49,13 +72,13 @@ BotStatusState::~BotStatusState()
 void BotStatusState::setMetrics(std::optional<BotRuntimeMetrics> metrics)
 {
     m_metrics = std::move(metrics);
-    emit changed();
+    emit metricsChanged();
 }
 
 void BotStatusState::setBridgeMode(std::optional<BotBridgeMode> mode)
 {
     m_mode = mode;
-    emit changed();
+    emit bridgeModeChanged();
 }
 
 void BotStatusState::setMetricsMap(const QVariantMap &map)
@@ -194,7 +217,7 @@ void BotContextRing::setMeasure(double m)
     if (qFuzzyCompare(m + 1, m_measure + 1))
         return;
     m_measure = m;
-    emit changed();
+    emit measureChanged();
     update();
 }
 
@@ -203,7 +226,7 @@ void BotContextRing::setRingWidth(double w)
     if (qFuzzyCompare(w, m_ringWidth))
         return;
     m_ringWidth = w;
-    emit changed();
+    emit ringWidthChanged();
     update();
 }
 
@@ -212,7 +235,7 @@ void BotContextRing::setTrackColor(const QColor &c)
     if (c == m_track)
         return;
     m_track = c;
-    emit changed();
+    emit colorsChanged();
     update();
 }
 
@@ -221,7 +244,7 @@ void BotContextRing::setArcColor(const QColor &c)
     if (c == m_arc)
         return;
     m_arc = c;
-    emit changed();
+    emit colorsChanged();
     update();
 }
 

@@ -16,40 +16,40 @@ class BotStatusState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs.
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY changed)
-    Q_PROPERTY(double size MEMBER m_size NOTIFY changed)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged FINAL)
+    Q_PROPERTY(double size MEMBER m_size NOTIFY sizeChanged FINAL)
     // {contextUsedTokens, contextWindowTokens, compactionThresholdRatio,
     //  ringProgress, contextRatio, lastCacheHitRatio, cumulativeCacheHitRatio, turnCount}, or empty.
-    Q_PROPERTY(QVariantMap metrics READ metricsMap WRITE setMetricsMap NOTIFY changed)
-    Q_PROPERTY(QString bridgeMode READ bridgeModeText WRITE setBridgeModeText NOTIFY changed)
-    Q_PROPERTY(bool showStatus MEMBER m_showStatus NOTIFY changed)
-    Q_PROPERTY(bool enabled MEMBER m_enabled NOTIFY changed)
-    Q_PROPERTY(bool live MEMBER m_live NOTIFY changed)
-    Q_PROPERTY(bool showCache MEMBER m_showCache NOTIFY changed)
+    Q_PROPERTY(QVariantMap metrics READ metricsMap WRITE setMetricsMap NOTIFY metricsChanged FINAL)
+    Q_PROPERTY(QString bridgeMode READ bridgeModeText WRITE setBridgeModeText NOTIFY bridgeModeChanged FINAL)
+    Q_PROPERTY(bool showStatus MEMBER m_showStatus NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool enabled MEMBER m_enabled NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool live MEMBER m_live NOTIFY flagsChanged FINAL)
+    Q_PROPERTY(bool showCache MEMBER m_showCache NOTIFY flagsChanged FINAL)
     // Outputs.
-    Q_PROPERTY(bool appOnline READ appOnline NOTIFY changed)
-    Q_PROPERTY(bool hasMetrics READ hasMetrics NOTIFY changed)
-    Q_PROPERTY(double measure READ measure NOTIFY changed)
-    Q_PROPERTY(QColor measureColor READ measureColor NOTIFY changed)
-    Q_PROPERTY(double ringWidth READ ringWidth NOTIFY changed)
-    Q_PROPERTY(double dotSize READ dotSize NOTIFY changed)
-    Q_PROPERTY(double innerSize READ innerSize NOTIFY changed)
-    Q_PROPERTY(QColor dotColor READ dotColor NOTIFY changed)
-    Q_PROPERTY(bool cachePillShown READ cachePillShown NOTIFY changed)
-    Q_PROPERTY(QString cachePillText READ cachePillText NOTIFY changed)
-    Q_PROPERTY(QColor cachePillColor READ cachePillColor NOTIFY changed)
-    Q_PROPERTY(QString statusWord READ statusWord NOTIFY changed)
-    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY changed)
+    Q_PROPERTY(bool appOnline READ appOnline NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool hasMetrics READ hasMetrics NOTIFY ringChanged FINAL)
+    Q_PROPERTY(double measure READ measure NOTIFY ringChanged FINAL)
+    Q_PROPERTY(QColor measureColor READ measureColor NOTIFY ringChanged FINAL)
+    Q_PROPERTY(double ringWidth READ ringWidth NOTIFY ringChanged FINAL)
+    Q_PROPERTY(double dotSize READ dotSize NOTIFY ringChanged FINAL)
+    Q_PROPERTY(double innerSize READ innerSize NOTIFY ringChanged FINAL)
+    Q_PROPERTY(QColor dotColor READ dotColor NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool cachePillShown READ cachePillShown NOTIFY cachePillChanged FINAL)
+    Q_PROPERTY(QString cachePillText READ cachePillText NOTIFY cachePillChanged FINAL)
+    Q_PROPERTY(QColor cachePillColor READ cachePillColor NOTIFY cachePillChanged FINAL)
+    Q_PROPERTY(QString statusWord READ statusWord NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString accessibleLabel READ accessibleLabel NOTIFY statusChanged FINAL)
     // The card.
-    Q_PROPERTY(QString tokensText READ tokensText NOTIFY changed)
-    Q_PROPERTY(QString usageText READ usageText NOTIFY changed)
-    Q_PROPERTY(QString measureText READ measureText NOTIFY changed)
-    Q_PROPERTY(bool measuresUsage READ measuresUsage NOTIFY changed)
-    Q_PROPERTY(QString lastCacheText READ lastCacheText NOTIFY changed)
-    Q_PROPERTY(QColor lastCacheColor READ lastCacheColor NOTIFY changed)
-    Q_PROPERTY(QString cumulativeCacheText READ cumulativeCacheText NOTIFY changed)
-    Q_PROPERTY(QColor cumulativeCacheColor READ cumulativeCacheColor NOTIFY changed)
-    Q_PROPERTY(QString turnsText READ turnsText NOTIFY changed)
+    Q_PROPERTY(QString tokensText READ tokensText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString usageText READ usageText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString measureText READ measureText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool measuresUsage READ measuresUsage NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString lastCacheText READ lastCacheText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QColor lastCacheColor READ lastCacheColor NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString cumulativeCacheText READ cumulativeCacheText NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QColor cumulativeCacheColor READ cumulativeCacheColor NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString turnsText READ turnsText NOTIFY cardChanged FINAL)
 
 public:
     explicit BotStatusState(QObject *parent = nullptr);
@@ -86,9 +86,21 @@ public:
     QString turnsText() const;
 
 signals:
-    void changed();
+    // Inputs.
+    void nameChanged();
+    void sizeChanged();
+    void metricsChanged();
+    void bridgeModeChanged();
+    void flagsChanged();
+    // Outputs: the online dot and its words; the ring; the cache pill; the card.
+    void statusChanged();
+    void ringChanged();
+    void cachePillChanged();
+    void cardChanged();
 
 private:
+    // Emits the output signals whose values read differently now.
+    void publish();
     bool isLive() const { return appOnline() && m_enabled && m_live; }
 
     QString m_name;
@@ -103,6 +115,7 @@ private:
     bool m_showCache = false;
     int m_onlineToken = 0;
     int m_themeToken = 0;
+    QVariantList m_shownStatus, m_shownRing, m_shownCachePill, m_shownCard;
 };
 
 // The context ring: a full track circle and an arc from the top, clockwise,
@@ -110,10 +123,10 @@ private:
 class BotContextRing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double measure READ measure WRITE setMeasure NOTIFY changed)
-    Q_PROPERTY(double ringWidth READ ringWidth WRITE setRingWidth NOTIFY changed)
-    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY changed)
-    Q_PROPERTY(QColor arcColor READ arcColor WRITE setArcColor NOTIFY changed)
+    Q_PROPERTY(double measure READ measure WRITE setMeasure NOTIFY measureChanged FINAL)
+    Q_PROPERTY(double ringWidth READ ringWidth WRITE setRingWidth NOTIFY ringWidthChanged FINAL)
+    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY colorsChanged FINAL)
+    Q_PROPERTY(QColor arcColor READ arcColor WRITE setArcColor NOTIFY colorsChanged FINAL)
 
 public:
     explicit BotContextRing(QQuickItem *parent = nullptr);
@@ -133,7 +146,9 @@ public:
     void paint(QPainter *painter) override;
 
 signals:
-    void changed();
+    void measureChanged();
+    void ringWidthChanged();
+    void colorsChanged();
 
 private:
     double m_measure = 0;

@@ -11,6 +11,7 @@
 #include "core/wiring/core_providers.h"
 
 #include <QQmlEngine>
+#include <utility>
 
 namespace orvane {
 
@@ -52,10 +53,27 @@ const QStringList &OfflineBannerController::refreshTargets()
 {
     static const QStringList targets{
         RealtimeSyncTarget::orvaneList,    RealtimeSyncTarget::notifications, RealtimeSyncTarget::blueprintFavorites,
-        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,      QStringLiteral("taskOverview"),
+        RealtimeSyncTarget::blueprintList, RealtimeSyncTarget::taskList,      RealtimeSyncTarget::taskOverview,
         RealtimeSyncTarget::taskDetail,    RealtimeSyncTarget::timeline,      RealtimeSyncTarget::localHosts,
     };
     return targets;
+}
+
+OfflineBannerController::Shown OfflineBannerController::shown() const
+{
+    return {offline(), text(), m_expanded, m_dismissed, pillShown(), m_probing, m_attempts};
+}
+
+void OfflineBannerController::publish()
+{
+    const Shown now = shown();
+    const Shown before = std::exchange(m_shown, now);
+    if (now.offline != before.offline || now.text != before.text)
+        emit offlineChanged();
+    if (now.expanded != before.expanded || now.dismissed != before.dismissed || now.pillShown != before.pillShown)
+        emit pillChanged();
+    if (now.probing != before.probing || now.attempts != before.attempts)
+        emit probingChanged();
 }
 
 void OfflineBannerController::start()
@@ -65,7 +83,7 @@ void OfflineBannerController::start()
     m_started = true;
     m_foreground = ApplicationLifecycle::instance().isResumed();
     m_offlineToken = OfflineState::offline().subscribe([this](const bool &) { onOfflineChanged(); });
-    m_cachedAtToken = OfflineState::cachedAt().subscribe([this](const auto &) { emit changed(); });
+    m_cachedAtToken = OfflineState::cachedAt().subscribe([this](const auto &) { publish(); });
     m_lifecycleToken =
         ApplicationLifecycle::instance().state().subscribe([this](const LifecycleState &s) { onLifecycle(s); });
     onOfflineChanged();
@@ -97,7 +115,7 @@ void OfflineBannerController::onOfflineChanged()
         scheduleCollapse();
         scheduleProbe();
     }
-    emit changed();
+    publish();
 }
 
 void OfflineBannerController::onLifecycle(LifecycleState state)
@@ -114,7 +132,7 @@ void OfflineBannerController::onLifecycle(LifecycleState state)
     } else {
         m_probeTimer.reset();
     }
-    emit changed();
+    publish();
 }
 
 void OfflineBannerController::scheduleCollapse()
@@ -123,7 +141,7 @@ void OfflineBannerController::scheduleCollapse()
         if (m_probing)
             return; // the pill stays until closed or back online
         m_expanded = false;
-        emit changed();
+        publish();
     });
 }
 
@@ -148,7 +166,7 @@ void OfflineBannerController::collapse()
     if (m_dismissed)
         return;
     m_dismissed = true;
-    emit changed();
+    publish();
 }
 
 void OfflineBannerController::runProbe(bool manual)
@@ -159,7 +177,7 @@ void OfflineBannerController::runProbe(bool manual)
         m_attempts = 0;
     Probe probe = effectiveProbe();
     m_probing = true;
-    emit changed();
+    publish();
     spawnDetached(this, probeTask(QPointer<OfflineBannerController>(this), m_alive, std::move(probe)),
                   "probe the connection");
 }
@@ -191,7 +209,7 @@ QCoro::Task<> OfflineBannerController::probeTask(QPointer<OfflineBannerControlle
     else
         self->onProbeFailed();
     self->m_probing = false;
-    emit self->changed();
+    self->publish();
 }
 
 void OfflineBannerController::onProbeSucceeded()

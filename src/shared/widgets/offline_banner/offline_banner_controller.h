@@ -27,14 +27,14 @@ class OfflineBannerController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool offline READ offline NOTIFY changed)
-    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
-    Q_PROPERTY(bool dismissed READ dismissed NOTIFY changed)
-    Q_PROPERTY(bool probing READ probing NOTIFY changed)
-    Q_PROPERTY(bool pillShown READ pillShown NOTIFY changed)
-    Q_PROPERTY(int attemptCount READ attemptCount NOTIFY changed)
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(QString reconnectLabel READ reconnectLabel NOTIFY changed)
+    Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY offlineChanged FINAL)
+    Q_PROPERTY(bool expanded READ expanded NOTIFY pillChanged FINAL)
+    Q_PROPERTY(bool dismissed READ dismissed NOTIFY pillChanged FINAL)
+    Q_PROPERTY(bool pillShown READ pillShown NOTIFY pillChanged FINAL)
+    Q_PROPERTY(bool probing READ probing NOTIFY probingChanged FINAL)
+    Q_PROPERTY(QString reconnectLabel READ reconnectLabel NOTIFY probingChanged FINAL)
+    Q_PROPERTY(int attemptCount READ attemptCount NOTIFY probingChanged FINAL)
 
 public:
     using Probe = std::function<QCoro::Task<>()>;
@@ -80,7 +80,12 @@ public:
     void componentComplete() override { start(); }
 
 signals:
-    void changed();
+    // The offline flag and the text with the cache time.
+    void offlineChanged();
+    // Whether the pill is shown: expanded, dismissed.
+    void pillChanged();
+    // A probe in flight, its label and the failures counted.
+    void probingChanged();
 
 private:
     void onOfflineChanged();
@@ -93,6 +98,17 @@ private:
     void onProbeFailed();
     Probe effectiveProbe();
     void refreshOthers();
+    // Emits the signals of the concerns that read differently now.
+    void publish();
+    struct Shown {
+        bool offline = false;
+        QString text;
+        bool expanded = false, dismissed = false, pillShown = false;
+        bool probing = false;
+        int attempts = 0;
+    };
+    Shown shown() const;
+    Shown m_shown;
 
     Probe m_probe;
     Refresh m_refresh;

@@ -193,6 +193,8 @@ OrvaneModalRoute {
                         readonly property string kind: modelData.variant === "quiet" ? "quiet"
                             : (modelData.variant === "ink" || modelData.variant === "inkDanger") ? "ink" : "plain"
                         readonly property Item shown: kind === "quiet" ? quiet : (kind === "ink" ? ink : plain)
+                        // An entry with `requireOnline: true` is inert while the client is offline.
+                        readonly property bool usable: slot.modelData.requireOnline !== true || !OfflineFlag.offline
                         width: shown.width
                         height: shown.height
                         function choose() {
@@ -204,7 +206,7 @@ OrvaneModalRoute {
                             visible: slot.kind === "quiet"
                             text: slot.modelData.label
                             buttonHeight: 40
-                            pressAction: visible ? slot.choose : null
+                            pressAction: visible && slot.usable ? slot.choose : null
                         }
                         InkButton {
                             id: ink
@@ -212,7 +214,8 @@ OrvaneModalRoute {
                             text: slot.modelData.label
                             buttonHeight: 40
                             fillColor: slot.modelData.variant === "inkDanger" ? Tokens.palette.danger : "transparent"
-                            pressAction: visible ? slot.choose : null
+                            opacity: slot.usable ? 1 : 0.45
+                            pressAction: visible && slot.usable ? slot.choose : null
                         }
                         OrvaneButton {
                             id: plain
@@ -221,7 +224,8 @@ OrvaneModalRoute {
                             height: implicitHeight
                             text: slot.modelData.label
                             variant: slot.modelData.variant ?? "primary"
-                            pressAction: visible ? slot.choose : null
+                            opacity: slot.usable ? 1 : 0.45
+                            pressAction: visible && slot.usable ? slot.choose : null
                         }
                     }
                 }

@@ -35,7 +35,8 @@ void QrScannerController::setScanner(std::unique_ptr<QrScanner> scanner)
     attachScanner();
     if (m_started)
         m_scanner->start();
-    emit changed();
+    emit scannerChanged();
+    emit zoomChanged();
 }
 
 void QrScannerController::attachScanner()
@@ -53,7 +54,7 @@ void QrScannerController::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    emit changed();
+    emit compactChanged();
 }
 
 void QrScannerController::setVideoOutput(QObject *output)
@@ -63,7 +64,7 @@ void QrScannerController::setVideoOutput(QObject *output)
     m_videoOutput = output;
     if (auto *camera = qobject_cast<QrCameraScanner *>(m_scanner.get()))
         camera->setVideoOutput(output);
-    emit changed();
+    emit videoOutputChanged();
 }
 
 void QrScannerController::start()
@@ -114,7 +115,8 @@ void QrScannerController::onScannerState()
             // The default lens stays in use.
         }
     }
-    emit changed();
+    emit scannerChanged();
+    emit zoomChanged();
 }
 
 void QrScannerController::onLifecycle(LifecycleState state)
@@ -194,7 +196,7 @@ void QrScannerController::pinchUpdated(int pointers, double scale)
     if (pointers < 2 || !m_scanner)
         return;
     m_scanner->setZoom(std::clamp(m_zoomBase + (scale - 1) * 0.55, 0.0, 1.0));
-    emit changed();
+    emit zoomChanged();
 }
 
 void QrScannerController::showRing(const QPointF &at)
@@ -205,9 +207,10 @@ void QrScannerController::showRing(const QPointF &at)
     ++m_ringGeneration;
     m_ringTimer = singleShot(ringMs, [this] {
         m_ring.reset();
-        emit changed();
+        emit ringChanged();
     });
-    emit changed();
+    emit ringChanged();
+    emit ringGenerationChanged();
 }
 
 } // namespace orvane

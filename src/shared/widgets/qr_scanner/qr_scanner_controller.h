@@ -23,20 +23,20 @@ class QrScannerController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY changed)
-    Q_PROPERTY(QObject *videoOutput READ videoOutput WRITE setVideoOutput NOTIFY changed)
-    Q_PROPERTY(bool running READ running NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(bool torchShown READ torchShown NOTIFY changed)
-    Q_PROPERTY(bool torchOn READ torchOn NOTIFY changed)
-    Q_PROPERTY(QString torchLabel READ torchLabel NOTIFY changed)
-    Q_PROPERTY(bool lensShown READ lensShown NOTIFY changed)
-    Q_PROPERTY(bool ringShown READ ringShown NOTIFY changed)
-    Q_PROPERTY(QPointF ringPosition READ ringPosition NOTIFY changed)
-    Q_PROPERTY(int ringGeneration READ ringGeneration NOTIFY changed)
-    Q_PROPERTY(double zoom READ zoom NOTIFY changed)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged FINAL)
+    Q_PROPERTY(QObject *videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged FINAL)
+    Q_PROPERTY(bool running READ running NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(bool torchShown READ torchShown NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(bool torchOn READ torchOn NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(QString torchLabel READ torchLabel NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(bool lensShown READ lensShown NOTIFY scannerChanged FINAL)
+    Q_PROPERTY(bool ringShown READ ringShown NOTIFY ringChanged FINAL)
+    Q_PROPERTY(QPointF ringPosition READ ringPosition NOTIFY ringChanged FINAL)
+    Q_PROPERTY(int ringGeneration READ ringGeneration NOTIFY ringGenerationChanged FINAL)
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged FINAL)
 
 public:
     static constexpr double tapSlop = 12;
@@ -84,7 +84,16 @@ public:
     void componentComplete() override { start(); }
 
 signals:
-    void changed();
+    void compactChanged();
+    void videoOutputChanged();
+    // The scanner's state: running, error, torch and lenses.
+    void scannerChanged();
+    // Every pinch frame.
+    void zoomChanged();
+    // The focus ring shown or gone, and where.
+    void ringChanged();
+    // A new ring (each tap), for its pop.
+    void ringGenerationChanged();
     void detected(const QStringList &codes);
 
 private:

@@ -26,23 +26,30 @@ TEST(ResolveCurrentOrvane, Table)
         std::optional<OrvaneSummary> active;
         std::optional<QString> stored;
         std::optional<QList<OrvaneSummary>> list;
+        bool answeredSincePick;
         std::optional<QString> expected;
     } cases[] = {
-        {"active in the list", summary("b"), QStringLiteral("a"), list, QStringLiteral("b")},
-        {"stored in the list", std::nullopt, QStringLiteral("b"), list, QStringLiteral("b")},
-        {"stored gone: the first", std::nullopt, QStringLiteral("z"), list, QStringLiteral("a")},
-        {"nothing wanted: the first", std::nullopt, std::nullopt, list, QStringLiteral("a")},
-        {"no spaces", std::nullopt, QStringLiteral("a"), QList<OrvaneSummary>{}, std::nullopt},
-        {"list not loaded yet", summary("a"), std::nullopt, none, std::nullopt},
-        {"just created, not yet listed", summary("new"), QStringLiteral("a"), list, QStringLiteral("new")},
-        {"just joined, list empty", summary("new"), std::nullopt, QList<OrvaneSummary>{}, QStringLiteral("new")},
+        {"active in the list", summary("b"), QStringLiteral("a"), list, true, QStringLiteral("b")},
+        {"stored in the list", std::nullopt, QStringLiteral("b"), list, false, QStringLiteral("b")},
+        {"stored gone: the first", std::nullopt, QStringLiteral("z"), list, true, QStringLiteral("a")},
+        {"nothing wanted: the first", std::nullopt, std::nullopt, list, false, QStringLiteral("a")},
+        {"no spaces", std::nullopt, QStringLiteral("a"), QList<OrvaneSummary>{}, true, std::nullopt},
+        {"list not loaded yet", summary("a"), std::nullopt, none, false, std::nullopt},
+        {"just created, list not answered since", summary("new"), QStringLiteral("a"), list, false,
+         QStringLiteral("new")},
+        {"just joined, empty list not answered since", summary("new"), std::nullopt, QList<OrvaneSummary>{}, false,
+         QStringLiteral("new")},
+        {"an answered list without it: deleted or left, the first", summary("gone"), std::nullopt, list, true,
+         QStringLiteral("a")},
+        {"an answered empty list without it: none", summary("gone"), std::nullopt, QList<OrvaneSummary>{}, true,
+         std::nullopt},
     };
     for (const Case &c : cases) {
-        const auto r = resolveCurrentOrvane(c.active, c.stored, c.list);
+        const auto r = resolveCurrentOrvane(c.active, c.stored, c.list, c.answeredSincePick);
         EXPECT_EQ(r ? std::optional<QString>(r->id) : std::nullopt, c.expected) << c.name;
     }
     // The list's entry, with its latest name, not the active object.
-    EXPECT_EQ(resolveCurrentOrvane(summary("a", "旧名"), std::nullopt, list)->name, QStringLiteral("甲"));
+    EXPECT_EQ(resolveCurrentOrvane(summary("a", "旧名"), std::nullopt, list, false)->name, QStringLiteral("甲"));
 }
 
 class OrvaneProvidersTest : public FeatureTest {
@@ -116,6 +123,33 @@ TEST_F(OrvaneProvidersTest, TheCurrentSpaceFollowsThePickAndTheStoredChoice)
     runFor(50);
     EXPECT_FALSE(UiPrefs::readActiveOrvane(owner->id));
     EXPECT_EQ(UiPrefs::readActiveOrvane(QStringLiteral("someone-else")), QStringLiteral("x"));
+}
+
+TEST_F(OrvaneProvidersTest, AJustCreatedSpaceStaysCurrentUntilTheListAnswersAndADeletedOneIsDropped)
+{
+    auto watch = container.watch(currentOrvaneProvider);
+    ASSERT_TRUE(waitUntil([&] { return container.read(orvaneListProvider).hasValue(); }));
+    auto *active = container.notifier(activeOrvaneProvider);
+
+    // Created: current at once, and still current once the reloaded list holds it.
+    const OrvaneDetail created =
+        runUntil(container.notifier(orvaneListProvider)->create(QStringLiteral("新岚"), false));
+    OrvaneSummary fresh;
+    fresh.id = created.id;
+    fresh.name = created.name;
+    active->select(fresh);
+    EXPECT_EQ((*container.read(currentOrvaneProvider))->id, created.id);
+    ASSERT_TRUE(waitUntil([&] { return !container.read(orvaneListProvider).isLoading(); }));
+    runFor(20);
+    EXPECT_EQ((*container.read(currentOrvaneProvider))->id, created.id);
+
+    // Deleted elsewhere: the next list the service answers lacks it, and the first space is current.
+    service.store().removeSpace(created.id);
+    runUntil(container.notifier(orvaneListProvider)->refresh());
+    runFor(20);
+    ASSERT_TRUE(*container.read(currentOrvaneProvider));
+    EXPECT_EQ((*container.read(currentOrvaneProvider))->id, list().items.first().id);
+    EXPECT_NE((*container.read(currentOrvaneProvider))->id, created.id);
 }
 
 } // namespace

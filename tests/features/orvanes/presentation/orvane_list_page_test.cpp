@@ -1,12 +1,14 @@
 // The space list page against the fake service: the preview rows, picking a
 // space, the all-spaces search, and the create and join flows driven through
 // their dialogs as a person would.
+#include "core/offline/offline_state.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
 #include "core/time/clock.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "support/page/page_harness.h"
+#include "support/run_until.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -362,6 +364,35 @@ TEST_F(OrvaneListPageTest, AFailedLoadShowsTheErrorStateWithoutTheCreateRows)
     ASSERT_TRUE(waitForItem(QStringLiteral("orvanes-error")));
     EXPECT_FALSE(find(QStringLiteral("create-orvane-row")));
     EXPECT_FALSE(find(QStringLiteral("join-orvane-row")));
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(OrvaneListPageTest, TheJoinDialogFollowsTheConnectionWhileItIsOpen)
+{
+    inviteTo(QStringLiteral("开放驿"), QStringLiteral("ABCD2345"), false);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(page.waitUntil([&] { return controller->online(); }));
+    page.click(find(QStringLiteral("join-orvane-row")));
+    ASSERT_TRUE(waitForItem(QStringLiteral("join-orvane-code-input")));
+    page.typeText(find(QStringLiteral("join-orvane-code-input")), QStringLiteral("ABCD2345"));
+
+    OfflineState::markOffline();
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->online(); }));
+    page.click(find(QStringLiteral("join-orvane-submit-button")));
+    runFor(200);
+    EXPECT_TRUE(find(QStringLiteral("join-orvane-code-input"))) << "offline: the dialog stays open";
+    EXPECT_EQ(page.service().requestCount(QStringLiteral("/orvanes/join"), "POST"), 0);
+
+    OfflineState::markOnline();
+    ASSERT_TRUE(page.waitUntil([&] { return controller->online(); }));
+    page.click(find(QStringLiteral("join-orvane-submit-button")));
+    EXPECT_TRUE(
+        page.waitUntil([&] { return page.service().requestCount(QStringLiteral("/orvanes/join"), "POST") == 1; }));
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST_F(BotStatusStateTest, TheRingRepaintsOnlyWhenWhatItDrawsChanges)
     ring->setSize(QSizeF(40, 40));
     ring->setMeasure(0.5);
     int changes = 0;
-    QObject::connect(ring, &BotContextRing::changed, [&] { ++changes; });
+    QObject::connect(ring, &BotContextRing::measureChanged, [&] { ++changes; });
+    QObject::connect(ring, &BotContextRing::ringWidthChanged, [&] { ++changes; });
     ring->setMeasure(0.5);
     ring->setRingWidth(2.6);
     EXPECT_EQ(changes, 0);

@@ -55,7 +55,9 @@ OrvaneSummary summaryOf(const OrvaneDetail &detail)
 OrvaneListPageController::OrvaneListPageController()
     : m_rows([](const OrvaneRow &r) { return r.id; }, rowRoles(), this),
       m_allRows([](const OrvaneRow &r) { return r.id; }, rowRoles(), this)
-{}
+{
+    connect(&m_requests, &ActionState::busyChanged, this, &OrvaneListPageController::onRequestsBusy);
+}
 
 // The page's state over what it follows: the list, the current space and the
 // online flag; the query and the busy flag stay as they were.
@@ -130,13 +132,12 @@ void OrvaneListPageController::publish(OrvaneListPageState next, bool shownChang
         emit busyChanged();
 }
 
-void OrvaneListPageController::setBusy(bool busy)
+void OrvaneListPageController::onRequestsBusy()
 {
-    m_running = std::max(0, m_running + (busy ? 1 : -1));
     if (!mounted())
         return;
     OrvaneListPageState next = state();
-    next.busy = m_running > 0;
+    next.busy = m_requests.busy();
     publish(std::move(next));
 }
 
@@ -223,43 +224,21 @@ bool OrvaneListPageController::create(const QString &name, bool joinApprovalRequ
 {
     if (!mounted() || !orvaneNameError(name).isEmpty())
         return false;
-    setBusy(true);
-    spawnDetached(this, runCreate(name.trimmed(), joinApprovalRequired), "create a space");
-    return true;
+    return runAction(m_requests, this, &OrvaneListPageController::createTask, &OrvaneListPageController::onCreated,
+                     name.trimmed(), joinApprovalRequired);
 }
 
-// The answer of a create or join request, or none when the service refused
-// it: the refusal reaches the error toast and the busy spell ends. Any other
-// failure ends the busy spell and goes on to the caller.
-template <typename T>
-QCoro::Task<std::optional<T>> OrvaneListPageController::answerOf(QPointer<OrvaneListPageController> self,
-                                                                 QCoro::Task<T> request)
+QCoro::Task<OrvaneDetail> OrvaneListPageController::createTask(QString name, bool joinApprovalRequired)
 {
-    try {
-        co_return co_await std::move(request);
-    } catch (const ApiException &e) {
-        if (self && self->mounted()) {
-            ActionFeedback::reportError(std::make_exception_ptr(e));
-            self->setBusy(false);
-        }
-        co_return std::nullopt;
-    } catch (...) {
-        if (self)
-            self->setBusy(false);
-        throw;
-    }
+    OrvaneDetail detail = co_await ref().notifier(orvaneListProvider)->create(name, joinApprovalRequired);
+    co_return detail;
 }
 
-QCoro::Task<> OrvaneListPageController::runCreate(QString name, bool joinApprovalRequired)
+void OrvaneListPageController::onCreated(OrvaneDetail detail)
 {
-    QPointer<OrvaneListPageController> self(this);
-    const auto detail = co_await answerOf(self, ref().notifier(orvaneListProvider)->create(name, joinApprovalRequired));
-    if (!detail || !self || !self->mounted())
-        co_return;
-    const OrvaneSummary summary = summaryOf(*detail);
+    const OrvaneSummary summary = summaryOf(detail);
     ref().notifier(activeOrvaneProvider)->select(summary);
     OrvaneToast::success(QStringLiteral("岚驿「%1」已创建").arg(summary.name));
-    setBusy(false);
     emit orvaneSelected(summary.id);
 }
 
@@ -270,36 +249,27 @@ bool OrvaneListPageController::join(const QString &code, const QString &note)
     const JoinInput input = validateJoinInput(code, note);
     if (!input.valid())
         return false;
-    setBusy(true);
-    spawnDetached(this, runJoin(input.code, input.note), "join a space");
-    return true;
+    return runAction(m_requests, this, &OrvaneListPageController::joinTask, &OrvaneListPageController::onJoined,
+                     input.code, input.note);
 }
 
-QCoro::Task<> OrvaneListPageController::runJoin(QString code, std::optional<QString> note)
+QCoro::Task<JoinOrvaneOutcome> OrvaneListPageController::joinTask(QString code, std::optional<QString> note)
 {
-    QPointer<OrvaneListPageController> self(this);
-    const auto answer = co_await answerOf(self, ref().notifier(orvaneListProvider)->join(code, note));
-    if (!answer || !self || !self->mounted())
-        co_return;
-    const JoinOrvaneOutcome &outcome = *answer;
+    JoinOrvaneOutcome outcome = co_await ref().notifier(orvaneListProvider)->join(code, note);
+    co_return outcome;
+}
+
+void OrvaneListPageController::onJoined(JoinOrvaneOutcome outcome)
+{
     if (outcome.pending()) {
         OrvaneToast::show(QStringLiteral("已提交加入申请，等待管理员批准。"));
-    } else if (outcome.orvane) {
-        ref().notifier(activeOrvaneProvider)->select(*outcome.orvane);
-        OrvaneToast::success(QStringLiteral("已加入「%1」").arg(outcome.orvane->name));
-        setBusy(false);
-        emit orvaneSelected(outcome.orvane->id);
-        co_return;
-    }
-    setBusy(false);
-}
-
-void OrvaneListPageController::manageClosed(const QString &orvaneId)
-{
-    if (!mounted())
         return;
-    ref().invalidate(orvaneDetailProvider(orvaneId));
-    ref().invalidate(orvaneListProvider);
+    }
+    if (!outcome.orvane)
+        return;
+    ref().notifier(activeOrvaneProvider)->select(*outcome.orvane);
+    OrvaneToast::success(QStringLiteral("已加入「%1」").arg(outcome.orvane->name));
+    emit orvaneSelected(outcome.orvane->id);
 }
 
 void registerOrvanePageProviders(ProviderRegistry &registry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
@@ -116,8 +117,8 @@ public:
     Q_INVOKABLE void requestCreate() { emit createRequested(); }
     Q_INVOKABLE void requestJoin() { emit joinRequested(); }
     Q_INVOKABLE void requestManage(const QString &orvaneId) { emit manageRequested(orvaneId); }
-    // The management page of a space closed: reload that space and the list.
-    Q_INVOKABLE void manageClosed(const QString &orvaneId);
+    // The all-spaces page's manage button: the page goes over that page.
+    Q_INVOKABLE void requestManageOver(const QString &orvaneId) { emit manageOverRequested(orvaneId); }
 
 signals:
     // The list's state, its counts and labels, and the online flag.
@@ -130,24 +131,26 @@ signals:
     void createRequested();
     void joinRequested();
     void manageRequested(const QString &orvaneId);
+    void manageOverRequested(const QString &orvaneId);
 
 private:
     static OrvaneListPageState derive(const Ref &ref, OrvaneListPageState s);
     void follow();
     void applyRows(const OrvaneListPageState &s);
-    void setBusy(bool busy);
+    void onRequestsBusy();
     void publishRows(OrvaneListPageState next);
     void publish(OrvaneListPageState next, bool shownChanged = false);
     QCoro::Task<> runRefresh();
-    QCoro::Task<> runCreate(QString name, bool joinApprovalRequired);
-    QCoro::Task<> runJoin(QString code, std::optional<QString> note);
-    template <typename T>
-    static QCoro::Task<std::optional<T>> answerOf(QPointer<OrvaneListPageController> self, QCoro::Task<T> request);
+    QCoro::Task<OrvaneDetail> createTask(QString name, bool joinApprovalRequired);
+    void onCreated(OrvaneDetail detail);
+    QCoro::Task<JoinOrvaneOutcome> joinTask(QString code, std::optional<QString> note);
+    void onJoined(JoinOrvaneOutcome outcome);
 
     KeyedListModel<OrvaneRow> m_rows;
     KeyedListModel<OrvaneRow> m_allRows;
     QString m_searchText;
-    int m_running = 0;
+    // Creating and joining: one may start while another runs (from the all-spaces page).
+    ActionState m_requests{ActionState::Mode::Counted};
 };
 
 inline const NotifierProvider<OrvaneListPageController> orvaneListPageProvider{QStringLiteral("orvaneListPage"),

@@ -42,7 +42,7 @@ QCoro::Task<quint64> JoinRequestsController::build(Ref ref, QString orvaneId)
     // The first load starts once this value is published.
     QTimer::singleShot(0, this, [self, silent] {
         if (self && self->mounted())
-            spawnDetached(self, self->runTopLevel(self->reloadTask(silent)), "join requests");
+            spawnDetached(self, self->reloadTask(silent), "join requests");
     });
     publish();
     co_return ++m_revision;
@@ -81,25 +81,15 @@ void JoinRequestsController::publish()
         setData(++m_revision);
 }
 
-QCoro::Task<> JoinRequestsController::runTopLevel(QCoro::Task<> task)
-{
-    // A service refusal is shown; anything else goes to the handler of
-    // uncaught errors.
-    try {
-        co_await task;
-    } catch (const ApiException &) {
-        ActionFeedback::reportError(std::current_exception());
-    }
-}
-
 void JoinRequestsController::reload()
 {
-    spawnDetached(this, runTopLevel(reloadTask(false)), "join requests");
+    // A failed page is the page's error; anything else is only logged.
+    spawnDetached(this, reloadTask(false), "join requests");
 }
 
 void JoinRequestsController::more()
 {
-    spawnDetached(this, runTopLevel(moreTask()), "join requests");
+    spawnDetached(this, moreTask(), "join requests");
 }
 
 void JoinRequestsController::scrolled(qreal remainingBelow)
@@ -112,24 +102,21 @@ bool JoinRequestsController::approve(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(this, runTopLevel(resolveTask(requestId, true)), "join requests");
-    return true;
+    return runAction(m_deciding, this, &JoinRequestsController::resolveTask, requestId, true);
 }
 
 bool JoinRequestsController::reject(const QString &requestId)
 {
     if (m_busy.contains(requestId))
         return false;
-    spawnDetached(this, runTopLevel(resolveTask(requestId, false)), "join requests");
-    return true;
+    return runAction(m_deciding, this, &JoinRequestsController::resolveTask, requestId, false);
 }
 
 bool JoinRequestsController::approveAll()
 {
     if (m_items.isEmpty() || m_approvingAll)
         return false;
-    spawnDetached(this, runTopLevel(approveAllTask()), "join requests");
-    return true;
+    return runAction(m_approving, this, &JoinRequestsController::approveAllTask);
 }
 
 void JoinRequestsController::onChange(const RealtimeOrvaneChange &change)
@@ -142,9 +129,14 @@ void JoinRequestsController::onChange(const RealtimeOrvaneChange &change)
 QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
 {
     if (!silent) {
+        // From the first page again: a page still in flight belongs to the
+        // list before, and is dropped when it lands.
+        ++m_generation;
         m_cursor.reset();
         m_items.clear();
         m_loaded = false;
+        m_loading = false;
+        m_silent = false;
         publish();
         co_await moreTask();
         co_return;
@@ -156,8 +148,11 @@ QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
     QPointer<JoinRequestsController> self(this);
     auto repository = m_repository;
     const QString orvaneId = m_orvaneId;
+    const quint64 generation = m_generation;
     try {
         JoinRequestPage page = co_await repository->listJoinRequests(orvaneId);
+        if (self && self->mounted() && self->m_generation != generation)
+            co_return;
         if (self && self->mounted()) {
             self->m_items = page.items;
             self->m_cursor = page.nextCursor;
@@ -167,7 +162,7 @@ QCoro::Task<> JoinRequestsController::reloadTask(bool silent)
     } catch (const ApiException &) {
         // The cached rows stay.
     }
-    if (self && self->mounted()) {
+    if (self && self->mounted() && self->m_generation == generation) {
         self->m_loading = false;
         self->m_silent = false;
         self->publish();
@@ -186,9 +181,12 @@ QCoro::Task<> JoinRequestsController::moreTask()
     auto repository = m_repository;
     const QString orvaneId = m_orvaneId;
     const std::optional<QString> cursor = m_cursor;
+    const quint64 generation = m_generation;
     std::exception_ptr failure;
     try {
         JoinRequestPage page = co_await repository->listJoinRequests(orvaneId, cursor);
+        if (self && self->mounted() && self->m_generation != generation)
+            co_return;
         if (self && self->mounted()) {
             mergeJoinRequestPage(self->m_items, page.items);
             self->m_cursor = page.nextCursor;
@@ -197,12 +195,14 @@ QCoro::Task<> JoinRequestsController::moreTask()
     } catch (const ApiException &) {
         failure = std::current_exception();
     } catch (...) {
-        if (self && self->mounted()) {
+        if (self && self->mounted() && self->m_generation == generation) {
             self->m_loading = false;
             self->publish();
         }
         throw;
     }
+    if (self && self->mounted() && self->m_generation != generation)
+        co_return;
     if (self && self->mounted()) {
         self->m_error = failure;
         self->m_loading = false;

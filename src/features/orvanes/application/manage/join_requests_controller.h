@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/actions/action_state.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QList>
 #include <QObject>
@@ -37,6 +39,7 @@ class JoinRequestsController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool showApproveAll READ showApproveAll NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool showErrorView READ showErrorView NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString pageError READ pageError NOTIFY progressChanged FINAL)
+    Q_PROPERTY(orvane::ErrorInfo pageErrorInfo READ pageErrorInfo NOTIFY progressChanged FINAL)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString approveAllMessage READ approveAllMessage NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY contentChanged FINAL)
@@ -57,6 +60,7 @@ public:
     bool showApproveAll() const { return m_items.size() >= 2; }
     bool showErrorView() const { return m_error && m_items.isEmpty(); }
     QString pageError() const;
+    ErrorInfo pageErrorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
     QString emptyText() const;
     QString approveAllMessage() const;
     QString searchText() const { return m_search; }
@@ -87,7 +91,6 @@ private:
     QCoro::Task<> moreTask();
     QCoro::Task<> resolveTask(QString requestId, bool approve);
     QCoro::Task<> approveAllTask();
-    QCoro::Task<> runTopLevel(QCoro::Task<> task);
     void publish();
     void onChange(const RealtimeOrvaneChange &change);
 
@@ -102,8 +105,13 @@ private:
     std::exception_ptr m_error;
     QSet<QString> m_busy;
     bool m_approvingAll = false;
+    // The decisions (one per row at a time) and the approve-all run.
+    ActionState m_deciding{ActionState::Mode::Counted};
+    ActionState m_approving;
     QString m_search;
     quint64 m_revision = 0;
+    // A reload from the first page starts a new generation of pages.
+    quint64 m_generation = 0;
     EventSubscription m_changes;
     ConcernSignals m_concerns;
 };

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
+#include <qcoro/qcorosignal.h>
 #include <vector>
 
 namespace orvane::orvanes {
@@ -42,6 +43,11 @@ OrvaneManageController::OrvaneManageController()
            {"lastInGroup", [](const PreviewRow &r) { return QVariant(r.last); }}})
 {
     m_concerns.follow(this);
+    // One change at a time: the page's controls wait while it runs.
+    connect(&m_acting, &ActionState::busyChanged, this, [this] {
+        if (mounted())
+            publish();
+    });
 }
 
 QCoro::Task<quint64> OrvaneManageController::build(Ref ref, QString orvaneId)
@@ -68,6 +74,7 @@ void OrvaneManageController::onDetail(const AsyncValue<OrvaneDetailValue> &value
 {
     m_detailLoading = value.isLoading() && !value.hasValue();
     m_detailError = value.hasError() ? ActionFeedback::userMessage(value.error()) : QString();
+    m_detailErrorInfo = value.hasError() ? ErrorInfo::of(value.error()) : ErrorInfo();
     if (value.hasValue())
         m_detail = value.value().detail;
     publish();
@@ -176,7 +183,7 @@ OrvaneDetailController *OrvaneManageController::detailController()
 
 void OrvaneManageController::refresh()
 {
-    if (m_busy)
+    if (busy())
         return;
     if (auto *detail = detailController())
         spawnDetached(this, detail->refresh(), "refresh the space");
@@ -185,76 +192,64 @@ void OrvaneManageController::refresh()
 QCoro::Task<> OrvaneManageController::run(QString label, QCoro::Task<> action)
 {
     QPointer<OrvaneManageController> self(this);
-    bool reloadDetail = false;
+    std::exception_ptr refused;
     try {
         co_await action;
     } catch (const ApiException &error) {
-        if (!self || !self->mounted())
-            co_return;
-        self->m_busy = false;
-        self->publish();
         qWarning().noquote() << QStringLiteral("岚驿管理操作失败：%1 code=%2").arg(label, error.code())
                              << error.toString();
-        ActionFeedback::reportError(std::current_exception());
-        // Show the service's state and the viewer's current rights.
-        reloadDetail = error.isPermissionDenied() || error.isVersionConflict();
-        if (!reloadDetail)
-            co_return;
-    } catch (...) {
-        if (self && self->mounted()) {
-            self->m_busy = false;
-            self->publish();
-        }
-        throw;
+        // A lost right or a stale version: show the service's state and the viewer's current rights.
+        if (!error.isPermissionDenied() && !error.isVersionConflict())
+            throw;
+        refused = std::current_exception();
     }
-    if (!self || !self->mounted())
+    if (!refused)
         co_return;
-    if (reloadDetail) {
+    if (self && self->mounted()) {
         try {
             if (OrvaneDetailController *detail = self->detailController())
                 co_await detail->refresh();
         } catch (const ApiException &) {
             // The detail shows its own error.
         }
-        co_return;
     }
-    self->m_busy = false;
-    self->publish();
+    std::rethrow_exception(refused);
 }
 
-bool OrvaneManageController::toggleSetting(const QString &key)
+bool OrvaneManageController::toggleSetting(Setting setting)
 {
-    if (m_busy || !canUpdateSettings())
+    if (busy() || !canUpdateSettings())
         return false;
     QString label;
     bool next = false;
-    if (key == QLatin1String("membersCanPublish")) {
+    switch (setting) {
+    case Setting::MembersCanPublish:
         label = QStringLiteral("更新发布权限");
         next = !m_detail->settings.membersCanPublish;
-    } else if (key == QLatin1String("joinApprovalRequired")) {
+        break;
+    case Setting::JoinApprovalRequired:
         label = QStringLiteral("更新加入审批设置");
         next = !m_detail->settings.joinApprovalRequired;
-    } else if (key == QLatin1String("hallTaskFeed")) {
+        break;
+    case Setting::HallTaskFeed:
         label = QStringLiteral("更新大厅任务动态");
         next = !m_detail->settings.hallTaskFeed;
-    } else {
+        break;
+    default:
         return false;
     }
-    m_busy = true;
-    publish();
-    spawnDetached(this, run(label, toggleTask(key, next)), "change the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::run, label, toggleTask(setting, next));
 }
 
-QCoro::Task<> OrvaneManageController::toggleTask(QString key, bool value)
+QCoro::Task<> OrvaneManageController::toggleTask(Setting setting, bool value)
 {
     OrvaneDetailController *detail = detailController();
     if (!detail)
         co_return;
     std::optional<bool> publishFlag, approvalFlag, hallFlag;
-    if (key == QLatin1String("membersCanPublish"))
+    if (setting == Setting::MembersCanPublish)
         publishFlag = value;
-    else if (key == QLatin1String("joinApprovalRequired"))
+    else if (setting == Setting::JoinApprovalRequired)
         approvalFlag = value;
     else
         hallFlag = value;
@@ -298,7 +293,7 @@ QCoro::Task<> OrvaneManageController::loadInvitesTask()
 bool OrvaneManageController::createInvite()
 {
     // Guarded by its own state: a double tap sends one request.
-    if (m_busy || !canManageMembers())
+    if (busy() || !canManageMembers())
         return false;
     return runAction(m_creating, this, &OrvaneManageController::createInviteTask);
 }
@@ -321,12 +316,9 @@ QCoro::Task<> OrvaneManageController::createInviteTask()
 
 bool OrvaneManageController::revokeInvite(const QString &inviteId)
 {
-    if (m_busy || !canManageMembers())
+    if (busy() || !canManageMembers())
         return false;
-    m_busy = true;
-    publish();
-    spawnDetached(this, run(QStringLiteral("撤销邀请码"), revokeTask(inviteId)), "change the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::run, QStringLiteral("撤销邀请码"), revokeTask(inviteId));
 }
 
 QCoro::Task<> OrvaneManageController::revokeTask(QString inviteId)
@@ -344,22 +336,16 @@ QCoro::Task<> OrvaneManageController::revokeTask(QString inviteId)
 
 bool OrvaneManageController::leave()
 {
-    if (m_busy || !m_detail || m_detail->myRole == OrvaneRole::owner)
+    if (busy() || !m_detail || m_detail->myRole == OrvaneRole::owner)
         return false;
-    m_busy = true;
-    publish();
-    spawnDetached(this, leaveTask(false), "leave or delete the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::leaveTask, false);
 }
 
 bool OrvaneManageController::deleteOrvane()
 {
-    if (m_busy || !m_detail || m_detail->myRole != OrvaneRole::owner)
+    if (busy() || !m_detail || m_detail->myRole != OrvaneRole::owner)
         return false;
-    m_busy = true;
-    publish();
-    spawnDetached(this, leaveTask(true), "leave or delete the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::leaveTask, true);
 }
 
 QCoro::Task<> OrvaneManageController::leaveTask(bool deleting)
@@ -367,64 +353,47 @@ QCoro::Task<> OrvaneManageController::leaveTask(bool deleting)
     QPointer<OrvaneManageController> self(this);
     auto repository = m_repository;
     const QString orvaneId = m_orvaneId;
-    try {
-        if (deleting) {
-            OrvaneDetailController *detail = detailController();
-            if (detail)
-                co_await detail->deleteOrvane();
-        } else {
-            co_await repository->leave(orvaneId);
-        }
-        if (!self || !self->mounted())
-            co_return;
-        self->ref().invalidate(orvaneListProvider);
-        OrvaneListController *list = self->ref().notifier(orvaneListProvider);
-        if (list)
-            co_await list->refresh();
-        if (!self || !self->mounted())
-            co_return;
-        const auto &value = self->ref().read(orvaneListProvider);
-        std::optional<OrvaneSummary> first;
-        if (value.hasValue() && !value.value().items.isEmpty())
-            first = value.value().items.first();
-        if (ActiveOrvaneController *active = self->ref().notifier(activeOrvaneProvider))
-            active->select(first);
-        self->m_busy = false;
-        self->publish();
-        emit self->closed();
-    } catch (const ApiException &) {
-        if (self && self->mounted()) {
-            self->m_busy = false;
-            self->publish();
-            ActionFeedback::reportError(std::current_exception());
-        }
-    } catch (...) {
-        if (self && self->mounted()) {
-            self->m_busy = false;
-            self->publish();
-        }
-        throw;
+    if (deleting) {
+        OrvaneDetailController *detail = detailController();
+        if (detail)
+            co_await detail->deleteOrvane();
+    } else {
+        co_await repository->leave(orvaneId);
     }
+    if (!self || !self->mounted())
+        co_return;
+    // One reload of the list, awaited: a failed one keeps the page open.
+    self->ref().invalidate(orvaneListProvider);
+    QPointer<OrvaneListController> list(self->ref().notifier(orvaneListProvider));
+    while (list && self && self->mounted() && list->state().isLoading())
+        co_await qCoro(list.data(), &NotifierObject::changed);
+    if (!self || !self->mounted())
+        co_return;
+    if (list && list->state().hasError())
+        std::rethrow_exception(list->state().error());
+    const auto &value = self->ref().read(orvaneListProvider);
+    std::optional<OrvaneSummary> first;
+    if (value.hasValue() && !value.value().items.isEmpty())
+        first = value.value().items.first();
+    if (ActiveOrvaneController *active = self->ref().notifier(activeOrvaneProvider))
+        active->select(first);
+    emit self->closed();
 }
 
 bool OrvaneManageController::changeAvatar(const QString &croppedPath)
 {
-    if (m_busy || !canUpdateSettings() || croppedPath.isEmpty())
+    if (busy() || !canUpdateSettings() || croppedPath.isEmpty())
         return false;
-    m_busy = true;
-    publish();
-    spawnDetached(this, run(QStringLiteral("更新岚驿头像"), avatarTask(croppedPath, false)), "change the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::run, QStringLiteral("更新岚驿头像"),
+                     avatarTask(croppedPath, false));
 }
 
 bool OrvaneManageController::removeAvatar()
 {
-    if (m_busy || !canUpdateSettings() || !hasAvatar())
+    if (busy() || !canUpdateSettings() || !hasAvatar())
         return false;
-    m_busy = true;
-    publish();
-    spawnDetached(this, run(QStringLiteral("移除岚驿头像"), avatarTask(QString(), true)), "change the space");
-    return true;
+    return runAction(m_acting, this, &OrvaneManageController::run, QStringLiteral("移除岚驿头像"),
+                     avatarTask(QString(), true));
 }
 
 QCoro::Task<> OrvaneManageController::avatarTask(QString croppedPath, bool removing)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/actions/action_state.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QList>
 #include <QObject>
@@ -27,6 +28,8 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
     Q_PROPERTY(bool detailLoading READ detailLoading NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    // The failed load for the error view: message, "错误码 …" and the trace.
+    Q_PROPERTY(orvane::ErrorInfo detailErrorInfo READ detailErrorInfo NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString name READ name NOTIFY contentChanged FINAL)
     Q_PROPERTY(int memberCount READ memberCount NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY contentChanged FINAL)
@@ -58,6 +61,10 @@ class OrvaneManageController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString previewAllLabel READ previewAllLabel NOTIFY previewChanged FINAL)
 
 public:
+    // The switch rows of the settings section.
+    enum class Setting { MembersCanPublish, JoinApprovalRequired, HallTaskFeed };
+    Q_ENUM(Setting)
+
     OrvaneManageController();
 
     QCoro::Task<quint64> build(Ref ref, QString orvaneId) override;
@@ -65,6 +72,7 @@ public:
     bool detailReady() const { return m_detail.has_value(); }
     bool detailLoading() const { return m_detailLoading; }
     QString detailError() const { return m_detailError; }
+    ErrorInfo detailErrorInfo() const { return m_detailErrorInfo; }
     QString name() const { return m_detail ? m_detail->name : QString(); }
     int memberCount() const { return m_detail ? static_cast<int>(m_detail->members.size()) : 0; }
     QString roleLabel() const;
@@ -81,7 +89,7 @@ public:
     bool showVoiceTranscriptionRow() const { return settingsRows().contains(QStringLiteral("asr")); }
     QString settingsFooter() const;
     QString botsTrailing() const;
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_acting.busy(); }
     ListModelBase *invites() { return &m_invites; }
     bool invitesLoaded() const { return m_inviteList.has_value(); }
     bool invitesExpanded() const { return m_invitesExpanded; }
@@ -105,7 +113,7 @@ public:
 
     Q_INVOKABLE void refresh();
     // The switches: false when nothing starts (busy, or no right to change).
-    Q_INVOKABLE bool toggleSetting(const QString &key);
+    Q_INVOKABLE bool toggleSetting(orvane::orvanes::OrvaneManageController::Setting setting);
     // Loads the invite list once for a viewer who manages members.
     Q_INVOKABLE void loadInvites();
     // Creates one code; a second tap while one is being created does nothing.
@@ -142,7 +150,7 @@ private:
     };
     QCoro::Task<> avatarTask(QString croppedPath, bool removing);
     QCoro::Task<> run(QString label, QCoro::Task<> action);
-    QCoro::Task<> toggleTask(QString key, bool value);
+    QCoro::Task<> toggleTask(Setting setting, bool value);
     QCoro::Task<> createInviteTask();
     QCoro::Task<> revokeTask(QString inviteId);
     QCoro::Task<> loadInvitesTask();
@@ -157,7 +165,9 @@ private:
     std::optional<OrvaneDetail> m_detail;
     bool m_detailLoading = true;
     QString m_detailError;
-    bool m_busy = false;
+    ErrorInfo m_detailErrorInfo;
+    // The page's one change at a time: switches, avatar, revoking, leaving, deleting.
+    ActionState m_acting;
     std::optional<QList<OrvaneInvite>> m_inviteList;
     bool m_invitesLoading = false;
     bool m_invitesExpanded = false;

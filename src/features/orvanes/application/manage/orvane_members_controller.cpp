@@ -52,6 +52,7 @@ QCoro::Task<quint64> OrvaneMembersController::build(Ref ref, QString orvaneId)
 void OrvaneMembersController::onDetail(const AsyncValue<OrvaneDetailValue> &value)
 {
     m_detailError = value.hasError() ? ActionFeedback::userMessage(value.error()) : QString();
+    m_detailErrorInfo = value.hasError() ? ErrorInfo::of(value.error()) : ErrorInfo();
     if (value.hasValue()) {
         m_detail = value.value().detail;
         // Sorted once per detail; a keystroke only filters.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/actions/action_state.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -23,6 +24,8 @@ class OrvaneMembersController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     QML_UNCREATABLE("obtained through OrvaneMembersHandle")
     Q_PROPERTY(bool detailReady READ detailReady NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString detailError READ detailError NOTIFY detailChanged FINAL)
+    // The failed load for the error view: message, "错误码 …" and the trace.
+    Q_PROPERTY(orvane::ErrorInfo detailErrorInfo READ detailErrorInfo NOTIFY detailChanged FINAL)
     Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY detailChanged FINAL)
     Q_PROPERTY(int total READ total NOTIFY detailChanged FINAL)
     Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY detailChanged FINAL)
@@ -40,6 +43,7 @@ public:
 
     bool detailReady() const { return m_detail.has_value(); }
     QString detailError() const { return m_detailError; }
+    ErrorInfo detailErrorInfo() const { return m_detailErrorInfo; }
     QString orvaneName() const { return m_detail ? m_detail->name : QString(); }
     int total() const { return m_detail ? static_cast<int>(m_detail->members.size()) : 0; }
     // "全部 N", "所有者 · 管理员 N", "成员 N" and, with bots, "Bot N"; the
@@ -86,6 +90,7 @@ private:
     QList<OrvaneMember> m_sorted;
     std::optional<OrvaneDetail> m_detail;
     QString m_detailError;
+    ErrorInfo m_detailErrorInfo;
     MemberFilter m_filter = MemberFilter::all;
     QString m_search;
     KeyedListModel<MemberRow> m_rows;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/providers/concern_signals.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/actions/action_state.h"
 #include "core/auth/user_profile.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/application/concern_signals.h"
 
 #include <QObject>
 #include <QString>

@@ -293,18 +293,29 @@ QCoro::Task<> VoiceTranscriptionController::runRemove()
     const auto repository = ref().read(orvaneRepositoryProvider);
     QString error;
     bool removed = false;
+    std::exception_ptr unexpected;
     try {
         auto removing = repository->deleteAsrConfig(m_orvaneId);
         co_await removing;
         removed = true;
     } catch (const ApiException &e) {
         error = e.userMessage();
-    } catch (const std::exception &e) {
-        AppLogger::instance().warn(QStringLiteral("移除语音转写配置失败"), QString::fromUtf8(e.what()));
-        error = QStringLiteral("移除失败，请稍后重试");
+    } catch (...) {
+        // Not a refusal of the service: it goes on to the caller once the
+        // sheet is usable again.
+        unexpected = std::current_exception();
     }
-    if (!self || !self->mounted())
+    if (!self || !self->mounted()) {
+        if (unexpected)
+            std::rethrow_exception(unexpected);
         co_return;
+    }
+    if (unexpected) {
+        VoiceTranscriptionState failed = self->state();
+        failed.saving = false;
+        self->setState(std::move(failed));
+        std::rethrow_exception(unexpected);
+    }
     VoiceTranscriptionState next = self->state();
     next.saving = false;
     next.error = error;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/providers/concern_signals.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/application/concern_signals.h"
 #include "features/orvanes/data/orvane_repository.h"
 #include "features/orvanes/domain/orvane_models.h"
 

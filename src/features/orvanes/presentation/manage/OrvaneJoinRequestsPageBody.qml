@@ -14,6 +14,7 @@ Item {
     PageBar {
         id: bar
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
         ApproveAllButton {
             controller: root.controller
@@ -21,10 +22,13 @@ Item {
     }
 
     OrvaneErrorView {
+        objectName: "orvane-error-view"
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 32)
         visible: root.errorShown
-        message: root.controller.pageError
+        message: root.controller.pageErrorInfo.message
+        code: root.controller.pageErrorInfo.code
+        requestId: root.controller.pageErrorInfo.requestId
         onRetry: root.controller.reload()
     }
 
@@ -32,7 +36,7 @@ Item {
         id: scroller
         objectName: "join-requests-scroll"
         anchors.fill: parent
-        anchors.bottomMargin: bar.height
+        anchors.bottomMargin: bar.height + 16
         visible: !root.errorShown
         contentWidth: width
         contentHeight: content.implicitHeight + 48

@@ -22,20 +22,17 @@ Item {
     PageBar {
         id: bar
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        QuietButton {
-            objectName: "orvane-manage-refresh"
-            visible: !root.controller.busy
-            text: "刷新"
-            Accessible.name: text
-            pressAction: function () { root.controller.refresh() }
-        }
+        // No refresh while a change runs.
+        canRefresh: !root.controller.busy
+        onRefreshRequested: root.controller.refresh()
     }
 
     Connections {
         target: root.controller
         function onClosed() {
-            bar.back()
+            bar.goBack()
         }
     }
 
@@ -46,10 +43,13 @@ Item {
     }
 
     OrvaneErrorView {
+        objectName: "orvane-error-view"
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 32)
         visible: !root.ready && root.controller.detailError !== ""
-        message: root.controller.detailError
+        message: root.controller.detailErrorInfo.message
+        code: root.controller.detailErrorInfo.code
+        requestId: root.controller.detailErrorInfo.requestId
         onRetry: root.controller.refresh()
     }
 
@@ -57,7 +57,7 @@ Item {
         id: scroller
         objectName: "orvane-manage-scroll"
         anchors.fill: parent
-        anchors.bottomMargin: bar.height
+        anchors.bottomMargin: bar.height + 16
         visible: root.ready
         contentWidth: width
         contentHeight: content.implicitHeight + 28 + 32

@@ -14,13 +14,10 @@ Item {
     PageBar {
         id: bar
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        QuietButton {
-            objectName: "members-refresh"
-            text: "刷新"
-            Accessible.name: text
-            pressAction: function () { root.controller.refresh() }
-        }
+        canRefresh: true
+        onRefreshRequested: root.controller.refresh()
     }
 
     OrvanePageLoading {
@@ -29,17 +26,20 @@ Item {
         label: "正在核对名册…"
     }
     OrvaneErrorView {
+        objectName: "orvane-error-view"
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 32)
         visible: !root.ready && root.controller.detailError !== ""
-        message: root.controller.detailError
+        message: root.controller.detailErrorInfo.message
+        code: root.controller.detailErrorInfo.code
+        requestId: root.controller.detailErrorInfo.requestId
         onRetry: root.controller.refresh()
     }
 
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.bottomMargin: bar.height
+        anchors.bottomMargin: bar.height + 16
         visible: root.ready
         contentWidth: width
         contentHeight: content.implicitHeight + 48

@@ -8,7 +8,8 @@ Column {
     id: form
     property OrvaneModalRoute route: null
     property OrvaneListPageController controller: null
-    property bool online: true
+    // Followed live: going offline while the dialog is open disables its button.
+    readonly property bool online: form.controller ? form.controller.online : false
     property string codeError: ""
     property string noteError: ""
 

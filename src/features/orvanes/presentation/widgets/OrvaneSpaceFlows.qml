@@ -17,7 +17,7 @@ QtObject {
             subtitle: "创建后你成为所有者，可以邀请同伴加入。",
             maxWidth: 420,
             content: flows.components.nameForm,
-            contentProperties: { controller: flows.controller, online: flows.controller.online }
+            contentProperties: { controller: flows.controller }
         }).then(function (name) {
             if (typeof name !== "string" || !flows.controller)
                 return
@@ -40,7 +40,7 @@ QtObject {
             subtitle: "输入 8 位邀请码（7 天内有效）",
             maxWidth: 420,
             content: flows.components.joinForm,
-            contentProperties: { controller: flows.controller, online: flows.controller.online }
+            contentProperties: { controller: flows.controller }
         }).then(function (result) {
             if (result && typeof result.code === "string" && flows.controller)
                 flows.controller.join(result.code, result.note)

@@ -23,13 +23,15 @@ SplitPaneScope {
     readonly property bool hasDetail: controller ? controller.hasDetail : false
     clip: true
 
-    // A tab that comes on screen settles in from 10 px below.
+    // A tab that comes on screen settles in from 10 px below, on the snap spring.
     transform: Translate { id: lift; y: 0 }
+    transformOrigin: Item.Top
     onVisibleChanged: if (visible && AmbientMotion.enabled) entrance.restart()
     ParallelAnimation {
         id: entrance
-        NumberAnimation { target: lift; property: "y"; from: 10; to: 0; duration: 260; easing.type: Easing.OutCubic }
-        NumberAnimation { target: tab; property: "scale"; from: 0.986; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        objectName: "tab-entrance"
+        NumberAnimation { target: lift; property: "y"; from: 10; to: 0; duration: 260; easing: SpringEasing.snap }
+        NumberAnimation { target: tab; property: "scale"; from: 0.986; to: 1; duration: 260; easing: SpringEasing.snap }
     }
 
     Item {

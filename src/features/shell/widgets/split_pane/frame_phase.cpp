@@ -1,6 +1,6 @@
 #include "features/shell/widgets/split_pane/frame_phase.h"
 
-namespace orvane {
+namespace orvane::shell {
 
 WindowFramePhase::WindowFramePhase(QQuickWindow *window, QObject *parent) : QObject(parent), m_window(window)
 {
@@ -33,4 +33,4 @@ void WindowFramePhase::frameEnds()
         fn();
 }
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace orvane {
+namespace orvane::shell {
 
 // Whether the window is in the middle of building and laying out a frame,
 // and a way to run something once that frame is done. A split pane applies
@@ -39,4 +39,4 @@ private:
     std::vector<std::function<void()>> m_pending;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

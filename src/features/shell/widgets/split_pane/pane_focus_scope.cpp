@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace orvane {
+namespace orvane::shell {
 
 namespace panefocus {
 
@@ -133,4 +133,4 @@ void PaneFocusScope::keyReleaseEvent(QKeyEvent *event)
         event->ignore();
 }
 
-} // namespace orvane
+} // namespace orvane::shell

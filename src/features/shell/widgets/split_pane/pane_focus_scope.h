@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
-namespace orvane {
+namespace orvane::shell {
 
 namespace panefocus {
 
@@ -33,4 +33,4 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

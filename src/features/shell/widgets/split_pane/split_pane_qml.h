@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-namespace orvane {
+namespace orvane::shell {
 
 // The split tab's width rules for QML: SplitRules.clampMaster(400, width).
 class SplitRules : public QObject {
@@ -26,4 +26,4 @@ public:
     }
 };
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "v2-nav-rail"
     property int selectedIndex: 0
     property QtObject items: null
-    property string initial: "O"
+    property string initial: "岚"
     property bool offline: false
     property bool hostConnected: false
     property int runningBots: 0

@@ -89,7 +89,7 @@ int runningBotCount(bool connected, int activeBotCount)
 
 } // namespace orvane::navrules
 
-namespace orvane {
+namespace orvane::shell {
 
 double NavRules::spring(double t) const
 {
@@ -97,9 +97,9 @@ double NavRules::spring(double t) const
     return curve.transform(std::clamp(t, 0.0, 1.0));
 }
 
-} // namespace orvane
+} // namespace orvane::shell
 
-namespace orvane {
+namespace orvane::shell {
 
 void NavRules::mediumImpact() const
 {
@@ -111,4 +111,4 @@ void NavRules::selectionClick() const
     Haptics::play(Haptics::Kind::selectionClick);
 }
 
-} // namespace orvane
+} // namespace orvane::shell

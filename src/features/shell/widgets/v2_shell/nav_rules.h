@@ -46,7 +46,7 @@ int runningBotCount(bool connected, int activeBotCount);
 
 } // namespace orvane::navrules
 
-namespace orvane {
+namespace orvane::shell {
 
 // The bars' rules as QML reads them: NavRules.slotWidth(width, 4).
 class NavRules : public QObject {
@@ -88,4 +88,4 @@ public:
     Q_INVOKABLE void selectionClick() const;
 };
 
-} // namespace orvane
+} // namespace orvane::shell

@@ -147,6 +147,29 @@ TEST_F(ManageControllersTest, AMembersChangeReloadsFromTheFirstPageButNotDuringA
     EXPECT_EQ(c->loadedCount(), 3);
 }
 
+TEST_F(ManageControllersTest, AMembersChangeWhileAFurtherPageLoadsDropsThatPageAndStartsOver)
+{
+    addRequests(120);
+    auto watch = container.watch(joinRequestsProvider(spaceId));
+    auto *c = container.notifier(joinRequestsProvider(spaceId));
+    ASSERT_TRUE(waitUntil([&] { return c->loaded() && !c->pageLoading(); }));
+    ASSERT_EQ(c->loadedCount(), 50);
+    const QString path = QStringLiteral("/orvanes/%1/join-requests").arg(spaceId);
+
+    // Page 2 is slow; the change lands while it is in flight.
+    service.delayResponses(300, onRoute("GET", path), 1);
+    c->more();
+    ASSERT_TRUE(c->pageLoading());
+    changes->add({OrvaneChangeScope::members, spaceId});
+    ASSERT_TRUE(waitUntil([&] { return c->loaded() && !c->pageLoading(); }));
+    runFor(500);
+    EXPECT_EQ(c->loadedCount(), 50);
+    ASSERT_FALSE(c->items().isEmpty());
+    EXPECT_EQ(c->items().first().id, QStringLiteral("jr-000")) << "the first page, not the stale second one";
+    EXPECT_EQ(c->items().last().id, QStringLiteral("jr-049"));
+    EXPECT_TRUE(c->hasCursor());
+}
+
 TEST_F(ManageControllersTest, ADoubleTapOnGenerateCreatesOneCodeShownFirst)
 {
     FakeAccount &admin = account("admin@example.cn", "林小满");
@@ -209,15 +232,15 @@ TEST_F(ManageControllersTest, AToggleRefusedForLostRightsShowsTheErrorAndReloads
 
     // Demoted meanwhile on the service.
     space().member(admin.id)->role = QStringLiteral("MEMBER");
-    EXPECT_TRUE(c->toggleSetting(QStringLiteral("hallTaskFeed")));
+    EXPECT_TRUE(c->toggleSetting(OrvaneManageController::Setting::HallTaskFeed));
     EXPECT_TRUE(c->busy());
-    EXPECT_FALSE(c->toggleSetting(QStringLiteral("membersCanPublish"))) << "one change at a time";
+    EXPECT_FALSE(c->toggleSetting(OrvaneManageController::Setting::MembersCanPublish)) << "one change at a time";
     ASSERT_TRUE(waitUntil([&] { return !c->busy(); }));
     EXPECT_EQ(toasts.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !c->canUpdateSettings(); }));
     EXPECT_EQ(c->hallTaskFeed(), before);
     EXPECT_EQ(c->settingsFooter(), "当前角色「成员」仅可查看。");
-    EXPECT_FALSE(c->toggleSetting(QStringLiteral("hallTaskFeed"))) << "no right, nothing sent";
+    EXPECT_FALSE(c->toggleSetting(OrvaneManageController::Setting::HallTaskFeed)) << "no right, nothing sent";
 }
 
 TEST_F(ManageControllersTest, AToggleSendsTheNegationAndTheSwitchFollowsTheAnswer)
@@ -226,7 +249,7 @@ TEST_F(ManageControllersTest, AToggleSendsTheNegationAndTheSwitchFollowsTheAnswe
     auto *c = container.notifier(orvaneManageProvider(spaceId));
     ASSERT_TRUE(waitUntil([&] { return c->detailReady(); }));
     const bool before = c->hallTaskFeed();
-    EXPECT_TRUE(c->toggleSetting(QStringLiteral("hallTaskFeed")));
+    EXPECT_TRUE(c->toggleSetting(OrvaneManageController::Setting::HallTaskFeed));
     ASSERT_TRUE(waitUntil([&] { return c->hallTaskFeed() != before && !c->busy(); }));
     EXPECT_EQ(space().hallTaskFeed, !before);
     EXPECT_TRUE(toasts.isEmpty());
@@ -256,6 +279,31 @@ TEST_F(ManageControllersTest, RoleChangeFromTheSheetAndTheSelfDemotionFlag)
     c->setFilter(2);
     EXPECT_EQ(c->shownCount(), 0);
     EXPECT_EQ(c->emptyText(), "这一类还没有成员");
+}
+
+TEST_F(ManageControllersTest, LeavingReloadsTheListOnceAndStaysOpenWhenThatReloadFails)
+{
+    FakeAccount &lin = account("lin@example.cn", "林小满");
+    service.store().addMember(space(), lin.id, QStringLiteral("MEMBER"), lin.displayName);
+    signInAs(lin);
+    *userId = lin.id;
+    auto list = container.watch(orvaneListProvider);
+    ASSERT_TRUE(waitUntil([&] { return container.read(orvaneListProvider).hasValue(); }));
+    auto watch = container.watch(orvaneManageProvider(spaceId));
+    auto *c = container.notifier(orvaneManageProvider(spaceId));
+    ASSERT_TRUE(waitUntil([&] { return c->detailReady(); }));
+    int closed = 0;
+    QObject::connect(c, &OrvaneManageController::closed, [&closed] { ++closed; });
+    const int gets = service.requestCount(QStringLiteral("/orvanes"), "GET");
+
+    service.serverError(500, onRoute("GET", QStringLiteral("/orvanes")), 1);
+    ASSERT_TRUE(c->leave());
+    ASSERT_TRUE(waitUntil([&] { return !c->busy(); }));
+    runFor(100);
+    EXPECT_EQ(closed, 0) << "the reload failed: the page stays";
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes"), "GET"), gets + 1) << "one reload, not two";
+    EXPECT_EQ(space().member(lin.id), nullptr) << "the service let the user go";
 }
 
 TEST_F(ManageControllersTest, LeavingOrDeletingPicksTheFirstRemainingSpaceOrNone)

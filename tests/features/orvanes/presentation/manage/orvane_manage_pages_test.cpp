@@ -322,3 +322,24 @@ TEST_F(ManagePagesTest, JoinRequestsCardTakesNoSpaceWithoutRequestsAndToastsARef
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+TEST_F(ManagePagesTest, AFailedLoadShowsTheErrorViewWithItsCode)
+{
+    page.service().serverError(500, onRoute("GET", QStringLiteral("/orvanes/") + spaceId), -1);
+    ASSERT_TRUE(load("OrvaneMembersPage"));
+    QQuickItem *view = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        view = page.find("orvane-error-view");
+        return view && view->isVisible();
+    }));
+    EXPECT_FALSE(view->property("message").toString().isEmpty());
+    EXPECT_FALSE(view->property("code").toString().isEmpty()) << "the 错误码 line has its code";
+    EXPECT_TRUE(view->property("detailLine").toString().startsWith(QStringLiteral("错误码 ")))
+        << view->property("detailLine").toString().toStdString();
+}
+
+} // namespace
+} // namespace orvane::test

@@ -152,7 +152,7 @@ Item {
                         allPage: true
                         width: parent ? parent.width : 0
                         onPicked: root.pick(spaceRow.orvaneId)
-                        onManage: root.controller.requestManage(spaceRow.orvaneId)
+                        onManage: root.controller.requestManageOver(spaceRow.orvaneId)
                     }
                 }
             }

@@ -14,8 +14,10 @@ Item {
     signal logout()
     // A page for the tab's detail pane, under its route name and selection key.
     signal detailRequested(Component component, string name, string key)
-    // The management page of a space; call manageClosed when it ends.
+    // The management page of a space, in the tab's detail pane.
     signal manageRequested(string orvaneId)
+    // The same page pushed over the all-spaces page.
+    signal manageOverRequested(string orvaneId)
     // A page of another feature for the detail pane, by its selection key.
     signal entryRequested(string key)
     signal checkUpdateRequested()
@@ -26,10 +28,6 @@ Item {
     readonly property PersonalHubController hubController: hubHandle.controller
     readonly property bool busy: handle.controller ? handle.controller.busy : false
 
-    function manageClosed(orvaneId: string) {
-        if (handle.controller)
-            handle.controller.manageClosed(orvaneId)
-    }
     function createOrvane() { flows.createOrvane(page) }
     function joinOrvane() { flows.joinOrvane(page) }
     function openAllOrvanes() {
@@ -52,6 +50,7 @@ Item {
         function onCreateRequested() { page.createOrvane() }
         function onJoinRequested() { page.joinOrvane() }
         function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
+        function onManageOverRequested(orvaneId: string) { page.manageOverRequested(orvaneId) }
     }
     // The body comes once the controller is there; the Loader makes it in
     // this page's context, where the ids below are known.

@@ -1,18 +1,18 @@
 import QtQuick
-import Orvane.Widgets
+import Orvane.Editor
 import Orvane.Orvanes
 
-// "全部批准", after a confirmation.
-OrvaneButton {
+// "全部批准", after a confirmation; "处理中…" while the run goes on.
+V2EditorSoftButton {
     id: root
     required property JoinRequestsController controller
 
     objectName: "join-requests-approve-all"
     visible: root.controller.showApproveAll
-    text: "✓ 全部批准"
-    busy: root.controller.approvingAll
-    Accessible.name: root.controller.approvingAll ? "处理中…" : "全部批准"
-    pressAction: function () { actions.askApproveAll(root.controller.approveAllMessage) }
+    icon: "✓"
+    label: root.controller.approvingAll ? "处理中…" : "全部批准"
+    hasAction: !root.controller.approvingAll
+    onTriggered: actions.askApproveAll(root.controller.approveAllMessage)
 
     PageActions {
         id: actions

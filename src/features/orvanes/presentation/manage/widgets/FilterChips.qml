@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // The role filters of the members page, the selected one in the accent colour.
@@ -45,7 +45,7 @@ Flow {
             Accessible.onPressAction: chip.pick()
             Keys.onSpacePressed: chip.pick()
             Keys.onReturnPressed: chip.pick()
-            Label {
+            KitText {
                 id: chipText
                 anchors.centerIn: parent
                 text: chip.modelData

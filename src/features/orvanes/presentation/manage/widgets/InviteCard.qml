@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Orvanes
@@ -39,7 +38,7 @@ Rectangle {
         Item {
             width: parent.width
             height: Math.max(title.implicitHeight, generate.implicitHeight)
-            Label {
+            KitText {
                 id: title
                 anchors.verticalCenter: parent.verticalCenter
                 text: "邀请码"
@@ -60,15 +59,16 @@ Rectangle {
                 pressAction: root.inert ? null : function () { root.controller.createInvite() }
             }
         }
-        Label {
+        KitText {
             width: parent.width
             text: root.controller.inviteHint
             wrapMode: Text.Wrap
+            maximumLineCount: 4
             color: Tokens.palette.textSecondary
             font.pixelSize: 13
             Accessible.name: text
         }
-        Label {
+        KitText {
             objectName: "orvane-invites-loading"
             visible: root.manages && !root.controller.invitesLoaded
             text: "正在加载邀请码…"
@@ -109,7 +109,7 @@ Rectangle {
                     Column {
                         width: rowContent.width - (copy.visible ? copy.width + 8 : 0) - revoke.width - 8
                         spacing: 2
-                        Label {
+                        KitText {
                             text: row.code
                             textFormat: Text.PlainText
                             font.pixelSize: 14
@@ -119,7 +119,7 @@ Rectangle {
                             color: row.expired ? Tokens.palette.textTertiary : Tokens.palette.accent
                             Accessible.name: text
                         }
-                        Label {
+                        KitText {
                             width: parent.width
                             text: row.meta
                             textFormat: Text.PlainText

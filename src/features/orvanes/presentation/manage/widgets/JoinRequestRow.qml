@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 
@@ -37,7 +36,7 @@ Rectangle {
             id: info
             width: parent.width - 34 - buttons.width - 24
             spacing: 2
-            Label {
+            KitText {
                 width: parent.width
                 text: row.displayName
                 textFormat: Text.PlainText
@@ -45,7 +44,7 @@ Rectangle {
                 elide: Text.ElideRight
                 color: Tokens.palette.textPrimary
             }
-            Label {
+            KitText {
                 width: parent.width
                 visible: row.noteText !== ""
                 text: row.noteText
@@ -54,7 +53,7 @@ Rectangle {
                 font.pixelSize: 13
                 color: Tokens.palette.textSecondary
             }
-            Label {
+            KitText {
                 text: row.requestedText
                 textFormat: Text.PlainText
                 font.pixelSize: 12

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 
@@ -51,7 +50,7 @@ Pressable {
             spacing: 2
             Row {
                 width: parent.width
-                Label {
+                KitText {
                     width: Math.min(implicitWidth, parent.width - me.implicitWidth)
                     text: row.displayName
                     textFormat: Text.PlainText
@@ -59,7 +58,7 @@ Pressable {
                     font.pixelSize: 15
                     color: Tokens.palette.textPrimary
                 }
-                Label {
+                KitText {
                     id: me
                     visible: row.isMe
                     text: "（我）"
@@ -67,7 +66,7 @@ Pressable {
                     color: Tokens.palette.accent
                 }
             }
-            Label {
+            KitText {
                 text: row.joinedText
                 textFormat: Text.PlainText
                 font.pixelSize: 12
@@ -83,7 +82,7 @@ Pressable {
             tone: row.roleKey === "OWNER" ? Tokens.palette.warning
                   : row.roleKey === "BOT" ? Tokens.palette.success : Tokens.palette.accent
         }
-        Label {
+        KitText {
             id: more
             anchors.verticalCenter: parent.verticalCenter
             text: "⋯"

@@ -29,7 +29,7 @@ Item {
             message: "确定撤销邀请码 " + code + "？",
             buttons: [
                 { label: "保留", value: false, variant: "ghost" },
-                { label: "撤销", value: true, variant: "danger" }
+                { label: "撤销", value: true, variant: "danger", requireOnline: true }
             ]
         })
     }
@@ -41,7 +41,7 @@ Item {
             message: "确定退出「" + name + "」？",
             buttons: [
                 { label: "取消", value: false, variant: "ghost" },
-                { label: "退出岚驿", value: true, variant: "danger" }
+                { label: "退出岚驿", value: true, variant: "danger", requireOnline: true }
             ]
         })
     }
@@ -53,7 +53,7 @@ Item {
             message: "确定删除「" + name + "」？",
             buttons: [
                 { label: "取消", value: false, variant: "ghost" },
-                { label: "删除岚驿", value: true, variant: "danger" }
+                { label: "删除岚驿", value: true, variant: "danger", requireOnline: true }
             ]
         })
     }

@@ -1,30 +1,32 @@
 import QtQuick
-import Orvane.Widgets
+import Orvane.Editor
 
-// The bottom bar: back, and the page's own buttons after it.
-Row {
-    id: root
+// The space pages' bottom bar, from the editor kit: back, the refresh while
+// `canRefresh` holds (refreshRequested), and the page's own actions at its end.
+V2EditorActions {
+    id: bar
+    property bool canRefresh: false
     default property alias extra: holder.data
+    signal refreshRequested()
 
-    function back() {
+    function goBack() {
         actions.pop()
     }
 
-    spacing: 12
-    padding: 12
+    width: parent ? Math.min(520, parent.width - 28) : 520
+    hasBack: true
+    refresh: bar.canRefresh ? function () { bar.refreshRequested() } : null
+    onBack: bar.goBack()
 
     PageActions {
         id: actions
-        context: root
-    }
-    QuietButton {
-        objectName: "page-back"
-        text: "返回"
-        Accessible.name: text
-        pressAction: function () { actions.pop() }
+        context: bar
     }
     Row {
         id: holder
-        spacing: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
     }
 }

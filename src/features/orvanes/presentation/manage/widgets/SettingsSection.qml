@@ -43,7 +43,7 @@ GroupedSection {
         icon: "edit"
         iconColor: root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting("membersCanPublish") } : null
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.MembersCanPublish) } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -58,7 +58,7 @@ GroupedSection {
         icon: "check-circle"
         iconColor: root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting("joinApprovalRequired") } : null
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.JoinApprovalRequired) } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -73,7 +73,7 @@ GroupedSection {
         icon: "share"
         iconColor: root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting("hallTaskFeed") } : null
+        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.HallTaskFeed) } : null
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14

@@ -1,10 +1,10 @@
-#include "features/orvanes/application/concern_signals.h"
+#include "core/providers/concern_signals.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QSet>
 
-namespace orvane::orvanes {
+namespace orvane {
 
 void ConcernSignals::follow(NotifierObject *controller)
 {
@@ -34,4 +34,4 @@ void ConcernSignals::publish(QObject *controller)
         meta->method(signal).invoke(controller, Qt::DirectConnection);
 }
 
-} // namespace orvane::orvanes
+} // namespace orvane

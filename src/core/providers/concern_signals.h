@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QVariant>
 
-namespace orvane::orvanes {
+namespace orvane {
 
 // Turns a controller's every new state (its changed() signal) into the
 // signals of the concerns whose properties now read differently: each
@@ -25,4 +25,4 @@ private:
     QHash<int, QVariant> m_last;
 };
 
-} // namespace orvane::orvanes
+} // namespace orvane
