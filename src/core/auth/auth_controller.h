@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/auth_session.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/provider.h"
 
 #include <QString>
@@ -14,16 +15,24 @@ namespace orvane {
 // changes, refreshes that bring a changed profile, sign-out).
 class AuthController : public AsyncNotifier<std::optional<AuthSession>> {
     Q_OBJECT
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
-    Q_PROPERTY(QString userId READ userId NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY signedInChanged)
+    Q_PROPERTY(QString userId READ userId NOTIFY userIdChanged)
 
 public:
+    AuthController() { m_concerns.follow(this); }
     QCoro::Task<std::optional<AuthSession>> build(Ref ref) override;
 
     // A session is held (also while loading again or after a failure).
     bool signedIn() const;
     // The signed-in user's id; empty when signed out.
     QString userId() const;
+
+signals:
+    void signedInChanged();
+    void userIdChanged();
+
+private:
+    ConcernSignals m_concerns;
 };
 
 } // namespace orvane

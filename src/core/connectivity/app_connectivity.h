@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/providers/concern_signals.h"
 #include "core/providers/observable.h"
 #include "core/providers/provider.h"
 #include "core/realtime/event_stream.h"
@@ -31,15 +32,18 @@ public:
 // clears the HTTP flag) or when the HTTP flag clears.
 class AppConnectivityNotifier : public Notifier<bool> {
     Q_OBJECT
-    Q_PROPERTY(bool online READ online NOTIFY changed)
+    Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
 public:
     static constexpr qint64 gracePeriodMs = 2500;
 
-    AppConnectivityNotifier() = default;
+    AppConnectivityNotifier() { m_concerns.follow(this); }
     ~AppConnectivityNotifier() override;
 
     bool build(Ref &ref) override;
     bool online() const { return state(); }
+
+signals:
+    void onlineChanged();
 
 private:
     void onStatus(const RealtimeStatus &status);
@@ -55,6 +59,7 @@ private:
     bool m_seen = false;
     bool m_down = false;
     bool m_disposed = false;
+    ConcernSignals m_concerns;
 };
 
 // Never disposed for lack of listeners; rebuilt whenever realtimeServiceProvider

@@ -13,6 +13,7 @@
 // None of them is disposed for lack of watchers.
 
 #include "core/config/app_config.h"
+#include "core/providers/concern_signals.h"
 #include "core/providers/provider.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_service.h"
@@ -59,16 +60,22 @@ inline const Provider<RealtimeService> realtimeServiceProvider{"realtimeService"
 // The latest status of the service; the idle status without one.
 class RealtimeStatusNotifier : public Notifier<RealtimeStatus> {
     Q_OBJECT
-    Q_PROPERTY(QString label READ label NOTIFY changed)
-    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
 public:
+    RealtimeStatusNotifier() { m_concerns.follow(this); }
     RealtimeStatus build(Ref &ref) override;
 
     QString label() const { return state().label(); }
     bool connected() const { return state().isConnected(); }
 
+signals:
+    void labelChanged();
+    void connectedChanged();
+
 private:
     EventSubscription m_subscription;
+    ConcernSignals m_concerns;
 };
 
 inline const NotifierProvider<RealtimeStatusNotifier> realtimeStatusProvider{"realtimeStatus"};

@@ -4,6 +4,7 @@
 #include "core/auth/json_type_error.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -51,6 +52,9 @@ TEST_F(AuthControllerTest, RestoresThenFollowsTheManager)
     EXPECT_FALSE(state().value());
     EXPECT_FALSE(*container->read(sessionUserIdProvider));
     EXPECT_FALSE(container->notifier(authControllerProvider)->signedIn());
+    // The page properties notify by their own concern, and only when they read differently.
+    QSignalSpy signedInSpy(container->notifier(authControllerProvider), &AuthController::signedInChanged);
+    QSignalSpy userIdSpy(container->notifier(authControllerProvider), &AuthController::userIdChanged);
 
     runUntil(manager()->login(QStringLiteral("amy@example.com"), QStringLiteral("password-1")));
     ASSERT_TRUE(state().value());
@@ -66,11 +70,15 @@ TEST_F(AuthControllerTest, RestoresThenFollowsTheManager)
     EXPECT_EQ(state().value()->user.displayName, QStringLiteral("Edited"));
     runFor(20);
     EXPECT_EQ(userIds.size(), 1u);
+    EXPECT_EQ(signedInSpy.count(), 1);
+    EXPECT_EQ(userIdSpy.count(), 1);
 
     runUntil(manager()->logout());
     EXPECT_FALSE(state().value());
     ASSERT_TRUE(waitUntil([&] { return userIds.size() == 2; }));
     EXPECT_EQ(userIds[1], std::nullopt);
+    EXPECT_EQ(signedInSpy.count(), 2);
+    EXPECT_EQ(userIdSpy.count(), 2);
 }
 
 TEST_F(AuthControllerTest, StoredSessionIsTheFirstValue)
