@@ -43,21 +43,28 @@ QString nestedUrls(qsizetype size)
     return out;
 }
 
-// Milliseconds per MB, the fastest of a few runs: on a loaded machine the
-// fastest run is the one least disturbed.
-double msPerMb(const QString &text)
+double mb(const QString &text)
 {
-    std::vector<double> runs;
-    const int count = text.size() > 2'000'000 ? 5 : 9;
-    for (int i = 0; i < count; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const QString out = redactSecrets(text);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (out.isEmpty())
-            std::puts("(empty)");
-        runs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    return double(text.size()) / (1024.0 * 1024.0);
+}
+
+// Milliseconds per MB of each text, the fastest of several rounds. A round
+// runs every size once, so that a change in the machine's load falls on all
+// sizes alike; the fastest run is the one least disturbed.
+std::vector<double> msPerMb(const std::vector<QString> &texts, int rounds)
+{
+    std::vector<double> best(texts.size(), 1e300);
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const QString out = redactSecrets(texts[k]);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (out.isEmpty())
+                std::puts("(empty)");
+            best[k] = std::min(best[k], std::chrono::duration<double, std::milli>(t1 - t0).count() / mb(texts[k]));
+        }
     }
-    return *std::min_element(runs.begin(), runs.end()) / (double(text.size()) / (1024.0 * 1024.0));
+    return best;
 }
 
 } // namespace
@@ -72,9 +79,11 @@ int main()
         QString (*make)(qsizetype);
     };
     for (const Kind kind : {Kind{"log lines", logLines}, Kind{"nested URLs", nestedUrls}}) {
-        const double small = msPerMb(kind.make(100 * 1024));
-        const double one = msPerMb(kind.make(1024 * 1024));
-        const double four = msPerMb(kind.make(4 * 1024 * 1024));
+        const std::vector<double> perMb =
+            msPerMb({kind.make(100 * 1024), kind.make(1024 * 1024), kind.make(4 * 1024 * 1024)}, 9);
+        const double small = perMb[0];
+        const double one = perMb[1];
+        const double four = perMb[2];
         // Total time of 4 MB against 1 MB.
         const double growth = four * 4 / one;
         std::printf("%-22s %9.1f ms %9.1f ms %9.1f ms %9.2fx  at most 4.5x (linear), per MB\n", kind.name, small, one,
