@@ -16,7 +16,8 @@ namespace orvane {
 // The first process holds a lock file in the application folder (a lock left
 // by a process that died is taken over) and listens on a local socket whose
 // name is derived from the folder; a later one finds the lock held, connects,
-// says "raise" and leaves.
+// says "raise" and leaves. A launch at the same moment as the first may find
+// the lock taken before the first listens: it keeps trying for a few seconds.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     enum class Outcome {
         First,     // this process is the client; raiseRequested() follows later launches
         Forwarded, // another client runs and was asked to come forward: exit
-        Failed,    // the lock could not be taken nor the other client reached: exit
+        Failed,    // for a few seconds, neither the lock could be taken nor the other client reached: exit
     };
 
     explicit SingleInstance(QString appDirectory, QObject *parent = nullptr);
@@ -39,6 +40,8 @@ signals:
     void raiseRequested();
 
 private:
+    bool tryToBeFirst(const QString &name);
+    static bool askToRaise(const QString &name);
     void onConnection();
 
     QString m_directory;

@@ -4,6 +4,7 @@
 #include "core/errors/client_errors.h"
 #include "core/json/json_convert.h"
 #include "core/json/json_document.h"
+#include "core/json/json_write.h"
 #include "core/keychain/secret_store.h"
 #include "core/keychain/session_token_keychain.h"
 #include "core/logging/app_logger.h"
@@ -201,7 +202,7 @@ QCoro::Task<std::optional<AuthSession>> readLocked(StatePtr s)
 
     std::optional<AuthSession> session;
     try {
-        const JsonDocument document = JsonDocument::parse(std::string_view(boost::json::serialize(stored)));
+        const JsonDocument document = JsonDocument::parse(std::string_view(writeJson(stored)));
         session = AuthSession::fromStorageJson(jsonMap(document.root(), "session"));
     } catch (const JsonFormatException &e) {
         invalid = e.toString();
@@ -258,7 +259,7 @@ QCoro::Task<> writeLocked(StatePtr s, AuthSession session)
     }
     if (fingerprint)
         body["installFingerprint"] = fingerprint->fingerprint.toStdString();
-    const std::string text = boost::json::serialize(body);
+    const std::string text = writeJson(body);
 
     QString error;
     if (!writeFileAtomically(s->path, QByteArray::fromStdString(text), &error)) {

@@ -2,6 +2,7 @@
 
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
+#include "core/json/json_write.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ QString SessionTokenKeychain::encode(const SessionTokens &tokens)
     boost::json::object o;
     o["accessToken"] = tokens.accessToken.toStdString();
     o["refreshToken"] = tokens.refreshToken.toStdString();
-    return QString::fromStdString(boost::json::serialize(o));
+    return QString::fromStdString(writeJson(o));
 }
 
 std::optional<SessionTokens> SessionTokenKeychain::decode(const QString &text)

@@ -157,13 +157,39 @@ private:
     }
     bool escapedQuoteAt(Pos i, Pos end) const { return i + 1 < end && at(i) == '\\' && at(i + 1) == '"'; }
 
+    // The URL the scanner is inside: its path is scanned as ordinary text, so
+    // that a name glued to it ("…/x)Bearer <credential>") keeps its rules;
+    // from `cut` (its "?" or "#") to `end` it is dropped.
+    struct Url {
+        bool active = false;
+        Pos cut = 0;
+        Pos end = 0;
+    };
+
+    // One loop over [begin, end): every rule returns where it stopped, and no
+    // rule calls back into the loop except for a quoted member name, whose
+    // text holds no quote and so nests no further.
     void scan(Pos begin, Pos end)
     {
+        Url u;
         Pos i = begin;
         while (i < end) {
+            if (u.active) {
+                if (i >= u.end) {
+                    u.active = false;
+                } else if (i >= u.cut) {
+                    // At the query, or inside it after an escaped pair took its "?".
+                    i = dropQuery(u, i);
+                    u.active = false;
+                    continue;
+                }
+            }
+            // In a path with a query, a value stops where the query starts:
+            // the query goes whole.
+            const Pos limit = u.active && u.cut < u.end ? u.cut : end;
             const char16_t c = at(i);
             if (isNameChar(c)) {
-                i = word(i, end);
+                i = word(i, limit, end, u);
             } else if (c == '"') {
                 i = doubleQuoted(i, end);
             } else if (c == '\'') {
@@ -185,21 +211,25 @@ private:
 
     // ---- words: names with their values, URLs, Bearer credentials, JWTs ----
 
-    Pos word(Pos i, Pos end)
+    // A word at i. Its value may run to `limit`; a Bearer credential or a
+    // header value glued to the end of a URL may run past the URL, to `end`.
+    Pos word(Pos i, Pos limit, Pos end, Url &u)
     {
         Pos j = i;
-        while (j < end && isNameChar(at(j)))
+        while (j < limit && isNameChar(at(j)))
             ++j;
         const QStringView w = s.mid(i, j - i);
 
-        if (j < end && at(j) == ':' && slashesAt(j + 1, end) && isUrlScheme(w)) {
+        if (j < limit && at(j) == ':' && slashesAt(j + 1, limit) && isUrlScheme(w)) {
             put(i, j);
-            return url(j, end);
+            return url(j, end, u);
         }
         if (isBearerWord(w)) {
             if (const Pos next = bearer(i, j, end); next > 0)
                 return next;
         }
+        if (limit < end)
+            end = limit;
         const bool secret = isSecretName(w);
         const bool header = isHeaderName(w);
         const bool bareKey = !secret && isBareKeyName(w);
@@ -384,16 +414,52 @@ private:
             const Pos credentialEnd = colonRun(k, end);
             return maskRun(i, credentialEnd > k ? credentialEnd : j);
         }
-        return maskRun(i, colonRun(i, end));
+        const Pos runEnd = colonRun(i, end);
+        // "token: botToken: S": the value is the next name's, which masks its own.
+        if (runEnd > i && at(runEnd - 1) == ':' && isSecretOrHeader(s.mid(i, runEnd - 1 - i)))
+            return i;
+        return maskRun(i, runEnd);
     }
 
+    static bool isSecretOrHeader(QStringView name) { return isSecretName(name) || isHeaderName(name); }
+
+    // A value in the "name: value" form runs to a blank, a quote, an angle
+    // bracket or a character outside ASCII. A comma, a semicolon or a closing
+    // bracket ends it only where the text goes on with a blank (or ends):
+    // "{token: a, user: u}" ends at ",", "token: Qz,YF(?2:S" is one value.
     Pos colonRun(Pos i, Pos end) const
     {
-        return run(i, end, [&](Pos j) {
+        Pos j = i;
+        while (j < end) {
             const char16_t c = at(j);
-            return c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == ',' || c == ';' || c == ')' || c == ']' ||
-                   c == '}' || c == '<' || c == '>';
-        });
+            if (c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>')
+                break;
+            if (c == '\\') {
+                if (j + 1 < end && (at(j + 1) == '"' || at(j + 1) == '\''))
+                    break;
+                j += j + 1 < end ? 2 : 1;
+                continue;
+            }
+            if (isCloser(c)) {
+                Pos k = j;
+                while (k < end && isCloser(at(k)))
+                    ++k;
+                if (k == end || endsAfterCloser(k, end))
+                    break;
+                j = k;
+                continue;
+            }
+            ++j;
+        }
+        return j;
+    }
+
+    static bool isCloser(char16_t c) { return c == ',' || c == ';' || c == ')' || c == ']' || c == '}'; }
+
+    bool endsAfterCloser(Pos k, Pos end) const
+    {
+        const char16_t c = at(k);
+        return c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || escapedQuoteAt(k, end);
     }
 
     // --token value: the next blank-separated word, unless it is another option.
@@ -430,7 +496,18 @@ private:
             ++k;
         if (k == p)
             return 0;
-        while (k < end && at(k) == '=')
+        // Another "Bearer", or a name with its own value ("Bearer token: S"),
+        // is no credential: the scanner takes it by its own rule.
+        const QStringView credential = s.mid(p, k - p);
+        if (isBearerWord(credential))
+            return 0;
+        if (isSecretName(credential) || isHeaderName(credential)) {
+            const Pos q = skipBlanks(k, end);
+            if (q < end && (at(q) == ':' || at(q) == '='))
+                return 0;
+        }
+        // The padding, and whatever is glued after it ("Bearer a=b").
+        while (k < end && (isTokenChar(at(k)) || at(k) == '='))
             ++k;
         putWord(i, j);
         put(j, p);
@@ -446,7 +523,10 @@ private:
     Pos doubleQuoted(Pos i, Pos end)
     {
         const Pos c = closingQuote(i, end);
-        if (c < 0) {
+        // A quote closes a text when no word is glued to it: in
+        // 'a"b {"token":"S"}' the quote at "b" is a stray one, and pairing it
+        // would take '{' for a text and "token" for what follows one.
+        if (c < 0 || (c + 1 < end && isNameChar(at(c + 1)))) {
             putChar('"');
             return i + 1;
         }
@@ -632,21 +712,53 @@ private:
         return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == ')' || c == ']';
     }
 
-    // From the ":" after the scheme: keeps host and path (any script), masks
-    // user info, and drops query and fragment ("?…", or "#…" when there is
-    // only a fragment). Punctuation that ends a sentence is not part of it.
-    Pos url(Pos colon, Pos end)
+    // "{name}" at i, as in a path template ("/api/{id}"): the position after
+    // it, or i when there is none.
+    Pos templateSegment(Pos i, Pos end) const
+    {
+        Pos k = i + 1;
+        while (k < end && isNameChar(at(k)))
+            ++k;
+        return k > i + 1 && k < end && at(k) == '}' ? k + 1 : i;
+    }
+
+    // The end of a URL whose host starts at `start`: punctuation that ends a
+    // sentence is not part of it.
+    Pos urlEndFrom(Pos start, Pos end) const
+    {
+        Pos j = start;
+        while (j < end) {
+            if (at(j) == '{') {
+                const Pos after = templateSegment(j, end);
+                if (after == j)
+                    break;
+                j = after;
+                continue;
+            }
+            if (endsUrl(j, end))
+                break;
+            ++j;
+        }
+        while (j > start && isTrailingPunctuation(at(j - 1)))
+            --j;
+        return j;
+    }
+
+    // From the ":" after the scheme: writes the scheme's slashes and the host,
+    // with user info masked, and leaves the scanner in the path, which it
+    // scans as ordinary text up to the query. A URL inside the path of
+    // another one ends where that one ends.
+    Pos url(Pos colon, Pos end, Url &u)
     {
         const Pos start = colon + 1 + (at(colon + 1) == '/' ? 2 : 4);
-        Pos urlEnd = start;
-        while (urlEnd < end && !endsUrl(urlEnd, end))
-            ++urlEnd;
-        while (urlEnd > start && isTrailingPunctuation(at(urlEnd - 1)))
-            --urlEnd;
-
         put(colon, start);
+        const bool outer = !u.active;
+        if (outer) {
+            u.end = urlEndFrom(start, end);
+            u.active = true;
+        }
         Pos authorityEnd = start;
-        while (authorityEnd < urlEnd) {
+        while (authorityEnd < u.end) {
             const char16_t c = at(authorityEnd);
             if (c == '/' || c == '\\' || c == '?' || c == '#')
                 break;
@@ -659,16 +771,37 @@ private:
         } else {
             put(start, authorityEnd);
         }
-        Pos cut = authorityEnd;
-        while (cut < urlEnd && at(cut) != '?' && at(cut) != '#')
-            ++cut;
-        scan(authorityEnd, cut);
-        if (cut < urlEnd) {
-            putChar(at(cut));
-            if (cut + 1 < urlEnd)
-                out += QChar(kEllipsis);
+        // The first "?" or "#" after the outer host is also the first after
+        // the host of a URL in its path: the path ends there for both.
+        if (outer) {
+            Pos cut = authorityEnd;
+            while (cut < u.end && at(cut) != '?' && at(cut) != '#')
+                ++cut;
+            u.cut = cut;
         }
-        return urlEnd;
+        return authorityEnd;
+    }
+
+    // The query (and fragment) of the URL: "?…" (or "#…"). A name glued to
+    // the end of it that takes a value ("?x]bearer <credential>") is left to
+    // the scanner, which masks what follows it.
+    Pos dropQuery(const Url &u, Pos from)
+    {
+        const Pos first = from == u.cut ? u.cut + 1 : from;
+        Pos tail = u.end;
+        while (tail > first && isNameChar(at(tail - 1)))
+            --tail;
+        const QStringView w = s.mid(tail, u.end - tail);
+        const Pos next = skipBlanks(u.end, s.size());
+        const bool named = !w.isEmpty() && next < s.size() &&
+                           ((isBearerWord(w) && next > u.end && isTokenChar(at(next))) ||
+                            ((isSecretName(w) || isHeaderName(w)) && (at(next) == ':' || at(next) == '=')));
+        const Pos until = named ? tail : u.end;
+        if (from == u.cut)
+            putChar(at(u.cut));
+        if (first < until)
+            out += QChar(kEllipsis);
+        return until;
     }
 };
 

@@ -6,12 +6,15 @@ namespace orvane {
 
 // Removes secrets from a text before it is logged or shown to a user. Pure and
 // thread-safe; applying it twice gives the same text as applying it once. One
-// left-to-right scan, linear in the length of the text, whatever its content.
+// left-to-right loop without recursion that grows with the text, linear in
+// its length whatever its content; a text is scanned at most 17 times.
 //
 // - Every absolute http, https, ws or wss URL keeps its scheme, host and path
 //   (in any script); its query (and fragment) become "?…" (or "#…" when there
 //   is only a fragment), and credentials before the host become "***@":
 //   "wss://h/api/v1/realtime?token=abc&since=5" -> "wss://h/api/v1/realtime?…".
+//   The path (a "{id}" segment included) is read as text, so a name glued to
+//   it keeps its rule: "https://h/x)Bearer <credential>" -> "…)Bearer ***".
 // - "Bearer <credential>" and "Bearer: <credential>" -> "Bearer ***".
 // - Header-like "authorization: <scheme> <credential>" (also
 //   proxy-authorization) -> "authorization: ***".
@@ -26,7 +29,9 @@ namespace orvane {
 //     name%3Dvalue             -> name%3D***  (percent-encoded)
 //     --name value             -> --name ***  (command lines)
 //     name: value              -> name: ***   (header and map dumps; quoted or
-//                                             ASCII values)
+//                                             ASCII values; "," ";" and
+//                                             closing brackets end one only
+//                                             before a blank or the end)
 //     "name": "value"          -> "name": "***" (JSON members, also escaped
 //                                             JSON, single-quoted names and a
 //                                             member name ending in ":")
@@ -34,6 +39,8 @@ namespace orvane {
 //                                             debug output of maps)
 //   Counts such as max_tokens or tokenPrefix are not secrets and stay.
 // - A bare JSON web token (eyJ….….…) -> "***".
+// A quote with a word glued after its pair ('a"b {"token":…') is taken for a
+// stray one, so the quoted forms after it are still found.
 // Everything else, Chinese text included, passes through unchanged.
 QString redactSecrets(const QString &text);
 

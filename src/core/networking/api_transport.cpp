@@ -4,6 +4,7 @@
 #include "core/json/json_convert.h"
 #include "core/json/json_format_exception.h"
 #include "core/json/json_readers.h"
+#include "core/json/json_write.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/redact.h"
 #include "core/networking/with_timeout.h"
@@ -300,7 +301,7 @@ QCoro::Task<JsonBody> ApiTransport::send(QString method, QString path, SendOptio
         request.headers.set(name, value);
     if (options.body) {
         request.headers.set(QStringLiteral("content-type"), QStringLiteral("application/json; charset=utf-8"));
-        request.body = QByteArray::fromStdString(boost::json::serialize(*options.body));
+        request.body = QByteArray::fromStdString(writeJson(*options.body));
     }
 
     HttpResponse response;

@@ -3,6 +3,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/json/json_format_exception.h"
+#include "core/json/json_write.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/async_value.h"
 #include "core/realtime/app_release_signal.h"
@@ -283,7 +284,7 @@ bool RealtimeService::sendJson(const boost::json::object &message)
     if (!m_channel || m_status.phase != RealtimePhase::connected)
         return false;
     try {
-        m_channel->send(QString::fromStdString(boost::json::serialize(message)));
+        m_channel->send(QString::fromStdString(writeJson(message)));
     } catch (...) {
         m_logger.warn(QStringLiteral("发送实时消息失败"), describeException(std::current_exception()));
         return false;

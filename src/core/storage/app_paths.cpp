@@ -2,6 +2,10 @@
 
 #include "core/platform/private_files.h"
 
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace orvane {
 
 QString AppPaths::homeDirectory()
@@ -52,24 +56,75 @@ QString AppPaths::localHostRootDirectory()
 
 QString AppPaths::localHostUserDirectory(const QString &userId)
 {
-    return localHostRootDirectory() + QLatin1Char('/') + safeUserId(userId);
+    return userScopedPath(localHostRootDirectory() + QLatin1Char('/'), userId);
 }
 
-QString AppPaths::safeUserId(const QString &userId)
+namespace {
+
+bool isSafeIdChar(char16_t u)
 {
-    QString out = userId;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' ||
-                        u == '_' || u == '-';
-        if (!ok)
-            c = QLatin1Char('_');
-    }
-    // "", "." and ".." would name the folder itself or its parent. They get a
-    // leading "%", which no other safe id holds, so they meet no other user.
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '_' ||
+           u == '-';
+}
+
+// "", "." and ".." would name the folder itself or its parent. They get a
+// leading "%", which no other safe id holds without two hex digits after it,
+// so they meet no other user.
+QString guardPathSteps(QString out)
+{
     if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
         out.prepend(QLatin1Char('%'));
     return out;
+}
+
+} // namespace
+
+QString AppPaths::safeUserId(const QString &userId)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(userId.size());
+    for (const QChar c : userId) {
+        const char16_t u = c.unicode();
+        if (isSafeIdChar(u)) {
+            out += c;
+        } else if (u < 0x100) {
+            out += QLatin1Char('%');
+            out += QLatin1Char(kHex[u >> 4]);
+            out += QLatin1Char(kHex[u & 0xf]);
+        } else {
+            out += QLatin1String("%u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(kHex[(u >> shift) & 0xf]);
+        }
+    }
+    return guardPathSteps(std::move(out));
+}
+
+QString AppPaths::legacySafeUserId(const QString &userId)
+{
+    QString out = userId;
+    for (QChar &c : out) {
+        if (!isSafeIdChar(c.unicode()))
+            c = QLatin1Char('_');
+    }
+    return guardPathSteps(std::move(out));
+}
+
+QString AppPaths::userScopedPath(const QString &prefix, const QString &userId, const QString &suffix)
+{
+    const QString path = prefix + safeUserId(userId) + suffix;
+    const QString legacy = prefix + legacySafeUserId(userId) + suffix;
+    if (legacy == path)
+        return path;
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativeLegacy = QFile::encodeName(legacy);
+    struct stat st;
+    // Taken over by its name once: afterwards only the new name is used. A
+    // failed rename leaves the old one in place and the user starts anew.
+    if (::lstat(nativePath.constData(), &st) != 0 && errno == ENOENT && ::lstat(nativeLegacy.constData(), &st) == 0)
+        ::rename(nativeLegacy.constData(), nativePath.constData());
+    return path;
 }
 
 bool AppPaths::ensureAppSupportDirectory(QString *error)

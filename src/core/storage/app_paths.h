@@ -29,10 +29,18 @@ public:
     static QString localHostRootDirectory();
     static QString localHostUserDirectory(const QString &userId);
 
-    // A user id made safe for a file name: every character outside A-Z, a-z,
-    // 0-9, '.', '_' and '-' becomes '_'. The ids "", "." and ".." (which would
-    // be path steps) become "%", "%." and "%..".
+    // A user id made safe for a file name, one id to one name: A-Z, a-z,
+    // 0-9, '.', '_' and '-' stay, any other character below U+0100 becomes
+    // "%XX" and any other "%uXXXX" (upper-case hex). The ids "", "." and ".."
+    // (which would be path steps) become "%", "%." and "%..".
     static QString safeUserId(const QString &userId);
+    // The name an earlier version used, with every other character as '_'
+    // (so "a/b", "a:b" and "a_b" shared one name).
+    static QString legacySafeUserId(const QString &userId);
+    // prefix + safeUserId(userId) + suffix. When nothing has that name yet
+    // but something has the user's earlier name, it is renamed first, so a
+    // user keeps what was kept under the earlier name.
+    static QString userScopedPath(const QString &prefix, const QString &userId, const QString &suffix = {});
 
     // Creates the application folder (mode 700) when missing; returns false on failure.
     static bool ensureAppSupportDirectory(QString *error = nullptr);

@@ -1,6 +1,7 @@
 #include "core/storage/chat_drafts.h"
 
 #include "core/actions/action_state.h"
+#include "core/json/json_write.h"
 #include "core/logging/app_logger.h"
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
@@ -77,7 +78,8 @@ qsizetype indexOf(const Drafts &drafts, const QString &conversationId)
 
 QString draftsFilePath(const QString &userId)
 {
-    return AppPaths::chatDraftsDirectory() + QLatin1Char('/') + AppPaths::safeUserId(userId) + QStringLiteral(".json");
+    return AppPaths::userScopedPath(AppPaths::chatDraftsDirectory() + QLatin1Char('/'), userId,
+                                    QStringLiteral(".json"));
 }
 
 // Runs on a worker, one write at a time.
@@ -90,7 +92,7 @@ void writeDrafts(const QString &path, const Drafts &drafts)
         object[boost::json::string_view(key.constData(), size_t(key.size()))] =
             boost::json::string_view(value.constData(), size_t(value.size()));
     }
-    const std::string encoded = boost::json::serialize(object);
+    const std::string encoded = writeJson(object);
     QString error;
     if (!ensurePrivateDir(QFileInfo(path).path(), &error) ||
         !replaceFileViaTemp(path, {QByteArrayView(QByteArray::fromStdString(encoded))}, true, &error))

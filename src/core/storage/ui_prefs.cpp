@@ -1,4 +1,6 @@
 #include "core/storage/ui_prefs.h"
+
+#include "core/json/json_write.h"
 #include "core/storage/ui_prefs_reference.h"
 
 #include "core/logging/app_logger.h"
@@ -143,30 +145,16 @@ json::value parsePrecisely(std::string_view text, json::error_code &ec)
     options.max_depth = kMaxDepth;
     json::basic_parser<PreciseHandler> parser(options);
     parser.handler().st.reset();
-    parser.write_some(false, text.data(), text.size(), ec);
+    const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
     if (ec)
         return nullptr;
-    return parser.handler().st.release();
-}
-
-// JSON has no infinities and no NaN: such a number (read from 1e400 under a
-// key this client does not know) is written as null. Walks without recursion.
-void replaceNonFinite(json::value &root)
-{
-    std::vector<json::value *> pending{&root};
-    while (!pending.empty()) {
-        json::value *v = pending.back();
-        pending.pop_back();
-        if (v->is_double() && !std::isfinite(v->get_double())) {
-            *v = nullptr;
-        } else if (v->is_array()) {
-            for (auto &e : v->get_array())
-                pending.push_back(&e);
-        } else if (v->is_object()) {
-            for (auto &m : v->get_object())
-                pending.push_back(&m.value());
-        }
+    // Anything after the value (other than blanks) makes the file unreadable,
+    // as any other malformed file is.
+    if (used != text.size()) {
+        ec = json::error::extra_data;
+        return nullptr;
     }
+    return parser.handler().st.release();
 }
 
 // Reads one preference file as it is on disk; a missing file or a value that
@@ -286,9 +274,9 @@ void writeBatch(const Batch &batch)
                 throw std::runtime_error("无法移开损坏的偏好文件");
         }
         applyPatches(o, batch.patches);
-        json::value whole(std::move(o));
-        replaceNonFinite(whole);
-        const std::string text = json::serialize(whole);
+        // A number that is not finite (read from 1e400 under a key this client
+        // does not know) is written as null.
+        const std::string text = writeJson(o);
         replaceDurably(batch.path, QByteArray(text.data(), qsizetype(text.size())));
     } catch (const std::exception &e) {
         AppLogger::instance().warn(QStringLiteral("保存 UI 偏好失败"), QString::fromUtf8(e.what()));

@@ -146,6 +146,60 @@ TEST(RedactSecretsTest, FormsOfNamedSecrets)
     });
 }
 
+TEST(RedactSecretsTest, StrayQuotesGluedUrlsAndPunctuatedValues)
+{
+    expectTable({
+        // A stray quote earlier in the text.
+        {R"(a"b {"token":"S"})", R"(a"b {"token":"***"})"},
+        {R"("x token="S")", R"("x token="***")"},
+        {R"("x QMap(("botToken", QVariant(QString, "S"))))", R"("x QMap(("botToken", QVariant(QString, "***"))))"},
+        {R"(响应 "{"accessToken":"S"}")", R"(响应 "{"accessToken":"***"}")"},
+        // A name glued to the end of a URL.
+        {"https://ok.example/]bearer S", "https://ok.example/]bearer ***"},
+        {"(https://a.example/x)Bearer S", "(https://a.example/x)Bearer ***"},
+        {"https://ok.example/]x-api-key : S", "https://ok.example/]x-api-key : ***"},
+        {"https://h/x?a=1]bearer S", "https://h/x?… ***"},
+        {"https://h/x?q=sometoken next", "https://h/x?… next"},
+        // A path template, then a query.
+        {"https://h.example/api/{id}?q=S", "https://h.example/api/{id}?…"},
+        {"https://h.example/api/{id}/x", "https://h.example/api/{id}/x"},
+        {R"(https://h/x\?token=S)", R"(https://h/x\?…)"},
+        {"{url: https://h/x?a=1}", "{url: https://h/x?…}"},
+        // A URL in the path of another one.
+        {"https://a/https://b/x?token=S", "https://a/https://b/x?…"},
+        // Punctuation inside a value.
+        {"botToken: Qz,YF(?2:S", "botToken: ***"},
+        {"{token: a)b, user: u}", "{token: ***, user: u}"},
+        {"(token: abc)。", "(token: ***)。"},
+        // A name after a name: each masks its own value.
+        {"Bearer Bearer S", "Bearer Bearer ***"},
+        {"Bearer token=S", "Bearer token=***"},
+        {"Bearer a=b", "Bearer ***"},
+        {"Bearer botToken: S", "Bearer botToken: ***"},
+        {"token: botToken: S", "token: botToken: ***"},
+    });
+}
+
+// Texts of the shapes that once recursed per URL or rescanned the rest of the
+// text for each one: they finish, and nothing planted in them is left.
+TEST(RedactSecretsTest, MegabyteInputsFinish)
+{
+    QString urls;
+    for (int i = 0; i < 60000; ++i)
+        urls += QStringLiteral("https://");
+    const QString withQuery = urls + QStringLiteral("?token=S3cr3tV");
+    EXPECT_FALSE(redactSecrets(withQuery).contains(QStringLiteral("S3cr3tV")));
+    const QString glued = urls + QStringLiteral("h/x)Bearer S3cr3tV");
+    EXPECT_FALSE(redactSecrets(glued).contains(QStringLiteral("S3cr3tV")));
+
+    QString mixed;
+    while (mixed.size() < 1'000'000)
+        mixed += QStringLiteral("a\"b https://h/{id}/x\\\"y token: Qz,S3cr3tV ");
+    const QString once = redactSecrets(mixed);
+    EXPECT_FALSE(once.contains(QStringLiteral("S3cr3tV")));
+    EXPECT_EQ(redactSecrets(once), once);
+}
+
 TEST(RedactSecretsTest, LongValuesAreMaskedAndTheRestOfTheLineToo)
 {
     for (const int length : {30000, 70000}) {
@@ -188,19 +242,24 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
         {"authorization: Bearer ", "", ascii},
         {"x-api-key: ", "", ascii},
         {"clientSecret: ", ", next", ascii},
+        {"botToken: ", "", punctuated},
+        {"secret: ", "; next", punctuated},
         {"token%3D", "%26a%3D1", ascii},
         {"https://h/附件/a.pdf?X-Amz-Signature=", "", "abcXYZ0189-_~+/%"},
         {"wss://user:", "@h/p", "abc0189-._~"},
         {"{\"token:\":\"", "\"}", quotedText},
         {"{\"password\":", "}", "0123456789"},
     };
+    // Glued right before the form: a stray quote, the end of a URL.
+    const QString glue[] = {QString(), QStringLiteral("a\"b "), QStringLiteral("https://ok.example/]"),
+                            QStringLiteral("(https://a.example/x)")};
     const QString surroundings[] = {
         QStringLiteral("日志 "), QStringLiteral("请求失败："), QStringLiteral(" ok"), QStringLiteral("，重试"),
         QStringLiteral("a=1 "),  QStringLiteral(" b: 2"),      QStringLiteral("\n"),  QString()};
 
     std::mt19937 rng(20261226);
     auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1200; ++round) {
         const Form &form = forms[size_t(round) % std::size(forms)];
         const std::string alphabet = form.alphabet;
         std::string secret = "Q7";
@@ -209,8 +268,8 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
             secret += alphabet[pick(alphabet.size())];
         const QString prefix = surroundings[pick(std::size(surroundings))];
         const QString suffix = surroundings[pick(std::size(surroundings))];
-        const QString middle =
-            QString::fromUtf8(form.before) + QString::fromStdString(secret) + QString::fromUtf8(form.after);
+        const QString middle = glue[pick(std::size(glue))] + QString::fromUtf8(form.before) +
+                               QString::fromStdString(secret) + QString::fromUtf8(form.after);
         // Text around a form is separated from it, as words are.
         const QString text = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + middle +
                              (suffix.isEmpty() ? QString() : QStringLiteral(" ")) + suffix;

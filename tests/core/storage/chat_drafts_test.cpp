@@ -167,9 +167,10 @@ TEST_F(ChatDraftsTest, FileNamesUseTheSafeUserId)
         QString userId;
         QString fileName;
     } cases[] = {
-        {"team/a:b", "team_a_b"},
+        {"team/a:b", "team%2Fa%3Ab"},
+        {"team_a_b", "team_a_b"},
         {"  u1  ", "u1"},
-        {"邮件@x.org", "___x.org"},
+        {"邮件@x.org", "%u90AE%u4EF6%40x.org"},
     };
     for (const auto &c : cases) {
         ChatDrafts::bindUser(c.userId);
@@ -177,6 +178,15 @@ TEST_F(ChatDraftsTest, FileNamesUseTheSafeUserId)
         runUntil(ChatDrafts::flushNow());
         EXPECT_TRUE(QFileInfo::exists(fileOf(c.fileName))) << c.fileName.toStdString();
     }
+}
+
+// A file an earlier version wrote under the shared name is the user's own.
+TEST_F(ChatDraftsTest, DraftsUnderTheEarlierNameAreRead)
+{
+    writeFile(fileOf("team_a_c"), R"({"c":"earlier draft"})");
+    ChatDrafts::bindUser(QStringLiteral("team/a:c"));
+    EXPECT_EQ(ChatDrafts::read("c"), QStringLiteral("earlier draft"));
+    EXPECT_TRUE(QFileInfo::exists(fileOf("team%2Fa%3Ac")));
 }
 
 TEST_F(ChatDraftsTest, ReadsOnlyUsableMembersOfTheFile)

@@ -205,6 +205,26 @@ TEST_F(UiPrefsTest, DamagedFileIsMovedAsideBeforeWriting)
     EXPECT_EQ(onDisk(), R"({"macosSetupGuideSeen":true})");
 }
 
+// Bytes after the JSON value make the file unreadable like any damage: the
+// reader gives defaults and the next write keeps the whole file aside.
+TEST_F(UiPrefsTest, TrailingBytesMakeTheFileDamaged)
+{
+    for (const QByteArray &damaged : {QByteArray(R"({"themeMode":"dark"}!)"), QByteArray(R"({"themeMode":"dark"}{})"),
+                                      QByteArray("{\"themeMode\":\"dark\"} x\n")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        QFile::remove(file() + ".bad");
+        store(damaged);
+        EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::system);
+        UiPrefs::writeCardOpacity(0.5);
+        UiPrefs::flush();
+        EXPECT_EQ(readFile(file() + ".bad"), damaged);
+        EXPECT_EQ(QJsonDocument::fromJson(onDisk()).object(), (QJsonObject{{"cardOpacity", 0.5}}));
+    }
+    // Blanks after the value are no damage.
+    store("{\"themeMode\":\"dark\"} \n");
+    EXPECT_EQ(UiPrefs::readThemeMode(), ThemeMode::dark);
+}
+
 // One number out of range must not cost the user every preference: nothing
 // that is not JSON is ever written.
 TEST_F(UiPrefsTest, NonFiniteNumbersNeverReachTheFile)

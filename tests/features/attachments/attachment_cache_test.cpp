@@ -276,6 +276,47 @@ TEST_F(AttachmentCacheTest, DeleteClearAndPurge)
     EXPECT_TRUE(QFile::exists(dir + "/.work/keep.jpg"));
 }
 
+// A link inside the cache to a folder elsewhere: deleting a name through it
+// leaves the file it reaches; a link as the name itself goes, its target stays.
+TEST_F(AttachmentCacheTest, DeletingThroughALinkStaysInsideTheFolder)
+{
+    const QString outsideDir = home.path() + QStringLiteral("/elsewhere");
+    writeFile(outsideDir + QStringLiteral("/victim"), "keep");
+    ASSERT_TRUE(QFile::link(outsideDir, dir + QStringLiteral("/sub")));
+    ASSERT_TRUE(QFile::link(outsideDir + QStringLiteral("/victim"), dir + QStringLiteral("/alias")));
+
+    for (const char *rel : {"sub/victim", "./sub/victim", "alias"}) {
+        CachedAttachment item;
+        item.relativeName = QString::fromLatin1(rel);
+        deleteCachedAttachment(dir, item);
+        EXPECT_TRUE(QFile::exists(outsideDir + QStringLiteral("/victim"))) << rel;
+    }
+    EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/alias")).isSymLink()) << "the link itself is removed";
+}
+
+// A number too large for a double is read as infinity. Writing the index back
+// keeps it readable, with every entry's name and scope, so a purge still
+// finds the scope's files.
+TEST_F(AttachmentCacheTest, NonFiniteNumbersKeepTheIndexReadable)
+{
+    put(kDigestA, "a");
+    put(kDigestB, "b");
+    put(QStringLiteral("cache_index.json"),
+        QByteArray(R"({")") + kDigestA.toLatin1() + R"(":{"fileName":"a.txt","scope":"dm","byteSize":1e400},")" +
+            kDigestB.toLatin1() + R"(":{"fileName":"b.txt","scope":"orv","byteSize":-1e400}})");
+    CacheIndex index = readCacheIndexFile(dir);
+    ASSERT_EQ(index.size(), 2u);
+    ASSERT_TRUE(writeCacheIndexFile(dir, index));
+
+    const CacheIndex again = readCacheIndexFile(dir);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again.at(kDigestA.toStdString()).as_object().at("byteSize").is_null());
+    EXPECT_EQ(again.at(kDigestA.toStdString()).as_object().at("scope").as_string(), "dm");
+    purgeCachedScope(dir, QStringLiteral("dm"));
+    EXPECT_FALSE(QFile::exists(dir + "/" + kDigestA));
+    EXPECT_TRUE(QFile::exists(dir + "/" + kDigestB));
+}
+
 TEST_F(AttachmentCacheTest, SnapshotsBelongToTheFolder)
 {
     put(kDigestA, "x");

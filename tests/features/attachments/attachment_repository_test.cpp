@@ -303,7 +303,7 @@ TEST_F(AttachmentTest, CacheFolderFollowsTheUser)
         std::optional<QString> user;
         const char *folder;
     } cases[] = {
-        {QStringLiteral("u/1 x"), "/attachments/u_u_1_x"},
+        {QStringLiteral("u/1 x"), "/attachments/u_u%2F1%20x"},
         {QStringLiteral(" ann "), "/attachments/u_ann"},
         {std::nullopt, "/attachments/_signed_out"},
         {QStringLiteral("  "), "/attachments/_signed_out"},

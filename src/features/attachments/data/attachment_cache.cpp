@@ -1,5 +1,6 @@
 #include "features/attachments/data/attachment_cache.h"
 
+#include "core/json/json_write.h"
 #include "core/platform/private_files.h"
 
 #include <QDateTime>
@@ -120,8 +121,15 @@ bool writeCacheIndexFile(const QString &dir, const CacheIndex &index)
 {
     if (!ensurePrivateDir(dir))
         return false;
-    const std::string text = boost::json::serialize(index);
+    const std::string text = writeJson(index);
     return replaceFileViaTemp(indexPath(dir), {QByteArrayView(text.data(), qsizetype(text.size()))}, true);
+}
+
+QString privateWorkDirectory(const QString &dir)
+{
+    const QString work = dir + QStringLiteral("/.work");
+    ensurePrivateDir(work); // a failure shows when the folder is used
+    return work;
 }
 
 namespace {
@@ -304,15 +312,34 @@ QList<CachedAttachment> readCachedAttachments(const QString &dir)
     return out;
 }
 
+namespace {
+
+// Removes dir/rel when it really lies inside the folder: the name may not
+// climb out of it, and the folder holding the file, with every link on the
+// way resolved, must be the cache folder or one below it (a link inside the
+// cache to a folder elsewhere deletes nothing). A link as the last step is
+// removed itself, never what it points to. False when nothing may be removed.
+bool removeInsideFolder(const QString &dir, const QString &rel)
+{
+    if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || rel.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return false;
+    const QString base = QFileInfo(dir).canonicalFilePath();
+    const QString path = dir + QLatin1Char('/') + rel;
+    const QFileInfo info(path);
+    const QString holder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (base.isEmpty() || holder.isEmpty() || (holder != base && !holder.startsWith(base + QLatin1Char('/'))))
+        return false;
+    if (info.isFile() || info.isSymLink())
+        QFile::remove(holder + QLatin1Char('/') + info.fileName());
+    return true;
+}
+
+} // namespace
+
 void deleteCachedAttachment(const QString &dir, const CachedAttachment &item)
 {
-    // Only names below the folder: a name that climbs out of it deletes nothing.
-    const QString &rel = item.relativeName;
-    if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || rel.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    if (!removeInsideFolder(dir, item.relativeName))
         return;
-    const QString path = dir + QLatin1Char('/') + item.relativeName;
-    if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
-        QFile::remove(path);
     CacheIndex index = readCacheIndexFile(dir);
     if (index.erase(u8(item.relativeName)) > 0)
         writeCacheIndexFile(dir, index);
@@ -340,7 +367,7 @@ void purgeCachedScope(const QString &dir, const QString &scope)
     for (const CachedAttachment &item : items) {
         if (item.scope != scope)
             continue;
-        QFile::remove(dir + QLatin1Char('/') + item.relativeName);
+        removeInsideFolder(dir, item.relativeName);
         changed = index.erase(u8(item.relativeName)) > 0 || changed;
     }
     if (changed)

@@ -45,6 +45,10 @@ CacheIndex readCacheIndexFile(const QString &dir);
 // never a torn one. Returns false on a file-system error.
 bool writeCacheIndexFile(const QString &dir, const CacheIndex &index);
 
+// The scratch folder "<dir>/.work", created owner-only (mode 700, and its
+// missing parents too) when missing; an existing one is set to 700.
+QString privateWorkDirectory(const QString &dir);
+
 // The MIME type told by the first bytes of a file, or none.
 std::optional<QString> sniffMimeType(const QString &path);
 

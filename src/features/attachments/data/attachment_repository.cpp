@@ -48,7 +48,7 @@ QString cacheDirectoryFor(const std::optional<QString> &userId)
     const QString id = userId ? userId->trimmed() : QString();
     if (id.isEmpty())
         return root + QStringLiteral("/_signed_out");
-    return root + QStringLiteral("/u_") + AppPaths::safeUserId(id);
+    return AppPaths::userScopedPath(root + QStringLiteral("/u_"), id);
 }
 
 QString cachePath(const QString &dir, const QString &sha256, AttachmentVariant variant)

@@ -19,6 +19,9 @@ namespace orvane {
 
 struct AttachmentDownload;
 
+// The scratch folder of a cache folder, created owner-only (attachment_cache.h).
+QString privateWorkDirectory(const QString &dir);
+
 // The attachment service of one signed-in user (or of nobody): uploads into a
 // scope, signed downloads into the user's local cache, voice transcripts and
 // the cache's listing and clean-up. A new one is built for every change of
@@ -78,7 +81,7 @@ public:
     // <app>/attachments/u_<safe user id>, or <app>/attachments/_signed_out.
     QString cacheDirectory() const;
     // <cacheDirectory>/.work, where uploads are prepared.
-    QString workDirectory() const { return cacheDirectory() + QStringLiteral("/.work"); }
+    QString workDirectory() const { return privateWorkDirectory(cacheDirectory()); }
     QString pathOf(const CachedAttachment &item) const
     {
         return cacheDirectory() + QLatin1Char('/') + item.relativeName;

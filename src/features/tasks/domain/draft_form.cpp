@@ -1,5 +1,7 @@
 #include "features/tasks/domain/draft_form.h"
 
+#include "core/json/json_write.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
@@ -193,7 +195,7 @@ QString TaskDraftForm::fingerprint() const
         textArray(m_final.attachmentIds),
         blueprint ? boost::json::value(text(blueprint->id)) : boost::json::value(nullptr),
     };
-    const std::string out = boost::json::serialize(list);
+    const std::string out = writeJson(list);
     return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json/json_document.h"
 #include "core/json/json_format_exception.h"
+#include "core/json/json_write.h"
 
 #include <QHash>
 #include <algorithm>
@@ -74,7 +75,7 @@ auto readOwned(const boost::json::object &object, Reader reader)
     -> std::optional<std::decay_t<std::invoke_result_t<Reader &, JsonObject>>>
 {
     try {
-        const std::string text = boost::json::serialize(object);
+        const std::string text = writeJson(object);
         const JsonDocument document = JsonDocument::parse(std::string_view(text));
         JsonObject root;
         if (document.root().element().get(root) != simdjson::SUCCESS)

@@ -1,5 +1,7 @@
 #include "shared/widgets/tour/orvane_tour.h"
 
+#include "core/json/json_write.h"
+#include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/haptics.h"
@@ -51,15 +53,12 @@ void TourRecord::record(const QString &tourId)
         boost::json::array array;
         for (const QString &id : sorted)
             array.emplace_back(id.toStdString());
-        const std::string text = boost::json::serialize(array);
+        const std::string text = writeJson(array);
         const QString path = filePath();
         if (!AppPaths::ensureAppSupportDirectory())
             return;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        file.flush();
+        // Owner-only and replaced in one step: a crash leaves the old record or the new one.
+        writeFileAtomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     } catch (...) {
         // Unrecorded: the tour shows again at the next start.
     }

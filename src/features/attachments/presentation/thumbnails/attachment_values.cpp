@@ -1,6 +1,7 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include "core/json/json_document.h"
+#include "core/json/json_write.h"
 #include "features/attachments/presentation/thumbnails/attachment_glyph.h"
 
 #include <boost/json.hpp>
@@ -9,7 +10,7 @@ namespace orvane {
 
 QVariantMap attachmentValue(const AttachmentMeta &meta)
 {
-    const std::string record = boost::json::serialize(meta.toJson());
+    const std::string record = writeJson(meta.toJson());
     return {
         {QStringLiteral("id"), meta.id},
         {QStringLiteral("fileName"), meta.fileName},

@@ -1,5 +1,7 @@
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
 
+#include "core/json/json_write.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <atomic>
@@ -29,7 +31,7 @@ boost::json::array textArray(const QStringList &list)
 
 QString jsonText(const boost::json::value &v)
 {
-    const std::string out = boost::json::serialize(v);
+    const std::string out = writeJson(v);
     return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
+#include "core/json/json_write.h"
 #include "features/schedules/application/schedule_texts.h"
 
 #include <QPointer>
@@ -98,7 +99,7 @@ void RecurrenceSectionController::start()
 
 std::string RecurrenceSectionController::ruleJson() const
 {
-    return boost::json::serialize(m_rule.toJson());
+    return writeJson(m_rule.toJson());
 }
 
 void RecurrenceSectionController::setRecurring(bool on)

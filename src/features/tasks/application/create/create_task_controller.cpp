@@ -1,6 +1,7 @@
 #include "features/tasks/application/create/create_task_controller.h"
 
 #include "core/errors/api_exception.h"
+#include "core/json/json_write.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -698,7 +699,7 @@ void CreateTaskController::takeBaseline()
 QString CreateTaskController::fingerprint() const
 {
     // The rule sits beside the form's own fields.
-    const std::string rule = boost::json::serialize(m_recurrence.rule().toJson());
+    const std::string rule = writeJson(m_recurrence.rule().toJson());
     return m_form.fingerprint() + QLatin1Char('\n') + QString::fromStdString(rule);
 }
 
