@@ -48,7 +48,19 @@ KeyboardSafeCenter {
                 color: Tokens.palette.card
                 x: parent.width - 26 - 2
                 y: parent.height - 26 - 4
+                // A kit icon by name; a glyph or the badge text otherwise.
+                KitIcon {
+                    id: badgeIcon
+                    visible: known && !StateRules.badgeShowsText(root.badgeText)
+                    anchors.centerIn: parent
+                    width: 14
+                    height: 14
+                    name: root.icon
+                    color: Tokens.palette.textTertiary
+                    Accessible.ignored: true
+                }
                 Text {
+                    visible: !badgeIcon.visible
                     anchors.centerIn: parent
                     readonly property bool asText: StateRules.badgeShowsText(root.badgeText)
                     text: asText ? root.badgeText : root.icon

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -59,8 +61,14 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "lock-reset", "eye",           "eye-off", "at",        "checklist",
                            "book",       "mail",          "store",   "plus-bold", "terminal",
                            "palette"};
-    for (const char *name : names) {
+    // The blueprint cards', the offline pill's, the toast's and the account page's.
+    const char *more[] = {"star",          "star-filled", "arrow-up-right", "storage",
+                          "logout",        "error-outline", "cloud-off"};
+    std::vector<const char *> all(std::begin(names), std::end(names));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const char *name : all) {
         SCOPED_TRACE(name);
+        EXPECT_TRUE(KitIcon::has(QString::fromLatin1(name)));
         const Painted square = paintIcon(QString::fromLatin1(name), {48, 48});
         EXPECT_GT(square.count, 40);
         EXPECT_TRUE(square.onlyColour);
@@ -76,6 +84,12 @@ TEST(KitIconTest, UnknownNamesAndEmptyItemsDrawNothing)
     EXPECT_EQ(paintIcon(QString(), {48, 48}).count, 0);
     EXPECT_EQ(paintIcon(QStringLiteral("no-such-icon"), {48, 48}).count, 0);
     EXPECT_EQ(paintIcon(QStringLiteral("Mail"), {48, 48}).count, 0);
+    // A text glyph is not a name: controls that take either draw it as text.
+    for (const char *glyph : {"", "✎", "★", "Mail"}) {
+        KitIcon icon;
+        icon.setName(QString::fromUtf8(glyph));
+        EXPECT_FALSE(icon.known()) << glyph;
+    }
 }
 
 TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
@@ -89,6 +103,11 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     const Painted envelope = paintIcon(QStringLiteral("envelope"), {48, 48});
     const Painted unread = paintIcon(QStringLiteral("envelope-unread"), {48, 48});
     EXPECT_GT(unread.count, envelope.count);
+    // The favourite star fills the outline it shares with the plain one.
+    const Painted star = paintIcon(QStringLiteral("star"), {48, 48});
+    const Painted filled = paintIcon(QStringLiteral("star-filled"), {48, 48});
+    EXPECT_GT(filled.count, star.count * 3 / 2);
+    EXPECT_EQ(filled.bounds, star.bounds);
 }
 
 TEST(KitIconTest, SizeIsTheImplicitSize)

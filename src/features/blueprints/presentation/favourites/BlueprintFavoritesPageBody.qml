@@ -66,7 +66,7 @@ Item {
                 width: parent.width
                 height: visible ? Math.max(320, scroller.height - 160) : 0
                 title: "暂无收藏"
-                icon: "☆"
+                icon: "star"
             }
             V2ErrorState {
                 objectName: "favorites-error"
