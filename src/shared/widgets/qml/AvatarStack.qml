@@ -7,13 +7,13 @@ import Orvane.Widgets
 // The people assigned to something: up to three overlapping avatars and "+N".
 Row {
     id: root
-    property var names: []
-    property var specs: []
+    property list<string> names: []
+    property list<string> specs: []
     property real size: 24
 
     spacing: 4
     Accessible.role: Accessible.StaticText
-    Accessible.name: names.length === 0 ? "未指派" : names.join("、")
+    Accessible.name: KitRules.avatarStackLabel(root.names)
 
     KitText {
         visible: root.names.length === 0
@@ -32,8 +32,8 @@ Row {
                 required property int index
                 x: index * 0.68 * root.size
                 size: root.size
-                name: String(root.names[index] ?? "")
-                spec: String(root.specs[index] ?? "")
+                name: index < root.names.length ? root.names[index] : ""
+                spec: index < root.specs.length ? root.specs[index] : ""
                 outlineColor: Tokens.palette.card
             }
         }

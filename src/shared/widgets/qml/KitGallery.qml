@@ -17,18 +17,20 @@ OrvaneNavigator {
     readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
 
     function page(): KitGalleryPage {
-        const route = nav.routeAt(0)
+        var route = nav.routeAt(0)
         if (!route)
             return null
-        const kids = route.contentParent.children
-        for (let i = 0; i < kids.length; ++i)
-            if (kids[i] instanceof KitGalleryPage)
-                return kids[i]
+        var kids = route.contentParent.children
+        for (var i = 0; i < kids.length; ++i) {
+            var found = kids[i] as KitGalleryPage
+            if (found)
+                return found
+        }
         return null
     }
     // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
     function openDemo(name: string) {
-        const p = page()
+        var p = nav.page()
         if (p)
             p.openDemo(name)
     }

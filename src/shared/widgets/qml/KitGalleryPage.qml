@@ -7,8 +7,8 @@ Flickable {
     property OrvaneRoute route: null
 
     function openDemo(name: string): bool {
-        for (let i = 0; i < sections.children.length; ++i) {
-            const section = sections.children[i] as GallerySection
+        for (var i = 0; i < sections.children.length; ++i) {
+            var section = sections.children[i] as GallerySection
             if (section && section.openDemo(name))
                 return true
         }

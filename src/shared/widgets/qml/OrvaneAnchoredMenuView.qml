@@ -53,7 +53,7 @@ OrvaneModalRoute {
         spacing: 0
 
         Item {
-            visible: route.header !== null
+            visible: !!route.header
             width: parent.width
             height: route.layout.headerHeight + route.layout.headerGap
             Rectangle {
@@ -82,7 +82,7 @@ OrvaneModalRoute {
 
         Item {
             id: previewBox
-            visible: route.preview !== null
+            visible: !!route.preview
             width: Math.min(previewLoader.implicitWidth, route.layout.columnWidthLimit)
             height: visible ? route.layout.previewHeight + route.layout.previewGap : 0
             x: route.layout.alignRight ? column.width - width : 0

@@ -166,11 +166,8 @@ OrvaneModalRoute {
                         width: parent.width
                         sourceComponent: route.options.content ?? null
                         onLoaded: {
-                            const props = route.options.contentProperties ?? {}
-                            for (const key in props)
-                                item[key] = props[key]
-                            if ("route" in item)
-                                item["route"] = route
+                            KitRules.assignProperties(contentLoader.item, route.options.contentProperties ?? {})
+                            KitRules.offerProperty(contentLoader.item, "route", route)
                         }
                     }
                 }
@@ -228,10 +225,7 @@ OrvaneModalRoute {
                 Loader {
                     id: actionsLoader
                     sourceComponent: route.options.actions ?? null
-                    onLoaded: {
-                        if ("route" in item)
-                            item["route"] = route
-                    }
+                    onLoaded: KitRules.offerProperty(actionsLoader.item, "route", route)
                 }
             }
         }

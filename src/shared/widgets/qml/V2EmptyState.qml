@@ -17,7 +17,7 @@ KeyboardSafeCenter {
     property string badgeText: ""
 
     readonly property bool showsBody: !StateRules.isBlank(root.body)
-    readonly property bool showsButton: root.actionView === null && root.actionLabel.length > 0 && root.hasAction
+    readonly property bool showsButton: !root.actionView && root.actionLabel.length > 0 && root.hasAction
 
     Column {
         id: column
@@ -97,9 +97,9 @@ KeyboardSafeCenter {
             Accessible.role: Accessible.StaticText
             Accessible.name: root.body
         }
-        Item { width: 1; height: 20; visible: root.actionView !== null || root.showsButton }
+        Item { width: 1; height: 20; visible: !!root.actionView || root.showsButton }
         Loader {
-            active: root.actionView !== null
+            active: !!root.actionView
             sourceComponent: root.actionView
             anchors.horizontalCenter: parent.horizontalCenter
         }

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QQuickItem>
 #include <algorithm>
 
 namespace orvane {
@@ -36,10 +37,36 @@ QVariantMap KitRules::dialogPlacement(bool compact, double windowWidth, double w
             {QStringLiteral("maxHeight"), p.maxHeight}};
 }
 
-QVariant KitRules::textPromptResult(const QString &text, bool allowEmpty) const
+bool KitRules::textPromptAccepts(const QString &text, bool allowEmpty) const
 {
-    const auto r = orvane::textPromptResult(text, allowEmpty);
-    return r ? QVariant(*r) : QVariant();
+    return orvane::textPromptResult(text, allowEmpty).has_value();
+}
+
+QString KitRules::textPromptValue(const QString &text, bool allowEmpty) const
+{
+    return orvane::textPromptResult(text, allowEmpty).value_or(QString());
+}
+
+void KitRules::assignProperties(QObject *item, const QVariantMap &properties) const
+{
+    if (!item)
+        return;
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        item->setProperty(it.key().toUtf8().constData(), it.value());
+}
+
+void KitRules::offerProperty(QObject *item, const QString &name, QObject *value) const
+{
+    if (!item)
+        return;
+    const QByteArray key = name.toUtf8();
+    if (item->metaObject()->indexOfProperty(key.constData()) >= 0)
+        item->setProperty(key.constData(), QVariant::fromValue(value));
+}
+
+QString KitRules::answerLabel(const QVariant &value) const
+{
+    return value.isValid() ? value.toString() : QStringLiteral("未决定");
 }
 
 QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset, double bottomInset,
@@ -97,14 +124,10 @@ QVariantMap KitRules::splitMenuEntries(const QVariantList &items) const
             {QStringLiteral("sectionBreaks"), breaks}};
 }
 
-QVariantMap KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
-                                          double bubbleHeight) const
+QPointF KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
+                                      double bubbleHeight) const
 {
-    const auto p = PopconfirmPlacement::compute({windowWidth, windowHeight}, anchor, bubbleHeight);
-    return {{QStringLiteral("x"), p.topLeft.x()},
-            {QStringLiteral("y"), p.topLeft.y()},
-            {QStringLiteral("below"), p.below},
-            {QStringLiteral("width"), PopconfirmPlacement::width}};
+    return PopconfirmPlacement::compute({windowWidth, windowHeight}, anchor, bubbleHeight).topLeft;
 }
 
 double KitRules::sheetPanelLimit(double windowHeight, double keyboard, double topInset, double factor) const
@@ -117,12 +140,16 @@ double KitRules::scaffoldSideMargin(double windowWidth, bool sideMargin) const
     return formrules::scaffoldSideMargin(windowWidth, sideMargin);
 }
 
-QVariantList KitRules::statusBarScrimStops(double topInset) const
+double KitRules::statusBarScrimPosition(double topInset, int index) const
 {
-    QVariantList out;
-    for (const auto &s : formrules::statusBarScrimStops(topInset))
-        out << QVariantMap{{QStringLiteral("position"), s.position}, {QStringLiteral("opacity"), s.opacity}};
-    return out;
+    const auto stops = formrules::statusBarScrimStops(topInset);
+    return index >= 0 && index < int(stops.size()) ? stops[size_t(index)].position : 0;
+}
+
+double KitRules::statusBarScrimOpacity(double topInset, int index) const
+{
+    const auto stops = formrules::statusBarScrimStops(topInset);
+    return index >= 0 && index < int(stops.size()) ? stops[size_t(index)].opacity : 0;
 }
 
 QString KitRules::badgeLabel(int count, int maxShown) const
@@ -153,6 +180,22 @@ QPointF KitRules::opticalIconOffset(const QString &icon) const
 {
     return formrules::opticalIconOffset(icon);
 }
+QList<double> KitRules::groupDividerOffsets(QQuickItem *rows, double) const
+{
+    QList<double> out;
+    if (!rows)
+        return out;
+    bool first = true;
+    for (const QQuickItem *row : rows->childItems()) {
+        if (!row->isVisible() || row->height() <= 0)
+            continue;
+        if (!first)
+            out << row->y();
+        first = false;
+    }
+    return out;
+}
+
 double KitRules::avatarStackWidth(int names, double size) const
 {
     return formrules::avatarStackWidth(names, size);
@@ -161,22 +204,31 @@ QString KitRules::avatarOverflowLabel(int names) const
 {
     return formrules::avatarOverflowLabel(names);
 }
+QString KitRules::avatarStackLabel(const QStringList &names) const
+{
+    return names.isEmpty() ? QStringLiteral("未指派") : names.join(QStringLiteral("、"));
+}
 int KitRules::optionGridRows(int options, int columns) const
 {
     return formrules::optionGridRows(options, columns);
 }
 
-QVariantMap KitRules::inlineAlertTone(const QString &tone) const
+QString KitRules::inlineAlertRole(const QString &tone) const
+{
+    if (tone == QLatin1String("warning") || tone == QLatin1String("danger") || tone == QLatin1String("success"))
+        return tone;
+    return QStringLiteral("accent");
+}
+
+QString KitRules::inlineAlertIcon(const QString &tone) const
 {
     if (tone == QLatin1String("warning"))
-        return {{QStringLiteral("role"), QStringLiteral("warning")}, {QStringLiteral("icon"), QStringLiteral("clock")}};
+        return QStringLiteral("clock");
     if (tone == QLatin1String("danger"))
-        return {{QStringLiteral("role"), QStringLiteral("danger")},
-                {QStringLiteral("icon"), QStringLiteral("blocked")}};
+        return QStringLiteral("blocked");
     if (tone == QLatin1String("success"))
-        return {{QStringLiteral("role"), QStringLiteral("success")},
-                {QStringLiteral("icon"), QStringLiteral("check-circle")}};
-    return {{QStringLiteral("role"), QStringLiteral("accent")}, {QStringLiteral("icon"), QStringLiteral("info")}};
+        return QStringLiteral("check-circle");
+    return QStringLiteral("info");
 }
 
 double KitRules::curve(const QString &name, double t) const

@@ -4,8 +4,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
 
 namespace orvane {
 
@@ -26,7 +29,15 @@ public:
     // Dialogs
     Q_INVOKABLE QVariantMap dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
                                             double maxWidth) const;
-    Q_INVOKABLE QVariant textPromptResult(const QString &text, bool allowEmpty) const;
+    // Whether a prompt's text may be confirmed, and the text it then gives.
+    Q_INVOKABLE bool textPromptAccepts(const QString &text, bool allowEmpty) const;
+    Q_INVOKABLE QString textPromptValue(const QString &text, bool allowEmpty) const;
+    // Hands a loaded body what its host gives it: each entry of `properties`,
+    // and `name` = `value` when the body declares that property.
+    Q_INVOKABLE void assignProperties(QObject *item, const QVariantMap &properties) const;
+    Q_INVOKABLE void offerProperty(QObject *item, const QString &name, QObject *value) const;
+    // A modal's answer as a demo shows it ("未决定" for a dismissal).
+    Q_INVOKABLE QString answerLabel(const QVariant &value) const;
 
     // Menus
     Q_INVOKABLE QVariantMap anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
@@ -38,7 +49,7 @@ public:
     // whose `section` differs from the one before it in its group starts a
     // new one and gets `bandBefore`).
     Q_INVOKABLE QVariantMap splitMenuEntries(const QVariantList &items) const;
-    Q_INVOKABLE QVariantMap popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
+    Q_INVOKABLE QPointF popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
                                                 double bubbleHeight) const;
 
     // Sheets
@@ -46,7 +57,9 @@ public:
 
     // Frames and form rows
     Q_INVOKABLE double scaffoldSideMargin(double windowWidth, bool sideMargin) const;
-    Q_INVOKABLE QVariantList statusBarScrimStops(double topInset) const;
+    // The scrim's stop `index` (of seven) over a top inset; 0 past the last.
+    Q_INVOKABLE double statusBarScrimPosition(double topInset, int index) const;
+    Q_INVOKABLE double statusBarScrimOpacity(double topInset, int index) const;
     Q_INVOKABLE QString badgeLabel(int count, int maxShown) const;
     Q_INVOKABLE double badgePadding(const QString &label) const;
     Q_INVOKABLE double badgeFontSize(double size) const;
@@ -54,11 +67,20 @@ public:
     Q_INVOKABLE bool groupedRowShowsChevron(const QVariant &flag, bool hasTap, bool hasTrailing,
                                             bool destructive) const;
     Q_INVOKABLE QPointF opticalIconOffset(const QString &icon) const;
+    // Where the dividers of a grouped section's rows go: the top of every
+    // shown row (visible, not flat) after the first. `layoutHeight` is only
+    // there so that a binding re-runs when the rows' layout changes.
+    Q_INVOKABLE QList<double> groupDividerOffsets(QQuickItem *rows, double layoutHeight) const;
     Q_INVOKABLE double avatarStackWidth(int names, double size) const;
     Q_INVOKABLE QString avatarOverflowLabel(int names) const;
+    // What a stack of avatars reads as: the names joined by "、", or "未指派".
+    Q_INVOKABLE QString avatarStackLabel(const QStringList &names) const;
     Q_INVOKABLE int optionGridRows(int options, int columns) const;
     // The inline alert's tone: {role, icon} for info, warning, danger, success.
-    Q_INVOKABLE QVariantMap inlineAlertTone(const QString &tone) const;
+    // An inline alert's palette role ("warning", "danger", "success" or
+    // "accent") and icon for its tone.
+    Q_INVOKABLE QString inlineAlertRole(const QString &tone) const;
+    Q_INVOKABLE QString inlineAlertIcon(const QString &tone) const;
 
     // A transition curve at t (0..1): "entrance", "snap", "pop" (the
     // springs) or "easeOutCubic", "easeInCubic".
