@@ -19,10 +19,11 @@ OrvaneModalRoute {
     property real topInset: 0
     property real bottomInset: 0
 
-    readonly property var groups: KitRules.splitMenuEntries(items)
-    readonly property var layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
-                                                              alignRight, groups.ordinary.length, groups.destructive.length,
-                                                              header !== null, preview !== null, groups.sectionBreaks)
+    readonly property list<kitEntry> ordinaryEntries: KitRules.menuGroup(items, false)
+    readonly property list<kitEntry> destructiveEntries: KitRules.menuGroup(items, true)
+    readonly property anchoredMenuFrame layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
+                                                                           alignRight, ordinaryEntries.length, destructiveEntries.length,
+                                                                           !!header, !!preview, KitRules.menuSectionBreaks(items))
     // The three curves over the route's animation.
     readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
     readonly property real fade: KitRules.curve("easeOutCubic", position)
@@ -135,7 +136,7 @@ OrvaneModalRoute {
                     id: listColumn
                     width: parent.width
                     Repeater {
-                        model: route.groups.ordinary
+                        model: route.ordinaryEntries
                         delegate: MenuRow {
                             divided: index > 0
                         }
@@ -148,7 +149,7 @@ OrvaneModalRoute {
                         color: Tokens.palette.fill
                     }
                     Repeater {
-                        model: route.groups.destructive
+                        model: route.destructiveEntries
                         delegate: MenuRow {
                             divided: index > 0
                         }
@@ -160,11 +161,11 @@ OrvaneModalRoute {
 
     component MenuRow: Column {
         id: menuRow
-        required property var modelData
+        required property kitEntry modelData
         required property int index
         property bool divided: false
-        readonly property bool bandBefore: menuRow.modelData.bandBefore === true
-        readonly property bool checked: menuRow.modelData.checked === true
+        readonly property bool bandBefore: menuRow.modelData.bandBefore
+        readonly property bool checked: menuRow.modelData.checked
         width: listColumn.width
         Rectangle {
             visible: menuRow.divided && !menuRow.bandBefore
@@ -180,13 +181,13 @@ OrvaneModalRoute {
             color: Tokens.palette.fill
         }
         Pressable {
-            objectName: menuRow.modelData.name ?? "anchored-menu-row"
+            objectName: menuRow.modelData.name !== "" ? menuRow.modelData.name : "anchored-menu-row"
             width: parent.width
             height: 44
             label: menuRow.modelData.label
             shape: "rect"
-            Accessible.checkable: menuRow.modelData.checked !== undefined
-            Accessible.checked: menuRow.modelData.checked === true
+            Accessible.checkable: menuRow.modelData.checkable
+            Accessible.checked: menuRow.modelData.checked
             action: function () {
                 KitRules.haptic("light")
                 route.close(menuRow.modelData.value)
@@ -201,12 +202,12 @@ OrvaneModalRoute {
             }
             KitIcon {
                 id: menuIcon
-                visible: menuRow.checked || (menuRow.modelData.icon ?? "") !== ""
+                visible: menuRow.checked || menuRow.modelData.icon !== ""
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 size: 19
-                name: menuRow.checked ? "check" : (menuRow.modelData.icon ?? "")
+                name: menuRow.checked ? "check" : menuRow.modelData.icon
                 color: menuRow.modelData.destructive ? Tokens.palette.danger
                        : (menuRow.checked ? Tokens.palette.accent : Tokens.palette.textSecondary)
             }

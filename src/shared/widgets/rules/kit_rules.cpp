@@ -27,14 +27,16 @@ double KitRules::keyboardHeight() const
     return im && im->isVisible() ? im->keyboardRectangle().height() : 0;
 }
 
-QVariantMap KitRules::dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
+DialogFrame KitRules::dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
                                       double maxWidth) const
 {
     const auto p = DialogPlacement::of(compact, {windowWidth, windowHeight}, keyboard, maxWidth);
-    return {{QStringLiteral("compact"), p.compact},
-            {QStringLiteral("margin"), p.margin},
-            {QStringLiteral("maxWidth"), p.maxWidth},
-            {QStringLiteral("maxHeight"), p.maxHeight}};
+    DialogFrame f;
+    f.compact = p.compact;
+    f.margin = p.margin;
+    f.maxWidth = p.maxWidth;
+    f.maxHeight = p.maxHeight;
+    return f;
 }
 
 bool KitRules::textPromptAccepts(const QString &text, bool allowEmpty) const
@@ -69,9 +71,10 @@ QString KitRules::answerLabel(const QVariant &value) const
     return value.isValid() ? value.toString() : QStringLiteral("未决定");
 }
 
-QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset, double bottomInset,
-                                         const QRectF &anchor, bool hasAnchor, bool alignRight, int ordinary,
-                                         int destructive, bool hasHeader, bool hasPreview, int sectionBreaks) const
+AnchoredMenuFrame KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
+                                               double bottomInset, const QRectF &anchor, bool hasAnchor,
+                                               bool alignRight, int ordinary, int destructive, bool hasHeader,
+                                               bool hasPreview, int sectionBreaks) const
 {
     AnchoredMenuInput in;
     in.window = {windowWidth, windowHeight};
@@ -85,43 +88,89 @@ QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight
     in.hasPreview = hasPreview;
     in.sectionBreaks = sectionBreaks;
     const auto l = AnchoredMenuLayout::compute(in);
-    return {{QStringLiteral("top"), l.top},
-            {QStringLiteral("sideInset"), l.sideInset},
-            {QStringLiteral("alignRight"), l.alignRight},
-            {QStringLiteral("columnWidthLimit"), l.columnWidthLimit},
-            {QStringLiteral("listWidth"), l.listWidth},
-            {QStringLiteral("listHeight"), l.listHeight},
-            {QStringLiteral("listScrolls"), l.listScrolls},
-            {QStringLiteral("groupBand"), l.groupBand},
-            {QStringLiteral("headerHeight"), l.headerHeight},
-            {QStringLiteral("headerGap"), l.headerGap},
-            {QStringLiteral("headerWidth"), l.headerWidth},
-            {QStringLiteral("previewGap"), l.previewGap},
-            {QStringLiteral("previewLimit"), l.previewLimit},
-            {QStringLiteral("previewHeight"), l.previewHeight},
-            {QStringLiteral("previewScrolls"), l.previewScrolls},
-            {QStringLiteral("previewDx"), l.previewOffset.x()},
-            {QStringLiteral("previewDy"), l.previewOffset.y()},
-            {QStringLiteral("total"), l.total}};
+    AnchoredMenuFrame f;
+    f.top = l.top;
+    f.sideInset = l.sideInset;
+    f.alignRight = l.alignRight;
+    f.columnWidthLimit = l.columnWidthLimit;
+    f.listWidth = l.listWidth;
+    f.listHeight = l.listHeight;
+    f.listScrolls = l.listScrolls;
+    f.groupBand = l.groupBand;
+    f.headerHeight = l.headerHeight;
+    f.headerGap = l.headerGap;
+    f.headerWidth = l.headerWidth;
+    f.previewGap = l.previewGap;
+    f.previewLimit = l.previewLimit;
+    f.previewHeight = l.previewHeight;
+    f.previewScrolls = l.previewScrolls;
+    f.previewDx = l.previewOffset.x();
+    f.previewDy = l.previewOffset.y();
+    f.total = l.total;
+    return f;
 }
 
-QVariantMap KitRules::splitMenuEntries(const QVariantList &items) const
+// The entries of one group in order, an entry whose section differs from the
+// one before it in its group starting a new band.
+static QList<KitEntry> menuEntriesOf(const QVariantList &items, bool destructive)
 {
-    QVariantList ordinary, destructive;
-    int breaks = 0;
-    const QString sectionKey = QStringLiteral("section");
-    for (const QVariant &item : items) {
-        QVariantMap entry = item.toMap();
-        QVariantList &group = entry.value(QStringLiteral("destructive")).toBool() ? destructive : ordinary;
-        const bool bandBefore =
-            !group.isEmpty() && group.constLast().toMap().value(sectionKey) != entry.value(sectionKey);
-        entry.insert(QStringLiteral("bandBefore"), bandBefore);
-        breaks += bandBefore ? 1 : 0;
+    QList<KitEntry> group;
+    for (int i = 0; i < items.size(); ++i) {
+        KitEntry entry = KitEntry::read(items.at(i), i);
+        if (entry.destructive != destructive)
+            continue;
+        entry.bandBefore = !group.isEmpty() && group.constLast().section != entry.section;
         group << entry;
     }
-    return {{QStringLiteral("ordinary"), ordinary},
-            {QStringLiteral("destructive"), destructive},
-            {QStringLiteral("sectionBreaks"), breaks}};
+    return group;
+}
+
+QVariantList KitRules::menuGroup(const QVariantList &items, bool destructive) const
+{
+    QVariantList out;
+    for (const KitEntry &e : menuEntriesOf(items, destructive))
+        out << QVariant::fromValue(e);
+    return out;
+}
+
+int KitRules::menuSectionBreaks(const QVariantList &items) const
+{
+    int breaks = 0;
+    for (bool destructive : {false, true})
+        for (const KitEntry &e : menuEntriesOf(items, destructive))
+            breaks += e.bandBefore ? 1 : 0;
+    return breaks;
+}
+
+DialogOptions KitRules::dialogOptions(const QVariant &options) const
+{
+    return DialogOptions::read(options);
+}
+
+QVariantList KitRules::entries(const QVariantList &items) const
+{
+    return KitEntry::readAll(items);
+}
+
+KitEntry KitRules::entryAt(const QVariantList &items, int index) const
+{
+    return index >= 0 && index < items.size() ? KitEntry::read(items.at(index), index) : KitEntry();
+}
+
+bool KitRules::isChosen(const KitEntry &entry, const QVariant &selected) const
+{
+    return entry.hasValue && selected.isValid() && entry.value == selected;
+}
+
+QVariantList KitRules::pickerEntries(const QVariantList &options, const QVariant &current) const
+{
+    QVariantList out;
+    for (int i = 0; i < options.size(); ++i) {
+        KitEntry e = KitEntry::read(options.at(i), i);
+        e.isCurrent = e.hasValue && current.isValid() && e.value == current;
+        out << QVariant::fromValue(e);
+    }
+    return out;
 }
 
 QPointF KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,

@@ -6,6 +6,9 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+#include "shared/widgets/rules/kit_entry.h"
+#include "shared/widgets/rules/kit_frames.h"
+
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
@@ -27,7 +30,7 @@ public:
     double keyboardHeight() const;
 
     // Dialogs
-    Q_INVOKABLE QVariantMap dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
+    Q_INVOKABLE orvane::DialogFrame dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
                                             double maxWidth) const;
     // Whether a prompt's text may be confirmed, and the text it then gives.
     Q_INVOKABLE bool textPromptAccepts(const QString &text, bool allowEmpty) const;
@@ -40,15 +43,28 @@ public:
     Q_INVOKABLE QString answerLabel(const QVariant &value) const;
 
     // Menus
-    Q_INVOKABLE QVariantMap anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
+    Q_INVOKABLE orvane::AnchoredMenuFrame anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
                                                double bottomInset, const QRectF &anchor, bool hasAnchor,
                                                bool alignRight, int ordinary, int destructive, bool hasHeader,
                                                bool hasPreview, int sectionBreaks = 0) const;
-    // The entries with the ordinary ones first, each group in its order, and
-    // sectionBreaks: how many bands part the entries' sections (an entry
-    // whose `section` differs from the one before it in its group starts a
-    // new one and gets `bandBefore`).
-    Q_INVOKABLE QVariantMap splitMenuEntries(const QVariantList &items) const;
+    // A menu's ordinary or destructive entries in their order as typed
+    // entries (kitEntry values), and how many bands part the entries'
+    // sections in all (an entry whose `section` differs from the one before
+    // it in its group starts a new one and gets `bandBefore`).
+    Q_INVOKABLE QVariantList menuGroup(const QVariantList &items, bool destructive) const;
+    Q_INVOKABLE int menuSectionBreaks(const QVariantList &items) const;
+    // A caller's list of entry objects as typed entries (kitEntry values).
+    Q_INVOKABLE QVariantList entries(const QVariantList &items) const;
+    Q_INVOKABLE orvane::DialogOptions dialogOptions(const QVariant &options) const;
+    Q_INVOKABLE int entryCount(const QVariantList &items) const { return int(items.size()); }
+    // The entry at `index`, or an empty one (index -1) past the end.
+    Q_INVOKABLE orvane::KitEntry entryAt(const QVariantList &items, int index) const;
+    // Whether an entry with `value` is the chosen one (nothing is chosen
+    // while `selected` is undefined).
+    Q_INVOKABLE bool isChosen(const orvane::KitEntry &entry, const QVariant &selected) const;
+    // A picker's options as typed entries, `isCurrent` on the one whose
+    // value equals `current`.
+    Q_INVOKABLE QVariantList pickerEntries(const QVariantList &options, const QVariant &current) const;
     Q_INVOKABLE QPointF popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
                                                 double bubbleHeight) const;
 
