@@ -88,7 +88,7 @@ GallerySection {
                             }
                         }
                         GalleryCaption {
-                            text: String(badgeCell.modelData)
+                            text: "" + badgeCell.modelData
                         }
                     }
                 }

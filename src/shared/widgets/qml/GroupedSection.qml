@@ -44,7 +44,7 @@ Column {
                 width: parent.width
                 // The tops of the rows that show after the first (a Repeater
                 // among them is not a row).
-                readonly property list<real> dividerOffsets: KitRules.groupDividerOffsets(group, group.implicitHeight)
+                readonly property var dividerOffsets: KitRules.groupDividerOffsets(group, group.implicitHeight)
             }
             Repeater {
                 model: group.dividerOffsets

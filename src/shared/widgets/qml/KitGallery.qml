@@ -17,21 +17,17 @@ OrvaneNavigator {
     readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
 
     function page(): KitGalleryPage {
-        var route = nav.routeAt(0)
-        if (!route)
+        if (!nav.routeAt(0))
             return null
-        var kids = route.contentParent.children
-        for (var i = 0; i < kids.length; ++i) {
-            var found = kids[i] as KitGalleryPage
-            if (found)
-                return found
+        for (var i = 0; i < nav.routeAt(0).contentParent.children.length; ++i) {
+            if (nav.routeAt(0).contentParent.children[i] as KitGalleryPage)
+                return nav.routeAt(0).contentParent.children[i] as KitGalleryPage
         }
         return null
     }
     // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
     function openDemo(name: string) {
-        var p = nav.page()
-        if (p)
-            p.openDemo(name)
+        if (nav.page())
+            nav.page().openDemo(name)
     }
 }

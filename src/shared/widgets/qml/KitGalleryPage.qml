@@ -8,8 +8,7 @@ Flickable {
 
     function openDemo(name: string): bool {
         for (var i = 0; i < sections.children.length; ++i) {
-            var section = sections.children[i] as GallerySection
-            if (section && section.openDemo(name))
+            if ((sections.children[i] as GallerySection) && (sections.children[i] as GallerySection).openDemo(name))
                 return true
         }
         return false

@@ -17,7 +17,7 @@ Item {
         arcColor: root.color
         arcWidth: root.stroke
         startAngle: 0
-        sweep: Math.PI * 1.5
+        sweep: 4.71238898038469 // three quarters of a turn
         RotationAnimation on rotation {
             running: AmbientMotion.enabled && root.visible
             from: 0

@@ -19,11 +19,13 @@ OrvaneModalRoute {
     property real topInset: 0
     property real bottomInset: 0
 
-    readonly property list<kitEntry> ordinaryEntries: KitRules.menuGroup(items, false)
-    readonly property list<kitEntry> destructiveEntries: KitRules.menuGroup(items, true)
+    readonly property var ordinaryEntries: KitRules.menuGroup(items, false)
+    readonly property var destructiveEntries: KitRules.menuGroup(items, true)
     readonly property anchoredMenuFrame layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
-                                                                           alignRight, ordinaryEntries.length, destructiveEntries.length,
+                                                                           alignRight, KitRules.entryCount(ordinaryEntries),
+                                                                           KitRules.entryCount(destructiveEntries),
                                                                            !!header, !!preview, KitRules.menuSectionBreaks(items))
+    readonly property real headerShownWidth: !!header ? layout.headerWidth : 0
     // The three curves over the route's animation.
     readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
     readonly property real fade: KitRules.curve("easeOutCubic", position)
@@ -50,7 +52,7 @@ OrvaneModalRoute {
         id: column
         x: route.layout.alignRight ? route.width - route.layout.sideInset - width : route.layout.sideInset
         y: route.layout.top
-        width: Math.min(route.layout.columnWidthLimit, Math.max(route.layout.listWidth, route.header ? route.layout.headerWidth : 0, previewBox.width))
+        width: Math.min(route.layout.columnWidthLimit, Math.max(route.layout.listWidth, Math.max(route.headerShownWidth, previewBox.width)))
         spacing: 0
 
         Item {

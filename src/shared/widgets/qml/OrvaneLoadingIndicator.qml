@@ -22,7 +22,7 @@ Column {
         trackWidth: 2
         arcColor: Tokens.palette.accent
         arcWidth: 2.6
-        startAngle: -Math.PI / 2
+        startAngle: -1.5707963267948966 // the top
         sweep: 1.9
         RotationAnimation on rotation {
             from: 0

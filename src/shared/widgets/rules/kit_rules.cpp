@@ -12,6 +12,7 @@
 #include <QInputMethod>
 #include <QQuickItem>
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -245,6 +246,14 @@ QList<double> KitRules::groupDividerOffsets(QQuickItem *rows, double) const
     return out;
 }
 
+double KitRules::balancedTextWidth(double textWidth, double maxWidth, double glyph) const
+{
+    if (maxWidth <= 0 || textWidth <= maxWidth)
+        return std::max(0.0, maxWidth);
+    const double lines = std::ceil(textWidth / maxWidth);
+    return std::min(maxWidth, std::ceil(textWidth / lines + glyph));
+}
+
 double KitRules::avatarStackWidth(int names, double size) const
 {
     return formrules::avatarStackWidth(names, size);
@@ -253,7 +262,7 @@ QString KitRules::avatarOverflowLabel(int names) const
 {
     return formrules::avatarOverflowLabel(names);
 }
-QString KitRules::avatarStackLabel(const QStringList &names) const
+QString KitRules::avatarStackLabel(const QList<QString> &names) const
 {
     return names.isEmpty() ? QStringLiteral("未指派") : names.join(QStringLiteral("、"));
 }

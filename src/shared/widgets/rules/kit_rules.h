@@ -1,13 +1,13 @@
 #pragma once
 
+#include "shared/widgets/rules/kit_entry.h"
+#include "shared/widgets/rules/kit_frames.h"
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
-#include "shared/widgets/rules/kit_entry.h"
-#include "shared/widgets/rules/kit_frames.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -30,8 +30,8 @@ public:
     double keyboardHeight() const;
 
     // Dialogs
-    Q_INVOKABLE orvane::DialogFrame dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
-                                            double maxWidth) const;
+    Q_INVOKABLE orvane::DialogFrame dialogPlacement(bool compact, double windowWidth, double windowHeight,
+                                                    double keyboard, double maxWidth) const;
     // Whether a prompt's text may be confirmed, and the text it then gives.
     Q_INVOKABLE bool textPromptAccepts(const QString &text, bool allowEmpty) const;
     Q_INVOKABLE QString textPromptValue(const QString &text, bool allowEmpty) const;
@@ -44,9 +44,10 @@ public:
 
     // Menus
     Q_INVOKABLE orvane::AnchoredMenuFrame anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
-                                               double bottomInset, const QRectF &anchor, bool hasAnchor,
-                                               bool alignRight, int ordinary, int destructive, bool hasHeader,
-                                               bool hasPreview, int sectionBreaks = 0) const;
+                                                             double bottomInset, const QRectF &anchor, bool hasAnchor,
+                                                             bool alignRight, int ordinary, int destructive,
+                                                             bool hasHeader, bool hasPreview,
+                                                             int sectionBreaks = 0) const;
     // A menu's ordinary or destructive entries in their order as typed
     // entries (kitEntry values), and how many bands part the entries'
     // sections in all (an entry whose `section` differs from the one before
@@ -66,7 +67,7 @@ public:
     // value equals `current`.
     Q_INVOKABLE QVariantList pickerEntries(const QVariantList &options, const QVariant &current) const;
     Q_INVOKABLE QPointF popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
-                                                double bubbleHeight) const;
+                                            double bubbleHeight) const;
 
     // Sheets
     Q_INVOKABLE double sheetPanelLimit(double windowHeight, double keyboard, double topInset, double factor) const;
@@ -87,10 +88,14 @@ public:
     // shown row (visible, not flat) after the first. `layoutHeight` is only
     // there so that a binding re-runs when the rows' layout changes.
     Q_INVOKABLE QList<double> groupDividerOffsets(QQuickItem *rows, double layoutHeight) const;
+    // The width that wraps a text `textWidth` wide into as few lines as
+    // `maxWidth` allows, all about as long (no glyph left alone on the last
+    // line); `glyph` is the slack a wrap at a character boundary needs.
+    Q_INVOKABLE double balancedTextWidth(double textWidth, double maxWidth, double glyph) const;
     Q_INVOKABLE double avatarStackWidth(int names, double size) const;
     Q_INVOKABLE QString avatarOverflowLabel(int names) const;
     // What a stack of avatars reads as: the names joined by "、", or "未指派".
-    Q_INVOKABLE QString avatarStackLabel(const QStringList &names) const;
+    Q_INVOKABLE QString avatarStackLabel(const QList<QString> &names) const;
     Q_INVOKABLE int optionGridRows(int options, int columns) const;
     // The inline alert's tone: {role, icon} for info, warning, danger, success.
     // An inline alert's palette role ("warning", "danger", "success" or

@@ -134,5 +134,21 @@ TEST(KitEntryTest, DialogOptionsDefaultTheirLimitsAndListTheButtonsLastFirst)
     }
 }
 
+TEST(KitTextRulesTest, WrappedTextIsBalancedAcrossItsLines)
+{
+    KitRules rules;
+    struct Case {
+        double text, max, glyph, width;
+    } cases[] = {
+        {200, 320, 13, 320}, // one line: the full width, centred anyway
+        {330, 320, 13, 178}, // two lines of 165, not 320 and 10
+        {650, 320, 13, 230}, // three lines
+        {640, 320, 13, 320}, // two full lines: no room to balance
+        {100, 0, 13, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rules.balancedTextWidth(c.text, c.max, c.glyph), c.width) << c.text << " in " << c.max;
+}
+
 } // namespace
 } // namespace orvane

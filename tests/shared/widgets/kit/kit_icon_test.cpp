@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
@@ -17,6 +17,7 @@ struct Painted {
     int count = 0;
     QRect bounds;
     bool onlyColour = true; // of the pixels fully covered, give or take rounding
+    bool centreCovered = false;
 };
 
 Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 120, 220))
@@ -34,6 +35,7 @@ Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 1
         icon.paint(&p);
     }
     Painted out;
+    out.centreCovered = image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 200;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -62,8 +64,7 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "book",       "mail",          "store",   "plus-bold", "terminal",
                            "palette"};
     // The blueprint cards', the offline pill's, the toast's and the account page's.
-    const char *more[] = {"star",          "star-filled", "arrow-up-right", "storage",
-                          "logout",        "error-outline", "cloud-off"};
+    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     for (const char *name : all) {
@@ -106,8 +107,10 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     // The favourite star fills the outline it shares with the plain one.
     const Painted star = paintIcon(QStringLiteral("star"), {48, 48});
     const Painted filled = paintIcon(QStringLiteral("star-filled"), {48, 48});
-    EXPECT_GT(filled.count, star.count * 3 / 2);
+    EXPECT_GT(filled.count, star.count);
     EXPECT_EQ(filled.bounds, star.bounds);
+    EXPECT_TRUE(filled.centreCovered);
+    EXPECT_FALSE(star.centreCovered);
 }
 
 TEST(KitIconTest, SizeIsTheImplicitSize)

@@ -67,7 +67,7 @@ TEST(TourSpotlightTest, AHoleReachingPastTheEdgeKeepsItsRingOnScreen)
         {{-6, -6, 90, 50}, {1, 1, 83, 43}},
         {{150, 80, 80, 60}, {150, 80, 49, 39}},
         {{20, 20, 40, 30}, {20, 20, 40, 30}}, // inside: as it is
-        {{}, {}},                              // no target: no hole
+        {{}, {}},                             // no target: no hole
     };
     for (const Case &c : cases)
         EXPECT_EQ(TourSpotlight::drawnHole(c.hole, {200, 120}, 2), c.drawn) << c.hole.x() << "," << c.hole.y();

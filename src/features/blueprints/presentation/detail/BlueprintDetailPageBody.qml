@@ -230,11 +230,14 @@ Item {
         width: Math.min(544, parent.width - 4)
         hasBack: true
         onBack: actions.goBack()
-        // The bar's actions, as soon as a blueprint is known.
-        trailing: page.controller.hasValue ? barActions : null
     }
-    Component {
-        id: barActions
+    // The bar's actions, as soon as a blueprint is known, at the end of its
+    // glass panel (12 px in from the frame, 6 px inside the panel).
+    Row {
+        visible: page.controller.hasValue
+        anchors.right: bar.right
+        anchors.rightMargin: 18
+        y: bar.y + (60 - height) / 2
         Row {
             spacing: 0
             V2EditorIconButton {
