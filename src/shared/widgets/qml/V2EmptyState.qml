@@ -51,7 +51,7 @@ KeyboardSafeCenter {
                 // A kit icon by name; a glyph or the badge text otherwise.
                 KitIcon {
                     id: badgeIcon
-                    visible: known && !StateRules.badgeShowsText(root.badgeText)
+                    visible: badgeIcon.known && !StateRules.badgeShowsText(root.badgeText)
                     anchors.centerIn: parent
                     width: 14
                     height: 14

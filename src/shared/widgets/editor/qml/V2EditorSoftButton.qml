@@ -34,7 +34,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         // A kit icon by name; any other text is drawn as a glyph.
-        KitIcon { id: glyph; visible: known; anchors.verticalCenter: parent.verticalCenter; width: 15; height: 15; name: button.icon; color: button.tint; Accessible.ignored: true }
+        KitIcon { id: glyph; visible: glyph.known; anchors.verticalCenter: parent.verticalCenter; width: 15; height: 15; name: button.icon; color: button.tint; Accessible.ignored: true }
         Text { visible: button.icon.length > 0 && !glyph.known; anchors.verticalCenter: parent.verticalCenter; text: button.icon; textFormat: Text.PlainText; color: button.tint; font.pixelSize: 15; Accessible.ignored: true }
         Text { anchors.verticalCenter: parent.verticalCenter; text: button.label; textFormat: Text.PlainText; color: button.tint; font: Tokens.v2.label(13.5, button.tint, 600).font }
     }
