@@ -262,9 +262,17 @@ QString KitRules::avatarOverflowLabel(int names) const
 {
     return formrules::avatarOverflowLabel(names);
 }
-QString KitRules::avatarStackLabel(const QList<QString> &names) const
+QString KitRules::avatarStackLabel(const QVariantList &names) const
 {
-    return names.isEmpty() ? QStringLiteral("未指派") : names.join(QStringLiteral("、"));
+    QStringList texts;
+    for (const QVariant &name : names)
+        texts << name.toString();
+    return texts.isEmpty() ? QStringLiteral("未指派") : texts.join(QStringLiteral("、"));
+}
+
+QString KitRules::textAt(const QVariantList &items, int index) const
+{
+    return index >= 0 && index < items.size() ? items.at(index).toString() : QString();
 }
 int KitRules::optionGridRows(int options, int columns) const
 {

@@ -95,7 +95,9 @@ public:
     Q_INVOKABLE double avatarStackWidth(int names, double size) const;
     Q_INVOKABLE QString avatarOverflowLabel(int names) const;
     // What a stack of avatars reads as: the names joined by "、", or "未指派".
-    Q_INVOKABLE QString avatarStackLabel(const QList<QString> &names) const;
+    Q_INVOKABLE QString avatarStackLabel(const QVariantList &names) const;
+    // The text at `index` of a list, "" past its end.
+    Q_INVOKABLE QString textAt(const QVariantList &items, int index) const;
     Q_INVOKABLE int optionGridRows(int options, int columns) const;
     // The inline alert's tone: {role, icon} for info, warning, danger, success.
     // An inline alert's palette role ("warning", "danger", "success" or

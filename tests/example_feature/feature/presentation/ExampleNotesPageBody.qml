@@ -97,7 +97,7 @@ Item {
             delegate: Item {
                 id: row
                 required property exampleNoteRow note
-                width: list.width
+                width: ListView.view.width
                 height: 40
                 Accessible.role: Accessible.ListItem
                 Accessible.name: row.note.title
