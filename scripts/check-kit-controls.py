@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails on bare Qt Quick Controls types in pages: they use the kit's controls.
 
-Pages (src/features/ and src/app/) build on the widget kit (Orvane.Widgets),
-which alone builds on Qt Quick Controls. A page that declares one of the
+Pages (src/features/, src/app/ and the worked example in tests/example_feature/)
+build on the widget kit (Orvane.Widgets), which alone builds on Qt Quick Controls. A page that declares one of the
 Controls types below, or uses the attached ToolTip, is reported with its file
 and line, with the kit control to use instead:
 
@@ -51,7 +51,7 @@ BANNED = {
     'ItemDelegate', 'ComboBox', 'BusyIndicator', 'Label', 'TabBar', 'TabButton',
     'SpinBox', 'Slider', 'RangeSlider', 'Dial',
 }
-SCANNED = ('src/features', 'src/app')
+SCANNED = ('src/features', 'src/app', 'tests/example_feature')
 CONTROLS_IMPORT = re.compile(r'^\s*import\s+QtQuick\.(?:Templates|Controls(?:\.\w+)?)(?:\s+[\d.]+)?(?:\s+as\s+(\w+))?\s*$',
                              re.M)
 INLINE_COMPONENT = re.compile(r'\bcomponent\s+(\w+)\s*:')

@@ -83,7 +83,7 @@ TEST_F(ExamplePageTest, AFailedActionShowsItsErrorLineAndTheErrorToastAndKeepsTh
     ASSERT_EQ(page.errorToasts.size(), 1);
     EXPECT_EQ(errorLine->property("text").toString(), page.errorToasts.first());
     EXPECT_EQ(page.find("notesList")->property("count").toInt(), 2);
-    EXPECT_TRUE(page.find("addButton")->property("enabled").toBool()) << "not busy any more";
+    EXPECT_FALSE(page.find("addButton")->property("busy").toBool()) << "not busy any more";
 }
 
 TEST_F(ExamplePageTest, TheOpenOnlyModePatchesTheRowsAndLeavesTheCountsAlone)

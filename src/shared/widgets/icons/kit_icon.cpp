@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace orvane {
 
 namespace {
@@ -131,6 +133,77 @@ void drawPlay(QPainter *p, const QColor &color)
 void drawEdit(QPainter *p, const QColor &)
 {
     p->drawPolygon(QPolygonF({{15, 5}, {19, 9}, {9, 19}, {5, 19}, {5, 15}}));
+}
+
+void drawStarPath(QPainter *p)
+{
+    // Five points on a circle of 9.5 around the centre, the inner corners on one of 4.
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 9.5 : 4.2;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(12 + r * std::cos(a), 12.6 + r * std::sin(a));
+    }
+    p->drawPolygon(star);
+}
+
+void drawStar(QPainter *p, const QColor &)
+{
+    drawStarPath(p);
+}
+
+void drawStarFilled(QPainter *p, const QColor &color)
+{
+    p->setBrush(color);
+    drawStarPath(p);
+}
+
+void drawArrowUpRight(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(6.5, 17.5), QPointF(17, 7));
+    p->drawPolyline(QPolygonF({{9, 7}, {17, 7}, {17, 15}}));
+}
+
+// A stack of two drives, each with its light.
+void drawStorage(QPainter *p, const QColor &color)
+{
+    p->drawRoundedRect(QRectF(4, 4.5, 16, 6.5), 2, 2);
+    p->drawRoundedRect(QRectF(4, 13, 16, 6.5), 2, 2);
+    p->setBrush(color);
+    p->setPen(Qt::NoPen);
+    p->drawEllipse(QPointF(16.5, 7.75), 1.1, 1.1);
+    p->drawEllipse(QPointF(16.5, 16.25), 1.1, 1.1);
+}
+
+// A door frame open on the right with an arrow leaving through it.
+void drawLogout(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{13, 4.5}, {6.5, 4.5}, {5, 6}, {5, 18}, {6.5, 19.5}, {13, 19.5}}));
+    p->drawLine(QPointF(10, 12), QPointF(20, 12));
+    p->drawPolyline(QPolygonF({{16.5, 8.5}, {20, 12}, {16.5, 15.5}}));
+}
+
+void drawErrorOutline(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 9, 9);
+    p->drawLine(QPointF(12, 7.5), QPointF(12, 13));
+    p->drawPoint(QPointF(12, 16.5));
+}
+
+// A cloud crossed out by a stroke.
+void drawCloudOff(QPainter *p, const QColor &)
+{
+    QPainterPath cloud;
+    cloud.moveTo(7, 18.5);
+    cloud.cubicTo(4, 18.5, 2.5, 16.5, 2.5, 14.3);
+    cloud.cubicTo(2.5, 12, 4.3, 10.3, 6.5, 10.3);
+    cloud.cubicTo(7.2, 7.2, 9.6, 5.5, 12.3, 5.5);
+    cloud.cubicTo(15.8, 5.5, 18.3, 8, 18.6, 11.2);
+    cloud.cubicTo(20.3, 11.6, 21.5, 13.1, 21.5, 14.9);
+    cloud.cubicTo(21.5, 16.9, 19.9, 18.5, 17.9, 18.5);
+    cloud.closeSubpath();
+    p->drawPath(cloud);
+    p->drawLine(QPointF(4, 3.5), QPointF(20, 21));
 }
 
 // The sign-in page's icons, at a lighter stroke.
@@ -302,6 +375,13 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("send"), {kKitStroke, drawSend}},
         {QStringLiteral("play"), {kKitStroke, drawPlay}},
         {QStringLiteral("edit"), {kKitStroke, drawEdit}},
+        {QStringLiteral("star"), {kKitStroke, drawStar}},
+        {QStringLiteral("star-filled"), {kKitStroke, drawStarFilled}},
+        {QStringLiteral("arrow-up-right"), {kKitStroke, drawArrowUpRight}},
+        {QStringLiteral("storage"), {kKitStroke, drawStorage}},
+        {QStringLiteral("logout"), {kKitStroke, drawLogout}},
+        {QStringLiteral("error-outline"), {kKitStroke, drawErrorOutline}},
+        {QStringLiteral("cloud-off"), {kKitStroke, drawCloudOff}},
         {QStringLiteral("envelope"), {kSignInStroke, drawEnvelope}},
         {QStringLiteral("envelope-unread"), {kSignInStroke, drawEnvelopeUnread}},
         {QStringLiteral("lock-reset"), {kSignInStroke, drawLockReset}},
@@ -335,6 +415,16 @@ void KitIcon::setName(const QString &n)
     m_name = n;
     emit nameChanged();
     update();
+}
+
+bool KitIcon::known() const
+{
+    return drawingFor(m_name) != nullptr;
+}
+
+bool KitIcon::has(const QString &name)
+{
+    return drawingFor(name) != nullptr;
 }
 
 void KitIcon::setColor(const QColor &c)

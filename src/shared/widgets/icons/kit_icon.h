@@ -10,7 +10,8 @@ namespace orvane {
 // smaller side of the item and centred in it. Unknown names draw nothing.
 //   kit:     close, chevron-right, back, check, copy, refresh, info, clock,
 //            blocked, check-circle, question, plus, more, trash, share, send,
-//            play, edit
+//            play, edit, star, star-filled, arrow-up-right, storage, logout,
+//            error-outline, cloud-off
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
 //   shell:   checklist, book, mail (with an unread mark), store, plus-bold,
 //            terminal, palette
@@ -20,6 +21,9 @@ class KitIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    // Whether `name` is one of the icons above (controls that also take a
+    // text glyph draw the glyph when it is not).
+    Q_PROPERTY(bool known READ known NOTIFY nameChanged FINAL)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)
 
@@ -28,6 +32,8 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString &n);
+    bool known() const;
+    static bool has(const QString &name);
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
     double size() const { return m_size; }

@@ -10,37 +10,38 @@ Row {
     property var names: []
     property var specs: []
     property real size: 24
+    readonly property int count: KitRules.entryCount(root.names)
 
     spacing: 4
     Accessible.role: Accessible.StaticText
-    Accessible.name: names.length === 0 ? "未指派" : names.join("、")
+    Accessible.name: KitRules.avatarStackLabel(root.names)
 
     KitText {
-        visible: root.names.length === 0
+        visible: root.count === 0
         text: "未指派"
         color: Tokens.palette.textTertiary
         font: Tokens.labelFont(12.5, 500)
     }
     Item {
-        visible: root.names.length > 0
-        width: KitRules.avatarStackWidth(root.names.length, root.size)
+        visible: root.count > 0
+        width: KitRules.avatarStackWidth(root.count, root.size)
         height: root.size
         Repeater {
-            model: Math.min(3, root.names.length)
+            model: Math.min(3, root.count)
             // Each avatar overlaps the one before it, outlined in the card colour.
             UserAvatar {
                 required property int index
                 x: index * 0.68 * root.size
                 size: root.size
-                name: String(root.names[index] ?? "")
-                spec: String(root.specs[index] ?? "")
+                name: KitRules.textAt(root.names, index)
+                spec: KitRules.textAt(root.specs, index)
                 outlineColor: Tokens.palette.card
             }
         }
     }
     KitText {
-        visible: root.names.length > 3
-        text: KitRules.avatarOverflowLabel(root.names.length)
+        visible: root.count > 3
+        text: KitRules.avatarOverflowLabel(root.count)
         anchors.verticalCenter: parent.verticalCenter
         color: Tokens.palette.textTertiary
         font: Tokens.labelFont(12, 600)

@@ -122,11 +122,12 @@ PaperCard {
             }
             Item { width: 1; height: 10 }
             Row {
+                id: tiles
                 spacing: 8
                 readonly property real tileWidth: (column.width - 16) / 3
-                Tile { width: parent.tileWidth; title: "最近命中"; value: state.lastCacheText; valueColor: state.lastCacheColor }
-                Tile { width: parent.tileWidth; title: "累计命中"; value: state.cumulativeCacheText; valueColor: state.cumulativeCacheColor }
-                Tile { width: parent.tileWidth; title: "累计轮次"; value: state.turnsText; valueColor: Tokens.palette.textPrimary }
+                Tile { width: tiles.tileWidth; title: "最近命中"; value: state.lastCacheText; valueColor: state.lastCacheColor }
+                Tile { width: tiles.tileWidth; title: "累计命中"; value: state.cumulativeCacheText; valueColor: state.cumulativeCacheColor }
+                Tile { width: tiles.tileWidth; title: "累计轮次"; value: state.turnsText; valueColor: Tokens.palette.textPrimary }
             }
         }
         Text {

@@ -13,7 +13,7 @@ GallerySection {
     })
 
     function show(value: var) {
-        section.answer = value === undefined ? "未决定" : String(value)
+        section.answer = KitRules.answerLabel(value)
     }
     function openDialog() {
         OrvaneModals.showOrvaneDialog(section, {

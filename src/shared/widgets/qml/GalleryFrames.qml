@@ -27,6 +27,7 @@ GallerySection {
                         Repeater {
                             model: 5
                             Rectangle {
+                                id: listRow
                                 required property int index
                                 width: 280
                                 height: 26
@@ -35,7 +36,7 @@ GallerySection {
                                 color: Tokens.palette.fill
                                 KitText {
                                     anchors.centerIn: parent
-                                    text: "列表项 " + (parent.index + 1)
+                                    text: "列表项 " + (listRow.index + 1)
                                     color: Tokens.palette.textSecondary
                                     font: Tokens.labelFont(12, 500)
                                 }
@@ -87,7 +88,7 @@ GallerySection {
                             }
                         }
                         GalleryCaption {
-                            text: String(badgeCell.modelData)
+                            text: "" + badgeCell.modelData
                         }
                     }
                 }

@@ -15,7 +15,7 @@ GallerySection {
     })
 
     function show(value: var) {
-        section.answer = value === undefined ? "未决定" : String(value)
+        section.answer = KitRules.answerLabel(value)
     }
     function openSheet() {
         OrvaneModals.showOrvaneActionSheet(section, [

@@ -26,8 +26,8 @@ Pressable {
     property var chevron: undefined
 
     readonly property bool showsChevron: KitRules.groupedRowShowsChevron(chevron, typeof tapAction === "function",
-                                                                         trailing !== null, destructive)
-    readonly property bool hasLeading: leading !== null || icon !== ""
+                                                                         !!root.trailing, destructive)
+    readonly property bool hasLeading: !!root.leading || icon !== ""
 
     label: title
     shape: "rect"
@@ -123,7 +123,7 @@ Pressable {
             anchors.right: trailSlot.visible ? trailSlot.left : (trailIcon.visible ? trailIcon.left : (chevronIcon.visible ? chevronIcon.left : parent.right))
             anchors.rightMargin: trailSlot.visible || trailIcon.visible ? 8 : (chevronIcon.visible ? 4 : 0)
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, KitRules.groupedRowValueWidth(root.width - 26, root.trailing !== null))
+            width: Math.min(implicitWidth, KitRules.groupedRowValueWidth(root.width - 26, !!root.trailing))
             horizontalAlignment: Text.AlignRight
             text: root.value
             color: Tokens.palette.textTertiary
@@ -132,7 +132,7 @@ Pressable {
 
         KitIcon {
             id: trailIcon
-            visible: root.trailingIcon !== "" && root.trailing === null
+            visible: root.trailingIcon !== "" && !root.trailing
             anchors.right: chevronIcon.visible ? chevronIcon.left : parent.right
             anchors.rightMargin: chevronIcon.visible ? 4 : 0
             anchors.verticalCenter: parent.verticalCenter
@@ -142,7 +142,7 @@ Pressable {
         }
         Loader {
             id: trailSlot
-            visible: root.trailing !== null
+            visible: !!root.trailing
             anchors.right: chevronIcon.visible ? chevronIcon.left : parent.right
             anchors.rightMargin: chevronIcon.visible ? 4 : 0
             anchors.verticalCenter: parent.verticalCenter

@@ -42,23 +42,17 @@ Column {
             Column {
                 id: group
                 width: parent.width
-                // The rows that show (a Repeater among them is not a row).
-                readonly property var rowItems: {
-                    void implicitHeight
-                    const out = []
-                    for (let i = 0; i < children.length; ++i)
-                        if (children[i].visible && children[i].height > 0)
-                            out.push(children[i])
-                    return out
-                }
+                // The tops of the rows that show after the first (a Repeater
+                // among them is not a row).
+                readonly property var dividerOffsets: KitRules.groupDividerOffsets(group, group.implicitHeight)
             }
             Repeater {
-                model: group.rowItems.length > 1 ? group.rowItems.slice(1) : []
+                model: group.dividerOffsets
                 Rectangle {
-                    required property Item modelData
+                    required property real modelData
                     objectName: "grouped-section-divider"
                     x: 52
-                    y: modelData.y - 0.5
+                    y: modelData - 0.5
                     width: parent.width - 52
                     height: 1
                     color: Tokens.palette.divider

@@ -17,19 +17,17 @@ OrvaneNavigator {
     readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
 
     function page(): KitGalleryPage {
-        const route = nav.routeAt(0)
-        if (!route)
+        if (!nav.routeAt(0))
             return null
-        const kids = route.contentParent.children
-        for (let i = 0; i < kids.length; ++i)
-            if (kids[i] instanceof KitGalleryPage)
-                return kids[i]
+        for (var i = 0; i < nav.routeAt(0).contentParent.children.length; ++i) {
+            if (nav.routeAt(0).contentParent.children[i] as KitGalleryPage)
+                return nav.routeAt(0).contentParent.children[i] as KitGalleryPage
+        }
         return null
     }
     // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
     function openDemo(name: string) {
-        const p = page()
-        if (p)
-            p.openDemo(name)
+        if (nav.page())
+            nav.page().openDemo(name)
     }
 }

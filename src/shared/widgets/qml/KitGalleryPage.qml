@@ -7,9 +7,8 @@ Flickable {
     property OrvaneRoute route: null
 
     function openDemo(name: string): bool {
-        for (let i = 0; i < sections.children.length; ++i) {
-            const section = sections.children[i] as GallerySection
-            if (section && section.openDemo(name))
+        for (var i = 0; i < sections.children.length; ++i) {
+            if ((sections.children[i] as GallerySection) && (sections.children[i] as GallerySection).openDemo(name))
                 return true
         }
         return false

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 
 // A small turning arc; at rest (a still arc) when motion is reduced.
 Item {
@@ -9,19 +10,14 @@ Item {
     implicitWidth: 16
     implicitHeight: 16
 
-    Canvas {
+    KitArc {
         id: canvas
         anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.lineWidth = root.stroke
-            ctx.strokeStyle = root.color
-            ctx.lineCap = "round"
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, Math.min(width, height) / 2 - root.stroke, 0, Math.PI * 1.5)
-            ctx.stroke()
-        }
+        inset: root.stroke
+        arcColor: root.color
+        arcWidth: root.stroke
+        startAngle: 0
+        sweep: 4.71238898038469 // three quarters of a turn
         RotationAnimation on rotation {
             running: AmbientMotion.enabled && root.visible
             from: 0
@@ -30,5 +26,4 @@ Item {
             loops: Animation.Infinite
         }
     }
-    onColorChanged: canvas.requestPaint()
 }

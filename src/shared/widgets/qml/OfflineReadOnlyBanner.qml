@@ -11,17 +11,14 @@ Item {
 
     OfflineBannerController { id: state }
 
-    Rectangle {
+    OrvaneGlass {
         id: pill
         objectName: state.pillShown ? "offline-expanded" : "offline-hidden"
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(row.implicitWidth + 16, banner.width - 24)
-        height: 38
+        width: Math.min(row.implicitWidth + 12 + 4, banner.width - 24)
+        height: row.implicitHeight + 8
         radius: 20
-        // Stand-in for the frosted glass panel (OrvaneGlass).
-        color: Qt.rgba(Tokens.palette.elevated.r, Tokens.palette.elevated.g, Tokens.palette.elevated.b, 0.92)
-        border.width: 1
-        border.color: Tokens.palette.divider
+        blur: 14
         opacity: state.pillShown ? 1 : 0
         scale: state.pillShown ? 1 : 0.9
         visible: opacity > 0
@@ -33,13 +30,20 @@ Item {
         Row {
             id: row
             x: 12
-            anchors.verticalCenter: parent.verticalCenter
+            y: 4
             spacing: 0
-            Text { anchors.verticalCenter: parent.verticalCenter; text: "☁"; textFormat: Text.PlainText; color: Tokens.palette.warning; font.pixelSize: 16; Accessible.ignored: true }
+            KitIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                name: "cloud-off"
+                color: Tokens.palette.warning
+                Accessible.ignored: true
+            }
             Item { width: 8; height: 1 }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, banner.width - 24 - 12 - 16 - 8 - 4 - reconnect.width - 30 - 8)
+                width: Math.min(implicitWidth, banner.width - 24 - 12 - 16 - 8 - 4 - reconnect.width - close.width - 4)
                 text: state.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -54,23 +58,13 @@ Item {
                 text: state.reconnectLabel
                 pressAction: state.probing ? null : function () { state.reconnect() }
             }
-            Rectangle {
+            CircleIconButton {
                 id: close
                 anchors.verticalCenter: parent.verticalCenter
-                width: 30
-                height: 30
-                radius: 15
-                color: Tokens.palette.fill
-                border.width: activeFocus ? 2 : 0
-                border.color: Tokens.palette.accent
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: "收起"
-                Accessible.onPressAction: state.collapse()
-                Keys.onReturnPressed: state.collapse()
-                Keys.onSpacePressed: state.collapse()
-                Text { anchors.centerIn: parent; text: "✕"; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font.pixelSize: 13; Accessible.ignored: true }
-                TapHandler { onTapped: state.collapse() }
+                diameter: 30
+                icon: "close"
+                label: "收起"
+                pressAction: function () { state.collapse() }
             }
         }
     }

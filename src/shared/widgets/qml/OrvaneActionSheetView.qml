@@ -74,10 +74,10 @@ OrvaneModalRoute {
                     }
                 }
                 Repeater {
-                    model: route.actions
+                    model: KitRules.entries(route.actions)
                     delegate: Column {
                         id: entry
-                        required property var modelData
+                        required property kitEntry modelData
                         required property int index
                         width: actionsColumn.width
                         Rectangle {
@@ -109,7 +109,7 @@ OrvaneModalRoute {
                                     spacing: 12
                                     readonly property color tone: entry.modelData.destructive ? Tokens.palette.danger : Tokens.palette.accent
                                     Rectangle {
-                                        visible: (entry.modelData.icon ?? "") !== ""
+                                        visible: entry.modelData.icon !== ""
                                         width: 32
                                         height: 32
                                         radius: 16
@@ -117,7 +117,7 @@ OrvaneModalRoute {
                                         color: Qt.rgba(rowContent.tone.r, rowContent.tone.g, rowContent.tone.b, 0.10)
                                         KitIcon {
                                             anchors.centerIn: parent
-                                            name: entry.modelData.icon ?? ""
+                                            name: entry.modelData.icon
                                             size: 17
                                             color: rowContent.tone
                                         }
@@ -131,9 +131,9 @@ OrvaneModalRoute {
                                             font: Tokens.labelFont(16, 500)
                                         }
                                         KitText {
-                                            visible: (entry.modelData.subtitle ?? "") !== ""
+                                            visible: entry.modelData.subtitle !== ""
                                             width: Math.min(implicitWidth, actionsColumn.width - 100)
-                                            text: entry.modelData.subtitle ?? ""
+                                            text: entry.modelData.subtitle
                                             color: Tokens.palette.textTertiary
                                             font: Tokens.labelFont(12.5, 400)
                                         }

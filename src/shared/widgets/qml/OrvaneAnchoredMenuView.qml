@@ -19,10 +19,13 @@ OrvaneModalRoute {
     property real topInset: 0
     property real bottomInset: 0
 
-    readonly property var groups: KitRules.splitMenuEntries(items)
-    readonly property var layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
-                                                              alignRight, groups.ordinary.length, groups.destructive.length,
-                                                              header !== null, preview !== null, groups.sectionBreaks)
+    readonly property var ordinaryEntries: KitRules.menuGroup(items, false)
+    readonly property var destructiveEntries: KitRules.menuGroup(items, true)
+    readonly property anchoredMenuFrame layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
+                                                                           alignRight, KitRules.entryCount(ordinaryEntries),
+                                                                           KitRules.entryCount(destructiveEntries),
+                                                                           !!header, !!preview, KitRules.menuSectionBreaks(items))
+    readonly property real headerShownWidth: !!header ? layout.headerWidth : 0
     // The three curves over the route's animation.
     readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
     readonly property real fade: KitRules.curve("easeOutCubic", position)
@@ -49,11 +52,11 @@ OrvaneModalRoute {
         id: column
         x: route.layout.alignRight ? route.width - route.layout.sideInset - width : route.layout.sideInset
         y: route.layout.top
-        width: Math.min(route.layout.columnWidthLimit, Math.max(route.layout.listWidth, route.header ? route.layout.headerWidth : 0, previewBox.width))
+        width: Math.min(route.layout.columnWidthLimit, Math.max(route.layout.listWidth, Math.max(route.headerShownWidth, previewBox.width)))
         spacing: 0
 
         Item {
-            visible: route.header !== null
+            visible: !!route.header
             width: parent.width
             height: route.layout.headerHeight + route.layout.headerGap
             Rectangle {
@@ -82,7 +85,7 @@ OrvaneModalRoute {
 
         Item {
             id: previewBox
-            visible: route.preview !== null
+            visible: !!route.preview
             width: Math.min(previewLoader.implicitWidth, route.layout.columnWidthLimit)
             height: visible ? route.layout.previewHeight + route.layout.previewGap : 0
             x: route.layout.alignRight ? column.width - width : 0
@@ -135,7 +138,7 @@ OrvaneModalRoute {
                     id: listColumn
                     width: parent.width
                     Repeater {
-                        model: route.groups.ordinary
+                        model: route.ordinaryEntries
                         delegate: MenuRow {
                             divided: index > 0
                         }
@@ -148,7 +151,7 @@ OrvaneModalRoute {
                         color: Tokens.palette.fill
                     }
                     Repeater {
-                        model: route.groups.destructive
+                        model: route.destructiveEntries
                         delegate: MenuRow {
                             divided: index > 0
                         }
@@ -160,11 +163,11 @@ OrvaneModalRoute {
 
     component MenuRow: Column {
         id: menuRow
-        required property var modelData
+        required property kitEntry modelData
         required property int index
         property bool divided: false
-        readonly property bool bandBefore: menuRow.modelData.bandBefore === true
-        readonly property bool checked: menuRow.modelData.checked === true
+        readonly property bool bandBefore: menuRow.modelData.bandBefore
+        readonly property bool checked: menuRow.modelData.checked
         width: listColumn.width
         Rectangle {
             visible: menuRow.divided && !menuRow.bandBefore
@@ -180,13 +183,13 @@ OrvaneModalRoute {
             color: Tokens.palette.fill
         }
         Pressable {
-            objectName: menuRow.modelData.name ?? "anchored-menu-row"
+            objectName: menuRow.modelData.name !== "" ? menuRow.modelData.name : "anchored-menu-row"
             width: parent.width
             height: 44
             label: menuRow.modelData.label
             shape: "rect"
-            Accessible.checkable: menuRow.modelData.checked !== undefined
-            Accessible.checked: menuRow.modelData.checked === true
+            Accessible.checkable: menuRow.modelData.checkable
+            Accessible.checked: menuRow.modelData.checked
             action: function () {
                 KitRules.haptic("light")
                 route.close(menuRow.modelData.value)
@@ -201,12 +204,12 @@ OrvaneModalRoute {
             }
             KitIcon {
                 id: menuIcon
-                visible: menuRow.checked || (menuRow.modelData.icon ?? "") !== ""
+                visible: menuRow.checked || menuRow.modelData.icon !== ""
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 size: 19
-                name: menuRow.checked ? "check" : (menuRow.modelData.icon ?? "")
+                name: menuRow.checked ? "check" : menuRow.modelData.icon
                 color: menuRow.modelData.destructive ? Tokens.palette.danger
                        : (menuRow.checked ? Tokens.palette.accent : Tokens.palette.textSecondary)
             }

@@ -20,7 +20,7 @@ Rectangle {
 
     Rectangle {
         anchors.fill: parent
-        radius: parent.radius
+        radius: root.radius
         color: "transparent"
         border.width: 1.5
         border.color: "white"

@@ -32,10 +32,8 @@ OrvaneModalRoute {
         y: route.height - height + (1 - KitRules.curve("easeOutCubic", route.position)) * height
         sourceComponent: route.content
         onLoaded: {
-            for (const key in route.contentProperties)
-                item[key] = route.contentProperties[key]
-            if ("route" in item)
-                item["route"] = route
+            KitRules.assignProperties(loader.item, route.contentProperties)
+            KitRules.offerProperty(loader.item, "route", route)
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Orvane.Design
@@ -19,13 +21,13 @@ OrvaneModalRoute {
             easing.type: Easing.OutCubic
         }
     }
-    readonly property var placement: KitRules.dialogPlacement(compact, width, height, keyboard, options.maxWidth ?? 460)
-    readonly property var buttons: options.buttons ?? []
+    readonly property dialogOptions asked: KitRules.dialogOptions(options)
+    readonly property dialogFrame placement: KitRules.dialogPlacement(compact, width, height, keyboard, asked.maxWidth)
     // One curve for the three effects, both ways.
     readonly property real shown: KitRules.curve("entrance", position)
 
-    barrierDismissible: options.barrierDismissible !== false
-    barrierLabel: options.title ?? ""
+    barrierDismissible: asked.barrierDismissible
+    barrierLabel: asked.title
     objectName: "orvane-dialog"
 
     MouseArea {
@@ -91,7 +93,7 @@ OrvaneModalRoute {
                     spacing: 4
                     KitText {
                         width: parent.width
-                        text: route.options.title ?? ""
+                        text: route.asked.title
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         color: Tokens.palette.textPrimary
@@ -100,9 +102,9 @@ OrvaneModalRoute {
                         Accessible.name: text
                     }
                     KitText {
-                        visible: (route.options.subtitle ?? "") !== ""
+                        visible: route.asked.subtitle !== ""
                         width: parent.width
-                        text: route.options.subtitle ?? ""
+                        text: route.asked.subtitle
                         wrapMode: Text.Wrap
                         maximumLineCount: 4
                         lineHeight: 1.55
@@ -153,9 +155,9 @@ OrvaneModalRoute {
                     id: contentColumn
                     width: scroller.width
                     KitText {
-                        visible: (route.options.message ?? "") !== ""
+                        visible: route.asked.message !== ""
                         width: parent.width
-                        text: route.options.message ?? ""
+                        text: route.asked.message
                         wrapMode: Text.Wrap
                         maximumLineCount: 100
                         color: Tokens.palette.textSecondary
@@ -164,13 +166,10 @@ OrvaneModalRoute {
                     Loader {
                         id: contentLoader
                         width: parent.width
-                        sourceComponent: route.options.content ?? null
+                        sourceComponent: route.asked.content
                         onLoaded: {
-                            const props = route.options.contentProperties ?? {}
-                            for (const key in props)
-                                item[key] = props[key]
-                            if ("route" in item)
-                                item["route"] = route
+                            KitRules.assignProperties(contentLoader.item, route.asked.contentProperties)
+                            KitRules.offerProperty(contentLoader.item, "route", route)
                         }
                     }
                 }
@@ -180,26 +179,25 @@ OrvaneModalRoute {
                 id: actionsFlow
                 x: 22
                 width: parent.width - 44
-                visible: route.buttons.length > 0 || actionsLoader.item !== null
+                visible: route.asked.buttonCount > 0 || !!actionsLoader.item
                 height: visible ? implicitHeight : 0
                 spacing: 10
                 layoutDirection: Qt.RightToLeft
                 Repeater {
-                    // Each entry carries its own way to close the dialog with its value.
-                    model: route.buttons.slice().reverse().map(b => Object.assign({}, b, { choose: function () { route.close(b.value) } }))
+                    // The buttons, last first (the row runs right to left).
+                    model: route.asked.buttons
                     delegate: Item {
                         id: slot
-                        required property var modelData
+                        required property kitEntry modelData
                         readonly property string kind: modelData.variant === "quiet" ? "quiet"
                             : (modelData.variant === "ink" || modelData.variant === "inkDanger") ? "ink" : "plain"
                         readonly property Item shown: kind === "quiet" ? quiet : (kind === "ink" ? ink : plain)
                         // An entry with `requireOnline: true` is inert while the client is offline.
-                        readonly property bool usable: slot.modelData.requireOnline !== true || !OfflineFlag.offline
+                        readonly property bool usable: !slot.modelData.requireOnline || !OfflineFlag.offline
                         width: shown.width
                         height: shown.height
                         function choose() {
-                            const fn = slot.modelData.choose
-                            fn()
+                            route.close(slot.modelData.value)
                         }
                         QuietButton {
                             id: quiet
@@ -223,7 +221,7 @@ OrvaneModalRoute {
                             width: implicitWidth
                             height: implicitHeight
                             text: slot.modelData.label
-                            variant: slot.modelData.variant ?? "primary"
+                            variant: slot.modelData.variant !== "" ? slot.modelData.variant : "primary"
                             opacity: slot.usable ? 1 : 0.45
                             pressAction: visible && slot.usable ? slot.choose : null
                         }
@@ -231,11 +229,8 @@ OrvaneModalRoute {
                 }
                 Loader {
                     id: actionsLoader
-                    sourceComponent: route.options.actions ?? null
-                    onLoaded: {
-                        if ("route" in item)
-                            item["route"] = route
-                    }
+                    sourceComponent: route.asked.actions
+                    onLoaded: KitRules.offerProperty(actionsLoader.item, "route", route)
                 }
             }
         }

@@ -9,10 +9,10 @@ ContinuousRect {
     property string message: ""
     // "info", "warning", "danger" or "success"
     property string tone: "info"
-    readonly property var toneSpec: KitRules.inlineAlertTone(tone)
-    readonly property color toneColor: toneSpec.role === "warning" ? Tokens.palette.warning
-                                     : toneSpec.role === "danger" ? Tokens.palette.danger
-                                     : toneSpec.role === "success" ? Tokens.palette.success : Tokens.palette.accent
+    readonly property string toneRole: KitRules.inlineAlertRole(tone)
+    readonly property color toneColor: toneRole === "warning" ? Tokens.palette.warning
+                                     : toneRole === "danger" ? Tokens.palette.danger
+                                     : toneRole === "success" ? Tokens.palette.success : Tokens.palette.accent
 
     width: parent ? parent.width : 320
     implicitHeight: Math.max(icon.height, column.implicitHeight) + 24
@@ -28,7 +28,7 @@ ContinuousRect {
         x: 14
         y: 12
         size: 18
-        name: root.toneSpec.icon
+        name: KitRules.inlineAlertIcon(root.tone)
         color: root.toneColor
     }
     Column {

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 
 // The spinning ring with its label under it. The ring turns one full turn
 // per 1100 ms for as long as the indicator exists.
@@ -11,31 +12,18 @@ Column {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: indicator.label.length > 0 ? indicator.label : "加载中"
 
-    Canvas {
+    KitArc {
         id: ring
         width: indicator.size
         height: indicator.size
         anchors.horizontalCenter: parent.horizontalCenter
-        readonly property color track: Tokens.palette.divider
-        readonly property color arc: Tokens.palette.accent
-        onTrackChanged: requestPaint()
-        onArcChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const r = Math.min(width, height) / 2 - 2
-            ctx.lineWidth = 2
-            ctx.strokeStyle = ring.track
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, 0, Math.PI * 2)
-            ctx.stroke()
-            ctx.lineWidth = 2.6
-            ctx.lineCap = "round"
-            ctx.strokeStyle = ring.arc
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, -Math.PI / 2, -Math.PI / 2 + 1.9)
-            ctx.stroke()
-        }
+        inset: 2
+        trackColor: Tokens.palette.divider
+        trackWidth: 2
+        arcColor: Tokens.palette.accent
+        arcWidth: 2.6
+        startAngle: -1.5707963267948966 // the top
+        sweep: 1.9
         RotationAnimation on rotation {
             from: 0
             to: 360

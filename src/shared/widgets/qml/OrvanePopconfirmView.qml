@@ -11,7 +11,7 @@ OrvaneModalRoute {
     property string message: ""
     property string confirmLabel: "确定"
 
-    readonly property var placement: KitRules.popconfirmPlacement(width, height, anchor, bubble.height)
+    readonly property point placement: KitRules.popconfirmPlacement(width, height, anchor, bubble.height)
 
     transitionMs: 220
     reverseTransitionMs: 220

@@ -17,11 +17,10 @@ Column {
     function confirm() {
         if (!form.route)
             return
-        const result = KitRules.textPromptResult(field.text, form.allowEmpty)
-        if (result === undefined)
-            form.route.dismiss()
+        if (KitRules.textPromptAccepts(field.text, form.allowEmpty))
+            form.route.close(KitRules.textPromptValue(field.text, form.allowEmpty))
         else
-            form.route.close(result)
+            form.route.dismiss()
     }
 
     width: parent ? parent.width : 360

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 
 // One error toast: a frosted panel with the error icon, the message, the
 // detail line and a close mark. A tap anywhere dismisses it. The entrance and
@@ -34,15 +35,12 @@ Item {
         amplitude: 7
         trigger: card.sequence + ":" + card.message
 
-        // Stand-in for the kit's frosted glass panel (OrvaneGlass).
-        Rectangle {
+        OrvaneGlass {
             id: panel
             width: shake.width
             height: row.implicitHeight + 24
             radius: 20
-            color: Qt.rgba(Tokens.palette.elevated.r, Tokens.palette.elevated.g, Tokens.palette.elevated.b, 0.92)
-            border.width: card.activeFocus ? 2 : 1
-            border.color: card.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
+            blur: 14
 
             Row {
                 id: row
@@ -50,17 +48,17 @@ Item {
                 y: 12
                 width: panel.width - 14 - 12
                 spacing: 0
-                Text {
+                KitIcon {
                     y: 1
-                    width: 28
-                    text: "⊘"
+                    width: 18
+                    height: 18
+                    name: "error-outline"
                     color: Tokens.palette.danger
-                    font.pixelSize: 18
-                    textFormat: Text.PlainText
                     Accessible.ignored: true
                 }
+                Item { width: 10; height: 1 }
                 Column {
-                    width: row.width - 28 - 22
+                    width: row.width - 18 - 10 - 6 - 16
                     spacing: 3
                     Text {
                         width: parent.width
@@ -81,15 +79,24 @@ Item {
                         font: Tokens.labelFont(11.5, 400)
                     }
                 }
-                Text {
-                    leftPadding: 6
-                    width: 22
-                    text: "✕"
+                Item { width: 6; height: 1 }
+                KitIcon {
+                    y: 2
+                    width: 16
+                    height: 16
+                    name: "close"
                     color: Tokens.palette.textTertiary
-                    font.pixelSize: 16
-                    textFormat: Text.PlainText
                     Accessible.ignored: true
                 }
+            }
+            // The keyboard focus ring, over the panel's own borders.
+            ContinuousRect {
+                visible: card.activeFocus
+                anchors.fill: parent
+                radius: 20
+                color: "transparent"
+                borderWidth: 2
+                borderColor: Tokens.palette.accent
             }
         }
     }

@@ -32,31 +32,16 @@ Item {
         duration: 340
         easing: SpringEasing.entrance
     }
-    onShownChanged: dim.requestPaint()
     onWidthChanged: tour.relayout()
     onHeightChanged: tour.relayout()
 
-    Canvas {
+    TourSpotlight {
         id: dim
         anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const r = overlay.shown
-            const radius = Math.min(r.width, r.height) / 2
-            ctx.fillStyle = Qt.rgba(0, 0, 0, 0.55)
-            // The window minus the spotlight: the even-odd rule leaves the hole clear.
-            ctx.fillRule = Qt.OddEvenFill
-            ctx.beginPath()
-            ctx.rect(0, 0, width, height)
-            ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
-            ctx.fill()
-            ctx.lineWidth = 2
-            ctx.strokeStyle = Tokens.palette.warning
-            ctx.beginPath()
-            ctx.roundedRect(r.x, r.y, r.width, r.height, radius, radius)
-            ctx.stroke()
-        }
+        hole: overlay.shown
+        dim: Qt.rgba(0, 0, 0, 0.55)
+        ringColor: Tokens.palette.warning
+        ringWidth: 2
     }
     TapHandler { onTapped: overlay.tour.next() }
 

@@ -27,13 +27,15 @@ Item {
         if (typeof root.action !== "function")
             return
         if (filter.accept()) {
-            const fn = root.action
+            var fn = root.action
             fn()
         }
     }
 
-    implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
-    implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    // The content's first item gives the implicit size.
+    readonly property Item leadContent: holder.children.length > 0 ? holder.children[0] : null
+    implicitWidth: leadContent ? leadContent.implicitWidth : 0
+    implicitHeight: leadContent ? leadContent.implicitHeight : 0
     activeFocusOnTab: interactive
     Accessible.role: Accessible.Button
     Accessible.name: root.label

@@ -7,30 +7,20 @@ import Orvane.Widgets
 Item {
     id: root
     property real topInset: 0
-    readonly property var stops: KitRules.statusBarScrimStops(topInset)
     readonly property color base: Tokens.palette.background
     layer.enabled: true
 
+    // Seven stops over the inset and the 34 px below it.
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            id: gradient
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 0); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 0)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 1); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 1)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 2); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 2)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 3); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 3)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 4); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 4)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 5); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 5)) }
+            GradientStop { position: KitRules.statusBarScrimPosition(root.topInset, 6); color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * KitRules.statusBarScrimOpacity(root.topInset, 6)) }
         }
     }
-    Component {
-        id: stopComponent
-        GradientStop {}
-    }
-    function rebuild() {
-        const list = []
-        for (const s of root.stops)
-            list.push(stopComponent.createObject(root, {
-                position: s.position,
-                color: Qt.rgba(root.base.r, root.base.g, root.base.b, root.base.a * s.opacity)
-            }))
-        gradient.stops = list
-    }
-    onStopsChanged: rebuild()
-    onBaseChanged: rebuild()
-    Component.onCompleted: rebuild()
 }

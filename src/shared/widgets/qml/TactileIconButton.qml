@@ -8,6 +8,7 @@ Pressable {
     property string icon: ""
     property color iconColor: Tokens.palette.textPrimary
     property real size: 38
+    property real iconSize: size * 0.5
     property bool haptic: true
     property var pressAction: null
 
@@ -26,7 +27,7 @@ Pressable {
     KitIcon {
         anchors.centerIn: parent
         name: root.icon
-        size: root.size * 0.5
+        size: root.iconSize
         color: root.iconColor
         opacity: typeof root.pressAction === "function" ? 1 : 0.38
     }

@@ -17,7 +17,7 @@ KeyboardSafeCenter {
     property string badgeText: ""
 
     readonly property bool showsBody: !StateRules.isBlank(root.body)
-    readonly property bool showsButton: root.actionView === null && root.actionLabel.length > 0 && root.hasAction
+    readonly property bool showsButton: !root.actionView && root.actionLabel.length > 0 && root.hasAction
 
     Column {
         id: column
@@ -48,7 +48,19 @@ KeyboardSafeCenter {
                 color: Tokens.palette.card
                 x: parent.width - 26 - 2
                 y: parent.height - 26 - 4
+                // A kit icon by name; a glyph or the badge text otherwise.
+                KitIcon {
+                    id: badgeIcon
+                    visible: badgeIcon.known && !StateRules.badgeShowsText(root.badgeText)
+                    anchors.centerIn: parent
+                    width: 14
+                    height: 14
+                    name: root.icon
+                    color: Tokens.palette.textTertiary
+                    Accessible.ignored: true
+                }
                 Text {
+                    visible: !badgeIcon.visible
                     anchors.centerIn: parent
                     readonly property bool asText: StateRules.badgeShowsText(root.badgeText)
                     text: asText ? root.badgeText : root.icon
@@ -85,9 +97,9 @@ KeyboardSafeCenter {
             Accessible.role: Accessible.StaticText
             Accessible.name: root.body
         }
-        Item { width: 1; height: 20; visible: root.actionView !== null || root.showsButton }
+        Item { width: 1; height: 20; visible: !!root.actionView || root.showsButton }
         Loader {
-            active: root.actionView !== null
+            active: !!root.actionView
             sourceComponent: root.actionView
             anchors.horizontalCenter: parent.horizontalCenter
         }

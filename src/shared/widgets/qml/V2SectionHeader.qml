@@ -39,7 +39,7 @@ Item {
     }
     Loader {
         id: trailingLoader
-        active: header.trailing !== null
+        active: !!header.trailing
         sourceComponent: header.trailing
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -13,7 +13,7 @@ Column {
     property var selectAction: null
     property int columns: 3
     property bool enabled: true
-    readonly property int rows: KitRules.optionGridRows(options.length, columns)
+    readonly property int rows: KitRules.optionGridRows(KitRules.entryCount(options), columns)
     readonly property real cellWidth: (width - 8 * (columns - 1)) / Math.max(1, columns)
 
     width: parent ? parent.width : 320
@@ -31,19 +31,20 @@ Column {
                     id: place
                     required property int index
                     readonly property int optionIndex: gridRow.index * root.columns + index
-                    readonly property var option: optionIndex < root.options.length ? root.options[optionIndex] : null
-                    readonly property bool isSelected: option !== null && root.selected !== undefined && option.value === root.selected
+                    readonly property kitEntry option: KitRules.entryAt(root.options, optionIndex)
+                    readonly property bool present: place.option.index >= 0
+                    readonly property bool isSelected: KitRules.isChosen(place.option, root.selected)
                     width: root.cellWidth
                     height: 36
                     Pressable {
                         anchors.fill: parent
-                        visible: place.option !== null
-                        objectName: place.option ? place.option.key : ""
-                        label: place.option ? place.option.label : ""
+                        visible: place.present
+                        objectName: place.option.key
+                        label: place.option.label
                         shape: "rounded"
                         radius: 10
                         pressedScale: 0.99
-                        action: root.enabled && place.option ? function () {
+                        action: root.enabled && place.present ? function () {
                             KitRules.haptic("selection")
                             if (typeof root.selectAction === "function")
                                 root.selectAction(place.option.value)
@@ -68,7 +69,7 @@ Column {
                                 anchors.rightMargin: 8
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                text: place.option ? place.option.label : ""
+                                text: place.option.label
                                 color: place.isSelected ? Tokens.palette.accent : (root.enabled ? Tokens.palette.textSecondary : Tokens.palette.textTertiary)
                                 font: Tokens.labelFont(12.5, place.isSelected ? 600 : 500)
                             }

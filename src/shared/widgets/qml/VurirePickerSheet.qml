@@ -8,15 +8,14 @@ VurireSheet {
     property var options: []
     property var current: undefined
 
-    // The rows: each option with its current flag and its own way to choose it.
-    readonly property var rows: options.map(o => Object.assign({}, o, {
-        isCurrent: o.value === picker.current,
-        choose: function () {
-            KitRules.haptic("selection")
-            if (picker.route)
-                picker.route.close(o.value)
-        }
-    }))
+    // The rows: each option with its current flag.
+    readonly property var rows: KitRules.pickerEntries(options, current)
+
+    function choose(value: var) {
+        KitRules.haptic("selection")
+        if (picker.route)
+            picker.route.close(value)
+    }
 
     title: "选择模型协议"
     maxHeightFactor: 0.8
@@ -25,7 +24,8 @@ VurireSheet {
             id: scroller
             // Set by the sheet when it loads its body.
             property VurireSheet sheet: null
-            readonly property var rows: sheet ? (sheet as VurirePickerSheet).rows : []
+            readonly property VurirePickerSheet picker: scroller.sheet as VurirePickerSheet
+            readonly property var rows: scroller.picker ? scroller.picker.rows : []
             implicitHeight: list.implicitHeight + 28
             contentHeight: list.implicitHeight + 28
             clip: true
@@ -38,14 +38,18 @@ VurireSheet {
                 Repeater {
                     model: scroller.rows
                     GroupedRow {
-                        required property var modelData
-                        objectName: modelData.key ?? ""
-                        title: modelData.label
-                        subtitle: modelData.description ?? ""
+                        id: pickerRow
+                        required property kitEntry modelData
+                        objectName: pickerRow.modelData.key
+                        title: pickerRow.modelData.label
+                        subtitle: pickerRow.modelData.description
                         subtitleLines: 1
                         chevron: false
-                        trailingIcon: modelData.isCurrent ? "check" : ""
-                        tapAction: modelData.choose
+                        trailingIcon: pickerRow.modelData.isCurrent ? "check" : ""
+                        tapAction: function () {
+                            if (scroller.picker)
+                                scroller.picker.choose(pickerRow.modelData.value)
+                        }
                     }
                 }
             }

@@ -10,6 +10,13 @@ ContinuousRect {
     id: root
     property var items: []
 
+    // Runs the tap action of the segment at `index`, when it has one.
+    function tapAt(index: int) {
+        var segment = root.items[index]
+        if (segment && typeof segment.tapAction === "function")
+            segment.tapAction()
+    }
+
     implicitHeight: 42
     radius: 12
     color: Tokens.palette.fill
@@ -21,29 +28,29 @@ ContinuousRect {
         x: 3
         y: 3
         spacing: 3
-        readonly property real segmentWidth: root.items.length > 0 ? (root.width - 6 - 3 * (root.items.length - 1)) / root.items.length : 0
+        readonly property int count: KitRules.entryCount(root.items)
+        readonly property real segmentWidth: count > 0 ? (root.width - 6 - 3 * (count - 1)) / count : 0
         Repeater {
-            model: root.items
+            model: KitRules.entries(root.items)
             delegate: Rectangle {
                 id: segment
-                required property var modelData
-                readonly property bool selected: modelData.selected === true
-                objectName: modelData.key ?? ""
+                required property kitEntry modelData
+                readonly property bool selected: segment.modelData.selected
+                objectName: segment.modelData.key
                 width: row.segmentWidth
                 height: 36
                 radius: 9
                 color: Tokens.isDark ? Tokens.palette.elevated : Tokens.palette.card
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.label
+                Accessible.name: segment.modelData.label
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.onPressAction: segment.tap()
                 Keys.onSpacePressed: segment.tap()
                 Keys.onReturnPressed: segment.tap()
                 function tap() {
-                    if (typeof segment.modelData.tapAction === "function")
-                        segment.modelData.tapAction()
+                    root.tapAt(segment.modelData.index)
                 }
                 states: State {
                     when: !segment.selected

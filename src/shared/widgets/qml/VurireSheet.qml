@@ -119,10 +119,7 @@ Item {
             height: sheet.heightFactor > 0 || implicitHeight > available ? available : implicitHeight
             readonly property real available: panel.height - zone.height - footerLoader.height
             sourceComponent: sheet.body
-            onLoaded: {
-                if ("sheet" in item)
-                    item["sheet"] = sheet
-            }
+            onLoaded: KitRules.offerProperty(bodyLoader.item, "sheet", sheet)
         }
         Loader {
             id: footerLoader

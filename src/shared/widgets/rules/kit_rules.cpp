@@ -10,7 +10,9 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QQuickItem>
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -26,25 +28,54 @@ double KitRules::keyboardHeight() const
     return im && im->isVisible() ? im->keyboardRectangle().height() : 0;
 }
 
-QVariantMap KitRules::dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
+DialogFrame KitRules::dialogPlacement(bool compact, double windowWidth, double windowHeight, double keyboard,
                                       double maxWidth) const
 {
     const auto p = DialogPlacement::of(compact, {windowWidth, windowHeight}, keyboard, maxWidth);
-    return {{QStringLiteral("compact"), p.compact},
-            {QStringLiteral("margin"), p.margin},
-            {QStringLiteral("maxWidth"), p.maxWidth},
-            {QStringLiteral("maxHeight"), p.maxHeight}};
+    DialogFrame f;
+    f.compact = p.compact;
+    f.margin = p.margin;
+    f.maxWidth = p.maxWidth;
+    f.maxHeight = p.maxHeight;
+    return f;
 }
 
-QVariant KitRules::textPromptResult(const QString &text, bool allowEmpty) const
+bool KitRules::textPromptAccepts(const QString &text, bool allowEmpty) const
 {
-    const auto r = orvane::textPromptResult(text, allowEmpty);
-    return r ? QVariant(*r) : QVariant();
+    return orvane::textPromptResult(text, allowEmpty).has_value();
 }
 
-QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset, double bottomInset,
-                                         const QRectF &anchor, bool hasAnchor, bool alignRight, int ordinary,
-                                         int destructive, bool hasHeader, bool hasPreview, int sectionBreaks) const
+QString KitRules::textPromptValue(const QString &text, bool allowEmpty) const
+{
+    return orvane::textPromptResult(text, allowEmpty).value_or(QString());
+}
+
+void KitRules::assignProperties(QObject *item, const QVariantMap &properties) const
+{
+    if (!item)
+        return;
+    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+        item->setProperty(it.key().toUtf8().constData(), it.value());
+}
+
+void KitRules::offerProperty(QObject *item, const QString &name, QObject *value) const
+{
+    if (!item)
+        return;
+    const QByteArray key = name.toUtf8();
+    if (item->metaObject()->indexOfProperty(key.constData()) >= 0)
+        item->setProperty(key.constData(), QVariant::fromValue(value));
+}
+
+QString KitRules::answerLabel(const QVariant &value) const
+{
+    return value.isValid() ? value.toString() : QStringLiteral("未决定");
+}
+
+AnchoredMenuFrame KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
+                                               double bottomInset, const QRectF &anchor, bool hasAnchor,
+                                               bool alignRight, int ordinary, int destructive, bool hasHeader,
+                                               bool hasPreview, int sectionBreaks) const
 {
     AnchoredMenuInput in;
     in.window = {windowWidth, windowHeight};
@@ -58,53 +89,95 @@ QVariantMap KitRules::anchoredMenuLayout(double windowWidth, double windowHeight
     in.hasPreview = hasPreview;
     in.sectionBreaks = sectionBreaks;
     const auto l = AnchoredMenuLayout::compute(in);
-    return {{QStringLiteral("top"), l.top},
-            {QStringLiteral("sideInset"), l.sideInset},
-            {QStringLiteral("alignRight"), l.alignRight},
-            {QStringLiteral("columnWidthLimit"), l.columnWidthLimit},
-            {QStringLiteral("listWidth"), l.listWidth},
-            {QStringLiteral("listHeight"), l.listHeight},
-            {QStringLiteral("listScrolls"), l.listScrolls},
-            {QStringLiteral("groupBand"), l.groupBand},
-            {QStringLiteral("headerHeight"), l.headerHeight},
-            {QStringLiteral("headerGap"), l.headerGap},
-            {QStringLiteral("headerWidth"), l.headerWidth},
-            {QStringLiteral("previewGap"), l.previewGap},
-            {QStringLiteral("previewLimit"), l.previewLimit},
-            {QStringLiteral("previewHeight"), l.previewHeight},
-            {QStringLiteral("previewScrolls"), l.previewScrolls},
-            {QStringLiteral("previewDx"), l.previewOffset.x()},
-            {QStringLiteral("previewDy"), l.previewOffset.y()},
-            {QStringLiteral("total"), l.total}};
+    AnchoredMenuFrame f;
+    f.top = l.top;
+    f.sideInset = l.sideInset;
+    f.alignRight = l.alignRight;
+    f.columnWidthLimit = l.columnWidthLimit;
+    f.listWidth = l.listWidth;
+    f.listHeight = l.listHeight;
+    f.listScrolls = l.listScrolls;
+    f.groupBand = l.groupBand;
+    f.headerHeight = l.headerHeight;
+    f.headerGap = l.headerGap;
+    f.headerWidth = l.headerWidth;
+    f.previewGap = l.previewGap;
+    f.previewLimit = l.previewLimit;
+    f.previewHeight = l.previewHeight;
+    f.previewScrolls = l.previewScrolls;
+    f.previewDx = l.previewOffset.x();
+    f.previewDy = l.previewOffset.y();
+    f.total = l.total;
+    return f;
 }
 
-QVariantMap KitRules::splitMenuEntries(const QVariantList &items) const
+// The entries of one group in order, an entry whose section differs from the
+// one before it in its group starting a new band.
+static QList<KitEntry> menuEntriesOf(const QVariantList &items, bool destructive)
 {
-    QVariantList ordinary, destructive;
-    int breaks = 0;
-    const QString sectionKey = QStringLiteral("section");
-    for (const QVariant &item : items) {
-        QVariantMap entry = item.toMap();
-        QVariantList &group = entry.value(QStringLiteral("destructive")).toBool() ? destructive : ordinary;
-        const bool bandBefore =
-            !group.isEmpty() && group.constLast().toMap().value(sectionKey) != entry.value(sectionKey);
-        entry.insert(QStringLiteral("bandBefore"), bandBefore);
-        breaks += bandBefore ? 1 : 0;
+    QList<KitEntry> group;
+    for (int i = 0; i < items.size(); ++i) {
+        KitEntry entry = KitEntry::read(items.at(i), i);
+        if (entry.destructive != destructive)
+            continue;
+        entry.bandBefore = !group.isEmpty() && group.constLast().section != entry.section;
         group << entry;
     }
-    return {{QStringLiteral("ordinary"), ordinary},
-            {QStringLiteral("destructive"), destructive},
-            {QStringLiteral("sectionBreaks"), breaks}};
+    return group;
 }
 
-QVariantMap KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
-                                          double bubbleHeight) const
+QVariantList KitRules::menuGroup(const QVariantList &items, bool destructive) const
 {
-    const auto p = PopconfirmPlacement::compute({windowWidth, windowHeight}, anchor, bubbleHeight);
-    return {{QStringLiteral("x"), p.topLeft.x()},
-            {QStringLiteral("y"), p.topLeft.y()},
-            {QStringLiteral("below"), p.below},
-            {QStringLiteral("width"), PopconfirmPlacement::width}};
+    QVariantList out;
+    for (const KitEntry &e : menuEntriesOf(items, destructive))
+        out << QVariant::fromValue(e);
+    return out;
+}
+
+int KitRules::menuSectionBreaks(const QVariantList &items) const
+{
+    int breaks = 0;
+    for (bool destructive : {false, true})
+        for (const KitEntry &e : menuEntriesOf(items, destructive))
+            breaks += e.bandBefore ? 1 : 0;
+    return breaks;
+}
+
+DialogOptions KitRules::dialogOptions(const QVariant &options) const
+{
+    return DialogOptions::read(options);
+}
+
+QVariantList KitRules::entries(const QVariantList &items) const
+{
+    return KitEntry::readAll(items);
+}
+
+KitEntry KitRules::entryAt(const QVariantList &items, int index) const
+{
+    return index >= 0 && index < items.size() ? KitEntry::read(items.at(index), index) : KitEntry();
+}
+
+bool KitRules::isChosen(const KitEntry &entry, const QVariant &selected) const
+{
+    return entry.hasValue && selected.isValid() && entry.value == selected;
+}
+
+QVariantList KitRules::pickerEntries(const QVariantList &options, const QVariant &current) const
+{
+    QVariantList out;
+    for (int i = 0; i < options.size(); ++i) {
+        KitEntry e = KitEntry::read(options.at(i), i);
+        e.isCurrent = e.hasValue && current.isValid() && e.value == current;
+        out << QVariant::fromValue(e);
+    }
+    return out;
+}
+
+QPointF KitRules::popconfirmPlacement(double windowWidth, double windowHeight, const QRectF &anchor,
+                                      double bubbleHeight) const
+{
+    return PopconfirmPlacement::compute({windowWidth, windowHeight}, anchor, bubbleHeight).topLeft;
 }
 
 double KitRules::sheetPanelLimit(double windowHeight, double keyboard, double topInset, double factor) const
@@ -117,12 +190,16 @@ double KitRules::scaffoldSideMargin(double windowWidth, bool sideMargin) const
     return formrules::scaffoldSideMargin(windowWidth, sideMargin);
 }
 
-QVariantList KitRules::statusBarScrimStops(double topInset) const
+double KitRules::statusBarScrimPosition(double topInset, int index) const
 {
-    QVariantList out;
-    for (const auto &s : formrules::statusBarScrimStops(topInset))
-        out << QVariantMap{{QStringLiteral("position"), s.position}, {QStringLiteral("opacity"), s.opacity}};
-    return out;
+    const auto stops = formrules::statusBarScrimStops(topInset);
+    return index >= 0 && index < int(stops.size()) ? stops[size_t(index)].position : 0;
+}
+
+double KitRules::statusBarScrimOpacity(double topInset, int index) const
+{
+    const auto stops = formrules::statusBarScrimStops(topInset);
+    return index >= 0 && index < int(stops.size()) ? stops[size_t(index)].opacity : 0;
 }
 
 QString KitRules::badgeLabel(int count, int maxShown) const
@@ -153,6 +230,30 @@ QPointF KitRules::opticalIconOffset(const QString &icon) const
 {
     return formrules::opticalIconOffset(icon);
 }
+QList<double> KitRules::groupDividerOffsets(QQuickItem *rows, double) const
+{
+    QList<double> out;
+    if (!rows)
+        return out;
+    bool first = true;
+    for (const QQuickItem *row : rows->childItems()) {
+        if (!row->isVisible() || row->height() <= 0)
+            continue;
+        if (!first)
+            out << row->y();
+        first = false;
+    }
+    return out;
+}
+
+double KitRules::balancedTextWidth(double textWidth, double maxWidth, double glyph) const
+{
+    if (maxWidth <= 0 || textWidth <= maxWidth)
+        return std::max(0.0, maxWidth);
+    const double lines = std::ceil(textWidth / maxWidth);
+    return std::min(maxWidth, std::ceil(textWidth / lines + glyph));
+}
+
 double KitRules::avatarStackWidth(int names, double size) const
 {
     return formrules::avatarStackWidth(names, size);
@@ -161,22 +262,39 @@ QString KitRules::avatarOverflowLabel(int names) const
 {
     return formrules::avatarOverflowLabel(names);
 }
+QString KitRules::avatarStackLabel(const QVariantList &names) const
+{
+    QStringList texts;
+    for (const QVariant &name : names)
+        texts << name.toString();
+    return texts.isEmpty() ? QStringLiteral("未指派") : texts.join(QStringLiteral("、"));
+}
+
+QString KitRules::textAt(const QVariantList &items, int index) const
+{
+    return index >= 0 && index < items.size() ? items.at(index).toString() : QString();
+}
 int KitRules::optionGridRows(int options, int columns) const
 {
     return formrules::optionGridRows(options, columns);
 }
 
-QVariantMap KitRules::inlineAlertTone(const QString &tone) const
+QString KitRules::inlineAlertRole(const QString &tone) const
+{
+    if (tone == QLatin1String("warning") || tone == QLatin1String("danger") || tone == QLatin1String("success"))
+        return tone;
+    return QStringLiteral("accent");
+}
+
+QString KitRules::inlineAlertIcon(const QString &tone) const
 {
     if (tone == QLatin1String("warning"))
-        return {{QStringLiteral("role"), QStringLiteral("warning")}, {QStringLiteral("icon"), QStringLiteral("clock")}};
+        return QStringLiteral("clock");
     if (tone == QLatin1String("danger"))
-        return {{QStringLiteral("role"), QStringLiteral("danger")},
-                {QStringLiteral("icon"), QStringLiteral("blocked")}};
+        return QStringLiteral("blocked");
     if (tone == QLatin1String("success"))
-        return {{QStringLiteral("role"), QStringLiteral("success")},
-                {QStringLiteral("icon"), QStringLiteral("check-circle")}};
-    return {{QStringLiteral("role"), QStringLiteral("accent")}, {QStringLiteral("icon"), QStringLiteral("info")}};
+        return QStringLiteral("check-circle");
+    return QStringLiteral("info");
 }
 
 double KitRules::curve(const QString &name, double t) const

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Example
 
 // The notes page itself: layout and bindings over its controller, which it
@@ -11,64 +11,77 @@ Item {
 
     required property ExampleNotesController controller
 
+    function addNote() {
+        if (root.controller.add(titleField.text))
+            titleField.clear()
+    }
+
     Column {
         anchors.fill: parent
         anchors.margins: 16
         spacing: 12
 
-        Label {
+        KitText {
             text: "便签"
-            font.pixelSize: 20
+            font: Tokens.titleFont(20, 600)
             color: Tokens.palette.textPrimary
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
 
-        Label {
+        KitText {
             objectName: "openCount"
             text: "未完成 " + root.controller.openCount
             color: Tokens.palette.textSecondary
             Accessible.name: text
         }
 
-        Switch {
-            objectName: "openOnly"
-            text: "只看未完成"
-            checked: root.controller.filter === ExampleNotesController.Open
-            Accessible.name: text
-            onToggled: root.controller.filter = checked ? ExampleNotesController.Open : ExampleNotesController.All
+        Row {
+            spacing: 10
+            OrvaneSwitch {
+                id: openOnly
+                objectName: "openOnly"
+                checked: root.controller.filter === ExampleNotesController.Open
+                Accessible.name: "只看未完成"
+                onToggled: root.controller.filter = openOnly.checked ? ExampleNotesController.Open : ExampleNotesController.All
+            }
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "只看未完成"
+                color: Tokens.palette.textPrimary
+                Accessible.ignored: true
+            }
         }
 
         Row {
             spacing: 8
 
-            TextField {
+            OrvaneTextField {
                 id: titleField
                 objectName: "titleField"
                 width: 220
                 placeholderText: "标题"
                 Accessible.name: "标题"
-                onAccepted: addButton.clicked()
+                onAccepted: root.addNote()
             }
 
-            Button {
+            InkButton {
                 id: addButton
                 objectName: "addButton"
                 text: "添加"
-                enabled: !root.controller.adding.busy
-                Accessible.name: text
-                onClicked: {
-                    if (root.controller.add(titleField.text))
-                        titleField.clear()
-                }
+                buttonHeight: 40
+                busy: root.controller.adding.busy
+                pressAction: function () { root.addNote() }
             }
         }
 
-        Label {
+        KitText {
             objectName: "errorLine"
+            width: parent.width
             visible: text.length > 0
             text: root.controller.adding.error
-            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             color: Tokens.palette.danger
             Accessible.name: text
         }
@@ -81,14 +94,18 @@ Item {
             clip: true
             activeFocusOnTab: true
             model: root.controller.notes
-            delegate: ItemDelegate {
+            delegate: Item {
                 id: row
                 required property exampleNoteRow note
                 width: ListView.view.width
+                height: 40
+                Accessible.role: Accessible.ListItem
                 Accessible.name: row.note.title
-                contentItem: Label {
+                KitText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
                     text: row.note.title
-                    textFormat: Text.PlainText
+                    font.pixelSize: 15
                     font.strikeout: row.note.done
                     color: Tokens.palette.textPrimary
                 }

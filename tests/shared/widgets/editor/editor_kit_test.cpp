@@ -209,6 +209,38 @@ TEST_F(EditorQmlTest, AQmlRefreshThatThrowsOrRejectsIsReported)
     EXPECT_FALSE(empty->property("visible").toBool());
 }
 
+TEST_F(EditorQmlTest, TheActionBarIsAGlassPanelInItsBottomFrameWithTactileButtons)
+{
+    auto bar = create("import Orvane.Widgets\nV2EditorActions { width: 400; hasBack: true; refresh: function() {} }");
+    ASSERT_TRUE(bar);
+    auto *root = qobject_cast<QQuickItem *>(bar.get());
+    const auto isA = [](const QObject *o, const char *type) {
+        for (const QMetaObject *m = o ? o->metaObject() : nullptr; m; m = m->superClass())
+            if (QByteArray(m->className()).startsWith(QByteArray(type) + "_QML"))
+                return true;
+        return false;
+    };
+    auto *glass = root->findChild<QQuickItem *>(QStringLiteral("v2-bottom-bar"));
+    ASSERT_TRUE(glass);
+    EXPECT_TRUE(isA(glass, "OrvaneGlass"));
+    EXPECT_TRUE(isA(glass->parentItem() ? glass->parentItem()->parentItem() : nullptr, "OrvaneBottomFrame"));
+    // 12 px in from the sides, 60 high, 8 px clear of the bottom edge.
+    const QRectF place = glass->mapRectToItem(root, QRectF(0, 0, glass->width(), glass->height()));
+    EXPECT_EQ(place, QRectF(12, 0, 376, 60));
+    EXPECT_EQ(root->implicitHeight(), 68);
+    EXPECT_EQ(glass->property("radius").toDouble(), 28);
+    for (const char *name : {"v2-bottom-back-btn", "v2-bottom-refresh-btn"}) {
+        auto *button = root->findChild<QQuickItem *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(isA(button, "TactileIconButton")) << name;
+        EXPECT_EQ(button->width(), 44) << name;
+    }
+    auto *back = root->findChild<QQuickItem *>(QStringLiteral("v2-bottom-back-btn"));
+    EXPECT_EQ(back->property("icon").toString(), "back");
+    EXPECT_EQ(back->property("iconSize").toDouble(), 19);
+    EXPECT_EQ(back->property("label").toString(), "返回");
+}
+
 TEST_F(EditorQmlTest, TheCopyButtonStaysCopiedUntil1800MsAfterTheLastTap)
 {
     V2CopyController copy;

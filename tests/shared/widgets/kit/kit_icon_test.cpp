@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -15,6 +17,7 @@ struct Painted {
     int count = 0;
     QRect bounds;
     bool onlyColour = true; // of the pixels fully covered, give or take rounding
+    bool centreCovered = false;
 };
 
 Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 120, 220))
@@ -32,6 +35,7 @@ Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 1
         icon.paint(&p);
     }
     Painted out;
+    out.centreCovered = image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 200;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -59,8 +63,13 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "lock-reset", "eye",           "eye-off", "at",        "checklist",
                            "book",       "mail",          "store",   "plus-bold", "terminal",
                            "palette"};
-    for (const char *name : names) {
+    // The blueprint cards', the offline pill's, the toast's and the account page's.
+    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off"};
+    std::vector<const char *> all(std::begin(names), std::end(names));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const char *name : all) {
         SCOPED_TRACE(name);
+        EXPECT_TRUE(KitIcon::has(QString::fromLatin1(name)));
         const Painted square = paintIcon(QString::fromLatin1(name), {48, 48});
         EXPECT_GT(square.count, 40);
         EXPECT_TRUE(square.onlyColour);
@@ -76,6 +85,12 @@ TEST(KitIconTest, UnknownNamesAndEmptyItemsDrawNothing)
     EXPECT_EQ(paintIcon(QString(), {48, 48}).count, 0);
     EXPECT_EQ(paintIcon(QStringLiteral("no-such-icon"), {48, 48}).count, 0);
     EXPECT_EQ(paintIcon(QStringLiteral("Mail"), {48, 48}).count, 0);
+    // A text glyph is not a name: controls that take either draw it as text.
+    for (const char *glyph : {"", "✎", "★", "Mail"}) {
+        KitIcon icon;
+        icon.setName(QString::fromUtf8(glyph));
+        EXPECT_FALSE(icon.known()) << glyph;
+    }
 }
 
 TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
@@ -89,6 +104,13 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     const Painted envelope = paintIcon(QStringLiteral("envelope"), {48, 48});
     const Painted unread = paintIcon(QStringLiteral("envelope-unread"), {48, 48});
     EXPECT_GT(unread.count, envelope.count);
+    // The favourite star fills the outline it shares with the plain one.
+    const Painted star = paintIcon(QStringLiteral("star"), {48, 48});
+    const Painted filled = paintIcon(QStringLiteral("star-filled"), {48, 48});
+    EXPECT_GT(filled.count, star.count);
+    EXPECT_EQ(filled.bounds, star.bounds);
+    EXPECT_TRUE(filled.centreCovered);
+    EXPECT_FALSE(star.centreCovered);
 }
 
 TEST(KitIconTest, SizeIsTheImplicitSize)

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -28,6 +29,22 @@ QQuickItem *findByObjectName(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Whether the item is an instance of the QML type `type` (or of one derived from it).
+bool isA(const QObject *item, const char *type)
+{
+    for (const QMetaObject *m = item->metaObject(); m; m = m->superClass())
+        if (QByteArray(m->className()).startsWith(QByteArray(type) + "_QML"))
+            return true;
+    return false;
+}
+
+void collect(QQuickItem *root, std::vector<QQuickItem *> &out)
+{
+    out.push_back(root);
+    for (QQuickItem *child : root->childItems())
+        collect(child, out);
 }
 
 TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnlyWhileOffline)
@@ -70,3 +87,45 @@ TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnl
 }
 
 } // namespace
+
+TEST(NotificationBannerHostTest, TheToastCardAndTheOfflinePillAreGlassPanelsWithKitIcons)
+{
+    ManualClock clock;
+    OrvaneToast::resetForTesting();
+    OfflineState::markOnline();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
+                      QUrl(QStringLiteral("qrc:/host_test/Host.qml")));
+    std::unique_ptr<QObject> host(component.create());
+    ASSERT_TRUE(host) << component.errorString().toStdString();
+    auto *root = qobject_cast<QQuickItem *>(host.get());
+    OrvaneToast::show(QStringLiteral("保存失败"), QStringLiteral("错误码 X"), OrvaneTone::coral);
+    OfflineState::markOffline();
+    ASSERT_TRUE(waitUntil([&] { return findByObjectName(root, QStringLiteral("offline-expanded")) != nullptr; }));
+
+    EXPECT_TRUE(isA(findByObjectName(root, QStringLiteral("offline-expanded")), "OrvaneGlass"));
+    std::vector<QQuickItem *> items;
+    collect(root, items);
+    const QQuickItem *card = nullptr;
+    int glassInCard = 0;
+    for (QQuickItem *item : items) {
+        if (isA(item, "OrvaneToastCard"))
+            card = item;
+        // No text glyph stands in for an icon any more.
+        const QString text = item->property("text").toString();
+        for (const char *glyph : {"✕", "⊘", "☁"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(glyph))) << item->metaObject()->className();
+    }
+    ASSERT_TRUE(card);
+    std::vector<QQuickItem *> cardItems;
+    collect(const_cast<QQuickItem *>(card), cardItems);
+    for (QQuickItem *item : cardItems)
+        glassInCard += isA(item, "OrvaneGlass") ? 1 : 0;
+    EXPECT_EQ(glassInCard, 1);
+
+    host.reset();
+    OfflineState::markOnline();
+    OrvaneToast::resetForTesting();
+}

@@ -155,7 +155,7 @@ Item {
                                 objectName: "blueprint-detail-edit"
                                 visible: page.controller.canEdit
                                 label: "编辑蓝图"
-                                icon: "✎"
+                                icon: "edit"
                                 requireOnline: true
                                 onTriggered: page.controller.edit()
                             }
@@ -163,7 +163,7 @@ Item {
                                 objectName: "blueprint-detail-copy"
                                 visible: !page.controller.canEdit
                                 label: page.savingCopy ? "保存中…" : "另存蓝图"
-                                icon: "❐"
+                                icon: "copy"
                                 hasAction: !page.savingCopy
                                 requireOnline: true
                                 onTriggered: page.controller.saveAsCopy()
@@ -222,27 +222,28 @@ Item {
         }
     }
 
+    // The bar sits in its bottom frame (12 px at the sides, 8 px below).
     V2EditorActions {
         id: bar
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(520, parent.width - 28)
+        width: Math.min(544, parent.width - 4)
         hasBack: true
         onBack: actions.goBack()
     }
-    // The bar's actions, as soon as a blueprint is known.
+    // The bar's actions, as soon as a blueprint is known, at the end of its
+    // glass panel (12 px in from the frame, 6 px inside the panel).
     Row {
         visible: page.controller.hasValue
         anchors.right: bar.right
-        anchors.rightMargin: 6
-        anchors.verticalCenter: bar.verticalCenter
-        spacing: 0
+        anchors.rightMargin: 18
+        y: bar.y + (60 - height) / 2
         Row {
             spacing: 0
             V2EditorIconButton {
                 objectName: "blueprint-detail-favorite"
-                icon: page.controller.favorite ? "★" : "☆"
+                icon: page.controller.favorite ? "star-filled" : "star"
+                tint: page.controller.favorite ? Tokens.palette.warning : Tokens.palette.textPrimary
                 label: page.controller.favorite ? "取消收藏" : "收藏蓝图"
                 hasAction: page.online
                 onTriggered: page.controller.toggleFavorite()
@@ -250,7 +251,7 @@ Item {
             V2EditorIconButton {
                 objectName: "blueprint-detail-bar-edit"
                 visible: page.controller.canEdit
-                icon: "✎"
+                icon: "edit"
                 label: "编辑蓝图（追加新修订）"
                 hasAction: page.online
                 onTriggered: page.controller.edit()
@@ -258,17 +259,16 @@ Item {
             V2EditorIconButton {
                 objectName: "blueprint-detail-bar-copy"
                 visible: !page.controller.canEdit
-                icon: "❐"
+                icon: "copy"
                 label: page.savingCopy ? "正在保存…" : "保存为新蓝图"
                 hasAction: page.online && !page.savingCopy
                 onTriggered: page.controller.saveAsCopy()
             }
-            Item { width: 4; height: 1; visible: deleteButton.visible }
+            Item { width: 4; height: 1; visible: page.controller.canDelete }
             V2EditorIconButton {
-                id: deleteButton
                 objectName: "blueprint-delete"
                 visible: page.controller.canDelete
-                icon: "✕"
+                icon: "trash"
                 label: "删除蓝图"
                 tint: Tokens.palette.danger
                 hasAction: page.online

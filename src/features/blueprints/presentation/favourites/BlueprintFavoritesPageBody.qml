@@ -66,7 +66,7 @@ Item {
                 width: parent.width
                 height: visible ? Math.max(320, scroller.height - 160) : 0
                 title: "暂无收藏"
-                icon: "☆"
+                icon: "star"
             }
             V2ErrorState {
                 objectName: "favorites-error"
@@ -104,10 +104,10 @@ Item {
 
     FavoritesBar {
         id: bar
+        // The bar brings its bottom frame (12 px at the sides, 8 px below).
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(520, parent.width - 28)
+        width: Math.min(544, parent.width - 4)
         refreshing: page.controller.reloading
         onRefreshRequested: page.controller.reload()
         onBack: actions.goBack()

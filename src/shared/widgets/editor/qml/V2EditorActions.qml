@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Editor
 
 // The floating bottom action bar: back, refresh and the page's main action.
@@ -16,57 +17,70 @@ Item {
     readonly property bool hasRefresh: !!bar.refresh
     readonly property bool empty: !bar.hasBack && !bar.hasRefresh && !bar.trailing
     visible: !empty
-    implicitHeight: empty ? 0 : 60
+    implicitHeight: empty ? 0 : frame.height
 
     V2EditorActionsController {
         id: state
         pageRefreshing: bar.refreshing
     }
 
-    // Stand-in for the frosted glass panel in the bottom frame.
-    Rectangle {
-        anchors.fill: parent
-        radius: 28
-        color: Qt.rgba(Tokens.palette.elevated.r, Tokens.palette.elevated.g, Tokens.palette.elevated.b, 0.92)
-        border.width: 1
-        border.color: Tokens.palette.divider
+    // The glass bar in the bottom frame: 12 px at the sides, 8 px below.
+    OrvaneBottomFrame {
+        id: frame
+        width: bar.width
+        OrvaneGlass {
+            id: glass
+            objectName: "v2-bottom-bar"
+            anchors.fill: parent
+            radius: 28
+            blur: 14
 
-        V2EditorIconButton {
-            visible: bar.hasBack
-            x: 6
-            anchors.verticalCenter: parent.verticalCenter
-            icon: "←"
-            label: "返回"
-            onTriggered: bar.back()
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            V2EditorIconButton {
-                id: refreshButton
-                objectName: "v2-bottom-refresh-btn"
-                visible: bar.hasRefresh
-                icon: "↻"
-                label: "刷新"
-                hasAction: state.refreshEnabled
-                tint: (state.localRefreshing || bar.refreshing) ? Tokens.palette.accent : Tokens.palette.textSecondary
-                onTriggered: state.refreshWith(bar.refresh)
-                RotationAnimation on rotation {
-                    running: state.spinning
-                    from: 0
-                    to: 360
-                    duration: 650
-                    loops: Animation.Infinite
-                    onRunningChanged: if (!running) refreshButton.rotation = 0
+            TactileIconButton {
+                id: backButton
+                objectName: "v2-bottom-back-btn"
+                visible: bar.hasBack
+                x: 6
+                anchors.verticalCenter: parent.verticalCenter
+                size: 44
+                iconSize: 19
+                icon: "back"
+                iconColor: Tokens.palette.textPrimary
+                label: "返回"
+                pressAction: function () { bar.back() }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                TactileIconButton {
+                    id: refreshButton
+                    objectName: "v2-bottom-refresh-btn"
+                    visible: bar.hasRefresh
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 44
+                    icon: "refresh"
+                    iconColor: (state.localRefreshing || bar.refreshing) ? Tokens.palette.accent : Tokens.palette.textSecondary
+                    label: "刷新"
+                    // The controller plays the selection haptic of a refresh tap.
+                    haptic: false
+                    pressAction: state.refreshEnabled ? function () { state.refreshWith(bar.refresh) } : null
+                    RotationAnimation on rotation {
+                        running: state.spinning
+                        from: 0
+                        to: 360
+                        duration: 650
+                        loops: Animation.Infinite
+                        onRunningChanged: if (!running) refreshButton.rotation = 0
+                    }
                 }
+                Loader {
+                    anchors.verticalCenter: parent.verticalCenter
+                    active: !!bar.trailing
+                    sourceComponent: bar.trailing
+                }
+                Item { width: 4; height: 1 }
             }
-            Loader {
-                active: !!bar.trailing
-                sourceComponent: bar.trailing
-            }
-            Item { width: 4; height: 1 }
         }
     }
 }

@@ -22,6 +22,7 @@ Item {
     Keys.onSpacePressed: if (button.hasAction) button.triggered()
 
     Rectangle {
+        id: disc
         anchors.centerIn: parent
         width: 38
         height: 38
@@ -30,12 +31,24 @@ Item {
         scale: tap.pressed ? 0.92 : 1
         border.width: button.activeFocus ? 2 : 0
         border.color: Tokens.palette.accent
+        readonly property color iconColor: button.hasAction ? button.tint : Qt.rgba(Tokens.palette.textTertiary.r, Tokens.palette.textTertiary.g, Tokens.palette.textTertiary.b, 0.5)
+        // A kit icon by name; any other text is drawn as a glyph.
+        KitIcon {
+            id: glyph
+            anchors.centerIn: parent
+            width: 19
+            height: 19
+            name: button.icon
+            color: disc.iconColor
+            Accessible.ignored: true
+        }
         Text {
+            visible: !glyph.known
             anchors.centerIn: parent
             text: button.icon
             textFormat: Text.PlainText
             font.pixelSize: 19
-            color: button.hasAction ? button.tint : Qt.rgba(Tokens.palette.textTertiary.r, Tokens.palette.textTertiary.g, Tokens.palette.textTertiary.b, 0.5)
+            color: disc.iconColor
             Accessible.ignored: true
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Editor
 
 // A quiet secondary action, 36 px high; with requireOnline it is drawn
@@ -32,8 +33,10 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Text { visible: button.icon.length > 0; text: button.icon; textFormat: Text.PlainText; color: button.tint; font.pixelSize: 15; Accessible.ignored: true }
-        Text { text: button.label; textFormat: Text.PlainText; color: button.tint; font: Tokens.labelFont(13.5, 600) }
+        // A kit icon by name; any other text is drawn as a glyph.
+        KitIcon { id: glyph; visible: glyph.known; anchors.verticalCenter: parent.verticalCenter; width: 15; height: 15; name: button.icon; color: button.tint; Accessible.ignored: true }
+        Text { visible: button.icon.length > 0 && !glyph.known; anchors.verticalCenter: parent.verticalCenter; text: button.icon; textFormat: Text.PlainText; color: button.tint; font.pixelSize: 15; Accessible.ignored: true }
+        Text { anchors.verticalCenter: parent.verticalCenter; text: button.label; textFormat: Text.PlainText; color: button.tint; font: Tokens.labelFont(13.5, 600) }
     }
     TapHandler { enabled: button.tappable; onTapped: button.triggered() }
 }

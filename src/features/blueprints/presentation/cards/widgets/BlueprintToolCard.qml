@@ -49,18 +49,9 @@ PaperCard {
                 radius: 12
                 color: Qt.rgba(tool.tint.r, tool.tint.g, tool.tint.b, 0.14)
                 KitIcon {
-                    visible: tool.icon !== "star"
                     anchors.centerIn: parent
-                    name: tool.icon
+                    name: tool.icon === "star" ? "star-filled" : tool.icon
                     size: 15
-                    color: tool.tint
-                }
-                Text {
-                    visible: tool.icon === "star"
-                    anchors.centerIn: parent
-                    text: "★"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 15
                     color: tool.tint
                 }
             }
@@ -83,14 +74,15 @@ PaperCard {
                 font.weight: Font.DemiBold
                 color: Tokens.palette.textPrimary
             }
-            Text {
+            KitIcon {
                 visible: tool.tag === "" && tool.tileCount < 0
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: "›"
-                textFormat: Text.PlainText
-                font.pixelSize: 17
+                width: 17
+                height: 17
+                name: "chevron-right"
                 color: Tokens.palette.textTertiary
+                Accessible.ignored: true
             }
         }
         Text {

@@ -71,17 +71,22 @@ PaperCard {
                 Accessible.onPressAction: if (Editor.online) card.favoriteToggled()
                 Keys.onReturnPressed: if (Editor.online) card.favoriteToggled()
                 Keys.onSpacePressed: if (Editor.online) card.favoriteToggled()
-                Text {
+                KitIcon {
                     anchors.centerIn: parent
-                    text: card.favorite ? "★" : "☆"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 20
+                    width: 20
+                    height: 20
+                    name: card.favorite ? "star-filled" : "star"
                     color: card.favorite ? Tokens.palette.warning : Tokens.palette.textTertiary
+                    Accessible.ignored: true
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: if (Editor.online) card.favoriteToggled()
+                }
+                OrvaneToolTip {
+                    target: star
+                    text: card.favorite ? "取消收藏" : "收藏蓝图"
                 }
             }
         }
@@ -112,7 +117,7 @@ PaperCard {
             V2EditorSoftButton {
                 objectName: "blueprint-publish-" + card.blueprintId
                 label: card.busy ? "准备中…" : "发布任务"
-                icon: "↗"
+                icon: "arrow-up-right"
                 tint: Tokens.palette.accent
                 hasAction: !card.busy
                 requireOnline: true
@@ -122,7 +127,7 @@ PaperCard {
                 objectName: "blueprint-edit-" + card.blueprintId
                 visible: card.offerEdit
                 label: "编辑"
-                icon: "✎"
+                icon: "edit"
                 requireOnline: true
                 onTriggered: card.editRequested()
             }
@@ -130,7 +135,7 @@ PaperCard {
                 objectName: "blueprint-copy-" + card.blueprintId
                 visible: !card.offerEdit && card.offerCopy
                 label: "另存为"
-                icon: "❐"
+                icon: "copy"
                 requireOnline: true
                 onTriggered: card.copyRequested()
             }
@@ -138,7 +143,7 @@ PaperCard {
                 objectName: "blueprint-delete-" + card.blueprintId
                 visible: card.offerDelete
                 label: "删除"
-                icon: "✕"
+                icon: "trash"
                 tint: Tokens.palette.danger
                 requireOnline: true
                 onTriggered: card.deleteRequested()

@@ -20,10 +20,12 @@ Item {
         hasBack: true
         onBack: bar.back()
     }
+    // On the bar's glass panel: 12 px in from the frame's sides, 8 px above its bottom.
     Row {
         anchors.right: actions.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 12 + 14
         anchors.verticalCenter: actions.verticalCenter
+        anchors.verticalCenterOffset: -4
         spacing: 6
         V2EditorIconButton {
             objectName: "blueprint-editor-refresh"

@@ -130,7 +130,7 @@ Column {
         OrvaneActionRow {
             objectName: "account-storage-space"
             title: "存储空间"
-            icon: "store"
+            icon: "storage"
             iconColor: "white"
             iconTile: "#00A8A8"
             onTapped: hub.entryRequested("storage-space")
@@ -202,7 +202,7 @@ Column {
         OrvaneActionRow {
             objectName: "account-logout"
             title: "退出登录"
-            icon: "back"
+            icon: "logout"
             destructive: true
             onTapped: hub.logout()
         }
