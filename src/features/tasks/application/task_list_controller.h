@@ -3,7 +3,8 @@
 // One task list of the plaza (a space, or all the user's spaces, in one view):
 // the cached first page at once and a silent revalidation, further pages by
 // cursor, rows patched from realtime events, and a debounced re-fetch of the
-// first page when rows may have appeared.
+// first page when rows may have appeared or an item's confirmations changed
+// (a row's counts come only from the service).
 //
 // A re-fetch answers into the list as it is when the answer arrives: rows
 // patched or removed by events meanwhile stay so, and an answer older than a
@@ -72,6 +73,8 @@ public:
 private:
     const TaskListState *value() const;
     void publish(TaskListState next);
+    // A state whose one changed row the model already holds.
+    void publishPatched(TaskListState next);
     QCoro::Task<TaskListPage> fetch(std::optional<QString> cursor);
     std::optional<TaskListPage> peek() const;
     QCoro::Task<> refetch(bool loud);
@@ -86,6 +89,7 @@ private:
     quint64 m_revision = 0;
     quint64 m_generation = 0; // of the first-page requests; only the newest answer counts
     QSet<QString> m_removedDuringFetch;
+    bool m_rowsPatched = false;
     KeyedListModel<TaskListItem> m_rows;
 };
 

@@ -50,15 +50,16 @@ Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 1
 
 TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
 {
-    // The kit's, the sign-in page's and the home shell's (whose tab names
-    // come from the shell controller: checklist, book, mail, store).
+    // The kit's, the sign-in page's, the home shell's (whose tab names
+    // come from the shell controller: checklist, book, mail, store) and the plaza's.
     const char *names[] = {"close",      "chevron-right", "back",    "check",     "copy",
                            "refresh",    "info",          "clock",   "blocked",   "check-circle",
                            "question",   "plus",          "more",    "trash",     "share",
                            "send",       "play",          "edit",    "envelope",  "envelope-unread",
                            "lock-reset", "eye",           "eye-off", "at",        "checklist",
                            "book",       "mail",          "store",   "plus-bold", "terminal",
-                           "palette"};
+                           "palette",    "bolt",          "group",   "search",    "scan",
+                           "filter"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
         const Painted square = paintIcon(QString::fromLatin1(name), {48, 48});

@@ -25,7 +25,7 @@ PagesMode pagesMode(const TaskPagesState *state)
 TaskArchiveController::TaskArchiveController()
     : m_rows([](const ArchiveRow &r) { return r.id; },
              {{"taskId", [](const ArchiveRow &r) { return QVariant(r.id); }},
-              {"card", [](const ArchiveRow &r) { return QVariant(r.card); }}},
+              {"card", [](const ArchiveRow &r) { return QVariant::fromValue(r.card); }}},
              this)
 {}
 
@@ -96,7 +96,7 @@ void TaskArchiveController::changedRows()
         return;
     std::vector<ArchiveRow> rows;
     for (const TaskListItem &row : m_loader->state().rows)
-        rows.push_back({row.id, plazaCardData(row, false)});
+        rows.push_back({row.id, plazaCard(row, false)});
     m_rows.apply(std::move(rows));
     publish();
     setState(++m_revision);
@@ -123,6 +123,25 @@ void TaskArchiveController::changeScope(bool wholeSpace)
     const bool cached = m_loader->applyCached(scope());
     changedRows();
     spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
+}
+
+QVariantList TaskArchiveController::scopeMenuItems() const
+{
+    const auto entry = [](const QString &value, const QString &label, bool checked) {
+        return QVariantMap{{QStringLiteral("value"), value},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("checked"), checked},
+                           {QStringLiteral("section"), QStringLiteral("scope")},
+                           {QStringLiteral("name"), QStringLiteral("archive-scope-") + value}};
+    };
+    return {entry(QStringLiteral("receipts"), QStringLiteral("我参与的"), !m_wholeSpace),
+            entry(QStringLiteral("completed"), QStringLiteral("全岚驿"), m_wholeSpace)};
+}
+
+void TaskArchiveController::scopeMenuPicked(const QString &value)
+{
+    if (value == QLatin1String("receipts") || value == QLatin1String("completed"))
+        changeScope(value == QLatin1String("completed"));
 }
 
 } // namespace orvane::tasks

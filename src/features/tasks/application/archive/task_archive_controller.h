@@ -5,10 +5,11 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/tasks/application/archive/task_pages_loader.h"
+#include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
-#include <QVariantMap>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -16,7 +17,8 @@ namespace orvane::tasks {
 
 struct ArchiveRow {
     QString id;
-    QVariantMap card;
+    PlazaCard card;
+    friend bool operator==(const ArchiveRow &, const ArchiveRow &) = default;
 };
 
 // What a paged list's page shows.
@@ -59,6 +61,10 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void changeScope(bool wholeSpace);
+    // The scope menu's entries (the anchored menu's items), the current one checked.
+    Q_INVOKABLE QVariantList scopeMenuItems() const;
+    // A chosen entry's value: "receipts" or "completed".
+    Q_INVOKABLE void scopeMenuPicked(const QString &value);
 
 signals:
     void scopeChanged();
