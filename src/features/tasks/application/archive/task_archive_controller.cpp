@@ -138,8 +138,9 @@ QVariantList TaskArchiveController::scopeMenuItems() const
             entry(QStringLiteral("completed"), QStringLiteral("全岚驿"), m_wholeSpace)};
 }
 
-void TaskArchiveController::scopeMenuPicked(const QString &value)
+void TaskArchiveController::scopeMenuPicked(const QVariant &picked)
 {
+    const QString value = picked.toString();
     if (value == QLatin1String("receipts") || value == QLatin1String("completed"))
         changeScope(value == QLatin1String("completed"));
 }

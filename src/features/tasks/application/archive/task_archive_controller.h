@@ -64,7 +64,7 @@ public:
     // The scope menu's entries (the anchored menu's items), the current one checked.
     Q_INVOKABLE QVariantList scopeMenuItems() const;
     // A chosen entry's value: "receipts" or "completed".
-    Q_INVOKABLE void scopeMenuPicked(const QString &value);
+    Q_INVOKABLE void scopeMenuPicked(const QVariant &value);
 
 signals:
     void scopeChanged();

@@ -546,8 +546,9 @@ QVariantList TaskPlazaController::filterMenuItems() const
     return items;
 }
 
-void TaskPlazaController::filterMenuPicked(const QString &value)
+void TaskPlazaController::filterMenuPicked(const QVariant &picked)
 {
+    const QString value = picked.toString();
     if (!mounted())
         return;
     if (value.startsWith(QLatin1String("status-")))

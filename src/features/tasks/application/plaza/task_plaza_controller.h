@@ -164,7 +164,7 @@ public:
     // the statuses, the sorts, 清除筛选 while filters are active, 回收站 in a space.
     Q_INVOKABLE QVariantList filterMenuItems() const;
     // A chosen entry's value; 回收站 asks the page through recycleBinRequested.
-    Q_INVOKABLE void filterMenuPicked(const QString &value);
+    Q_INVOKABLE void filterMenuPicked(const QVariant &value);
 
 signals:
     void spaceChanged();

@@ -21,7 +21,7 @@ Item {
         function onSettledWith(value: var, decided: bool) {
             page.scopeAnswer = null
             if (decided)
-                page.controller.scopeMenuPicked(String(value))
+                page.controller.scopeMenuPicked(value)
         }
     }
     function openScopeMenu() {

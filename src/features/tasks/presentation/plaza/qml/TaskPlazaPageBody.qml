@@ -42,7 +42,7 @@ Item {
         function onSettledWith(value: var, decided: bool) {
             page.filterAnswer = null
             if (decided)
-                page.controller.filterMenuPicked(String(value))
+                page.controller.filterMenuPicked(value)
         }
     }
     function openFilterMenu() {
