@@ -38,6 +38,7 @@ TaskListController::TaskListController()
               {"actionsTotal", [](const TaskListItem &r) { return QVariant(r.counts.actionsTotal); }}})
 {
     connect(this, &NotifierObject::changed, this, [this] {
+        announceConcerns();
         // A realtime patch has already put its row into the model.
         if (m_rowsPatched)
             return;
@@ -47,6 +48,16 @@ TaskListController::TaskListController()
 }
 
 TaskListController::~TaskListController() = default;
+
+void TaskListController::announceConcerns()
+{
+    const Shown now{syncing(), softError(), loadingMore(), hasMore()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.syncing != before.syncing || now.softError != before.softError)
+        emit syncChanged();
+    if (now.loadingMore != before.loadingMore || now.hasMore != before.hasMore)
+        emit pagingChanged();
+}
 
 const TaskListState *TaskListController::value() const
 {

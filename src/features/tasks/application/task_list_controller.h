@@ -46,10 +46,10 @@ struct TaskListState {
 class TaskListController : public ORVANE_ASYNC_NOTIFIER(TaskListState, TaskListQuery) {
     Q_OBJECT
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(bool syncing READ syncing NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
-    Q_PROPERTY(QString softError READ softError NOTIFY changed FINAL)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(QString softError READ softError NOTIFY syncChanged FINAL)
 
 public:
     static constexpr int pageSize = 20;
@@ -70,8 +70,14 @@ public:
     QCoro::Task<> silentRefresh();
     QCoro::Task<> loadMore();
 
+signals:
+    void syncChanged();
+    void pagingChanged();
+
 private:
     const TaskListState *value() const;
+    // Signals the concerns whose values changed since the last state.
+    void announceConcerns();
     void publish(TaskListState next);
     // A state whose one changed row the model already holds.
     void publishPatched(TaskListState next);
@@ -90,6 +96,13 @@ private:
     quint64 m_generation = 0; // of the first-page requests; only the newest answer counts
     QSet<QString> m_removedDuringFetch;
     bool m_rowsPatched = false;
+    struct Shown {
+        bool syncing = false;
+        QString softError;
+        bool loadingMore = false;
+        bool hasMore = false;
+    };
+    Shown m_shown;
     KeyedListModel<TaskListItem> m_rows;
 };
 
@@ -99,8 +112,10 @@ ORVANE_PROVIDER_HANDLE(TaskListHandle, orvane::TaskListController, taskListProvi
 // Which view the plaza shows; kept while the tab is left.
 class TaskViewModeController : public ORVANE_NOTIFIER(TaskView) {
     Q_OBJECT
-    Q_PROPERTY(QString view READ view NOTIFY changed FINAL)
+    Q_PROPERTY(QString view READ view NOTIFY viewChanged FINAL)
 public:
+    // The state changes only to a different view.
+    TaskViewModeController() { connect(this, &NotifierObject::changed, this, &TaskViewModeController::viewChanged); }
     TaskView build(Ref &) override { return TaskView::mine; }
     QString view() const { return taskViewWire(state()); }
     void select(TaskView view) { setState(view); }
@@ -108,6 +123,8 @@ public:
     {
         select(wire == QLatin1String("all") ? TaskView::all : TaskView::mine);
     }
+signals:
+    void viewChanged();
 };
 
 inline const NotifierProvider<TaskViewModeController> taskViewModeProvider{"taskViewMode"};
