@@ -31,8 +31,11 @@ TaskArchiveController::TaskArchiveController()
 
 quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
 {
-    if (const auto current = ref.read(currentOrvaneProvider); current && *current && (*current)->id == orvaneId)
-        m_manager = (*current)->role == OrvaneRole::owner || (*current)->role == OrvaneRole::admin;
+    m_orvaneId = orvaneId;
+    if (const auto current = ref.read(currentOrvaneProvider))
+        m_manager = managesCurrent(*current);
+    // The space list may arrive after the page opened, or the role change.
+    ref.listen(currentOrvaneProvider, [this](const auto &) { followRole(); });
     m_loader = std::make_unique<TaskPagesLoader>(ref.read(taskRepositoryProvider), orvaneId, TaskPagesLoader::Filter(),
                                                  [this] { changedRows(); });
     ref.onDispose([this] {
@@ -50,6 +53,30 @@ quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
         },
         Qt::QueuedConnection);
     return ++m_revision;
+}
+
+bool TaskArchiveController::managesCurrent(const std::optional<OrvaneSummary> &current) const
+{
+    return current && current->id == m_orvaneId &&
+           (current->role == OrvaneRole::owner || current->role == OrvaneRole::admin);
+}
+
+void TaskArchiveController::followRole()
+{
+    if (!mounted() || !m_loader)
+        return;
+    const auto current = ref().read(currentOrvaneProvider);
+    m_manager = current && managesCurrent(*current);
+    if (!m_manager && m_wholeSpace && !m_loader->state().loading) {
+        // Everybody else sees only what they took part in.
+        m_wholeSpace = false;
+        m_loader->clear();
+        const bool cached = m_loader->applyCached(scope());
+        changedRows();
+        spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
+        return;
+    }
+    publish();
 }
 
 TaskArchiveController::Mode TaskArchiveController::mode() const

@@ -4,6 +4,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/domain/orvane_models.h"
 #include "features/tasks/application/archive/task_pages_loader.h"
 #include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "shared/widgets/states/state_rules.h"
@@ -12,6 +13,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 namespace orvane::tasks {
 
@@ -89,7 +91,11 @@ private:
     Shown shown() const;
     void changedRows();
     void publish();
+    bool managesCurrent(const std::optional<OrvaneSummary> &current) const;
+    // The manager flag follows the current space and the user's role in it.
+    void followRole();
 
+    QString m_orvaneId;
     bool m_manager = false;
     bool m_wholeSpace = false;
     std::unique_ptr<TaskPagesLoader> m_loader;

@@ -139,15 +139,10 @@ TEST_F(BrowsingPages, PlazaFilterMenuSetsStatusSortAndOpensTheRecycleBin)
 
 TEST_F(BrowsingPages, ArchiveScopeMenuSwitchesToTheWholeSpace)
 {
-    // The plaza opens the archive of the current space, known by then.
-    auto current = page.container().watch(currentOrvaneProvider);
-    ASSERT_TRUE(page.waitUntil([&] {
-        const auto space = page.container().read(currentOrvaneProvider);
-        return space && *space && (*space)->id == spaceId;
-    }));
     ASSERT_TRUE(page.loadUrl(QUrl(QStringLiteral("qrc:/task-browsing-test/ArchiveInNavigator.qml")),
                              {{QStringLiteral("orvaneId"), spaceId}}))
         << page.loadErrors().toStdString();
+    // The page opens before the space list has come: the menu follows it.
     ASSERT_TRUE(shows(QStringLiteral("archive-scope"))) << "the demo user owns the space";
     ASSERT_TRUE(page.waitUntil([&] { return find(QStringLiteral("archive-scope"))->isEnabled(); }));
     const auto lastScope = [&] {
