@@ -52,7 +52,7 @@ QVariantList plazaCards()
          plazaSections(plazaVisibleItems(rows, PlazaStatusFilter::all, PlazaSort::recent), PlazaStatusFilter::all))
         for (const TaskListItem &r : s.rows)
             if (cards.size() < kRows)
-                cards.append(plazaCardData(r, false));
+                cards.append(QVariant::fromValue(plazaCard(r, false)));
     return cards;
 }
 
@@ -67,7 +67,7 @@ ListView {
     cacheBuffer: 320
     reuseItems: true
     delegate: Item {
-        required property var modelData
+        required property plazaCard modelData
         width: list.width; height: card.height + 12
         TaskPlazaCard { id: card; x: 16; width: parent.width - 32; row: parent.modelData }
     }

@@ -633,7 +633,7 @@ const std::vector<Page> &pages()
              }
              return props;
          }},
-        // The 任务 tab's plaza (one card a line, then two), the recycle bin and a task's timeline.
+        // The 任务 tab's plaza (one card a line, then two), the recycle bin, the archive and a task's timeline.
         {QStringLiteral("task-plaza"),
          QStringLiteral("qrc:/Orvane/Tasks/TaskPlazaPage.qml"),
          {{390, 844}, {1280, 900}},
@@ -642,6 +642,13 @@ const std::vector<Page> &pages()
          prepareTaskBrowsing},
         {QStringLiteral("task-recycle-bin"),
          QStringLiteral("qrc:/Orvane/Tasks/TaskRecycleBinPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         prepareTaskBrowsing,
+         demoSpace},
+        {QStringLiteral("task-archive"),
+         QStringLiteral("qrc:/Orvane/Tasks/TaskArchivePage.qml"),
          {{390, 844}, {1280, 900}},
          {},
          false,

@@ -38,12 +38,26 @@ TaskListController::TaskListController()
               {"actionsTotal", [](const TaskListItem &r) { return QVariant(r.counts.actionsTotal); }}})
 {
     connect(this, &NotifierObject::changed, this, [this] {
+        announceConcerns();
+        // A realtime patch has already put its row into the model.
+        if (m_rowsPatched)
+            return;
         if (const TaskListState *s = value())
             m_rows.apply(std::vector<TaskListItem>(s->items.begin(), s->items.end()));
     });
 }
 
 TaskListController::~TaskListController() = default;
+
+void TaskListController::announceConcerns()
+{
+    const Shown now{syncing(), softError(), loadingMore(), hasMore()};
+    const Shown before = std::exchange(m_shown, now);
+    if (now.syncing != before.syncing || now.softError != before.softError)
+        emit syncChanged();
+    if (now.loadingMore != before.loadingMore || now.hasMore != before.hasMore)
+        emit pagingChanged();
+}
 
 const TaskListState *TaskListController::value() const
 {
@@ -267,6 +281,26 @@ void TaskListController::scheduleRefetch()
     m_debounce->start(debounceMs);
 }
 
+void TaskListController::publishPatched(TaskListState next)
+{
+    m_rowsPatched = true;
+    publish(std::move(next));
+    m_rowsPatched = false;
+}
+
+namespace {
+
+// Events that change an item's confirmations or the items themselves: the
+// row's counts follow only from the service's page.
+bool changesRowCounts(const QString &type)
+{
+    return type == QLatin1String("ITEM_CONFIRMED") || type == QLatin1String("ITEM_CONFIRMATION_REVOKED") ||
+           type == QLatin1String("ITEM_MODIFIED") || type == QLatin1String("ITEM_ADDED") ||
+           type == QLatin1String("ITEM_REMOVED");
+}
+
+} // namespace
+
 void TaskListController::onRealtimeEvent(const RealtimeTaskEvent &event)
 {
     if (!mounted())
@@ -293,7 +327,8 @@ void TaskListController::onRealtimeEvent(const RealtimeTaskEvent &event)
     TaskListState next = *s;
     if (event.type == QLatin1String("TASK_DELETED")) {
         next.items.removeAt(index);
-        publish(std::move(next));
+        m_rows.remove(event.taskId);
+        publishPatched(std::move(next));
         return;
     }
     const auto row = applyTaskEventToListItem(s->items.at(index), event);
@@ -301,8 +336,11 @@ void TaskListController::onRealtimeEvent(const RealtimeTaskEvent &event)
         scheduleRefetch();
         return;
     }
+    if (event.sequence >= 1 && changesRowCounts(event.type))
+        scheduleRefetch();
     next.items[index] = *row;
-    publish(std::move(next));
+    m_rows.replace(*row);
+    publishPatched(std::move(next));
 }
 
 } // namespace orvane

@@ -3,7 +3,8 @@
 // One task list of the plaza (a space, or all the user's spaces, in one view):
 // the cached first page at once and a silent revalidation, further pages by
 // cursor, rows patched from realtime events, and a debounced re-fetch of the
-// first page when rows may have appeared.
+// first page when rows may have appeared or an item's confirmations changed
+// (a row's counts come only from the service).
 //
 // A re-fetch answers into the list as it is when the answer arrives: rows
 // patched or removed by events meanwhile stay so, and an answer older than a
@@ -45,10 +46,10 @@ struct TaskListState {
 class TaskListController : public ORVANE_ASYNC_NOTIFIER(TaskListState, TaskListQuery) {
     Q_OBJECT
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(bool syncing READ syncing NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed FINAL)
-    Q_PROPERTY(QString softError READ softError NOTIFY changed FINAL)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(QString softError READ softError NOTIFY syncChanged FINAL)
 
 public:
     static constexpr int pageSize = 20;
@@ -69,9 +70,17 @@ public:
     QCoro::Task<> silentRefresh();
     QCoro::Task<> loadMore();
 
+signals:
+    void syncChanged();
+    void pagingChanged();
+
 private:
     const TaskListState *value() const;
+    // Signals the concerns whose values changed since the last state.
+    void announceConcerns();
     void publish(TaskListState next);
+    // A state whose one changed row the model already holds.
+    void publishPatched(TaskListState next);
     QCoro::Task<TaskListPage> fetch(std::optional<QString> cursor);
     std::optional<TaskListPage> peek() const;
     QCoro::Task<> refetch(bool loud);
@@ -86,6 +95,14 @@ private:
     quint64 m_revision = 0;
     quint64 m_generation = 0; // of the first-page requests; only the newest answer counts
     QSet<QString> m_removedDuringFetch;
+    bool m_rowsPatched = false;
+    struct Shown {
+        bool syncing = false;
+        QString softError;
+        bool loadingMore = false;
+        bool hasMore = false;
+    };
+    Shown m_shown;
     KeyedListModel<TaskListItem> m_rows;
 };
 
@@ -95,8 +112,10 @@ ORVANE_PROVIDER_HANDLE(TaskListHandle, orvane::TaskListController, taskListProvi
 // Which view the plaza shows; kept while the tab is left.
 class TaskViewModeController : public ORVANE_NOTIFIER(TaskView) {
     Q_OBJECT
-    Q_PROPERTY(QString view READ view NOTIFY changed FINAL)
+    Q_PROPERTY(QString view READ view NOTIFY viewChanged FINAL)
 public:
+    // The state changes only to a different view.
+    TaskViewModeController() { connect(this, &NotifierObject::changed, this, &TaskViewModeController::viewChanged); }
     TaskView build(Ref &) override { return TaskView::mine; }
     QString view() const { return taskViewWire(state()); }
     void select(TaskView view) { setState(view); }
@@ -104,6 +123,8 @@ public:
     {
         select(wire == QLatin1String("all") ? TaskView::all : TaskView::mine);
     }
+signals:
+    void viewChanged();
 };
 
 inline const NotifierProvider<TaskViewModeController> taskViewModeProvider{"taskViewMode"};

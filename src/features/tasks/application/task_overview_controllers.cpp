@@ -11,9 +11,32 @@
 #include <QPointer>
 #include <QSet>
 
+#include <utility>
+
 namespace orvane {
 
 // ---- overview ----
+
+TaskOverviewController::TaskOverviewController()
+{
+    connect(this, &NotifierObject::changed, this, [this] {
+        const TaskOverview now = counts();
+        const TaskOverview before = std::exchange(m_shown, now);
+        if (now.total != before.total || now.inProgress != before.inProgress || now.notStarted != before.notStarted ||
+            now.completed != before.completed)
+            emit countsChanged();
+    });
+}
+
+TimelineController::TimelineController()
+{
+    connect(this, &NotifierObject::changed, this, [this] {
+        if (std::exchange(m_shownSyncing, syncing()) != syncing())
+            emit syncChanged();
+        if (std::exchange(m_shownLoadingMore, loadingMore()) != loadingMore())
+            emit pagingChanged();
+    });
+}
 
 QCoro::Task<TaskOverviewValue> TaskOverviewController::build(Ref ref, QString key)
 {

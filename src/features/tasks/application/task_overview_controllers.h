@@ -27,12 +27,14 @@ struct TaskOverviewValue {
 
 class TaskOverviewController : public ORVANE_ASYNC_NOTIFIER(TaskOverviewValue, QString) {
     Q_OBJECT
-    Q_PROPERTY(qint64 total READ total NOTIFY changed FINAL)
-    Q_PROPERTY(qint64 inProgress READ inProgress NOTIFY changed FINAL)
-    Q_PROPERTY(qint64 notStarted READ notStarted NOTIFY changed FINAL)
-    Q_PROPERTY(qint64 completed READ completed NOTIFY changed FINAL)
+    Q_PROPERTY(qint64 total READ total NOTIFY countsChanged FINAL)
+    Q_PROPERTY(qint64 inProgress READ inProgress NOTIFY countsChanged FINAL)
+    Q_PROPERTY(qint64 notStarted READ notStarted NOTIFY countsChanged FINAL)
+    Q_PROPERTY(qint64 completed READ completed NOTIFY countsChanged FINAL)
 public:
     static constexpr qint64 debounceMs = 1000;
+
+    TaskOverviewController();
 
     QCoro::Task<TaskOverviewValue> build(Ref ref, QString key) override;
     QCoro::Task<> refresh();
@@ -41,6 +43,9 @@ public:
     qint64 inProgress() const { return counts().inProgress; }
     qint64 notStarted() const { return counts().notStarted; }
     qint64 completed() const { return counts().completed; }
+
+signals:
+    void countsChanged();
 
 private:
     TaskOverview counts() const { return state().hasValue() ? state().value().counts : TaskOverview(); }
@@ -53,6 +58,7 @@ private:
     EventSubscription m_events;
     std::unique_ptr<ClockTimer> m_debounce;
     quint64 m_revision = 0;
+    TaskOverview m_shown;
 };
 
 inline const AsyncNotifierFamily<TaskOverviewController, QString> taskOverviewProvider{"taskOverview",
@@ -70,9 +76,10 @@ struct TimelineState {
 
 class TimelineController : public ORVANE_ASYNC_NOTIFIER(TimelineState, QString) {
     Q_OBJECT
-    Q_PROPERTY(bool syncing READ syncing NOTIFY changed FINAL)
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY changed FINAL)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
 public:
+    TimelineController();
     QCoro::Task<TimelineState> build(Ref ref, QString taskId) override;
     QCoro::Task<> refresh();
     QCoro::Task<> loadMore();
@@ -80,6 +87,10 @@ public:
     bool syncing() const { return value() && value()->syncing; }
     bool loadingMore() const { return value() && value()->loadingMore; }
     const TimelineState *value() const;
+
+signals:
+    void syncChanged();
+    void pagingChanged();
 
 private:
     void publish(TimelineState next);
@@ -94,6 +105,8 @@ private:
     bool m_fillingGap = false;
     quint64 m_revision = 0;
     quint64 m_newestGeneration = 0;
+    bool m_shownSyncing = false;
+    bool m_shownLoadingMore = false;
 };
 
 inline const AsyncNotifierFamily<TimelineController, QString> timelineProvider{"timeline", AutoDispose::Yes};

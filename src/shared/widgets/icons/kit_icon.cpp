@@ -354,6 +354,57 @@ void drawPalette(QPainter *p, const QColor &color)
         p->drawEllipse(c, 1.3, 1.3);
 }
 
+// The task plaza's icons, at the kit's stroke.
+void drawBolt(QPainter *p, const QColor &)
+{
+    p->drawPolygon(QPolygonF({{13.5, 3}, {5.5, 13.5}, {11.5, 13.5}, {10.5, 21}, {18.5, 10.5}, {12.5, 10.5}}));
+}
+
+void drawGroup(QPainter *p, const QColor &)
+{
+    // One person in front, a second behind on the right.
+    p->drawEllipse(QPointF(9, 8.5), 3.3, 3.3);
+    QPainterPath front;
+    front.moveTo(3, 19.5);
+    front.cubicTo(3, 15.5, 5.7, 13.8, 9, 13.8);
+    front.cubicTo(12.3, 13.8, 15, 15.5, 15, 19.5);
+    p->drawPath(front);
+    p->drawArc(QRectF(13.3, 5.8, 5.4, 5.4), -120 * 16, 260 * 16);
+    QPainterPath behind;
+    behind.moveTo(16.5, 13.9);
+    behind.cubicTo(19.2, 14.2, 21, 15.9, 21, 19.5);
+    p->drawPath(behind);
+}
+
+void drawSearch(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+    p->drawLine(QPointF(15.4, 15.4), QPointF(20, 20));
+}
+
+void drawScan(QPainter *p, const QColor &)
+{
+    // The four corners of a code, with the scan line through it.
+    p->drawPolyline(QPolygonF({{4, 9}, {4, 4}, {9, 4}}));
+    p->drawPolyline(QPolygonF({{15, 4}, {20, 4}, {20, 9}}));
+    p->drawPolyline(QPolygonF({{20, 15}, {20, 20}, {15, 20}}));
+    p->drawPolyline(QPolygonF({{9, 20}, {4, 20}, {4, 15}}));
+    p->drawLine(QPointF(7, 12), QPointF(17, 12));
+}
+
+void drawFilter(QPainter *p, const QColor &)
+{
+    // Three sliders, each with its knob.
+    const struct {
+        double y, knob;
+    } sliders[] = {{6.5, 15}, {12, 8.5}, {17.5, 13}};
+    for (const auto &s : sliders) {
+        p->drawLine(QPointF(4, s.y), QPointF(s.knob - 2.2, s.y));
+        p->drawLine(QPointF(s.knob + 2.2, s.y), QPointF(20, s.y));
+        p->drawEllipse(QPointF(s.knob, s.y), 2.2, 2.2);
+    }
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -395,6 +446,11 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("plus-bold"), {kPublishStroke, drawPlus}},
         {QStringLiteral("terminal"), {kShellStroke, drawTerminal}},
         {QStringLiteral("palette"), {kShellStroke, drawPalette}},
+        {QStringLiteral("bolt"), {kKitStroke, drawBolt}},
+        {QStringLiteral("group"), {kKitStroke, drawGroup}},
+        {QStringLiteral("search"), {kKitStroke, drawSearch}},
+        {QStringLiteral("scan"), {kKitStroke, drawScan}},
+        {QStringLiteral("filter"), {kKitStroke, drawFilter}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

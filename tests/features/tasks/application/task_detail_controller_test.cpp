@@ -219,8 +219,12 @@ TEST_P(TaskReconnectTest, AReconnectResumesTheFeedAndReloadsOnlyTheSpaceScope)
         return loaded(c) && list->state().hasValue() && container.notifier(timelineProvider(taskId))->hasValue();
     }));
     if (eventBeforeDrop) {
+        const int before = listGets();
         runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
         ASSERT_TRUE(waitUntil([&] { return c->currentSnapshot()->lastEventSequence == task().lastEventSequence; }));
+        // The list fetches its page once for the row's new counts.
+        clock.advance(TaskListController::debounceMs);
+        ASSERT_TRUE(waitUntil([&] { return listGets() == before + 1; }));
     }
     settle(100);
     const int gets = taskGets();

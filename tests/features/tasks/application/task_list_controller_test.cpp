@@ -3,6 +3,7 @@
 #include "task_state_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 namespace orvane::test {
 namespace {
@@ -106,6 +107,78 @@ TEST_F(TaskListTest, DeletedRowsGoWithoutARequestAndSpaceKeysFilter)
     settle(50);
     EXPECT_EQ(listGets(), lists);
     EXPECT_TRUE(other->state().value().items.isEmpty());
+}
+
+TEST_F(TaskListTest, AnEventOnOneTaskTouchesOnlyItsRow)
+{
+    connectRealtime();
+    const QString second = addTask("第二个");
+    addTask("第三个");
+    TaskListController *list = openList({spaceId, TaskView::all});
+    QAbstractItemModelTester tester(list->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitUntil([&] { return list->rows()->rowCount() == 3; }));
+    settle(100);
+    auto *rows = list->rows();
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy structure(rows, &QAbstractItemModel::layoutChanged);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    const int titleRole = rows->roleNames().key("title");
+    int at = -1;
+    for (int i = 0; i < rows->rowCount(); ++i)
+        if (rows->data(rows->index(i, 0), rows->roleNames().key("taskId")).toString() == second)
+            at = i;
+    ASSERT_GE(at, 0);
+
+    runUntil(TaskRepository(api).updateTask(
+        second, {task(second).taskVersion, QStringLiteral("改名"), std::nullopt, std::nullopt}));
+    ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+    settle(50);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), at);
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), at);
+    EXPECT_TRUE(changed.at(0).at(2).value<QList<int>>().contains(titleRole));
+    EXPECT_EQ(rows->data(rows->index(at, 0), titleRole).toString(), QStringLiteral("改名"));
+
+    // A deleted task leaves its row alone; the others stay as they were.
+    changed.clear();
+    FakeTask &gone = task(second);
+    gone.deletedAt = clock.now();
+    service.store().recordEvent(gone, QStringLiteral("TASK_DELETED"), owner->id, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return removed.count() == 1; }));
+    settle(50);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), at);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), at);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(inserted.count() + moved.count() + reset.count() + structure.count(), 0);
+    EXPECT_EQ(list->state().value().items.size(), 2);
+}
+
+TEST_F(TaskListTest, ARowsCountsFollowAConfirmation)
+{
+    connectRealtime();
+    TaskListController *list = openList({spaceId, TaskView::all});
+    QAbstractItemModelTester tester(list->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    settle(100);
+    ASSERT_EQ(list->state().value().items.value(0).counts.preconditionsConfirmed, 0);
+    const int lists = listGets();
+
+    // The member confirms the precondition.
+    runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
+    clock.advance(TaskListController::debounceMs);
+    ASSERT_TRUE(service.waitForRequests(lists + 1, 5000, "/orvanes/" + spaceId + "/tasks", "GET"))
+        << "the confirmation's event brings the page again";
+    ASSERT_TRUE(waitUntil([&] { return list->state().value().items.value(0).counts.preconditionsConfirmed == 1; }));
+
+    // Revoking it brings the count back.
+    const QString confirmation = task().items[0].confirmations.value(0).id;
+    ASSERT_FALSE(confirmation.isEmpty());
+    runUntil(memberRepo->revoke(taskId, confirmation));
+    clock.advance(TaskListController::debounceMs);
+    ASSERT_TRUE(waitUntil([&] { return list->state().value().items.value(0).counts.preconditionsConfirmed == 0; }));
 }
 
 } // namespace

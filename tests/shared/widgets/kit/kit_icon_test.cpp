@@ -54,15 +54,16 @@ Painted paintIcon(const QString &name, QSizeF size, QColor colour = QColor(20, 1
 
 TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
 {
-    // The kit's, the sign-in page's and the home shell's (whose tab names
-    // come from the shell controller: checklist, book, mail, store).
+    // The kit's, the sign-in page's, the home shell's (whose tab names
+    // come from the shell controller: checklist, book, mail, store) and the plaza's.
     const char *names[] = {"close",      "chevron-right", "back",    "check",     "copy",
                            "refresh",    "info",          "clock",   "blocked",   "check-circle",
                            "question",   "plus",          "more",    "trash",     "share",
                            "send",       "play",          "edit",    "envelope",  "envelope-unread",
                            "lock-reset", "eye",           "eye-off", "at",        "checklist",
                            "book",       "mail",          "store",   "plus-bold", "terminal",
-                           "palette"};
+                           "palette",    "bolt",          "group",   "search",    "scan",
+                           "filter"};
     // The blueprint cards', the offline pill's, the toast's and the account page's.
     const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off"};
     std::vector<const char *> all(std::begin(names), std::end(names));

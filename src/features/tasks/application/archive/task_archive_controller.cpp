@@ -25,14 +25,17 @@ PagesMode pagesMode(const TaskPagesState *state)
 TaskArchiveController::TaskArchiveController()
     : m_rows([](const ArchiveRow &r) { return r.id; },
              {{"taskId", [](const ArchiveRow &r) { return QVariant(r.id); }},
-              {"card", [](const ArchiveRow &r) { return QVariant(r.card); }}},
+              {"card", [](const ArchiveRow &r) { return QVariant::fromValue(r.card); }}},
              this)
 {}
 
 quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
 {
-    if (const auto current = ref.read(currentOrvaneProvider); current && *current && (*current)->id == orvaneId)
-        m_manager = (*current)->role == OrvaneRole::owner || (*current)->role == OrvaneRole::admin;
+    m_orvaneId = orvaneId;
+    if (const auto current = ref.read(currentOrvaneProvider))
+        m_manager = managesCurrent(*current);
+    // The space list may arrive after the page opened, or the role change.
+    ref.listen(currentOrvaneProvider, [this](const auto &) { followRole(); });
     m_loader = std::make_unique<TaskPagesLoader>(ref.read(taskRepositoryProvider), orvaneId, TaskPagesLoader::Filter(),
                                                  [this] { changedRows(); });
     ref.onDispose([this] {
@@ -50,6 +53,30 @@ quint64 TaskArchiveController::build(Ref &ref, QString orvaneId)
         },
         Qt::QueuedConnection);
     return ++m_revision;
+}
+
+bool TaskArchiveController::managesCurrent(const std::optional<OrvaneSummary> &current) const
+{
+    return current && current->id == m_orvaneId &&
+           (current->role == OrvaneRole::owner || current->role == OrvaneRole::admin);
+}
+
+void TaskArchiveController::followRole()
+{
+    if (!mounted() || !m_loader)
+        return;
+    const auto current = ref().read(currentOrvaneProvider);
+    m_manager = current && managesCurrent(*current);
+    if (!m_manager && m_wholeSpace && !m_loader->state().loading) {
+        // Everybody else sees only what they took part in.
+        m_wholeSpace = false;
+        m_loader->clear();
+        const bool cached = m_loader->applyCached(scope());
+        changedRows();
+        spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
+        return;
+    }
+    publish();
 }
 
 TaskArchiveController::Mode TaskArchiveController::mode() const
@@ -96,7 +123,7 @@ void TaskArchiveController::changedRows()
         return;
     std::vector<ArchiveRow> rows;
     for (const TaskListItem &row : m_loader->state().rows)
-        rows.push_back({row.id, plazaCardData(row, false)});
+        rows.push_back({row.id, plazaCard(row, false)});
     m_rows.apply(std::move(rows));
     publish();
     setState(++m_revision);
@@ -123,6 +150,26 @@ void TaskArchiveController::changeScope(bool wholeSpace)
     const bool cached = m_loader->applyCached(scope());
     changedRows();
     spawnDetached(this, m_loader->load(scope(), true, cached), "load the archive");
+}
+
+QVariantList TaskArchiveController::scopeMenuItems() const
+{
+    const auto entry = [](const QString &value, const QString &label, bool checked) {
+        return QVariantMap{{QStringLiteral("value"), value},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("checked"), checked},
+                           {QStringLiteral("section"), QStringLiteral("scope")},
+                           {QStringLiteral("name"), QStringLiteral("archive-scope-") + value}};
+    };
+    return {entry(QStringLiteral("receipts"), QStringLiteral("我参与的"), !m_wholeSpace),
+            entry(QStringLiteral("completed"), QStringLiteral("全岚驿"), m_wholeSpace)};
+}
+
+void TaskArchiveController::scopeMenuPicked(const QVariant &picked)
+{
+    const QString value = picked.toString();
+    if (value == QLatin1String("receipts") || value == QLatin1String("completed"))
+        changeScope(value == QLatin1String("completed"));
 }
 
 } // namespace orvane::tasks

@@ -4,19 +4,23 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/domain/orvane_models.h"
 #include "features/tasks/application/archive/task_pages_loader.h"
+#include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
-#include <QVariantMap>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 namespace orvane::tasks {
 
 struct ArchiveRow {
     QString id;
-    QVariantMap card;
+    PlazaCard card;
+    friend bool operator==(const ArchiveRow &, const ArchiveRow &) = default;
 };
 
 // What a paged list's page shows.
@@ -59,6 +63,10 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void changeScope(bool wholeSpace);
+    // The scope menu's entries (the anchored menu's items), the current one checked.
+    Q_INVOKABLE QVariantList scopeMenuItems() const;
+    // A chosen entry's value: "receipts" or "completed".
+    Q_INVOKABLE void scopeMenuPicked(const QVariant &value);
 
 signals:
     void scopeChanged();
@@ -83,7 +91,11 @@ private:
     Shown shown() const;
     void changedRows();
     void publish();
+    bool managesCurrent(const std::optional<OrvaneSummary> &current) const;
+    // The manager flag follows the current space and the user's role in it.
+    void followRole();
 
+    QString m_orvaneId;
     bool m_manager = false;
     bool m_wholeSpace = false;
     std::unique_ptr<TaskPagesLoader> m_loader;

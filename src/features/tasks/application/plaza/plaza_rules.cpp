@@ -254,7 +254,7 @@ PlazaEmptyText plazaEmptyForList(bool noRowsAtAll, TaskView view, bool mayPublis
     } else {
         t.title = QStringLiteral("没有指派给你的任务");
         t.message = QStringLiteral("别人把任务指派给你后，会出现在这里。");
-        t.icon = QStringLiteral("person");
+        t.icon = QStringLiteral("group");
     }
     if (mayPublish) {
         t.action = QStringLiteral("发布任务");

@@ -6,6 +6,7 @@
 #include "features/orvanes/application/orvane_providers.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace orvane::tasks {
 
@@ -14,54 +15,84 @@ namespace {
 std::vector<KeyedListModel<PlazaEntry>::Role> entryRoles()
 {
     return {{"entryKey", [](const PlazaEntry &e) { return QVariant(e.key); }},
-            {"kind", [](const PlazaEntry &e) { return QVariant(e.kind); }},
+            {"kind", [](const PlazaEntry &e) { return QVariant(int(e.kind)); }},
             {"label", [](const PlazaEntry &e) { return QVariant(e.label); }},
             {"count", [](const PlazaEntry &e) { return QVariant(e.count); }},
             {"tone", [](const PlazaEntry &e) { return QVariant(e.tone); }},
-            {"cards", [](const PlazaEntry &e) { return QVariant(e.cards); }}};
+            {"first", [](const PlazaEntry &e) { return QVariant::fromValue(e.first); }},
+            {"second", [](const PlazaEntry &e) { return QVariant::fromValue(e.second); }},
+            {"pair", [](const PlazaEntry &e) { return QVariant(e.pair); }}};
+}
+
+PlazaEntry sectionEntry(QString key, QString label, int count, QString tone)
+{
+    PlazaEntry e;
+    e.key = std::move(key);
+    e.kind = PlazaEntry::Kind::Section;
+    e.label = std::move(label);
+    e.count = count;
+    e.tone = std::move(tone);
+    return e;
+}
+
+// The rows as lines of cards: one a line, two when wide.
+template <typename Rows>
+void appendCardLines(std::vector<PlazaEntry> &entries, const Rows &rows, bool showOrvaneName, bool wide,
+                     const QString &keyPrefix)
+{
+    const int step = wide ? 2 : 1;
+    for (qsizetype i = 0; i < rows.size(); i += step) {
+        PlazaEntry line;
+        line.key = keyPrefix + rows.at(i).id;
+        line.kind = PlazaEntry::Kind::Cards;
+        line.first = plazaCard(rows.at(i), showOrvaneName);
+        if (wide && i + 1 < rows.size()) {
+            line.second = plazaCard(rows.at(i + 1), showOrvaneName);
+            line.pair = true;
+        }
+        entries.push_back(std::move(line));
+    }
 }
 
 } // namespace
 
-QVariantMap plazaCardData(const TaskListItem &row, bool showOrvaneName)
+PlazaCard plazaCard(const TaskListItem &row, bool showOrvaneName)
 {
     const PlazaRowStatus status = plazaRowStatus(row);
     const PlazaProgress progress = plazaProgress(row.counts);
-    QVariantList segments;
-    for (const GateSegment &s : gateSegments(row.counts))
-        segments.append(QVariantMap{{QStringLiteral("weight"), s.weight}, {QStringLiteral("fill"), s.fill}});
-    QStringList names;
-    QStringList specs;
-    for (const AssigneeView &a : row.assignees) {
-        names.append(a.displayName);
-        specs.append(a.avatarPreset.value_or(QString()));
-    }
-    QString tag;
-    QString tagKind;
+    const auto fraction = [](qint64 done, qint64 total) {
+        return total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0.0;
+    };
+    PlazaCard card;
+    card.taskId = row.id;
+    card.title = row.title;
+    card.description = row.description.trimmed().isEmpty() ? QString() : row.description;
+    card.urgent = row.isActiveUrgent();
+    card.locked = row.visibility == TaskVisibility::privateTask && row.scope == TaskScope::orvane;
+    card.done = int(progress.done);
+    card.total = int(progress.total);
+    card.statusTone = status.tone;
+    card.statusLabel = status.label;
+    card.showStatus = status.showLabel;
+    card.cancelled = row.isCancelled();
     if (row.scope == TaskScope::direct) {
-        tag = QStringLiteral("好友");
-        tagKind = QStringLiteral("friend");
+        card.tag = QStringLiteral("好友");
+        card.friendTag = true;
     } else if (showOrvaneName && row.orvaneName && !row.orvaneName->trimmed().isEmpty()) {
-        tag = *row.orvaneName;
-        tagKind = QStringLiteral("space");
+        card.tag = *row.orvaneName;
     }
-    return {{QStringLiteral("taskId"), row.id},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("description"), row.description.trimmed().isEmpty() ? QString() : row.description},
-            {QStringLiteral("urgent"), row.isActiveUrgent()},
-            {QStringLiteral("locked"), row.visibility == TaskVisibility::privateTask && row.scope == TaskScope::orvane},
-            {QStringLiteral("done"), progress.done},
-            {QStringLiteral("total"), progress.total},
-            {QStringLiteral("statusTone"), status.tone},
-            {QStringLiteral("statusLabel"), status.label},
-            {QStringLiteral("showStatus"), status.showLabel},
-            {QStringLiteral("cancelled"), row.isCancelled()},
-            {QStringLiteral("tag"), tag},
-            {QStringLiteral("tagKind"), tagKind},
-            {QStringLiteral("updated"), OrvaneTime::precise(row.updatedAt)},
-            {QStringLiteral("assigneeNames"), names},
-            {QStringLiteral("assigneeSpecs"), specs},
-            {QStringLiteral("segments"), segments}};
+    card.updated = OrvaneTime::precise(row.updatedAt);
+    for (const AssigneeView &a : row.assignees) {
+        card.assigneeNames.append(a.displayName);
+        card.assigneeSpecs.append(a.avatarPreset.value_or(QString()));
+    }
+    const TaskCounts &c = row.counts;
+    card.preconditionsWeight = c.preconditionsTotal > 0 ? double(c.preconditionsTotal) : 0.0;
+    card.preconditionsFill = fraction(c.preconditionsConfirmed, c.preconditionsTotal);
+    card.actionsWeight = c.actionsTotal > 0 ? double(c.actionsTotal) : 0.0;
+    card.actionsFill = fraction(c.actionsConfirmed, c.actionsTotal);
+    card.finalFill = c.finalConfirmed ? 1.0 : 0.0;
+    return card;
 }
 
 std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool showOrvaneName, bool wide,
@@ -69,22 +100,9 @@ std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool s
 {
     std::vector<PlazaEntry> entries;
     for (const PlazaSection &section : sections) {
-        entries.push_back({QStringLiteral("section-") + keyPrefix + section.key,
-                           QStringLiteral("section"),
-                           section.label,
-                           int(section.rows.size()),
-                           section.tone,
-                           {}});
-        const int step = wide ? 2 : 1;
-        for (qsizetype i = 0; i < section.rows.size(); i += step) {
-            PlazaEntry line;
-            line.key = keyPrefix + section.rows.at(i).id;
-            line.kind = QStringLiteral("cards");
-            line.cards.append(plazaCardData(section.rows.at(i), showOrvaneName));
-            if (wide && i + 1 < section.rows.size())
-                line.cards.append(plazaCardData(section.rows.at(i + 1), showOrvaneName));
-            entries.push_back(std::move(line));
-        }
+        entries.push_back(sectionEntry(QStringLiteral("section-") + keyPrefix + section.key, section.label,
+                                       int(section.rows.size()), section.tone));
+        appendCardLines(entries, section.rows, showOrvaneName, wide, keyPrefix);
     }
     return entries;
 }
@@ -305,29 +323,16 @@ void TaskPlazaController::recompute()
                 m_empty = plazaEmptyForSearch(m_status, m_search.query());
             } else {
                 m_mode = Mode::Search;
-                entries.push_back({QStringLiteral("section-search"),
-                                   QStringLiteral("section"),
-                                   QStringLiteral("搜索结果"),
-                                   int(rows.size()),
-                                   QString(),
-                                   {}});
-                if (found->size() >= kSearchResultLimit)
-                    entries.push_back({QStringLiteral("note-limit"),
-                                       QStringLiteral("note"),
-                                       QStringLiteral("仅显示最近 50 条"),
-                                       0,
-                                       QString(),
-                                       {}});
-                const int step = m_wide ? 2 : 1;
-                for (qsizetype i = 0; i < rows.size(); i += step) {
-                    PlazaEntry line;
-                    line.key = QStringLiteral("search-") + rows.at(i).id;
-                    line.kind = QStringLiteral("cards");
-                    line.cards.append(plazaCardData(rows.at(i), true));
-                    if (m_wide && i + 1 < rows.size())
-                        line.cards.append(plazaCardData(rows.at(i + 1), true));
-                    entries.push_back(std::move(line));
+                entries.push_back(sectionEntry(QStringLiteral("section-search"), QStringLiteral("搜索结果"),
+                                               int(rows.size()), QString()));
+                if (found->size() >= kSearchResultLimit) {
+                    PlazaEntry note;
+                    note.key = QStringLiteral("note-limit");
+                    note.kind = PlazaEntry::Kind::Note;
+                    note.label = QStringLiteral("仅显示最近 50 条");
+                    entries.push_back(std::move(note));
                 }
+                appendCardLines(entries, rows, true, m_wide, QStringLiteral("search-"));
             }
         } else if (search.hasError()) {
             m_mode = Mode::SearchError;
@@ -504,6 +509,56 @@ void TaskPlazaController::emptyActionTriggered()
         resetFilters();
     else if (m_empty.actionKind == QLatin1String("status-all"))
         selectStatus(0);
+}
+
+QVariantList TaskPlazaController::filterMenuItems() const
+{
+    const auto entry = [](const QString &value, const QString &label, const QString &section, const QString &name) {
+        return QVariantMap{{QStringLiteral("value"), value},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("section"), section},
+                           {QStringLiteral("name"), name}};
+    };
+    QVariantList items;
+    const QStringList statuses{QStringLiteral("全部状态"), QStringLiteral("进行中"), QStringLiteral("未开始")};
+    for (int i = 0; i < statuses.size(); ++i) {
+        QVariantMap item = entry(QStringLiteral("status-%1").arg(i), statuses.at(i), QStringLiteral("status"),
+                                 QStringLiteral("plaza-status-%1").arg(i));
+        item.insert(QStringLiteral("checked"), status() == i);
+        items.append(item);
+    }
+    const QStringList sorts{QStringLiteral("按最近更新"), QStringLiteral("按标题")};
+    for (int i = 0; i < sorts.size(); ++i) {
+        QVariantMap item = entry(QStringLiteral("sort-%1").arg(i), sorts.at(i), QStringLiteral("sort"),
+                                 QStringLiteral("plaza-sort-%1").arg(i));
+        item.insert(QStringLiteral("checked"), sort() == i);
+        items.append(item);
+    }
+    if (filtersActive())
+        items.append(entry(QStringLiteral("reset"), QStringLiteral("清除筛选"), QStringLiteral("reset"),
+                           QStringLiteral("plaza-reset-filters")));
+    if (hasSpace()) {
+        QVariantMap bin = entry(QStringLiteral("recycle-bin"), QStringLiteral("回收站"), QStringLiteral("more"),
+                                QStringLiteral("plaza-recycle-bin"));
+        bin.insert(QStringLiteral("icon"), QStringLiteral("trash"));
+        items.append(bin);
+    }
+    return items;
+}
+
+void TaskPlazaController::filterMenuPicked(const QVariant &picked)
+{
+    const QString value = picked.toString();
+    if (!mounted())
+        return;
+    if (value.startsWith(QLatin1String("status-")))
+        selectStatus(value.mid(7).toInt());
+    else if (value.startsWith(QLatin1String("sort-")))
+        setSort(value.mid(5).toInt());
+    else if (value == QLatin1String("reset"))
+        resetFilters();
+    else if (value == QLatin1String("recycle-bin") && hasSpace())
+        emit recycleBinRequested();
 }
 
 void TaskPlazaController::announce()

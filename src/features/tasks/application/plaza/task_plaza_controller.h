@@ -6,6 +6,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/orvanes/domain/orvane_models.h"
+#include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/plaza/plaza_search_debounce.h"
 #include "features/tasks/application/task_list_controller.h"
@@ -23,18 +24,21 @@
 
 namespace orvane::tasks {
 
-// One line of the plaza's list: a section title, a note, or one or two cards.
+// One line of the plaza's list: a section title (label, count, tone), a
+// note (label), or one card, or two side by side when `pair`.
 struct PlazaEntry {
+    enum class Kind { Section, Note, Cards };
     QString key;
-    QString kind; // "section", "note", "cards"
+    Kind kind = Kind::Cards;
     QString label;
     int count = 0;
     QString tone;
-    QVariantList cards;
+    PlazaCard first;
+    PlazaCard second;
+    bool pair = false;
+    friend bool operator==(const PlazaEntry &, const PlazaEntry &) = default;
 };
 
-// The card's fields for QML, from one row.
-QVariantMap plazaCardData(const TaskListItem &row, bool showOrvaneName);
 // The list's lines: sections of cards, one card a line, or two when wide.
 std::vector<PlazaEntry> plazaEntries(const QList<PlazaSection> &sections, bool showOrvaneName, bool wide,
                                      const QString &keyPrefix);
@@ -95,6 +99,9 @@ public:
         Search
     };
     Q_ENUM(Mode)
+    // What a line of `entries` is (its `kind`).
+    enum class EntryKind { Section = int(PlazaEntry::Kind::Section), Note, Cards };
+    Q_ENUM(EntryKind)
 
     TaskPlazaController();
     quint64 build(Ref &ref) override;
@@ -153,6 +160,11 @@ public:
     Q_INVOKABLE void retry();
     // The empty state's action: "publish" asks the page through publishRequested.
     Q_INVOKABLE void emptyActionTriggered();
+    // The entries of the filter and sort menu (the anchored menu's items):
+    // the statuses, the sorts, 清除筛选 while filters are active, 回收站 in a space.
+    Q_INVOKABLE QVariantList filterMenuItems() const;
+    // A chosen entry's value; 回收站 asks the page through recycleBinRequested.
+    Q_INVOKABLE void filterMenuPicked(const QVariant &value);
 
 signals:
     void spaceChanged();
@@ -165,6 +177,7 @@ signals:
     void scrollToTopRequested(bool animated);
     void clearFieldRequested();
     void publishRequested();
+    void recycleBinRequested();
 
 private:
     TaskView effectiveView() const;

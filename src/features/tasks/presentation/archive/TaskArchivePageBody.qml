@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.Basic as Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
@@ -13,6 +13,21 @@ Item {
     readonly property int mode: page.controller.mode
     signal openTask(string taskId)
     signal back()
+    // The open scope menu's answer.
+    property OrvanePromise scopeAnswer: null
+
+    Connections {
+        target: page.scopeAnswer
+        function onSettledWith(value: var, decided: bool) {
+            page.scopeAnswer = null
+            if (decided)
+                page.controller.scopeMenuPicked(value)
+        }
+    }
+    function openScopeMenu() {
+        page.scopeAnswer = OrvaneModals.showOrvaneAnchoredMenu(scope, page.controller.scopeMenuItems(),
+                                                               OrvaneModals.windowRect(scope))
+    }
 
     Flickable {
         id: scroller
@@ -22,7 +37,7 @@ Item {
         contentHeight: content.implicitHeight + 48
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
         onDragEnded: if (scroller.contentY < -40) page.controller.refresh()
 
         Column {
@@ -50,29 +65,9 @@ Item {
                     enabled: !page.controller.loading
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: "more"
+                    icon: "filter"
                     label: "回执显示范围"
-                    onActivated: { scopeMenu.open() }
-                    Menu {
-                        id: scopeMenu
-                        y: scope.height + 8
-                        MenuItem {
-                            objectName: "archive-scope-receipts"
-                            text: "我参与的"
-                            checkable: true
-                            checked: !page.controller.wholeSpace
-                            Accessible.name: text
-                            onTriggered: page.controller.changeScope(false)
-                        }
-                        MenuItem {
-                            objectName: "archive-scope-completed"
-                            text: "全岚驿"
-                            checkable: true
-                            checked: page.controller.wholeSpace
-                            Accessible.name: text
-                            onTriggered: page.controller.changeScope(true)
-                        }
-                    }
+                    onActivated: { page.openScopeMenu() }
                 }
             }
             Item { width: 1; height: 18 }
@@ -109,7 +104,7 @@ Item {
                     model: page.controller.rows
                     delegate: TaskPlazaCard {
                         required property string taskId
-                        required property var card
+                        required property plazaCard card
                         objectName: "archive-" + taskId
                         width: content.width
                         row: card

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls.Basic as Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Tasks
@@ -21,8 +21,8 @@ Item {
     signal openSchedules(string orvaneId)
     signal scanTicket()
 
-    readonly property list<string> statusLabels: ["全部状态", "进行中", "未开始"]
-    readonly property list<string> sortLabels: ["按最近更新", "按标题"]
+    // The open filter menu's answer.
+    property OrvanePromise filterAnswer: null
     readonly property bool hasSpace: page.controller.hasSpace
     readonly property int mode: page.controller.mode
     readonly property bool joinPage: page.mode === TaskPlazaController.Join || page.mode === TaskPlazaController.JoinSkeleton
@@ -35,6 +35,19 @@ Item {
         function onScrollToTopRequested(animated: bool) { list.pinnedTop = true; list.toTop() }
         function onClearFieldRequested() { search.clear() }
         function onPublishRequested() { page.publishTask() }
+        function onRecycleBinRequested() { page.openRecycleBin(page.controller.orvaneId) }
+    }
+    Connections {
+        target: page.filterAnswer
+        function onSettledWith(value: var, decided: bool) {
+            page.filterAnswer = null
+            if (decided)
+                page.controller.filterMenuPicked(value)
+        }
+    }
+    function openFilterMenu() {
+        page.filterAnswer = OrvaneModals.showOrvaneAnchoredMenu(filterButton, page.controller.filterMenuItems(),
+                                                                OrvaneModals.windowRect(filterButton))
     }
 
     PlazaSkeleton {
@@ -69,7 +82,7 @@ Item {
         // After the layout pass that changed the height.
         Timer { id: topTimer; interval: 0; onTriggered: list.toTop() }
         function toTop() { list.contentY = list.originY - list.topMargin }
-        ScrollBar.vertical: ScrollBar {}
+        Basic.ScrollBar.vertical: Basic.ScrollBar {}
         onMovementEnded: list.pinnedTop = list.contentY <= list.originY - list.topMargin + 1
 
         onContentYChanged:
@@ -117,100 +130,53 @@ Item {
                     PlazaCircleButton {
                         objectName: "plaza-search"
                         visible: page.hasSpace
-                        icon: page.controller.searchOpen ? "close" : "question"
+                        icon: page.controller.searchOpen ? "close" : "search"
                         filled: page.controller.searchOpen
                         label: page.controller.searchOpen ? "关闭搜索" : "搜索任务"
                         onActivated: { page.controller.setSearchOpen(!page.controller.searchOpen) }
                     }
                     PlazaCircleButton {
                         objectName: "plaza-scan"
-                        icon: "more"
+                        icon: "scan"
                         label: "扫描任务票"
                         onActivated: { page.forceActiveFocus(); page.scanTicket() }
                     }
                     PlazaCircleButton {
                         id: filterButton
                         objectName: "plaza-filter"
-                        icon: "refresh"
+                        icon: "filter"
                         label: "筛选与排序"
                         dot: page.controller.filtersActive
-                        onActivated: { filterMenu.open() }
-                        Menu {
-                            id: filterMenu
-                            y: filterButton.height + 8
-                            Repeater {
-                                model: page.statusLabels
-                                delegate: MenuItem {
-                                    required property string modelData
-                                    required property int index
-                                    objectName: "plaza-status-" + index
-                                    text: modelData
-                                    checkable: true
-                                    checked: page.controller.status === index
-                                    Accessible.name: modelData
-                                    onTriggered: page.controller.selectStatus(index)
-                                }
-                            }
-                            MenuSeparator {}
-                            Repeater {
-                                model: page.sortLabels
-                                delegate: MenuItem {
-                                    required property string modelData
-                                    required property int index
-                                    objectName: "plaza-sort-" + index
-                                    text: modelData
-                                    checkable: true
-                                    checked: page.controller.sort === index
-                                    Accessible.name: modelData
-                                    onTriggered: page.controller.setSort(index)
-                                }
-                            }
-                            MenuSeparator { visible: page.controller.filtersActive }
-                            MenuItem {
-                                objectName: "plaza-reset-filters"
-                                visible: page.controller.filtersActive
-                                height: visible ? implicitHeight : 0
-                                text: "清除筛选"
-                                Accessible.name: text
-                                onTriggered: page.controller.resetFilters()
-                            }
-                            MenuSeparator { visible: page.hasSpace }
-                            MenuItem {
-                                objectName: "plaza-recycle-bin"
-                                visible: page.hasSpace
-                                height: visible ? implicitHeight : 0
-                                text: "回收站"
-                                Accessible.name: text
-                                onTriggered: page.openRecycleBin(page.controller.orvaneId)
-                            }
-                        }
+                        onActivated: { page.openFilterMenu() }
                     }
                 }
             }
 
-            TextField {
+            OrvaneTextField {
                 id: search
                 objectName: "plaza-search-field"
                 visible: page.hasSpace && page.controller.searchOpen
                 width: parent.width
                 height: visible ? implicitHeight : 0
+                radius: 14
                 topPadding: 14
                 bottomPadding: 14
-                leftPadding: 14
+                leftPadding: 42
+                rightPadding: 14
                 font.pixelSize: 15
                 placeholderText: "搜索标题或说明"
-                color: Tokens.palette.textPrimary
-                placeholderTextColor: Tokens.palette.textTertiary
                 inputMethodHints: Qt.ImhNoPredictiveText
-                activeFocusOnTab: true
                 Accessible.name: "搜索标题或说明"
-                background: Rectangle {
-                    radius: 14
-                    color: Tokens.palette.card
-                    border.color: search.activeFocus ? Tokens.palette.accent : Tokens.palette.divider
-                }
-                onVisibleChanged: if (visible) search.forceActiveFocus()
+                onVisibleChanged: if (search.visible) search.forceActiveFocus()
                 onTextChanged: page.controller.setSearchText(search.text)
+                KitIcon {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    name: "search"
+                    color: Tokens.palette.textTertiary
+                }
             }
 
             Item { width: 1; height: 16 }
@@ -329,21 +295,23 @@ Item {
         delegate: Item {
             id: entry
             required property string entryKey
-            required property string kind
+            required property int kind
             required property string label
             required property int count
             required property string tone
-            required property var cards
+            required property plazaCard first
+            required property plazaCard second
+            required property bool pair
 
             x: (list.width - width) / 2
             width: list.columnWidth
-            height: entry.kind === "section" ? sectionTitle.implicitHeight : entry.kind === "note" ? 26
-                                                                                        : line.height + 12
+            height: entry.kind === TaskPlazaController.Section ? sectionTitle.implicitHeight
+                  : entry.kind === TaskPlazaController.Note ? 26 : line.height + 12
             opacity: page.controller.dimmed ? 0.55 : 1
 
             VurireSectionTitle {
                 id: sectionTitle
-                visible: entry.kind === "section"
+                visible: entry.kind === TaskPlazaController.Section
                 objectName: "plaza-section-" + entry.entryKey
                 width: parent.width
                 title: entry.label
@@ -355,29 +323,35 @@ Item {
                 Accessible.name: entry.label
             }
             Text {
-                visible: entry.kind === "note"
+                visible: entry.kind === TaskPlazaController.Note
                 objectName: "plaza-search-note"
                 text: entry.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font: Tokens.labelFont(12.5, 400)
                 color: Tokens.palette.textTertiary
-                Accessible.name: text
+                Accessible.name: entry.label
             }
             Row {
                 id: line
-                visible: entry.kind === "cards"
+                visible: entry.kind === TaskPlazaController.Cards
                 width: parent.width
+                height: Math.max(firstSlot.height, entry.pair ? secondSlot.height : 0)
                 spacing: 12
-                readonly property real cardWidth: page.controller.wide ? (width - 12) / 2 : width
-                Repeater {
-                    model: entry.kind === "cards" ? entry.cards : []
-                    delegate: PlazaCardSlot {
-                        required property var modelData
-                        width: line.cardWidth
-                        row: modelData
-                        selectedKey: page.selectedKey
-                        onTapped: function (taskId) { page.openTask(taskId) }
-                    }
+                readonly property real cardWidth: page.controller.wide ? (line.width - 12) / 2 : line.width
+                PlazaCardSlot {
+                    id: firstSlot
+                    width: line.cardWidth
+                    row: entry.first
+                    selectedKey: page.selectedKey
+                    onTapped: function (taskId) { page.openTask(taskId) }
+                }
+                PlazaCardSlot {
+                    id: secondSlot
+                    visible: entry.pair
+                    width: line.cardWidth
+                    row: entry.second
+                    selectedKey: page.selectedKey
+                    onTapped: function (taskId) { page.openTask(taskId) }
                 }
             }
         }

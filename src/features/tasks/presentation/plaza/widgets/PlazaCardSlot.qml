@@ -1,10 +1,11 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Tasks
 
 // One card of a plaza line with the frame of the open selection.
 Item {
     id: slot
-    property var row: ({})
+    property plazaCard row
     property string selectedKey: ""
     signal tapped(string taskId)
     readonly property bool selected: slot.selectedKey !== "" && slot.selectedKey === "task:" + slot.row.taskId

@@ -1,44 +1,45 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 
-// The gate bar of a plaza card: one segment per gate (preconditions, actions,
-// the final confirmation), widths in proportion to their sizes.
+// The gate bar of a plaza card: the preconditions and the actions (each only
+// when the task has some) and the final confirmation, widths in proportion to
+// their sizes (the final one weighs 1), 4 px apart.
 Item {
     id: bar
-    // [{ weight, fill }] in gate order.
-    property var segments: []
+    property real preconditionsWeight: 0
+    property real preconditionsFill: 0
+    property real actionsWeight: 0
+    property real actionsFill: 0
+    property real finalFill: 0
     property color fillColor: Tokens.palette.accent
     implicitHeight: 4
 
-    readonly property real totalWeight: {
-        let sum = 0
-        for (let i = 0; i < bar.segments.length; ++i)
-            sum += bar.segments[i].weight
-        return sum > 0 ? sum : 1
-    }
+    readonly property int gaps: (bar.preconditionsWeight > 0 ? 1 : 0) + (bar.actionsWeight > 0 ? 1 : 0)
+    readonly property real unit: Math.max(0, bar.width - 4 * bar.gaps)
+                                 / (bar.preconditionsWeight + bar.actionsWeight + 1)
 
     Row {
         anchors.fill: parent
         spacing: 4
-        Repeater {
-            model: bar.segments
-            delegate: Rectangle {
-                id: segment
-                required property var modelData
-                width: Math.max(0, (bar.width - 4 * (bar.segments.length - 1)) * segment.modelData.weight / bar.totalWeight)
-                height: 4
-                radius: 2
-                color: Tokens.palette.fill
-                Rectangle {
-                    height: parent.height
-                    radius: 2
-                    color: bar.fillColor
-                    width: parent.width * Math.max(0, Math.min(1, segment.modelData.fill))
-                    Behavior on width { NumberAnimation { duration: 340; easing.type: Easing.OutCubic } }
-                }
-            }
+        PlazaGateSegment {
+            objectName: "gate-preconditions"
+            visible: bar.preconditionsWeight > 0
+            width: bar.unit * bar.preconditionsWeight
+            fill: bar.preconditionsFill
+            fillColor: bar.fillColor
+        }
+        PlazaGateSegment {
+            objectName: "gate-actions"
+            visible: bar.actionsWeight > 0
+            width: bar.unit * bar.actionsWeight
+            fill: bar.actionsFill
+            fillColor: bar.fillColor
+        }
+        PlazaGateSegment {
+            objectName: "gate-final"
+            width: bar.unit
+            fill: bar.finalFill
+            fillColor: bar.fillColor
         }
     }
 }

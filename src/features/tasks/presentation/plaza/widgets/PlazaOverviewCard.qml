@@ -81,36 +81,40 @@ Item {
                 }
             }
             Row {
+                id: tiles
                 width: parent.width
                 spacing: 8
-                readonly property real tileWidth: (width - 16) / 3
+                readonly property real tileWidth: (tiles.width - 16) / 3
                 PlazaOverviewTile {
                     objectName: "overview-in-progress"
-                    width: parent.tileWidth
+                    width: tiles.tileWidth
                     tileLabel: "进行中"
                     tileCount: overview.inProgress
                     tone: Tokens.palette.accent
                     hint: "只看进行中"
-                    tileTap: function () { overview.statusPicked(1) }
+                    tappable: true
+                    onTapped: overview.statusPicked(1)
                 }
                 PlazaOverviewTile {
                     objectName: "overview-pending"
-                    width: parent.tileWidth
+                    width: tiles.tileWidth
                     tileLabel: "未开始"
                     tileCount: overview.notStarted
                     tone: Tokens.palette.warning
                     hint: "只看未开始"
-                    tileTap: function () { overview.statusPicked(2) }
+                    tappable: true
+                    onTapped: overview.statusPicked(2)
                 }
                 PlazaOverviewTile {
                     objectName: "plaza-completed"
-                    width: parent.tileWidth
+                    width: tiles.tileWidth
                     tileLabel: overview.completedLabel
                     tileCount: overview.completed
                     tone: Tokens.palette.success
                     hint: "打开" + overview.completedLabel
                     chevron: true
-                    tileTap: overview.completedOpens ? function () { overview.completedPicked() } : null
+                    tappable: overview.completedOpens
+                    onTapped: overview.completedPicked()
                 }
             }
         }

@@ -11,12 +11,14 @@ Pressable {
     property string hint: ""
     property string leadingIcon: ""
     property bool chevron: false
-    property var tileTap: null
+    // Whether a tap does something (tapped); otherwise the tile only shows.
+    property bool tappable: false
+    signal tapped()
 
     shape: "rounded"
     radius: 12
     pressedScale: 0.95
-    action: typeof tile.tileTap === "function" ? function () { tile.tileTap() } : null
+    action: tile.tappable ? function () { tile.tapped() } : null
     label: tile.tileLabel + " " + tile.tileCount + "，" + tile.hint
     Accessible.role: tile.interactive ? Accessible.Button : Accessible.StaticText
     implicitHeight: 62
