@@ -206,10 +206,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "item_card_drag_bench", {.targets = {{"BM_ItemCardDrag", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }
 
 #include "item_card_drag_bench.moc"
+#include "support/bench_main.h"
