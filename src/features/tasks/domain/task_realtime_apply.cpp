@@ -445,22 +445,27 @@ Step reorderItems(Working &w, const RealtimeTaskEvent &e)
     position.reserve(order.size());
     for (qsizetype i = 0; i < order.size(); ++i)
         position.insert(order.at(i), i);
-    // Rank each item once, then sort by the ranks.
-    QList<std::pair<qsizetype, qsizetype>> ranked; // (listed index or -1, item index)
+    // Rank each item once (listed ones by their place in the order, before
+    // the unlisted ones by sortOrder), then sort by the ranks.
+    struct Ranked {
+        bool unlisted;
+        qint64 rank;
+        qsizetype at;
+    };
+    QList<Ranked> ranked;
     ranked.reserve(w.items.size());
-    for (qsizetype i = 0; i < w.items.size(); ++i)
-        ranked.append({position.value(w.items.at(i).id, -1), i});
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const auto &a, const auto &b) {
-        if (a.first >= 0 && b.first >= 0)
-            return a.first < b.first;
-        if (a.first >= 0 || b.first >= 0)
-            return a.first >= 0;
-        return w.items.at(a.second).sortOrder < w.items.at(b.second).sortOrder;
+    for (qsizetype i = 0; i < w.items.size(); ++i) {
+        const TaskItemView &item = w.items.at(i);
+        const qsizetype listed = position.value(item.id, -1);
+        ranked.append({listed < 0, listed < 0 ? item.sortOrder : qint64(listed), i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return a.unlisted != b.unlisted ? b.unlisted : a.rank < b.rank;
     });
     QList<qsizetype> from;
     from.reserve(ranked.size());
-    for (const auto &r : ranked)
-        from.append(r.second);
+    for (const Ranked &r : ranked)
+        from.append(r.at);
     w.items = w.items.permuted(from);
     w.structural = true;
     return Step::applied;
