@@ -3,6 +3,7 @@
 //   - reading the task and decoding a frame throw nothing but the JSON parse
 //     and format errors; the appliers throw nothing at all;
 //   - the sequence and the version of a task or a row never go back;
+//   - an event at a sequence already included gives the snapshot itself;
 //   - an event applied twice gives what applying it once gives: again at its
 //     own sequence (the result itself), and again at the next sequence (the
 //     same task but for its sequence and version);
@@ -18,6 +19,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <limits>
 
 using namespace orvane;
 
@@ -30,44 +32,43 @@ QString text(const std::optional<QString> &s)
 
 QString text(const std::optional<Instant> &t)
 {
-    return t ? QString::number(t->toMSecsSinceEpoch()) : QStringLiteral("-");
+    return t ? QString::number(qint64(t->time_since_epoch().count())) : QStringLiteral("-");
 }
 
-// Everything the appliers can change, but the sequence and the version.
+QString number(qint64 n)
+{
+    return QString::number(n);
+}
+
+// Everything the appliers can change, but the sequence and the version. Fields
+// are joined, not formatted: a value may hold any text.
 QString describe(const TaskSnapshot &s)
 {
-    QString out = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|g%8%9%10|x%11|%12\n")
-                      .arg(s.title, s.description, s.lifecycleStatus)
-                      .arg(int(s.priority))
-                      .arg(text(s.completedAt), text(s.cancelledAt), text(s.cancelReason))
-                      .arg(s.gates.preconditionsComplete)
-                      .arg(s.gates.actionsComplete)
-                      .arg(s.gates.finalReady)
-                      .arg(int(s.executionStatus))
-                      .arg(s.updatedAt.toMSecsSinceEpoch());
+    QStringList out{s.title,
+                    s.description,
+                    s.lifecycleStatus,
+                    number(int(s.priority)),
+                    text(s.completedAt),
+                    text(s.cancelledAt),
+                    text(s.cancelReason),
+                    number(s.gates.preconditionsComplete),
+                    number(s.gates.actionsComplete),
+                    number(s.gates.finalReady),
+                    number(int(s.executionStatus)),
+                    number(qint64(s.updatedAt.time_since_epoch().count()))};
     for (const AssigneeView &a : s.assignees)
-        out += QStringLiteral("a %1 %2 %3\n").arg(a.id, a.displayName, text(a.avatarPreset));
+        out << QStringLiteral("assignee") << a.id << a.displayName << text(a.avatarPreset);
     for (const TaskItemView &i : s.items) {
-        out += QStringLiteral("i %1 k%2 o%3 v%4 %5 %6 %7 e%8 c%9 m%10 r%11%12 d%13 b%14 l%15\n")
-                   .arg(i.id)
-                   .arg(int(i.kind))
-                   .arg(i.sortOrder)
-                   .arg(i.currentVersion)
-                   .arg(text(i.content.title), i.content.text, i.content.attachments.join(u','))
-                   .arg(i.edited)
-                   .arg(i.confirmed)
-                   .arg(text(i.myConfirmationId))
-                   .arg(i.canConfirm)
-                   .arg(i.canRevokeOwn)
-                   .arg(i.dependsOn.join(u','), i.blockedBy.join(u','))
-                   .arg(i.dependencyLevel);
+        out << QStringLiteral("item") << i.id << number(int(i.kind)) << number(i.sortOrder)
+            << number(i.currentVersion) << text(i.content.title) << i.content.text
+            << i.content.attachments.join(u',') << number(i.edited) << number(i.confirmed)
+            << text(i.myConfirmationId) << number(i.canConfirm) << number(i.canRevokeOwn) << i.dependsOn.join(u',')
+            << i.blockedBy.join(u',') << number(i.dependencyLevel);
         for (const ConfirmationView &c : i.activeConfirmations)
-            out += QStringLiteral("  c %1 %2 %3 %4 %5 %6\n")
-                       .arg(c.id, c.userId, c.displayName)
-                       .arg(c.eventSequence)
-                       .arg(text(c.avatarPreset), c.attachmentIds.join(u','));
+            out << QStringLiteral("confirmation") << c.id << c.userId << c.displayName << number(c.eventSequence)
+                << text(c.avatarPreset) << c.attachmentIds.join(u',');
     }
-    return out;
+    return out.join(u'\x1f');
 }
 
 bool uniqueIds(const TaskSnapshot &s)
@@ -147,6 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         const TaskSnapshot &before = *task;
         const auto once = applyTaskEventToSnapshot(me, e, before);
+        if (e.sequence <= before.lastEventSequence) {
+            if (!once || once->lastEventSequence != before.lastEventSequence || describe(*once) != describe(before))
+                fuzz::fail("an event already included gives the snapshot itself", e.type);
+            continue;
+        }
         if (!once)
             continue;
         if (once->lastEventSequence < before.lastEventSequence || once->taskVersion < before.taskVersion)
@@ -165,9 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto again = applyTaskEventToSnapshot(me, e, *once);
         if (!again || again->lastEventSequence != once->lastEventSequence || describe(*again) != described)
             fuzz::fail("an event at a sequence already applied changes nothing", e.type);
-        if (unique && e.sequence < std::numeric_limits<qint64>::max()) {
+        if (unique && once->lastEventSequence < std::numeric_limits<qint64>::max()) {
             RealtimeTaskEvent next = e;
-            next.sequence = e.sequence + 1;
+            next.sequence = once->lastEventSequence + 1;
             const auto twice = applyTaskEventToSnapshot(me, next, *once);
             if (!twice || describe(*twice) != described)
                 fuzz::fail("an event applied twice gives what applying it once gives",
