@@ -18,8 +18,8 @@
 // it. Reported as p50, p99 and the worst frame, with the intervals between
 // swaps beside them.
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
-#include "support/frame_timing.h"
 #include "support/bench_main.h"
+#include "support/frame_timing.h"
 
 #include <QColor>
 #include <QDir>

@@ -449,5 +449,7 @@ BENCHMARK(BM_WriteRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     checkRoundTrip();
-    return orvane::bench::runBenchmarks(argc, argv, "json_bench", {.targets = {{"BM_ReadRatio", "ratio", 1, orvane::bench::Better::higher}, {"BM_WriteRatio", "ratio", 1, orvane::bench::Better::higher}}});
+    return orvane::bench::runBenchmarks(argc, argv, "json_bench",
+                                        {.targets = {{"BM_ReadRatio", "ratio", 1, orvane::bench::Better::higher},
+                                                     {"BM_WriteRatio", "ratio", 1, orvane::bench::Better::higher}}});
 }

@@ -105,5 +105,7 @@ int main(int argc, char **argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "kit_gallery_bench", {.targets = {{"BM_GalleryFrameSheetDragAndMenuEntrance", "budget_share", 1, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "kit_gallery_bench",
+        {.targets = {{"BM_GalleryFrameSheetDragAndMenuEntrance", "budget_share", 1, orvane::bench::Better::lower}}});
 }

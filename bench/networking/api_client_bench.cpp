@@ -210,5 +210,7 @@ BENCHMARK(BM_ApiClientOverRawGet_ratio)->Arg(1)->Arg(0)->UseRealTime()->Unit(ben
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "networking_bench", {.targets = {{"BM_ApiClientOverRawGet_ratio", "ratio", 1.2, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "networking_bench",
+        {.targets = {{"BM_ApiClientOverRawGet_ratio", "ratio", 1.2, orvane::bench::Better::lower}}});
 }

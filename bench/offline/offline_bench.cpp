@@ -183,8 +183,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     prepareFolder();
-    const int status = orvane::bench::runBenchmarks(argc, argv, "offline_bench",
-                                                    {.targets = {{"BM_StartupLoad", "stall_ratio", 1, orvane::bench::Better::higher}}});
+    const int status = orvane::bench::runBenchmarks(
+        argc, argv, "offline_bench",
+        {.targets = {{"BM_StartupLoad", "stall_ratio", 1, orvane::bench::Better::higher}}});
     OfflineCache::resetForTesting();
     return status;
 }

@@ -127,5 +127,6 @@ BENCHMARK(BM_MemberFilterRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinRequestMergeRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
-    return orvane::bench::runBenchmarks(argc, argv, "orvane_people_bench", {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
+    return orvane::bench::runBenchmarks(argc, argv, "orvane_people_bench",
+                                        {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
 }

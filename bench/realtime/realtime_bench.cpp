@@ -387,5 +387,6 @@ BENCHMARK(BM_RatioQtJson)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "realtime_bench", {.targets = {{"BM_Ratio", "ratio", 1, orvane::bench::Better::higher}}});
+    return orvane::bench::runBenchmarks(argc, argv, "realtime_bench",
+                                        {.targets = {{"BM_Ratio", "ratio", 1, orvane::bench::Better::higher}}});
 }

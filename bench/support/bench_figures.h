@@ -22,8 +22,8 @@ enum class Better { lower, higher };
 // from its name: times, shares, growth and stalls lower; rates and ratios higher.
 inline Better counterBetter(const std::string &name)
 {
-    for (const char *lowerIsBetter : {"_ms", "_us", "ms_", "us_", "MiB", "share", "stall", "gap", "notifies",
-                                      "writes", "per_edge", "worst", "p99", "p50"})
+    for (const char *lowerIsBetter : {"_ms", "_us", "ms_", "us_", "MiB", "share", "stall", "gap", "notifies", "writes",
+                                      "per_edge", "worst", "p99", "p50"})
         if (name.find(lowerIsBetter) != std::string::npos && name.find("_per_s") == std::string::npos &&
             name.find("ratio") == std::string::npos)
             return Better::lower;

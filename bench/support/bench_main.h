@@ -55,8 +55,11 @@ public:
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
-            Kept kept{run.benchmark_name(), run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
-                      benchmark::GetTimeUnitString(run.time_unit), {}};
+            Kept kept{run.benchmark_name(),
+                      run.GetAdjustedRealTime(),
+                      run.GetAdjustedCPUTime(),
+                      benchmark::GetTimeUnitString(run.time_unit),
+                      {}};
             for (const auto &[name, counter] : run.counters)
                 kept.counters[name] = counter.value;
             m_runs.push_back(std::move(kept));

@@ -171,5 +171,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "confirm_painters_bench", {.targets = {{"BM_DragFrame/3", "cpu_time", 1000, orvane::bench::Better::lower}, {"BM_SealFrame/3", "cpu_time", 1000, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "confirm_painters_bench",
+        {.targets = {{"BM_DragFrame/3", "cpu_time", 1000, orvane::bench::Better::lower},
+                     {"BM_SealFrame/3", "cpu_time", 1000, orvane::bench::Better::lower}}});
 }

@@ -337,11 +337,10 @@ void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures 
 
 int main(int argc, char **argv)
 {
-    return orvane::bench::runBenchmarks(
-        argc, argv, "flow_model_bench",
-        {.targets = {{"BM_FlowSteps/5000", "", 1000, orvane::bench::Better::lower},
-                     {"BM_DependentsOf/5000", "", 1000, orvane::bench::Better::lower},
-                     {"BM_InferFlowMode/5000", "", 1000, orvane::bench::Better::lower},
-                     {"BM_", "ratio", 1, orvane::bench::Better::higher}},
-         .summary = printSummary});
+    return orvane::bench::runBenchmarks(argc, argv, "flow_model_bench",
+                                        {.targets = {{"BM_FlowSteps/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_DependentsOf/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_InferFlowMode/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_", "ratio", 1, orvane::bench::Better::higher}},
+                                         .summary = printSummary});
 }

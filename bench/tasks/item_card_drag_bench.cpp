@@ -206,7 +206,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "item_card_drag_bench", {.targets = {{"BM_ItemCardDrag", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "item_card_drag_bench",
+        {.targets = {{"BM_ItemCardDrag", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }
 
 #include "item_card_drag_bench.moc"

@@ -8,8 +8,8 @@
 // under 16.7 ms).
 #include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/plaza/task_plaza_controller.h"
-#include "support/frame_timing.h"
 #include "support/bench_main.h"
+#include "support/frame_timing.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -159,5 +159,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "plaza_scroll_bench", {.targets = {{"BM_PlazaScroll5000/0", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "plaza_scroll_bench",
+        {.targets = {{"BM_PlazaScroll5000/0", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }

@@ -460,5 +460,6 @@ BENCHMARK(BM_TaskRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
-    return orvane::bench::runBenchmarks(argc, argv, "task_bench", {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
+    return orvane::bench::runBenchmarks(argc, argv, "task_bench",
+                                        {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
 }

@@ -336,5 +336,9 @@ BENCHMARK(BM_RealtimeConfirmAndRebuild300)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    return orvane::bench::runBenchmarks(argc, argv, "task_pages_bench", {.targets = {{"BM_PlazaRebuild5000", "ours_ms", 3, orvane::bench::Better::lower}, {"BM_DetailRows300", "ours_ms", 2, orvane::bench::Better::lower}, {"BM_RealtimeConfirmAndRebuild300", "ours_ms", 4, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "task_pages_bench",
+        {.targets = {{"BM_PlazaRebuild5000", "ours_ms", 3, orvane::bench::Better::lower},
+                     {"BM_DetailRows300", "ours_ms", 2, orvane::bench::Better::lower},
+                     {"BM_RealtimeConfirmAndRebuild300", "ours_ms", 4, orvane::bench::Better::lower}}});
 }

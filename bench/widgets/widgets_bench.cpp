@@ -98,5 +98,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "widgets_bench", {.targets = {{"BM_FortyAuraRingsOneFrame", "budget_share", 1, orvane::bench::Better::lower}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "widgets_bench",
+        {.targets = {{"BM_FortyAuraRingsOneFrame", "budget_share", 1, orvane::bench::Better::lower}}});
 }

@@ -59,11 +59,10 @@ QString describe(const TaskSnapshot &s)
     for (const AssigneeView &a : s.assignees)
         out << QStringLiteral("assignee") << a.id << a.displayName << text(a.avatarPreset);
     for (const TaskItemView &i : s.items) {
-        out << QStringLiteral("item") << i.id << number(int(i.kind)) << number(i.sortOrder)
-            << number(i.currentVersion) << text(i.content.title) << i.content.text
-            << i.content.attachments.join(u',') << number(i.edited) << number(i.confirmed)
-            << text(i.myConfirmationId) << number(i.canConfirm) << number(i.canRevokeOwn) << i.dependsOn.join(u',')
-            << i.blockedBy.join(u',') << number(i.dependencyLevel);
+        out << QStringLiteral("item") << i.id << number(int(i.kind)) << number(i.sortOrder) << number(i.currentVersion)
+            << text(i.content.title) << i.content.text << i.content.attachments.join(u',') << number(i.edited)
+            << number(i.confirmed) << text(i.myConfirmationId) << number(i.canConfirm) << number(i.canRevokeOwn)
+            << i.dependsOn.join(u',') << i.blockedBy.join(u',') << number(i.dependencyLevel);
         for (const ConfirmationView &c : i.activeConfirmations)
             out << QStringLiteral("confirmation") << c.id << c.userId << c.displayName << number(c.eventSequence)
                 << text(c.avatarPreset) << c.attachmentIds.join(u',');

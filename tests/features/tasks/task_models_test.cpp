@@ -142,13 +142,27 @@ TEST(TaskModels, ItemListCopiesOnlyWhatChanges)
         int shared; // items of the copy still stored with base's
     } cases[] = {
         {"change one", [](TaskItemList &l) { l[40].id = QStringLiteral("x"); },
-         [&] { QStringList a = before; a[40] = QStringLiteral("x"); return a; }(), 69},
+         [&] {
+             QStringList a = before;
+             a[40] = QStringLiteral("x");
+             return a;
+         }(),
+         69},
         {"append", [](TaskItemList &l) { l.append(TaskItemView{}); }, before + QStringList{QString()}, 70},
         {"remove", [](TaskItemList &l) { l.removeAt(0); }, before.mid(1), 69},
         {"remove if", [](TaskItemList &l) { l.removeIf([](const TaskItemView &i) { return i.id.endsWith(u'9'); }); },
-         [&] { QStringList a = before; a.removeIf([](const QString &id) { return id.endsWith(u'9'); }); return a; }(),
+         [&] {
+             QStringList a = before;
+             a.removeIf([](const QString &id) { return id.endsWith(u'9'); });
+             return a;
+         }(),
          63},
-        {"permute", [](TaskItemList &l) { l = l.permuted({69, 0}); }, {QStringLiteral("i69"), QStringLiteral("i0")}, 2},
+        {"permute",
+         [](TaskItemList &l) {
+             l = l.permuted({69, 0});
+         },
+         {QStringLiteral("i69"), QStringLiteral("i0")},
+         2},
     };
     for (const Case &c : cases) {
         TaskItemList copy = base;

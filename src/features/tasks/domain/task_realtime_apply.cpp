@@ -635,9 +635,9 @@ void updateBlockedBy(Working &w, const TaskItemIndex &index)
 // answer stale (an opened action would still read as not mine to confirm), so
 // those items get it again by the service's rule. Only the changed items can
 // flip unless the gates or the frozen state moved.
-void recomputeConfirmRights(Working &w, const TaskItemList &before, const TaskItemIndex &beforeIndex,
-                            bool everyItem, const TaskGates &gatesBefore, bool frozenBefore,
-                            const TaskGates &gatesAfter, bool frozenAfter, bool canConfirmAny)
+void recomputeConfirmRights(Working &w, const TaskItemList &before, const TaskItemIndex &beforeIndex, bool everyItem,
+                            const TaskGates &gatesBefore, bool frozenBefore, const TaskGates &gatesAfter,
+                            bool frozenAfter, bool canConfirmAny)
 {
     auto check = [&](qsizetype at) {
         const TaskItemView &item = w.items.at(at);
