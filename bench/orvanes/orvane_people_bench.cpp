@@ -5,7 +5,7 @@
 // *_ratio benchmarks time both sides in every iteration and report
 // naive / ours as the "ratio" counter.
 
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "support/bench_main.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <chrono>
 
 using namespace orvane;
+using namespace orvane::orvanes;
 
 namespace {
 

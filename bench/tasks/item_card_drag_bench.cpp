@@ -8,6 +8,7 @@
 // re-runs), and the intervals between swapped frames and the render times,
 // as p50 and p99.
 #include "features/tasks/application/task_item_card_controller.h"
+#include "support/bench_main.h"
 #include "support/frame_timing.h"
 
 #include <QCoreApplication>
@@ -212,4 +213,3 @@ int main(int argc, char **argv)
 }
 
 #include "item_card_drag_bench.moc"
-#include "support/bench_main.h"
