@@ -5,8 +5,8 @@ than 1.5x worse than its baseline. A report for people, not a test.
 
   report_table.py <results folder> <baseline.json> [--record]
 
-The folder holds <bench>.figures.json (support/bench_figures.h) and
-<bench>.gbench.json (google benchmark's JSON output, no targets).
+The folder holds <bench>.figures.json, one per benchmark binary
+(support/bench_figures.h, support/bench_main.h) and bench/startup.
 --record writes the figures of this run as the new baseline.
 """
 import json
@@ -26,12 +26,6 @@ def figures(folder):
         if name.endswith(".figures.json"):
             for x in data.get("figures", []):
                 out.append((data["bench"], x["name"], x["value"], x["unit"], x.get("target"), x.get("better", "lower")))
-        elif name.endswith(".gbench.json"):
-            bench = name[: -len(".gbench.json")]
-            for b in data.get("benchmarks", []):
-                if b.get("error_occurred") or b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-                    continue
-                out.append((bench, b["name"], b["real_time"], b.get("time_unit", "ns"), None, "lower"))
     return out
 
 
@@ -44,7 +38,7 @@ def worse(value, base, better):
 def missed(value, target, better):
     if target is None:
         return False
-    return value >= target if better == "lower" else value < target
+    return value > target if better == "lower" else value < target
 
 
 def main():
@@ -59,13 +53,13 @@ def main():
     load = os.getloadavg()[0] if hasattr(os, "getloadavg") else float("nan")
     print(f"\n== summary (one run; load average {load:.1f} on {os.cpu_count()} cores; "
           "times move with load, ratios much less)")
-    header = f"{'bench':<22} {'figure':<44} {'value':>12} {'target':>12} {'baseline':>12}  mark"
+    header = f"{'bench':<22} {'figure':<64} {'value':>12} {'target':>12} {'baseline':>12}  mark"
     print(header)
     print("-" * len(header))
     for bench, name, value, unit, target, better in rows:
         key = f"{bench}/{name}"
         base = baseline.get(key, {}).get("value")
-        sign = "<" if better == "lower" else ">="
+        sign = "<=" if better == "lower" else ">="
         target_text = f"{sign} {target:g}" if target is not None else "-"
         base_text = f"{base:.4g}" if base is not None else "-"
         marks = []
@@ -73,7 +67,7 @@ def main():
             marks.append("MISSED")
         if worse(value, base, better):
             marks.append("WORSE x1.5")
-        print(f"{bench:<22} {name[:44]:<44} {value:>9.4g} {unit:<2} {target_text:>12} {base_text:>12}  {' '.join(marks)}")
+        print(f"{bench:<22} {name:<64} {value:>9.4g} {unit:<2} {target_text:>12} {base_text:>12}  {' '.join(marks)}")
     if record:
         recorded = {f"{b}/{n}": {"value": v, "unit": u, "target": t, "better": bt} for b, n, v, u, t, bt in rows}
         with open(baseline_path, "w") as f:

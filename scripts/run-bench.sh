@@ -15,8 +15,7 @@ for b in $(find "$BENCH_DIR/bench" -maxdepth 3 -type f -executable -name '*_benc
     continue
   fi
   echo "== $name"
-  "$b" --benchmark_counters_tabular=true --benchmark_out="$RESULTS/$name.gbench.json" \
-    --benchmark_out_format=json || echo "!! $name failed ($?)"
+  "$b" --benchmark_counters_tabular=true || echo "!! $name failed ($?)"
 done
 if [[ -z "${ORVANE_BENCH_ONLY:-}" ]]; then
   echo "== startup"

@@ -36,7 +36,7 @@ fi
 cmake -S "$ROOT/fuzz" -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE= >/dev/null
 cmake --build "$BUILD" -j "$BUILD_JOBS"
 
-TARGETS=(realtime_decoder json_readers offline_cache ui_prefs redact redact_large attachment_index)
+TARGETS=(realtime_decoder json_readers offline_cache ui_prefs redact redact_large attachment_index task_events)
 mkdir -p "$BUILD/logs" "$BUILD/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -9,6 +9,7 @@
 #include "core/providers/ui_providers.h"
 #include "core/storage/ui_prefs.h"
 #include "core/storage/ui_prefs_reference.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -143,12 +144,9 @@ BENCHMARK(BM_OpacityBurst)
 
 } // namespace
 
-int main(int argc, char **argv)
+// The figures of the alternating runs, averaged: background against the reference.
+void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures &figures)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     const auto mean = [](const std::vector<Outcome> &v, double Outcome::*field) {
         double sum = 0;
         for (const auto &o : v)
@@ -175,6 +173,15 @@ int main(int argc, char **argv)
         std::printf("Targets: under 100 us per change: %s; at most 5 writes a second: %s; last value on disk: %s\n",
                     bgUs < 100 ? "met" : "MISSED", mean(bg, &Outcome::writesPerSecond) <= 5 ? "met" : "MISSED",
                     exact ? "met" : "MISSED");
+        figures.lower("UI-thread time per change", bgUs, "us", 100);
+        figures.higher("UI-thread time per change vs reference", bgUs > 0 ? refUs / bgUs : 0.0, "x");
+        figures.lower("file writes per second", mean(bg, &Outcome::writesPerSecond), "/s", 5);
+        figures.higher("last value exactly on disk", exact ? 1 : 0, "", 1);
     }
-    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return orvane::bench::runBenchmarks(argc, argv, "ui_prefs_bench", {.summary = printSummary});
 }

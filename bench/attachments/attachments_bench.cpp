@@ -20,7 +20,7 @@
 #include "core/media/media_bridge.h"
 #include "core/media/media_network.h"
 #include "features/attachments/data/attachment_cache.h"
-#include "support/rate_reporter.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -346,7 +346,7 @@ BENCHMARK(BM_WholeFilePut)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRea
 BENCHMARK(BM_CacheListing)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-void printSummary(const orvane::bench::RateReporter &r)
+void printSummary(const orvane::bench::FigureReporter &r, orvane::bench::Figures &figures)
 {
     const auto mb = [](double rate) { return rate / 1e6; };
     const double put = r.rateOf("BM_StreamedPut"), curlPut = r.rateOf("BM_CurlPut"),
@@ -366,6 +366,14 @@ void printSummary(const orvane::bench::RateReporter &r)
     std::printf("cache listing, %d files, half unindexed: %.1f ms worst (target < 150 ms); bare stat walk %.1f ms "
                 "(%.2fx)\n",
                 kListed, g_listMs, g_walkMs, g_walkMs > 0 ? g_listMs / g_walkMs : 0.0);
+    figures.higher("streamed PUT", mb(put), "MB/s", 500);
+    figures.higher("streamed GET", mb(get), "MB/s", 500);
+    figures.higher("checked GET", mb(checked), "MB/s", 500);
+    figures.higher("streamed PUT vs network manager", managerPut > 0 ? put / managerPut : 0.0, "x", 1);
+    figures.lower("streamed PUT resident growth", g_putGrowthMiB, "MiB", 32);
+    figures.lower("streamed GET resident growth", g_getGrowthMiB, "MiB", 32);
+    figures.lower("checked GET resident growth", g_checkedGrowthMiB, "MiB", 32);
+    figures.lower("cache listing 10000 files, worst", g_listMs, "ms", 150);
 }
 
 } // namespace
@@ -373,14 +381,7 @@ void printSummary(const orvane::bench::RateReporter &r)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     if (!nginx().port())
         return 1;
-    orvane::bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "attachments_bench", {.summary = printSummary});
 }

@@ -18,8 +18,8 @@
 // it. Reported as p50, p99 and the worst frame, with the intervals between
 // swaps beside them.
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
+#include "support/bench_main.h"
 #include "support/frame_timing.h"
-#include "support/rate_reporter.h"
 
 #include <QColor>
 #include <QDir>
@@ -416,7 +416,7 @@ void BM_ThumbnailScroll(benchmark::State &state)
 }
 BENCHMARK(BM_ThumbnailScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void printSummary()
+void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures &figures)
 {
     if (g_pictures.frames.empty() || g_rectangles.frames.empty())
         return;
@@ -431,6 +431,8 @@ void printSummary()
     std::printf("plain rectangles, same grid: frame p50 %.2f ms, p99 %.2f ms, worst %.2f ms\n", r50, r99,
                 worst(g_rectangles.frames));
     std::printf("pictures / rectangles: p50 %.2fx, p99 %.2fx\n", ratio(p50, r50), ratio(p99, r99));
+    figures.lower("thumbnails frame p99", p99, "ms", kFrameBudgetMs);
+    figures.lower("thumbnails / rectangles frame p99", ratio(p99, r99), "x");
 }
 
 } // namespace
@@ -455,17 +457,12 @@ int main(int argc, char **argv)
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
 
+    int status = 0;
     {
         QGuiApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        orvane::bench::RateReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        printSummary();
-        benchmark::Shutdown();
+        status = orvane::bench::runBenchmarks(argc, argv, "thumbnail_scroll_bench", {.summary = printSummary});
     }
     if (xvfb)
         xvfb->stop();
-    return 0;
+    return status;
 }

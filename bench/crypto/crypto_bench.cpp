@@ -3,7 +3,7 @@
 // is printed at the end.
 #include "core/crypto/sha256.h"
 
-#include "support/rate_reporter.h"
+#include "support/bench_main.h"
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
@@ -81,14 +81,17 @@ BENCHMARK(BM_Sha256_OpenSSL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sha256_Ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Sha256_OursPortable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void printRatios(const orvane::bench::RateReporter &reporter)
+void printRatios(const orvane::bench::FigureReporter &reporter, orvane::bench::Figures &figures)
 {
     const double reference = reporter.rateOf("BM_Sha256_OpenSSL");
     if (reference <= 0)
         return;
-    for (const auto &[name, rate] : reporter.rates()) {
-        if (name.rfind("BM_Sha256_OpenSSL", 0) == 0)
+    for (const auto &run : reporter.runs()) {
+        const std::string &name = run.name;
+        const double rate = reporter.rateOf(name);
+        if (name.rfind("BM_Sha256_OpenSSL", 0) == 0 || rate <= 0)
             continue;
+        figures.higher(name + " vs OpenSSL", rate / reference, "x");
         std::printf("%-36s %7.0f MiB/s  %.2fx OpenSSL (%.0f MiB/s)\n", name.c_str(), rate / (1 << 20), rate / reference,
                     reference / (1 << 20));
     }
@@ -98,13 +101,6 @@ void printRatios(const orvane::bench::RateReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     buffer();
-    orvane::bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "crypto_bench", {.summary = printRatios});
 }

@@ -17,6 +17,7 @@
 #include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
 #include "support/frame_fixtures.h"
 #include <cmath>
 #include <memory>
@@ -153,8 +154,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "design_bench",
+        {.targets = {{"BM_TenMascotsActingOneFrame", "", 8333, orvane::bench::Better::lower},
+                     {"BM_HundredGatedMascotsIdleTurn/1", "ticking_mascots", 0, orvane::bench::Better::lower},
+                     {"BM_HundredGatedMascotsIdleTurn/1", "ticker_running", 0, orvane::bench::Better::lower}}});
 }

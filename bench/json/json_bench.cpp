@@ -6,6 +6,7 @@
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/time/iso8601.h"
+#include "support/bench_main.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -448,10 +449,7 @@ BENCHMARK(BM_WriteRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     checkRoundTrip();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "json_bench",
+                                        {.targets = {{"BM_ReadRatio", "ratio", 1, orvane::bench::Better::higher},
+                                                     {"BM_WriteRatio", "ratio", 1, orvane::bench::Better::higher}}});
 }

@@ -9,6 +9,7 @@
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
 #include "shared/widgets/sheets/elastic_sheet.h"
+#include "support/bench_main.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -104,8 +105,7 @@ int main(int argc, char **argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "kit_gallery_bench",
+        {.targets = {{"BM_GalleryFrameSheetDragAndMenuEntrance", "budget_share", 1, orvane::bench::Better::lower}}});
 }

@@ -2,6 +2,7 @@
 // writer drains the queue. The developer log's console output is discarded so
 // that the terminal is not the thing measured.
 #include "core/logging/app_logger.h"
+#include "support/bench_main.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,10 +78,5 @@ BENCHMARK(BM_WriterThroughput)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Un
 int main(int argc, char **argv)
 {
     fixture();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "logging_bench");
 }

@@ -4,7 +4,7 @@
 // ticks; the target is at most 16 ms, one frame).
 #include "core/media/file_digest.h"
 
-#include "support/rate_reporter.h"
+#include "support/bench_main.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -127,7 +127,7 @@ BENCHMARK(BM_OpensslDgst)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealT
 BENCHMARK(BM_WorkerDigest)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_IdleLoopGap)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
-void printSummary(const orvane::bench::RateReporter &reporter)
+void printSummary(const orvane::bench::FigureReporter &reporter, orvane::bench::Figures &figures)
 {
     const double ours = reporter.rateOf("BM_WorkerDigest");
     const double reference = reporter.rateOf("BM_OpensslDgst");
@@ -137,6 +137,9 @@ void printSummary(const orvane::bench::RateReporter &reporter)
     }
     std::printf("longest event-loop gap while hashing: %.2f ms (target <= 16 ms); idle loop, same run: %.2f ms\n",
                 g_worstStallMs, g_idleGapMs);
+    if (ours > 0 && reference > 0)
+        figures.higher("worker digest vs openssl dgst", ours / reference, "x");
+    figures.lower("longest event-loop gap while hashing", g_worstStallMs, "ms", 16);
 }
 
 } // namespace
@@ -144,13 +147,6 @@ void printSummary(const orvane::bench::RateReporter &reporter)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     benchFile();
-    orvane::bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSummary(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "media_bench", {.summary = printSummary});
 }

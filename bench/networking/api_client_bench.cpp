@@ -14,6 +14,7 @@
 #include "core/networking/native_url_session_client.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -209,10 +210,7 @@ BENCHMARK(BM_ApiClientOverRawGet_ratio)->Arg(1)->Arg(0)->UseRealTime()->Unit(ben
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "networking_bench",
+        {.targets = {{"BM_ApiClientOverRawGet_ratio", "ratio", 1.2, orvane::bench::Better::lower}}});
 }

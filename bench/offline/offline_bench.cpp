@@ -10,6 +10,7 @@
 // shows the gaps the probe sees on this machine with nothing loading.
 
 #include "core/offline/offline_cache.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,9 +183,9 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     prepareFolder();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = orvane::bench::runBenchmarks(
+        argc, argv, "offline_bench",
+        {.targets = {{"BM_StartupLoad", "stall_ratio", 1, orvane::bench::Better::higher}}});
     OfflineCache::resetForTesting();
-    return 0;
+    return status;
 }

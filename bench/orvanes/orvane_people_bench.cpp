@@ -5,13 +5,15 @@
 // *_ratio benchmarks time both sides in every iteration and report
 // naive / ours as the "ratio" counter.
 
-#include "features/orvanes/presentation/manage/orvane_manage_rules.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
+#include "support/bench_main.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
 using namespace orvane;
+using namespace orvane::orvanes;
 
 namespace {
 
@@ -124,4 +126,8 @@ void BM_JoinRequestMergeRatio(benchmark::State &state)
 
 BENCHMARK(BM_MemberFilterRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinRequestMergeRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv, "orvane_people_bench",
+                                        {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
+}

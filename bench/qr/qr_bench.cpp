@@ -2,6 +2,7 @@
 // every barcode format (the library's default) on the same frame.
 #include "core/qr/qr_code.h"
 #include "core/qr/qr_decoder.h"
+#include "support/bench_main.h"
 
 #include <QPainter>
 #include <ZXing/ReadBarcode.h>
@@ -79,4 +80,7 @@ BENCHMARK(BM_RenderTicketCode)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv, "qr_bench");
+}

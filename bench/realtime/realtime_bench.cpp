@@ -10,6 +10,7 @@
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/iso8601.h"
+#include "support/bench_main.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -386,10 +387,6 @@ BENCHMARK(BM_RatioQtJson)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(argc, argv, "realtime_bench",
+                                        {.targets = {{"BM_Ratio", "ratio", 1, orvane::bench::Better::higher}}});
 }

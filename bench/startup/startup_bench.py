@@ -14,6 +14,7 @@ client also prints its own marks with ORVANE_FIRST_FRAME_LOG (main entered,
 QML loaded, first frame swapped), which gives the breakdown of its start.
 """
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -103,6 +104,17 @@ def loader_stats(argv, env):
     return libs, total
 
 
+def write_figures(rows):
+    """The run's figures for the bench summary table (bench/report_table.py)."""
+    folder = os.environ.get("ORVANE_BENCH_RESULTS")
+    if not folder:
+        return
+    figures = [{"name": name, "value": value, "unit": "ms" if target is None else "x", "target": target,
+                "better": "lower"} for name, value, target in rows if value is not None]
+    with open(os.path.join(folder, "startup.figures.json"), "w") as out:
+        json.dump({"bench": "startup", "figures": figures}, out)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--client", required=True)
@@ -160,6 +172,10 @@ def main():
         print(f"client/nheko PSS         {cp / np_:.2f} (target <= 0.50)")
     if c and f:
         print(f"client/floor first frame {c / f:.2f} (target <= 1.25)")
+    write_figures([("first frame vs chat client", c / n if c and n else None, 0.33),
+                   ("PSS vs chat client", cp / np_ if cp and np_ else None, 0.50),
+                   ("first frame vs qml floor", c / f if c and f else None, 1.25),
+                   ("client first frame", c, None)])
     if "client" in results:
         print("\n== what our first frame waits for (medians, ms from spawn)")
         marks = [("main", "before main (exec, loader, static init)"),

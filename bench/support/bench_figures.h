@@ -4,7 +4,9 @@
 // names a folder in ORVANE_BENCH_RESULTS, each binary writes
 // <folder>/<binary>.figures.json as
 //   {"bench": "...", "figures": [{"name", "value", "unit", "target", "better"}]}
-// with better "lower" or "higher" and target null when the figure has none.
+// with better "lower" or "higher" and target null when the figure has none. A
+// target of a lower-is-better figure is the most it may be, of a
+// higher-is-better one the least.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,20 @@
 
 namespace orvane::bench {
 
+enum class Better { lower, higher };
+
+// Whether a lower or a higher value of a google-benchmark counter is better,
+// from its name: times, shares, growth and stalls lower; rates and ratios higher.
+inline Better counterBetter(const std::string &name)
+{
+    for (const char *lowerIsBetter : {"_ms", "_us", "ms_", "us_", "MiB", "share", "stall", "gap", "notifies", "writes",
+                                      "per_edge", "worst", "p99", "p50"})
+        if (name.find(lowerIsBetter) != std::string::npos && name.find("_per_s") == std::string::npos &&
+            name.find("ratio") == std::string::npos)
+            return Better::lower;
+    return Better::higher;
+}
+
 class Figures {
 public:
     explicit Figures(std::string bench) : m_bench(std::move(bench)) {}
@@ -21,13 +37,37 @@ public:
     Figures(const Figures &) = delete;
     Figures &operator=(const Figures &) = delete;
 
+    // A target of a lower-is-better figure is a most, of a higher-is-better one a least.
+    void add(std::string name, double value, std::string unit, std::optional<double> target, Better better)
+    {
+        m_figures.push_back({std::move(name), value, std::move(unit), target, better});
+    }
     void lower(std::string name, double value, std::string unit, std::optional<double> target = std::nullopt)
     {
-        m_figures.push_back({std::move(name), value, std::move(unit), target, "lower"});
+        add(std::move(name), value, std::move(unit), target, Better::lower);
     }
     void higher(std::string name, double value, std::string unit, std::optional<double> target = std::nullopt)
     {
-        m_figures.push_back({std::move(name), value, std::move(unit), target, "higher"});
+        add(std::move(name), value, std::move(unit), target, Better::higher);
+    }
+
+    // Whether a figure misses its target (never when it has none).
+    static bool missed(double value, std::optional<double> target, Better better)
+    {
+        return target && (better == Better::lower ? value > *target : value < *target);
+    }
+
+    // Every figure with a target, next to it.
+    void print() const
+    {
+        std::printf("\n%-60s %14s %16s\n", "figure", "value", "target");
+        for (const Figure &x : m_figures) {
+            if (!x.target)
+                continue;
+            std::printf("%-60s %10.4g %-3s %2s %-13.4g %s\n", x.name.c_str(), x.value, x.unit.c_str(),
+                        x.better == Better::lower ? "<=" : ">=", *x.target,
+                        missed(x.value, x.target, x.better) ? "MISSED" : "met");
+        }
     }
 
 private:
@@ -36,7 +76,7 @@ private:
         double value;
         std::string unit;
         std::optional<double> target;
-        const char *better;
+        Better better;
     };
 
     static std::string quoted(const std::string &s)
@@ -68,7 +108,7 @@ private:
                 std::fprintf(f, "%.6g", *x.target);
             else
                 std::fprintf(f, "null");
-            std::fprintf(f, ", \"better\": \"%s\"}", x.better);
+            std::fprintf(f, ", \"better\": \"%s\"}", x.better == Better::lower ? "lower" : "higher");
         }
         std::fprintf(f, "\n]}\n");
         std::fclose(f);

@@ -1,7 +1,8 @@
 // The realtime task sync measured against naive forms in the same run:
 //   apply    applyTaskEventToSnapshot on a 1,000-item task with 20 dependencies
 //            per item (confirm, revoke, modify, reorder), p50 per event,
-//            against an applier that first copies the whole snapshot deeply;
+//            against an applier that first copies the whole snapshot deeply
+//            (one pass each over the same events);
 //            the same at 10,000 items, whose cost per event grows at most
 //            linearly (at most 12x the 1,000-item one);
 //   replay   10,000 events over 50 tasks, total;
@@ -174,26 +175,29 @@ int main(int argc, char **argv)
     }
 
     // ---- apply ----
-    // p50 per event of ours and of the deep-copying applier over `count` events.
+    // p50 per event of ours and of the deep-copying applier over the same
+    // `count` events, one pass each (taking turns event by event would charge
+    // ours with the allocator's clean-up of the naive pass's garbage: freeing a
+    // deep copy leaves tens of thousands of small blocks that the next large
+    // allocation consolidates).
     auto applyCase = [&](int items, int count) {
         const TaskSnapshot base = bigTask(items, 20);
         const auto events = mixedEvents(count, items, rng);
-        std::vector<double> ours, naive;
-        TaskSnapshot a = base, b = base;
-        for (const auto &e : events) {
-            const auto t0 = Clock::now();
-            auto ra = applyTaskEventToSnapshot(std::nullopt, e, a);
-            const auto t1 = Clock::now();
-            auto rb = applyTaskEventToSnapshot(std::nullopt, e, deepCopy(b));
-            const auto t2 = Clock::now();
-            if (ra)
-                a = std::move(*ra);
-            if (rb)
-                b = std::move(*rb);
-            ours.push_back(us(t1 - t0));
-            naive.push_back(us(t2 - t1));
-        }
-        return std::pair{p50(ours), p50(naive)};
+        auto pass = [&](bool naive) {
+            std::vector<double> times;
+            TaskSnapshot s = base;
+            for (const auto &e : events) {
+                const auto t0 = Clock::now();
+                auto r = naive ? applyTaskEventToSnapshot(std::nullopt, e, deepCopy(s))
+                               : applyTaskEventToSnapshot(std::nullopt, e, s);
+                times.push_back(us(Clock::now() - t0));
+                if (r)
+                    s = std::move(*r);
+            }
+            return p50(times);
+        };
+        const double ours = pass(false);
+        return std::pair{ours, pass(true)};
     };
     const auto [applyOurs, applyNaive] = applyCase(1000, 400);
     const auto [apply10kOurs, apply10kNaive] = applyCase(10000, 100);
@@ -343,5 +347,6 @@ int main(int argc, char **argv)
     figures.lower("patch rows 5000 @100/s", shareOurs, "% core", 1);
     figures.lower("model patch by key 5000 @100/s", shareByKey, "% core", 1);
     figures.lower("model whole-list apply 5000 @100/s", shareModel, "% core");
+    figures.print();
     return 0;
 }

@@ -10,6 +10,7 @@
 // translucent fills to its image thread pool, whose threads count too.
 #include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
+#include "support/bench_main.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -170,8 +171,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "confirm_painters_bench",
+        {.targets = {{"BM_DragFrame/3", "cpu_time", 1000, orvane::bench::Better::lower},
+                     {"BM_SealFrame/3", "cpu_time", 1000, orvane::bench::Better::lower}}});
 }

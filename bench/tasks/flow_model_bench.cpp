@@ -13,6 +13,7 @@
 // looking up each predecessor's position in the list. The *_ratio benchmarks
 // time both sides in every iteration and report naive / ours as "ratio".
 #include "features/tasks/domain/flow_model.h"
+#include "support/bench_main.h"
 
 #include <QHash>
 #include <QSet>
@@ -311,12 +312,9 @@ BENCHMARK(BM_FlowStepsRatio)->Apply(naiveSizes)->Iterations(5);
 BENCHMARK(BM_DependentsOfRatio)->Apply(naiveSizes)->Iterations(20);
 BENCHMARK(BM_InferFlowModeRatio)->Apply(naiveSizes)->Iterations(200);
 
-int main(int argc, char **argv)
+// What the runs show per edge, and the helpers at 1,000 items.
+void printSummary(const orvane::bench::FigureReporter &, orvane::bench::Figures &)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
     std::printf("naive / ours:");
     for (const auto &[name, r] : g_ratios)
         std::printf("  %s %.1fx", name.c_str(), r);
@@ -335,6 +333,14 @@ int main(int argc, char **argv)
                 "(target: under 1 ms each)\n",
                 g_nsPerEdge["flowSteps/5000"] * 5000 / 1e6, g_nsPerEdge["dependentsOf/5000"] * 5000 / 1e6,
                 g_nsPerEdge["inferFlowMode/5000"] * 5000 / 1e6);
-    benchmark::Shutdown();
-    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv, "flow_model_bench",
+                                        {.targets = {{"BM_FlowSteps/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_DependentsOf/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_InferFlowMode/5000", "", 1000, orvane::bench::Better::lower},
+                                                     {"BM_", "ratio", 1, orvane::bench::Better::higher}},
+                                         .summary = printSummary});
 }

@@ -8,6 +8,7 @@
 // re-runs), and the intervals between swapped frames and the render times,
 // as p50 and p99.
 #include "features/tasks/application/task_item_card_controller.h"
+#include "support/bench_main.h"
 #include "support/frame_timing.h"
 
 #include <QCoreApplication>
@@ -206,10 +207,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "item_card_drag_bench",
+        {.targets = {{"BM_ItemCardDrag", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }
 
 #include "item_card_drag_bench.moc"

@@ -8,6 +8,7 @@
 // under 16.7 ms).
 #include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/plaza/task_plaza_controller.h"
+#include "support/bench_main.h"
 #include "support/frame_timing.h"
 
 #include <QElapsedTimer>
@@ -158,8 +159,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "plaza_scroll_bench",
+        {.targets = {{"BM_PlazaScroll5000/0", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }

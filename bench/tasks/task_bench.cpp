@@ -5,6 +5,7 @@
 
 #include "core/json/json_document.h"
 #include "features/tasks/domain/task_revision_models.h"
+#include "support/bench_main.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -457,4 +458,8 @@ void BM_PageRatio(benchmark::State &state)
 
 BENCHMARK(BM_TaskRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRatio)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return orvane::bench::runBenchmarks(argc, argv, "task_bench",
+                                        {.targets = {{"BM_", "ratio", 1, orvane::bench::Better::higher}}});
+}

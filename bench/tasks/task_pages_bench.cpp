@@ -12,6 +12,7 @@
 #include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/task_detail_rules.h"
 #include "features/tasks/domain/task_realtime_apply.h"
+#include "support/bench_main.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -333,4 +334,11 @@ BENCHMARK(BM_RealtimeConfirmAndRebuild300)->UseManualTime()->Unit(benchmark::kMi
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return orvane::bench::runBenchmarks(
+        argc, argv, "task_pages_bench",
+        {.targets = {{"BM_PlazaRebuild5000", "ours_ms", 3, orvane::bench::Better::lower},
+                     {"BM_DetailRows300", "ours_ms", 2, orvane::bench::Better::lower},
+                     {"BM_RealtimeConfirmAndRebuild300", "ours_ms", 4, orvane::bench::Better::lower}}});
+}

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
+#include "support/bench_main.h"
 #include "support/frame_fixtures.h"
 #include "support/frame_timing.h"
 #include <cmath>
@@ -221,8 +222,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "painter_frame_bench",
+        {.targets = {{"BM_TenMascotsFortyRingsFrame/1", "", 8.3, orvane::bench::Better::lower},
+                     {"BM_TenMascotsFrame/1", "", 8.3, orvane::bench::Better::lower},
+                     {"BM_FiftyAvatarListScroll", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }

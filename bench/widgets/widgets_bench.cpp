@@ -4,6 +4,7 @@
 #include "shared/widgets/aura_ring/pro_aura_clock.h"
 #include "shared/widgets/aura_ring/pro_aura_ring_painter.h"
 #include "shared/widgets/aura_ring/pro_ring_preset.h"
+#include "support/bench_main.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -97,8 +98,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "widgets_bench",
+        {.targets = {{"BM_FortyAuraRingsOneFrame", "budget_share", 1, orvane::bench::Better::lower}}});
 }

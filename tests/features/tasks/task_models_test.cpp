@@ -5,6 +5,9 @@
 #include "features/tasks/domain/task_revision_models.h"
 #include "task_fixtures.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -113,6 +116,71 @@ TEST(TaskModels, GateRuleAndContentWriter)
     TaskSnapshot snapshot;
     snapshot.cancelReason = QStringLiteral("原因");
     EXPECT_EQ(copyWith(snapshot, {.title = QStringLiteral("新")}).cancelReason, QStringLiteral("原因"));
+}
+
+// A snapshot's items are shared between its copies: a change through one copy
+// leaves the other as it was, and the items it did not change stay shared.
+TEST(TaskModels, ItemListCopiesOnlyWhatChanges)
+{
+    TaskItemList base;
+    for (int i = 0; i < 70; ++i) { // more than two blocks
+        TaskItemView item;
+        item.id = QStringLiteral("i%1").arg(i);
+        base.append(item);
+    }
+    auto ids = [](const TaskItemList &l) {
+        QStringList out;
+        for (const TaskItemView &i : l)
+            out << i.id;
+        return out;
+    };
+    const QStringList before = ids(base);
+    struct Case {
+        const char *name;
+        std::function<void(TaskItemList &)> change;
+        QStringList after;
+        int shared; // items of the copy still stored with base's
+    } cases[] = {
+        {"change one", [](TaskItemList &l) { l[40].id = QStringLiteral("x"); },
+         [&] {
+             QStringList a = before;
+             a[40] = QStringLiteral("x");
+             return a;
+         }(),
+         69},
+        {"append", [](TaskItemList &l) { l.append(TaskItemView{}); }, before + QStringList{QString()}, 70},
+        {"remove", [](TaskItemList &l) { l.removeAt(0); }, before.mid(1), 69},
+        {"remove if", [](TaskItemList &l) { l.removeIf([](const TaskItemView &i) { return i.id.endsWith(u'9'); }); },
+         [&] {
+             QStringList a = before;
+             a.removeIf([](const QString &id) { return id.endsWith(u'9'); });
+             return a;
+         }(),
+         63},
+        {"permute",
+         [](TaskItemList &l) {
+             l = l.permuted({69, 0});
+         },
+         {QStringLiteral("i69"), QStringLiteral("i0")},
+         2},
+    };
+    for (const Case &c : cases) {
+        TaskItemList copy = base;
+        c.change(copy);
+        EXPECT_EQ(ids(copy), c.after) << c.name;
+        EXPECT_EQ(ids(base), before) << c.name;
+        EXPECT_FALSE(copy.isSharedWith(base)) << c.name;
+        int shared = 0;
+        for (qsizetype i = 0; i < copy.size(); ++i)
+            for (qsizetype j = 0; j < base.size(); ++j)
+                shared += copy.sharesItem(i, base, j);
+        EXPECT_EQ(shared, c.shared) << c.name;
+    }
+    const TaskItemList same = base;
+    EXPECT_TRUE(same.isSharedWith(base));
+    EXPECT_EQ(std::find_if(base.begin(), base.end(), [](const TaskItemView &i) { return i.id == u"i33"; }) -
+                  base.begin(),
+              33);
 }
 
 TEST(TaskModels, RowsTimelineAndRevisions)

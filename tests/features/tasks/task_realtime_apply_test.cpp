@@ -441,6 +441,37 @@ TEST(ApplyTaskEventToListItem, Rows)
     }
 }
 
+// An assignee object that names another user than payload.userId: checking
+// one id and appending the other added the same person again at every repeat
+// of the event. Such an event is ignored; an agreeing one is applied once.
+TEST(ApplyTaskEvent, AssigneeAddedChecksTheIdItAppends)
+{
+    const char *disagree = R"({"userId":"u9","assignee":{"id":"u2","displayName":"乙"}})";
+    const char *agree = R"({"userId":"u2","assignee":{"id":"u2","displayName":"乙"}})";
+    struct {
+        const char *payload;
+        qsizetype assignees;
+    } cases[] = {{disagree, 0}, {agree, 1}};
+    for (const auto &c : cases) {
+        TaskSnapshot s = snapshot();
+        TaskListItem row;
+        row.id = QStringLiteral("t1");
+        for (qint64 seq : {10, 11, 12}) {
+            const auto next = applyTaskEventToSnapshot(me, ev(seq, "TASK_ASSIGNEE_ADDED", {}, c.payload), s);
+            ASSERT_TRUE(next) << c.payload;
+            s = *next;
+            const auto nextRow = applyTaskEventToListItem(row, ev(seq, "TASK_ASSIGNEE_ADDED", {}, c.payload));
+            ASSERT_TRUE(nextRow) << c.payload;
+            row = *nextRow;
+        }
+        EXPECT_EQ(s.assignees.size(), c.assignees) << c.payload;
+        EXPECT_EQ(s.lastEventSequence, 12) << c.payload;
+        EXPECT_EQ(row.assignees.size(), c.assignees) << c.payload;
+        for (const AssigneeView &a : s.assignees)
+            EXPECT_EQ(a.id, QStringLiteral("u2"));
+    }
+}
+
 TEST(TimelineFromRealtime, ActorsAndPredicates)
 {
     auto e = ev(10, "ITEM_CONFIRMED", QStringLiteral("A"), R"({"confirmationId":"k"})");
@@ -620,8 +651,15 @@ TEST(ApplyTaskEvent, AConfirmationTouchesOnlyTheItemAndItsDependents)
     EXPECT_EQ(out->items[502].blockedBy, QStringList{"item-501"});
     EXPECT_FALSE(out->items[502].canConfirm);
     EXPECT_EQ(out->items[520].blockedBy.size(), 19);
-    for (int i : {0, 499, 521, 700, 999})
-        EXPECT_EQ(out->items[i].blockedBy.constData(), first->items[i].blockedBy.constData()) << i;
+    // Every other item is the input's own stored item, not a copy of it.
+    QList<int> copied;
+    for (int i = 0; i < 1000; ++i)
+        if (!out->items.sharesItem(i, first->items, i))
+            copied << i;
+    ASSERT_EQ(copied.size(), 21);
+    EXPECT_EQ(copied.first(), 500);
+    EXPECT_EQ(copied.last(), 520);
+    EXPECT_EQ(first->items[700].blockedBy, s.items[700].blockedBy) << "the input is left as it was";
 
     // A revocation reopens exactly the same set.
     const auto back = applyTaskEventToSnapshot(

@@ -9,7 +9,7 @@ namespace orvane {
 
 struct TaskSnapshotChanges {
     std::optional<QList<AssigneeView>> assignees;
-    std::optional<QList<TaskItemView>> items;
+    std::optional<TaskItemList> items;
     std::optional<TaskGates> gates;
     std::optional<ExecutionStatus> executionStatus;
     std::optional<QString> title;

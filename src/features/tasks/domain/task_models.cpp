@@ -215,7 +215,7 @@ TaskGates TaskGates::fromJson(JsonObject o)
     return g;
 }
 
-TaskGates TaskGates::computeFor(const QList<TaskItemView> &items)
+TaskGates TaskGates::computeFor(const TaskItemList &items)
 {
     bool preconditions = true;
     bool anyAction = false;

@@ -18,6 +18,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <compare>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -108,6 +111,173 @@ struct TaskItemView {
     static TaskItemView fromJson(JsonObject object);
 };
 
+// The items of a task. Each item is held on its own and shared between copies
+// of the list, and the list itself is held in shared blocks of items: copying
+// a snapshot copies no item, and changing one item of a copy (through the
+// non-const operator[]) copies that item, its block's pointers and the list
+// of blocks, not the other items. Reads are those of a QList<TaskItemView>.
+class TaskItemList {
+    using Held = std::shared_ptr<TaskItemView>;
+    using Block = QList<Held>;
+    static constexpr qsizetype kBlock = 32;
+
+public:
+    using value_type = TaskItemView;
+    using size_type = qsizetype;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TaskItemView;
+        using difference_type = qsizetype;
+        using pointer = const TaskItemView *;
+        using reference = const TaskItemView &;
+
+        const_iterator() = default;
+        reference operator*() const { return m_list->at(m_at); }
+        pointer operator->() const { return &m_list->at(m_at); }
+        reference operator[](difference_type n) const { return m_list->at(m_at + n); }
+        const_iterator &operator++() { return ++m_at, *this; }
+        const_iterator operator++(int) { return const_iterator(m_list, m_at++); }
+        const_iterator &operator--() { return --m_at, *this; }
+        const_iterator operator--(int) { return const_iterator(m_list, m_at--); }
+        const_iterator &operator+=(difference_type n) { return m_at += n, *this; }
+        const_iterator &operator-=(difference_type n) { return m_at -= n, *this; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) { return a.m_at - b.m_at; }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.m_at == b.m_at; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.m_at <=> b.m_at; }
+
+    private:
+        friend class TaskItemList;
+        const_iterator(const TaskItemList *list, qsizetype at) : m_list(list), m_at(at) {}
+        const TaskItemList *m_list = nullptr;
+        qsizetype m_at = 0;
+    };
+    using iterator = const_iterator;
+
+    TaskItemList() = default;
+    TaskItemList(std::initializer_list<TaskItemView> items)
+    {
+        for (const TaskItemView &item : items)
+            append(item);
+    }
+    TaskItemList(const QList<TaskItemView> &items) // NOLINT(google-explicit-constructor): a drop-in for the QList
+    {
+        for (const TaskItemView &item : items)
+            append(item);
+    }
+
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    bool empty() const { return m_size == 0; }
+    const TaskItemView &at(qsizetype i) const { return *held(i); }
+    const TaskItemView &operator[](qsizetype i) const { return *held(i); }
+    const TaskItemView &first() const { return at(0); }
+    const TaskItemView &last() const { return at(m_size - 1); }
+    const TaskItemView &front() const { return first(); }
+    const TaskItemView &back() const { return last(); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+
+    // The item to change: copied first when another list shares it.
+    TaskItemView &operator[](qsizetype i)
+    {
+        Held &item = block(i / kBlock)[i % kBlock];
+        if (item.use_count() != 1)
+            item = std::make_shared<TaskItemView>(*item);
+        return *item;
+    }
+
+    void reserve(qsizetype) {}
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    void append(const TaskItemView &item) { appendHeld(std::make_shared<TaskItemView>(item)); }
+    void append(TaskItemView &&item) { appendHeld(std::make_shared<TaskItemView>(std::move(item))); }
+    void removeAt(qsizetype i)
+    {
+        QList<Held> all = flat();
+        all.removeAt(i);
+        assign(all);
+    }
+    template <typename Predicate> qsizetype removeIf(Predicate pred)
+    {
+        QList<Held> all = flat();
+        const qsizetype removed = all.removeIf([&](const Held &item) { return pred(std::as_const(*item)); });
+        if (removed)
+            assign(all);
+        return removed;
+    }
+
+    // This list's items in the order of `from` (positions in this list), shared
+    // with this list.
+    TaskItemList permuted(const QList<qsizetype> &from) const
+    {
+        TaskItemList out;
+        for (const qsizetype at : from)
+            out.appendHeld(held(at));
+        return out;
+    }
+    // Whether the two lists are one list (no item added, removed or changed
+    // through either since one was copied from the other).
+    bool isSharedWith(const TaskItemList &other) const
+    {
+        return m_size == other.m_size && m_blocks.constData() == other.m_blocks.constData();
+    }
+    // Whether item i of this list and item j of other are one stored item.
+    bool sharesItem(qsizetype i, const TaskItemList &other, qsizetype j) const { return held(i) == other.held(j); }
+
+    QList<TaskItemView> toList() const { return QList<TaskItemView>(begin(), end()); }
+
+private:
+    const Held &held(qsizetype i) const { return m_blocks.at(i / kBlock)->at(i % kBlock); }
+    // Block b, copied first when another list shares it.
+    Block &block(qsizetype b)
+    {
+        std::shared_ptr<Block> &p = m_blocks[b];
+        if (p.use_count() != 1)
+            p = std::make_shared<Block>(*p);
+        return *p;
+    }
+    void appendHeld(Held item)
+    {
+        if (m_size % kBlock == 0) {
+            auto fresh = std::make_shared<Block>();
+            fresh->reserve(kBlock);
+            m_blocks.append(std::move(fresh));
+        }
+        block(m_blocks.size() - 1).append(std::move(item));
+        ++m_size;
+    }
+    QList<Held> flat() const
+    {
+        QList<Held> all;
+        all.reserve(m_size);
+        for (const auto &b : m_blocks)
+            all.append(*b);
+        return all;
+    }
+    void assign(const QList<Held> &all)
+    {
+        clear();
+        for (const Held &item : all)
+            appendHeld(item);
+    }
+
+    QList<std::shared_ptr<Block>> m_blocks;
+    qsizetype m_size = 0;
+};
+
 struct TaskGates {
     bool preconditionsComplete = false;
     bool actionsComplete = false;
@@ -115,7 +285,7 @@ struct TaskGates {
 
     static TaskGates fromJson(JsonObject object);
     // The gates the done rule gives for these items.
-    static TaskGates computeFor(const QList<TaskItemView> &items);
+    static TaskGates computeFor(const TaskItemList &items);
     friend bool operator==(const TaskGates &, const TaskGates &) = default;
 };
 
@@ -171,7 +341,7 @@ struct TaskSnapshot {
     Instant updatedAt{};
     std::optional<OrvaneRole> myRole;
     QList<AssigneeView> assignees;
-    QList<TaskItemView> items;
+    TaskItemList items;
     TaskGates gates;
     TaskCapabilities capabilities;
     TaskPriority priority = TaskPriority::normal;

@@ -101,15 +101,30 @@ std::optional<QString> actorText(const RealtimeTaskEvent &e, std::string_view ke
     return e.actor ? payload::text(*e.actor, key) : std::nullopt;
 }
 
-// The assignee a TASK_ASSIGNEE_ADDED event names: the payload's object, else
-// the summary's display name; none when neither can be used.
-std::optional<AssigneeView> addedAssignee(const RealtimeTaskEvent &e, const QString &userId)
+// What a TASK_ASSIGNEE_ADDED event asks for.
+struct AddedAssignee {
+    enum { add, ignore, unreadable } outcome = unreadable;
+    AssigneeView assignee;
+};
+
+// The assignee the event names: the payload's object, else the summary's
+// display name. The id checked against the list is the id appended: an object
+// whose id is not payload.userId names two people, and the event is ignored
+// (checking one id and appending the other would add the same person again at
+// every repeat of the event).
+AddedAssignee addedAssignee(const RealtimeTaskEvent &e, const QString &userId)
 {
-    if (const auto *object = objectAt(e.payload, "assignee"))
-        return readOwned(*object, &AssigneeView::fromJson);
+    if (const auto *object = objectAt(e.payload, "assignee")) {
+        auto assignee = readOwned(*object, &AssigneeView::fromJson);
+        if (!assignee)
+            return {};
+        if (assignee->id != userId)
+            return {AddedAssignee::ignore, {}};
+        return {AddedAssignee::add, std::move(*assignee)};
+    }
     if (const auto name = payload::text(e.summary, "displayName"))
-        return AssigneeView{userId, *name, std::nullopt};
-    return std::nullopt;
+        return {AddedAssignee::add, AssigneeView{userId, *name, std::nullopt}};
+    return {};
 }
 
 } // namespace
@@ -121,7 +136,7 @@ struct TaskItemIndex {
     // The item list this index describes. Holding it keeps the list shared, so
     // any change to the snapshot's items copies them and the index no longer
     // matches (see indexFor).
-    QList<TaskItemView> items;
+    TaskItemList items;
     QHash<QString, qsizetype> position;     // first occurrence of each id
     QHash<QString, QStringList> dependents; // id -> ids whose dependsOn lists it
     int preconditions = 0;
@@ -163,7 +178,7 @@ struct TaskItemIndex {
                 dependents.erase(it);
         }
     }
-    void placeItems(const QList<TaskItemView> &list)
+    void placeItems(const TaskItemList &list)
     {
         position.clear();
         position.reserve(list.size());
@@ -177,12 +192,12 @@ struct TaskItemIndex {
     }
     // Over `list`, laid out as `position` says (the held items or the ones
     // being built from them).
-    bool isDone(const QString &id, const QList<TaskItemView> &list) const
+    bool isDone(const QString &id, const TaskItemList &list) const
     {
         const qsizetype at = position.value(id, -1);
         return at >= 0 && list.at(at).isDone();
     }
-    QStringList blockedByOf(const TaskItemView &item, const QList<TaskItemView> &list) const
+    QStringList blockedByOf(const TaskItemView &item, const TaskItemList &list) const
     {
         QStringList blocked;
         for (const QString &dependency : item.dependsOn)
@@ -199,7 +214,7 @@ struct TaskItemIndex {
         return g;
     }
 
-    static std::shared_ptr<TaskItemIndex> build(const QList<TaskItemView> &items)
+    static std::shared_ptr<TaskItemIndex> build(const TaskItemList &items)
     {
         auto index = std::make_shared<TaskItemIndex>();
         index->items = items;
@@ -222,13 +237,13 @@ namespace {
 std::shared_ptr<const TaskItemIndex> indexFor(const TaskSnapshot &s)
 {
     const auto &held = s.itemIndex;
-    if (held && held->items.size() == s.items.size() && held->items.constData() == s.items.constData())
+    if (held && held->items.isSharedWith(s.items))
         return held;
     return TaskItemIndex::build(s.items);
 }
 
 struct Working {
-    QList<TaskItemView> items;
+    TaskItemList items;
     QList<AssigneeView> assignees;
     QString title;
     QString description;
@@ -431,23 +446,28 @@ Step reorderItems(Working &w, const RealtimeTaskEvent &e)
     position.reserve(order.size());
     for (qsizetype i = 0; i < order.size(); ++i)
         position.insert(order.at(i), i);
-    // Rank each item once, then sort by the ranks.
-    QList<std::pair<qsizetype, qsizetype>> ranked; // (listed index or -1, item index)
+    // Rank each item once (listed ones by their place in the order, before
+    // the unlisted ones by sortOrder), then sort by the ranks.
+    struct Ranked {
+        bool unlisted;
+        qint64 rank;
+        qsizetype at;
+    };
+    QList<Ranked> ranked;
     ranked.reserve(w.items.size());
-    for (qsizetype i = 0; i < w.items.size(); ++i)
-        ranked.append({position.value(w.items.at(i).id, -1), i});
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const auto &a, const auto &b) {
-        if (a.first >= 0 && b.first >= 0)
-            return a.first < b.first;
-        if (a.first >= 0 || b.first >= 0)
-            return a.first >= 0;
-        return w.items.at(a.second).sortOrder < w.items.at(b.second).sortOrder;
+    for (qsizetype i = 0; i < w.items.size(); ++i) {
+        const TaskItemView &item = w.items.at(i);
+        const qsizetype listed = position.value(item.id, -1);
+        ranked.append({listed < 0, listed < 0 ? item.sortOrder : qint64(listed), i});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        return a.unlisted != b.unlisted ? b.unlisted : a.rank < b.rank;
     });
-    QList<TaskItemView> sorted;
-    sorted.reserve(w.items.size());
-    for (const auto &r : ranked)
-        sorted.append(w.items.at(r.second));
-    w.items = std::move(sorted);
+    QList<qsizetype> from;
+    from.reserve(ranked.size());
+    for (const Ranked &r : ranked)
+        from.append(r.at);
+    w.items = w.items.permuted(from);
     w.structural = true;
     return Step::applied;
 }
@@ -471,10 +491,12 @@ Step addAssignee(Working &w, const RealtimeTaskEvent &e)
     for (const AssigneeView &a : w.assignees)
         if (a.id == *userId)
             return Step::unchanged;
-    const auto assignee = addedAssignee(e, *userId);
-    if (!assignee)
+    const AddedAssignee added = addedAssignee(e, *userId);
+    if (added.outcome == AddedAssignee::unreadable)
         return Step::reload;
-    w.assignees.append(*assignee);
+    if (added.outcome == AddedAssignee::ignore)
+        return Step::unchanged;
+    w.assignees.append(added.assignee);
     return Step::applied;
 }
 
@@ -564,7 +586,7 @@ bool confirmOpen(const TaskItemView &item, const TaskGates &gates, bool frozen)
 
 // The index after the event: positions and dependents follow the structure,
 // the counts follow the changed items.
-std::shared_ptr<TaskItemIndex> nextIndex(const Working &w, const TaskItemIndex &before, const QList<TaskItemView> &old)
+std::shared_ptr<TaskItemIndex> nextIndex(const Working &w, const TaskItemIndex &before, const TaskItemList &old)
 {
     auto next = std::make_shared<TaskItemIndex>(before);
     if (w.structural)
@@ -614,9 +636,9 @@ void updateBlockedBy(Working &w, const TaskItemIndex &index)
 // answer stale (an opened action would still read as not mine to confirm), so
 // those items get it again by the service's rule. Only the changed items can
 // flip unless the gates or the frozen state moved.
-void recomputeConfirmRights(Working &w, const QList<TaskItemView> &before, const TaskItemIndex &beforeIndex,
-                            bool everyItem, const TaskGates &gatesBefore, bool frozenBefore,
-                            const TaskGates &gatesAfter, bool frozenAfter, bool canConfirmAny)
+void recomputeConfirmRights(Working &w, const TaskItemList &before, const TaskItemIndex &beforeIndex, bool everyItem,
+                            const TaskGates &gatesBefore, bool frozenBefore, const TaskGates &gatesAfter,
+                            bool frozenAfter, bool canConfirmAny)
 {
     auto check = [&](qsizetype at) {
         const TaskItemView &item = w.items.at(at);
@@ -732,11 +754,13 @@ std::optional<TaskListItem> applyTaskEventToListItem(const TaskListItem &row, co
         for (const AssigneeView &a : row.assignees)
             if (a.id == *userId)
                 return row;
-        const auto assignee = addedAssignee(e, *userId);
-        if (!assignee)
+        const AddedAssignee added = addedAssignee(e, *userId);
+        if (added.outcome == AddedAssignee::unreadable)
             return std::nullopt;
+        if (added.outcome == AddedAssignee::ignore)
+            return row;
         c.assignees = row.assignees;
-        c.assignees->append(*assignee);
+        c.assignees->append(added.assignee);
     } else if (t == QLatin1String("TASK_ASSIGNEE_REMOVED")) {
         const auto userId = payload::text(e.payload, "userId");
         if (!userId)
