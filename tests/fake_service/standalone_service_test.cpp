@@ -108,8 +108,7 @@ TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswor
         ASSERT_TRUE(run.start({"--accounts", file})) << run.output.toStdString();
         firstDemoPassword = run.awaitLine(kDemoPasswordLine);
         const auto [status, body] = run.post(
-            "/auth/login",
-            QStringLiteral(R"({"email":"%1","password":"%2"})").arg(kDemo, firstDemoPassword).toUtf8());
+            "/auth/login", QStringLiteral(R"({"email":"%1","password":"%2"})").arg(kDemo, firstDemoPassword).toUtf8());
         ASSERT_EQ(status, 200);
         refreshToken = QString::fromStdString(
             std::string(boost::json::parse(body.toStdString()).at("data").at("refreshToken").as_string()));
@@ -151,8 +150,8 @@ TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswor
     EXPECT_EQ(again.login(kDemo, firstDemoPassword), 200);
     EXPECT_FALSE(again.awaitLine(QStringLiteral("^demo space: (.+)$")).isEmpty());
     const QString kept = dir.filePath(QStringLiteral("dev/demo-password"));
-    EXPECT_EQ(QFile::permissions(kept) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                            QFileDevice::WriteUser),
+    EXPECT_EQ(QFile::permissions(kept) &
+                  ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::Permissions());
     const auto [status, body] =
         again.post("/auth/refresh", QStringLiteral(R"({"refreshToken":"%1"})").arg(refreshToken).toUtf8());

@@ -177,7 +177,8 @@ int main(int argc, char **argv)
     } else if (!passwordFile.isEmpty()) {
         demoPassword = keptDemoPassword(passwordFile);
         const orvane::test::FakeAccount *existing = service.accounts().findByEmail(demoEmail);
-        keptPassword = !demoPassword.isEmpty() && existing && service.accounts().passwordMatches(*existing, demoPassword);
+        keptPassword =
+            !demoPassword.isEmpty() && existing && service.accounts().passwordMatches(*existing, demoPassword);
     }
     if (!givenPassword && !keptPassword) {
         demoPassword = generatedPassword();
