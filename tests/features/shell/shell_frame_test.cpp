@@ -159,6 +159,24 @@ TEST(ShellFrame, NarrowBodyLosesItsMarginsWithADetailAndTheDetailPageIsTracked)
     EXPECT_EQ(QRectF(body->position(), body->size()), QRectF(24, 0, 852, 760));
 }
 
+TEST(ShellFrame, TheFloatingBottomBarLeavesRoomBelowThePlazasLastRow)
+{
+    test::ShellFixture f(QSize(800, 760));
+    ASSERT_TRUE(f.open());
+    QQuickItem *plaza = f.find(QStringLiteral("TaskPlazaPage"));
+    ASSERT_TRUE(plaza);
+    EXPECT_EQ(plaza->property("bottomInset").toDouble(), 76);
+    QQuickItem *list = f.findIn(plaza, QStringLiteral("plaza-list"));
+    ASSERT_TRUE(list);
+    EXPECT_GE(list->property("bottomMargin").toDouble(), 76 + 24);
+
+    // The rail takes no room below.
+    f.page.resize(QSize(1100, 760));
+    ASSERT_TRUE(f.shell->wide());
+    EXPECT_TRUE(f.page.waitUntil([&] { return plaza->property("bottomInset").toDouble() == 0; }));
+    EXPECT_LT(list->property("bottomMargin").toDouble(), 76);
+}
+
 TEST(ShellFrame, ATabEntersOnTheSnapSpringFromItsTopCentre)
 {
     test::ShellFixture f(QSize(900, 760));

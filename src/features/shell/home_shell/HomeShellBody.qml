@@ -112,6 +112,8 @@ Item {
                     emptyHint: "在左侧点击任意任务查看详情、推进步骤或查看时间线。"
                     TaskPlazaPage {
                         anchors.fill: parent
+                        // The floating bottom bar covers the body's last 76 px.
+                        bottomInset: bottomNav.visible ? 76 : 0
                         selectedKey: shell.controller.wide ? shell.controller.splitFor(0).selectedKey : ""
                         onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
                         onOpenOrvanes: shell.controller.switchTab(3)

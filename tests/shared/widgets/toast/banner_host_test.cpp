@@ -47,19 +47,35 @@ void collect(QQuickItem *root, std::vector<QQuickItem *> &out)
         collect(child, out);
 }
 
+// A host made from QML, online, with no toast left from an earlier test.
+struct HostFixture {
+    HostFixture()
+    {
+        OrvaneToast::resetForTesting();
+        OfflineState::markOnline();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
+                          QUrl(QStringLiteral("qrc:/host_test/Host.qml")));
+        host.reset(component.create());
+        errors = component.errorString();
+        root = qobject_cast<QQuickItem *>(host.get());
+    }
+
+    ManualClock clock;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> host;
+    QQuickItem *root = nullptr;
+    QString errors;
+};
+
 TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnlyWhileOffline)
 {
-    ManualClock clock;
-    OrvaneToast::resetForTesting();
-    OfflineState::markOnline();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
-                      QUrl(QStringLiteral("qrc:/host_test/Host.qml")));
-    std::unique_ptr<QObject> host(component.create());
-    ASSERT_TRUE(host) << component.errorString().toStdString();
-    auto *root = qobject_cast<QQuickItem *>(host.get());
+    HostFixture f;
+    ASSERT_TRUE(f.host) << f.errors.toStdString();
+    auto &clock = f.clock;
+    auto &host = f.host;
+    QQuickItem *root = f.root;
     EXPECT_EQ(OrvaneToast::hostCount(), 1);
 
     // Toasts go to the host, inline.
@@ -90,17 +106,10 @@ TEST(NotificationBannerHostTest, AttachesWhileItLivesAndShowsTheOfflineBannerOnl
 
 TEST(NotificationBannerHostTest, TheToastCardAndTheOfflinePillAreGlassPanelsWithKitIcons)
 {
-    ManualClock clock;
-    OrvaneToast::resetForTesting();
-    OfflineState::markOnline();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
-                      QUrl(QStringLiteral("qrc:/host_test/Host.qml")));
-    std::unique_ptr<QObject> host(component.create());
-    ASSERT_TRUE(host) << component.errorString().toStdString();
-    auto *root = qobject_cast<QQuickItem *>(host.get());
+    HostFixture f;
+    ASSERT_TRUE(f.host) << f.errors.toStdString();
+    auto &host = f.host;
+    QQuickItem *root = f.root;
     OrvaneToast::show(QStringLiteral("保存失败"), QStringLiteral("错误码 X"), OrvaneTone::coral);
     OfflineState::markOffline();
     ASSERT_TRUE(waitUntil([&] { return findByObjectName(root, QStringLiteral("offline-expanded")) != nullptr; }));

@@ -11,6 +11,8 @@ Item {
 
     // The selection key open in the wide detail pane ("task:<id>"), from the shell.
     property string selectedKey: ""
+    // Room below the last row for a bar floating over the page (the shell's bottom bar).
+    property real bottomInset: 0
     signal openTask(string taskId)
     signal openOrvanes()
     signal publishTask()
@@ -30,6 +32,7 @@ Item {
             anchors.fill: parent
             controller: handle.controller
             selectedKey: page.selectedKey
+            bottomInset: page.bottomInset
             onOpenTask: taskId => page.openTask(taskId)
             onOpenOrvanes: page.openOrvanes()
             onPublishTask: page.publishTask()

@@ -13,6 +13,8 @@ Item {
     required property TaskPlazaController controller
     // The selection key open in the wide detail pane ("task:<id>"), from the shell.
     required property string selectedKey
+    // Room below the last row for a bar floating over the page.
+    property real bottomInset: 0
     signal openTask(string taskId)
     signal openOrvanes()
     signal publishTask()
@@ -92,7 +94,7 @@ Item {
 
         // The page above the rows and the tail below them scroll with the rows.
         topMargin: head.height
-        bottomMargin: tail.height
+        bottomMargin: tail.height + page.bottomInset
         Column {
             id: head
             parent: list.contentItem
