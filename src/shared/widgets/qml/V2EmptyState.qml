@@ -84,9 +84,17 @@ KeyboardSafeCenter {
             Accessible.name: root.title
         }
         Item { width: 1; height: 6; visible: root.showsBody }
+        TextMetrics {
+            id: bodyMetrics
+            font: bodyText.font
+            text: root.body
+        }
+        // Lines of about one length, so that no glyph stands alone on the last.
         Text {
+            id: bodyText
             visible: root.showsBody
-            width: column.width - 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: KitRules.balancedTextWidth(bodyMetrics.advanceWidth, column.width - 24, 14)
             text: root.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
