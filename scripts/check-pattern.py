@@ -11,10 +11,15 @@
   ORVANE_NOTIFIER) whose header is not in an `application/` folder; the core
   and the shared design and widget libraries keep theirs where they are.
 
-Usage: check-pattern.py [--report] [roots...]   (default roots: src tests/example_feature)
-Fails when anything is found, unless --report (print only).
+Files listed in scripts/pattern-pending.txt (one path a line, `#` comments)
+are still allowed off the pattern; each goes when it follows it, and a listed
+file that follows the pattern already fails the check, so the list only shrinks.
+
+Usage: check-pattern.py [--report] [--pending FILE] [roots...]   (default roots: src tests/example_feature)
+Fails when anything outside the pending list is found, unless --report (print everything, succeed).
 """
 import argparse
+import os
 import pathlib
 import re
 import sys
@@ -84,18 +89,36 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--report', action='store_true', help='print what is found and succeed')
     parser.add_argument('roots', nargs='*', default=['src', 'tests/example_feature'])
+    parser.add_argument('--pending', type=pathlib.Path, default=pathlib.Path('scripts/pattern-pending.txt'))
     args = parser.parse_args(argv)
+    pending = set()
+    if not args.report and args.pending.exists():
+        for line in args.pending.read_text(encoding='utf-8').splitlines():
+            line = line.split('#', 1)[0].strip()
+            if line:
+                pending.add(line)
     found = []
+    offenders = set()
     for root in args.roots:
         for path in sorted(pathlib.Path(root).rglob('*')):
             if path.suffix in ('.cpp', '.h') and path.is_file():
-                found += check(path)
+                places = check(path)
+                key = pathlib.Path(os.path.relpath(path)).as_posix()
+                if places:
+                    offenders.add(key)
+                if key not in pending:
+                    found += places
+    scanned = [pathlib.Path(os.path.relpath(root)).as_posix().rstrip('/') + '/' for root in args.roots]
+    stale = sorted(p for p in pending if p not in offenders and any(p.startswith(r) for r in scanned))
     for line in found:
         print(line)
-    if found:
-        print(f'check-pattern: {len(found)} place(s) off the page pattern', file=sys.stderr)
+    for p in stale:
+        print(f'{p}: follows the pattern now (or is gone): delete its line from {args.pending}')
+    if found or stale:
+        print(f'check-pattern: {len(found)} place(s) off the page pattern, {len(stale)} stale pending line(s)',
+              file=sys.stderr)
         return 0 if args.report else 1
-    print('check-pattern: every page follows the pattern')
+    print(f'check-pattern: every page follows the pattern ({len(pending)} file(s) pending)')
     return 0
 
 

@@ -20,6 +20,7 @@ if [ "${ORVANE_TEST_SESSION:-}" != 1 ]; then
   bash scripts/check-format.sh
   python3 scripts/check-coroutines.py
   python3 scripts/check-kit-controls.py
+  python3 scripts/check-pattern.py
   cmake -S . -B "$TEST_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_BUILD_TESTS=ON -DORVANE_WERROR=ON
   if [ -n "${BUILD_TARGETS:-}" ]; then
     # shellcheck disable=SC2086

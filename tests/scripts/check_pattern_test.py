@@ -42,6 +42,23 @@ class PagePattern(unittest.TestCase):
         code, stdout = run(str(FIXTURES / 'on'))
         self.assertEqual((code, found(stdout)), (0, set()), stdout)
 
+    def test_a_pending_file_may_stay_off_until_it_follows_the_pattern(self):
+        off = sorted(p for p in (FIXTURES / 'off').rglob('*') if p.is_file())
+        on = sorted(p for p in (FIXTURES / 'on').rglob('*') if p.is_file())
+        listing = HERE / 'pattern_fixtures' / 'pending.tmp'
+        try:
+            rel = [p.relative_to(ROOT).as_posix() for p in off]
+            listing.write_text('# every file off the pattern\n' + '\n'.join(rel) + '\n')
+            code, stdout = run('--pending', str(listing), str(FIXTURES / 'off'))
+            self.assertEqual((code, found(stdout)), (0, set()), stdout)
+            # A listed file that follows the pattern is a stale line.
+            listing.write_text(on[0].relative_to(ROOT).as_posix() + '\n')
+            code, stdout = run('--pending', str(listing), str(FIXTURES / 'on'))
+            self.assertEqual(code, 1)
+            self.assertIn('follows the pattern now', stdout)
+        finally:
+            listing.unlink(missing_ok=True)
+
     def test_report_prints_and_succeeds(self):
         code, stdout = run('--report', str(FIXTURES / 'off'))
         self.assertEqual(code, 0)

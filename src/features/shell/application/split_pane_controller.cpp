@@ -170,7 +170,7 @@ void SplitPaneScope::setController(SplitPaneController *controller)
     if (m_controller == controller)
         return;
     m_controller = controller;
-    emit changed();
+    emit controllerChanged();
 }
 
 void SplitPaneScope::setWide(bool wide)
@@ -178,7 +178,7 @@ void SplitPaneScope::setWide(bool wide)
     if (m_wide == wide)
         return;
     m_wide = wide;
-    emit changed();
+    emit wideChanged();
 }
 
 SplitPaneScope *SplitPaneScope::readOf(const QQuickItem *item)

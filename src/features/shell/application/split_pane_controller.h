@@ -99,8 +99,9 @@ private:
 class SplitPaneScope : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::shell::SplitPaneController *controller READ controller WRITE setController NOTIFY changed FINAL)
-    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed FINAL)
+    Q_PROPERTY(orvane::shell::SplitPaneController *controller READ controller WRITE setController NOTIFY
+                   controllerChanged FINAL)
+    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged FINAL)
 
 public:
     explicit SplitPaneScope(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
@@ -119,7 +120,8 @@ public:
                                      const QVariantMap &properties = {});
 
 signals:
-    void changed();
+    void controllerChanged();
+    void wideChanged();
 
 private:
     QPointer<SplitPaneController> m_controller;

@@ -1,5 +1,7 @@
 #include "features/tasks/presentation/create/assignee_picker.h"
 
+#include <utility>
+
 namespace orvane {
 
 QList<OrvaneMember> visibleMembers(const QList<OrvaneMember> &members, const QString &query)
@@ -39,7 +41,8 @@ AssigneePickerState::AssigneePickerState(QObject *parent)
               {"roleLabel", [](const Row &r) { return QVariant(orvaneRoleLabel(r.member.role)); }},
               {"avatarPreset", [](const Row &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
               {"selected", [](const Row &r) { return QVariant(r.selected); }}},
-             this)
+             this),
+      m_face(face())
 {}
 
 void AssigneePickerState::begin(QList<OrvaneMember> members, const QStringList &selected)
@@ -55,6 +58,7 @@ void AssigneePickerState::setQuery(const QString &query)
     if (query == m_query)
         return;
     m_query = query;
+    emit queryChanged();
     publish();
 }
 
@@ -98,7 +102,11 @@ void AssigneePickerState::publish()
     for (const OrvaneMember &m : visibleMembers(m_members, m_query))
         rows.push_back({m, m_selected.contains(m.userId)});
     m_rows.apply(std::move(rows));
-    emit changed();
+    const Face before = std::exchange(m_face, face());
+    if (m_face.empty != before.empty)
+        emit emptyChanged();
+    if (m_face.selectedCount != before.selectedCount || m_face.toggleAllLabel != before.toggleAllLabel)
+        emit selectionChanged();
 }
 
 DependencySheetState::DependencySheetState(QObject *parent)
@@ -146,7 +154,12 @@ void DependencySheetState::publish()
     for (const DependencyCandidate &c : m_candidates)
         rows.push_back({c, m_blocked.contains(c.id), m_selected.contains(c.id)});
     m_rows.apply(std::move(rows));
-    emit changed();
+    const bool wasEmpty = std::exchange(m_announcedEmpty, empty());
+    const QString wasLabel = std::exchange(m_announcedApply, applyLabel());
+    if (m_announcedEmpty != wasEmpty)
+        emit emptyChanged();
+    if (m_announcedApply != wasLabel)
+        emit selectionChanged();
 }
 
 } // namespace orvane

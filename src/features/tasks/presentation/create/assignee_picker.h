@@ -24,13 +24,13 @@ class AssigneePickerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("belongs to the page that opens the sheet")
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed FINAL)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed FINAL)
-    Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString toggleAllLabel READ toggleAllLabel NOTIFY changed FINAL)
-    Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY changed FINAL)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged FINAL)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString toggleAllLabel READ toggleAllLabel NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY selectionChanged FINAL)
 
 public:
     explicit AssigneePickerState(QObject *parent = nullptr);
@@ -52,7 +52,10 @@ public:
     Q_INVOKABLE void confirm();
 
 signals:
-    void changed();
+    void queryChanged();
+    // The selected count and the labels that follow from it.
+    void selectionChanged();
+    void emptyChanged();
     void accepted(const QStringList &ids);
 
 private:
@@ -60,12 +63,21 @@ private:
         OrvaneMember member;
         bool selected = false;
     };
+    // What the selection signals and the empty flag were last announced as.
+    struct Face {
+        int selectedCount = 0;
+        QString toggleAllLabel;
+        bool empty = true;
+        bool operator==(const Face &) const = default;
+    };
+    Face face() const { return {selectedCount(), toggleAllLabel(), empty()}; }
     void publish();
 
     QList<OrvaneMember> m_members;
     IdSet m_selected;
     QString m_query;
     KeyedListModel<Row> m_rows;
+    Face m_face;
 };
 
 // The working state of the dependency sheet of one item.
@@ -74,8 +86,8 @@ class DependencySheetState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("belongs to the page that opens the sheet")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
-    Q_PROPERTY(QString applyLabel READ applyLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged FINAL)
+    Q_PROPERTY(QString applyLabel READ applyLabel NOTIFY selectionChanged FINAL)
 
 public:
     explicit DependencySheetState(QObject *parent = nullptr);
@@ -93,7 +105,8 @@ public:
     Q_INVOKABLE void apply();
 
 signals:
-    void changed();
+    void emptyChanged();
+    void selectionChanged();
     void applied(const QString &itemId, const QStringList &ids);
 
 private:
@@ -109,6 +122,9 @@ private:
     IdSet m_blocked;
     IdSet m_selected;
     KeyedListModel<Row> m_rows;
+    // The empty flag and the apply label as last announced.
+    bool m_announcedEmpty = true;
+    QString m_announcedApply = QStringLiteral("设为并行");
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "features/tasks/presentation/create/assignee_picker.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -92,6 +93,26 @@ TEST(AssigneePicker, StateCountsAndReportsOnlyOnConfirm)
     EXPECT_EQ(state.subtitle(), QStringLiteral("可多选，也可以暂不指派"));
     state.confirm();
     EXPECT_TRUE(accepted.isEmpty());
+}
+
+TEST(AssigneePicker, EachConcernSignalsOnlyWhenItsValuesChange)
+{
+    AssigneePickerState state;
+    QSignalSpy query(&state, &AssigneePickerState::queryChanged);
+    QSignalSpy selection(&state, &AssigneePickerState::selectionChanged);
+    QSignalSpy empty(&state, &AssigneePickerState::emptyChanged);
+
+    state.begin(members, {});
+    EXPECT_EQ(empty.count(), 1) << "the members arrived";
+    EXPECT_EQ(selection.count(), 0) << "still none selected";
+    state.setQuery(QStringLiteral("Lin"));
+    state.setQuery(QStringLiteral("Lin"));
+    EXPECT_EQ(query.count(), 1);
+    EXPECT_EQ(selection.count(), 0) << "filtering changes no selection";
+    EXPECT_EQ(empty.count(), 1);
+    state.toggle(QStringLiteral("u1"));
+    EXPECT_EQ(selection.count(), 1);
+    EXPECT_EQ(empty.count(), 1);
 }
 
 TEST(DependencySheet, BlockedRowsDoNotToggle)
