@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 using namespace orvane;
 namespace json = boost::json;
@@ -63,10 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto *now = kept.if_contains(name);
         if (!now)
             fuzz::fail("an entry of a file that is there is kept", QString::fromUtf8(after));
+        // What the listing reads of a name or scope: a text, or nothing (a
+        // member of another type names nothing, and a non-finite number in
+        // one is written back as null).
+        const auto text = [](const json::value &entry, const char *key) -> std::optional<std::string> {
+            const auto *v = entry.is_object() ? entry.get_object().if_contains(key) : nullptr;
+            if (!v || !v->is_string())
+                return std::nullopt;
+            return std::string(v->get_string());
+        };
         for (const char *key : {"fileName", "scope"}) {
-            const auto *a = was->get_object().if_contains(key);
-            const auto *b = now->get_object().if_contains(key);
-            if (bool(a) != bool(b) || (a && *a != *b))
+            if (text(*was, key) != text(*now, key))
                 fuzz::fail("an entry keeps its name and scope", QString::fromUtf8(after));
         }
     }
