@@ -181,8 +181,9 @@ TEST_F(BlueprintPagesTest, CreatingFollowsThePermissionAndTheDeckCountsFavourite
     const auto tile = [&](const QString &key) { return *c->toolTiles().find(key); };
     EXPECT_EQ(tile("blueprint-favorites").count, -1);
     c->toggleFavorite(blueprintId);
+    // The deck's count and the card's star follow two answers, in either order.
     ASSERT_TRUE(waitUntil([&] { return tile("blueprint-favorites").count == 1; }));
-    EXPECT_TRUE(c->cardRows().find(blueprintId)->favorite);
+    EXPECT_TRUE(waitUntil([&] { return c->cardRows().find(blueprintId)->favorite; }));
 
     // A member of a space whose members may not publish gets no create button.
     service.store().space(spaceId)->membersCanPublish = false;
