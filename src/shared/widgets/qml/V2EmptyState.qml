@@ -84,21 +84,12 @@ KeyboardSafeCenter {
             Accessible.name: root.title
         }
         Item { width: 1; height: 6; visible: root.showsBody }
-        TextMetrics {
-            id: bodyMetrics
-            font: bodyText.font
-            text: root.body
-        }
-        // Lines of about one length, so that no glyph stands alone on the last.
-        Text {
+        BalancedText {
             id: bodyText
             visible: root.showsBody
             anchors.horizontalCenter: parent.horizontalCenter
-            width: KitRules.balancedTextWidth(bodyMetrics.advanceWidth, column.width - 24, 14)
+            maxWidth: column.width - 24
             text: root.body
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
             color: Tokens.palette.textSecondary
             font: Tokens.labelFont(14, 400)
             lineHeight: 1.55

@@ -100,3 +100,39 @@ TEST(StateViewsTest, ButtonsReachTheBlocksSignalsAndABusyCardRefuses)
 
 } // namespace
 } // namespace orvane
+
+// A centred text that a plain wrap would end with one glyph alone on its last
+// line comes out in lines of about one length.
+TEST(StateViewsTest, BalancedTextLeavesNoGlyphAloneOnItsLastLine)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Orvane.Widgets
+Item {
+    width: 400
+    property string line: "这个岚驿还没有蓝图，可以直接填写空白任务。"
+    Text { objectName: "plain"; font.pixelSize: 14; wrapMode: Text.Wrap; text: parent.line }
+    BalancedText { objectName: "balanced"; font.pixelSize: 14; text: parent.line }
+}
+)",
+                      QUrl(QStringLiteral("balanced-text-test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto *plain = object->findChild<QQuickItem *>(QStringLiteral("plain"));
+    auto *balanced = object->findChild<QQuickItem *>(QStringLiteral("balanced"));
+    ASSERT_TRUE(plain && balanced);
+    plain->setWidth(plain->property("contentWidth").toDouble() - 8); // one glyph too narrow
+    const double max = plain->width();
+    balanced->setProperty("maxWidth", max);
+    ASSERT_EQ(plain->property("lineCount").toInt(), 2);
+    EXPECT_EQ(balanced->property("lineCount").toInt(), 2);
+    // Two lines of about half the text each, not one full line and a single glyph.
+    EXPECT_LT(balanced->width(), max * 0.6);
+    EXPECT_GT(balanced->width(), max * 0.5);
+
+    balanced->setProperty("maxWidth", 1000.0); // room for it all on one line
+    EXPECT_EQ(balanced->property("lineCount").toInt(), 1);
+}

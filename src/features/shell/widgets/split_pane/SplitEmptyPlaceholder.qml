@@ -43,20 +43,11 @@ Item {
             Accessible.name: placeholder.title
         }
         Item { width: 1; height: 6 }
-        TextMetrics {
-            id: hintMetrics
-            font: hintText.font
-            text: placeholder.hint
-        }
-        // Lines of about one length, so that no glyph stands alone on the last.
-        Text {
+        BalancedText {
             id: hintText
             anchors.horizontalCenter: parent.horizontalCenter
-            width: KitRules.balancedTextWidth(hintMetrics.advanceWidth, parent.width, hintText.font.pixelSize)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            maxWidth: parent.width
             text: placeholder.hint
-            textFormat: Text.PlainText
             color: Tokens.palette.textTertiary
             font.pixelSize: 13
             font.weight: 400

@@ -308,6 +308,33 @@ TEST_F(PersonalControllersTest, TranscriptionRowRetriesAFailedLoadBeforeOpening)
     EXPECT_FALSE(c->loadFailed());
 }
 
+// A refused removal keeps the sheet open with the service's own message (no
+// text of the client's) and the form usable; the next try removes it.
+TEST_F(PersonalControllersTest, TranscriptionRemovalRefusedKeepsTheSheetWithTheServicesMessage)
+{
+    const QString spaceId = service().store().createSpace(QStringLiteral("晨星"), *me).id;
+    auto watch = container().watch(voiceTranscriptionProvider(spaceId));
+    auto *c = container().notifier(voiceTranscriptionProvider(spaceId));
+    ASSERT_TRUE(waitUntil([&] { return !c->loading(); }));
+    QSignalSpy finished(c, &VoiceTranscriptionController::sheetFinished);
+    c->openSheet();
+    c->setBaseUrl(QStringLiteral("https://api.deepseek.com"));
+    ASSERT_TRUE(c->save(QStringLiteral("sk-key-1")));
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 1; }));
+
+    service().serverError(500, onRoute("DELETE", QStringLiteral("/orvanes/{id}/asr-config")), 1);
+    c->openSheet();
+    ASSERT_TRUE(c->remove());
+    ASSERT_TRUE(waitUntil([&] { return !c->saving(); }));
+    EXPECT_TRUE(c->sheetOpen());
+    EXPECT_EQ(c->sheetError(), QStringLiteral("服务器出了点问题，请稍后重试。")) << "the shared table's text";
+    EXPECT_EQ(c->rowValue(), QStringLiteral("已开启")) << "nothing removed yet";
+
+    ASSERT_TRUE(c->remove());
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(c->rowValue(), QStringLiteral("未配置"));
+}
+
 TEST_F(PersonalControllersTest, AboutSwitchesAreProcessWideAndKept)
 {
     auto watch = container().watch(aboutProvider);

@@ -365,6 +365,14 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
     })) << "scrolled to the end, the final card is built";
     EXPECT_FALSE(findItem(page.page(), "item-" + first)) << "the first card, far above, is dropped";
     EXPECT_LT(built(), 30);
+
+    // At the end, the last card stands clear of the bottom bar with room to spare.
+    QQuickItem *bar = findItem(page.page(), QStringLiteral("detail-bottom-bar"));
+    QQuickItem *last = findItem(page.page(), "item-" + final);
+    ASSERT_TRUE(bar && last);
+    const double barTop = bar->mapToItem(page.page(), QPointF(0, 0)).y();
+    const double lastBottom = last->mapToItem(page.page(), QPointF(0, last->height())).y();
+    EXPECT_LE(lastBottom, barTop - 24) << "last card ends at " << lastBottom << ", the bar starts at " << barTop;
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

@@ -123,14 +123,13 @@ Item {
                 onRetry: root.controller.refresh()
             }
 
-            KitText {
+            BalancedText {
                 objectName: "all-orvanes-empty"
                 visible: root.controller.hasList && root.controller.allCount === 0
-                width: parent.width
+                anchors.horizontalCenter: parent.horizontalCenter
+                maxWidth: parent.width
                 topPadding: 32
                 bottomPadding: 32
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
                 text: root.controller.allEmptyText
                 color: Tokens.palette.textSecondary
                 font.pixelSize: 14

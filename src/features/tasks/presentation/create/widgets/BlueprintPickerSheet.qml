@@ -25,17 +25,14 @@ VurireSheet {
             implicitHeight: pickerBody.picker && pickerBody.picker.empty ? emptyText.implicitHeight + 48
                                                                            : list.contentHeight + 16
 
-            Text {
+            BalancedText {
                 id: emptyText
                 objectName: "blueprint-picker-empty"
                 visible: pickerBody.picker ? pickerBody.picker.empty : false
-                x: 24
+                anchors.horizontalCenter: parent.horizontalCenter
                 y: 24
-                width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                maxWidth: parent.width - 48
                 text: "这个岚驿还没有蓝图，可以直接填写空白任务。"
-                textFormat: Text.PlainText
                 color: Tokens.palette.textTertiary
                 font.pixelSize: 14
                 Accessible.role: Accessible.StaticText
