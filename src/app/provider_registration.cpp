@@ -18,6 +18,7 @@
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/design/appearance/design_providers.h"
+#include "shared/widgets/widget_providers.h"
 
 namespace orvane {
 
@@ -25,6 +26,7 @@ void registerClientProviders(ProviderRegistry &registry)
 {
     registry.add(rootGateProvider);
     registerDesignProviders(registry);
+    registerWidgetProviders(registry);
     registerUiProviders(registry);
     registerOrvaneProviders(registry);
     orvanes::registerOrvaneManageProviders(registry);

@@ -8,6 +8,7 @@
 #include "core/offline/offline_state.h"
 #include "features/attachments/application/attachment_services.h"
 #include "shared/design/app_theme.h"
+#include "shared/widgets/widget_providers.h"
 #include "support/run_until.h"
 
 #include <QQmlComponent>
@@ -28,6 +29,8 @@ PageHarness::PageHarness(QSize windowSize)
     m_container->override(appConfigProvider, std::make_shared<AppConfig>(AppConfig::parse(m_service.baseUrl())));
     // The attachment pieces every page can show (thumbnails, the opener, the draft field).
     attachments::registerAttachmentProviders(m_container->registry());
+    // The kit's own: the offline banner every banner host holds while offline.
+    registerWidgetProviders(m_container->registry());
     ActionFeedback::setErrorSink(
         [this](const std::exception_ptr &error) { errorToasts << ActionFeedback::userMessage(error); });
 

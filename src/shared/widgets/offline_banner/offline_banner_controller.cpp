@@ -10,21 +10,36 @@
 #include "core/time/orvane_time.h"
 #include "core/wiring/core_providers.h"
 
-#include <QQmlEngine>
 #include <utility>
 
 namespace orvane {
 
-OfflineBannerController::OfflineBannerController(QObject *parent) : QObject(parent) {}
-
 OfflineBannerController::~OfflineBannerController()
 {
     *m_alive = false;
-    if (m_started) {
-        OfflineState::offline().unsubscribe(m_offlineToken);
-        OfflineState::cachedAt().unsubscribe(m_cachedAtToken);
-        ApplicationLifecycle::instance().state().unsubscribe(m_lifecycleToken);
-    }
+    stop();
+}
+
+quint64 OfflineBannerController::build(Ref &ref)
+{
+    m_container = &ref.container();
+    ref.onDispose([this] {
+        stop();
+        m_probeTimer.reset();
+        m_collapseTimer.reset();
+    });
+    start();
+    return 0;
+}
+
+void OfflineBannerController::stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    OfflineState::offline().unsubscribe(m_offlineToken);
+    OfflineState::cachedAt().unsubscribe(m_cachedAtToken);
+    ApplicationLifecycle::instance().state().unsubscribe(m_lifecycleToken);
 }
 
 qint64 OfflineBannerController::pauseFor(int attempts)
@@ -231,16 +246,11 @@ OfflineBannerController::Probe OfflineBannerController::effectiveProbe()
 {
     if (m_probe)
         return m_probe;
-    ProviderContainer *container = m_container;
-    if (!container) {
-        if (const QQmlEngine *engine = qmlEngine(this))
-            container = ProviderContainer::of(engine);
-    }
-    if (!container)
+    if (!m_container)
         return {};
     std::shared_ptr<ApiClient> api;
     try {
-        api = container->read(apiClientProvider);
+        api = m_container->read(apiClientProvider);
     } catch (...) {
         return {};
     }
@@ -254,15 +264,10 @@ void OfflineBannerController::refreshOthers()
             m_refresh(target);
         return;
     }
-    ProviderContainer *container = m_container;
-    if (!container) {
-        if (const QQmlEngine *engine = qmlEngine(this))
-            container = ProviderContainer::of(engine);
-    }
-    if (!container)
+    if (!m_container)
         return;
     for (const QString &target : refreshTargets())
-        RealtimeSyncRegistry::instance().refresh(*container, target);
+        RealtimeSyncRegistry::instance().refresh(*m_container, target);
 }
 
 } // namespace orvane

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/platform_settings/application_lifecycle.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
 #include "core/time/clock.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -17,16 +19,16 @@
 
 namespace orvane {
 
-class ProviderContainer;
-
 // The state and probes of the offline read-only banner. While the HTTP layer
 // is offline it shows a pill for four seconds and probes the service with a
 // growing pause (6, 12, 24, then 30 s after each failure); the first success
-// marks the client online and makes the main lists and details reload.
-class OfflineBannerController : public QObject, public QQmlParserStatus {
+// marks the client online and makes the main lists and details reload in
+// its container. The banner holds one while it is shown, so each offline
+// period starts with a fresh one.
+class OfflineBannerController : public ORVANE_NOTIFIER(quint64) {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    QML_UNCREATABLE("obtained through OfflineBannerHandle")
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged FINAL)
     Q_PROPERTY(QString text READ text NOTIFY offlineChanged FINAL)
     Q_PROPERTY(bool expanded READ expanded NOTIFY pillChanged FINAL)
@@ -41,8 +43,10 @@ public:
     // Asks the named subsystems to reload after a successful probe.
     using Refresh = std::function<void(const QString &target)>;
 
-    explicit OfflineBannerController(QObject *parent = nullptr);
+    OfflineBannerController() = default;
     ~OfflineBannerController() override;
+
+    quint64 build(Ref &ref) override;
 
     // The pause before the next automatic probe after `attempts` failures.
     static qint64 pauseFor(int attempts);
@@ -51,14 +55,10 @@ public:
     // The subsystems reloaded after a successful probe, in order.
     static const QStringList &refreshTargets();
 
-    // Without these the controller uses the container of its QML engine:
-    // ApiClient::probe and the realtime sync registry's refreshers.
+    // Without these the controller probes with its container's ApiClient and
+    // reloads through the realtime sync registry's refreshers.
     void setProbe(Probe probe) { m_probe = std::move(probe); }
     void setRefresh(Refresh refresh) { m_refresh = std::move(refresh); }
-    void setContainer(ProviderContainer *container) { m_container = container; }
-
-    // Starts following the offline flag and the lifecycle (QML does it at completion).
-    void start();
 
     bool offline() const;
     bool expanded() const { return m_expanded; }
@@ -76,9 +76,6 @@ public:
     // "收起": hidden for the rest of this offline period.
     Q_INVOKABLE void collapse();
 
-    void classBegin() override {}
-    void componentComplete() override { start(); }
-
 signals:
     // The offline flag and the text with the cache time.
     void offlineChanged();
@@ -88,6 +85,9 @@ signals:
     void probingChanged();
 
 private:
+    // Follows the offline flag and the lifecycle.
+    void start();
+    void stop();
     void onOfflineChanged();
     void onLifecycle(LifecycleState state);
     void scheduleCollapse();
@@ -126,5 +126,9 @@ private:
     bool m_dismissed = false;
     int m_attempts = 0;
 };
+
+inline const NotifierProvider<OfflineBannerController> offlineBannerProvider{QStringLiteral("offlineBanner"),
+                                                                             AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(OfflineBannerHandle, orvane::OfflineBannerController, offlineBannerProvider)
 
 } // namespace orvane

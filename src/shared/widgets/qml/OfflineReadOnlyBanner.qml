@@ -1,70 +1,23 @@
 import QtQuick
-import Orvane.Design
 import Orvane.Widgets
 
 // The offline pill: says the client is read-only and how old the shown data
-// is, offers "重连" and "收起", and probes the service until it is back.
+// is, offers "重连" and "收起", and probes the service until it is back. It
+// holds its controller while it is shown.
 Item {
-    id: banner
-    implicitHeight: state.pillShown ? pill.height : 0
+    id: host
+    implicitHeight: body.implicitHeight
     height: implicitHeight
 
-    OfflineBannerController { id: state }
-
-    OrvaneGlass {
-        id: pill
-        objectName: state.pillShown ? "offline-expanded" : "offline-hidden"
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(row.implicitWidth + 12 + 4, banner.width - 24)
-        height: row.implicitHeight + 8
-        radius: 20
-        blur: 14
-        opacity: state.pillShown ? 1 : 0
-        scale: state.pillShown ? 1 : 0.9
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 220; easing.type: state.pillShown ? Easing.OutCubic : Easing.Linear } }
-        Behavior on scale { NumberAnimation { duration: 220; easing.type: state.pillShown ? Easing.OutCubic : Easing.Linear } }
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: state.text
-
-        Row {
-            id: row
-            x: 12
-            y: 4
-            spacing: 0
-            KitIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                name: "cloud-off"
-                color: Tokens.palette.warning
-                Accessible.ignored: true
-            }
-            Item { width: 8; height: 1 }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, banner.width - 24 - 12 - 16 - 8 - 4 - reconnect.width - close.width - 4)
-                text: state.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Tokens.palette.textPrimary
-                font: Tokens.labelFont(12.5, 500)
-            }
-            Item { width: 4; height: 1 }
-            QuietButton {
-                id: reconnect
-                anchors.verticalCenter: parent.verticalCenter
-                buttonHeight: 30
-                text: state.reconnectLabel
-                pressAction: state.probing ? null : function () { state.reconnect() }
-            }
-            CircleIconButton {
-                id: close
-                anchors.verticalCenter: parent.verticalCenter
-                diameter: 30
-                icon: "close"
-                label: "收起"
-                pressAction: function () { state.collapse() }
+    OfflineBannerHandle { id: handle }
+    Loader {
+        id: body
+        width: host.width
+        active: !!handle.controller
+        sourceComponent: Component {
+            OfflineReadOnlyBannerBody {
+                // Qt 6.4's tools do not follow a page's ids into a loader's component.
+                controller: handle.controller // qmllint disable unqualified
             }
         }
     }

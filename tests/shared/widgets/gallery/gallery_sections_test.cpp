@@ -1,10 +1,12 @@
 #include "core/offline/offline_state.h"
+#include "core/providers/provider_container.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_tokens.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/render/render_harness.h"
 #include "shared/widgets/qr_scanner/multimedia_leaks.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "shared/widgets/widget_providers.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
@@ -24,7 +26,10 @@ namespace {
 // Shows one section in a real window and grabs it.
 QImage shoot(const QString &section, QString *error)
 {
+    ProviderContainer container;
+    registerWidgetProviders(container.registry());
     QQmlEngine engine;
+    container.exposeTo(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData(QStringLiteral("import QtQuick\nimport Orvane.Widgets\n%1 {}\n").arg(section).toUtf8(),

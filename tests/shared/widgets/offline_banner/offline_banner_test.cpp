@@ -43,13 +43,14 @@ protected:
             registrations.push_back(RealtimeSyncRegistry::instance().registerRefresh(
                 target, [this, target](ProviderContainer &, const std::optional<QString> &) { refreshed << target; }));
         }
-        banner = std::make_unique<OfflineBannerController>();
-        banner->setContainer(container.get());
-        banner->start();
+        watch.emplace(container->watch(offlineBannerProvider));
+        banner = container->notifier(offlineBannerProvider);
+        ASSERT_TRUE(banner);
     }
     void TearDown() override
     {
-        banner.reset();
+        watch.reset();
+        banner = nullptr;
         registrations.clear();
         container.reset();
         clock.advance(300'000);
@@ -75,7 +76,8 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     std::vector<RealtimeSyncRegistration> registrations;
     QStringList refreshed;
-    std::unique_ptr<OfflineBannerController> banner;
+    std::optional<decltype(container->watch(offlineBannerProvider))> watch;
+    OfflineBannerController *banner = nullptr;
 };
 
 TEST_F(OfflineBannerTest, ProbesFollowTheScheduleWhileDownAndReloadEverythingWhenUp)

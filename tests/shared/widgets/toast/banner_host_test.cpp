@@ -2,7 +2,9 @@
 // lives, draws the active toast inline, and holds the offline banner only
 // while the client is offline.
 #include "core/offline/offline_state.h"
+#include "core/providers/provider_container.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "shared/widgets/widget_providers.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
@@ -53,6 +55,8 @@ struct HostFixture {
     {
         OrvaneToast::resetForTesting();
         OfflineState::markOnline();
+        registerWidgetProviders(container.registry());
+        container.exposeTo(engine);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Orvane.Widgets\nNotificationBannerHost { width: 400; height: 300 }",
@@ -63,6 +67,7 @@ struct HostFixture {
     }
 
     ManualClock clock;
+    ProviderContainer container;
     QQmlEngine engine;
     std::unique_ptr<QObject> host;
     QQuickItem *root = nullptr;
