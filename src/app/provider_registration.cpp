@@ -3,7 +3,7 @@
 #include "app/application/root_gate.h"
 #include "core/providers/ui_providers.h"
 #include "features/attachments/application/attachment_services.h"
-#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
+#include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
@@ -41,7 +41,7 @@ void registerClientProviders(ProviderRegistry &registry)
     identity::registerIdentityPageProviders(registry);
     shell::registerShellProviders(registry);
     attachments::registerAttachmentProviders(registry);
-    registerAttachmentPageProviders(registry);
+    attachments::registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
 }
 

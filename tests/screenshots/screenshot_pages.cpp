@@ -6,8 +6,8 @@
 #include "core/json/json_readers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
+#include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "features/attachments/domain/attachment_models.h"
-#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
@@ -210,7 +210,7 @@ QVariantMap attachmentsPage(test::PageHarness &page)
 void prepareSharedFiles(test::PageHarness &page)
 {
     prepareDemoSpace(page);
-    registerAttachmentPageProviders(page.container().registry());
+    attachments::registerAttachmentPageProviders(page.container().registry());
     test::seedDemoSharedFiles(page.service());
 }
 QVariantMap sharedFilesPage(test::PageHarness &page)

@@ -1,9 +1,10 @@
 // Small rules of the shared-files page.
-#include "features/attachments/presentation/shared_files/orvane_files_rules.h"
+#include "features/attachments/application/shared_files/orvane_files_rules.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane {
+using namespace orvane::attachments;
 namespace {
 
 TEST(OrvaneFilesRules, ImageSequenceStartsAtTheOpenedImageOrTheFirst)

@@ -1,8 +1,8 @@
-#include "features/attachments/presentation/shared_files/orvane_files_rules.h"
+#include "features/attachments/application/shared_files/orvane_files_rules.h"
 
 #include "core/time/orvane_time.h"
 
-namespace orvane {
+namespace orvane::attachments {
 
 QStringList orvaneFileFilterKeys()
 {
@@ -41,4 +41,4 @@ ImageSequence imageSequenceFor(const QList<OrvaneSharedFile> &rows, const QStrin
     return out;
 }
 
-} // namespace orvane
+} // namespace orvane::attachments

@@ -1,4 +1,4 @@
-#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
+#include "features/attachments/application/shared_files/orvane_files_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvane {
+namespace orvane::attachments {
 
 namespace {
 
@@ -403,4 +403,4 @@ void registerAttachmentPageProviders(ProviderRegistry &registry)
     registry.add(orvaneFilesProvider);
 }
 
-} // namespace orvane
+} // namespace orvane::attachments

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvane {
+namespace orvane::attachments {
 
 // The filter chips, in order: wire value and label.
 QStringList orvaneFileFilterKeys();   // "all", "bot", "file", "image"
@@ -29,4 +29,4 @@ struct ImageSequence {
 };
 ImageSequence imageSequenceFor(const QList<OrvaneSharedFile> &rows, const QString &attachmentId);
 
-} // namespace orvane
+} // namespace orvane::attachments

@@ -3,8 +3,8 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/application/shared_files/orvane_files_rules.h"
 #include "features/attachments/data/attachment_repository.h"
-#include "features/attachments/presentation/shared_files/orvane_files_rules.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>
@@ -15,7 +15,7 @@
 #include <exception>
 #include <optional>
 
-namespace orvane {
+namespace orvane::attachments {
 
 // The shared files of one space: the rows of a filter page by page (a cached
 // first page at once, then revalidated), uploads of the user's own files,
@@ -145,8 +145,8 @@ private:
 };
 
 inline const AsyncNotifierFamily<OrvaneFilesController, QString> orvaneFilesProvider{"orvaneFiles", AutoDispose::Yes};
-ORVANE_PROVIDER_HANDLE(OrvaneFilesHandle, orvane::OrvaneFilesController, orvaneFilesProvider)
+ORVANE_PROVIDER_HANDLE(OrvaneFilesHandle, orvane::attachments::OrvaneFilesController, orvaneFilesProvider)
 
 void registerAttachmentPageProviders(ProviderRegistry &registry);
 
-} // namespace orvane
+} // namespace orvane::attachments

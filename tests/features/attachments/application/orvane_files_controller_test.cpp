@@ -5,7 +5,7 @@
 
 #include "core/offline/offline_state.h"
 #include "core/providers/provider_container.h"
-#include "features/attachments/presentation/shared_files/orvane_files_controller.h"
+#include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 
@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 namespace orvane::test {
+using namespace orvane::attachments;
 namespace {
 
 class OrvaneFilesControllerTest : public AttachmentTest {
