@@ -61,6 +61,9 @@ void OrvaneMembersController::onDetail(const AsyncValue<OrvaneDetailValue> &valu
     publish();
 }
 
+static_assert(static_cast<int>(OrvaneMembersController::Filter::Bot) == static_cast<int>(MemberFilter::bot),
+              "the page's filters are the rules' filters");
+
 QStringList OrvaneMembersController::chipLabels() const
 {
     const MemberCounts c = countMembers(m_detail ? m_detail->members : QList<OrvaneMember>());
@@ -71,11 +74,17 @@ QStringList OrvaneMembersController::chipLabels() const
     return labels;
 }
 
-void OrvaneMembersController::setFilter(int filter)
+OrvaneMembersController::Filter OrvaneMembersController::filterAt(int index) const
 {
-    if (filter < 0 || filter > 3 || filter == static_cast<int>(m_filter))
+    return index >= 1 && index <= 3 ? static_cast<Filter>(index) : Filter::All;
+}
+
+void OrvaneMembersController::setFilter(Filter filter)
+{
+    const auto next = static_cast<MemberFilter>(filter);
+    if (next == m_filter)
         return;
-    m_filter = static_cast<MemberFilter>(filter);
+    m_filter = next;
     publish();
 }
 

@@ -29,7 +29,10 @@ class OrvaneMembersController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString orvaneName READ orvaneName NOTIFY detailChanged FINAL)
     Q_PROPERTY(int total READ total NOTIFY detailChanged FINAL)
     Q_PROPERTY(QStringList chipLabels READ chipLabels NOTIFY detailChanged FINAL)
-    Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY shownChanged FINAL)
+    Q_PROPERTY(
+        orvane::orvanes::OrvaneMembersController::Filter filter READ filter WRITE setFilter NOTIFY shownChanged FINAL)
+    // The index of the chosen filter's chip.
+    Q_PROPERTY(int chosenChip READ chosenChip NOTIFY shownChanged FINAL)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY shownChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged FINAL)
@@ -37,6 +40,10 @@ class OrvaneMembersController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::ActionState *acting READ acting CONSTANT FINAL)
 
 public:
+    // The role filter; its chips come in this order.
+    enum class Filter { All, Staff, Member, Bot };
+    Q_ENUM(Filter)
+
     OrvaneMembersController();
 
     QCoro::Task<quint64> build(Ref ref, QString orvaneId) override;
@@ -47,10 +54,12 @@ public:
     QString orvaneName() const { return m_detail ? m_detail->name : QString(); }
     int total() const { return m_detail ? static_cast<int>(m_detail->members.size()) : 0; }
     // "全部 N", "所有者 · 管理员 N", "成员 N" and, with bots, "Bot N"; the
-    // index is the filter's.
+    // chip at an index is the filter filterAt(index).
     QStringList chipLabels() const;
-    int filter() const { return static_cast<int>(m_filter); }
-    void setFilter(int filter);
+    Q_INVOKABLE orvane::orvanes::OrvaneMembersController::Filter filterAt(int index) const;
+    Filter filter() const { return static_cast<Filter>(m_filter); }
+    int chosenChip() const { return static_cast<int>(m_filter); }
+    void setFilter(Filter filter);
     QString searchText() const { return m_search; }
     void setSearchText(const QString &text);
     ListModelBase *rows() { return &m_rows; }

@@ -276,7 +276,7 @@ TEST_F(ManageControllersTest, RoleChangeFromTheSheetAndTheSelfDemotionFlag)
     ASSERT_TRUE(waitUntil([&] { return !c->acting()->busy(); }));
     EXPECT_EQ(space().member(lin.id)->role, "ADMIN");
     ASSERT_TRUE(waitUntil([&] { return c->chipLabels().value(1) == "所有者 · 管理员 2"; }));
-    c->setFilter(2);
+    c->setFilter(OrvaneMembersController::Filter::Member);
     EXPECT_EQ(c->shownCount(), 0);
     EXPECT_EQ(c->emptyText(), "这一类还没有成员");
 }

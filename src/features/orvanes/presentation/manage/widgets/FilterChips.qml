@@ -19,9 +19,9 @@ Flow {
             id: chip
             required property string modelData
             required property int index
-            readonly property bool selected: root.controller.filter === chip.index
+            readonly property bool selected: root.controller.chosenChip === chip.index
             function pick() {
-                root.controller.filter = chip.index
+                root.controller.filter = root.controller.filterAt(chip.index)
             }
             objectName: "members-chip-" + chip.index
             width: chipText.implicitWidth + 24
