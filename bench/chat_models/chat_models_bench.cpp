@@ -54,7 +54,7 @@ QByteArray makePage()
             body["groupId"] = "grp-" + std::to_string(i / 10);
         } else {
             std::string text;
-            for (int r = 0; r < 3; ++r)
+            for (int r = 0; r < 1; ++r)
                 text += "今天下午三点在会议室同步部署进度，记得带上清单 review " + std::to_string(i) + "。";
             body["text"] = text;
         }
@@ -91,7 +91,7 @@ QByteArray makePage()
             reactions.emplace_back(boost::json::object{{"reaction", "love"}, {"userIds", {"user-3"}}});
         }
         m["reactions"] = reactions;
-        if (i % 3 == 0) {
+        if (i % 4 == 0) {
             boost::json::object r;
             r["messageId"] = "msg-" + std::to_string(i > 0 ? i - 1 : 0);
             r["senderId"] = "user-2";
