@@ -4,6 +4,7 @@
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
@@ -192,6 +193,7 @@ int main(int argc, char **argv)
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
     orvane::test::seedDemoAttachments(service);
+    orvane::test::seedDemoSocial(service, demo);
 
     saveAccounts();
 
