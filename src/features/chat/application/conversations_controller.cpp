@@ -169,7 +169,7 @@ QCoro::Task<QList<Conversation>> ConversationsController::build(Ref ref)
             return;
         self->m_pins = pins;
         if (self->state().hasValue())
-            self->publish(sortConversations(self->state().value(), pins));
+            self->setData(sortConversations(self->state().value(), pins));
     });
     ref.onDispose([this] {
         m_disposed = true;
