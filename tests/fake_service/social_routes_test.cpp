@@ -182,6 +182,10 @@ TEST_F(SocialRoutesTest, AFriendshipFromRequestToRemovalTellsBothSides)
     EXPECT_EQ(r.json().at("data").at("status"), "PENDING");
     EXPECT_EQ(r.json().at("data").at("card").at("relation"), "REQUESTED");
     ASSERT_TRUE(waitUntil([&] { return mine.changes() == 1 && theirs.changes() == 1; }));
+    // The request waits in the other side's unread totals.
+    EXPECT_EQ(call("GET", "/conversations/unread-count", nullptr, otherToken).json().at("data").at("friendRequests"),
+              1);
+    EXPECT_EQ(call("GET", "/conversations/unread-count").json().at("data").at("friendRequests"), 0);
 
     r = call("GET", "/friend-requests", nullptr, otherToken);
     const boost::json::value listed = r.json();

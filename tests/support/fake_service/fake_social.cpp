@@ -1,5 +1,6 @@
 #include "support/fake_service/fake_social.h"
 
+#include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
 
 #include <QObject>
@@ -187,6 +188,12 @@ boost::json::object FakeSocial::requestJson(const FakeFriendRequest &r, const QS
 void seedDemoSocial(FakeService &service, const FakeAccount &me)
 {
     FakeSocial &social = fakeSocial(service);
+    // From now on direct chats follow these friendships and remarks.
+    FakeSocial *held = &social;
+    fakeChat(service).areFriends = [held](const QString &a, const QString &b) { return held->areFriends(a, b); };
+    fakeChat(service).remarkOf = [held](const QString &viewer, const QString &other) {
+        return held->remarkOf(viewer, other);
+    };
     FakeAccounts &accounts = service.accounts();
     for (const char *email : {"lin@orvane.test", "zhou@orvane.test"}) {
         if (FakeAccount *friendAccount = accounts.findByEmail(QString::fromLatin1(email)))

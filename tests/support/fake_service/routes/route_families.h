@@ -16,6 +16,7 @@ void installProfileRoutes(FakeService &service);
 void installAttachmentRoutes(FakeService &service);
 void installSharedFileRoutes(FakeService &service);
 void installSocialRoutes(FakeService &service);
+void installChatRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -29,6 +30,7 @@ inline void installDefaultRoutes(FakeService &service)
     installAttachmentRoutes(service);
     installSharedFileRoutes(service);
     installSocialRoutes(service);
+    installChatRoutes(service);
 }
 
 } // namespace orvane::test

@@ -3,6 +3,7 @@
 // FRIEND_REQUEST_NOT_FOUND, FRIEND_REQUEST_NOT_PENDING, FRIEND_REQUEST_SELF,
 // FRIEND_REQUEST_EXISTS, ALREADY_FRIENDS, USER_BLOCKED, BLOCK_SELF,
 // BLOCK_NOT_FOUND and VALIDATION_FAILED.
+#include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
@@ -217,6 +218,14 @@ void installSocialRoutes(FakeService &service)
     installFriends(service);
     installRequests(service);
     installBlocks(service);
+    // The unread totals of the chat resource count the requests waiting here.
+    FakeService *s = &service;
+    fakeChat(service).friendRequestCount = [s](const QString &userId) {
+        qint64 n = 0;
+        for (const FakeFriendRequest &r : fakeSocial(*s).requests())
+            n += r.toId == userId && r.status == QLatin1String("PENDING") ? 1 : 0;
+        return n;
+    };
 }
 
 } // namespace orvane::test
