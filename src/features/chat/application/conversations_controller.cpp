@@ -331,12 +331,7 @@ void ConversationsController::onChat(const RealtimeChatEvent &event)
     patched.insert(to, next);
 
     const ConversationRow shown = rowOf(next);
-    if (to == at) {
-        m_rows.replace(shown);
-    } else {
-        m_rows.remove(next.id);
-        m_rows.insert(shown, int(to));
-    }
+    m_rows.move(shown, int(to));
     m_patched = true;
     setData(std::move(patched));
     m_patched = false;

@@ -217,6 +217,11 @@ TEST_F(ConversationsListTest, MessagesPatchTheirRowAndMoveIt)
     EXPECT_EQ(find(list, "c3")->unreadCount, 0);
     EXPECT_EQ(find(list, "c3")->lastReadSeq, 9);
     EXPECT_EQ(order(list), (QStringList{"c2", "c1", "c3"}));
+
+    // A message written earlier than the row's last one moves the row down.
+    chatMessage("c2", message("late", "c2", 20, "u-x", "2026-03-07T01:00:00Z"));
+    EXPECT_EQ(order(list), (QStringList{"c1", "c3", "c2"}));
+    EXPECT_EQ(modelOrder(list), order(list));
 }
 
 TEST_F(ConversationsListTest, WhatCannotBePatchedReloadsOnce250msAfterTheLastSignal)
