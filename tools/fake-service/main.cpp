@@ -5,6 +5,7 @@
 // made anew at every start.
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
@@ -201,6 +202,7 @@ int main(int argc, char **argv)
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
     orvane::test::seedDemoAttachments(service);
+    orvane::test::seedDemoSocial(service, demo);
     orvane::test::seedDemoChat(service);
 
     saveAccounts();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <vector>
@@ -155,6 +156,29 @@ public:
         endInsertRows();
         emit countChanged();
         return true;
+    }
+    // The row with the same key goes to the place `to` (its index once moved,
+    // clamped to the list) and becomes `row`: one move and the data change of
+    // the roles that changed, for a row that changed its place (a realtime
+    // event). The keys' places stay known without hashing every row again.
+    bool move(Row row, int to)
+    {
+        const int from = indexOfKey(m_keyOf(row));
+        if (from < 0)
+            return false;
+        to = std::clamp(to, 0, rowCount() - 1);
+        if (to != from) {
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            const auto first = m_rows.begin();
+            if (to > from)
+                std::rotate(first + from, first + from + 1, first + to + 1);
+            else
+                std::rotate(first + to, first + from, first + from + 1);
+            for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+                m_keyRow.insert(m_keyOf(m_rows[i]), i);
+            endMoveRows();
+        }
+        return replace(std::move(row));
     }
     bool remove(const QString &key)
     {

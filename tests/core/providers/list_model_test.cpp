@@ -174,6 +174,42 @@ TEST(KeyedListModel, PatchesByKeyTouchOnlyTheirRow)
     EXPECT_EQ(seen.resets + seen.layouts + seen.moves, 0);
 }
 
+// A row moved to a new place: one move, its changed roles, and every key
+// still found where it now is.
+TEST(KeyedListModel, MovingARowKeepsEveryKeyFound)
+{
+    auto model = makeModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model->apply(rows(6));
+    std::vector<NoteRow> expected = rows(6);
+    Announcements seen(model.get());
+    struct Case {
+        const char *key;
+        int to;
+        int landing; // after clamping
+    };
+    for (const Case &c : {Case{"r4", 0, 0}, Case{"r4", 5, 5}, Case{"r1", 3, 3}, Case{"r3", 1, 1}, Case{"r0", 99, 5},
+                          Case{"r2", -3, 0}, Case{"r5", 2, 2}}) {
+        SCOPED_TRACE(c.key);
+        const Announcements before = seen;
+        auto it = std::find_if(expected.begin(), expected.end(), [&](const NoteRow &r) { return r.id == c.key; });
+        NoteRow row = *it;
+        const bool sameSpot = int(it - expected.begin()) == c.landing;
+        expected.erase(it);
+        row.stars += 1;
+        expected.insert(expected.begin() + c.landing, row);
+        EXPECT_TRUE(model->move(row, c.to));
+        EXPECT_EQ(keysOf(model->rows()), keysOf(expected));
+        EXPECT_EQ(model->rows(), expected);
+        EXPECT_EQ(seen.moves - before.moves, sameSpot ? 0 : 1);
+        EXPECT_EQ(seen.changedRows - before.changedRows, 1);
+        EXPECT_EQ(seen.inserted + seen.removed + seen.resets + seen.layouts, 0);
+        for (int i = 0; i < int(expected.size()); ++i)
+            EXPECT_EQ(model->indexOfKey(expected[std::size_t(i)].id), i);
+    }
+    EXPECT_FALSE(model->move({"nope", "x", 0}, 0));
+}
+
 // The key lookup follows a whole-list apply that moved rows.
 TEST(KeyedListModel, PatchesByKeyAfterAReorderingApplyFindTheMovedRow)
 {
