@@ -41,6 +41,8 @@ FakeTask &FakeStore::addTask(FakeTask task, const QString &actorId)
     payload["itemCount"] = stored.items.size();
     payload["priority"] = u8(stored.priority);
     recordEvent(stored, QStringLiteral("TASK_PUBLISHED"), actorId, std::nullopt, payload);
+    if (taskPublished)
+        taskPublished(stored, actorId);
     return stored;
 }
 

@@ -286,6 +286,8 @@ public:
 
     // The metadata of these attachment ids, for task answers (set by the attachments resource).
     std::function<boost::json::array(const QStringList &ids)> attachmentsJson;
+    // Told of every task published (set by the chat resource: the hall's feed).
+    std::function<void(const FakeTask &task, const QString &actorId)> taskPublished;
 
 private:
     void publishTask(const FakeTask &task, const FakeEvent &event);

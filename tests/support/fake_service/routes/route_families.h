@@ -15,6 +15,7 @@ void installScheduleRoutes(FakeService &service);
 void installProfileRoutes(FakeService &service);
 void installAttachmentRoutes(FakeService &service);
 void installSharedFileRoutes(FakeService &service);
+void installChatRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -27,6 +28,7 @@ inline void installDefaultRoutes(FakeService &service)
     installProfileRoutes(service);
     installAttachmentRoutes(service);
     installSharedFileRoutes(service);
+    installChatRoutes(service);
 }
 
 } // namespace orvane::test
