@@ -135,6 +135,9 @@ public:
     bool hasState() const { return m_latest.has_value(); }
     // Read marks reported so far (the highest), for the page and tests.
     qint64 readMark() const { return m_readMark; }
+    // Reports seq as read 400 ms after the last such request, when it is above
+    // what was reported; a later request replaces an earlier one.
+    void scheduleRead(qint64 seq);
 
     // The stable list key of a row: its pending key, else the pending key it replaced, else its id.
     QString rowKeyOf(const ChatMessage &message) const;
@@ -219,7 +222,6 @@ private:
     void onChatEvent(const RealtimeChatEvent &event);
     void onStatus(const RealtimeStatus &status);
     void scheduleCatchUp(bool refreshConversation = false);
-    void scheduleRead(qint64 seq);
     QCoro::Task<> reportRead(qint64 seq);
     void markCacheDirty();
     void flushLocalCache(const std::shared_ptr<ChatRepository> &repo);
