@@ -319,6 +319,27 @@ void ChatRoomController::pruneGaps()
     m_latest->gaps = kept;
 }
 
+// A gap from `reached` up to the next message held above it, if any is missing.
+void ChatRoomController::addGapAfter(qint64 reached)
+{
+    if (!m_latest)
+        return;
+    const auto &confirmed = m_rows->confirmed();
+    auto next = std::upper_bound(confirmed.begin(), confirmed.end(), reached,
+                                 [](qint64 s, const ChatMessage &m) { return s < m.seq; });
+    if (next == confirmed.end() || next->seq <= reached + 1)
+        return;
+    QList<RoomGap> &gaps = m_latest->gaps;
+    gaps.removeIf([&](const RoomGap &g) { return g.afterSeq >= reached && g.beforeSeq <= next->seq; });
+    for (const RoomGap &g : gaps) {
+        if (g.afterSeq <= reached && g.beforeSeq >= next->seq)
+            return; // already inside a known gap
+    }
+    gaps.append({reached, next->seq});
+    std::sort(gaps.begin(), gaps.end(), [](const RoomGap &a, const RoomGap &b) { return a.afterSeq < b.afterSeq; });
+    publishRows();
+}
+
 // ---- build ----
 
 QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversationId)
@@ -435,7 +456,7 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
                 resend.append(m);
         }
         for (const ChatMessage &m : resend)
-            spawnDetached(self.data(), self->retry(m), "resend chat message");
+            spawnDetached(self.data(), self->retryQuietly(m), "resend chat message");
         if (self->m_connected)
             self->retryAfterReconnect();
     });
@@ -524,12 +545,8 @@ QCoro::Task<> ChatRoomController::refreshLatest()
             const qint64 reached = co_await self->fillForward(held, lowest, &open);
             if (!self || self->m_disposed || !self->m_latest)
                 co_return;
-            if (open && reached + 1 < lowest) {
-                self->m_latest->gaps.append({reached, lowest});
-                std::sort(self->m_latest->gaps.begin(), self->m_latest->gaps.end(),
-                          [](const RoomGap &a, const RoomGap &b) { return a.afterSeq < b.afterSeq; });
-                self->publishRows();
-            }
+            if (open)
+                self->addGapAfter(reached);
         }
         self->scheduleRead(self->current().lastSeq());
     } catch (const ApiException &) {
@@ -574,30 +591,40 @@ QCoro::Task<> ChatRoomController::catchUpNow(bool refreshConversation)
             if (!self || self->m_disposed || !self->m_latest)
                 co_return;
         }
-        const qint64 start = self->m_rows->heldSeq();
+        // First the holes live messages left (the newest one is already
+        // held, so "after the held seq" would skip them), then what follows.
+        const QList<RoomGap> holes = std::exchange(self->m_holes, {});
+        QList<qint64> stillOpen;
+        for (const RoomGap &hole : holes) {
+            bool open = false;
+            const qint64 reached = co_await self->fillForward(hole.afterSeq, hole.beforeSeq, &open);
+            if (!self || self->m_disposed || !self->m_latest)
+                co_return;
+            if (open)
+                stillOpen.append(reached);
+        }
         bool open = false;
-        qint64 held = co_await self->fillForward(start, std::nullopt, &open);
+        const qint64 reached = co_await self->fillForward(self->m_rows->heldSeq(), std::nullopt, &open);
         if (!self || self->m_disposed || !self->m_latest)
             co_return;
-        if (open) {
-            // More than five pages behind: show the newest messages now and
-            // mark what lies between, to be filled on demand.
+        if (open)
+            stillOpen.append(reached);
+        if (!stillOpen.isEmpty()) {
+            // More than five pages behind: the newest messages now, and a gap
+            // row for what lies between, filled on demand.
             MessagePage latest = co_await repo->messages(id, kLatestLimit);
             if (!self || self->m_disposed || !self->m_latest)
                 co_return;
-            const qint64 lowest = latest.items.isEmpty() ? 0 : latest.items.front().seq;
             self->mergeMessages(std::vector<ChatMessage>(latest.items.begin(), latest.items.end()));
-            if (lowest > held + 1) {
-                self->m_latest->gaps.append({held, lowest});
-                std::sort(self->m_latest->gaps.begin(), self->m_latest->gaps.end(),
-                          [](const RoomGap &a, const RoomGap &b) { return a.afterSeq < b.afterSeq; });
-                self->publishRows();
-            }
-            if (!latest.items.isEmpty())
-                held = std::max(held, latest.items.back().seq);
+            for (const qint64 from : stillOpen)
+                self->addGapAfter(from);
         }
-        self->scheduleRead(held);
+        self->scheduleRead(self->m_rows->heldSeq());
     } catch (const ApiException &) {
+    }
+    if (self && self->m_retryAfterCatchUp && !self->m_disposed) {
+        self->m_retryAfterCatchUp = false;
+        self->retryAfterReconnect();
     }
 }
 
@@ -629,14 +656,9 @@ QCoro::Task<> ChatRoomController::fillGap(qint64 afterSeq)
         std::rethrow_exception(failure);
     if (self->m_disposed || !self->m_latest)
         co_return;
-    QList<RoomGap> gaps;
-    for (const RoomGap &g : self->m_latest->gaps) {
-        if (g.afterSeq != gap->afterSeq)
-            gaps.append(g);
-        else if (open && reached + 1 < g.beforeSeq)
-            gaps.append({reached, g.beforeSeq});
-    }
-    self->m_latest->gaps = gaps;
+    self->m_latest->gaps.removeIf([&](const RoomGap &g) { return g.afterSeq == gap->afterSeq; });
+    if (open)
+        self->addGapAfter(reached);
     self->publishRows();
 }
 
@@ -738,8 +760,10 @@ void ChatRoomController::onChatEvent(const RealtimeChatEvent &event)
         }
         const bool created = event.kind == ChatEventKind::message;
         const qint64 held = m_rows->heldSeq();
-        if (created && held > 0 && held + 1 < message.seq)
+        if (created && held > 0 && held + 1 < message.seq) {
+            m_holes.append({held, message.seq});
             scheduleCatchUp();
+        }
         markCacheDirty();
         if (created && adoptPending(message)) {
             scheduleRead(message.seq);
@@ -780,8 +804,10 @@ void ChatRoomController::onStatus(const RealtimeStatus &status)
 {
     const bool connected = status.phase == RealtimePhase::connected;
     if (connected && !m_connected && !m_disposed) {
+        // The retry follows the catch-up, whose requests tell the client it
+        // is online again (a send made before them is refused as offline).
+        m_retryAfterCatchUp = true;
         scheduleCatchUp(true);
-        retryAfterReconnect();
     }
     m_connected = connected;
 }
@@ -1750,7 +1776,16 @@ void ChatRoomController::retryAfterReconnect()
             rows.append(m);
     }
     for (const ChatMessage &m : rows)
-        spawnDetached(this, retry(m), "resend chat message");
+        spawnDetached(this, retryQuietly(m), "resend chat message");
+}
+
+QCoro::Task<> ChatRoomController::retryQuietly(ChatMessage row)
+{
+    try {
+        co_await retry(row);
+    } catch (...) {
+        // The row shows the failure; a network failure waits for the next connection.
+    }
 }
 
 // ---- outbox ----
@@ -1769,8 +1804,9 @@ void ChatRoomController::restoreOutbox()
             if (entry.network)
                 m_reconnectKeys.insert(entry.pendingKey);
             m_rows->appendPending(std::move(row));
-        } catch (...) {
-            AppLogger::instance().warn(QStringLiteral("待发送消息无法读取，已丢弃"), entry.pendingKey);
+        } catch (const std::exception &e) {
+            AppLogger::instance().warn(QStringLiteral("待发送消息无法读取，已丢弃"),
+                                       entry.pendingKey + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             ChatOutbox::remove(*m_userId, m_conversationId, entry.pendingKey);
         }
     }
@@ -1786,9 +1822,7 @@ void ChatRoomController::saveOutbox(const QString &key)
     OutboxEntry entry;
     entry.conversationId = m_conversationId;
     entry.pendingKey = key;
-    boost::json::object wrapped;
-    wrapped["message"] = row->toOutboxJson();
-    entry.row = std::move(wrapped);
+    entry.row = row->toOutboxJson();
     entry.failed = row->failed;
     entry.network = m_reconnectKeys.contains(key);
     ChatOutbox::put(*m_userId, entry);

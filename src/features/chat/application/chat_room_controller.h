@@ -211,6 +211,7 @@ private:
     std::vector<ChatRoomRow> buildRows() const;
     void mergeMessages(std::vector<ChatMessage> messages);
     void pruneGaps();
+    void addGapAfter(qint64 reached);
 
     // Loading and live updates.
     QCoro::Task<ChatRoomState> loadFromService(QString id, std::shared_ptr<ChatRepository> repo);
@@ -249,6 +250,7 @@ private:
     void holdMedia();
     void releaseMedia();
     void retryAfterReconnect();
+    QCoro::Task<> retryQuietly(ChatMessage row);
     void restoreOutbox();
     void saveOutbox(const QString &key);
     void dropOutbox(const QString &key);
@@ -270,6 +272,8 @@ private:
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<ClockTimer> m_catchUpTimer, m_readTimer, m_pinsTimer, m_flushTimer;
     bool m_catchUpRefresh = false;
+    bool m_retryAfterCatchUp = false;
+    QList<RoomGap> m_holes; // seen in the sequence of live messages, for the next catch-up
     qint64 m_readMark = 0;
     qint64 m_readTarget = 0;
     bool m_disposed = false;

@@ -55,7 +55,7 @@ TEST_F(RoomSendingTest, TwoEqualTextsWithEchoesReorderedKeepOneKeyEach)
     connectRealtime();
     auto *room = openRoom();
     chat().holdBackMessageEvents(2);
-    chat().delaySendAnswers(5000, 2);
+    chat().delaySendAnswers(2000, 2);
     auto first = room->sendText(QStringLiteral("好"), me, {});
     auto second = room->sendText(QStringLiteral("好"), me, {});
     ASSERT_TRUE(waitUntil([&] { return chat().heldEventCount() == 2; }));
@@ -70,7 +70,7 @@ TEST_F(RoomSendingTest, TwoEqualTextsWithEchoesReorderedKeepOneKeyEach)
     }
     ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
     expectKeysOneToOne(room);
-    clock.advance(5000);
+    clock.advance(2000);
     run(std::move(first));
     run(std::move(second));
     settle(50);
@@ -143,7 +143,9 @@ QCoro::Task<QString> uploadInto(FakeService *service, QString scope, QString own
 {
     if (file.fileName.contains(QStringLiteral("bad")))
         throw ApiException(QStringLiteral("UPLOAD_FAILED"), QStringLiteral("上传失败"));
-    co_return fakeAttachments(*service).add(scope, file.fileName, file.mimeType, "jpeg-bytes", owner).id;
+    FakeAttachment &a = fakeAttachments(*service).add(scope, file.fileName, file.mimeType, "jpeg-bytes", owner);
+    a.mediaKind = QStringLiteral("IMAGE");
+    co_return a.id;
 }
 
 // Three images as one album whose second upload fails: three rows of one
