@@ -94,18 +94,25 @@ TEST_F(RoomOutboxProcessTest, KilledClientsRowsComeBackAndTheOneOnItsWayIsSentOn
     EXPECT_EQ(fileMode(outbox), 0600);
 
     ChatOutbox::resetForTesting(); // this process reads what the child left
-    connectRealtime();
-    auto *room = openRoom();
-    const auto rows = room->current().messages();
     QString onItsWay;
-    bool failedShown = false;
-    for (const ChatMessage &m : rows) {
-        if (m.text() == QStringLiteral("路上的消息") && m.isPending())
-            onItsWay = *m.pendingKey;
+    for (const OutboxEntry &e : ChatOutbox::entries(owner->id, hall)) {
+        if (!e.failed)
+            onItsWay = e.pendingKey;
+    }
+    ASSERT_FALSE(onItsWay.isEmpty());
+    connectRealtime();
+    watches.push_back(container.watch(chatRoomProvider(hall)));
+    auto *room = container.notifier(chatRoomProvider(hall));
+    ASSERT_TRUE(waitUntil([&] { return room->hasState(); }));
+    // Both rows are back as soon as the room shows anything.
+    bool onItsWayShown = false, failedShown = false;
+    for (const ChatMessage &m : room->current().messages()) {
+        if (m.text() == QStringLiteral("路上的消息"))
+            onItsWayShown = room->rowKeyOf(m) == onItsWay;
         if (m.text() == QStringLiteral("被拒的消息"))
             failedShown = m.isPending() && m.failed;
     }
-    ASSERT_FALSE(onItsWay.isEmpty());
+    EXPECT_TRUE(onItsWayShown);
     EXPECT_TRUE(failedShown);
     ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().size() == 1; }));
     settle(200);

@@ -144,8 +144,8 @@ QCoro::Task<QString> uploadInto(FakeService *service, QString scope, QString own
     if (file.fileName.contains(QStringLiteral("bad")))
         throw ApiException(QStringLiteral("UPLOAD_FAILED"), QStringLiteral("上传失败"));
     FakeAttachment &a = fakeAttachments(*service).add(scope, file.fileName, file.mimeType, "jpeg-bytes", owner);
-    a.mediaKind = QStringLiteral("IMAGE");
-    co_return a.id;
+    const QString id = a.id; // a copy: GCC 12 moves from the operand of co_return
+    co_return id;
 }
 
 // Three images as one album whose second upload fails: three rows of one
@@ -173,6 +173,7 @@ TEST_F(RoomSendingTest, AlbumWithAFailedSecondUploadSendsTheRestAndReportsTheFai
     const QString code = failureOf(room->sendImages(images, me, false, {member->id}, std::nullopt, std::nullopt, upload));
     EXPECT_EQ(code, "UPLOAD_FAILED");
     settle(100);
+
 
     const auto &pending = room->current().rows->pending();
     ASSERT_EQ(pending.size(), 1u);
