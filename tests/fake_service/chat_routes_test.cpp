@@ -56,6 +56,8 @@ TEST_F(ChatRoutesTest, RoutesAnswerTheirErrorCodes)
         {"reply to nothing", "POST", msgs, owner, object{{"kind", "TEXT"}, {"text", "hi"}, {"replyToId", "msg_404"}},
          404, "CHAT_MESSAGE_NOT_FOUND"},
         {"muted member", "POST", msgs, muted, object{{"kind", "TEXT"}, {"text", "hi"}}, 403, "CHAT_MUTED"},
+        {"muted member forwards", "POST", "/conversations/" + hall + "/forward", muted,
+         object{{"messageIds", boost::json::array{js(own)}}, {"toConversationId", js(hall)}}, 403, "CHAT_MUTED"},
         {"recall a message of another", "POST", msgs + "/" + own + "/recall", admin, nullptr, 200, nullptr},
         {"recall unknown", "POST", msgs + "/msg_404/recall", owner, nullptr, 404, "CHAT_MESSAGE_NOT_FOUND"},
         {"hide unknown", "DELETE", msgs + "/msg_404", owner, nullptr, 404, "CHAT_MESSAGE_NOT_FOUND"},

@@ -3,7 +3,9 @@
 // and their sessions can be kept in a file (--accounts) across restarts, the
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
+#include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
@@ -26,6 +28,8 @@ const char *kDemoEmail = "demo@orvane.test";
 const char *kDemoName = "演示账号";
 // Passwords of the accounts file: PBKDF2-SHA256 with this many rounds.
 constexpr int kPasswordIterations = 100000;
+// How often the live poster of --chat-live writes.
+constexpr qint64 kLivePostMs = 5000;
 
 // A password for this run: 16 letters and digits from the system's random
 // source (no characters that read alike).
@@ -75,7 +79,8 @@ int main(int argc, char **argv)
         QStringLiteral("The Orvane service in memory, for development: the REST API under /api/v1 and the realtime "
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
-                       "every execution state, a blueprint and a schedule. Its e-mail is %1 (--demo-email); its "
+                       "every execution state, a blueprint and a schedule, and the space's hall with a long chat "
+                       "history and a direct chat. Its e-mail is %1 (--demo-email); its "
                        "password is made anew at every start (kept with --accounts) and printed once "
                        "(--demo-password sets one).\n"
                        "Codes that the real service would mail (e-mail verification, password reset) are printed "
@@ -104,7 +109,12 @@ int main(int argc, char **argv)
     const QCommandLineOption accountsOption(QStringLiteral("accounts"),
                                             QStringLiteral("File that keeps the accounts across restarts."),
                                             QStringLiteral("file"));
-    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption});
+    const QCommandLineOption chatLiveOption(
+        QStringLiteral("chat-live"),
+        QStringLiteral("A second demo member posts into the demo space's hall every few seconds (and its bot "
+                       "answers now and then), to watch live updates."));
+    parser.addOptions(
+        {hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption, chatLiveOption});
     parser.process(app);
 
     FakeServiceOptions options;
@@ -192,6 +202,8 @@ int main(int argc, char **argv)
     // execution state along the gate path, and a blueprint with a schedule.
     service.store().seedDemo(demo);
     orvane::test::seedDemoAttachments(service);
+    orvane::test::seedDemoSocial(service, demo);
+    orvane::test::seedDemoChat(service);
 
     saveAccounts();
 
@@ -215,6 +227,16 @@ int main(int argc, char **argv)
                 .arg(space->members.size())
                 .arg(tasks)
                 .arg(space->invites.isEmpty() ? QString() : space->invites.first().code));
+    }
+    if (parser.isSet(chatLiveOption)) {
+        const orvane::test::FakeAccount *poster = service.accounts().findByEmail(QStringLiteral("lin@orvane.test"));
+        const QList<orvane::test::FakeSpace *> spaces = service.store().spacesOf(demo.id);
+        if (poster && !spaces.isEmpty()) {
+            orvane::test::fakeChat(service).startLivePoster(spaces.first()->id, poster->id, kLivePostMs);
+            out(QStringLiteral("chat live: %1 posts into the hall of %2 every %3 s")
+                    .arg(poster->displayName, spaces.first()->name)
+                    .arg(kLivePostMs / 1000));
+        }
     }
     if (service.host() != options.host)
         out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));

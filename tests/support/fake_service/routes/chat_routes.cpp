@@ -380,7 +380,7 @@ void installMessageRoutes(FakeService &service, FakeChat &chat)
             const auto age = Clock::instance().now() - m.createdAt;
             if (!manager && age >= std::chrono::milliseconds(FakeChat::kRecallWindowMs))
                 throw s->error(409, QStringLiteral("CHAT_RECALL_EXPIRED"),
-                               QStringLiteral("Messages can be recalled within 2 minutes"));
+                               QStringLiteral("只能撤回 2 分钟内发送的消息。"));
             c->recall(conv, m, user.id);
         }
         return s->ok(c->messageJson(conv, m));

@@ -15,6 +15,7 @@ void installScheduleRoutes(FakeService &service);
 void installProfileRoutes(FakeService &service);
 void installAttachmentRoutes(FakeService &service);
 void installSharedFileRoutes(FakeService &service);
+void installSocialRoutes(FakeService &service);
 void installChatRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
@@ -28,6 +29,7 @@ inline void installDefaultRoutes(FakeService &service)
     installProfileRoutes(service);
     installAttachmentRoutes(service);
     installSharedFileRoutes(service);
+    installSocialRoutes(service);
     installChatRoutes(service);
 }
 

@@ -1,0 +1,26 @@
+#include "features/chat/application/chat_registration.h"
+
+#include "features/chat/application/bot_activities.h"
+#include "features/chat/application/chat_unread_controller.h"
+#include "features/chat/application/conversations_controller.h"
+#include "features/chat/application/pinned_conversations_controller.h"
+#include "features/chat/application/social_controllers.h"
+#include "features/chat/data/chat_repository.h"
+#include "features/chat/data/social_repository.h"
+
+namespace orvane::chat {
+
+void registerChatProviders(ProviderRegistry &registry)
+{
+    registry.add(chatRepositoryProvider);
+    registry.add(conversationsProvider);
+    registry.add(pinnedConversationsProvider);
+    registry.add(chatUnreadProvider);
+    registry.add(socialRepositoryProvider);
+    registry.add(friendsProvider);
+    registry.add(friendRequestsProvider);
+    registry.add(blockedUsersProvider);
+    registry.add(conversationBotActivitiesProvider);
+}
+
+} // namespace orvane::chat

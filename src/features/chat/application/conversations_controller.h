@@ -1,0 +1,126 @@
+#pragma once
+
+// The signed-in user's conversations, sorted for the messages tab: the cached
+// list first and a silent reload, rows patched from realtime chat events, and
+// a reload 250 ms after the last of a burst of signals (a task published, a
+// change of a space or its members, friends, a reconnect, an event the list
+// cannot apply). Only the newest reload's answer is applied, whatever order
+// the answers arrive in.
+
+#include "core/providers/list_model.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "core/realtime/event_stream.h"
+#include "core/realtime/realtime_events.h"
+#include "core/time/clock.h"
+#include "features/chat/domain/conversation_models.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvane::chat {
+
+// ---- rules shared by the list and the unread totals ----
+
+// A new list in display order: pinned rows first, then the newer activity
+// (the last message's time, else updatedAt), then the earlier pin, then the
+// title by UTF-16 code units. The input is not changed.
+QList<Conversation> sortConversations(const QList<Conversation> &conversations, const QStringList &pinnedIds);
+
+// Whether a realtime chat event raises the unread counts: a new message with
+// a sender id that is not `signedInUserId`, outside the open room and outside
+// the muted conversations.
+bool countsAsUnread(const RealtimeChatEvent &event, const std::optional<QString> &signedInUserId);
+
+// The subscriptions both controllers keep: chat events to onChat; a published
+// task, a change of a space or its members, friends changed and a reconnect
+// to onSignal. Empty while nobody is signed in.
+std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> onSignal,
+                                                std::function<void(const RealtimeChatEvent &)> onChat);
+
+// The message of a realtime event as a record, or none when it is absent or
+// does not read.
+std::optional<ChatMessage> parseEventMessage(const RealtimeChatEvent &event);
+
+// A row of the messages tab.
+class ConversationRow {
+    Q_GADGET
+    QML_VALUE_TYPE(conversationRow)
+    Q_PROPERTY(QString conversationId MEMBER conversationId FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(bool hall MEMBER hall FINAL)
+    Q_PROPERTY(QString avatar MEMBER avatar FINAL)
+    Q_PROPERTY(QString preview MEMBER preview FINAL)
+    Q_PROPERTY(int unreadCount MEMBER unreadCount FINAL)
+    Q_PROPERTY(bool muted MEMBER muted FINAL)
+    Q_PROPERTY(bool pinned MEMBER pinned FINAL)
+    Q_PROPERTY(QString orvaneId MEMBER orvaneId FINAL)
+    Q_PROPERTY(QString peerId MEMBER peerId FINAL)
+    Q_PROPERTY(double activityAt MEMBER activityAt FINAL)
+
+public:
+    QString conversationId, title;
+    bool hall = false;
+    QString avatar, preview;
+    int unreadCount = 0;
+    bool muted = false;
+    bool pinned = false;
+    QString orvaneId, peerId;
+    double activityAt = 0; // milliseconds since the epoch
+
+    bool operator==(const ConversationRow &) const = default;
+};
+
+class ConversationsController : public ORVANE_ASYNC_NOTIFIER(QList<orvane::chat::Conversation>) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through ConversationsHandle")
+    Q_PROPERTY(orvane::ListModelBase *conversations READ conversations CONSTANT FINAL)
+
+public:
+    static constexpr qint64 reloadDelayMs = 250;
+
+    ConversationsController();
+    ~ConversationsController() override;
+
+    QCoro::Task<QList<Conversation>> build(Ref ref) override;
+
+    // Reloads the list. Silent: a failure of the service is swallowed; else it
+    // is raised. The list stays as it was on failure.
+    QCoro::Task<> refresh(bool silent = false);
+    // After the room's read mark was accepted: the conversation's rows read up
+    // to seq with nothing unread; the order stays.
+    void markLocallyRead(const QString &conversationId, qint64 seq);
+
+    ListModelBase *conversations() { return &m_rows; }
+
+private:
+    void schedule();
+    void onChat(const RealtimeChatEvent &event);
+    void publish(QList<Conversation> list);
+    void present();
+    ConversationRow rowOf(const Conversation &c) const;
+
+    std::vector<EventSubscription> m_subscriptions;
+    std::unique_ptr<ClockTimer> m_timer;
+    QStringList m_pins;
+    std::optional<QString> m_userId;
+    quint64 m_requested = 0; // reloads started, the build's load included
+    quint64 m_applied = 0;   // the reload whose answer the list shows
+    bool m_disposed = false;
+    // Set while an event's patch has already put its row into the model.
+    bool m_patched = false;
+    KeyedListModel<ConversationRow> m_rows;
+};
+
+inline const AsyncNotifierProvider<ConversationsController> conversationsProvider{"conversations", AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(ConversationsHandle, orvane::chat::ConversationsController, conversationsProvider)
+
+} // namespace orvane::chat
