@@ -14,7 +14,10 @@
 #include "core/realtime/realtime_service.h"
 #include "core/time/clock.h"
 #include "features/attachments/data/attachment_repository.h"
+#include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_outbox.h"
+#include "features/chat/application/chat_unread_controller.h"
+#include "features/chat/application/conversations_controller.h"
 #include "features/chat/domain/chat_local_media.h"
 
 #include <QPointer>
@@ -1160,6 +1163,11 @@ QCoro::Task<> ChatRoomController::setMuted(bool muted)
     QPointer<ChatRoomController> self(this);
     const auto repo = m_repo;
     Conversation conversation = co_await repo->setMuted(m_conversationId, muted);
+    QSet<QString> mutedIds = mutedConversationIds().value();
+    mutedIds.remove(conversation.id);
+    if (conversation.muted)
+        mutedIds.insert(conversation.id);
+    mutedConversationIds().set(mutedIds);
     if (!self)
         co_return;
     if (!self->m_disposed && self->m_latest) {
@@ -1836,11 +1844,41 @@ void ChatRoomController::dropOutbox(const QString &key)
 
 // ---- links to the conversation list ----
 
-void ChatRoomController::tellListsRead(qint64) {}
+void ChatRoomController::tellListsRead(qint64 seq)
+{
+    if (m_disposed || !mounted())
+        return;
+    try {
+        if (auto *lists = ref().notifier(conversationsProvider))
+            lists->markLocallyRead(m_conversationId, seq);
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("会话列表未就绪"), QString::fromUtf8(e.what()));
+    }
+}
 
-void ChatRoomController::refreshLists() {}
+void ChatRoomController::refreshLists()
+{
+    if (m_disposed || !mounted())
+        return;
+    try {
+        if (auto *lists = ref().notifier(conversationsProvider))
+            spawnDetached(lists, lists->refresh(true), "refresh conversations");
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("会话列表未就绪"), QString::fromUtf8(e.what()));
+    }
+}
 
-void ChatRoomController::refreshUnread() {}
+void ChatRoomController::refreshUnread()
+{
+    if (m_disposed || !mounted())
+        return;
+    try {
+        if (auto *unread = ref().notifier(chatUnreadProvider))
+            unread->requestRefresh();
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("未读数未就绪"), QString::fromUtf8(e.what()));
+    }
+}
 
 // ---- QML actions ----
 

@@ -12,6 +12,7 @@
 #include "core/realtime/realtime_test_support.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/chat/application/chat_outbox.h"
+#include "features/chat/application/chat_registration.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/feature_fixture.h"
@@ -64,7 +65,7 @@ protected:
             env.session = rtSession;
             return env;
         });
-        container.registry().add(chatRepositoryProvider);
+        registerChatProviders(container.registry());
         registerChatRoomProviders(container.registry());
         me.id = owner->id;
         me.displayName = owner->displayName;

@@ -1,5 +1,7 @@
 #include "room_fixture.h"
 
+#include "features/chat/application/active_conversation.h"
+
 namespace orvane::test {
 namespace {
 
@@ -123,6 +125,27 @@ TEST_F(RoomOperationsTest, RefusedHideRestoresTheNewestCopyInItsPlace)
     ASSERT_EQ(room->current().rows->confirmed().size(), 3u);
     EXPECT_EQ(room->current().rows->confirmed()[1].id, middle.id);
     EXPECT_TRUE(room->current().rows->confirmed()[1].recalled);
+}
+
+} // namespace
+} // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// Muting changes the app-wide muted set at once and the room's conversation.
+TEST_F(RoomOperationsTest, MutingUpdatesTheAppWideSetAndTheConversation)
+{
+    auto *room = openRoom();
+    run(room->setMuted(true));
+    EXPECT_TRUE(mutedConversationIds().value().contains(hall));
+    settle(100); // the list's reload that follows agrees
+    EXPECT_TRUE(room->current().conversation.muted);
+    run(room->setMuted(false));
+    EXPECT_FALSE(mutedConversationIds().value().contains(hall));
+    EXPECT_FALSE(room->current().conversation.muted);
+    settle(100);
+    EXPECT_FALSE(mutedConversationIds().value().contains(hall));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(RoomOutboxChild, SendsTwoAndWaitsToBeKilled)
     container.override(apiClientProvider, api);
     container.override(sessionUserIdProvider, std::make_shared<std::optional<QString>>(session->userId));
     container.override(realtimeServiceProvider, std::shared_ptr<RealtimeService>());
-    container.registry().add(chatRepositoryProvider);
+    registerChatProviders(container.registry());
     registerChatRoomProviders(container.registry());
     const QString hall = qEnvironmentVariable("ORVANE_ROOM_HALL");
     auto watch = container.watch(chatRoomProvider(hall));
