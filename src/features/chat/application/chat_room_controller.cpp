@@ -1163,21 +1163,22 @@ QCoro::Task<> ChatRoomController::setMuted(bool muted)
     QPointer<ChatRoomController> self(this);
     const auto repo = m_repo;
     Conversation conversation = co_await repo->setMuted(m_conversationId, muted);
+    if (self) {
+        if (!self->m_disposed && self->m_latest) {
+            ChatRoomState next = *self->m_latest;
+            next.conversation = conversation;
+            next.conversationFromCache = false;
+            self->publish(std::move(next));
+        }
+        // First, since a list that starts now shows its cached rows' muted set.
+        self->refreshLists();
+        self->refreshUnread();
+    }
     QSet<QString> mutedIds = mutedConversationIds().value();
     mutedIds.remove(conversation.id);
     if (conversation.muted)
         mutedIds.insert(conversation.id);
     mutedConversationIds().set(mutedIds);
-    if (!self)
-        co_return;
-    if (!self->m_disposed && self->m_latest) {
-        ChatRoomState next = *self->m_latest;
-        next.conversation = conversation;
-        next.conversationFromCache = false;
-        self->publish(std::move(next));
-    }
-    self->refreshLists();
-    self->refreshUnread();
 }
 
 // ---- sending ----
