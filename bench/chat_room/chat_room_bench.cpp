@@ -143,15 +143,19 @@ int main(int argc, char **argv)
         auto naive = naiveMerge(base, page);
         mergeNaive.push_back(us(Clock::now() - t0));
 
-        // A live message: newer than everything held.
-        ChatMessage one = message(2 * kHeld + 2 + rep);
-        auto oneCopy = one;
-        t0 = Clock::now();
-        rows.mergeOne(std::move(oneCopy));
-        oneOurs.push_back(us(Clock::now() - t0));
-        t0 = Clock::now();
-        auto naiveOne = naiveMerge(base, {one});
-        oneNaive.push_back(us(Clock::now() - t0));
+        // Live messages, each newer than everything held.
+        for (int k = 0; k < 10; ++k) {
+            ChatMessage one = message(2 * kHeld + 2 + rep * 10 + k);
+            auto oneCopy = one;
+            t0 = Clock::now();
+            rows.mergeOne(std::move(oneCopy));
+            oneOurs.push_back(us(Clock::now() - t0));
+            if (k == 0) {
+                t0 = Clock::now();
+                auto naiveOne = naiveMerge(base, {one});
+                oneNaive.push_back(us(Clock::now() - t0));
+            }
+        }
     }
 
     // ---- cache write-back of 40 ----

@@ -116,7 +116,8 @@ public:
             return true;
         }
         std::vector<Msg> merged;
-        merged.reserve(m_confirmed.size() + fresh.size());
+        const size_t total = m_confirmed.size() + fresh.size();
+        merged.reserve(total + total / 4 + 16); // room for the live messages that follow
         auto a = m_confirmed.begin();
         auto b = fresh.begin();
         while (a != m_confirmed.end() && b != fresh.end()) {
