@@ -150,3 +150,64 @@ TEST_F(RoomOperationsTest, MutingUpdatesTheAppWideSetAndTheConversation)
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// A pin refused after a pins load has replaced the list keeps the loaded
+// list (what the service and the cached pins hold), not the one it started from.
+TEST_F(RoomOperationsTest, RefusedPinAfterAReloadKeepsTheServicesPins)
+{
+    seedMessages(3);
+    connectRealtime();
+    FakeConversation &c = hallConversation();
+    c.pins.prepend({c.messages[0].id, owner->id, clock.now()});
+    auto *room = openRoom();
+    ASSERT_TRUE(waitUntil([&] { return room->current().pins.size() == 1; }));
+    const FaultScope pinning = onRoute("POST", QStringLiteral("/conversations/{id}/pins"));
+    service.delayResponses(1000, pinning, 1);
+    service.serverError(500, pinning, 1);
+    auto task = room->setPinned(room->current().rows->confirmed()[2], true);
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(pinning.pattern, "POST") == 1; }));
+    c.pins.prepend({c.messages[1].id, member->id, clock.now()}); // another member's pin
+    chat().publishPinsChanged(c, QStringLiteral("PINNED"), c.messages[1].id);
+    settle(50);
+    clock.advance(ChatRoomController::kPinsDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return room->current().pins.size() == 2 && !room->current().pins.isEmpty() &&
+                                       room->current().pins.front().messageId == c.messages[1].id; }));
+    clock.advance(1000);
+    EXPECT_FALSE(failureOf(std::move(task)).isEmpty());
+    const QStringList expected{c.messages[1].id, c.messages[0].id};
+    EXPECT_EQ(pinIds(room->current()), expected);
+    clock.advance(ChatRoomController::kPinsDelayMs);
+    settle(100);
+    EXPECT_EQ(pinIds(room->current()), expected);
+    const auto cached = run(ChatRepository(api).pins(hall));
+    ASSERT_EQ(cached.size(), 2);
+    EXPECT_EQ(cached.front().messageId, expected.front());
+}
+
+// Two toggles in flight: the older answer, arriving last, does not bring back
+// the reaction the newer toggle removed.
+TEST_F(RoomOperationsTest, OverlappingReactionTogglesEndAsTheLastToggle)
+{
+    chat().postAs(hall, member->id, QStringLiteral("点个赞"));
+    auto *room = openRoom();
+    const ChatMessage message = room->current().rows->confirmed().back();
+    service.delayResponses(1000, onRoute("PUT", QStringLiteral("/conversations/{id}/messages/{mid}/reactions/{key}")),
+                           1);
+    auto adding = room->toggleReaction(message, ChatReaction::of(ChatEmoji::fire), owner->id);
+    ASSERT_TRUE(waitUntil([&] {
+        return service.requestCount(QStringLiteral("/conversations/{id}/messages/{mid}/reactions/{key}"), "PUT") == 1;
+    }));
+    run(room->toggleReaction(*room->current().rows->findConfirmed(message.id), ChatReaction::of(ChatEmoji::fire),
+                             owner->id));
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    clock.advance(1000);
+    run(std::move(adding));
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    EXPECT_TRUE(hallConversation().message(message.id)->reactions.isEmpty());
+}
+
+} // namespace
+} // namespace orvane::test
