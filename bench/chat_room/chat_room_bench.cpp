@@ -20,8 +20,8 @@
 #include "core/offline/offline_cache.h"
 #include "core/platform/private_files.h"
 #include "features/chat/application/room_rows.h"
-#include "features/chat/domain/chat_models.h"
 #include "features/chat/data/chat_repository.h"
+#include "features/chat/domain/chat_models.h"
 #include "support/bench_figures.h"
 
 #include <QCoreApplication>
@@ -63,11 +63,10 @@ ChatMessage message(qint64 seq)
                           {"conversationId", "hall_orv_1"},
                           {"seq", seq},
                           {"kind", "TEXT"},
-                          {"sender",
-                           boost::json::object{{"id", "user-" + std::to_string(seq % 7)},
-                                               {"displayName", "成员" + std::to_string(seq % 7)},
-                                               {"avatarPreset", "sunrise"},
-                                               {"accountType", "HUMAN"}}},
+                          {"sender", boost::json::object{{"id", "user-" + std::to_string(seq % 7)},
+                                                         {"displayName", "成员" + std::to_string(seq % 7)},
+                                                         {"avatarPreset", "sunrise"},
+                                                         {"accountType", "HUMAN"}}},
                           {"body", boost::json::object{{"text", "今天的进度同步一下，第 " + std::to_string(seq) +
                                                                     " 条消息，大家看一眼。"}}},
                           {"attachment", nullptr},

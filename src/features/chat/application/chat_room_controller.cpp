@@ -198,8 +198,8 @@ void ChatRoomController::publish(ChatRoomState next)
 {
     if (m_disposed || !mounted())
         return;
-    const bool pagingBefore = m_latest && m_latest->hasMoreBefore == next.hasMoreBefore &&
-                              m_latest->loadingMore == next.loadingMore;
+    const bool pagingBefore =
+        m_latest && m_latest->hasMoreBefore == next.hasMoreBefore && m_latest->loadingMore == next.loadingMore;
     next.rows = m_rows;
     next.revision = ++m_revision;
     m_latest = next;
@@ -1466,9 +1466,9 @@ void ChatRoomController::releaseMedia()
         m_keepAlive.close();
 }
 
-QCoro::Task<> ChatRoomController::sendFile(PreparedUpload file, ChatUser sender, bool mentionAll,
-                                           QStringList mentions, std::optional<ChatReplySummary> replyTo,
-                                           std::optional<QString> replyToId, ChatUploadFn upload)
+QCoro::Task<> ChatRoomController::sendFile(PreparedUpload file, ChatUser sender, bool mentionAll, QStringList mentions,
+                                           std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId,
+                                           ChatUploadFn upload)
 {
     if (!m_latest)
         co_return;
@@ -1498,8 +1498,8 @@ QCoro::Task<> ChatRoomController::sendFile(PreparedUpload file, ChatUser sender,
 
 QCoro::Task<> ChatRoomController::sendVoice(PreparedUpload recording, qint64 durationMs, ChatUser sender,
                                             bool mentionAll, QStringList mentions,
-                                            std::optional<ChatReplySummary> replyTo,
-                                            std::optional<QString> replyToId, ChatUploadFn upload)
+                                            std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId,
+                                            ChatUploadFn upload)
 {
     if (!m_latest)
         co_return;
@@ -1549,12 +1549,11 @@ QCoro::Task<> ChatRoomController::sendImages(QList<PreparedUpload> images, ChatU
             const QByteArray g = groupId->toUtf8();
             body["groupId"] = jsonView(g);
         }
-        ChatMessage row = makePending(ChatMessageKind::image, std::move(body), QStringLiteral("[图片]"), sender,
-                                      last ? mentions : QStringList(), last && mentionAll,
-                                      last ? replyTo : std::nullopt);
+        ChatMessage row =
+            makePending(ChatMessageKind::image, std::move(body), QStringLiteral("[图片]"), sender,
+                        last ? mentions : QStringList(), last && mentionAll, last ? replyTo : std::nullopt);
         const QString key = *row.pendingKey;
-        const ChatSendOptions options =
-            last ? ChatSendOptions{mentions, mentionAll, replyToId} : ChatSendOptions{};
+        const ChatSendOptions options = last ? ChatSendOptions{mentions, mentionAll, replyToId} : ChatSendOptions{};
         MediaJob job;
         job.file = image;
         job.upload = upload;

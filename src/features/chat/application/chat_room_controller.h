@@ -5,6 +5,7 @@
 // sending and the operations on messages.
 
 #include "core/actions/action_state.h"
+#include "core/json/json_fwd.h"
 #include "core/media/prepared_upload.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
@@ -12,7 +13,6 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/realtime/realtime_status.h"
-#include "core/json/json_fwd.h"
 #include "features/chat/application/room_rows.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/domain/chat_models.h"
@@ -163,8 +163,7 @@ public:
     QCoro::Task<> sendImages(QList<PreparedUpload> images, ChatUser sender, bool mentionAll, QStringList mentions,
                              std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId,
                              ChatUploadFn upload);
-    QCoro::Task<> sendTaskCard(QString taskId, bool mentionAll, QStringList mentions,
-                               std::optional<QString> replyToId);
+    QCoro::Task<> sendTaskCard(QString taskId, bool mentionAll, QStringList mentions, std::optional<QString> replyToId);
     QCoro::Task<> retry(ChatMessage row);
     void discard(const ChatMessage &row);
     void restore(const ChatMessage &row);

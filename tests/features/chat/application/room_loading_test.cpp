@@ -72,7 +72,8 @@ TEST_F(RoomLoadingTest, ReadMarksReportTheLastRequestOnceAfter400Ms)
     seedMessages(9);
     auto *room = openRoom();
     clock.advance(ChatRoomController::kReadDelayMs);
-    ASSERT_TRUE(waitUntil([&] { return room->readMark() == 9 && service.requestCount("/conversations/{id}/read") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return room->readMark() == 9 && service.requestCount("/conversations/{id}/read") == 1; }));
     settle(50);
     seedMessages(3);
     service.clearRequests();

@@ -173,8 +173,10 @@ TEST_F(RoomOperationsTest, RefusedPinAfterAReloadKeepsTheServicesPins)
     chat().publishPinsChanged(c, QStringLiteral("PINNED"), c.messages[1].id);
     settle(50);
     clock.advance(ChatRoomController::kPinsDelayMs);
-    ASSERT_TRUE(waitUntil([&] { return room->current().pins.size() == 2 && !room->current().pins.isEmpty() &&
-                                       room->current().pins.front().messageId == c.messages[1].id; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return room->current().pins.size() == 2 && !room->current().pins.isEmpty() &&
+               room->current().pins.front().messageId == c.messages[1].id;
+    }));
     clock.advance(1000);
     EXPECT_FALSE(failureOf(std::move(task)).isEmpty());
     const QStringList expected{c.messages[1].id, c.messages[0].id};

@@ -95,7 +95,7 @@ TEST(ChatLocalMedia, KeepsTheNewest200AndForgetsFilesThatAreGone)
     writeFile(file, "x");
     for (int i = 0; i < 205; ++i)
         ChatLocalMedia::remember(QStringLiteral("att-%1").arg(i), file);
-    ChatLocalMedia::remember("att-5", file); // seen again: the newest now
+    ChatLocalMedia::remember("att-5", file);   // seen again: the newest now
     ChatLocalMedia::remember("att-205", file); // so att-6 is the oldest to go
     EXPECT_EQ(ChatLocalMedia::size(), 200);
     EXPECT_FALSE(ChatLocalMedia::pathFor(QStringLiteral("att-4")));

@@ -109,7 +109,8 @@ TEST_F(RoomSendingTest, TimedOutSendIsResentWithItsKeyOnReconnect)
     EXPECT_EQ(storedWithText(QStringLiteral("超时的话")), 1);
     chat().releaseHeldEvents();
     settle(100);
-    const auto *confirmed = room->current().rows->confirmed().empty() ? nullptr : &room->current().rows->confirmed().back();
+    const auto *confirmed =
+        room->current().rows->confirmed().empty() ? nullptr : &room->current().rows->confirmed().back();
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(room->rowKeyOf(*confirmed), key);
     EXPECT_EQ(room->current().rows->confirmed().size(), 1u);
@@ -170,10 +171,10 @@ TEST_F(RoomSendingTest, AlbumWithAFailedSecondUploadSendsTheRestAndReportsTheFai
     const QString scope = spaceId;
     const QString uploader = owner->id;
     ChatUploadFn upload = [svc, scope, uploader](PreparedUpload p) { return uploadInto(svc, scope, uploader, p); };
-    const QString code = failureOf(room->sendImages(images, me, false, {member->id}, std::nullopt, std::nullopt, upload));
+    const QString code =
+        failureOf(room->sendImages(images, me, false, {member->id}, std::nullopt, std::nullopt, upload));
     EXPECT_EQ(code, "UPLOAD_FAILED");
     settle(100);
-
 
     const auto &pending = room->current().rows->pending();
     ASSERT_EQ(pending.size(), 1u);
