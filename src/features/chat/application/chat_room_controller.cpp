@@ -1275,7 +1275,8 @@ QCoro::Task<> ChatRoomController::deliverText(QString key, QString text, ChatSen
         co_return;
     }
     if (failure) {
-        self->noteFailure(key, failure);
+        if (!self->noteFailure(key, failure))
+            co_return;
         std::rethrow_exception(failure);
     }
     self->recordDelivery(key, *sent);
@@ -1300,18 +1301,19 @@ QCoro::Task<> ChatRoomController::deliverSticker(QString key, StickerRef sticker
         co_return;
     }
     if (failure) {
-        self->noteFailure(key, failure);
+        if (!self->noteFailure(key, failure))
+            co_return;
         std::rethrow_exception(failure);
     }
     self->recordDelivery(key, *sent);
 }
 
-void ChatRoomController::noteFailure(const QString &key, std::exception_ptr error)
+bool ChatRoomController::noteFailure(const QString &key, std::exception_ptr error)
 {
     if (m_adopted.remove(key))
-        return; // the echo already showed the message
+        return false; // the echo already showed the message
     if (m_idOfKey.contains(key))
-        return; // delivered meanwhile (an echo of an earlier attempt)
+        return false; // delivered meanwhile (an echo of an earlier attempt)
     if (isNetworkError(error))
         m_reconnectKeys.insert(key);
     if (m_disposed || !m_latest) {
@@ -1324,9 +1326,10 @@ void ChatRoomController::noteFailure(const QString &key, std::exception_ptr erro
                 saveOutbox(key);
             }
         }
-        return;
+        return true;
     }
     markRowFailed(key);
+    return true;
 }
 
 void ChatRoomController::markRowFailed(const QString &key)
@@ -1674,7 +1677,8 @@ QCoro::Task<> ChatRoomController::runMediaJobHeld(QString key)
         co_return;
     }
     if (failure) {
-        self->noteFailure(key, failure);
+        if (!self->noteFailure(key, failure))
+            co_return;
         std::rethrow_exception(failure);
     }
     self->m_mediaJobs.erase(key);

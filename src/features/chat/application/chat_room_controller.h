@@ -239,7 +239,8 @@ private:
     QCoro::Task<> deliverText(QString key, QString text, ChatSendOptions options);
     QCoro::Task<> deliverSticker(QString key, StickerRef sticker, ChatSendOptions options);
     void recordDelivery(const QString &key, ChatMessage sent);
-    void noteFailure(const QString &key, std::exception_ptr error);
+    // False when the failure is to be ignored (the echo already showed the message).
+    bool noteFailure(const QString &key, std::exception_ptr error);
     void markRowFailed(const QString &key);
     bool adoptPending(const ChatMessage &message);
     void adoptInto(const QString &key, ChatMessage message);
