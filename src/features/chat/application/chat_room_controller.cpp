@@ -1353,33 +1353,42 @@ void ChatRoomController::recordDelivery(const QString &key, ChatMessage sent)
         dropOutbox(key);
         return;
     }
-    // One id per key and one key per id: an echo adopted by the wrong row of
-    // two equal texts is handed to the row it belongs to.
-    const QString earlier = m_idOfKey.value(key);
-    if (!earlier.isEmpty() && earlier != sent.id) {
-        m_keyOfId.remove(earlier);
-        m_idOfKey.remove(key);
-        if (const ChatMessage *shown = m_rows->findConfirmed(earlier)) {
-            const ChatMessage other = *shown;
-            for (const ChatMessage &row : m_rows->pending()) {
-                if (*row.pendingKey != key && sameContent(row, other)) {
-                    const QString otherKey = *row.pendingKey;
-                    adoptInto(otherKey, other);
-                    break;
+    // One id per key and one key per id. With two rows of equal content an
+    // echo may have been taken by the other row: the answer says which.
+    const QString earlier = m_idOfKey.value(key);          // what this row showed
+    const QString previousKey = m_keyOfId.value(sent.id); // which row showed this message
+    const bool crossed = !earlier.isEmpty() && earlier != sent.id && !previousKey.isEmpty() && previousKey != key;
+    if (crossed) {
+        // Each took the other's echo: they trade messages, both stay shown.
+        m_keyOfId.insert(earlier, previousKey);
+        m_idOfKey.insert(previousKey, earlier);
+        m_adoptedOriginal.remove(previousKey);
+    } else {
+        if (!earlier.isEmpty() && earlier != sent.id) {
+            // This row showed another message: it goes to the row of equal
+            // content still waiting, or keeps its own id as its key.
+            m_keyOfId.remove(earlier);
+            if (const ChatMessage *shown = m_rows->findConfirmed(earlier)) {
+                const ChatMessage other = *shown;
+                for (const ChatMessage &row : m_rows->pending()) {
+                    if (*row.pendingKey != key && sameContent(row, other)) {
+                        const QString otherKey = *row.pendingKey;
+                        adoptInto(otherKey, other);
+                        break;
+                    }
                 }
             }
         }
-    }
-    const QString previousKey = m_keyOfId.value(sent.id);
-    if (!previousKey.isEmpty() && previousKey != key) {
-        // The echo of this message was taken by another row: that row is
-        // still being sent and comes back as it was.
-        m_idOfKey.remove(previousKey);
-        m_adopted.remove(previousKey);
-        const ChatMessage original = m_adoptedOriginal.take(previousKey);
-        if (original.pendingKey) {
-            m_rows->appendPending(original);
-            saveOutbox(previousKey);
+        if (!previousKey.isEmpty() && previousKey != key) {
+            // This message was taken by another row, which is still being
+            // sent: that row comes back as it was.
+            m_idOfKey.remove(previousKey);
+            m_adopted.remove(previousKey);
+            const ChatMessage original = m_adoptedOriginal.take(previousKey);
+            if (original.pendingKey) {
+                m_rows->appendPending(original);
+                saveOutbox(previousKey);
+            }
         }
     }
     m_keyOfId.insert(sent.id, key);

@@ -55,24 +55,38 @@ TEST_F(RoomSendingTest, TwoEqualTextsWithEchoesReorderedKeepOneKeyEach)
     connectRealtime();
     auto *room = openRoom();
     chat().holdBackMessageEvents(2);
-    chat().delaySendAnswers(2000, 2);
+    chat().delaySendAnswers(1000, 1); // the request the service takes first
+    chat().delaySendAnswers(2000, 1); // and the other
     auto first = room->sendText(QStringLiteral("好"), me, {});
     auto second = room->sendText(QStringLiteral("好"), me, {});
     ASSERT_TRUE(waitUntil([&] { return chat().heldEventCount() == 2; }));
-    // The newer message's echo arrives first.
+    // The echo of the second row's message arrives first, whichever request
+    // the service took first.
+    const QString firstKey = *room->current().rows->pending().front().pendingKey;
+    const auto sends = service.requestsTo(QStringLiteral("/conversations/{id}/messages"), "POST");
+    ASSERT_EQ(sends.size(), 2);
+    const bool firstArrivedFirst = QString::fromUtf8(sends[0].header("idempotency-key")) == firstKey;
     const FakeConversation &c = hallConversation();
-    for (int i : {1, 0}) {
+    const qsizetype n = c.messages.size();
+    const FakeChatMessage &ofFirst = c.messages[firstArrivedFirst ? n - 2 : n - 1];
+    const FakeChatMessage &ofSecond = c.messages[firstArrivedFirst ? n - 1 : n - 2];
+    for (const FakeChatMessage *m : {&ofSecond, &ofFirst}) {
         boost::json::object frame{{"kind", "chat_message"},
                                   {"conversationId", hall.toStdString()},
                                   {"orvaneId", spaceId.toStdString()},
-                                  {"message", chat().messageJson(c, c.messages[c.messages.size() - 2 + i])}};
+                                  {"message", chat().messageJson(c, *m)}};
         service.realtime().sendToAll(frame);
     }
     ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
     expectKeysOneToOne(room);
-    clock.advance(2000);
-    run(std::move(first));
-    run(std::move(second));
+    clock.advance(1000); // one answer, then the check, then the other
+    ASSERT_TRUE(waitUntil([&] { return first.isReady() || second.isReady(); }));
+    const bool firstAnswered = first.isReady();
+    run(firstAnswered ? std::move(first) : std::move(second));
+    expectKeysOneToOne(room);
+    EXPECT_EQ(keysOf(room->rowModel()).size(), 2);
+    clock.advance(1000);
+    run(firstAnswered ? std::move(second) : std::move(first));
     settle(50);
     expectKeysOneToOne(room);
     ASSERT_EQ(room->current().rows->confirmed().size(), 2u);
