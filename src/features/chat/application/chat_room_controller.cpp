@@ -1355,7 +1355,7 @@ void ChatRoomController::recordDelivery(const QString &key, ChatMessage sent)
     }
     // One id per key and one key per id. With two rows of equal content an
     // echo may have been taken by the other row: the answer says which.
-    const QString earlier = m_idOfKey.value(key);          // what this row showed
+    const QString earlier = m_idOfKey.value(key);         // what this row showed
     const QString previousKey = m_keyOfId.value(sent.id); // which row showed this message
     const bool crossed = !earlier.isEmpty() && earlier != sent.id && !previousKey.isEmpty() && previousKey != key;
     if (crossed) {
