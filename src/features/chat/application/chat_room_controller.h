@@ -1,0 +1,316 @@
+#pragma once
+
+// One open conversation: its rows (confirmed messages by seq, then the rows
+// this client is still sending), paging, pins, the live updates, optimistic
+// sending and the operations on messages.
+
+#include "core/actions/action_state.h"
+#include "core/json/json_fwd.h"
+#include "core/media/prepared_upload.h"
+#include "core/providers/list_model.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "core/realtime/event_stream.h"
+#include "core/realtime/realtime_events.h"
+#include "core/realtime/realtime_status.h"
+#include "features/chat/application/room_rows.h"
+#include "features/chat/data/chat_repository.h"
+#include "features/chat/domain/chat_models.h"
+#include "features/chat/domain/conversation_models.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvane {
+class ClockTimer;
+class Latch;
+class ProviderRegistry;
+struct RealtimeTaskEvent;
+} // namespace orvane
+
+namespace orvane::chat {
+
+using RoomRows = BasicRoomRows<ChatMessage>;
+
+// Messages the room knows it is missing: every seq above afterSeq and below
+// beforeSeq may hold one. Shown as one row after the message afterSeq.
+struct RoomGap {
+    qint64 afterSeq = 0;
+    qint64 beforeSeq = 0;
+    friend bool operator==(const RoomGap &, const RoomGap &) = default;
+};
+
+struct ChatRoomState {
+    Conversation conversation;
+    // The controller's rows; every published state names the rows as they are now.
+    std::shared_ptr<const RoomRows> rows;
+    bool hasMoreBefore = false;
+    bool loadingMore = false;
+    QList<PinnedMessage> pins;
+    bool conversationFromCache = false;
+    QList<RoomGap> gaps; // ascending
+    quint64 revision = 0;
+
+    QList<ChatMessage> messages() const { return rows ? rows->all() : QList<ChatMessage>(); }
+    // The highest of the conversation's lastSeq and every row's seq.
+    qint64 lastSeq() const;
+    // The highest seq among the confirmed rows, 0 without any.
+    qint64 heldSeq() const { return rows ? rows->heldSeq() : 0; }
+
+    friend bool operator==(const ChatRoomState &a, const ChatRoomState &b) { return a.revision == b.revision; }
+};
+
+// A row of the room's list as a delegate reads it; a gap row has no message.
+class ChatRoomRow {
+    Q_GADGET
+    QML_VALUE_TYPE(chatRoomRow)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString messageId MEMBER messageId FINAL)
+    Q_PROPERTY(qint64 seq MEMBER seq FINAL)
+    Q_PROPERTY(QString kind MEMBER kind FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(QString preview MEMBER preview FINAL)
+    Q_PROPERTY(QString senderId MEMBER senderId FINAL)
+    Q_PROPERTY(QString senderName MEMBER senderName FINAL)
+    Q_PROPERTY(bool pending MEMBER pending FINAL)
+    Q_PROPERTY(bool failed MEMBER failed FINAL)
+    Q_PROPERTY(bool recalled MEMBER recalled FINAL)
+    Q_PROPERTY(bool gap MEMBER gap FINAL)
+public:
+    QString key, messageId, kind, text, preview, senderId, senderName;
+    qint64 seq = 0;
+    bool pending = false, failed = false, recalled = false, gap = false;
+    bool operator==(const ChatRoomRow &) const = default;
+};
+
+// Uploads a prepared file into the conversation's attachment scope and
+// answers the attachment id.
+using ChatUploadFn = std::function<QCoro::Task<QString>(PreparedUpload)>;
+
+// An upload under way, shared by the send that started it and a retry.
+struct ChatUploadRun;
+
+class ChatRoomController : public ORVANE_ASYNC_NOTIFIER(ChatRoomState, QString) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through ChatRoomHandle")
+    Q_PROPERTY(QString conversationId READ conversationId CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *rows READ rowModel CONSTANT FINAL)
+    Q_PROPERTY(bool hasMoreBefore READ hasMoreBefore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(orvane::ActionState *sending READ sending CONSTANT FINAL)
+    Q_PROPERTY(orvane::ActionState *operating READ operating CONSTANT FINAL)
+
+public:
+    // Timers of the room, in milliseconds.
+    static constexpr qint64 kCatchUpDelayMs = 250;
+    static constexpr qint64 kReadDelayMs = 400;
+    static constexpr qint64 kPinsDelayMs = 220;
+    static constexpr qint64 kFlushDelayMs = 1000;
+    // An echo from this client this long after a failed attempt may still be that attempt.
+    static constexpr qint64 kSendWindowMs = 120000;
+
+    ChatRoomController();
+    ~ChatRoomController() override;
+
+    QCoro::Task<ChatRoomState> build(Ref ref, QString conversationId) override;
+
+    QString conversationId() const { return m_conversationId; }
+    ListModelBase *rowModel() { return &m_rowModel; }
+    bool hasMoreBefore() const { return current().hasMoreBefore; }
+    bool loadingMore() const { return current().loadingMore; }
+    ActionState *sending() { return &m_sending; }
+    ActionState *operating() { return &m_operating; }
+    const ChatRoomState &current() const;
+    bool hasState() const { return m_latest.has_value(); }
+    // Read marks reported so far (the highest), for the page and tests.
+    qint64 readMark() const { return m_readMark; }
+    // Reports seq as read 400 ms after the last such request, when it is above
+    // what was reported; a later request replaces an earlier one.
+    void scheduleRead(qint64 seq);
+
+    // The stable list key of a row: its pending key, else the pending key it replaced, else its id.
+    QString rowKeyOf(const ChatMessage &message) const;
+
+    // Loading.
+    QCoro::Task<> loadOlder();
+    QCoro::Task<std::optional<ChatMessage>> revealMessage(QString messageId);
+    // Fetches forward into the gap after afterSeq (up to 5 pages of 100).
+    QCoro::Task<> fillGap(qint64 afterSeq);
+
+    // Sending.
+    QCoro::Task<> sendText(QString text, ChatUser sender, QStringList mentions, bool mentionAll = false,
+                           std::optional<QString> replyToId = std::nullopt,
+                           std::optional<ChatReplySummary> replyTo = std::nullopt);
+    QCoro::Task<> sendSticker(StickerRef sticker, ChatUser sender, bool mentionAll, QStringList mentions,
+                              std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId);
+    QCoro::Task<> sendFile(PreparedUpload file, ChatUser sender, bool mentionAll, QStringList mentions,
+                           std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId,
+                           ChatUploadFn upload);
+    QCoro::Task<> sendVoice(PreparedUpload recording, qint64 durationMs, ChatUser sender, bool mentionAll,
+                            QStringList mentions, std::optional<ChatReplySummary> replyTo,
+                            std::optional<QString> replyToId, ChatUploadFn upload);
+    QCoro::Task<> sendImages(QList<PreparedUpload> images, ChatUser sender, bool mentionAll, QStringList mentions,
+                             std::optional<ChatReplySummary> replyTo, std::optional<QString> replyToId,
+                             ChatUploadFn upload);
+    QCoro::Task<> sendTaskCard(QString taskId, bool mentionAll, QStringList mentions, std::optional<QString> replyToId);
+    QCoro::Task<> retry(ChatMessage row);
+    void discard(const ChatMessage &row);
+    void restore(const ChatMessage &row);
+
+    // Operations on messages and the room.
+    QCoro::Task<> hide(ChatMessage message);
+    QCoro::Task<> recall(ChatMessage message);
+    QCoro::Task<> setPinned(ChatMessage message, bool pinned);
+    QCoro::Task<> unpinById(QString messageId);
+    bool isPinned(const QString &messageId) const;
+    QCoro::Task<> toggleReaction(ChatMessage message, ChatReaction reaction, QString userId);
+    QCoro::Task<QList<ChatMessage>> forwardMessages(QList<ChatMessage> messages, QString targetId);
+    QCoro::Task<> clearHistory();
+    QCoro::Task<> setMuted(bool muted);
+
+    // QML actions over the above (failures go to the error toast).
+    Q_INVOKABLE bool sendTextNow(const QString &text);
+    Q_INVOKABLE bool retryRow(const QString &key);
+    Q_INVOKABLE void discardRow(const QString &key);
+    Q_INVOKABLE bool loadOlderNow();
+    Q_INVOKABLE bool fillGapNow(qint64 afterSeq);
+
+    // The row of a list key, if held.
+    std::optional<ChatMessage> rowOfKey(const QString &key) const;
+
+signals:
+    void pagingChanged();
+    // A row appeared or changed (tests and the page follow it).
+    void rowsChanged();
+
+private:
+    struct MediaJob {
+        PreparedUpload file;
+        ChatUploadFn upload;
+        std::function<QCoro::Task<ChatMessage>(QString attachmentId, QString pendingKey)> send;
+        std::optional<QString> attachmentId;
+        std::shared_ptr<ChatUploadRun> underWay;
+    };
+
+    // State.
+    void publish(ChatRoomState next);
+    void publishRows(); // the same state with the rows as they are now
+    void refreshRowModel();
+    std::vector<ChatRoomRow> buildRows() const;
+    void mergeMessages(std::vector<ChatMessage> messages);
+    void pruneGaps();
+    void addGapAfter(qint64 reached);
+
+    // Loading and live updates.
+    QCoro::Task<ChatRoomState> loadFromService(QString id, std::shared_ptr<ChatRepository> repo);
+    QCoro::Task<> revalidate();
+    QCoro::Task<> refreshLatest();
+    QCoro::Task<> reloadConversation();
+    QCoro::Task<> catchUpNow(bool refreshConversation);
+    QCoro::Task<qint64> fillForward(qint64 held, std::optional<qint64> until, bool *open);
+    void onChatEvent(const RealtimeChatEvent &event);
+    void onStatus(const RealtimeStatus &status);
+    void scheduleCatchUp(bool refreshConversation = false);
+    QCoro::Task<> reportRead(qint64 seq);
+    void markCacheDirty();
+    void flushLocalCache(const std::shared_ptr<ChatRepository> &repo);
+    void disposeRoom();
+
+    // Pins.
+    QCoro::Task<> refreshPins();
+    void schedulePinsRefresh();
+    void markRecalledEverywhere(const QString &messageId);
+
+    // Sending.
+    ChatMessage makePending(ChatMessageKind kind, boost::json::object body, QString preview, ChatUser sender,
+                            QStringList mentions, bool mentionAll, std::optional<ChatReplySummary> replyTo);
+    void addPending(std::vector<ChatMessage> rows);
+    QCoro::Task<> deliverText(QString key, QString text, ChatSendOptions options);
+    QCoro::Task<> deliverSticker(QString key, StickerRef sticker, ChatSendOptions options);
+    void recordDelivery(const QString &key, ChatMessage sent);
+    // False when the failure is to be ignored (the echo already showed the message).
+    bool noteFailure(const QString &key, std::exception_ptr error);
+    void markRowFailed(const QString &key);
+    bool adoptPending(const ChatMessage &message);
+    void adoptInto(const QString &key, ChatMessage message);
+    QCoro::Task<> runMediaJob(QString key);
+    QCoro::Task<> runMediaJobHeld(QString key);
+    QCoro::Task<> sendImageBatch(std::vector<QString> keys);
+    void holdMedia();
+    void releaseMedia();
+    void retryAfterReconnect();
+    QCoro::Task<> retryQuietly(ChatMessage row);
+    void restoreOutbox();
+    void saveOutbox(const QString &key);
+    void dropOutbox(const QString &key);
+    QCoro::Task<ChatMessage> sendRowAgain(QString key, ChatMessage row);
+    ChatSendOptions optionsOf(const ChatMessage &row) const;
+    static bool isNetworkError(const std::exception_ptr &error);
+
+    // Links to the conversation list and the unread totals.
+    void tellListsRead(qint64 seq);
+    void refreshLists();
+    void refreshUnread();
+
+    QString m_conversationId;
+    std::optional<QString> m_userId;
+    std::shared_ptr<ChatRepository> m_repo;
+    std::shared_ptr<RoomRows> m_rows = std::make_shared<RoomRows>();
+    std::optional<ChatRoomState> m_latest;
+    quint64 m_revision = 0;
+    std::vector<EventSubscription> m_subscriptions;
+    std::unique_ptr<ClockTimer> m_catchUpTimer, m_readTimer, m_pinsTimer, m_flushTimer;
+    bool m_catchUpRefresh = false;
+    bool m_retryAfterCatchUp = false;
+    QList<RoomGap> m_holes; // seen in the sequence of live messages, for the next catch-up
+    qint64 m_readMark = 0;
+    qint64 m_readTarget = 0;
+    bool m_disposed = false;
+    bool m_connected = false;
+    bool m_cacheDirty = false;
+    bool m_revealing = false;
+    bool m_fillingGap = false;
+    bool m_pinsLoading = false;
+    bool m_pinsAgain = false;
+    quint64 m_pinsGeneration = 0; // a pin change made here outdates a load already running
+
+    // Sending bookkeeping: id <-> key stays one to one.
+    QHash<QString, QString> m_keyOfId;
+    QHash<QString, QString> m_idOfKey;
+    QSet<QString> m_adopted;
+    QHash<QString, ChatMessage> m_adoptedOriginal; // the pending row an echo replaced, by key
+    QHash<QString, ChatMessage> m_hidden;          // rows being hidden, with their latest copy
+    std::map<QString, MediaJob> m_mediaJobs;
+    QSet<QString> m_reconnectKeys;
+    QHash<QString, qint64> m_lastAttemptMs;
+    int m_mediaHolds = 0;
+    KeepAliveLink m_keepAlive;
+
+    // Optimistic changes: one generation per message and field, so that a
+    // late answer or an undo of an older change leaves a newer one alone.
+    QHash<QString, quint64> m_reactionGeneration;
+    quint64 m_generation = 0;
+
+    KeyedListModel<ChatRoomRow> m_rowModel;
+    ActionState m_sending{ActionState::Mode::Counted};
+    ActionState m_operating{ActionState::Mode::Counted};
+};
+
+inline const AsyncNotifierFamily<ChatRoomController, QString> chatRoomProvider{"chatRoom", AutoDispose::Yes};
+ORVANE_PROVIDER_HANDLE(ChatRoomHandle, orvane::chat::ChatRoomController, chatRoomProvider)
+
+// Enters the room's providers (the repository and the room family).
+void registerChatRoomProviders(ProviderRegistry &registry);
+
+} // namespace orvane::chat
