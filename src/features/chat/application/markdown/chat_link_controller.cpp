@@ -1,0 +1,53 @@
+#include "features/chat/application/markdown/chat_link_controller.h"
+
+#include "core/actions/action_state.h"
+#include "core/errors/api_exception.h"
+#include "core/media/media_bridge.h"
+#include "core/providers/provider_registry.h"
+#include "core/wiring/media_bridge_provider.h"
+#include "shared/widgets/toast/orvane_toast.h"
+
+#include <QPointer>
+
+namespace orvane::chat {
+
+QString normalizeChatLink(const QString &link)
+{
+    if (link.contains(QLatin1String("://")) || link.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
+        link.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        return link;
+    return QStringLiteral("https://") + link;
+}
+
+ChatLinkServices ChatLinkController::build(Ref &ref)
+{
+    return ChatLinkServices{ref.watch(mediaBridgeProvider)};
+}
+
+void ChatLinkController::openConfirmed(const QString &link)
+{
+    spawnDetached(this, openTask(link), "open a chat link");
+}
+
+QCoro::Task<> ChatLinkController::openTask(QString link)
+{
+    QPointer<ChatLinkController> self(this);
+    const std::shared_ptr<MediaBridge> bridge = state().bridge;
+    if (!bridge)
+        co_return;
+    try {
+        auto opening = bridge->openUrl(link);
+        co_await opening;
+    } catch (const MediaBridgeException &e) {
+        if (self)
+            OrvaneToast::error(ApiException(QStringLiteral("CLIENT_PLATFORM_ERROR"), e.message()));
+    }
+}
+
+void registerChatLinkProviders(ProviderRegistry &registry)
+{
+    if (!registry.contains(&chatLinkProvider))
+        registry.add(chatLinkProvider);
+}
+
+} // namespace orvane::chat
