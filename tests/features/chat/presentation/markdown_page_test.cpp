@@ -2,12 +2,13 @@
 // and keyboard, links are reached by keyboard, and a link opens only after
 // the confirmation that shows it, through the media service.
 #include "features/chat/application/markdown/chat_link_controller.h"
-#include "shared/widgets/route/orvane_navigator.h"
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -91,11 +92,19 @@ TEST(ChatMarkdownPage, ALinkOpensAfterItsConfirmationThroughTheMediaService)
     test::FakeMethodChannel media(ChannelRegistry::instance(), QStringLiteral("orvane/media"));
     media.on(QStringLiteral("openUrl"), [](const QVariantMap &) { return QVariant(); });
     registerChatLinkProviders(page.container().registry());
-    // The window's navigator, which carries the modals.
-    auto *navigator = new OrvaneNavigator(page.window().contentItem());
-    navigator->setSize(page.window().size());
-    navigator->setZ(10);
-    QQuickItem *opener = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatLinkOpener"));
+    // The opener on a page of the window's navigator, which carries the modals.
+    const QString host = QDir::home().filePath(QStringLiteral("link-host.qml"));
+    {
+        QFile file(host);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Orvane.Widgets\nimport Orvane.Chat\n"
+                   "OrvaneNavigator {\n"
+                   "    initialPage: Component { Item { ChatLinkOpener { objectName: \"chat-link-opener\" } } }\n"
+                   "}\n");
+    }
+    ASSERT_TRUE(page.loadUrl(QUrl::fromLocalFile(host))) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-link-opener")));
+    QQuickItem *opener = page.findOnScreen(QStringLiteral("chat-link-opener"));
     ASSERT_TRUE(opener) << page.loadErrors().toStdString();
 
     const auto open = [&](const QString &link) {

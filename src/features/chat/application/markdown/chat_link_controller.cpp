@@ -5,7 +5,6 @@
 #include "core/media/media_bridge.h"
 #include "core/providers/provider_registry.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 
@@ -39,8 +38,11 @@ QCoro::Task<> ChatLinkController::openTask(QString link)
         auto opening = bridge->openUrl(link);
         co_await opening;
     } catch (const MediaBridgeException &e) {
+        // The media service's refusal or failure under its own code, so that
+        // the toast says what went wrong ("不支持打开该链接") rather than the
+        // general text of a platform error.
         if (self)
-            OrvaneToast::error(ApiException(QStringLiteral("CLIENT_PLATFORM_ERROR"), e.message()));
+            ActionFeedback::reportError(std::make_exception_ptr(ApiException(e.code(), e.message())));
     }
 }
 
