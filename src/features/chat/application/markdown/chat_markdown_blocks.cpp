@@ -332,8 +332,9 @@ void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
         if (code.endsWith(QLatin1Char('\n')))
             code.chop(1);
         b.code = visibleCodeText(code, true);
-        b.html = QStringLiteral("<pre style=\"font-family:'Menlo','PingFang SC',monospace; margin:0\">") +
-                 escapeRichText(b.code) + QStringLiteral("</pre>");
+        b.html =
+            QStringLiteral("<pre style=\"font-family:'Menlo','PingFang SC',monospace; margin:0; line-height:145%\">") +
+            escapeRichText(b.code) + QStringLiteral("</pre>");
         b.plain = code;
         b.fontSize = 0.9 * m_base;
         b.lineHeight = 1.45;
@@ -503,6 +504,8 @@ void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
             b.columnWidths[c] = std::max(b.columnWidths[c], std::ceil(measure.idealWidth()) + 18);
         }
     }
+    for (const qreal w : b.columnWidths)
+        b.tableWidth += w;
     QStringList plainRows;
     for (const auto &cells : grid) {
         QStringList plainCells;

@@ -63,6 +63,7 @@ class ChatMarkdownBlock {
     Q_PROPERTY(int columns MEMBER columns FINAL)
     // The width of each column: its widest cell with the cell's inset.
     Q_PROPERTY(QList<qreal> columnWidths MEMBER columnWidths FINAL)
+    Q_PROPERTY(qreal tableWidth MEMBER tableWidth FINAL)
     // The anchor of the block's first link ("" without one), for the keyboard.
     Q_PROPERTY(QString firstLink MEMBER firstLink FINAL)
     Q_PROPERTY(QString summary MEMBER summary FINAL)
@@ -93,6 +94,7 @@ public:
     QStringList cells;
     int columns = 0;
     QList<qreal> columnWidths;
+    qreal tableWidth = 0;
     QString firstLink;
     QString summary;
     bool expanded = false;

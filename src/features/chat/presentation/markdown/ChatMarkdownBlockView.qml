@@ -13,7 +13,11 @@ Item {
     signal linkActivated(string target)
 
     readonly property real contentWidth: Math.max(0, width - block.indent)
-    implicitWidth: block.indent + content.implicitWidth
+    // The width the block would take unwrapped, for bubbles that fit their text.
+    implicitWidth: block.indent + (block.isText ? natural.implicitWidth + 1
+                                   : block.isCode ? natural.implicitWidth + 21
+                                   : block.isTable ? block.tableWidth + 1
+                                   : 0)
     implicitHeight: block.topGap + content.implicitHeight
 
     function activate(anchor: string) {
@@ -47,6 +51,16 @@ Item {
         font.pixelSize: root.block.fontSize
         lineHeight: root.block.lineHeight
         Accessible.ignored: true
+    }
+
+    // Unwrapped, never shown: measures a text or code block's natural width.
+    Text {
+        id: natural
+        visible: false
+        textFormat: Text.RichText
+        text: root.block.isText || root.block.isCode ? root.block.html : ""
+        font.pixelSize: root.block.fontSize
+        font.weight: root.block.fontWeight
     }
 
     Column {
@@ -162,6 +176,8 @@ Item {
                     Grid {
                         id: grid
                         columns: Math.max(1, root.block.columns)
+                        // Neighbouring cells share their border line.
+                        spacing: -0.8
 
                         Repeater {
                             model: root.block.cells
@@ -173,7 +189,7 @@ Item {
                                 width: root.block.columnWidths[cell.index % grid.columns]
                                 height: cellText.implicitHeight + 10
                                 color: "transparent"
-                                border.width: 0.4
+                                border.width: 0.8
                                 border.color: root.block.lineColor
                                 TextEdit {
                                     id: cellText
