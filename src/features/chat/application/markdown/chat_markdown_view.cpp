@@ -2,6 +2,8 @@
 
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 
+#include <algorithm>
+
 namespace orvane::chat {
 
 ChatMarkdownView::ChatMarkdownView(QObject *parent)
@@ -126,7 +128,32 @@ void ChatMarkdownView::relayout()
         m_expanded.remove(it.key());
         it = m_bodies.erase(it);
     }
+    QSet<QString> keys;
+    for (const ChatMarkdownBlock &b : layout.blocks)
+        keys.insert(b.key);
     m_blocks->apply(std::move(layout.blocks));
+    for (auto it = m_widths.begin(); it != m_widths.end();)
+        it = keys.contains(it.key()) ? std::next(it) : m_widths.erase(it);
+    updateWidest();
+}
+
+void ChatMarkdownView::reportWidth(const QString &key, qreal width)
+{
+    if (m_blocks->indexOfKey(key) < 0)
+        return;
+    m_widths.insert(key, width);
+    updateWidest();
+}
+
+void ChatMarkdownView::updateWidest()
+{
+    qreal widest = 0;
+    for (const qreal w : std::as_const(m_widths))
+        widest = std::max(widest, w);
+    if (qFuzzyCompare(widest + 1, m_widest + 1))
+        return;
+    m_widest = widest;
+    emit widestChanged();
 }
 
 QString ChatMarkdownView::linkTarget(const QString &anchor) const

@@ -32,6 +32,8 @@ class ChatMarkdownView : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool accentBubble READ accentBubble WRITE setAccentBubble NOTIFY styleChanged FINAL)
     Q_PROPERTY(bool linksTappable READ linksTappable WRITE setLinksTappable NOTIFY styleChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *blocks READ blocks CONSTANT FINAL)
+    // The widest natural width the view's blocks reported.
+    Q_PROPERTY(qreal widest READ widest NOTIFY widestChanged FINAL)
 
 public:
     explicit ChatMarkdownView(QObject *parent = nullptr);
@@ -61,6 +63,9 @@ public:
     // anchor is not one of them (or links are not tappable).
     Q_INVOKABLE QString linkTarget(const QString &anchor) const;
     Q_INVOKABLE void toggleDetails(const QString &key);
+    // A block's natural width, as its view measured it.
+    Q_INVOKABLE void reportWidth(const QString &key, qreal width);
+    qreal widest() const { return m_widest; }
     Q_INVOKABLE orvane::chat::ChatMarkdownView *detailsBody(const QString &key) const;
 
     void classBegin() override { m_deferred = true; }
@@ -69,10 +74,12 @@ public:
 signals:
     void textChanged();
     void styleChanged();
+    void widestChanged();
 
 private:
     void relayout();
     void setStyle(ChatMarkdownStyle style);
+    void updateWidest();
 
     QString m_text;
     ChatMarkdownStyle m_style;
@@ -80,6 +87,8 @@ private:
     bool m_deferred = false;
     QStringList m_links;
     QSet<QString> m_expanded;
+    QHash<QString, qreal> m_widths;
+    qreal m_widest = 0;
     QHash<QString, QPointer<ChatMarkdownView>> m_bodies;
     std::unique_ptr<KeyedListModel<ChatMarkdownBlock>> m_blocks;
 };

@@ -8,21 +8,23 @@ Item {
     id: root
     // The item the confirmation belongs to (its page and window).
     property Item context: root
+    // The link the open confirmation asks about.
+    property string asking: ""
 
     function openLink(link: string) {
-        const controller = handle.controller
-        if (!controller)
+        if (!handle.controller)
             return
-        const target = controller.normalize(link)
+        root.asking = handle.controller.normalize(link)
         OrvaneModals.showOrvaneConfirm(root.context, {
             title: "打开链接",
-            message: target,
+            message: root.asking,
             confirmLabel: "打开",
             destructive: false
-        }).then(function (ok) {
-            if (ok === true && handle.controller)
-                handle.controller.openConfirmed(target)
-        })
+        }).then(root.answered)
+    }
+    function answered(ok: bool) {
+        if (ok && handle.controller)
+            handle.controller.openConfirmed(root.asking)
     }
 
     ChatLinkHandle { id: handle }

@@ -20,7 +20,7 @@ Item {
     property bool linksTappable: false
     signal linkTapped(string target)
 
-    implicitWidth: column.widest
+    implicitWidth: markdown.widest
     implicitHeight: column.implicitHeight
 
     ChatMarkdownView {
@@ -37,14 +37,6 @@ Item {
     Column {
         id: column
         width: root.width
-        // The widest block's natural width, for bubbles that fit their text.
-        property real widest: 0
-        function measure() {
-            let w = 0
-            for (let i = 0; i < column.children.length; ++i)
-                w = Math.max(w, column.children[i].implicitWidth)
-            column.widest = w
-        }
 
         Repeater {
             model: markdown.blocks
@@ -56,8 +48,9 @@ Item {
                 implicitWidth: slot.block.isDetails ? 240 : plainBlock.implicitWidth
                 implicitHeight: slot.block.isDetails ? slot.detailsHeight : plainBlock.implicitHeight
                 height: implicitHeight
-                onImplicitWidthChanged: column.measure()
-                Component.onCompleted: column.measure()
+                // The widest block's natural width, for bubbles that fit their text.
+                onImplicitWidthChanged: markdown.reportWidth(slot.block.key, slot.implicitWidth)
+                Component.onCompleted: markdown.reportWidth(slot.block.key, slot.implicitWidth)
 
                 ChatMarkdownBlockView {
                     id: plainBlock

@@ -64,27 +64,34 @@ Item {
             }
 
             // The arrow: pointing down when open, right when closed.
-            Canvas {
+            Item {
                 id: arrow
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
                 rotation: root.block.expanded ? 90 : 0
-                property color tone: root.accentBubble ? Qt.rgba(1, 1, 1, 0.85) : root.accent
-                onToneChanged: requestPaint()
-                onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    ctx.strokeStyle = arrow.tone
-                    ctx.lineWidth = 1.8
-                    ctx.lineCap = "round"
-                    ctx.lineJoin = "round"
-                    ctx.beginPath()
-                    ctx.moveTo(7, 4.5)
-                    ctx.lineTo(11.5, 9)
-                    ctx.lineTo(7, 13.5)
-                    ctx.stroke()
+                readonly property color tone: root.accentBubble ? Qt.rgba(1, 1, 1, 0.85) : root.accent
+                Accessible.ignored: true
+                Rectangle {
+                    x: 6.2
+                    y: 5.6
+                    width: 6.5
+                    height: 1.8
+                    radius: 0.9
+                    rotation: 45
+                    transformOrigin: Item.Right
+                    color: arrow.tone
+                }
+                Rectangle {
+                    x: 6.2
+                    y: 10.6
+                    width: 6.5
+                    height: 1.8
+                    radius: 0.9
+                    rotation: -45
+                    transformOrigin: Item.Right
+                    color: arrow.tone
                 }
             }
 
