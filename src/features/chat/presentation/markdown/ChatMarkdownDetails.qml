@@ -73,9 +73,10 @@ Item {
                 rotation: root.block.expanded ? 90 : 0
                 readonly property color tone: root.accentBubble ? Qt.rgba(1, 1, 1, 0.85) : root.accent
                 Accessible.ignored: true
+                // Two strokes meeting at the tip, each turned about its right end.
                 Rectangle {
-                    x: 6.2
-                    y: 5.6
+                    x: 5.5
+                    y: 8.1
                     width: 6.5
                     height: 1.8
                     radius: 0.9
@@ -84,8 +85,8 @@ Item {
                     color: arrow.tone
                 }
                 Rectangle {
-                    x: 6.2
-                    y: 10.6
+                    x: 5.5
+                    y: 8.1
                     width: 6.5
                     height: 1.8
                     radius: 0.9
