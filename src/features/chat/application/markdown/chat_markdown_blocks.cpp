@@ -4,9 +4,9 @@
 #include "features/chat/application/markdown/chat_markdown_text.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
@@ -491,17 +491,25 @@ void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
     ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Table, ctx);
     b.columns = columns;
     b.lineColor = withAlpha(m_style.color.isValid() ? m_style.color : kGrey, 0.22);
-    // Columns are as wide as their widest cell, shaped as the view shapes it.
-    QTextDocument measure;
+    // Columns are as wide as their widest cell: its longest line in the
+    // view's font (bold where the cell has bold text, a little more for code).
     QFont font = QGuiApplication::font();
     font.setPixelSize(qMax(1, qRound(m_base)));
-    measure.setDefaultFont(font);
-    measure.setDocumentMargin(0);
+    QFont boldFont = font;
+    boldFont.setWeight(QFont::Bold);
+    const QFontMetricsF regular(font);
+    const QFontMetricsF bold(boldFont);
     b.columnWidths = QList<qreal>(columns, 16);
     for (const auto &cells : grid) {
         for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            measure.setHtml(cells[static_cast<std::size_t>(c)].first);
-            b.columnWidths[c] = std::max(b.columnWidths[c], std::ceil(measure.idealWidth()) + 18);
+            const auto &[html, plain] = cells[static_cast<std::size_t>(c)];
+            const QFontMetricsF &metrics = html.contains(QLatin1String("font-weight:700")) ? bold : regular;
+            qreal widest = 0;
+            for (const QString &line : plain.split(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            if (html.contains(QLatin1String("font-family:")))
+                widest = widest * 1.1 + m_base * 0.4;
+            b.columnWidths[c] = std::max(b.columnWidths[c], std::ceil(widest) + 18);
         }
     }
     for (const qreal w : b.columnWidths)

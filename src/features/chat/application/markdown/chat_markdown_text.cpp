@@ -156,9 +156,54 @@ qsizetype trailingSpace(const QString &s)
 
 } // namespace
 
+namespace {
+
+// False only where the hint cannot match: none of its characters, no "<",
+// no link start and no line that opens with a list marker's first character.
+// Most chat texts end here without running the expression.
+bool mayLookLikeMarkdown(const QString &text)
+{
+    bool lineStart = true;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '*':
+        case '_':
+        case '~':
+        case '`':
+        case '>':
+        case '#':
+        case '|':
+        case '[':
+        case '<':
+            return true;
+        case 'h':
+        case 'H':
+        case 'w':
+        case 'W':
+            // http:// and www. are left to the expression.
+            return true;
+        case '\n':
+            lineStart = true;
+            continue;
+        default:
+            break;
+        }
+        if (lineStart) {
+            if (c.isSpace())
+                continue;
+            if (c == QLatin1Char('-') || c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                return true;
+            lineStart = false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool looksLikeMarkdown(const QString &text)
 {
-    return markdownHint().match(text).hasMatch();
+    return mayLookLikeMarkdown(text) && markdownHint().match(text).hasMatch();
 }
 
 QString decodeHtmlEntities(const QString &text)
