@@ -89,6 +89,7 @@ TEST(ChatMarkdownBlocks, PlainTextsShowAsWrittenWithMentionsInTheAccent)
          {"@一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"}},
         {"", {}},
         {"3.5 元  两个空格", {}},
+        {"@😀好 嗨 @ 空 a@@乙", {"@😀好", "@乙"}},
     };
     for (const auto &c : cases) {
         const auto l = layout(QString::fromUtf8(c.text));

@@ -26,13 +26,6 @@ constexpr qreal kItemGap = 3;
 const QColor kGrey(0x9e, 0x9e, 0x9e);
 const QString kThinSpace = QStringLiteral("\u2009");
 
-const QRegularExpression &mentionPattern()
-{
-    static const QRegularExpression re(QStringLiteral("@[^\\s@]{1,40}"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re;
-}
-
 QColor withAlpha(QColor c, qreal alpha)
 {
     c.setAlphaF(c.alphaF() * alpha);
@@ -186,14 +179,32 @@ void Layouter::mentions(const QString &text, const QString *link, QString &html)
         }
         return;
     }
+    // An at sign and then 1 to 40 characters that are neither white space
+    // nor an at sign, as many as there are.
     qsizetype last = 0;
-    auto it = mentionPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        html += escapeRichText(text.mid(last, m.capturedStart() - last));
+    qsizetype at = text.indexOf(QLatin1Char('@'));
+    while (at >= 0) {
+        qsizetype end = at + 1;
+        int count = 0;
+        while (end < text.size() && count < 40) {
+            const char32_t c =
+                text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()
+                    ? QChar::surrogateToUcs4(text.at(end), text.at(end + 1))
+                    : text.at(end).unicode();
+            if (c == U'@' || QChar::isSpace(c))
+                break;
+            end += QChar::requiresSurrogates(c) ? 2 : 1;
+            ++count;
+        }
+        if (count == 0) {
+            at = text.indexOf(QLatin1Char('@'), at + 1);
+            continue;
+        }
+        html += escapeRichText(text.mid(last, at - last));
         html += QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(m_style.accent));
-        html += escapeRichText(m.captured()) + QStringLiteral("</span>");
-        last = m.capturedEnd();
+        html += escapeRichText(text.mid(at, end - at)) + QStringLiteral("</span>");
+        last = end;
+        at = text.indexOf(QLatin1Char('@'), end);
     }
     html += escapeRichText(text.mid(last));
 }

@@ -208,6 +208,8 @@ bool looksLikeMarkdown(const QString &text)
 
 QString decodeHtmlEntities(const QString &text)
 {
+    if (!text.contains(QLatin1Char('&')))
+        return text;
     QString s = text;
     s.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     s.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -236,18 +238,21 @@ QString htmlToMarkdown(const QString &html)
     static const Re manyBreaks(QStringLiteral("\\n{3,}"), kSensitive);
 
     QString s = html;
-    s.remove(styleOrScriptRe());
-    s.remove(htmlCommentRe());
-    s.remove(inlineWrappers);
-    s.replace(br, QStringLiteral("\n"));
-    s.replace(hr, QStringLiteral("\n\n---\n\n"));
-    s = wrapContent(s, strong, QStringLiteral("**"));
-    s = wrapContent(s, em, QStringLiteral("*"));
-    s = wrapContent(s, del, QStringLiteral("~~"));
-    s.replace(li, QStringLiteral("\n- "));
-    s.replace(blockClose, QStringLiteral("\n"));
-    s.replace(blockOpen, QStringLiteral("\n"));
-    s.remove(knownHtmlTagRe());
+    // Every tag step needs a "<"; without one only the entities are left.
+    if (s.contains(QLatin1Char('<'))) {
+        s.remove(styleOrScriptRe());
+        s.remove(htmlCommentRe());
+        s.remove(inlineWrappers);
+        s.replace(br, QStringLiteral("\n"));
+        s.replace(hr, QStringLiteral("\n\n---\n\n"));
+        s = wrapContent(s, strong, QStringLiteral("**"));
+        s = wrapContent(s, em, QStringLiteral("*"));
+        s = wrapContent(s, del, QStringLiteral("~~"));
+        s.replace(li, QStringLiteral("\n- "));
+        s.replace(blockClose, QStringLiteral("\n"));
+        s.replace(blockOpen, QStringLiteral("\n"));
+        s.remove(knownHtmlTagRe());
+    }
     s = decodeHtmlEntities(s);
     QStringList lines = s.split(QLatin1Char('\n'));
     for (QString &line : lines) {
