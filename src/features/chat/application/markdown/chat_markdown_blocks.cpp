@@ -79,6 +79,7 @@ public:
         m_muted = style.color.isValid() ? withAlpha(style.color, 0.78) : kGrey;
         m_codeBackground = style.onAccent ? withAlpha(QColor(Qt::white), 0.16) : withAlpha(style.accent, 0.1);
         m_linkColor = style.onAccent ? QColor(Qt::white) : style.accent;
+        m_mentionOpen = QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(style.accent));
     }
 
     ChatMarkdownLayout run(const QString &text);
@@ -111,6 +112,7 @@ private:
     QColor m_muted;
     QColor m_codeBackground;
     QColor m_linkColor;
+    QString m_mentionOpen;
     ChatMarkdownLayout m_out;
     // The gap and the list marker the next block takes.
     qreal m_pendingGap = 0;
@@ -201,7 +203,7 @@ void Layouter::mentions(const QString &text, const QString *link, QString &html)
             continue;
         }
         html += escapeRichText(text.mid(last, at - last));
-        html += QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(m_style.accent));
+        html += m_mentionOpen;
         html += escapeRichText(text.mid(at, end - at)) + QStringLiteral("</span>");
         last = end;
         at = text.indexOf(QLatin1Char('@'), end);
@@ -586,6 +588,12 @@ ChatMarkdownLayout Layouter::run(const QString &text)
 
 QString escapeRichText(const QString &text)
 {
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n';
+    };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
