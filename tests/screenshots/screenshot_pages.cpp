@@ -355,6 +355,11 @@ const std::vector<Page> &pages()
     static const std::vector<Page> list{
         // name                 source    sizes            demo             full height
         {QStringLiteral("kit-gallery"), gallery, phoneAndDesktop, {}, true},
+        {QStringLiteral("chat-markdown"),
+         QStringLiteral("qrc:/screenshots/ChatMarkdownShot.qml"),
+         phoneAndDesktop,
+         {},
+         true},
         {QStringLiteral("kit-dialog"), gallery, {{599, 800}, {600, 800}}, QStringLiteral("dialog")},
         {QStringLiteral("kit-confirm"), gallery, phoneAndDesktop, QStringLiteral("confirm")},
         {QStringLiteral("kit-prompt"), gallery, phoneAndDesktop, QStringLiteral("prompt")},

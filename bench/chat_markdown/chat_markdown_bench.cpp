@@ -1,0 +1,218 @@
+// What drawing a chat text costs: a plain text with mentions, a 2 KB bot
+// message (a table, a fence, a details block and stray HTML) through the text
+// layer and the parser with the cache cold and warm, its blocks, a 100 KB
+// plan, and the parse cache full. Reference in the same run: Qt's own
+// markdown reader (QTextDocument::setMarkdown) on the same texts.
+#include "features/chat/application/markdown/chat_markdown_blocks.h"
+#include "features/chat/application/markdown/chat_markdown_cache.h"
+#include "features/chat/application/markdown/chat_markdown_text.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include "support/bench_main.h"
+
+namespace {
+
+using namespace orvane::chat;
+
+QString plainText()
+{
+    QString s = QStringLiteral("明天上午十点开会，@林晓 负责准备会议材料，@阿强 记得把上周的数据整理好发到群里。");
+    while (s.size() < 200)
+        s += QStringLiteral("大家提前十分钟到场，会议室在三楼东侧，带上电脑和充电器。");
+    return s.left(200);
+}
+
+QString message2k(int n = 0)
+{
+    QString s =
+        QStringLiteral(
+            "## 发布检查 %1\n@林晓 请确认下面的 <b>所有</b> 项目，详情见 https://example.com/release/%1<br>\n\n")
+            .arg(n);
+    s += QStringLiteral("| 模块 | 负责人 | 状态 | 备注 |\n|---|---|:---:|---|\n");
+    for (int i = 0; i < 6; ++i)
+        s += QStringLiteral("| 模块%1 | 同事%1 | **完成** | `v1.%1` 已验证 |\n").arg(i);
+    s += QStringLiteral("\n```cpp\n");
+    for (int i = 0; i < 10; ++i)
+        s += QStringLiteral("int step%1() { return run(\"<task>\", %1); }\n").arg(i);
+    s += QStringLiteral("```\n\n<details><summary>▶ 执行日志</summary><p>第一步 <i>完成</i></p><ul><li>拉取代码</li>"
+                        "<li>编译</li><li>测试</li></ul>&amp; 全部通过</details>\n\n");
+    s += QStringLiteral("> 注意：<span style=\"color:red\">上线</span>前备份数据库。\n\n");
+    while (s.toUtf8().size() < 2048)
+        s += QStringLiteral("- [ ] 检查项 %1：确认 _配置_ 与 ~~旧版~~ 新版一致\n").arg(s.size());
+    return s;
+}
+
+QString plan100k()
+{
+    QString s;
+    int section = 0;
+    while (s.toUtf8().size() < 100 * 1024) {
+        ++section;
+        s += QStringLiteral("## 阶段 %1\n\n本阶段目标：完成 **模块 %1** 的迁移，并通知 @负责人%1。\n\n").arg(section);
+        for (int i = 1; i <= 5; ++i)
+            s += QStringLiteral("%1. 步骤 %1：更新 `config_%2.yaml`，参见 https://example.com/doc/%2/%1\n")
+                     .arg(i)
+                     .arg(section);
+        s += QStringLiteral("\n> 风险：回滚需要 *十分钟*\n> > 负责人确认\n\n```bash\nmake deploy STAGE=%1\n```\n\n")
+                 .arg(section);
+    }
+    return s;
+}
+
+ChatMarkdownStyle benchStyle()
+{
+    ChatMarkdownStyle style;
+    style.color = QColor(0x22, 0x22, 0x22);
+    style.accent = QColor(0x33, 0x66, 0xff);
+    style.linksTappable = true;
+    return style;
+}
+
+// The text layer and the parser, as a view does before it lays anything out.
+void parseThrough(const QString &text, ChatMarkdownCache &cache)
+{
+    if (!looksLikeMarkdown(text))
+        return;
+    for (const ChatMarkdownSegment &segment : splitChatSegments(text)) {
+        if (segment.kind == ChatMarkdownSegment::Kind::Markdown && !segment.markdown.trimmed().isEmpty())
+            benchmark::DoNotOptimize(cache.parse(segment.markdown));
+        if (segment.kind == ChatMarkdownSegment::Kind::Details && !segment.body.isEmpty())
+            benchmark::DoNotOptimize(cache.parse(segment.body));
+    }
+}
+
+void BM_PlainMentions(benchmark::State &state)
+{
+    const QString text = plainText();
+    ChatMarkdownCache cache;
+    const ChatMarkdownStyle style = benchStyle();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, cache));
+}
+BENCHMARK(BM_PlainMentions)->Unit(benchmark::kMicrosecond);
+
+void BM_SetMarkdownPlain(benchmark::State &state)
+{
+    const QString text = plainText();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setMarkdown(text);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+}
+BENCHMARK(BM_SetMarkdownPlain)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageMiss(benchmark::State &state)
+{
+    const QString text = message2k();
+    for (auto _ : state) {
+        ChatMarkdownCache cache;
+        parseThrough(text, cache);
+    }
+}
+BENCHMARK(BM_MessageMiss)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageHit(benchmark::State &state)
+{
+    const QString text = message2k();
+    ChatMarkdownCache cache;
+    const QString segment = splitChatSegments(text).front().markdown;
+    cache.parse(segment);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.parse(segment));
+}
+BENCHMARK(BM_MessageHit)->Unit(benchmark::kMicrosecond);
+
+void BM_SetMarkdownMessage(benchmark::State &state)
+{
+    const QString text = message2k();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setMarkdown(text);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+}
+BENCHMARK(BM_SetMarkdownMessage)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageBlocks(benchmark::State &state)
+{
+    const QString text = message2k();
+    ChatMarkdownCache cache;
+    const ChatMarkdownStyle style = benchStyle();
+    layoutChatMarkdown(text, style, cache);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, cache));
+}
+BENCHMARK(BM_MessageBlocks)->Unit(benchmark::kMicrosecond);
+
+void BM_Plan100K(benchmark::State &state)
+{
+    const QString text = plan100k();
+    const ChatMarkdownStyle style = benchStyle();
+    for (auto _ : state) {
+        ChatMarkdownCache cache;
+        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, cache));
+    }
+}
+BENCHMARK(BM_Plan100K)->Unit(benchmark::kMillisecond);
+
+void BM_SetMarkdownPlan100K(benchmark::State &state)
+{
+    const QString text = plan100k();
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setMarkdown(text);
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+}
+BENCHMARK(BM_SetMarkdownPlan100K)->Unit(benchmark::kMillisecond);
+
+// The parse cache full of distinct 2 KB messages: the heap it holds.
+void BM_CacheFull(benchmark::State &state)
+{
+    std::vector<QString> texts;
+    for (int i = 0; i < ChatMarkdownCache::kCapacity; ++i)
+        texts.push_back(splitChatSegments(message2k(i)).front().markdown);
+    double mib = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto cache = std::make_unique<ChatMarkdownCache>();
+        for (const QString &t : texts)
+            cache->parse(t);
+        const size_t after = mallinfo2().uordblks;
+        mib = double(after - before) / (1024.0 * 1024.0);
+        benchmark::DoNotOptimize(cache->size());
+    }
+    state.counters["MiB"] = mib;
+}
+BENCHMARK(BM_CacheFull)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    using orvane::bench::Better;
+    return orvane::bench::runBenchmarks(
+        argc, argv, "chat_markdown_bench",
+        {.targets = {{"BM_PlainMentions", "", 5, Better::lower},
+                     {"BM_MessageMiss", "", 300, Better::lower},
+                     {"BM_MessageHit", "", 2, Better::lower},
+                     {"BM_MessageBlocks", "", 1000, Better::lower},
+                     {"BM_Plan100K", "", 25, Better::lower},
+                     {"BM_CacheFull", "MiB", 20, Better::lower}},
+         .summary = [](const orvane::bench::FigureReporter &r, orvane::bench::Figures &f) {
+             const auto ratio = [&](const char *name, const char *naive, const char *ours) {
+                 const double o = r.timeOf(ours);
+                 if (o > 0)
+                     f.add(name, r.timeOf(naive) / o, "x", std::nullopt, Better::higher);
+             };
+             ratio("plain_vs_setMarkdown", "BM_SetMarkdownPlain", "BM_PlainMentions");
+             ratio("message_miss_vs_setMarkdown", "BM_SetMarkdownMessage", "BM_MessageMiss");
+             ratio("plan_vs_setMarkdown", "BM_SetMarkdownPlan100K", "BM_Plan100K");
+         }});
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvane::chat {
+
+// The syntax tree of one markdown segment: text nodes and element nodes.
+// Nodes live in one array and name their children by index, so a tree of any
+// depth is built, walked and freed without recursion.
+enum class MdTag : std::uint8_t {
+    Text,
+    Root,
+    P,
+    H1,
+    H2,
+    H3,
+    H4,
+    H5,
+    H6,
+    Blockquote,
+    Ul,
+    Ol,
+    Li,
+    Input,
+    Pre,
+    Code,
+    Hr,
+    Table,
+    Thead,
+    Tbody,
+    Tr,
+    Th,
+    Td,
+    Strong,
+    Em,
+    Del,
+    A,
+    Img,
+    Br,
+};
+
+struct MdNode {
+    MdTag tag = MdTag::Text;
+    // Text node: its characters as typed (no entity escaping). Code and Pre:
+    // the code. A: the link target. Img: the alternative text.
+    QString text;
+    // Ol: the first number. Input: 1 when ticked.
+    int number = 0;
+    std::vector<std::int32_t> children;
+};
+
+struct MdTree {
+    // nodes[0] is the root; its children are the top-level blocks.
+    std::vector<MdNode> nodes;
+    const MdNode &root() const { return nodes.front(); }
+    const MdNode &at(std::int32_t i) const { return nodes[static_cast<std::size_t>(i)]; }
+};
+
+using MdTreePtr = std::shared_ptr<const MdTree>;
+
+// Parses markdown with the chat configuration: the standard blocks plus
+// fenced code, pipe tables and task-list items; the standard inlines plus
+// strikethrough with two tildes and bare links; raw HTML stays text. A tight
+// list's items hold their inline content directly, a loose list's their
+// paragraphs.
+MdTreePtr parseChatMarkdown(const QString &markdown);
+
+// The text content of a node and everything below it (walked without recursion).
+QString mdTextContent(const MdTree &tree, std::int32_t node);
+
+// The tag names of the tree's elements ("p", "h2", "li", "input", …).
+QString mdTagName(MdTag tag);
+
+// An outline of the tree, one node a line, indented two spaces a level:
+// `p`, `ol start=3`, `input checked`, `a href=…`, `img alt=…`, `"text"`
+// (with \n for line breaks in text). For comparing with other parsers.
+QString mdOutline(const MdTree &tree);
+
+} // namespace orvane::chat

@@ -1,0 +1,653 @@
+#include "features/chat/application/markdown/chat_markdown_blocks.h"
+
+#include "features/chat/application/markdown/chat_markdown_cache.h"
+#include "features/chat/application/markdown/chat_markdown_text.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::chat {
+
+namespace {
+
+// Deeper quotes and lists than this are laid out as their text; deeper
+// inline nesting (emphasis in emphasis …) as plain text of its content.
+constexpr int kMaxBlockDepth = 12;
+constexpr int kMaxInlineDepth = 24;
+constexpr qreal kQuoteBar = 3;
+constexpr qreal kQuoteGap = 10;
+constexpr qreal kSegmentGap = 6;
+constexpr qreal kColumnGap = 4;
+constexpr qreal kItemGap = 3;
+const QColor kGrey(0x9e, 0x9e, 0x9e);
+const QString kThinSpace = QStringLiteral("\u2009");
+
+QColor withAlpha(QColor c, qreal alpha)
+{
+    c.setAlphaF(c.alphaF() * alpha);
+    return c;
+}
+
+QString css(const QColor &c)
+{
+    return c.name(QColor::HexArgb);
+}
+
+QString cssNumber(qreal v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+bool isBlockTag(MdTag tag)
+{
+    switch (tag) {
+    case MdTag::P:
+    case MdTag::H1:
+    case MdTag::H2:
+    case MdTag::H3:
+    case MdTag::H4:
+    case MdTag::H5:
+    case MdTag::H6:
+    case MdTag::Li:
+    case MdTag::Blockquote:
+    case MdTag::Pre:
+    case MdTag::Tr:
+    case MdTag::Ul:
+    case MdTag::Ol:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Elements that stand on their own line when a list item mixes them with text.
+bool standsAlone(MdTag tag)
+{
+    return isBlockTag(tag) || tag == MdTag::Hr || tag == MdTag::Table;
+}
+
+class Layouter {
+public:
+    Layouter(const ChatMarkdownStyle &style, ChatMarkdownCache &cache, bool nested)
+        : m_style(style), m_cache(cache), m_nested(nested)
+    {
+        m_base = style.fontSize > 0 ? style.fontSize : 15;
+        m_muted = style.color.isValid() ? withAlpha(style.color, 0.78) : kGrey;
+        m_codeBackground = style.onAccent ? withAlpha(QColor(Qt::white), 0.16) : withAlpha(style.accent, 0.1);
+        m_linkColor = style.onAccent ? QColor(Qt::white) : style.accent;
+        m_mentionOpen = QStringLiteral("<span style=\"color:%1; font-weight:700\">").arg(css(style.accent));
+    }
+
+    ChatMarkdownLayout run(const QString &text);
+
+private:
+    struct Context {
+        qreal indent = 0;
+        QList<qreal> bars;
+        QColor color;
+        int depth = 0;
+    };
+
+    ChatMarkdownBlock &addBlock(ChatMarkdownBlock::Kind kind, const Context &ctx);
+    void block(const MdTree &tree, std::int32_t index, const Context &ctx);
+    void list(const MdTree &tree, const MdNode &list, const Context &ctx);
+    void listItem(const MdTree &tree, const MdNode &item, const Context &ctx);
+    void table(const MdTree &tree, std::int32_t index, const Context &ctx);
+    void textBlock(const QString &html, const QString &plain, const Context &ctx, qreal size = 0, int weight = 400,
+                   qreal lineHeight = 0);
+    void inlines(const MdTree &tree, const std::vector<std::int32_t> &nodes, QString &html, QString &plain);
+    void inlineNode(const MdTree &tree, std::int32_t index, const QString *link, int depth, QString &html,
+                    QString &plain);
+    void mentions(const QString &text, const QString *link, QString &html);
+    void plainBlock(const QString &text, const Context &ctx);
+
+    const ChatMarkdownStyle &m_style;
+    ChatMarkdownCache &m_cache;
+    bool m_nested;
+    qreal m_base = 15;
+    QColor m_muted;
+    QColor m_codeBackground;
+    QColor m_linkColor;
+    QString m_mentionOpen;
+    ChatMarkdownLayout m_out;
+    // The gap and the list marker the next block takes.
+    qreal m_pendingGap = 0;
+    QString m_pendingMarker;
+    qreal m_pendingMarkerWidth = 0;
+};
+
+ChatMarkdownBlock &Layouter::addBlock(ChatMarkdownBlock::Kind kind, const Context &ctx)
+{
+    ChatMarkdownBlock b;
+    b.key = QStringLiteral("b%1").arg(m_out.blocks.size());
+    b.kind = kind;
+    b.fontSize = m_base;
+    b.lineHeight = m_style.lineHeight;
+    b.color = ctx.color;
+    b.indent = ctx.indent;
+    b.quoteBars = ctx.bars;
+    b.barColor = withAlpha(m_style.accent, 0.7);
+    b.topGap = m_out.blocks.empty() ? 0 : m_pendingGap;
+    b.marker = m_pendingMarker;
+    b.markerWidth = m_pendingMarkerWidth;
+    b.markerColor = m_muted;
+    b.codeBackground = m_codeBackground;
+    m_pendingGap = 0;
+    m_pendingMarker.clear();
+    m_pendingMarkerWidth = 0;
+    m_out.blocks.push_back(std::move(b));
+    return m_out.blocks.back();
+}
+
+void Layouter::textBlock(const QString &html, const QString &plain, const Context &ctx, qreal size, int weight,
+                         qreal lineHeight)
+{
+    ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Text, ctx);
+    b.plain = plain;
+    if (size > 0)
+        b.fontSize = size;
+    b.fontWeight = weight;
+    if (lineHeight > 0)
+        b.lineHeight = lineHeight;
+    b.html = QStringLiteral("<div style=\"line-height:%1%; white-space:pre-wrap\">").arg(qRound(b.lineHeight * 100)) +
+             html + QStringLiteral("</div>");
+    const auto anchor = html.indexOf(QLatin1String("<a href=\""));
+    if (anchor >= 0) {
+        const auto from = anchor + 9;
+        b.firstLink = html.mid(from, html.indexOf(QLatin1Char('"'), from) - from);
+    }
+}
+
+void Layouter::plainBlock(const QString &text, const Context &ctx)
+{
+    textBlock(escapeRichText(text), text, ctx);
+}
+
+void Layouter::mentions(const QString &text, const QString *link, QString &html)
+{
+    if (link) {
+        if (m_style.linksTappable) {
+            const auto number = m_out.links.size();
+            m_out.links.append(*link);
+            html += QStringLiteral("<a href=\"%1\">").arg(number);
+            html += QStringLiteral("<span style=\"color:%1; text-decoration:underline\">").arg(css(m_linkColor));
+            html += escapeRichText(text) + QStringLiteral("</span></a>");
+        } else {
+            html += escapeRichText(text);
+        }
+        return;
+    }
+    // An at sign and then 1 to 40 characters that are neither white space
+    // nor an at sign, as many as there are.
+    qsizetype last = 0;
+    qsizetype at = text.indexOf(QLatin1Char('@'));
+    while (at >= 0) {
+        qsizetype end = at + 1;
+        int count = 0;
+        while (end < text.size() && count < 40) {
+            const char32_t c =
+                text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()
+                    ? QChar::surrogateToUcs4(text.at(end), text.at(end + 1))
+                    : text.at(end).unicode();
+            if (c == U'@' || QChar::isSpace(c))
+                break;
+            end += QChar::requiresSurrogates(c) ? 2 : 1;
+            ++count;
+        }
+        if (count == 0) {
+            at = text.indexOf(QLatin1Char('@'), at + 1);
+            continue;
+        }
+        html += escapeRichText(text.mid(last, at - last));
+        html += m_mentionOpen;
+        html += escapeRichText(text.mid(at, end - at)) + QStringLiteral("</span>");
+        last = end;
+        at = text.indexOf(QLatin1Char('@'), end);
+    }
+    html += escapeRichText(text.mid(last));
+}
+
+void Layouter::inlines(const MdTree &tree, const std::vector<std::int32_t> &nodes, QString &html, QString &plain)
+{
+    for (const std::int32_t child : nodes)
+        inlineNode(tree, child, nullptr, 0, html, plain);
+}
+
+void Layouter::inlineNode(const MdTree &tree, std::int32_t index, const QString *link, int depth, QString &html,
+                          QString &plain)
+{
+    const MdNode &n = tree.at(index);
+    if (depth > kMaxInlineDepth) {
+        const QString text = mdTextContent(tree, index);
+        html += escapeRichText(text);
+        plain += text;
+        return;
+    }
+    const auto children = [&](const QString *childLink) {
+        for (const std::int32_t child : n.children)
+            inlineNode(tree, child, childLink, depth + 1, html, plain);
+    };
+    switch (n.tag) {
+    case MdTag::Text:
+        mentions(n.text, link, html);
+        plain += n.text;
+        return;
+    case MdTag::Strong:
+        html += QStringLiteral("<span style=\"font-weight:700\">");
+        children(link);
+        html += QStringLiteral("</span>");
+        return;
+    case MdTag::Em:
+        html += QStringLiteral("<i>");
+        children(link);
+        html += QStringLiteral("</i>");
+        return;
+    case MdTag::Del:
+        html += QStringLiteral("<s>");
+        children(link);
+        html += QStringLiteral("</s>");
+        return;
+    case MdTag::Code: {
+        html += QStringLiteral("<span style=\"font-family:'Menlo','PingFang SC',monospace; font-size:%1px; "
+                               "background-color:%2\">")
+                    .arg(cssNumber(0.9 * m_base), css(m_codeBackground));
+        html += escapeRichText(kThinSpace + visibleCodeText(n.text, false) + kThinSpace) + QStringLiteral("</span>");
+        plain += n.text;
+        return;
+    }
+    case MdTag::A: {
+        const QString target = n.text.isEmpty() ? mdTextContent(tree, index) : n.text;
+        html += QStringLiteral("<span style=\"color:%1; text-decoration:underline\">").arg(css(m_linkColor));
+        children(&target);
+        html += QStringLiteral("</span>");
+        return;
+    }
+    case MdTag::Br:
+        html += QStringLiteral("<br>");
+        plain += QLatin1Char('\n');
+        return;
+    case MdTag::Img: {
+        const QString text = n.text.isEmpty() ? QStringLiteral("[图片]") : QStringLiteral("[图片：%1]").arg(n.text);
+        html += escapeRichText(text);
+        plain += text;
+        return;
+    }
+    case MdTag::Pre: {
+        // Not inline, but it can only get here inside a table cell.
+        html += escapeRichText(visibleCodeText(n.text, true));
+        plain += n.text;
+        return;
+    }
+    default:
+        children(link);
+        return;
+    }
+}
+
+void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
+{
+    const MdNode &n = tree.at(index);
+    if (ctx.depth > kMaxBlockDepth) {
+        const QString text = mdTextContent(tree, index);
+        if (!text.trimmed().isEmpty())
+            plainBlock(text, ctx);
+        return;
+    }
+    switch (n.tag) {
+    case MdTag::Text: {
+        if (n.text.trimmed().isEmpty())
+            return;
+        QString html;
+        mentions(n.text, nullptr, html);
+        textBlock(html, n.text, ctx);
+        return;
+    }
+    case MdTag::H1:
+    case MdTag::H2:
+    case MdTag::H3:
+    case MdTag::H4:
+    case MdTag::H5:
+    case MdTag::H6: {
+        static constexpr qreal kScale[] = {1.32, 1.2, 1.1, 1.0, 1.0, 1.0};
+        QString html, plain;
+        inlines(tree, n.children, html, plain);
+        textBlock(html, plain, ctx, m_base * kScale[static_cast<int>(n.tag) - static_cast<int>(MdTag::H1)], 700, 1.3);
+        return;
+    }
+    case MdTag::Blockquote: {
+        Context inner = ctx;
+        inner.bars.append(ctx.indent);
+        inner.indent = ctx.indent + kQuoteBar + kQuoteGap;
+        inner.color = m_muted;
+        inner.depth = ctx.depth + 1;
+        bool first = true;
+        for (const std::int32_t child : n.children) {
+            const auto before = m_out.blocks.size();
+            if (!first)
+                m_pendingGap = kColumnGap;
+            block(tree, child, inner);
+            if (m_out.blocks.size() > before)
+                first = false;
+        }
+        return;
+    }
+    case MdTag::Ul:
+    case MdTag::Ol:
+        list(tree, n, ctx);
+        return;
+    case MdTag::Pre: {
+        ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Code, ctx);
+        QString code = n.text;
+        if (code.endsWith(QLatin1Char('\n')))
+            code.chop(1);
+        b.code = visibleCodeText(code, true);
+        b.html =
+            QStringLiteral("<pre style=\"font-family:'Menlo','PingFang SC',monospace; margin:0; line-height:145%\">") +
+            escapeRichText(b.code) + QStringLiteral("</pre>");
+        b.plain = code;
+        b.fontSize = 0.9 * m_base;
+        b.lineHeight = 1.45;
+        return;
+    }
+    case MdTag::Hr: {
+        ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Rule, ctx);
+        b.lineColor = withAlpha(m_style.color.isValid() ? m_style.color : kGrey, 0.25);
+        return;
+    }
+    case MdTag::Table:
+    case MdTag::Tr:
+        table(tree, index, ctx);
+        return;
+    default: {
+        // A paragraph, and any other element drawn as one.
+        QString html, plain;
+        inlines(tree, n.children, html, plain);
+        textBlock(html, plain, ctx);
+        return;
+    }
+    }
+}
+
+void Layouter::list(const MdTree &tree, const MdNode &list, const Context &ctx)
+{
+    const bool ordered = list.tag == MdTag::Ol;
+    const int start = ordered ? list.number : 1;
+    const qreal width = ordered ? 22 : 16;
+    int i = 0;
+    for (const std::int32_t child : list.children) {
+        const MdNode &item = tree.at(child);
+        if (item.tag != MdTag::Li)
+            continue;
+        QString marker = ordered ? QStringLiteral("%1.").arg(static_cast<qint64>(start) + i) : QStringLiteral("•");
+        for (const std::int32_t c : item.children) {
+            if (tree.at(c).tag == MdTag::Input) {
+                marker = tree.at(c).number ? QStringLiteral("☑") : QStringLiteral("☐");
+                break;
+            }
+        }
+        Context inner = ctx;
+        inner.indent = ctx.indent + width;
+        inner.depth = ctx.depth + 1;
+        if (i > 0)
+            m_pendingGap = kItemGap;
+        const auto before = m_out.blocks.size();
+        m_pendingMarker = marker;
+        m_pendingMarkerWidth = width;
+        listItem(tree, item, inner);
+        if (m_out.blocks.size() == before) {
+            // An empty item still shows its marker.
+            textBlock(QString(), QString(), inner);
+        }
+        ++i;
+    }
+}
+
+void Layouter::listItem(const MdTree &tree, const MdNode &item, const Context &ctx)
+{
+    std::vector<std::int32_t> content;
+    bool blocks = false;
+    for (const std::int32_t c : item.children) {
+        const MdTag tag = tree.at(c).tag;
+        if (tag == MdTag::Input)
+            continue;
+        content.push_back(c);
+        blocks = blocks || isBlockTag(tag);
+    }
+    if (!blocks) {
+        QString html, plain;
+        inlines(tree, content, html, plain);
+        textBlock(html, plain, ctx);
+        return;
+    }
+    // Nested lists and loose items: a column of blocks; a run of inline
+    // nodes between them is one paragraph.
+    bool first = true;
+    std::vector<std::int32_t> run;
+    const auto gap = [this, &first] {
+        if (!first)
+            m_pendingGap = kColumnGap;
+    };
+    const auto flushRun = [&] {
+        if (run.empty())
+            return;
+        QString html, plain;
+        inlines(tree, run, html, plain);
+        run.clear();
+        if (plain.trimmed().isEmpty() && !html.contains(QLatin1String("<br>")))
+            return;
+        gap();
+        textBlock(html, plain, ctx);
+        first = false;
+    };
+    for (const std::int32_t c : content) {
+        if (!standsAlone(tree.at(c).tag)) {
+            run.push_back(c);
+            continue;
+        }
+        flushRun();
+        const auto before = m_out.blocks.size();
+        gap();
+        block(tree, c, ctx);
+        if (m_out.blocks.size() > before)
+            first = false;
+    }
+    flushRun();
+}
+
+void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
+{
+    std::vector<std::int32_t> rows;
+    if (tree.at(index).tag == MdTag::Tr) {
+        rows.push_back(index);
+    } else {
+        std::vector<std::int32_t> stack;
+        const auto &top = tree.at(index).children;
+        for (auto it = top.rbegin(); it != top.rend(); ++it)
+            stack.push_back(*it);
+        while (!stack.empty()) {
+            const std::int32_t at = stack.back();
+            stack.pop_back();
+            const MdNode &n = tree.at(at);
+            if (n.tag == MdTag::Tr) {
+                rows.push_back(at);
+                continue;
+            }
+            for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    if (rows.empty()) {
+        plainBlock(mdTextContent(tree, index), ctx);
+        return;
+    }
+    std::vector<std::vector<std::pair<QString, QString>>> grid;
+    int columns = 0;
+    for (const std::int32_t r : rows) {
+        auto &cells = grid.emplace_back();
+        for (const std::int32_t c : tree.at(r).children) {
+            const MdNode &cell = tree.at(c);
+            if (cell.tag == MdTag::Text)
+                continue;
+            QString html, plain;
+            for (const std::int32_t child : cell.children)
+                inlineNode(tree, child, nullptr, 1, html, plain);
+            if (cell.tag == MdTag::Th)
+                html = QStringLiteral("<span style=\"font-weight:700\">") + html + QStringLiteral("</span>");
+            cells.emplace_back(html, plain);
+        }
+        columns = std::max(columns, static_cast<int>(cells.size()));
+    }
+    ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Table, ctx);
+    b.columns = columns;
+    b.lineColor = withAlpha(m_style.color.isValid() ? m_style.color : kGrey, 0.22);
+    // Columns are as wide as their widest cell: its longest line in the
+    // view's font (bold where the cell has bold text, a little more for code).
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qMax(1, qRound(m_base)));
+    QFont boldFont = font;
+    boldFont.setWeight(QFont::Bold);
+    const QFontMetricsF regular(font);
+    const QFontMetricsF bold(boldFont);
+    b.columnWidths = QList<qreal>(columns, 16);
+    for (const auto &cells : grid) {
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            const auto &[html, plain] = cells[static_cast<std::size_t>(c)];
+            const QFontMetricsF &metrics = html.contains(QLatin1String("font-weight:700")) ? bold : regular;
+            qreal widest = 0;
+            for (const QString &line : plain.split(QLatin1Char('\n')))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            if (html.contains(QLatin1String("font-family:")))
+                widest = widest * 1.1 + m_base * 0.4;
+            b.columnWidths[c] = std::max(b.columnWidths[c], std::ceil(widest) + 18);
+        }
+    }
+    for (const qreal w : b.columnWidths)
+        b.tableWidth += w;
+    QStringList plainRows;
+    for (const auto &cells : grid) {
+        QStringList plainCells;
+        for (int c = 0; c < columns; ++c) {
+            const bool has = c < static_cast<int>(cells.size());
+            b.cells.append(has ? cells[static_cast<std::size_t>(c)].first : QString());
+            plainCells.append(has ? cells[static_cast<std::size_t>(c)].second : QString());
+        }
+        plainRows.append(plainCells.join(QLatin1Char('\t')));
+    }
+    b.plain = plainRows.join(QLatin1Char('\n'));
+}
+
+ChatMarkdownLayout Layouter::run(const QString &text)
+{
+    Context ctx;
+    ctx.color = m_style.color;
+    if (!looksLikeMarkdown(text)) {
+        QString html;
+        mentions(text, nullptr, html);
+        textBlock(html, text, ctx);
+        return std::move(m_out);
+    }
+    int detailsCount = 0;
+    for (const ChatMarkdownSegment &segment : splitChatSegments(text)) {
+        if (segment.kind == ChatMarkdownSegment::Kind::Details) {
+            m_pendingGap = kSegmentGap;
+            if (m_nested) {
+                // Inside a details body a details element is its text.
+                plainBlock(segment.summary, ctx);
+                if (!segment.body.isEmpty()) {
+                    m_pendingGap = kSegmentGap;
+                    plainBlock(segment.body, ctx);
+                }
+                continue;
+            }
+            ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Details, ctx);
+            b.key = QStringLiteral("details-%1").arg(detailsCount++);
+            b.summary = segment.summary;
+            b.body = segment.body;
+            b.hasBody = !segment.body.isEmpty();
+            b.plain = segment.summary;
+            continue;
+        }
+        if (segment.markdown.trimmed().isEmpty())
+            continue;
+        const MdTreePtr tree = m_cache.parse(segment.markdown);
+        for (const std::int32_t child : tree->root().children) {
+            m_pendingGap = kSegmentGap;
+            block(*tree, child, ctx);
+        }
+    }
+    if (m_out.blocks.empty())
+        plainBlock(text, ctx);
+    return std::move(m_out);
+}
+
+} // namespace
+
+QString escapeRichText(const QString &text)
+{
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n';
+    };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\n':
+            out += QLatin1String("<br>");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString visibleCodeText(const QString &code, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(code.size());
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        if (u == '\t' || (u == '\n' && keepLineBreaks)) {
+            out += c;
+        } else if (u < 0x20) {
+            out += QChar(char16_t(0x2400 + u));
+        } else if (u == 0x7f) {
+            out += QChar(char16_t(0x2421));
+        } else if ((u >= 0x80 && u <= 0x9f) || u == 0x061c || (u >= 0x200b && u <= 0x200f) ||
+                   (u >= 0x2028 && u <= 0x202e) || (u >= 0x2060 && u <= 0x2069) || u == 0xfeff) {
+            out += QLatin1String("\\u") +
+                   QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+ChatMarkdownLayout layoutChatMarkdown(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache,
+                                      bool nested)
+{
+    Layouter layouter(style, cache, nested);
+    return layouter.run(text);
+}
+
+} // namespace orvane::chat

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "features/chat/application/markdown/chat_markdown_ast.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace orvane::chat {
+
+class ChatMarkdownCache;
+
+// How a chat text is drawn: the base text style and the tones around it.
+struct ChatMarkdownStyle {
+    qreal fontSize = 15;
+    QColor color; // invalid: the text has no colour of its own
+    qreal lineHeight = 1.42;
+    QColor accent;
+    bool onAccent = false;
+    bool linksTappable = false;
+    bool operator==(const ChatMarkdownStyle &) const = default;
+};
+
+// One laid-out block of a chat text, as the view draws it: a run of rich
+// text (paragraph, heading, list item, quoted text), a code block, a rule, a
+// table or a collapsible details block. Nesting is flattened into the
+// block's indent, its quote bars and its list marker, so the view only
+// stacks blocks. Rich text here is built from escaped text only: nothing a
+// message holds is ever markup.
+class ChatMarkdownBlock {
+    Q_GADGET
+    QML_VALUE_TYPE(chatMarkdownBlock)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(bool isText READ isText FINAL)
+    Q_PROPERTY(bool isCode READ isCode FINAL)
+    Q_PROPERTY(bool isRule READ isRule FINAL)
+    Q_PROPERTY(bool isTable READ isTable FINAL)
+    Q_PROPERTY(bool isDetails READ isDetails FINAL)
+    // Rich text of a text block, escaped; anchors are link numbers.
+    Q_PROPERTY(QString html MEMBER html FINAL)
+    // What the block says, for assistive technology and tests.
+    Q_PROPERTY(QString plain MEMBER plain FINAL)
+    Q_PROPERTY(qreal fontSize MEMBER fontSize FINAL)
+    Q_PROPERTY(int fontWeight MEMBER fontWeight FINAL)
+    Q_PROPERTY(qreal lineHeight MEMBER lineHeight FINAL)
+    Q_PROPERTY(QColor color MEMBER color FINAL)
+    Q_PROPERTY(qreal indent MEMBER indent FINAL)
+    Q_PROPERTY(QList<qreal> quoteBars MEMBER quoteBars FINAL)
+    Q_PROPERTY(QColor barColor MEMBER barColor FINAL)
+    Q_PROPERTY(QString marker MEMBER marker FINAL)
+    Q_PROPERTY(qreal markerWidth MEMBER markerWidth FINAL)
+    Q_PROPERTY(QColor markerColor MEMBER markerColor FINAL)
+    Q_PROPERTY(qreal topGap MEMBER topGap FINAL)
+    Q_PROPERTY(QString code MEMBER code FINAL)
+    Q_PROPERTY(QColor codeBackground MEMBER codeBackground FINAL)
+    Q_PROPERTY(QColor lineColor MEMBER lineColor FINAL)
+    // A table: its cells row by row (rich text), `columns` to a row.
+    Q_PROPERTY(QStringList cells MEMBER cells FINAL)
+    Q_PROPERTY(int columns MEMBER columns FINAL)
+    // The width of each column: its widest cell with the cell's inset.
+    Q_PROPERTY(QList<qreal> columnWidths MEMBER columnWidths FINAL)
+    Q_PROPERTY(qreal tableWidth MEMBER tableWidth FINAL)
+    // The anchor of the block's first link ("" without one), for the keyboard.
+    Q_PROPERTY(QString firstLink MEMBER firstLink FINAL)
+    Q_PROPERTY(QString summary MEMBER summary FINAL)
+    Q_PROPERTY(bool expanded MEMBER expanded FINAL)
+    Q_PROPERTY(bool hasBody MEMBER hasBody FINAL)
+
+public:
+    enum class Kind { Text, Code, Rule, Table, Details };
+
+    QString key;
+    Kind kind = Kind::Text;
+    QString html;
+    QString plain;
+    qreal fontSize = 15;
+    int fontWeight = 400;
+    qreal lineHeight = 1.42;
+    QColor color;
+    qreal indent = 0;
+    QList<qreal> quoteBars;
+    QColor barColor;
+    QString marker;
+    qreal markerWidth = 0;
+    QColor markerColor;
+    qreal topGap = 0;
+    QString code;
+    QColor codeBackground;
+    QColor lineColor;
+    QStringList cells;
+    int columns = 0;
+    QList<qreal> columnWidths;
+    qreal tableWidth = 0;
+    QString firstLink;
+    QString summary;
+    bool expanded = false;
+    bool hasBody = false;
+    // Details: the body's markdown (the view renders it with a view of its own).
+    QString body;
+
+    bool isText() const { return kind == Kind::Text; }
+    bool isCode() const { return kind == Kind::Code; }
+    bool isRule() const { return kind == Kind::Rule; }
+    bool isTable() const { return kind == Kind::Table; }
+    bool isDetails() const { return kind == Kind::Details; }
+    bool operator==(const ChatMarkdownBlock &) const = default;
+};
+
+struct ChatMarkdownLayout {
+    std::vector<ChatMarkdownBlock> blocks;
+    // The link targets, by the number their anchors carry.
+    QStringList links;
+};
+
+// Lays a chat text out as blocks. A nested view (the body of a details
+// block) shows a details element inside it as its summary and body text.
+// Nesting deeper than a handful of quotes and lists is laid out as the text
+// it holds, so that no input makes the layout recurse without bound.
+ChatMarkdownLayout layoutChatMarkdown(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache,
+                                      bool nested = false);
+
+// Control, format and direction characters as visible stand-ins (the
+// control pictures of U+2400, "\u" escapes for the invisible ones), for code
+// that must read exactly as it is. Line breaks stay when `keepLineBreaks`.
+QString visibleCodeText(const QString &code, bool keepLineBreaks);
+
+// Text escaped for rich text; line breaks become <br>.
+QString escapeRichText(const QString &text);
+
+} // namespace orvane::chat

@@ -1,0 +1,411 @@
+#include "features/chat/application/markdown/chat_markdown_text.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+namespace orvane::chat {
+
+namespace {
+
+using Re = QRegularExpression;
+
+constexpr auto kInsensitive = Re::CaseInsensitiveOption | Re::UseUnicodePropertiesOption;
+constexpr auto kSensitive = Re::UseUnicodePropertiesOption;
+
+// Every expression is compiled once, on first use. `\z` stands for the end of
+// the text ("$" in PCRE also matches before a final line break).
+const Re &markdownHint()
+{
+    static const Re re(QStringLiteral("[*_~`>#|\\[]|^\\s*(?:[-+]|[0-9]{1,3}[.)])\\s|https?://|www\\.|"
+                                      "</?(?:details|summary|div|p|span|strong|b|em|i|br|hr|style|font)\\b"),
+                       kInsensitive | Re::MultilineOption);
+    return re;
+}
+const Re &detailsOpenRe()
+{
+    static const Re re(QStringLiteral("<details\\b[^>]*>"), kInsensitive);
+    return re;
+}
+const Re &detailsCloseRe()
+{
+    static const Re re(QStringLiteral("</details\\s*>"), kInsensitive);
+    return re;
+}
+const Re &summaryRe()
+{
+    static const Re re(QStringLiteral("<summary\\b[^>]*>([\\s\\S]*?)</summary\\s*>"), kInsensitive);
+    return re;
+}
+const Re &fencedCodeRe()
+{
+    static const Re re(
+        QStringLiteral("(^|\\n)[ \\t]*(```|~~~)[^\\n]*\\n[\\s\\S]*?(?:\\n[ \\t]*\\2[ \\t]*(?=\\n|\\z)|\\z)"),
+        kSensitive);
+    return re;
+}
+const Re &inlineCodeRe()
+{
+    static const Re re(QStringLiteral("`[^`\\n]+`"), kSensitive);
+    return re;
+}
+const Re &htmlTagHint()
+{
+    static const Re re(QStringLiteral("</?(?:details|summary|div|p|span|strong|b|em|i|br|hr|style|script|font|center|"
+                                      "small|big|sub|sup|section|article|header|footer|ul|ol|li|table|thead|tbody|tr|"
+                                      "td|th|blockquote|h[1-6])\\b"),
+                       kInsensitive);
+    return re;
+}
+const Re &knownHtmlTagRe()
+{
+    static const Re re(QStringLiteral("</?(?:details|summary|div|p|span|strong|b|em|i|del|s|u|br|hr|style|script|font|"
+                                      "center|small|big|sub|sup|section|article|header|footer|ul|ol|li|table|thead|"
+                                      "tbody|tr|td|th|blockquote|h[1-6])\\b[^<>]*>"),
+                       kInsensitive);
+    return re;
+}
+const Re &styleOrScriptRe()
+{
+    static const Re re(QStringLiteral("<(style|script)\\b[^>]*>[\\s\\S]*?</\\1\\s*>"), kInsensitive);
+    return re;
+}
+const Re &htmlCommentRe()
+{
+    static const Re re(QStringLiteral("<!--[\\s\\S]*?-->"), kSensitive);
+    return re;
+}
+
+struct Range {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+std::vector<Range> rangesOf(const Re &re, const QString &text)
+{
+    std::vector<Range> out;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.push_back({m.capturedStart(), m.capturedEnd()});
+    }
+    return out;
+}
+
+// The first match of `re` that starts at or after `from` and outside code.
+std::optional<Range> nextOutsideCode(const Re &re, const QString &text, qsizetype from, const std::vector<Range> &code)
+{
+    const auto insideCode = [&code](qsizetype at) {
+        return std::any_of(code.begin(), code.end(), [at](const Range &r) { return r.start <= at && at < r.end; });
+    };
+    auto it = re.globalMatch(text, from);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!insideCode(m.capturedStart()))
+            return Range{m.capturedStart(), m.capturedEnd()};
+    }
+    return std::nullopt;
+}
+
+// Replaces every match of `re` by "<mark><trimmed group 1><mark>", or by
+// nothing when the trimmed group is empty.
+QString wrapContent(const QString &text, const Re &re, const QString &mark)
+{
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        const QString inner = m.captured(1).trimmed();
+        if (!inner.isEmpty())
+            out += mark + inner + mark;
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// The line structure a stretch's outer white space carried, for the seams
+// between converted stretches and protected code.
+QString seam(QStringView whitespace)
+{
+    const auto breaks = whitespace.count(QLatin1Char('\n'));
+    if (breaks >= 2)
+        return QStringLiteral("\n\n");
+    if (breaks == 1)
+        return QStringLiteral("\n");
+    return whitespace.isEmpty() ? QString() : QStringLiteral(" ");
+}
+
+qsizetype leadingSpace(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    return i;
+}
+qsizetype trailingSpace(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(s.size() - 1 - i).isSpace())
+        ++i;
+    return i;
+}
+
+} // namespace
+
+namespace {
+
+// False only where the hint cannot match: none of its characters, no "<",
+// no link start and no line that opens with a list marker's first character.
+// Most chat texts end here without running the expression.
+bool mayLookLikeMarkdown(const QString &text)
+{
+    bool lineStart = true;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '*':
+        case '_':
+        case '~':
+        case '`':
+        case '>':
+        case '#':
+        case '|':
+        case '[':
+        case '<':
+            return true;
+        case 'h':
+        case 'H':
+        case 'w':
+        case 'W':
+            // http:// and www. are left to the expression.
+            return true;
+        case '\n':
+            lineStart = true;
+            continue;
+        default:
+            break;
+        }
+        if (lineStart) {
+            if (c.isSpace())
+                continue;
+            if (c == QLatin1Char('-') || c == QLatin1Char('+') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+                return true;
+            lineStart = false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool looksLikeMarkdown(const QString &text)
+{
+    return mayLookLikeMarkdown(text) && markdownHint().match(text).hasMatch();
+}
+
+QString decodeHtmlEntities(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString s = text;
+    s.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    s.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return s;
+}
+
+QString htmlToMarkdown(const QString &html)
+{
+    static const Re inlineWrappers(QStringLiteral("</?(?:span|font|center|small|big|u)\\b[^>]*>"), kInsensitive);
+    static const Re br(QStringLiteral("<br\\s*/?>"), kInsensitive);
+    static const Re hr(QStringLiteral("<hr\\s*/?>"), kInsensitive);
+    static const Re strong(QStringLiteral("<(?:strong|b)\\b[^>]*>([^<]+)</(?:strong|b)\\s*>"), kInsensitive);
+    static const Re em(QStringLiteral("<(?:em|i)\\b[^>]*>([^<]+)</(?:em|i)\\s*>"), kInsensitive);
+    static const Re del(QStringLiteral("<(?:del|s)\\b[^>]*>([^<]+)</(?:del|s)\\s*>"), kInsensitive);
+    static const Re li(QStringLiteral("<li\\b[^>]*>"), kInsensitive);
+    static const Re blockClose(
+        QStringLiteral("</(?:p|div|section|article|header|footer|h[1-6]|tr|table|ul|ol|li|blockquote)\\s*>"),
+        kInsensitive);
+    static const Re blockOpen(QStringLiteral("<(?:p|div|section|article|header|footer|h[1-6]|tr|blockquote)\\b[^>]*>"),
+                              kInsensitive);
+    static const Re manyBreaks(QStringLiteral("\\n{3,}"), kSensitive);
+
+    QString s = html;
+    // Every tag step needs a "<"; without one only the entities are left.
+    if (s.contains(QLatin1Char('<'))) {
+        s.remove(styleOrScriptRe());
+        s.remove(htmlCommentRe());
+        s.remove(inlineWrappers);
+        s.replace(br, QStringLiteral("\n"));
+        s.replace(hr, QStringLiteral("\n\n---\n\n"));
+        s = wrapContent(s, strong, QStringLiteral("**"));
+        s = wrapContent(s, em, QStringLiteral("*"));
+        s = wrapContent(s, del, QStringLiteral("~~"));
+        s.replace(li, QStringLiteral("\n- "));
+        s.replace(blockClose, QStringLiteral("\n"));
+        s.replace(blockOpen, QStringLiteral("\n"));
+        s.remove(knownHtmlTagRe());
+    }
+    s = decodeHtmlEntities(s);
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace())
+            --end;
+        line.truncate(end);
+    }
+    s = lines.join(QLatin1Char('\n'));
+    s.replace(manyBreaks, QStringLiteral("\n\n"));
+    return s.trimmed();
+}
+
+QString stripHtmlToPlain(const QString &html)
+{
+    static const Re anyTag(QStringLiteral("<[^>]+>"), kSensitive);
+    static const Re spaces(QStringLiteral("\\s+"), kSensitive);
+    QString s = html;
+    s.remove(styleOrScriptRe());
+    s.remove(htmlCommentRe());
+    s.replace(anyTag, QStringLiteral(" "));
+    s = decodeHtmlEntities(s);
+    s.replace(spaces, QStringLiteral(" "));
+    return s.trimmed();
+}
+
+namespace {
+
+// htmlToMarkdown over everything but fenced and inline code.
+QString convertOutsideCode(const QString &text)
+{
+    std::vector<Range> protectedRanges = rangesOf(fencedCodeRe(), text);
+    const std::vector<Range> spans = rangesOf(inlineCodeRe(), text);
+    protectedRanges.insert(protectedRanges.end(), spans.begin(), spans.end());
+    std::stable_sort(protectedRanges.begin(), protectedRanges.end(),
+                     [](const Range &a, const Range &b) { return a.start < b.start; });
+    if (protectedRanges.empty())
+        return htmlToMarkdown(text);
+
+    QString out;
+    // A converted stretch loses its outer white space to the trim; between it
+    // and protected code the line structure it had is put back, so that a
+    // fence still opens and closes on lines of its own.
+    const auto appendConverted = [&out, &text](qsizetype from, qsizetype to) {
+        const QString stretch = text.mid(from, to - from);
+        const QString converted = htmlToMarkdown(stretch);
+        const QString before = from > 0 ? seam(QStringView(stretch).left(leadingSpace(stretch))) : QString();
+        const QString after = to < text.size() ? seam(QStringView(stretch).right(trailingSpace(stretch))) : QString();
+        if (converted.isEmpty()) {
+            out += before.size() >= after.size() ? before : after;
+            return;
+        }
+        out += before + converted + after;
+    };
+    qsizetype position = 0;
+    for (const Range &range : protectedRanges) {
+        if (range.start < position)
+            continue;
+        if (range.start > position)
+            appendConverted(position, range.start);
+        out += QStringView(text).mid(range.start, range.end - range.start);
+        position = range.end;
+    }
+    if (position < text.size())
+        appendConverted(position, text.size());
+    return out;
+}
+
+} // namespace
+
+QString sanitizeStrayHtml(const QString &text)
+{
+    if (!htmlTagHint().match(text).hasMatch())
+        return text;
+    return convertOutsideCode(text);
+}
+
+ChatMarkdownSegment parseDetailsInner(const QString &html)
+{
+    static const Re arrows(QStringLiteral("^[▼▾▶▸►▻▽△\\s]+"), kSensitive);
+    ChatMarkdownSegment segment;
+    segment.kind = ChatMarkdownSegment::Kind::Details;
+    QString summary;
+    QString bodySource = html;
+    const auto m = summaryRe().match(html);
+    if (m.hasMatch()) {
+        summary = stripHtmlToPlain(m.captured(1));
+        summary.remove(arrows);
+        summary = summary.trimmed();
+        bodySource = html.left(m.capturedStart()) + html.mid(m.capturedEnd());
+    }
+    // Code in the body reads as written, as it does outside details.
+    segment.body = convertOutsideCode(bodySource).trimmed();
+    segment.summary = summary.isEmpty() ? QStringLiteral("展开详情") : summary;
+    return segment;
+}
+
+std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
+{
+    std::vector<ChatMarkdownSegment> segments;
+    if (!detailsOpenRe().match(text).hasMatch()) {
+        segments.push_back({ChatMarkdownSegment::Kind::Markdown, sanitizeStrayHtml(text), {}, {}});
+        return segments;
+    }
+    const std::vector<Range> code = rangesOf(fencedCodeRe(), text);
+    const auto addMarkdown = [&segments](const QString &stretch) {
+        const QString markdown = sanitizeStrayHtml(stretch).trimmed();
+        if (!markdown.isEmpty())
+            segments.push_back({ChatMarkdownSegment::Kind::Markdown, markdown, {}, {}});
+    };
+    const qsizetype end = text.size();
+    qsizetype cursor = 0;
+    bool noOpenLeft = false;
+    while (cursor < end) {
+        const auto open = nextOutsideCode(detailsOpenRe(), text, cursor, code);
+        if (!open) {
+            noOpenLeft = true;
+            break;
+        }
+        addMarkdown(text.mid(cursor, open->start - cursor));
+        int depth = 1;
+        qsizetype position = open->end;
+        qsizetype contentEnd = end;
+        for (;;) {
+            if (position >= end) {
+                contentEnd = end;
+                cursor = end;
+                break;
+            }
+            const auto nextOpen = nextOutsideCode(detailsOpenRe(), text, position, code);
+            const auto nextClose = nextOutsideCode(detailsCloseRe(), text, position, code);
+            if (!nextClose) {
+                contentEnd = end;
+                cursor = end;
+                break;
+            }
+            if (nextOpen && nextOpen->start < nextClose->start) {
+                ++depth;
+                position = nextOpen->end;
+            } else if (depth == 1) {
+                contentEnd = nextClose->start;
+                cursor = nextClose->end;
+                break;
+            } else {
+                --depth;
+                position = nextClose->end;
+            }
+        }
+        segments.push_back(parseDetailsInner(text.mid(open->end, contentEnd - open->end)));
+    }
+    if (noOpenLeft)
+        addMarkdown(text.mid(cursor));
+    return segments;
+}
+
+} // namespace orvane::chat

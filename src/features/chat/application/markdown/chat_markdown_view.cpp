@@ -1,0 +1,186 @@
+#include "features/chat/application/markdown/chat_markdown_view.h"
+
+#include "features/chat/application/markdown/chat_markdown_cache.h"
+
+#include <algorithm>
+
+namespace orvane::chat {
+
+ChatMarkdownView::ChatMarkdownView(QObject *parent)
+    : QObject(parent), m_blocks(std::make_unique<KeyedListModel<ChatMarkdownBlock>>(
+                           [](const ChatMarkdownBlock &b) { return b.key; },
+                           std::vector<KeyedListModel<ChatMarkdownBlock>::Role>{
+                               {"block", [](const ChatMarkdownBlock &b) { return QVariant::fromValue(b); }}}))
+{
+    m_style.color = QColor();
+    relayout();
+}
+
+ChatMarkdownView::~ChatMarkdownView() = default;
+
+ListModelBase *ChatMarkdownView::blocks() const
+{
+    return m_blocks.get();
+}
+
+const std::vector<ChatMarkdownBlock> &ChatMarkdownView::rows() const
+{
+    return m_blocks->rows();
+}
+
+void ChatMarkdownView::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+    emit textChanged();
+}
+
+void ChatMarkdownView::setStyle(ChatMarkdownStyle style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    relayout();
+    emit styleChanged();
+}
+
+void ChatMarkdownView::setFontSize(qreal size)
+{
+    auto s = m_style;
+    s.fontSize = size;
+    setStyle(s);
+}
+void ChatMarkdownView::setTextColor(const QColor &color)
+{
+    auto s = m_style;
+    s.color = color;
+    setStyle(s);
+}
+void ChatMarkdownView::setLineHeight(qreal lineHeight)
+{
+    auto s = m_style;
+    s.lineHeight = lineHeight;
+    setStyle(s);
+}
+void ChatMarkdownView::setAccent(const QColor &accent)
+{
+    auto s = m_style;
+    s.accent = accent;
+    setStyle(s);
+}
+void ChatMarkdownView::setAccentBubble(bool accentBubble)
+{
+    auto s = m_style;
+    s.onAccent = accentBubble;
+    setStyle(s);
+}
+void ChatMarkdownView::setLinksTappable(bool tappable)
+{
+    auto s = m_style;
+    s.linksTappable = tappable;
+    setStyle(s);
+}
+
+void ChatMarkdownView::componentComplete()
+{
+    m_deferred = false;
+    relayout();
+}
+
+void ChatMarkdownView::relayout()
+{
+    if (m_deferred)
+        return;
+    ChatMarkdownLayout layout = layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested);
+    m_links = std::move(layout.links);
+    QSet<QString> seen;
+    const qreal base = m_style.fontSize > 0 ? m_style.fontSize : 15;
+    QColor bodyColor = m_style.onAccent          ? QColor(Qt::white)
+                       : m_style.color.isValid() ? m_style.color
+                                                 : QColor(0, 0, 0, qRound(255 * 0.87));
+    bodyColor.setAlphaF(bodyColor.alphaF() * 0.9);
+    for (ChatMarkdownBlock &b : layout.blocks) {
+        if (!b.isDetails())
+            continue;
+        seen.insert(b.key);
+        b.expanded = m_expanded.contains(b.key);
+        QPointer<ChatMarkdownView> &body = m_bodies[b.key];
+        if (!body) {
+            body = new ChatMarkdownView(this);
+            body->setNested(true);
+        }
+        ChatMarkdownStyle style = m_style;
+        style.fontSize = 0.88 * base;
+        style.lineHeight = 1.45;
+        style.color = bodyColor;
+        body->setStyle(style);
+        body->setText(b.body);
+    }
+    for (auto it = m_bodies.begin(); it != m_bodies.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it.value())
+            it.value()->deleteLater();
+        m_expanded.remove(it.key());
+        it = m_bodies.erase(it);
+    }
+    QSet<QString> keys;
+    for (const ChatMarkdownBlock &b : layout.blocks)
+        keys.insert(b.key);
+    m_blocks->apply(std::move(layout.blocks));
+    for (auto it = m_widths.begin(); it != m_widths.end();)
+        it = keys.contains(it.key()) ? std::next(it) : m_widths.erase(it);
+    updateWidest();
+}
+
+void ChatMarkdownView::reportWidth(const QString &key, qreal width)
+{
+    if (m_blocks->indexOfKey(key) < 0)
+        return;
+    m_widths.insert(key, width);
+    updateWidest();
+}
+
+void ChatMarkdownView::updateWidest()
+{
+    qreal widest = 0;
+    for (const qreal w : std::as_const(m_widths))
+        widest = std::max(widest, w);
+    if (qFuzzyCompare(widest + 1, m_widest + 1))
+        return;
+    m_widest = widest;
+    emit widestChanged();
+}
+
+QString ChatMarkdownView::linkTarget(const QString &anchor) const
+{
+    if (!m_style.linksTappable)
+        return {};
+    bool ok = false;
+    const int index = anchor.toInt(&ok);
+    if (!ok || index < 0 || index >= m_links.size())
+        return {};
+    return m_links.at(index);
+}
+
+void ChatMarkdownView::toggleDetails(const QString &key)
+{
+    if (!m_bodies.contains(key))
+        return;
+    if (m_expanded.contains(key))
+        m_expanded.remove(key);
+    else
+        m_expanded.insert(key);
+    relayout();
+}
+
+ChatMarkdownView *ChatMarkdownView::detailsBody(const QString &key) const
+{
+    return m_bodies.value(key).data();
+}
+
+} // namespace orvane::chat

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/providers/list_model.h"
+#include "features/chat/application/markdown/chat_markdown_blocks.h"
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace orvane::chat {
+
+// The blocks of one chat text, for the view that stacks them. It lays the
+// text out again when the text or its style changes, and keeps which of its
+// details blocks are open (closed at first, open across relayouts). A
+// details block's body is a view of its own, from detailsBody().
+class ChatMarkdownView : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+    Q_PROPERTY(qreal fontSize READ fontSize WRITE setFontSize NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY styleChanged FINAL)
+    Q_PROPERTY(qreal lineHeight READ lineHeight WRITE setLineHeight NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QColor accent READ accent WRITE setAccent NOTIFY styleChanged FINAL)
+    // The text sits on an accent-filled bubble (QML reserves names beginning "on").
+    Q_PROPERTY(bool accentBubble READ accentBubble WRITE setAccentBubble NOTIFY styleChanged FINAL)
+    Q_PROPERTY(bool linksTappable READ linksTappable WRITE setLinksTappable NOTIFY styleChanged FINAL)
+    Q_PROPERTY(orvane::ListModelBase *blocks READ blocks CONSTANT FINAL)
+    // The widest natural width the view's blocks reported.
+    Q_PROPERTY(qreal widest READ widest NOTIFY widestChanged FINAL)
+
+public:
+    explicit ChatMarkdownView(QObject *parent = nullptr);
+    ~ChatMarkdownView() override;
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    qreal fontSize() const { return m_style.fontSize; }
+    void setFontSize(qreal size);
+    QColor textColor() const { return m_style.color; }
+    void setTextColor(const QColor &color);
+    qreal lineHeight() const { return m_style.lineHeight; }
+    void setLineHeight(qreal lineHeight);
+    QColor accent() const { return m_style.accent; }
+    void setAccent(const QColor &accent);
+    bool accentBubble() const { return m_style.onAccent; }
+    void setAccentBubble(bool accentBubble);
+    bool linksTappable() const { return m_style.linksTappable; }
+    void setLinksTappable(bool tappable);
+    // The body of a details block inside a details block shows as text.
+    void setNested(bool nested) { m_nested = nested; }
+
+    ListModelBase *blocks() const;
+    const std::vector<ChatMarkdownBlock> &rows() const;
+
+    // The target of a link anchor of the current blocks, or "" when the
+    // anchor is not one of them (or links are not tappable).
+    Q_INVOKABLE QString linkTarget(const QString &anchor) const;
+    Q_INVOKABLE void toggleDetails(const QString &key);
+    // A block's natural width, as its view measured it.
+    Q_INVOKABLE void reportWidth(const QString &key, qreal width);
+    qreal widest() const { return m_widest; }
+    Q_INVOKABLE orvane::chat::ChatMarkdownView *detailsBody(const QString &key) const;
+
+    void classBegin() override { m_deferred = true; }
+    void componentComplete() override;
+
+signals:
+    void textChanged();
+    void styleChanged();
+    void widestChanged();
+
+private:
+    void relayout();
+    void setStyle(ChatMarkdownStyle style);
+    void updateWidest();
+
+    QString m_text;
+    ChatMarkdownStyle m_style;
+    bool m_nested = false;
+    bool m_deferred = false;
+    QStringList m_links;
+    QSet<QString> m_expanded;
+    QHash<QString, qreal> m_widths;
+    qreal m_widest = 0;
+    QHash<QString, QPointer<ChatMarkdownView>> m_bodies;
+    std::unique_ptr<KeyedListModel<ChatMarkdownBlock>> m_blocks;
+};
+
+} // namespace orvane::chat

@@ -1,0 +1,31 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Chat
+
+// Opens a link from a chat text: always after a confirmation that shows the
+// whole link, and only through the media service.
+Item {
+    id: root
+    // The item the confirmation belongs to (its page and window).
+    property Item context: root
+    // The link the open confirmation asks about.
+    property string asking: ""
+
+    function openLink(link: string) {
+        if (!handle.controller)
+            return
+        root.asking = handle.controller.normalize(link)
+        OrvaneModals.showOrvaneConfirm(root.context, {
+            title: "打开链接",
+            message: root.asking,
+            confirmLabel: "打开",
+            destructive: false
+        }).then(root.answered)
+    }
+    function answered(ok: bool) {
+        if (ok && handle.controller)
+            handle.controller.openConfirmed(root.asking)
+    }
+
+    ChatLinkHandle { id: handle }
+}

@@ -1,0 +1,164 @@
+// The chat text view in a window: details blocks open and close by pointer
+// and keyboard, links are reached by keyboard, and a link opens only after
+// the confirmation that shows it, through the media service.
+#include "features/chat/application/markdown/chat_link_controller.h"
+#include "support/fake_channels.h"
+#include "support/page/page_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+using namespace orvane;
+using namespace orvane::chat;
+
+namespace {
+
+// The visible item under `root` whose text is exactly `text`.
+QQuickItem *itemWithText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->property("text").toString() == text)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = itemWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+bool dialogShowing(test::PageHarness &page)
+{
+    return page.findOnScreen(QStringLiteral("orvane-dialog")) != nullptr;
+}
+
+} // namespace
+
+TEST(ChatMarkdownPage, DetailsOpenByTapAndByKeyboard)
+{
+    test::PageHarness page;
+    QQuickItem *view =
+        page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatMarkdown"),
+                  {{QStringLiteral("text"),
+                    QStringLiteral("前言\n<details><summary>▶ 执行计划</summary>第一步<br>第二步</details>")}});
+    ASSERT_TRUE(view) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-markdown-details-header")));
+    QQuickItem *header = page.findOnScreen(QStringLiteral("chat-markdown-details-header"));
+    EXPECT_TRUE(itemWithText(header, QStringLiteral("执行计划")));
+    EXPECT_TRUE(itemWithText(header, QStringLiteral("展开")));
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("chat-markdown-details-body")));
+    const qreal closedHeight = view->implicitHeight();
+
+    page.click(header);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-markdown-details-body")));
+    EXPECT_TRUE(itemWithText(header, QStringLiteral("收起")));
+    EXPECT_TRUE(page.waitUntil([&] { return view->implicitHeight() > closedHeight + 20; }));
+
+    // Keyboard: Tab reaches the header, Space closes it again.
+    header->forceActiveFocus(Qt::TabFocusReason);
+    page.pressKey(Qt::Key_Space);
+    EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("chat-markdown-details-body")); }));
+    EXPECT_TRUE(itemWithText(header, QStringLiteral("展开")));
+}
+
+TEST(ChatMarkdownPage, ALinkIsReachedByKeyboardAndTappedOnlyWhenTappable)
+{
+    test::PageHarness page;
+    const QString text = QStringLiteral("文档在 www.example.com/guide 里");
+    QQuickItem *view = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatMarkdown"),
+                                 {{QStringLiteral("text"), text}, {QStringLiteral("linksTappable"), true}});
+    ASSERT_TRUE(view) << page.loadErrors().toStdString();
+    QSignalSpy tapped(view, SIGNAL(linkTapped(QString)));
+    page.pressKey(Qt::Key_Tab);
+    page.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(page.waitUntil([&] { return tapped.count() == 1; }));
+    EXPECT_EQ(tapped.at(0).at(0).toString(), QStringLiteral("http://www.example.com/guide"));
+
+    view->setProperty("linksTappable", false);
+    page.pressKey(Qt::Key_Tab);
+    page.pressKey(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tapped.count(), 1);
+}
+
+TEST(ChatMarkdownPage, ALinkOpensAfterItsConfirmationThroughTheMediaService)
+{
+    test::PageHarness page;
+    test::FakeMethodChannel media(ChannelRegistry::instance(), QStringLiteral("orvane/media"));
+    media.on(QStringLiteral("openUrl"), [](const QVariantMap &) { return QVariant(); });
+    registerChatLinkProviders(page.container().registry());
+    // The opener on a page of the window's navigator, which carries the modals.
+    const QString host = QDir::home().filePath(QStringLiteral("link-host.qml"));
+    {
+        QFile file(host);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Orvane.Widgets\nimport Orvane.Chat\n"
+                   "OrvaneNavigator {\n"
+                   "    initialPage: Component { Item { ChatLinkOpener { objectName: \"chat-link-opener\" } } }\n"
+                   "}\n");
+    }
+    ASSERT_TRUE(page.loadUrl(QUrl::fromLocalFile(host))) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-link-opener")));
+    QQuickItem *opener = page.findOnScreen(QStringLiteral("chat-link-opener"));
+    ASSERT_TRUE(opener) << page.loadErrors().toStdString();
+
+    const auto open = [&](const QString &link) {
+        QMetaObject::invokeMethod(opener, "openLink", Q_ARG(QString, link));
+        return page.waitUntil([&] { return dialogShowing(page); });
+    };
+    const auto answer = [&](const QString &label) {
+        QQuickItem *card = page.findOnScreen(QStringLiteral("dialog-card"));
+        QQuickItem *button = itemWithText(card, label);
+        if (!button)
+            return false;
+        page.click(button);
+        return page.waitUntil([&] { return !dialogShowing(page); });
+    };
+
+    // A link without a scheme is a web link; the dialog shows it whole.
+    ASSERT_TRUE(open(QStringLiteral("example.com/a?b=1")));
+    QQuickItem *card = page.findOnScreen(QStringLiteral("dialog-card"));
+    EXPECT_TRUE(itemWithText(card, QStringLiteral("打开链接")));
+    EXPECT_TRUE(itemWithText(card, QStringLiteral("https://example.com/a?b=1")));
+    ASSERT_TRUE(answer(QStringLiteral("打开")));
+    ASSERT_TRUE(page.waitUntil([&] { return media.calls().size() == 1; }));
+    EXPECT_EQ(media.calls().at(0).args.value(QStringLiteral("url")).toString(),
+              QStringLiteral("https://example.com/a?b=1"));
+
+    // Declining opens nothing.
+    ASSERT_TRUE(open(QStringLiteral("mailto:team@example.com")));
+    ASSERT_TRUE(answer(QStringLiteral("取消")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(media.calls().size(), 1);
+
+    // A link the media service refuses is an error toast, and never reaches the host.
+    ASSERT_TRUE(open(QStringLiteral("javascript:alert(1)")));
+    ASSERT_TRUE(answer(QStringLiteral("打开")));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.errorToasts.isEmpty(); }));
+    EXPECT_TRUE(page.errorToasts.last().contains(QStringLiteral("不支持打开该链接")))
+        << page.errorToasts.last().toStdString();
+    EXPECT_EQ(media.calls().size(), 1);
+}
+
+TEST(ChatLinkRule, LinksWithoutASchemeOpenAsWebLinks)
+{
+    const struct {
+        const char *link;
+        const char *opened;
+    } cases[] = {
+        {"example.com", "https://example.com"},
+        {"http://example.com", "http://example.com"},
+        {"ftp://files.example", "ftp://files.example"},
+        {"mailto:a@example.com", "mailto:a@example.com"},
+        {"MAILTO:a@example.com", "MAILTO:a@example.com"},
+        {"tel:10086", "tel:10086"},
+        {"javascript:alert(1)", "https://javascript:alert(1)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normalizeChatLink(QString::fromUtf8(c.link)), QString::fromUtf8(c.opened)) << c.link;
+}
