@@ -12,6 +12,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
@@ -337,6 +338,10 @@ QVariantMap legalTerms(test::PageHarness &)
             {QStringLiteral("title"), doc->title},
             {QStringLiteral("subtitle"), doc->subtitle},
             {QStringLiteral("body"), doc->body}};
+}
+void prepareChatEmoji(test::PageHarness &page)
+{
+    chat::registerChatEmojiProviders(page.container().registry());
 }
 } // namespace
 
@@ -705,6 +710,17 @@ const std::vector<Page> &pages()
          true,
          prepareBlueprints,
          demoBlueprint},
+        // The chat's reaction picker and quick reactions, emoji-only messages and small visuals.
+        {QStringLiteral("chat-reaction-picker"), QStringLiteral("qrc:/screenshots/ReactionPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("picker"), false, prepareChatEmoji},
+        {QStringLiteral("chat-quick-reactions"), QStringLiteral("qrc:/screenshots/ReactionPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("quick"), false, prepareChatEmoji},
+        {QStringLiteral("chat-emoji-messages"), QStringLiteral("qrc:/screenshots/ChatEmojiShot.qml"), phoneAndDesktop},
+        {QStringLiteral("chat-visuals"),
+         QStringLiteral("qrc:/screenshots/ChatVisualsShot.qml"),
+         phoneAndDesktop,
+         {},
+         true},
     };
     return list;
 }

@@ -34,9 +34,9 @@ using namespace orvane::chat;
 
 namespace {
 
-constexpr int kCanvas = 200;     // composition size
-constexpr int kGlyph = 136;      // the font's colour bitmaps are 136 px wide
-constexpr int kFrames = 72;      // 1.2 s at 60 fps
+constexpr int kCanvas = 200; // composition size
+constexpr int kGlyph = 136;  // the font's colour bitmaps are 136 px wide
+constexpr int kFrames = 72;  // 1.2 s at 60 fps
 constexpr double kFrameRate = 60;
 
 enum class Motion { wobble, pulse, wave, hop, reveal };
@@ -105,8 +105,8 @@ QJsonObject transformFor(Motion motion, double rest)
         scale = {{0, {100, 100, 100}}, {14, {110, 110, 100}}, {40, {96, 96, 100}}, {double(kFrames), {100, 100, 100}}};
         break;
     case Motion::pulse:
-        scale = {{0, {100, 100, 100}},  {10, {124, 124, 100}}, {22, {94, 94, 100}}, {34, {116, 116, 100}},
-                 {46, {98, 98, 100}},   {double(kFrames), {100, 100, 100}}};
+        scale = {{0, {100, 100, 100}},  {10, {124, 124, 100}}, {22, {94, 94, 100}},
+                 {34, {116, 116, 100}}, {46, {98, 98, 100}},   {double(kFrames), {100, 100, 100}}};
         break;
     case Motion::wave:
         // Swings about the bottom of the glyph, like a waving hand.
@@ -115,10 +115,13 @@ QJsonObject transformFor(Motion motion, double rest)
         rotation = {{0, {0}}, {10, {16}}, {22, {-14}}, {34, {12}}, {46, {-8}}, {58, {3}}, {double(kFrames), {0}}};
         break;
     case Motion::hop:
-        position = {{0, {c, c, 0}}, {14, {c, c - 26, 0}}, {26, {c, c, 0}}, {36, {c, c - 10, 0}},
-                    {46, {c, c, 0}}, {double(kFrames), {c, c, 0}}};
-        scale = {{0, {100, 100, 100}}, {24, {100, 100, 100}}, {27, {112, 88, 100}},
-                 {34, {100, 100, 100}}, {double(kFrames), {100, 100, 100}}};
+        position = {{0, {c, c, 0}},       {14, {c, c - 26, 0}}, {26, {c, c, 0}},
+                    {36, {c, c - 10, 0}}, {46, {c, c, 0}},      {double(kFrames), {c, c, 0}}};
+        scale = {{0, {100, 100, 100}},
+                 {24, {100, 100, 100}},
+                 {27, {112, 88, 100}},
+                 {34, {100, 100, 100}},
+                 {double(kFrames), {100, 100, 100}}};
         break;
     case Motion::reveal: {
         // Grows in with a small overshoot, lands whole on the rest frame,
@@ -126,8 +129,11 @@ QJsonObject transformFor(Motion motion, double rest)
         const double r = frameAt(rest);
         const double over = std::max(1.0, r * 0.65);
         const double tail = r + (kFrames - r) * 0.45;
-        scale = {{0, {45, 45, 100}},       {over, {118, 118, 100}}, {r, {100, 100, 100}},
-                 {tail, {108, 108, 100}},  {double(kFrames), {100, 100, 100}}};
+        scale = {{0, {45, 45, 100}},
+                 {over, {118, 118, 100}},
+                 {r, {100, 100, 100}},
+                 {tail, {108, 108, 100}},
+                 {double(kFrames), {100, 100, 100}}};
         rotation = {{0, {-18}}, {over, {6}}, {r, {0}}, {tail, {-4}}, {double(kFrames), {0}}};
         break;
     }
@@ -251,13 +257,27 @@ int main(int argc, char **argv)
                                 {"u", ""},
                                 {"p", QString::fromLatin1("data:image/png;base64," + png.toBase64())},
                                 {"e", 1}};
-        const QJsonObject layer{{"ddd", 0},      {"ind", 1}, {"ty", 2},       {"nm", "glyph"},
-                                {"refId", "glyph"}, {"sr", 1}, {"ks", transformFor(motion, rest)},
-                                {"ao", 0},       {"ip", 0},  {"op", kFrames}, {"st", 0},
+        const QJsonObject layer{{"ddd", 0},
+                                {"ind", 1},
+                                {"ty", 2},
+                                {"nm", "glyph"},
+                                {"refId", "glyph"},
+                                {"sr", 1},
+                                {"ks", transformFor(motion, rest)},
+                                {"ao", 0},
+                                {"ip", 0},
+                                {"op", kFrames},
+                                {"st", 0},
                                 {"bm", 0}};
-        const QJsonObject doc{{"v", "5.7.4"},         {"fr", kFrameRate},     {"ip", 0},
-                              {"op", kFrames},        {"w", kCanvas},         {"h", kCanvas},
-                              {"nm", name},           {"ddd", 0},             {"assets", QJsonArray{asset}},
+        const QJsonObject doc{{"v", "5.7.4"},
+                              {"fr", kFrameRate},
+                              {"ip", 0},
+                              {"op", kFrames},
+                              {"w", kCanvas},
+                              {"h", kCanvas},
+                              {"nm", name},
+                              {"ddd", 0},
+                              {"assets", QJsonArray{asset}},
                               {"layers", QJsonArray{layer}}};
         const QString relative = chatEmojiAsset(emoji);
         if (!writeFile(out.filePath(relative), QJsonDocument(doc).toJson(QJsonDocument::Compact))) {

@@ -10,30 +10,54 @@ namespace orvane::chat {
 StickerLook stickerLook(ChatSticker sticker)
 {
     switch (sticker) {
-    case ChatSticker::happy: return {"happy", "none"};
-    case ChatSticker::love: return {"happy", "hearts"};
-    case ChatSticker::cheer: return {"happy", "sparkles"};
-    case ChatSticker::ok: return {"idle", "check"};
-    case ChatSticker::laugh: return {"laugh", "none"};
-    case ChatSticker::thanks: return {"happy", "rosette"};
-    case ChatSticker::hello: return {"idle", "wave"};
-    case ChatSticker::hug: return {"happy", "arms"};
-    case ChatSticker::party: return {"laugh", "partyHat"};
-    case ChatSticker::star: return {"surprised", "starEyes"};
-    case ChatSticker::cool: return {"smirk", "sunglasses"};
-    case ChatSticker::salute: return {"idle", "salute"};
-    case ChatSticker::thinking: return {"thinking", "none"};
-    case ChatSticker::question: return {"thinking", "questionMark"};
-    case ChatSticker::surprised: return {"surprised", "none"};
-    case ChatSticker::shy: return {"shy", "none"};
-    case ChatSticker::smirk: return {"smirk", "none"};
-    case ChatSticker::speechless: return {"speechless", "dots"};
-    case ChatSticker::awkward: return {"idle", "sweat"};
-    case ChatSticker::sorry: return {"sorry", "sweat"};
-    case ChatSticker::sleepy: return {"sleepy", "none"};
-    case ChatSticker::sad: return {"sad", "none"};
-    case ChatSticker::cry: return {"sad", "tears"};
-    case ChatSticker::angry: return {"angry", "anger"};
+    case ChatSticker::happy:
+        return {"happy", "none"};
+    case ChatSticker::love:
+        return {"happy", "hearts"};
+    case ChatSticker::cheer:
+        return {"happy", "sparkles"};
+    case ChatSticker::ok:
+        return {"idle", "check"};
+    case ChatSticker::laugh:
+        return {"laugh", "none"};
+    case ChatSticker::thanks:
+        return {"happy", "rosette"};
+    case ChatSticker::hello:
+        return {"idle", "wave"};
+    case ChatSticker::hug:
+        return {"happy", "arms"};
+    case ChatSticker::party:
+        return {"laugh", "partyHat"};
+    case ChatSticker::star:
+        return {"surprised", "starEyes"};
+    case ChatSticker::cool:
+        return {"smirk", "sunglasses"};
+    case ChatSticker::salute:
+        return {"idle", "salute"};
+    case ChatSticker::thinking:
+        return {"thinking", "none"};
+    case ChatSticker::question:
+        return {"thinking", "questionMark"};
+    case ChatSticker::surprised:
+        return {"surprised", "none"};
+    case ChatSticker::shy:
+        return {"shy", "none"};
+    case ChatSticker::smirk:
+        return {"smirk", "none"};
+    case ChatSticker::speechless:
+        return {"speechless", "dots"};
+    case ChatSticker::awkward:
+        return {"idle", "sweat"};
+    case ChatSticker::sorry:
+        return {"sorry", "sweat"};
+    case ChatSticker::sleepy:
+        return {"sleepy", "none"};
+    case ChatSticker::sad:
+        return {"sad", "none"};
+    case ChatSticker::cry:
+        return {"sad", "tears"};
+    case ChatSticker::angry:
+        return {"angry", "anger"};
     }
     return {"idle", "none"};
 }

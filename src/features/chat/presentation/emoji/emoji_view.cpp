@@ -398,9 +398,8 @@ void EmojiView::startFrameJob(int frame, int pixels)
         requestFrame(); // the progress may have moved on meanwhile
     });
     std::shared_ptr<EmojiPlayer> player = m_player;
-    watcher->setFuture(QtConcurrent::run(&renderPool(), [player, frame, pixels] {
-        return paintFrame(*player, frame, pixels);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&renderPool(), [player, frame, pixels] { return paintFrame(*player, frame, pixels); }));
 }
 
 void EmojiView::showImage(QImage image, bool glyph)
@@ -457,8 +456,8 @@ void EmojiView::mouseReleaseEvent(QMouseEvent *event)
 
 void EmojiView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_interactive && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-                          event->key() == Qt::Key_Enter)) {
+    if (m_interactive &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         tap();
         return;

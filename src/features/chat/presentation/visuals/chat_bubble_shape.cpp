@@ -57,9 +57,8 @@ void ChatBubbleShape::paint(QPainter *painter)
             QColor c = m_shadowColor;
             c.setAlphaF(float(m_shadowColor.alphaF() / rings));
             painter->setBrush(c);
-            painter->drawPath(
-                bubblePath(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset),
-                           m_radius + grow, m_radius + grow, br + grow, bl + grow));
+            painter->drawPath(bubblePath(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset),
+                                         m_radius + grow, m_radius + grow, br + grow, bl + grow));
         }
     }
     painter->setPen(Qt::NoPen);

@@ -164,9 +164,8 @@ void ChatWallpaper::fetchTile()
         update();
         emit patternReadyChanged();
     });
-    watcher->setFuture(QtConcurrent::run([ink, ratio] {
-        return DoodleTile::raster(QSizeF(DoodleTile::side, DoodleTile::side), ratio, ink);
-    }));
+    watcher->setFuture(QtConcurrent::run(
+        [ink, ratio] { return DoodleTile::raster(QSizeF(DoodleTile::side, DoodleTile::side), ratio, ink); }));
 }
 
 void ChatWallpaper::itemChange(ItemChange change, const ItemChangeData &value)
@@ -252,8 +251,7 @@ QSGNode *ChatWallpaper::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 tile->setOwnsTexture(false);
                 tile->setFiltering(QSGTexture::Linear);
                 tile->setRect(QRectF(x, y, w, h));
-                tile->setSourceRect(
-                    QRectF(0, 0, texturePixels.width() * w / side, texturePixels.height() * h / side));
+                tile->setSourceRect(QRectF(0, 0, texturePixels.width() * w / side, texturePixels.height() * h / side));
                 root->tiles->appendChildNode(tile);
             }
         }
