@@ -3,7 +3,9 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace orvane::chat {
 
@@ -363,41 +365,99 @@ const QList<ChatEmojiSection> &chatEmojiSections()
     return sections;
 }
 
+namespace {
+
+// The glyphs without their variation selectors, grouped by their first code
+// point (sorted, for a binary search); within a group the longest glyph comes
+// first, so that a glyph that begins another (the dizzy face's first code
+// point) never wins over it, and among equal lengths catalogue order holds.
+struct GlyphEntry {
+    std::u16string units;
+    ChatEmoji emoji;
+};
+struct GlyphGroup {
+    char32_t first;
+    std::vector<GlyphEntry> entries;
+};
+
+char32_t codePointAt(const char16_t *units, qsizetype size, qsizetype at, qsizetype *length)
+{
+    const char16_t u = units[at];
+    if (QChar::isHighSurrogate(u) && at + 1 < size && QChar::isLowSurrogate(units[at + 1])) {
+        *length = 2;
+        return QChar::surrogateToUcs4(u, units[at + 1]);
+    }
+    *length = 1;
+    return u;
+}
+
+const std::vector<GlyphGroup> &glyphGroups()
+{
+    static const std::vector<GlyphGroup> groups = [] {
+        std::vector<GlyphGroup> out;
+        for (ChatEmoji e : allChatEmoji()) {
+            const QString glyph = withoutVariationSelectors(chatEmojiGlyph(e));
+            std::u16string units(reinterpret_cast<const char16_t *>(glyph.utf16()), std::size_t(glyph.size()));
+            qsizetype length = 0;
+            const char32_t first = codePointAt(units.data(), qsizetype(units.size()), 0, &length);
+            auto it = std::find_if(out.begin(), out.end(), [&](const GlyphGroup &g) { return g.first == first; });
+            if (it == out.end())
+                it = out.insert(out.end(), GlyphGroup{first, {}});
+            it->entries.push_back(GlyphEntry{std::move(units), e});
+        }
+        for (GlyphGroup &g : out)
+            std::stable_sort(g.entries.begin(), g.entries.end(),
+                             [](const GlyphEntry &a, const GlyphEntry &b) { return a.units.size() > b.units.size(); });
+        std::sort(out.begin(), out.end(), [](const GlyphGroup &a, const GlyphGroup &b) { return a.first < b.first; });
+        return out;
+    }();
+    return groups;
+}
+
+} // namespace
+
 std::optional<QList<ChatEmoji>> onlyEmoji(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() >= 25)
+    constexpr qsizetype kLimit = 25;
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty() || trimmed.size() >= kLimit)
         return std::nullopt;
-    QString rest = withoutVariationSelectors(trimmed);
-    rest.remove(QChar(u' '));
-
-    // Glyphs without their variation selectors, longest first so that a glyph
-    // that begins another (the dizzy face's first code point) never wins over it.
-    static const QList<std::pair<QString, ChatEmoji>> byChar = [] {
-        QList<std::pair<QString, ChatEmoji>> table;
-        table.reserve(kChatEmojiCount);
-        for (ChatEmoji e : allChatEmoji())
-            table.append({withoutVariationSelectors(chatEmojiGlyph(e)), e});
-        std::stable_sort(table.begin(), table.end(),
-                         [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
-        return table;
-    }();
-
-    QList<ChatEmoji> found;
-    QStringView left(rest);
-    while (!left.isEmpty()) {
-        const auto match =
-            std::find_if(byChar.begin(), byChar.end(), [&](const auto &entry) { return left.startsWith(entry.first); });
-        if (match == byChar.end())
-            return std::nullopt;
-        found.append(match->second);
-        if (found.size() > 3)
-            return std::nullopt;
-        left = left.mid(match->first.size());
+    // The text without variation selectors and spaces.
+    char16_t units[kLimit];
+    qsizetype size = 0;
+    for (const QChar c : trimmed) {
+        const char16_t u = c.unicode();
+        if (u != 0xFE0F && u != 0xFE0E && u != u' ')
+            units[size++] = u;
     }
-    if (found.isEmpty())
+
+    const std::vector<GlyphGroup> &groups = glyphGroups();
+    std::array<ChatEmoji, 3> found{};
+    qsizetype count = 0;
+    qsizetype at = 0;
+    while (at < size) {
+        qsizetype length = 0;
+        const char32_t first = codePointAt(units, size, at, &length);
+        const auto group = std::lower_bound(groups.begin(), groups.end(), first,
+                                            [](const GlyphGroup &g, char32_t point) { return g.first < point; });
+        if (group == groups.end() || group->first != first)
+            return std::nullopt;
+        const GlyphEntry *match = nullptr;
+        for (const GlyphEntry &entry : group->entries) {
+            const auto n = qsizetype(entry.units.size());
+            if (n <= size - at && std::equal(entry.units.begin(), entry.units.end(), units + at)) {
+                match = &entry;
+                break;
+            }
+        }
+        if (!match || count == 3)
+            return std::nullopt;
+        found[std::size_t(count++)] = match->emoji;
+        at += qsizetype(match->units.size());
+    }
+    if (count == 0)
         return std::nullopt;
-    return found;
+    return QList<ChatEmoji>(found.begin(), found.begin() + count);
 }
 
 const QList<ChatSticker> &allChatStickers()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -63,6 +64,28 @@ TEST(ChatEmojiCatalogue, EveryGlyphIsAFullyQualifiedSequenceOfUnicodesList)
     EXPECT_EQ(chatEmojiGlyph(ChatEmoji::exhale), codePoints({0x1F62E, 0x200D, 0x1F4A8}));
 }
 
+// The emoji font the client draws with has a glyph for every code point of
+// every catalogue emoji (the joiner and the variation selector aside).
+TEST(ChatEmojiCatalogue, TheColourEmojiFontCoversEveryGlyph)
+{
+    const QString path = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+    ASSERT_TRUE(QFile::exists(path)) << "fonts-noto-color-emoji is missing";
+    const QRawFont font(path, 32);
+    ASSERT_TRUE(font.isValid());
+    int checked = 0;
+    for (ChatEmoji e : allChatEmoji()) {
+        for (const char32_t point : chatEmojiGlyph(e).toUcs4()) {
+            if (point == 0x200D || point == 0xFE0F)
+                continue;
+            EXPECT_TRUE(font.supportsCharacter(uint(point)))
+                << chatEmojiName(e).toStdString() << " U+" << std::hex << uint(point);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, kChatEmojiCount);
+    EXPECT_FALSE(font.supportsCharacter(uint(u'A'))); // the check can fail
+}
+
 TEST(ChatEmojiCatalogue, SectionsHoldEveryMemberOnce)
 {
     const auto &sections = chatEmojiSections();
@@ -117,7 +140,8 @@ TEST(ChatEmojiOnly, Cases)
         {"blank", "   ", std::nullopt},
         {"zwj sequence whole", dizzy, L{ChatEmoji::dizzyFace}},
         {"its first point alone", xEyes, L{ChatEmoji::xEyes}},
-        {"25 code units", QString(thumbs).repeated(12) + " ", std::nullopt},
+        {"24 code units, two emoji", thumbs + QString(20, u' ') + thumbs, L{ChatEmoji::thumbsUp, ChatEmoji::thumbsUp}},
+        {"25 code units, two emoji", thumbs + QString(21, u' ') + thumbs, std::nullopt},
         {"padded", "  " + thumbs + "  ", L{ChatEmoji::thumbsUp}},
         {"not in the catalogue", codePoints({0x1F9A9}), std::nullopt},
     };
