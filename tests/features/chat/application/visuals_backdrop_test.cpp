@@ -1,3 +1,4 @@
+#include "core/providers/ui_providers.h"
 #include "features/chat/application/visuals/backdrop_tile_cache.h"
 #include "features/chat/application/visuals/chat_visual_rules.h"
 #include "features/chat/application/visuals/doodle_tile.h"
@@ -79,7 +80,7 @@ TEST_F(BackdropTest, TheLookFollowsPresetBrightnessAndPalette)
     EXPECT_NEAR(darker.veil.alphaF(), 0.1, 0.005);
 
     const BackdropLook mint = backdropLook("doodle_mint", 0.3, true, page);
-    const auto &preset = ChatBackgroundPreset::byId("doodle_mint");
+    const auto &preset = orvane::ChatBackgroundPreset::byId("doodle_mint");
     EXPECT_EQ(mint.fill, preset.darkColors);
     EXPECT_EQ(mint.ink, preset.darkInk);
     EXPECT_EQ(mint.veil.rgb(), QColor(Qt::white).rgb());
@@ -95,6 +96,7 @@ TEST_F(BackdropTest, ResizingTheWallpaperDrawsTheHeldTileAgain)
     wallpaper.setParentItem(window.contentItem());
     wallpaper.setPresetId("doodle_sky");
     wallpaper.setSize({390, 844});
+    EXPECT_FALSE(wallpaper.patternReady()) << "the tile is made on a worker, not in the call";
     ASSERT_TRUE(test::waitUntil([&] { return wallpaper.patternReady(); }));
     auto &cache = BackdropTileCache::instance();
     EXPECT_EQ(cache.rasterCount(), 1);

@@ -9,6 +9,7 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QQmlParserStatus>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@ protected:
         view->setAutoplay(autoplay);
         view->setInteractive(interactive);
         view->setParentItem(window.contentItem());
-        view->componentComplete();
+        static_cast<QQmlParserStatus &>(*view).componentComplete();
         views.push_back(std::move(view));
         return views.back().get();
     }
@@ -170,7 +171,7 @@ TEST_F(EmojiViewTest, RestFramesAndPlaysThatWaitForTheAnimation)
     auto early = std::make_unique<EmojiView>();
     early->setEmojiKey("e:wave");
     early->setParentItem(window.contentItem());
-    early->componentComplete();
+    static_cast<QQmlParserStatus &>(*early).componentComplete();
     early->play(true);
     ASSERT_TRUE(loaded(early.get()));
     EXPECT_FALSE(early->isPlaying()) << "refused at 10 like any other play";
@@ -178,7 +179,7 @@ TEST_F(EmojiViewTest, RestFramesAndPlaysThatWaitForTheAnimation)
     auto early2 = std::make_unique<EmojiView>();
     early2->setEmojiKey("e:wave");
     early2->setParentItem(window.contentItem());
-    early2->componentComplete();
+    static_cast<QQmlParserStatus &>(*early2).componentComplete();
     early2->play(false);
     ASSERT_TRUE(loaded(early2.get()));
     EXPECT_TRUE(early2->isPlaying());
@@ -232,8 +233,9 @@ TEST_F(EmojiViewTest, AMissingOrBrokenAnimationShowsTheGlyph)
                 if (qAlpha(image.pixel(x, y)) > 0)
                     box |= QRect(x, y, 1, 1);
         ASSERT_FALSE(box.isEmpty()) << key;
-        EXPECT_GE(box.height(), 55) << key;
-        EXPECT_LE(box.height(), 95) << key;
+        const int extent = std::max(box.width(), box.height());
+        EXPECT_GE(extent, 55) << key;
+        EXPECT_LE(extent, 95) << key;
         EXPECT_NEAR(box.center().x(), 50, 8) << key;
         view->tap();
         EXPECT_FALSE(view->isPlaying()) << "nothing to play";

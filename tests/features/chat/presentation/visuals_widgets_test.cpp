@@ -53,8 +53,9 @@ TEST_F(ChatVisualsQmlTest, TheUnreadSealShowsNothingADotOrTheCount)
         EXPECT_EQ(child(seal.get(), "unread-seal-dot")->isVisible(), QString(c.mode) == "dot");
         QQuickItem *badge = child(seal.get(), "unread-seal-badge");
         ASSERT_TRUE(badge);
-        if (QString(c.mode) == "badge")
+        if (QString(c.mode) == "badge") {
             EXPECT_EQ(badge->property("labelText").toString(), c.label);
+        }
         EXPECT_EQ(badge->parentItem()->isVisible(), QString(c.mode) == "badge");
     }
 }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
@@ -54,15 +55,16 @@ QString &rootPath()
 }
 
 // Two workers: a screen of emoji loads at once, and a worker is never the
-// UI thread.
+// UI thread. The pool belongs to the application, so that its threads end
+// (and their font caches go) before the process does.
 QThreadPool &renderPool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool; // lives as long as the process
-        p->setMaxThreadCount(2);
-        p->setExpiryTimeout(5000);
-        return p;
-    }();
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+        pool->setExpiryTimeout(5000);
+    }
     return *pool;
 }
 
@@ -83,7 +85,10 @@ QImage paintGlyph(const QString &glyph, int pixels)
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    // The colour emoji font first: a text font's monochrome sign (a plain ❤)
+    // would otherwise win for the few emoji that text fonts also carry.
     QFont font;
+    font.setFamilies({QStringLiteral("Noto Color Emoji")});
     font.setPixelSize(std::max(1, int(std::lround(EmojiView::glyphScale * pixels))));
     painter.setFont(font);
     painter.drawText(QRect(0, 0, pixels, pixels), Qt::AlignCenter, glyph);
