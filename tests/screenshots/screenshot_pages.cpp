@@ -4,6 +4,7 @@
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
+#include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/domain/attachment_models.h"
@@ -342,6 +343,14 @@ QVariantMap legalTerms(test::PageHarness &)
 void prepareChatEmoji(test::PageHarness &page)
 {
     chat::registerChatEmojiProviders(page.container().registry());
+}
+// The room's wallpaper as the appearance settings chose it.
+void prepareChatBackdrop(test::PageHarness &page)
+{
+    page.container().override(chatBackgroundProvider, [] {
+        return std::make_unique<ChatBackgroundController>(ChatBackgroundSettings{QStringLiteral("doodle_sky"), 0.05});
+    });
+    registerUiProviders(page.container().registry());
 }
 } // namespace
 
@@ -716,6 +725,12 @@ const std::vector<Page> &pages()
         {QStringLiteral("chat-quick-reactions"), QStringLiteral("qrc:/screenshots/ReactionPickerShot.qml"),
          phoneAndDesktop, QStringLiteral("quick"), false, prepareChatEmoji},
         {QStringLiteral("chat-emoji-messages"), QStringLiteral("qrc:/screenshots/ChatEmojiShot.qml"), phoneAndDesktop},
+        {QStringLiteral("chat-backdrop"),
+         QStringLiteral("qrc:/screenshots/ChatBackdropShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatBackdrop},
         {QStringLiteral("chat-visuals"),
          QStringLiteral("qrc:/screenshots/ChatVisualsShot.qml"),
          phoneAndDesktop,

@@ -34,7 +34,7 @@ using namespace orvane::chat;
 
 namespace {
 
-constexpr int kCanvas = 200; // composition size
+constexpr int kCanvas = 176; // composition size: the glyph fills 77 % of it at rest
 constexpr int kGlyph = 136;  // the font's colour bitmaps are 136 px wide
 constexpr int kFrames = 72;  // 1.2 s at 60 fps
 constexpr double kFrameRate = 60;
@@ -115,8 +115,8 @@ QJsonObject transformFor(Motion motion, double rest)
         rotation = {{0, {0}}, {10, {16}}, {22, {-14}}, {34, {12}}, {46, {-8}}, {58, {3}}, {double(kFrames), {0}}};
         break;
     case Motion::hop:
-        position = {{0, {c, c, 0}},       {14, {c, c - 26, 0}}, {26, {c, c, 0}},
-                    {36, {c, c - 10, 0}}, {46, {c, c, 0}},      {double(kFrames), {c, c, 0}}};
+        position = {{0, {c, c, 0}},      {14, {c, c - 18, 0}}, {26, {c, c, 0}},
+                    {36, {c, c - 7, 0}}, {46, {c, c, 0}},      {double(kFrames), {c, c, 0}}};
         scale = {{0, {100, 100, 100}},
                  {24, {100, 100, 100}},
                  {27, {112, 88, 100}},

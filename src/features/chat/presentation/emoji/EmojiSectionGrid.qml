@@ -64,9 +64,7 @@ Flickable {
                         width: parent.width - 40
                         text: section.modelData.title
                         color: Tokens.palette.muted
-                        font.pixelSize: 12.5
-                        font.weight: Font.DemiBold
-                        font.letterSpacing: 0
+                        font: Tokens.labelFont(12.5, 600)
                         lineHeight: 1.35
                         Accessible.role: Accessible.Heading
                         Accessible.name: text

@@ -16,14 +16,22 @@ Item {
     Accessible.ignored: true
     enabled: false
 
-    ChatBackgroundHandle { id: current }
+    // Only a backdrop without settings of its own watches the chosen one.
+    Loader {
+        id: follow
+        active: !root.useSettings
+        sourceComponent: Component {
+            CurrentChatBackground {}
+        }
+    }
+    readonly property CurrentChatBackground current: follow.item as CurrentChatBackground
 
     ChatWallpaper {
         id: wallpaper
         objectName: "chat-wallpaper"
         anchors.fill: parent
-        presetId: root.useSettings ? root.presetId : (current.controller ? current.controller.presetId : "canvas")
-        brightness: root.useSettings ? root.brightness : (current.controller ? current.controller.brightness : 0)
+        presetId: root.useSettings ? root.presetId : (root.current ? root.current.presetId : "canvas")
+        brightness: root.useSettings ? root.brightness : (root.current ? root.current.brightness : 0)
         dark: Tokens.palette.isDark
         pageBackground: Tokens.palette.background
         pixelRatioCap: root.pixelRatioCap

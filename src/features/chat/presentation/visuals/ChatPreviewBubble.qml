@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Chat
 
 // A sample chat bubble of the appearance preview: at most 230 wide, the
 // style's radius on three corners and min(4, radius) toward the sender.
