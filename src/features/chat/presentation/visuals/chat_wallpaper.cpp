@@ -11,6 +11,7 @@
 #include <QSGImageNode>
 #include <QSGRectangleNode>
 #include <QSGTexture>
+#include <QSGTransformNode>
 #include <QtConcurrent>
 #include <cmath>
 #include <memory>
@@ -21,10 +22,13 @@ namespace {
 
 // The wallpaper's scene: fill, tiles and veil under one node that owns the
 // textures (nodes die on the render thread, and so do the textures with them).
-class WallpaperNode : public QSGNode {
+// An (identity) transform node: the software renderer places a node added
+// later by the state of its parent, which it keeps for transform nodes but
+// not for plain ones.
+class WallpaperNode : public QSGTransformNode {
 public:
     QSGNode *fill = nullptr;
-    QSGNode *tiles = nullptr;
+    QList<QSGImageNode *> tileNodes;
     QSGRectangleNode *veil = nullptr;
     std::unique_ptr<QSGTexture> fillTexture;
     std::unique_ptr<QSGTexture> tileTexture;
@@ -228,37 +232,50 @@ QSGNode *ChatWallpaper::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     else if (auto *image = dynamic_cast<QSGImageNode *>(root->fill))
         image->setRect(area);
 
-    // Pattern: the one tile repeated; the last row and column cut to the area.
+    // Pattern: the one tile repeated; the last row and column cut to the
+    // area. The tile nodes sit directly under the root (between the fill and
+    // the veil) and are only moved, added or dropped as the area changes.
     if (m_tileDirty) {
+        for (QSGImageNode *tile : root->tileNodes) {
+            root->removeChildNode(tile);
+            delete tile;
+        }
+        root->tileNodes.clear();
         root->tileTexture.reset(m_tile.isNull() ? nullptr : win->createTextureFromImage(m_tile));
         m_tileDirty = false;
     }
-    if (root->tiles) {
-        root->removeChildNode(root->tiles);
-        delete root->tiles; // its children go with it
-        root->tiles = nullptr;
-    }
+    qsizetype used = 0;
     if (root->tileTexture && m_look.ink) {
-        root->tiles = new QSGNode;
         const double side = DoodleTile::side;
         const QSizeF texturePixels = root->tileTexture->textureSize();
         for (double y = 0; y < area.height(); y += side) {
             for (double x = 0; x < area.width(); x += side) {
                 const double w = std::min(side, area.width() - x);
                 const double h = std::min(side, area.height() - y);
-                QSGImageNode *tile = win->createImageNode();
-                tile->setTexture(root->tileTexture.get());
-                tile->setOwnsTexture(false);
-                tile->setFiltering(QSGTexture::Linear);
+                QSGImageNode *tile = nullptr;
+                if (used < root->tileNodes.size()) {
+                    tile = root->tileNodes[used];
+                } else {
+                    tile = win->createImageNode();
+                    tile->setTexture(root->tileTexture.get());
+                    tile->setOwnsTexture(false);
+                    tile->setFiltering(QSGTexture::Linear);
+                    if (root->veil)
+                        root->insertChildNodeBefore(tile, root->veil);
+                    else
+                        root->appendChildNode(tile);
+                    root->tileNodes.append(tile);
+                }
                 tile->setRect(QRectF(x, y, w, h));
                 tile->setSourceRect(QRectF(0, 0, texturePixels.width() * w / side, texturePixels.height() * h / side));
-                root->tiles->appendChildNode(tile);
+                ++used;
             }
         }
-        if (root->veil)
-            root->insertChildNodeBefore(root->tiles, root->veil);
-        else
-            root->appendChildNode(root->tiles);
+    }
+    while (root->tileNodes.size() > used) {
+        QSGImageNode *last = root->tileNodes.takeLast();
+        root->removeChildNode(last);
+        delete last;
     }
 
     // Veil for the brightness.
