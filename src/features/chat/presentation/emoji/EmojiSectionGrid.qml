@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -29,6 +31,14 @@ Flickable {
     Accessible.role: Accessible.List
     Accessible.name: "表情"
 
+    // The header views join the column above the first section.
+    function adoptHeader() {
+        for (let i = 0; i < grid.header.length; ++i)
+            grid.header[i].parent = headerColumn
+    }
+    onHeaderChanged: grid.adoptHeader()
+    Component.onCompleted: grid.adoptHeader()
+
     function isSelected(key: string): bool {
         for (let i = 0; i < grid.selected.length; ++i) {
             if (grid.selected[i] === key)
@@ -44,7 +54,6 @@ Flickable {
         Column {
             id: headerColumn
             width: parent.width
-            children: grid.header
         }
 
         Repeater {
@@ -78,10 +87,11 @@ Flickable {
                     Repeater {
                         model: section.modelData.keys
                         delegate: EmojiCell {
+                            id: cell
                             required property string modelData
-                            emojiKey: modelData
+                            emojiKey: cell.modelData
                             side: grid.cellSide
-                            selected: grid.isSelected(modelData)
+                            selected: grid.isSelected(cell.modelData)
                             pick: grid.pick
                         }
                     }

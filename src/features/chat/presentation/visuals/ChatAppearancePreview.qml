@@ -11,6 +11,8 @@ Item {
     property real brightness: 0
     property real bubbleRadius: 20
     property real fontSize: 15.5
+    // What lies behind the panel: the page's background unless told.
+    property color behind: Tokens.palette.background
 
     objectName: "chat-appearance-preview"
     implicitHeight: 200
@@ -30,6 +32,13 @@ Item {
             presetId: root.presetId
             brightness: root.brightness
             pixelRatioCap: 1
+        }
+        // The panel's round corners over the wallpaper, whose tiles a
+        // rectangle clips.
+        RoundedMask {
+            anchors.fill: parent
+            radius: 18
+            color: root.behind
         }
         Column {
             x: 14

@@ -6,12 +6,7 @@
 
 namespace orvane::chat {
 
-namespace {
-
-// Rounded rectangle with one radius per corner (top-left, top-right,
-// bottom-right, bottom-left), the corners drawn a little squarer than a
-// circle's arc, as a superellipse is.
-QPainterPath bubblePath(const QRectF &r, double tl, double tr, double br, double bl)
+QPainterPath superellipseRect(const QRectF &r, double tl, double tr, double br, double bl)
 {
     const double k = 0.62; // control distance: squarer than a circle's 0.552
     const double m = std::min(r.width(), r.height()) / 2;
@@ -30,8 +25,6 @@ QPainterPath bubblePath(const QRectF &r, double tl, double tr, double br, double
     return p;
 }
 
-} // namespace
-
 ChatBubbleShape::ChatBubbleShape(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
@@ -47,7 +40,7 @@ void ChatBubbleShape::paint(QPainter *painter)
         return;
     const double br = m_tailRight ? m_tailRadius : m_radius;
     const double bl = m_tailRight ? m_radius : m_tailRadius;
-    const QPainterPath path = bubblePath(body, m_radius, m_radius, br, bl);
+    const QPainterPath path = superellipseRect(body, m_radius, m_radius, br, bl);
     // The shadow: the shape offset down, in a few widening translucent rings.
     if (m_shadowColor.alpha() > 0 && m_shadowBlur > 0) {
         const int rings = 5;
@@ -57,8 +50,9 @@ void ChatBubbleShape::paint(QPainter *painter)
             QColor c = m_shadowColor;
             c.setAlphaF(float(m_shadowColor.alphaF() / rings));
             painter->setBrush(c);
-            painter->drawPath(bubblePath(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset),
-                                         m_radius + grow, m_radius + grow, br + grow, bl + grow));
+            painter->drawPath(
+                superellipseRect(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset),
+                                 m_radius + grow, m_radius + grow, br + grow, bl + grow));
         }
     }
     painter->setPen(Qt::NoPen);

@@ -4,7 +4,14 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <QPainterPath>
+
 namespace orvane::chat {
+
+// A rounded rectangle with one radius per corner (top-left, top-right,
+// bottom-right, bottom-left), the corners drawn a little squarer than a
+// circle's arc, as a superellipse is.
+QPainterPath superellipseRect(const QRectF &r, double tl, double tr, double br, double bl);
 
 // A chat bubble's body: a rounded superellipse with `radius` on three corners
 // and `tailRadius` on the bottom corner toward the sender, over a soft shadow
