@@ -7,6 +7,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -41,6 +42,7 @@ void registerClientProviders(ProviderRegistry &registry)
     attachments::registerAttachmentProviders(registry);
     registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
+    chat::registerChatEmojiProviders(registry);
 }
 
 } // namespace orvane
