@@ -26,9 +26,11 @@ const std::vector<LegalDocument> &legalDocuments()
          QStringLiteral("组件\n"
                         "• Qt 6（LGPL-3.0）：界面与网络\n"
                         "• QCoro（MIT）：协程\n"
-                        "• simdjson（Apache-2.0）与 Boost.JSON（BSL-1.0）：JSON 读写\n\n"
+                        "• simdjson（Apache-2.0）与 Boost.JSON（BSL-1.0）：JSON 读写\n"
+                        "• rlottie（MIT）：表情动画\n\n"
                         "字体\n"
-                        "• Noto Sans CJK（SIL OFL 1.1）")},
+                        "• Noto Sans CJK（SIL OFL 1.1）\n"
+                        "• Noto Color Emoji（SIL OFL 1.1）：聊天表情动画由其字形生成")},
     };
     return documents;
 }

@@ -4,6 +4,7 @@
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
+#include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"
@@ -12,6 +13,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
@@ -337,6 +339,18 @@ QVariantMap legalTerms(test::PageHarness &)
             {QStringLiteral("title"), doc->title},
             {QStringLiteral("subtitle"), doc->subtitle},
             {QStringLiteral("body"), doc->body}};
+}
+void prepareChatEmoji(test::PageHarness &page)
+{
+    chat::registerChatEmojiProviders(page.container().registry());
+}
+// The room's wallpaper as the appearance settings chose it.
+void prepareChatBackdrop(test::PageHarness &page)
+{
+    page.container().override(chatBackgroundProvider, [] {
+        return std::make_unique<ChatBackgroundController>(ChatBackgroundSettings{QStringLiteral("doodle_sky"), 0.05});
+    });
+    registerUiProviders(page.container().registry());
 }
 } // namespace
 
@@ -710,6 +724,23 @@ const std::vector<Page> &pages()
          true,
          prepareBlueprints,
          demoBlueprint},
+        // The chat's reaction picker and quick reactions, emoji-only messages and small visuals.
+        {QStringLiteral("chat-reaction-picker"), QStringLiteral("qrc:/screenshots/ReactionPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("picker"), false, prepareChatEmoji},
+        {QStringLiteral("chat-quick-reactions"), QStringLiteral("qrc:/screenshots/ReactionPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("quick"), false, prepareChatEmoji},
+        {QStringLiteral("chat-emoji-messages"), QStringLiteral("qrc:/screenshots/ChatEmojiShot.qml"), phoneAndDesktop},
+        {QStringLiteral("chat-backdrop"),
+         QStringLiteral("qrc:/screenshots/ChatBackdropShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatBackdrop},
+        {QStringLiteral("chat-visuals"),
+         QStringLiteral("qrc:/screenshots/ChatVisualsShot.qml"),
+         phoneAndDesktop,
+         {},
+         true},
     };
     return list;
 }

@@ -1,8 +1,11 @@
 #include "features/chat/application/chat_registration.h"
 
 #include "features/chat/application/bot_activities.h"
+#include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
+#include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
@@ -21,6 +24,9 @@ void registerChatProviders(ProviderRegistry &registry)
     registry.add(friendRequestsProvider);
     registry.add(blockedUsersProvider);
     registry.add(conversationBotActivitiesProvider);
+    registerChatRoomProviders(registry);
+    registerChatEmojiProviders(registry);
+    registerChatLinkProviders(registry);
 }
 
 } // namespace orvane::chat

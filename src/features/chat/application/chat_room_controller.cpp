@@ -1931,7 +1931,9 @@ bool ChatRoomController::fillGapNow(qint64 afterSeq)
 
 void registerChatRoomProviders(ProviderRegistry &registry)
 {
-    registry.add(chatRoomProvider);
+    // The feature's registration enters it too; a test may have first.
+    if (!registry.contains(&chatRoomProvider))
+        registry.add(chatRoomProvider);
 }
 
 } // namespace orvane::chat

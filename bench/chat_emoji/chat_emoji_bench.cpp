@@ -1,0 +1,188 @@
+// What the chat's emoji and wallpaper cost: one emoji frame at the grid's
+// 34 px and the sticker's 120 px, ten emoji playing at 60 fps as a share of
+// one core (CPU time over wall time), and the wallpaper's tile at ratio 2 and
+// 3 against rasterising the whole area as one picture (the naive path, in
+// the same run), a tile cache hit, and the peak memory of the process.
+#include "features/chat/application/visuals/backdrop_tile_cache.h"
+#include "features/chat/application/visuals/doodle_tile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <rlottie.h>
+
+#include "support/bench_main.h"
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace orvane::chat;
+
+std::unique_ptr<rlottie::Animation> loadEmoji(const char *name)
+{
+    QFile file(QStringLiteral(":/assets/emoji/%1.json").arg(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return rlottie::Animation::loadFromData(file.readAll().toStdString(), name, "", false);
+}
+
+void render(rlottie::Animation &animation, QImage &image, size_t frame)
+{
+    image.fill(Qt::transparent);
+    rlottie::Surface surface(reinterpret_cast<uint32_t *>(image.bits()), size_t(image.width()), size_t(image.height()),
+                             size_t(image.bytesPerLine()));
+    animation.renderSync(frame, surface);
+}
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+void BM_EmojiFrame(benchmark::State &state)
+{
+    auto animation = loadEmoji("partyPopper");
+    if (!animation) {
+        state.SkipWithError("the emoji animations are missing");
+        return;
+    }
+    const int px = int(state.range(0));
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    size_t frame = 0;
+    const size_t frames = animation->totalFrame();
+    for (auto _ : state) {
+        render(*animation, image, frame);
+        frame = (frame + 1) % frames;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_EmojiFrame)->Arg(34)->Arg(120)->Unit(benchmark::kMillisecond);
+
+// Ten reaction-sized emoji (34 px at ratio 2) playing for one second at 60
+// frames a second, each frame painted as the view paints it.
+void BM_TenEmojiPlaying(benchmark::State &state)
+{
+    std::vector<std::unique_ptr<rlottie::Animation>> playing;
+    for (const char *name :
+         {"redHeart", "thumbsUp", "joy", "fire", "clap", "partyPopper", "rocket", "eyes", "wave", "trophy"})
+        playing.push_back(loadEmoji(name));
+    for (const auto &a : playing) {
+        if (!a) {
+            state.SkipWithError("the emoji animations are missing");
+            return;
+        }
+    }
+    QImage image(68, 68, QImage::Format_ARGB32_Premultiplied);
+    double share = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = processCpuSeconds();
+        for (int tick = 0; tick < 60; ++tick) {
+            for (auto &a : playing)
+                render(*a, image, size_t(tick) % a->totalFrame());
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (tick + 1)));
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        share = (processCpuSeconds() - cpu0) / wall;
+    }
+    state.counters["cpu_share"] = share;
+}
+BENCHMARK(BM_TenEmojiPlaying)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BackdropTile(benchmark::State &state)
+{
+    const double ratio = double(state.range(0));
+    const QColor ink(0xB1, 0xC6, 0xF2);
+    for (auto _ : state) {
+        QImage tile = DoodleTile::raster({DoodleTile::side, DoodleTile::side}, ratio, ink);
+        benchmark::DoNotOptimize(tile.constBits());
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_BackdropTile)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The naive path: the whole 2560 × 1440 area rasterised as one picture at the ratio.
+void BM_BackdropWholeAreaNaive(benchmark::State &state)
+{
+    const double ratio = double(state.range(0));
+    const QColor ink(0xB1, 0xC6, 0xF2);
+    const QSizeF area(2560, 1440);
+    for (auto _ : state) {
+        QImage image(int(area.width() * ratio), int(area.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(ratio, ratio);
+        for (double y = 0; y < area.height(); y += DoodleTile::side) {
+            for (double x = 0; x < area.width(); x += DoodleTile::side) {
+                painter.save();
+                painter.translate(x, y);
+                DoodleTile::paint(painter, {DoodleTile::side, DoodleTile::side}, ink);
+                painter.restore();
+            }
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+        state.counters["image_MiB"] = double(image.sizeInBytes()) / (1024.0 * 1024.0);
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_BackdropWholeAreaNaive)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BackdropCacheHit(benchmark::State &state)
+{
+    auto &cache = BackdropTileCache::instance();
+    const QColor ink(0xB1, 0xC6, 0xF2);
+    cache.obtain({DoodleTile::side, DoodleTile::side}, 2, ink);
+    const int before = cache.rasterCount();
+    for (auto _ : state) {
+        QImage tile = cache.obtain({DoodleTile::side, DoodleTile::side}, 2, ink);
+        benchmark::DoNotOptimize(tile.constBits());
+    }
+    state.counters["rasters"] = cache.rasterCount() - before;
+}
+BENCHMARK(BM_BackdropCacheHit)->Unit(benchmark::kMicrosecond);
+
+void printSummary(const orvane::bench::FigureReporter &reporter, orvane::bench::Figures &figures)
+{
+    for (const char *ratio : {"2", "3"}) {
+        const auto *tile = reporter.find(std::string("BM_BackdropTile/") + ratio);
+        const auto *naive = reporter.find(std::string("BM_BackdropWholeAreaNaive/") + ratio);
+        if (tile && naive && tile->time > 0)
+            figures.higher(std::string("chat_emoji_bench/backdrop_naive_over_tile_ratio/") + ratio,
+                           naive->time / tile->time, "x");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Q_INIT_RESOURCE(emoji_assets);
+    using orvane::bench::Better;
+    return orvane::bench::runBenchmarks(argc, argv, "chat_emoji_bench",
+                                        {.targets = {{"BM_EmojiFrame", "", 0.5, Better::lower},
+                                                     {"BM_TenEmojiPlaying", "cpu_share", 0.15, Better::lower},
+                                                     {"BM_BackdropTile", "", 5, Better::lower},
+                                                     {"BM_BackdropCacheHit", "", 10, Better::lower},
+                                                     {"BM_BackdropCacheHit", "rasters", 0, Better::lower}},
+                                         .summary = printSummary});
+}

@@ -1,0 +1,107 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// Every emoji under its section title, in one vertically scrolling list
+// (scrollable even when short): the header views first, then "表情", "手势",
+// "爱心" and "符号与物品", then `bottomPadding` of empty space. A tap on a cell
+// calls `pick` with the emoji's key.
+Flickable {
+    id: grid
+    // function (key) called with the tapped emoji's key.
+    property var pick: null
+    // Keys of the cells drawn as selected.
+    property var selected: []
+    property list<Item> header
+    property real bottomPadding: 0
+    property int columns: 7
+
+    readonly property real cellSpacing: 4
+    readonly property real cellSide: Math.max(0, (width - 24 - cellSpacing * (columns - 1)) / columns)
+
+    objectName: "emoji-section-grid"
+    contentWidth: width
+    contentHeight: column.implicitHeight
+    clip: true
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    flickableDirection: Flickable.VerticalFlick
+    Accessible.role: Accessible.List
+    Accessible.name: "表情"
+
+    // The header views join the column above the first section.
+    function adoptHeader() {
+        for (let i = 0; i < grid.header.length; ++i)
+            grid.header[i].parent = headerColumn
+    }
+    onHeaderChanged: grid.adoptHeader()
+    Component.onCompleted: grid.adoptHeader()
+
+    function isSelected(key: string): bool {
+        for (let i = 0; i < grid.selected.length; ++i) {
+            if (grid.selected[i] === key)
+                return true
+        }
+        return false
+    }
+
+    Column {
+        id: column
+        width: grid.width
+
+        Column {
+            id: headerColumn
+            width: parent.width
+        }
+
+        Repeater {
+            model: ChatVisuals.emojiSections
+            delegate: Column {
+                id: section
+                required property emojiSectionEntry modelData
+                width: column.width
+
+                Item {
+                    width: parent.width
+                    height: title.implicitHeight + 16
+                    KitText {
+                        id: title
+                        x: 20
+                        y: 10
+                        width: parent.width - 40
+                        text: section.modelData.title
+                        color: Tokens.palette.muted
+                        font: Tokens.labelFont(12.5, 600)
+                        lineHeight: 1.35
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                }
+
+                Flow {
+                    x: 12
+                    width: parent.width - 24
+                    spacing: grid.cellSpacing
+                    Repeater {
+                        model: section.modelData.keys
+                        delegate: EmojiCell {
+                            id: cell
+                            required property string modelData
+                            emojiKey: cell.modelData
+                            side: grid.cellSide
+                            selected: grid.isSelected(cell.modelData)
+                            pick: grid.pick
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: grid.bottomPadding
+        }
+    }
+}

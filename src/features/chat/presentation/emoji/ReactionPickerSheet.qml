@@ -1,0 +1,93 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// "贴一个表情": every emoji in a grid; a pick closes the sheet with the
+// emoji's key. "设置常用" closes it without one and asks for the quick
+// reactions page (`customize`).
+VurireSheet {
+    id: sheet
+    objectName: "reaction-picker"
+    // Called after the sheet closed through "设置常用".
+    property var customize: null
+
+    title: "贴一个表情"
+    heightFactor: 0.72
+
+    body: Component {
+        Item {
+            id: pickerBody
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property ReactionPickerSheet picker: pickerBody.sheet as ReactionPickerSheet
+            width: parent ? parent.width : 400
+            height: parent ? parent.height : 600
+            implicitHeight: 600
+
+            Item {
+                id: customizeRow
+                width: parent.width
+                height: 32 + 4
+                // The kit's quiet pill, with the chat's tuning glyph.
+                Pressable {
+                    id: customize
+                    objectName: "reaction-picker-customize"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    width: customizeContent.implicitWidth + 28
+                    height: 32
+                    shape: "stadium"
+                    pressedScale: 0.96
+                    label: "设置常用"
+                    action: function () {
+                        const picker = pickerBody.picker
+                        if (!picker)
+                            return
+                        const after = picker.customize
+                        if (picker.route)
+                            picker.route.dismiss()
+                        if (typeof after === "function")
+                            after()
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: Tokens.palette.fill
+                        Row {
+                            id: customizeContent
+                            anchors.centerIn: parent
+                            spacing: 6
+                            ChatGlyph {
+                                width: 16
+                                height: 16
+                                name: "tune"
+                                color: Tokens.palette.textPrimary
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            KitText {
+                                text: "设置常用"
+                                color: Tokens.palette.textPrimary
+                                font: Tokens.labelFont(13.5, 600)
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                }
+            }
+            EmojiSectionGrid {
+                objectName: "reaction-picker-grid"
+                y: customizeRow.height
+                width: parent.width
+                height: parent.height - y
+                columns: 7
+                bottomPadding: 16
+                pick: function (key) {
+                    const picker = pickerBody.picker
+                    if (picker && picker.route)
+                        picker.route.close(key)
+                }
+            }
+        }
+    }
+}
