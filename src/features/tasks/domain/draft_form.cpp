@@ -65,47 +65,6 @@ TaskDraftForm::TaskDraftForm()
     m_final.content = QStringLiteral("确认任务完成，确认。");
 }
 
-ItemDraft *TaskDraftForm::draft(const QString &key)
-{
-    return const_cast<ItemDraft *>(std::as_const(*this).draft(key));
-}
-
-const ItemDraft *TaskDraftForm::draft(const QString &key) const
-{
-    for (const QList<ItemDraft> *list : {&m_preconditions, &m_actions}) {
-        for (const ItemDraft &d : *list) {
-            if (d.key == key)
-                return &d;
-        }
-    }
-    return m_final.key == key ? &m_final : nullptr;
-}
-
-QStringList TaskDraftForm::keysOf(const QList<ItemDraft> &drafts)
-{
-    return draft_group::keys(drafts);
-}
-
-DependencyMap TaskDraftForm::groupDependencies(ItemKind kind) const
-{
-    return draft_group::dependencies(group(kind));
-}
-
-void TaskDraftForm::setFlow(ItemKind kind, ItemFlowMode mode)
-{
-    if (kind == ItemKind::finalConfirmation)
-        return;
-    (kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow) = mode;
-    reapplyFlow(kind);
-}
-
-void TaskDraftForm::reapplyFlow(ItemKind kind)
-{
-    if (kind == ItemKind::finalConfirmation)
-        return;
-    draft_group::reapplyFlow(group(kind), flow(kind));
-}
-
 const ItemDraft &TaskDraftForm::addDraft(ItemKind kind, std::optional<QString> key)
 {
     ItemDraft d;
@@ -117,55 +76,9 @@ const ItemDraft &TaskDraftForm::addDraft(ItemKind kind, std::optional<QString> k
     return list.last();
 }
 
-TaskDraftForm::RemoveResult TaskDraftForm::removeDraft(const QString &key)
-{
-    const ItemDraft *found = draft(key);
-    if (!found || found->kind == ItemKind::finalConfirmation)
-        return RemoveResult::notFound;
-    const ItemKind kind = found->kind;
-    if (kind == ItemKind::action && m_actions.size() < 2)
-        return RemoveResult::refusedLastAction;
-    draft_group::remove(m_preconditions, m_actions, group(kind), key);
-    reapplyFlow(kind);
-    return RemoveResult::removed;
-}
-
 void TaskDraftForm::setAssignees(const QStringList &ids)
 {
     assigneeIds = IdSet(ids).toList();
-}
-
-DraftStepTag TaskDraftForm::stepTag(const QString &key) const
-{
-    const ItemDraft *d = draft(key);
-    if (!d || d->kind == ItemKind::finalConfirmation)
-        return {};
-    return draft_group::stepTag(group(d->kind), flow(d->kind), *d, draftLabel);
-}
-
-QList<DependencyCandidate> TaskDraftForm::dependencyCandidates(const QString &key) const
-{
-    const ItemDraft *d = draft(key);
-    if (!d || d->kind == ItemKind::finalConfirmation)
-        return {};
-    return draft_group::candidates(group(d->kind), key, draftLabel);
-}
-
-IdSet TaskDraftForm::blockedDependencies(const QString &key) const
-{
-    const ItemDraft *d = draft(key);
-    if (!d || d->kind == ItemKind::finalConfirmation)
-        return {};
-    return dependentsOf(key, groupDependencies(d->kind));
-}
-
-bool TaskDraftForm::setDependencies(const QString &key, const IdSet &chosen)
-{
-    ItemDraft *d = draft(key);
-    if (!d || d->kind == ItemKind::finalConfirmation)
-        return false;
-    d->dependsOn = draft_group::keptDependencies(group(d->kind), key, chosen, blockedDependencies(key));
-    return true;
 }
 
 QString TaskDraftForm::fingerprint() const

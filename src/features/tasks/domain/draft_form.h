@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -162,10 +163,117 @@ void remove(QList<Draft> &preconditions, QList<Draft> &actions, QList<Draft> &gr
 
 } // namespace draft_group
 
-class TaskDraftForm {
+// The drafts of a form: the preconditions and the actions, each a group with
+// a flow mode, and the final confirmation. `Label(draft, position)` names a
+// draft in step tags and the dependency sheet. The task form and the
+// blueprint form are each one of these with their own fields and checks.
+template <typename Draft, QString (*Label)(const Draft &, int)> class DraftGroups {
 public:
     enum class RemoveResult { removed, refusedLastAction, notFound };
 
+    QList<Draft> &group(ItemKind kind) { return kind == ItemKind::precondition ? m_preconditions : m_actions; }
+    const QList<Draft> &group(ItemKind kind) const
+    {
+        return kind == ItemKind::precondition ? m_preconditions : m_actions;
+    }
+    Draft &finalDraft() { return m_final; }
+    const Draft &finalDraft() const { return m_final; }
+    // Any draft, the final one included; null when unknown.
+    Draft *draft(const QString &key) { return const_cast<Draft *>(std::as_const(*this).draft(key)); }
+    const Draft *draft(const QString &key) const
+    {
+        ItemKind kind{};
+        if (const Draft *d = findInGroup(key, &kind))
+            return d;
+        return m_final.key == key ? &m_final : nullptr;
+    }
+
+    ItemFlowMode flow(ItemKind kind) const
+    {
+        return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow;
+    }
+    void setFlow(ItemKind kind, ItemFlowMode mode)
+    {
+        if (kind == ItemKind::finalConfirmation)
+            return;
+        (kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow) = mode;
+        reapplyFlow(kind);
+    }
+    // A non-custom mode rewrites every set of the group; custom keeps them
+    // (switching to custom starts from the dependencies the drafts have).
+    void reapplyFlow(ItemKind kind)
+    {
+        if (kind == ItemKind::finalConfirmation)
+            return;
+        draft_group::reapplyFlow(group(kind), flow(kind));
+    }
+
+    // The last action stays; the final draft is no group's.
+    RemoveResult removeDraft(const QString &key)
+    {
+        ItemKind kind{};
+        if (!findInGroup(key, &kind))
+            return RemoveResult::notFound;
+        if (kind == ItemKind::action && m_actions.size() < 2)
+            return RemoveResult::refusedLastAction;
+        draft_group::remove(m_preconditions, m_actions, group(kind), key);
+        reapplyFlow(kind);
+        return RemoveResult::removed;
+    }
+
+    DraftStepTag stepTag(const QString &key) const
+    {
+        ItemKind kind{};
+        const Draft *d = findInGroup(key, &kind);
+        return d ? draft_group::stepTag(group(kind), flow(kind), *d, Label) : DraftStepTag{};
+    }
+    QList<DependencyCandidate> dependencyCandidates(const QString &key) const
+    {
+        ItemKind kind{};
+        return findInGroup(key, &kind) ? draft_group::candidates(group(kind), key, Label)
+                                       : QList<DependencyCandidate>{};
+    }
+    IdSet blockedDependencies(const QString &key) const
+    {
+        ItemKind kind{};
+        return findInGroup(key, &kind) ? dependentsOf(key, groupDependencies(kind)) : IdSet{};
+    }
+    // Keeps only the other drafts of the same group that do not already wait
+    // for this one (so no cycle can form); false for an unknown or final draft.
+    bool setDependencies(const QString &key, const IdSet &chosen)
+    {
+        ItemKind kind{};
+        if (!findInGroup(key, &kind))
+            return false;
+        draft(key)->dependsOn = draft_group::keptDependencies(group(kind), key, chosen, blockedDependencies(key));
+        return true;
+    }
+
+protected:
+    DependencyMap groupDependencies(ItemKind kind) const { return draft_group::dependencies(group(kind)); }
+    // A draft of the two groups (not the final one), and the group's kind.
+    const Draft *findInGroup(const QString &key, ItemKind *kind) const
+    {
+        for (ItemKind k : {ItemKind::precondition, ItemKind::action}) {
+            for (const Draft &d : group(k)) {
+                if (d.key == key) {
+                    *kind = k;
+                    return &d;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    QList<Draft> m_preconditions;
+    QList<Draft> m_actions;
+    Draft m_final;
+    ItemFlowMode m_preconditionFlow = ItemFlowMode::parallel;
+    ItemFlowMode m_actionFlow = ItemFlowMode::parallel;
+};
+
+class TaskDraftForm : public DraftGroups<ItemDraft, &draftLabel> {
+public:
     TaskDraftForm();
 
     QString title;
@@ -180,36 +288,9 @@ public:
     bool recurring = false;
     bool scheduleEnabled = true;
 
-    QList<ItemDraft> &group(ItemKind kind) { return kind == ItemKind::precondition ? m_preconditions : m_actions; }
-    const QList<ItemDraft> &group(ItemKind kind) const
-    {
-        return kind == ItemKind::precondition ? m_preconditions : m_actions;
-    }
-    ItemDraft &finalDraft() { return m_final; }
-    const ItemDraft &finalDraft() const { return m_final; }
-    // Any draft, the final one included; null when unknown.
-    ItemDraft *draft(const QString &key);
-    const ItemDraft *draft(const QString &key) const;
-
-    ItemFlowMode flow(ItemKind kind) const
-    {
-        return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow;
-    }
-    void setFlow(ItemKind kind, ItemFlowMode mode);
-    // A non-custom mode rewrites every set of the group; custom keeps them.
-    void reapplyFlow(ItemKind kind);
-
     const ItemDraft &addDraft(ItemKind kind, std::optional<QString> key = std::nullopt);
-    RemoveResult removeDraft(const QString &key);
 
     void setAssignees(const QStringList &ids);
-
-    DraftStepTag stepTag(const QString &key) const;
-    QList<DependencyCandidate> dependencyCandidates(const QString &key) const;
-    IdSet blockedDependencies(const QString &key) const;
-    // Keeps only the other drafts of the same group that do not already wait
-    // for this one (so no cycle can form); false for an unknown or final draft.
-    bool setDependencies(const QString &key, const IdSet &chosen);
 
     QString fingerprint() const;
 
@@ -224,16 +305,6 @@ public:
     // The checks after the title, in their order, and the items to send
     // (none when publishing from a blueprint).
     Built buildItems() const;
-
-private:
-    DependencyMap groupDependencies(ItemKind kind) const;
-    static QStringList keysOf(const QList<ItemDraft> &drafts);
-
-    QList<ItemDraft> m_preconditions;
-    QList<ItemDraft> m_actions;
-    ItemDraft m_final;
-    ItemFlowMode m_preconditionFlow = ItemFlowMode::parallel;
-    ItemFlowMode m_actionFlow = ItemFlowMode::parallel;
 };
 
 } // namespace orvane

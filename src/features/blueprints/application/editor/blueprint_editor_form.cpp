@@ -138,62 +138,10 @@ BlueprintEditorForm BlueprintEditorForm::fromBlueprint(const BlueprintView &blue
     if (finalCandidate)
         form.m_final = *finalCandidate;
     for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
-        const ItemFlowMode mode = inferFlowMode(keysOf(form.group(kind)), form.groupDependencies(kind));
+        const ItemFlowMode mode = inferFlowMode(draft_group::keys(form.group(kind)), form.groupDependencies(kind));
         (kind == ItemKind::precondition ? form.m_preconditionFlow : form.m_actionFlow) = mode;
     }
     return form;
-}
-
-BlueprintDraft *BlueprintEditorForm::draft(const QString &key)
-{
-    return const_cast<BlueprintDraft *>(std::as_const(*this).draft(key));
-}
-
-const BlueprintDraft *BlueprintEditorForm::draft(const QString &key) const
-{
-    ItemKind kind{};
-    if (const BlueprintDraft *d = findInGroup(key, &kind))
-        return d;
-    return m_final.key == key ? &m_final : nullptr;
-}
-
-const BlueprintDraft *BlueprintEditorForm::findInGroup(const QString &key, ItemKind *kind) const
-{
-    for (ItemKind k : {ItemKind::precondition, ItemKind::action}) {
-        for (const BlueprintDraft &d : group(k)) {
-            if (d.key == key) {
-                *kind = k;
-                return &d;
-            }
-        }
-    }
-    return nullptr;
-}
-
-QStringList BlueprintEditorForm::keysOf(const QList<BlueprintDraft> &drafts)
-{
-    return draft_group::keys(drafts);
-}
-
-DependencyMap BlueprintEditorForm::groupDependencies(ItemKind kind) const
-{
-    return draft_group::dependencies(group(kind));
-}
-
-void BlueprintEditorForm::setFlow(ItemKind kind, ItemFlowMode mode)
-{
-    if (kind == ItemKind::finalConfirmation)
-        return;
-    (kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow) = mode;
-    reapplyFlow(kind);
-}
-
-void BlueprintEditorForm::reapplyFlow(ItemKind kind)
-{
-    // Switching to custom starts from the dependencies the drafts have.
-    if (kind == ItemKind::finalConfirmation)
-        return;
-    draft_group::reapplyFlow(group(kind), flow(kind));
 }
 
 const BlueprintDraft &BlueprintEditorForm::addDraft(ItemKind kind)
@@ -203,52 +151,6 @@ const BlueprintDraft &BlueprintEditorForm::addDraft(ItemKind kind)
     list.append(blankDraft(k));
     reapplyFlow(k);
     return list.last();
-}
-
-BlueprintEditorForm::RemoveResult BlueprintEditorForm::removeDraft(const QString &key)
-{
-    ItemKind kind{};
-    if (!findInGroup(key, &kind))
-        return RemoveResult::notFound;
-    if (kind == ItemKind::action && m_actions.size() < 2)
-        return RemoveResult::refusedLastAction;
-    draft_group::remove(m_preconditions, m_actions, group(kind), key);
-    reapplyFlow(kind);
-    return RemoveResult::removed;
-}
-
-DraftStepTag BlueprintEditorForm::stepTag(const QString &key) const
-{
-    ItemKind kind{};
-    const BlueprintDraft *d = findInGroup(key, &kind);
-    if (!d)
-        return {};
-    return draft_group::stepTag(group(kind), flow(kind), *d, blueprintDraftLabel);
-}
-
-QList<DependencyCandidate> BlueprintEditorForm::dependencyCandidates(const QString &key) const
-{
-    ItemKind kind{};
-    if (!findInGroup(key, &kind))
-        return {};
-    return draft_group::candidates(group(kind), key, blueprintDraftLabel);
-}
-
-IdSet BlueprintEditorForm::blockedDependencies(const QString &key) const
-{
-    ItemKind kind{};
-    if (!findInGroup(key, &kind))
-        return {};
-    return dependentsOf(key, groupDependencies(kind));
-}
-
-bool BlueprintEditorForm::setDependencies(const QString &key, const IdSet &chosen)
-{
-    ItemKind kind{};
-    if (!findInGroup(key, &kind))
-        return false;
-    draft(key)->dependsOn = draft_group::keptDependencies(group(kind), key, chosen, blockedDependencies(key));
-    return true;
 }
 
 QString BlueprintEditorForm::draftState(const BlueprintScheduling &scheduling) const

@@ -50,10 +50,8 @@ struct BlueprintScheduling {
     QString fingerprint() const;
 };
 
-class BlueprintEditorForm {
+class BlueprintEditorForm : public DraftGroups<BlueprintDraft, &blueprintDraftLabel> {
 public:
-    enum class RemoveResult { removed, refusedLastAction, notFound };
-
     // A new blueprint: no precondition, one blank action, the default final.
     BlueprintEditorForm();
     // The drafts of a blueprint being edited, with the flow modes inferred.
@@ -62,33 +60,7 @@ public:
     QString title;
     QString description;
 
-    QList<BlueprintDraft> &group(ItemKind kind) { return kind == ItemKind::precondition ? m_preconditions : m_actions; }
-    const QList<BlueprintDraft> &group(ItemKind kind) const
-    {
-        return kind == ItemKind::precondition ? m_preconditions : m_actions;
-    }
-    BlueprintDraft &finalDraft() { return m_final; }
-    const BlueprintDraft &finalDraft() const { return m_final; }
-    // Any draft, the final one included; null when unknown.
-    BlueprintDraft *draft(const QString &key);
-    const BlueprintDraft *draft(const QString &key) const;
-
-    ItemFlowMode flow(ItemKind kind) const
-    {
-        return kind == ItemKind::precondition ? m_preconditionFlow : m_actionFlow;
-    }
-    void setFlow(ItemKind kind, ItemFlowMode mode);
-    // A non-custom mode rewrites every set of the group; custom keeps them.
-    void reapplyFlow(ItemKind kind);
-
     const BlueprintDraft &addDraft(ItemKind kind);
-    RemoveResult removeDraft(const QString &key);
-
-    DraftStepTag stepTag(const QString &key) const;
-    QList<DependencyCandidate> dependencyCandidates(const QString &key) const;
-    IdSet blockedDependencies(const QString &key) const;
-    // Keeps the chosen drafts of the same group that do not wait for this one.
-    bool setDependencies(const QString &key, const IdSet &chosen);
 
     // The snapshot text: title, description, flow modes, the schedule
     // settings, then every draft's kind, key, title, text, attachment ids and
@@ -107,17 +79,6 @@ public:
     // The checks in their order and the items to send: drafts with a blank
     // text are left out, and so are dependencies on them.
     Built build() const;
-
-private:
-    DependencyMap groupDependencies(ItemKind kind) const;
-    static QStringList keysOf(const QList<BlueprintDraft> &drafts);
-    const BlueprintDraft *findInGroup(const QString &key, ItemKind *kind) const;
-
-    QList<BlueprintDraft> m_preconditions;
-    QList<BlueprintDraft> m_actions;
-    BlueprintDraft m_final;
-    ItemFlowMode m_preconditionFlow = ItemFlowMode::parallel;
-    ItemFlowMode m_actionFlow = ItemFlowMode::parallel;
 };
 
 // The schedule name of a blueprint: its title, cut to its first 60 characters.
