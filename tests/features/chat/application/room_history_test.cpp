@@ -38,6 +38,13 @@ TEST_F(RoomHistoryTest, OlderPagesMergeInOrderOneAtATimeUpToTheStart)
     std::vector<std::pair<bool, bool>> announced; // loadingMore, hasMoreBefore
     QObject::connect(room, &ChatRoomController::pagingChanged, room,
                      [&] { announced.emplace_back(room->loadingMore(), room->hasMoreBefore()); });
+    // A refused page is the caller's to show; the room stays as it was.
+    service.serverError(500, onRoute("GET", QStringLiteral("/conversations/{id}/messages")));
+    EXPECT_EQ(failureOf(room->loadOlder()), QStringLiteral("INTERNAL_ERROR"));
+    EXPECT_FALSE(room->loadingMore());
+    EXPECT_EQ(announced.back(), std::pair(false, true));
+    EXPECT_EQ(room->current().rows->confirmed().size(), 40u);
+
     const int before = pageRequests();
     auto first = room->loadOlder();
     EXPECT_TRUE(room->loadingMore());
@@ -73,6 +80,10 @@ TEST_F(RoomHistoryTest, RevealPagesBackUntilTheMessageOrTheStart)
     seedMessages(300);
     auto *room = openRoom();
     ASSERT_EQ(room->current().rows->oldestConfirmed()->seq, 261);
+    // A refused page ends a reveal with none, and the next one may start.
+    service.serverError(500, onRoute("GET", QStringLiteral("/conversations/{id}/messages")));
+    EXPECT_FALSE(run(room->revealMessage(idAtSeq(50))).has_value());
+    EXPECT_TRUE(room->hasMoreBefore());
     const int before = pageRequests();
     bool toldNoMore = false;
     QObject::connect(room, &ChatRoomController::pagingChanged, room, [&] { toldNoMore = !room->hasMoreBefore(); });
