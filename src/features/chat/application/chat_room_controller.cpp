@@ -198,8 +198,11 @@ void ChatRoomController::publish(ChatRoomState next)
 {
     if (m_disposed || !mounted())
         return;
+    // Against what was last announced: a step may have set the flags on the
+    // held state before it publishes it.
     const bool pagingBefore =
-        m_latest && m_latest->hasMoreBefore == next.hasMoreBefore && m_latest->loadingMore == next.loadingMore;
+        m_shownPaging && m_shownPaging->first == next.hasMoreBefore && m_shownPaging->second == next.loadingMore;
+    m_shownPaging = std::pair(next.hasMoreBefore, next.loadingMore);
     next.rows = m_rows;
     next.revision = ++m_revision;
     m_latest = next;
@@ -443,6 +446,10 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
     state.revision = ++m_revision;
     m_latest = state;
     refreshRowModel();
+    if (m_shownPaging != std::pair(state.hasMoreBefore, state.loadingMore)) {
+        m_shownPaging = std::pair(state.hasMoreBefore, state.loadingMore);
+        emit pagingChanged();
+    }
     const bool fromCache = state.conversationFromCache;
     QTimer::singleShot(0, this, [self, fromCache] {
         if (!self || self->m_disposed || !self->m_latest)

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -268,6 +269,7 @@ private:
     std::shared_ptr<ChatRepository> m_repo;
     std::shared_ptr<RoomRows> m_rows = std::make_shared<RoomRows>();
     std::optional<ChatRoomState> m_latest;
+    std::optional<std::pair<bool, bool>> m_shownPaging; // hasMoreBefore, loadingMore as last announced
     quint64 m_revision = 0;
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<ClockTimer> m_catchUpTimer, m_readTimer, m_pinsTimer, m_flushTimer;
