@@ -180,7 +180,7 @@ TEST_F(RoomHistoryTest, ForwardShowsTheCopiesOnlyWhenTheTargetIsThisRoom)
     EXPECT_EQ(room->current().rows->confirmed().size(), 3u);
     EXPECT_EQ(chat().conversation(direct)->messages.size(), 2);
 
-    hallConversation().messages.reserve(16); // the service appends the copies while reading the originals
+    hallConversation().messages.squeeze(); // no room to spare: the copies move the list they are read from
     const auto here = run(room->forwardMessages(picked, hall));
     ASSERT_EQ(here.size(), 2);
     settle(100); // and their live copies

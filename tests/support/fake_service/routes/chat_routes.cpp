@@ -447,12 +447,14 @@ void installMessageRoutes(FakeService &service, FakeChat &chat)
             return s->ok(boost::json::object{{"forwarded", std::move(forwarded)}});
         }
         requireCanSend(*s, *c, target, user.id);
-        QList<const FakeChatMessage *> originals;
+        // Copies: the forwarded ones may join the same conversation, whose
+        // list grows (and moves) as they do.
+        QList<FakeChatMessage> originals;
         for (const QString &id : ids) {
             const FakeChatMessage &m = requireMessage(*s, source, id, user.id);
             if (m.recalled || m.kind == QLatin1String("SYSTEM"))
                 throw messageNotFound(*s);
-            originals.append(&m);
+            originals.append(m);
         }
         QString sourceName;
         if (source.isHall()) {
@@ -462,21 +464,21 @@ void installMessageRoutes(FakeService &service, FakeChat &chat)
             sourceName = QStringLiteral("私聊");
         }
         QStringList made;
-        for (const FakeChatMessage *m : originals) {
+        for (const FakeChatMessage &m : originals) {
             FakeChatDraft draft;
-            draft.kind = m->kind;
-            draft.body = m->body;
+            draft.kind = m.kind;
+            draft.body = m.body;
             // The copy lives in the target's scope: its file is copied there.
-            if (m->attachmentId) {
+            if (m.attachmentId) {
                 FakeAttachments &files = fakeAttachments(*s);
-                if (const FakeAttachment *a = files.find(*m->attachmentId); a && a->original) {
+                if (const FakeAttachment *a = files.find(*m.attachmentId); a && a->original) {
                     const FakeAttachment &copy =
                         files.add(c->scopeOf(target), a->fileName, a->mimeType, *a->original, user.id, a->thumbnail);
                     draft.attachmentId = copy.id;
                     draft.body["attachmentId"] = u8(copy.id);
                 }
             }
-            const QString senderName = m->senderId ? c->displayNameOf(*m->senderId, source.orvaneId) : QString();
+            const QString senderName = m.senderId ? c->displayNameOf(*m.senderId, source.orvaneId) : QString();
             draft.body["forwardedFrom"] = boost::json::object{
                 {"senderName", u8(senderName)}, {"sourceKind", u8(source.kind)}, {"sourceName", u8(sourceName)}};
             made.append(c->append(target, user.id, std::move(draft)).id);
