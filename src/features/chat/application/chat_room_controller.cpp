@@ -1265,43 +1265,29 @@ QCoro::Task<> ChatRoomController::sendSticker(StickerRef sticker, ChatUser sende
 
 QCoro::Task<> ChatRoomController::deliverText(QString key, QString text, ChatSendOptions options)
 {
-    QPointer<ChatRoomController> self(this);
-    const auto repo = m_repo;
     m_lastAttemptMs.insert(key, Clock::instance().monotonicMs());
-    std::optional<ChatMessage> sent;
-    std::exception_ptr failure;
-    try {
-        ChatMessage answer = co_await repo->sendText(m_conversationId, text, key, options);
-        sent = answer;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
-        if (failure)
-            std::rethrow_exception(failure);
-        co_return;
-    }
-    if (failure) {
-        if (!self->noteFailure(key, failure))
-            co_return;
-        std::rethrow_exception(failure);
-    }
-    self->recordDelivery(key, *sent);
+    co_await deliver(key, m_repo, m_repo->sendText(m_conversationId, text, key, options));
 }
 
 QCoro::Task<> ChatRoomController::deliverSticker(QString key, StickerRef sticker, ChatSendOptions options)
 {
-    QPointer<ChatRoomController> self(this);
-    const auto repo = m_repo;
     m_lastAttemptMs.insert(key, Clock::instance().monotonicMs());
+    co_await deliver(key, m_repo, m_repo->sendSticker(m_conversationId, sticker, key, options));
+}
+
+QCoro::Task<> ChatRoomController::deliver(QString key, std::shared_ptr<ChatRepository> repo,
+                                          QCoro::Task<ChatMessage> sending)
+{
+    QPointer<ChatRoomController> self(this);
     std::optional<ChatMessage> sent;
     std::exception_ptr failure;
     try {
-        ChatMessage answer = co_await repo->sendSticker(m_conversationId, sticker, key, options);
+        ChatMessage answer = co_await std::move(sending);
         sent = answer;
     } catch (...) {
         failure = std::current_exception();
     }
+    repo.reset(); // held only while the request was under way
     if (!self) {
         if (failure)
             std::rethrow_exception(failure);

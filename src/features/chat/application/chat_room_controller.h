@@ -239,6 +239,10 @@ private:
     void addPending(std::vector<ChatMessage> rows);
     QCoro::Task<> deliverText(QString key, QString text, ChatSendOptions options);
     QCoro::Task<> deliverSticker(QString key, StickerRef sticker, ChatSendOptions options);
+    // Waits for a send's answer (the repository stays alive meanwhile): the
+    // answer is the row's delivery; a failure is noted on the row and goes on
+    // to the caller unless the echo already showed the message.
+    QCoro::Task<> deliver(QString key, std::shared_ptr<ChatRepository> repo, QCoro::Task<ChatMessage> sending);
     void recordDelivery(const QString &key, ChatMessage sent);
     // False when the failure is to be ignored (the echo already showed the message).
     bool noteFailure(const QString &key, std::exception_ptr error);
