@@ -11,22 +11,7 @@
 
 namespace orvane {
 
-// A document the sign-in pages link to: its id, title, the updated-at line
-// and its body.
-struct LegalDocument {
-    QString id;
-    QString title;
-    QString subtitle;
-    QString body;
-};
-
 namespace appframe {
-
-// The documents the client links to ("terms" and "privacy").
-const std::vector<LegalDocument> &legalDocuments();
-std::optional<LegalDocument> legalDocument(const QString &id);
-// "legal-" followed by the document's id.
-QString legalRouteName(const QString &id);
 
 // What tapping a task banner does: nothing while that task's detail page is
 // open (or without a task or a navigator), else open its detail above the shell.
@@ -49,7 +34,7 @@ public:
 
     // True when it pushed `taskDetailPage` for the task.
     Q_INVOKABLE bool openBannerTask(QQuickItem *context, QQmlComponent *taskDetailPage, const QString &taskId) const;
-    // True when it pushed `documentPage` (given documentId, title, subtitle, body).
+    // True when it pushed `documentPage` (given its documentId) as "legal-<id>".
     Q_INVOKABLE bool openLegalDocument(QQuickItem *context, QQmlComponent *documentPage, const QString &id) const;
 };
 

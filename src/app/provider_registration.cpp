@@ -9,9 +9,13 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/identity/application/auth_page_controller.h"
+#include "features/legal/application/legal_document_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/presence/application/presence_controller.h"
+#include "features/previews/application/link_preview_controller.h"
+#include "features/report/application/report_sheet_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
@@ -45,6 +49,10 @@ void registerClientProviders(ProviderRegistry &registry)
     attachments::registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
     chat::registerChatProviders(registry);
+    presence::registerPresenceProviders(registry);
+    previews::registerPreviewProviders(registry);
+    report::registerReportProviders(registry);
+    legal::registerLegalProviders(registry);
 }
 
 } // namespace orvane

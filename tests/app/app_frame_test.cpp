@@ -36,23 +36,6 @@ TEST(BannerTaskAction, NothingWhileThatTasksDetailIsOpen)
             << c.active << " / " << c.task;
 }
 
-TEST(LegalDocuments, TermsPrivacyAndCreditsWithTheirRouteNames)
-{
-    ASSERT_EQ(appframe::legalDocuments().size(), 3u);
-    const auto credits = appframe::legalDocument(QStringLiteral("credits"));
-    ASSERT_TRUE(credits);
-    EXPECT_EQ(credits->title, u"开源致谢");
-    EXPECT_EQ(appframe::legalRouteName(credits->id), u"legal-credits");
-    const auto terms = appframe::legalDocument(QStringLiteral("terms"));
-    const auto privacy = appframe::legalDocument(QStringLiteral("privacy"));
-    ASSERT_TRUE(terms && privacy);
-    EXPECT_EQ(terms->title, u"用户协议");
-    EXPECT_EQ(privacy->title, u"隐私政策");
-    EXPECT_FALSE(terms->body.isEmpty());
-    EXPECT_EQ(appframe::legalRouteName(terms->id), u"legal-terms");
-    EXPECT_FALSE(appframe::legalDocument(QStringLiteral("../terms")));
-}
-
 class AppLayersTest : public ::testing::Test {
 protected:
     void SetUp() override { registerClientProviders(page.container().registry()); }
@@ -118,10 +101,10 @@ TEST_F(AppLayersTest, TappingTheTermsInRegistrationOpensTheDocument)
     page.click(shown("auth-legal-terms"));
     ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
     EXPECT_EQ(root()->currentRoute()->name(), u"legal-terms");
-    QQuickItem *body = root()->currentRoute()->findChild<QQuickItem *>(QStringLiteral("legal-document-body"));
-    ASSERT_TRUE(body);
-    EXPECT_EQ(body->property("textFormat").toInt(), int(Qt::PlainText));
-    EXPECT_EQ(body->property("text").toString(), appframe::legalDocument(QStringLiteral("terms"))->body);
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return root()->currentRoute()->findChild<QQuickItem *>(QStringLiteral("legal-licences")) != nullptr; }));
+    EXPECT_FALSE(root()->currentRoute()->findChild<QQuickItem *>(QStringLiteral("legal-licences"))->isVisible())
+        << "only the credits offer the licences";
 
     page.waitUntil([] { return false; }, 400); // the page has settled
     root()->pop();

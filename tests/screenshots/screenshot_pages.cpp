@@ -16,6 +16,7 @@
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
+#include "features/legal/application/legal_document_controller.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -330,15 +331,13 @@ QVariantMap cropPhoto(test::PageHarness &)
     return {{QStringLiteral("imagePath"), path},
             {QStringLiteral("workDirectory"), QDir::home().filePath(QStringLiteral("avatar-work"))}};
 }
+void prepareLegal(test::PageHarness &page)
+{
+    legal::registerLegalProviders(page.container().registry());
+}
 QVariantMap legalTerms(test::PageHarness &)
 {
-    const auto doc = appframe::legalDocument(QStringLiteral("terms"));
-    if (!doc)
-        return {};
-    return {{QStringLiteral("documentId"), doc->id},
-            {QStringLiteral("title"), doc->title},
-            {QStringLiteral("subtitle"), doc->subtitle},
-            {QStringLiteral("body"), doc->body}};
+    return {{QStringLiteral("documentId"), QStringLiteral("privacy")}};
 }
 void prepareChatEmoji(test::PageHarness &page)
 {
@@ -446,11 +445,11 @@ const std::vector<Page> &pages()
          prepareSpaceList},
         // A legal document as the sign-in page opens it.
         {QStringLiteral("legal-document"),
-         QStringLiteral("qrc:/Orvane/App/LegalDocumentPage.qml"),
+         QStringLiteral("qrc:/Orvane/Legal/LegalDocumentPage.qml"),
          phoneAndDesktop,
          {},
          false,
-         {},
+         prepareLegal,
          legalTerms},
         // The avatar crop over a generated photo; the narrow one has the smallest square.
         {QStringLiteral("avatar-crop"),

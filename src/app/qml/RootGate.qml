@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.App
 import Orvane.Identity
+import Orvane.Legal
 import Orvane.Shell
 
 // The root navigator's first page: the splash while the stored session is

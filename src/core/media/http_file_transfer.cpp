@@ -167,7 +167,7 @@ QCoro::Task<> HttpFileTransfer::upload(QNetworkAccessManager *network, QUrl url,
 }
 
 QCoro::Task<> HttpFileTransfer::download(QNetworkAccessManager *network, QUrl url, QString partPath,
-                                         qint64 inactivityMs)
+                                         qint64 inactivityMs, std::optional<qint64> maxBytes)
 {
     QFile part(partPath);
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -182,12 +182,18 @@ QCoro::Task<> HttpFileTransfer::download(QNetworkAccessManager *network, QUrl ur
     // instead of the body piling up in memory.
     reply->setReadBufferSize(qint64(1) << 20);
     std::optional<QString> writeError;
+    bool tooLarge = false;
     qint64 written = 0;
     QNetworkReply *r = reply.get();
-    const auto drain = [r, &part, &writeError, &written] {
+    const auto drain = [r, &part, &writeError, &written, &tooLarge, maxBytes] {
         const QByteArray chunk = r->readAll();
-        if (writeError || httpStatus(r) != 200)
+        if (writeError || tooLarge || httpStatus(r) != 200)
             return; // a failed answer's body is read to the end and dropped
+        if (maxBytes && written + chunk.size() > *maxBytes) {
+            tooLarge = true;
+            r->abort();
+            return;
+        }
         if (part.write(chunk) != chunk.size()) {
             writeError = part.errorString();
             r->abort();
@@ -196,6 +202,15 @@ QCoro::Task<> HttpFileTransfer::download(QNetworkAccessManager *network, QUrl ur
         written += chunk.size();
     };
     QObject::connect(r, &QIODevice::readyRead, r, drain);
+    if (maxBytes) {
+        QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, &tooLarge, maxBytes] {
+            const QVariant declared = r->header(QNetworkRequest::ContentLengthHeader);
+            if (declared.isValid() && declared.toLongLong() > *maxBytes && !tooLarge) {
+                tooLarge = true;
+                r->abort();
+            }
+        });
+    }
 
     TransferWatch watch(r, inactivityMs);
     if (!watch.done.isSet()) {
@@ -203,8 +218,11 @@ QCoro::Task<> HttpFileTransfer::download(QNetworkAccessManager *network, QUrl ur
         co_await finished;
     }
     QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
-    if (!watch.timedOut() && r->bytesAvailable() > 0)
+    QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
+    if (!watch.timedOut() && !tooLarge && r->bytesAvailable() > 0)
         drain();
+    if (tooLarge)
+        throw MediaBridgeException(QStringLiteral("FILE_TOO_LARGE"), QStringLiteral("文件过大，已停止下载"));
     if (writeError)
         throw FileSystemException(QStringLiteral("Cannot write file: ") + *writeError, partPath);
     checkOutcome(r, watch, QStringLiteral("下载"), true);

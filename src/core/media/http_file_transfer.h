@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -35,8 +36,10 @@ public:
     // fails. The body is taken as stored (no content decoding); one shorter
     // than its declared length is an interrupted download, even when Qt does
     // not report the early close. On failure the part file may hold a partial
-    // body: the caller removes it.
-    static QCoro::Task<> download(QNetworkAccessManager *network, QUrl url, QString partPath, qint64 inactivityMs);
+    // body: the caller removes it. With `maxBytes`, a body that declares or
+    // reaches more than that is aborted and fails with FILE_TOO_LARGE.
+    static QCoro::Task<> download(QNetworkAccessManager *network, QUrl url, QString partPath, qint64 inactivityMs,
+                                  std::optional<qint64> maxBytes = std::nullopt);
 };
 
 } // namespace orvane
