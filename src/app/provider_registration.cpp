@@ -2,12 +2,14 @@
 
 #include "app/application/root_gate.h"
 #include "core/providers/ui_providers.h"
+#include "features/app_update/application/app_update_controller.h"
 #include "features/attachments/application/attachment_services.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
+#include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/legal/application/legal_document_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
@@ -53,6 +55,8 @@ void registerClientProviders(ProviderRegistry &registry)
     previews::registerPreviewProviders(registry);
     report::registerReportProviders(registry);
     legal::registerLegalProviders(registry);
+    appupdate::registerAppUpdateProviders(registry);
+    feedback::registerFeedbackProviders(registry);
 }
 
 } // namespace orvane

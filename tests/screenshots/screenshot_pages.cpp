@@ -7,6 +7,7 @@
 #include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
+#include "features/app_update/application/app_update_controller.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
@@ -14,6 +15,7 @@
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
+#include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/legal/application/legal_document_controller.h"
@@ -21,6 +23,9 @@
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/presence/application/presence_controller.h"
+#include "features/previews/application/link_preview_controller.h"
+#include "features/report/application/report_sheet_controller.h"
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/shell_providers.h"
@@ -30,6 +35,7 @@
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -120,6 +126,8 @@ void prepareDemoSpace(test::PageHarness &page)
     page.signIn();
     if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
         page.service().store().seedDemo(*me);
+    presence::registerPresenceProviders(page.container().registry());
+    test::seedDemoSmallFeatures(page.service());
 }
 // A task detail page in one gate state: the task is seeded before the page
 // loads and handed to it as its taskId.
@@ -334,6 +342,36 @@ QVariantMap cropPhoto(test::PageHarness &)
 void prepareLegal(test::PageHarness &page)
 {
     legal::registerLegalProviders(page.container().registry());
+}
+void preparePreviews(test::PageHarness &page)
+{
+    previews::registerPreviewProviders(page.container().registry());
+    page.signIn();
+    test::seedDemoSmallFeatures(page.service());
+}
+void prepareReports(test::PageHarness &page)
+{
+    report::registerReportProviders(page.container().registry());
+}
+void prepareFeedback(test::PageHarness &page)
+{
+    feedback::registerFeedbackProviders(page.container().registry());
+}
+std::function<void(test::PageHarness &)> prepareUpdatePrompt(bool mandatory)
+{
+    return [mandatory](test::PageHarness &page) {
+        appupdate::registerAppUpdateProviders(page.container().registry());
+        appupdate::AppReleaseInfo release;
+        release.latestVersion = QStringLiteral("2.5.0");
+        release.latestBuild = 320;
+        release.notes = QStringLiteral("· 聊天支持语音消息与图片相册\n· 任务确认更快\n· 修复若干已知问题");
+        release.updateAvailable = true;
+        release.mandatory = mandatory;
+        release.downloadUrl = QStringLiteral("https://downloads.orvane.app/orvane-2.5.0.dmg");
+        release.downloadByteSize = 52'743'372;
+        if (auto *c = page.container().notifier(appupdate::appUpdateProvider))
+            c->presentRelease(release, QStringLiteral("2.4.0（311）"));
+    };
 }
 QVariantMap legalTerms(test::PageHarness &)
 {
@@ -740,6 +778,27 @@ const std::vector<Page> &pages()
          phoneAndDesktop,
          {},
          true},
+        // Link previews, the report sheet, the update prompts and the feedback page.
+        {QStringLiteral("link-preview-cards"),
+         QStringLiteral("qrc:/screenshots/LinkPreviewShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         preparePreviews},
+        {QStringLiteral("report-sheet-message"), QStringLiteral("qrc:/screenshots/ReportSheetShot.qml"),
+         phoneAndDesktop, QStringLiteral("message"), false, prepareReports},
+        {QStringLiteral("report-sheet-user"), QStringLiteral("qrc:/screenshots/ReportSheetShot.qml"), phoneAndDesktop,
+         QStringLiteral("user"), false, prepareReports},
+        {QStringLiteral("update-prompt"), QStringLiteral("qrc:/screenshots/UpdatePromptShot.qml"), phoneAndDesktop,
+         QStringLiteral("prompt"), false, prepareUpdatePrompt(false)},
+        {QStringLiteral("update-prompt-mandatory"), QStringLiteral("qrc:/screenshots/UpdatePromptShot.qml"),
+         phoneAndDesktop, QStringLiteral("prompt"), false, prepareUpdatePrompt(true)},
+        {QStringLiteral("feedback"),
+         QStringLiteral("qrc:/Orvane/Feedback/FeedbackPage.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         prepareFeedback},
     };
     return list;
 }

@@ -5,6 +5,7 @@
 // made anew at every start.
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
+#include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
@@ -204,6 +205,7 @@ int main(int argc, char **argv)
     orvane::test::seedDemoAttachments(service);
     orvane::test::seedDemoSocial(service, demo);
     orvane::test::seedDemoChat(service);
+    orvane::test::seedDemoSmallFeatures(service);
 
     saveAccounts();
 

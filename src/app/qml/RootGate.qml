@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.App
+import Orvane.AppUpdate
 import Orvane.Identity
 import Orvane.Legal
 import Orvane.Shell
@@ -16,6 +17,11 @@ Item {
 
     RootGateHandle {
         id: handle
+    }
+
+    // The update prompt and its dialogs, over whatever page is shown.
+    AppUpdatePromptHost {
+        context: gate
     }
 
     Loader {

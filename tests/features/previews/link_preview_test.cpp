@@ -5,6 +5,7 @@
 #include "features/previews/application/link_preview_controller.h"
 #include "features/previews/data/link_preview_repository.h"
 #include "support/fake_service/fake_small_features.h"
+#include "support/page/page_harness.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -185,6 +186,25 @@ TEST_F(LinkPreviewTest, TheCardShowsOnlyReadyPreviewsWithContentAndOpensTheMessa
     auto *empty = container.notifier(previews::linkPreviewProvider(QStringLiteral("https://orvane.test/empty")));
     ASSERT_TRUE(waitUntil([&] { return empty->state().hasValue(); }, 5000));
     EXPECT_FALSE(empty->shown()) << "no title, description or image: no card";
+}
+
+} // namespace orvane::test
+
+namespace orvane::test {
+
+TEST(LinkPreviewCardPage, TheCardLoadsAndShowsTheServicesPreview)
+{
+    PageHarness page;
+    previews::registerPreviewProviders(page.container().registry());
+    ASSERT_TRUE(page.signIn());
+    fakeSmallFeatures(page.service())
+        .setPreview(QStringLiteral("https://example.com/guide"),
+                    {{"url", "https://example.com/guide"}, {"title", "协作指南"}, {"status", "READY"}});
+    QQuickItem *card = page.load(QStringLiteral("Orvane.Previews"), QStringLiteral("LinkPreviewCard"),
+                                 {{QStringLiteral("url"), QStringLiteral("https://example.com/guide")}});
+    ASSERT_TRUE(card) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.find(QStringLiteral("link-preview-https://example.com/guide")); }));
+    EXPECT_EQ(card->width(), 244);
 }
 
 } // namespace orvane::test

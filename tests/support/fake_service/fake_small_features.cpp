@@ -106,11 +106,11 @@ void seedDemoSmallFeatures(FakeService &service)
         }
         small.setPresence(a->id, p);
     }
-    small.setPreview(QStringLiteral("https://orvane.test/guide"),
-                     {{"url", "https://orvane.test/guide"},
+    small.setPreview(QStringLiteral("https://example.com/guide"),
+                     {{"url", "https://example.com/guide"},
                       {"title", "岚驿协作指南"},
                       {"description", "从前置条件到最终确认：一步步带团队把任务做完。"},
-                      {"siteName", "ORVANE"},
+                      {"siteName", "EXAMPLE.COM"},
                       {"imageUrl", nullptr},
                       {"status", "READY"}});
 }

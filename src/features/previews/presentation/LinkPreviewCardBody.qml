@@ -21,6 +21,7 @@ Pressable {
 
     readonly property color titleColor: root.own ? "white" : Tokens.palette.textPrimary
     readonly property color descriptionColor: root.own ? Qt.rgba(1, 1, 1, 0.82) : Tokens.palette.textSecondary
+    readonly property font siteFont: Tokens.labelFont(10.5, 600)
     readonly property color siteColor: root.own ? Qt.rgba(1, 1, 1, 0.66) : Tokens.palette.textTertiary
 
     Rectangle {
@@ -102,7 +103,9 @@ Pressable {
                         width: parent.width
                         text: root.controller.siteName
                         textFormat: Text.PlainText
-                        font: Tokens.labelFont(10.5, 600)
+                        font.family: root.siteFont.family
+                        font.pointSize: root.siteFont.pointSize
+                        font.weight: root.siteFont.weight
                         font.letterSpacing: 0.4
                         color: root.siteColor
                         elide: Text.ElideRight

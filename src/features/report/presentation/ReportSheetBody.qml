@@ -83,14 +83,23 @@ Column {
     Rectangle {
         x: 16
         width: parent.width - 32
-        height: note.height + 24
+        height: note.height + noteLabel.height + 30
         radius: 16
         color: Tokens.palette.fill
+        KitText {
+            id: noteLabel
+            x: 14
+            y: 12
+            text: "补充说明（选填）"
+            font: Tokens.labelFont(13, 600)
+            color: Tokens.palette.textSecondary
+            Accessible.ignored: true
+        }
         OrvaneTextArea {
             id: note
             objectName: "report-note"
             x: 12
-            y: 12
+            y: noteLabel.y + noteLabel.height + 4
             width: parent.width - 24
             height: Math.max(72, Math.min(contentHeight + 20, 96))
             enabled: !root.busy

@@ -1,4 +1,5 @@
 #include "features/shell/application/home_shell_controller.h"
+#include "features/app_update/application/app_update_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
@@ -110,6 +111,17 @@ void HomeShellController::follow(ProviderContainer &container)
     m_online = container.read(appConnectivityOnlineProvider);
 
     m_updater = container.read(appUpdaterProvider);
+    if (auto *updates = container.notifier(appupdate::appUpdateProvider)) {
+        // The updater spaces the automatic checks and logs their failures; it
+        // starts none while the prompt is on screen.
+        QPointer<appupdate::AppUpdateController> controller(updates);
+        m_updater->setCheck([controller] { return appupdate::runAutomaticUpdateCheck(controller); });
+        std::weak_ptr<AppUpdater> updater = m_updater;
+        connect(updates, &appupdate::AppUpdateController::promptChanged, this, [updater, controller] {
+            if (auto u = updater.lock(); u && controller)
+                u->setPromptOpen(controller->promptOpen());
+        });
+    }
     QPointer<HomeShellController> self(this);
     m_updates = std::make_unique<UpdateCheckSchedule>(
         [self](bool force) {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Feedback
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
@@ -252,6 +253,10 @@ Item {
                                 shell.controller.openAppearance()
                                 return
                             }
+                            if (key === "feedback") {
+                                shell.controller.splitFor(3).openRoot(feedbackPage, key, key, {})
+                                return
+                            }
                             if (key === "account-profile") {
                                 shell.controller.splitFor(3).openRoot(accountProfilePage, key, key,
                                                                       { title: shell.controller.hubEntryTitle(key) })
@@ -350,6 +355,11 @@ Item {
                 onActivated: shell.changeOwnAvatar()
             }
         }
+    }
+
+    Component {
+        id: feedbackPage
+        FeedbackPage {}
     }
 
     // A legal document over the whole window (the app's root navigator shows it).

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.AppUpdate
 import Orvane.Widgets
 import Orvane.Orvanes
 
@@ -7,6 +8,8 @@ import Orvane.Orvanes
 // pane under their selection key (the route name is the key).
 Column {
     id: hub
+
+    AppUpdateHandle { id: updates }
     objectName: "personal-hub"
     required property PersonalHubController controller
 
@@ -175,7 +178,11 @@ Column {
             iconColor: "white"
             iconTile: "#FF8A00"
             value: hub.controller.versionLabel
-            onTapped: hub.checkUpdateRequested()
+            onTapped: {
+                hub.checkUpdateRequested()
+                if (updates.controller)
+                    updates.controller.manualCheck()
+            }
         }
         OrvaneActionRow {
             objectName: "account-macos-setup-guide"

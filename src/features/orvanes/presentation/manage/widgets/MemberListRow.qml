@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Presence
 
 // One member of a space: avatar, name (and "（我）"), joining time, role pill.
 Pressable {
@@ -50,8 +51,9 @@ Pressable {
             spacing: 2
             Row {
                 width: parent.width
+                spacing: 0
                 KitText {
-                    width: Math.min(implicitWidth, parent.width - me.implicitWidth)
+                    width: Math.min(implicitWidth, parent.width - me.implicitWidth - presence.implicitWidth - 6)
                     text: row.displayName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -64,6 +66,17 @@ Pressable {
                     text: "（我）"
                     font.pixelSize: 15
                     color: Tokens.palette.accent
+                }
+                Item {
+                    width: presence.implicitWidth > 0 ? 6 : 0
+                    height: 1
+                }
+                PresenceLabel {
+                    id: presence
+                    anchors.verticalCenter: parent.verticalCenter
+                    userId: row.roleKey === "BOT" ? "" : row.userId
+                    textSize: 11.5
+                    dotSize: 6
                 }
             }
             KitText {
