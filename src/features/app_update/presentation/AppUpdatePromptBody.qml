@@ -63,6 +63,7 @@ Column {
         visible: text.length > 0
         width: parent.width
         wrapMode: Text.Wrap
+        maximumLineCount: 40
         text: root.controller && root.controller.downloadHost.length > 0
               ? "将在浏览器中打开 " + root.controller.downloadHost : ""
         textFormat: Text.PlainText
@@ -76,6 +77,7 @@ Column {
         visible: text.length > 0
         width: parent.width
         wrapMode: Text.Wrap
+        maximumLineCount: 40
         text: root.controller ? root.controller.errorText : ""
         textFormat: Text.PlainText
         font: Tokens.labelFont(13, 500)

@@ -89,6 +89,7 @@ Item {
                         KitText {
                             width: parent.width
                             wrapMode: Text.Wrap
+                            maximumLineCount: 40
                             text: componentRow.component.use
                             font: Tokens.labelFont(13, 400)
                             color: Tokens.palette.textSecondary

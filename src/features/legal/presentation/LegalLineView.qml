@@ -29,6 +29,7 @@ Item {
         visible: root.isHeading || root.isSubheading
         width: parent.width
         wrapMode: Text.Wrap
+        maximumLineCount: 40
         text: root.text
         textFormat: Text.PlainText
         font: root.isHeading ? Tokens.titleFont(18, 700) : Tokens.titleFont(15, 600)

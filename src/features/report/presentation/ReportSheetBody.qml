@@ -133,6 +133,7 @@ Column {
         width: parent.width - 40
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        maximumLineCount: 40
         text: "将在 24 小时内核实；紧急情况请通过「意见反馈」联系。"
         font: Tokens.labelFont(12, 400)
         color: Tokens.palette.textTertiary
