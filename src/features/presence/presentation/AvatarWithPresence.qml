@@ -16,15 +16,10 @@ Item {
         id: holder
         anchors.fill: parent
     }
-    Loader {
+    PresenceDot {
         x: -1
         y: -1
-        active: root.userId.length > 0
-        sourceComponent: Component {
-            PresenceDot {
-                userId: root.userId
-                dotSize: root.dotSize
-            }
-        }
+        userId: root.userId
+        dotSize: root.dotSize
     }
 }
