@@ -47,8 +47,9 @@ TEST(ComposerRules, InlineMentionQuery)
         SCOPED_TRACE(c.name);
         const auto got = parseInlineMentionQuery(c.text, c.start, c.end);
         EXPECT_EQ(got.has_value(), c.expected.has_value());
-        if (got && c.expected)
+        if (got && c.expected) {
             EXPECT_EQ(*got, *c.expected) << got->query.toStdString();
+        }
     }
 }
 

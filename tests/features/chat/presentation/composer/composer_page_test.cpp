@@ -105,7 +105,7 @@ TEST_F(ComposerPageTest, NineWaitingImagesRefuseMoreInTheErrorToast)
         << page.errorToasts.join('\n').toStdString();
     EXPECT_EQ(composer->pendingImageCount(), 9);
 
-    page.click(page.findOnScreen(QStringLiteral("pending-image-remove-8")));
+    page.click(page.findOnScreen(QStringLiteral("pending-image-remove-0")));
     ASSERT_TRUE(page.waitUntil([&] { return composer->pendingImageCount() == 8; }));
     EXPECT_TRUE(page.waitOnScreen(QStringLiteral("chat-pending-images-add")));
 }

@@ -92,12 +92,7 @@ ChatComposerController::ChatComposerController()
                         {"isAll", [](const ChatMentionCandidate &r) { return QVariant(r.isAll); }}})
 {}
 
-ChatComposerController::~ChatComposerController()
-{
-    // Whatever was typed last reaches the disk even when the room closes at once.
-    if (!m_conversationId.isEmpty())
-        spawnDetached(nullptr, ChatDrafts::flushNow(), "flush chat drafts");
-}
+ChatComposerController::~ChatComposerController() = default;
 
 ChatComposerState ChatComposerController::build(Ref &ref, QString conversationId)
 {
@@ -458,11 +453,9 @@ void ChatComposerController::refreshPendingModel()
         row.original = m_pending[i].second;
         rows.push_back(row);
     }
-    const bool before = showSend(), enabledBefore = sendEnabled();
     m_pendingModel.apply(rows);
     emit pendingImagesChanged();
-    if (before != showSend() || enabledBefore != sendEnabled())
-        emit sendChoiceChanged();
+    emit sendChoiceChanged(); // the images alone enable the send button
 }
 
 void ChatComposerController::removePendingImage(int index)
@@ -627,11 +620,17 @@ QCoro::Task<> ChatComposerController::sendContent()
     std::exception_ptr failure;
     try {
         for (const auto &[media, original] : images) {
-            PreparedUpload p = original ? co_await bridge->prepare(media, workDir, 8192, 0.95)
-                                        : co_await bridge->prepare(media, workDir);
+            // Full quality: the long edge up to 8192 at 0.95; else the bridge's defaults.
+            std::optional<int> edge;
+            std::optional<double> quality;
+            if (original) {
+                edge = 8192;
+                quality = 0.95;
+            }
+            PreparedUpload p = co_await bridge->prepare(media, workDir, edge, quality);
             if (!self)
                 co_return;
-            prepared.push_back(std::move(p));
+            prepared.push_back(p);
         }
     } catch (...) {
         failure = std::current_exception();

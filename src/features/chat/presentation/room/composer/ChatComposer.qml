@@ -156,7 +156,7 @@ Item {
                     width: inputFrame.width
                     surface: "none"
                     persistentSelection: true
-                    font.pixelSize: 15.5
+                    font.pixelSize: 16
                     placeholderText: root.controller.hint
                     topPadding: 8
                     bottomPadding: 8

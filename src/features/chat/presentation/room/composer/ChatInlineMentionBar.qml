@@ -110,7 +110,7 @@ Item {
                             visible: row.isAll
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.subtitle
-                            font.pixelSize: 12.5
+                            font.pixelSize: 13
                             color: Tokens.palette.textTertiary
                         }
                         V2Pill {

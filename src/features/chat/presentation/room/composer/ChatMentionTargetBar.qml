@@ -58,13 +58,13 @@ ChatBarSurface {
                         visible: chip.isBot
                         anchors.verticalCenter: parent.verticalCenter
                         text: "🤖"
-                        font.pixelSize: 13.5
+                        font.pixelSize: 14
                     }
                     KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "@" + chip.name
                         textFormat: Text.PlainText
-                        font.pixelSize: 12.5
+                        font.pixelSize: 13
                         font.weight: Font.DemiBold
                         color: chip.tone
                     }

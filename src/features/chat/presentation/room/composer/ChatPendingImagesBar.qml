@@ -16,44 +16,13 @@ ChatBarSurface {
     Accessible.name: "待发送的图片"
 
     ListView {
-        width: parent.width
+        id: list
+        width: parent.width - (root.controller.canAddImages ? 68 : 0)
         height: 60
         orientation: ListView.Horizontal
         spacing: 8
         clip: true
         model: root.controller.pendingImages
-        footer: Item {
-            width: root.controller.canAddImages ? 68 : 0
-            height: 60
-            Pressable {
-                objectName: "chat-pending-images-add"
-                visible: root.controller.canAddImages
-                x: 8
-                width: 60
-                height: 60
-                shape: "rounded"
-                radius: 12
-                label: "添加图片"
-                action: function () {
-                    root.controller.addImages()
-                }
-                Rectangle {
-                    width: 60
-                    height: 60
-                    radius: 12
-                    color: Tokens.palette.fill
-                    border.width: 1
-                    border.color: Tokens.palette.divider
-                    KitIcon {
-                        anchors.centerIn: parent
-                        width: 22
-                        height: 22
-                        name: "plus"
-                        color: Tokens.palette.textSecondary
-                    }
-                }
-            }
-        }
         delegate: Item {
             id: tile
             required property int index
@@ -96,7 +65,7 @@ ChatBarSurface {
                     id: badge
                     anchors.centerIn: parent
                     text: "原图"
-                    font.pixelSize: 9.5
+                    font.pixelSize: 10
                     font.weight: Font.DemiBold
                     color: "white"
                 }
@@ -125,6 +94,34 @@ ChatBarSurface {
                         color: "white"
                     }
                 }
+            }
+        }
+    }
+    Pressable {
+        objectName: "chat-pending-images-add"
+        visible: root.controller.canAddImages
+        x: list.width + 8
+        width: 60
+        height: 60
+        shape: "rounded"
+        radius: 12
+        label: "添加图片"
+        action: function () {
+            root.controller.addImages()
+        }
+        Rectangle {
+            width: 60
+            height: 60
+            radius: 12
+            color: Tokens.palette.fill
+            border.width: 1
+            border.color: Tokens.palette.divider
+            KitIcon {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                name: "plus"
+                color: Tokens.palette.textSecondary
             }
         }
     }

@@ -31,7 +31,7 @@ ChatBarSurface {
                 width: parent.width
                 text: root.controller.quoteTitle
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Tokens.palette.accent
                 elide: Text.ElideRight
