@@ -30,7 +30,18 @@ void prepareChatComposer(test::PageHarness &page)
     test::FakeAccount *account = page.signInWithDemo();
     if (!account)
         return;
-    g_hall = test::fakeChat(page.service()).hallOf(page.firstSpaceId(*account)).id;
+    test::FakeChat &chat = test::fakeChat(page.service());
+    test::FakeConversation &hall = chat.hallOf(page.firstSpaceId(*account));
+    g_hall = hall.id;
+    // A line of another member to reply to (the demo hall holds only notices).
+    for (const test::FakeChatMessage &m : hall.messages) {
+        if (m.senderId && *m.senderId != account->id) {
+            test::FakeChatDraft line;
+            line.body = boost::json::object{{"text", "复盘材料我放到共享文件里了，大家会前看一下。"}};
+            chat.append(hall, *m.senderId, line, false);
+            break;
+        }
+    }
     held().push_back(page.container().watch(chatRoomProvider(g_hall)));
     held().push_back(page.container().watch(chatComposerProvider(g_hall)));
     auto *room = page.container().notifier(chatRoomProvider(g_hall));
@@ -39,8 +50,9 @@ void prepareChatComposer(test::PageHarness &page)
     if (!room->hasState())
         return;
 
-    for (const ChatMessage &m : room->current().messages()) {
-        if (m.kind == ChatMessageKind::text && m.sender && m.sender->id != account->id && composer->startQuote(m))
+    const QList<ChatMessage> messages = room->current().messages();
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (it->kind == ChatMessageKind::text && composer->startQuote(*it))
             break;
     }
     const QString dir = QDir::homePath() + QStringLiteral("/shot-images");

@@ -55,6 +55,7 @@ OrvaneGlass {
             text: "已选 " + root.count + " 条"
             font.pixelSize: 14
             font.weight: Font.DemiBold
+            color: Tokens.palette.textPrimary
             Accessible.name: text
         }
         Row {

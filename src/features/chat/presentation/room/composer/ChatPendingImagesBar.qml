@@ -100,7 +100,7 @@ ChatBarSurface {
     Pressable {
         objectName: "chat-pending-images-add"
         visible: root.controller.canAddImages
-        x: list.width + 8
+        x: Math.min(list.contentWidth, list.width) + 8
         width: 60
         height: 60
         shape: "rounded"
