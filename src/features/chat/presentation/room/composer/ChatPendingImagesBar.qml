@@ -45,6 +45,8 @@ ChatBarSurface {
                     sourceSize.width: 180
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
+                    // A waiting image is shown only here: not kept in the picture cache.
+                    cache: false
                 }
                 KitText {
                     visible: thumb.status === Image.Error || thumb.status === Image.Null
