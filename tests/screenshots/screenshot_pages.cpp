@@ -1,5 +1,7 @@
 #include "screenshot_runner.h"
 
+#include "chat_composer_shots.h"
+
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
@@ -799,6 +801,14 @@ const std::vector<Page> &pages()
          {},
          true,
          prepareFeedback},
+        // The room's composer: a quote, a mention target, waiting images and the inline "@" list.
+        {QStringLiteral("chat-composer"),
+         QStringLiteral("qrc:/screenshots/ChatComposerShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatComposer,
+         chatComposerShot},
     };
     return list;
 }
