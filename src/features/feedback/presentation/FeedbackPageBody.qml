@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Editor
 import Orvane.Feedback
 
 // The feedback form: the type, the content, an optional contact, up to three
@@ -37,7 +38,7 @@ Item {
         id: scroller
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.height + 48
+        contentHeight: column.height + 48 + actions.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -48,7 +49,6 @@ Item {
             width: Math.min(640, scroller.width - 40)
             spacing: 16
 
-            VurireBackRow {}
             VurirePageTitle {
                 width: parent.width
                 title: "意见反馈"
@@ -300,6 +300,21 @@ Item {
                     label: "复制邮箱"
                 }
             }
+        }
+    }
+
+    // The bottom action bar, with the back button only.
+    V2EditorActions {
+        id: actions
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: Math.min(520, root.width - 28)
+        hasBack: true
+        onBack: {
+            const nav = OrvaneModals.navigatorOf(root)
+            if (nav)
+                nav.maybePop()
         }
     }
 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Editor
 import Orvane.Legal
 
 // The title with the line under it, the rendered body (headings, sub-headings,
@@ -17,7 +18,7 @@ Item {
         id: scroller
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.height + 48
+        contentHeight: column.height + 48 + actions.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -27,7 +28,6 @@ Item {
             y: 24
             width: Math.min(720, scroller.width - 48)
             spacing: 0
-            VurireBackRow {}
             Item { width: 1; height: 16 }
             VurirePageTitle {
                 width: parent.width
@@ -97,6 +97,21 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The bottom action bar, with the back button only.
+    V2EditorActions {
+        id: actions
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: Math.min(520, root.width - 28)
+        hasBack: true
+        onBack: {
+            const nav = OrvaneModals.navigatorOf(root)
+            if (nav)
+                nav.maybePop()
         }
     }
 }

@@ -46,7 +46,7 @@ Pressable {
                 Rectangle {
                     anchors.fill: parent
                     visible: image.status !== Image.Ready
-                    color: root.own ? Qt.rgba(1, 1, 1, 0.1) : Tokens.palette.fill
+                    color: root.own ? Qt.rgba(1, 1, 1, 0.1) : Tokens.palette.card
                     // A small globe: the outline, a meridian and the equator.
                     Item {
                         id: globe
