@@ -255,6 +255,25 @@ std::optional<ChatMessage> ChatRoomRowModel::messageOfKey(const QString &key) co
     return m_entries[size_t(at)].message;
 }
 
+QVariantMap ChatRoomRowModel::imageViewerArgs(const QString &messageId) const
+{
+    if (m_scope.isEmpty())
+        return {};
+    QVariantList images;
+    int index = 0;
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        const ChatMessage &m = it->message;
+        if (m.kind != ChatMessageKind::image || m.recalled || !m.attachment)
+            continue;
+        if (m.id == messageId)
+            index = int(images.size());
+        images.append(attachmentValue(*m.attachment));
+    }
+    if (images.isEmpty())
+        return {};
+    return {{QStringLiteral("scope"), m_scope}, {QStringLiteral("images"), images}, {QStringLiteral("index"), index}};
+}
+
 QList<ChatMessage> ChatRoomRowModel::albumOf(const QString &firstId) const
 {
     return m_albums.value(firstId);
@@ -676,7 +695,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     ChatMessageRowData r;
     r.key = e.key;
     r.messageId = m.id;
-    r.seq = m.seq;
+    r.seq = double(m.seq);
     r.kind = chatMessageKindWire(m.kind);
     if (s.albumMember) {
         r.shape = ChatRowKinds::Shape::AlbumMember;
@@ -826,13 +845,13 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
                              ? m.attachment->mimeType
                              : m.bodyString("mimeType").value_or(QStringLiteral("application/octet-stream"));
         if (m.attachment) {
-            r.fileSize = m.attachment->byteSize;
+            r.fileSize = double(m.attachment->byteSize);
         } else if (m.body) {
             const auto it = m.body->find("byteSize");
             if (it != m.body->end() && it->value().is_int64())
-                r.fileSize = it->value().get_int64();
+                r.fileSize = double(it->value().get_int64());
             else if (it != m.body->end() && it->value().is_uint64())
-                r.fileSize = qint64(it->value().get_uint64());
+                r.fileSize = double(it->value().get_uint64());
         }
         r.fileIcon = attachmentIcon(r.fileMimeType);
         const auto local = localFileOf(m);
@@ -856,7 +875,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         }
         r.body = ChatRowKinds::Body::Voice;
         r.localPath = local.value_or(QString());
-        r.voiceDurationMs = m.voiceDurationMs().value_or(-1);
+        r.voiceDurationMs = double(m.voiceDurationMs().value_or(-1));
         content = QStringLiteral("语音");
         break;
     }
