@@ -85,8 +85,8 @@ QString naiveSignature(const ChatMessage &m, bool showsTime, bool grouped, bool 
     QStringList reactions;
     for (const ChatReactionGroup &g : m.reactions)
         reactions << g.reaction.key + u':' + g.userIds.join(u',');
-    v << m.id << QString::number(m.seq) << chatMessageKindWire(m.kind) << m.preview << m.text()
-      << m.mentions.join(u',') << b(m.mentionAll) << b(m.recalled) << (m.recalledBy ? m.recalledBy->id : QString())
+    v << m.id << QString::number(m.seq) << chatMessageKindWire(m.kind) << m.preview << m.text() << m.mentions.join(u',')
+      << b(m.mentionAll) << b(m.recalled) << (m.recalledBy ? m.recalledBy->id : QString())
       << m.pendingKey.value_or(QString()) << b(m.failed) << QString::number(m.createdAt.time_since_epoch().count())
       << QString::number(m.editedAt ? m.editedAt->time_since_epoch().count() : 0)
       << QString::number(m.voiceDurationMs().value_or(-1)) << (m.sender ? m.sender->id : QString())
@@ -191,8 +191,8 @@ int main(int argc, char **argv)
     for (int run = 0; run < 200; ++run) {
         auto start = Steady::now();
         for (int i = 0; i < 60; ++i) {
-            const ChatRowSignature s = chatRowSignature(visible[i], i == 0, i > 0, true, false, false, true, false,
-                                                        false);
+            const ChatRowSignature s =
+                chatRowSignature(visible[i], i == 0, i > 0, true, false, false, true, false, false);
             differ += s == held[size_t(i)] ? 0 : 1;
             held[size_t(i)] = s;
         }

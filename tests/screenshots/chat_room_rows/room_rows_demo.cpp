@@ -87,17 +87,16 @@ QVariantMap chatRoomRowsDemo(test::PageHarness &)
     reply.textPreview = QStringLiteral("今天下午三点前能看完吗？");
     quoted.replyTo = reply;
     rows << quoted;
-    ChatMessage picture = make(&me, t + 40min, ChatMessageKind::image,
-                               boost::json::object{{"localPath", demoPicture(QColor(0x5b8def), QColor(0x9b6bd8),
-                                                                             {800, 600})
-                                                                     .toStdString()},
-                                                   {"width", 800},
-                                                   {"height", 600}});
+    ChatMessage picture = make(
+        &me, t + 40min, ChatMessageKind::image,
+        boost::json::object{{"localPath", demoPicture(QColor(0x5b8def), QColor(0x9b6bd8), {800, 600}).toStdString()},
+                            {"width", 800},
+                            {"height", 600}});
     picture.madeHere = true;
     rows << picture;
     for (int i = 0; i < 3; ++i) {
-        ChatMessage shot = make(&lin, t + 41min + seconds(i), ChatMessageKind::image,
-                                boost::json::object{{"groupId", "album-1"}});
+        ChatMessage shot =
+            make(&lin, t + 41min + seconds(i), ChatMessageKind::image, boost::json::object{{"groupId", "album-1"}});
         AttachmentMeta a;
         a.id = QStringLiteral("att-album-%1").arg(i);
         a.fileName = QStringLiteral("现场%1.jpg").arg(i + 1);
