@@ -490,6 +490,9 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
         }
     }
 
+    // Current before any row is announced: views read rows while the model
+    // announces them.
+    m_albums = std::move(albums);
     computeDivider(inputs);
 
     // Keys newest first, and how the rows moved: the common changes (nothing
@@ -556,7 +559,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
         ChatRowSignature sig =
             chatRowSignature(m, showsTime, grouped, last, divider, false, linkPreview, fresh, grow && i == 0);
         if (albumLen[size_t(t)] >= 2)
-            sig.albumStamp = albumStampOf(albums.value(m.id));
+            sig.albumStamp = albumStampOf(m_albums.value(m.id));
         sigs[size_t(i)] = sig;
     }
 
@@ -609,6 +612,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
             case detail::ListEdit::Remove:
                 beginRemoveRows({}, edit.first, edit.last);
                 m_entries.erase(m_entries.begin() + edit.first, m_entries.begin() + edit.last + 1);
+                m_indexValid = false;
                 endRemoveRows();
                 break;
             case detail::ListEdit::Insert: {
@@ -618,6 +622,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
                     added.push_back(makeEntry(edit.source + k));
                 m_entries.insert(m_entries.begin() + edit.first, std::make_move_iterator(added.begin()),
                                  std::make_move_iterator(added.end()));
+                m_indexValid = false;
                 endInsertRows();
                 break;
             }
@@ -627,6 +632,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
                 m_entries.erase(m_entries.begin() + edit.first);
                 const int landing = edit.destination > edit.first ? edit.destination - 1 : edit.destination;
                 m_entries.insert(m_entries.begin() + landing, std::move(e));
+                m_indexValid = false;
                 endMoveRows();
                 break;
             }
@@ -657,7 +663,6 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
             runStart = -1;
         }
     }
-    m_albums = std::move(albums);
     if (int(m_entries.size()) != before)
         emit countChanged();
     // Pruning of remembered first sightings, once enough are stale.

@@ -150,9 +150,11 @@ Item {
                     width: swipeRow.width
                     animate: root.row.fresh
                     grow: root.row.grows
-                    startX: root.isLine ? 0 : (root.mine ? 0 : -36)
-                    startY: root.isLine ? 16 : (root.mine ? 28 : 10)
-                    anchorRight: root.mine && !root.isLine
+                    // System and recalled rows rise straight up; own rows from below
+                    // right, others' from the left.
+                    startX: !root.isBubble ? 0 : (root.mine ? 0 : -36)
+                    startY: !root.isBubble ? 16 : (root.mine ? 28 : 10)
+                    anchorRight: root.mine && root.isBubble
 
                     Item {
                         id: rowBody
@@ -240,6 +242,9 @@ Item {
                                         anchors.fill: parent
                                         name: "error-outline"
                                         color: Tokens.palette.danger
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: "发送失败"
+                                        Accessible.onPressAction: root.menuRequested(Qt.rect(0, 0, 0, 0))
                                         TapHandler { onTapped: root.menuRequested(Qt.rect(0, 0, 0, 0)) }
                                         SequentialAnimation on x {
                                             running: failedMark.visible && AmbientMotion.accents
