@@ -749,7 +749,7 @@ const std::vector<Page> &pages()
          phoneAndDesktop,
          {},
          true,
-         {},
+         prepareChatRoomRows,
          chatRoomRowsDemo},
     };
     return list;

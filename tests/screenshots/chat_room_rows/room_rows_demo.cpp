@@ -1,6 +1,7 @@
 #include "room_rows_demo.h"
 
 #include "core/time/clock.h"
+#include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/room/room_row_model.h"
 
 #include <QColor>
@@ -41,6 +42,11 @@ QString demoPicture(const QColor &a, const QColor &b, QSize size)
 }
 
 } // namespace
+
+void prepareChatRoomRows(test::PageHarness &page)
+{
+    chat::registerChatLinkProviders(page.container().registry());
+}
 
 QVariantMap chatRoomRowsDemo(test::PageHarness &)
 {
