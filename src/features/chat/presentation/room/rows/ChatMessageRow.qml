@@ -261,10 +261,15 @@ Item {
                                     id: bubbleColumn
                                     y: root.row.groupedWithOlder ? 3 : 10
                                     x: root.mine ? bubbleRow.width - width - 2 : avatarSlot.width + 8
-                                    width: Math.max(nameLabel.visible ? Math.min(nameLabel.implicitWidth + 4, root.maxBubble) : 0,
-                                                    forwardRow.visible ? forwardRow.implicitWidth + 4 : 0,
-                                                    mentionHeader.visible ? Math.min(mentionHeader.implicitWidth + 2, root.maxBubble) : 0,
-                                                    bubbleHolder.width, editedLabel.visible ? editedLabel.implicitWidth + 2 : 0)
+                                    readonly property real nameWidth: nameLabel.visible
+                                                                      ? Math.min(nameLabel.implicitWidth + 4, root.maxBubble) : 0
+                                    readonly property real forwardWidth: forwardRow.visible ? forwardRow.implicitWidth + 4 : 0
+                                    readonly property real mentionWidth: mentionHeader.visible
+                                                                         ? Math.min(mentionHeader.implicitWidth + 2, root.maxBubble)
+                                                                         : 0
+                                    readonly property real editedWidth: editedLabel.visible ? editedLabel.implicitWidth + 2 : 0
+                                    width: Math.max(Math.max(nameWidth, forwardWidth), Math.max(Math.max(mentionWidth, editedWidth),
+                                                                                              bubbleHolder.width))
                                     spacing: 0
 
                                     KitText {
