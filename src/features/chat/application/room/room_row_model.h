@@ -24,6 +24,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -353,7 +354,9 @@ private:
     QList<ChatMessage> m_fed; // what syncMessages was given, without a controller
     bool m_fedOnce = false;
 
-    std::vector<Entry> m_entries; // newest first
+    // Newest first; a deque, so that a new message at the newest end and a
+    // page of older history at the other each move no held row.
+    std::deque<Entry> m_entries;
     QHash<QString, int> m_indexOfKey;
     bool m_indexValid = false;
     QHash<QString, QList<ChatMessage>> m_albums; // first id -> messages in time order
