@@ -1,6 +1,7 @@
 #include "screenshot_runner.h"
 
 #include "chat_composer_shots.h"
+#include "chat_room_rows/room_rows_demo.h"
 
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
@@ -809,6 +810,14 @@ const std::vector<Page> &pages()
          false,
          prepareChatComposer,
          chatComposerShot},
+        // The room's message rows: every kind of row and bubble.
+        {QStringLiteral("chat-room-rows"),
+         QStringLiteral("qrc:/screenshots/ChatRoomRowsShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         prepareChatRoomRows,
+         chatRoomRowsDemo},
     };
     return list;
 }
