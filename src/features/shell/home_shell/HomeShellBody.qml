@@ -44,6 +44,15 @@ Item {
                 taskId: detailPage.taskId
                 route: detailPage.route
             }
+            // The detail's share action opens the chat's share sheet.
+            property Connections sharing: Connections {
+                target: detailPage.controller
+                function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
+                    OrvaneModals.showOrvaneBottomSheet(detailPage, shareTaskComponent,
+                                                       { taskId: taskId, orvaneId: orvaneId,
+                                                         orvaneName: spaceName !== "" ? spaceName : "岚驿" })
+                }
+            }
         }
     }
     Component { id: createTaskComponent; CreateTaskPage {} }
@@ -62,6 +71,7 @@ Item {
         }
     }
     Component { id: blockedUsersComponent; BlockedUsersPage {} }
+    Component { id: shareTaskComponent; ShareTaskSheet {} }
     Component {
         id: userCardComponent
         UserCardSheet {

@@ -10,14 +10,14 @@ namespace orvane::test {
 namespace {
 
 using namespace orvane::chat;
-using P = UserCardControls::Primary;
+using P = UserCardControls;
 
 TEST(UserCardControlsTest, EachRelationOffersItsControls)
 {
     struct Case {
         Relation relation;
         bool pending, busy;
-        P primary;
+        int primary;
         bool primaryEnabled, friendRows, blockAndReport;
     };
     const Case cases[] = {

@@ -79,7 +79,8 @@ public:
     quint64 build(Ref &ref) override;
 
     QStringList busyRequests() const { return QStringList(m_busy.begin(), m_busy.end()); }
-    bool isBusy(const QString &requestId) const { return m_busy.contains(requestId); }
+    // Bind it beside busyRequests, whose signal tells when to read it again.
+    Q_INVOKABLE bool isBusy(const QString &requestId) const { return m_busy.contains(requestId); }
     ActionState *acting() { return &m_acting; }
 
     // The error state's retry and the page's refresh: the requests load again.

@@ -14,7 +14,7 @@ namespace orvane::chat {
 
 UserCardControls userCardControls(Relation relation, bool hasPendingRequest, bool busy)
 {
-    using P = UserCardControls::Primary;
+    using P = UserCardControls;
     UserCardControls c;
     switch (relation) {
     case Relation::self:

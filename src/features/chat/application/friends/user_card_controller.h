@@ -24,7 +24,7 @@ namespace orvane::chat {
 class UserCardControls {
     Q_GADGET
     QML_VALUE_TYPE(userCardControls)
-    Q_PROPERTY(Primary primary MEMBER primary FINAL)
+    Q_PROPERTY(int primary MEMBER primary FINAL)
     Q_PROPERTY(bool primaryEnabled MEMBER primaryEnabled FINAL)
     Q_PROPERTY(bool friendRows MEMBER friendRows FINAL)
     Q_PROPERTY(bool blockAndReport MEMBER blockAndReport FINAL)
@@ -33,10 +33,9 @@ class UserCardControls {
 public:
     // self: "这是你自己"; friendOf: message and task; requested: withdraw;
     // incoming: reject and accept; blocked: unblock; none: add.
-    enum class Primary { SelfNote, FriendActions, Withdraw, Answer, Unblock, Add };
-    Q_ENUM(Primary)
+    enum Primary { SelfNote, FriendActions, Withdraw, Answer, Unblock, Add };
 
-    Primary primary = Primary::Add;
+    int primary = Add; // a Primary
     bool primaryEnabled = false;
     bool friendRows = false;       // "设置备注" and "删除好友"
     bool blockAndReport = false;   // "加入黑名单" and "举报"
@@ -78,6 +77,17 @@ class UserCardController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::ActionState *acting READ acting CONSTANT FINAL)
 
 public:
+    // What the relation offers first (UserCardControls::Primary, for QML).
+    enum Primary {
+        SelfNote = UserCardControls::SelfNote,
+        FriendActions = UserCardControls::FriendActions,
+        Withdraw = UserCardControls::Withdraw,
+        Answer = UserCardControls::Answer,
+        Unblock = UserCardControls::Unblock,
+        Add = UserCardControls::Add,
+    };
+    Q_ENUM(Primary)
+
     UserCardController();
     quint64 build(Ref &ref, QString userId) override;
 

@@ -56,7 +56,7 @@ FriendPageFrame {
             Item {
                 id: foundHolder
                 width: parent ? parent.width : 0
-                implicitHeight: foundCard.item ? foundCard.item.implicitHeight : 0
+                implicitHeight: foundCard.item ? (foundCard.item as Item).implicitHeight : 0
                 height: implicitHeight
                 UserCardHandle {
                     id: found

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -55,7 +57,7 @@ FriendPageFrame {
             delegate: Item {
                 id: entry
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.indexOf(entry.request.requestId) >= 0
+                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(entry.request.requestId)
                 width: parent ? parent.width : 0
                 height: Math.max(64, texts.implicitHeight + 24)
                 Accessible.role: Accessible.ListItem
@@ -124,7 +126,7 @@ FriendPageFrame {
             delegate: GroupedRow {
                 id: sent
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.indexOf(sent.request.requestId) >= 0
+                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(sent.request.requestId)
                 width: parent ? parent.width : 0
                 title: sent.request.displayName
                 subtitle: sent.request.message

@@ -23,7 +23,7 @@ VurireSheet {
             property VurireSheet sheet: null
             readonly property UserCardSheet cardSheet: holder.sheet ? holder.sheet as UserCardSheet : null
             width: parent ? parent.width : 400
-            implicitHeight: (cardLoader.item ? cardLoader.item.implicitHeight : 120) + 16
+            implicitHeight: (cardLoader.item ? (cardLoader.item as Item).implicitHeight : 120) + 16
             function opened(id: string) {
                 if (!holder.cardSheet)
                     return

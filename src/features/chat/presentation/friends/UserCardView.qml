@@ -20,6 +20,7 @@ Column {
     spacing: 0
     Connections {
         target: view.controller
+        function onRequestAccepted() { ConfettiBurst.fire(view, 20) }
         function onDirectChatReady(conversationId: string, alreadyOpen: bool) {
             if (alreadyOpen)
                 view.returnedToRoom()
@@ -118,7 +119,7 @@ Column {
         width: parent.width
         height: primaryRow.height
         Text {
-            visible: view.controls.primary === UserCardControls.SelfNote
+            visible: view.controls.primary === UserCardController.SelfNote
             text: "这是你自己"
             textFormat: Text.PlainText
             font.pixelSize: 13
@@ -128,10 +129,10 @@ Column {
         Row {
             id: primaryRow
             width: parent.width
-            spacing: view.controls.primary === UserCardControls.Answer ? 10 : 8
+            spacing: view.controls.primary === UserCardController.Answer ? 10 : 8
             InkButton {
                 objectName: "card-send-message"
-                visible: view.controls.primary === UserCardControls.FriendActions
+                visible: view.controls.primary === UserCardController.FriendActions
                 width: (parent.width - 8) / 2
                 text: "发私信"
                 icon: "chat_bubble"
@@ -140,7 +141,7 @@ Column {
             }
             QuietButton {
                 objectName: "card-send-task"
-                visible: view.controls.primary === UserCardControls.FriendActions
+                visible: view.controls.primary === UserCardController.FriendActions
                 width: (parent.width - 8) / 2
                 text: "发任务"
                 icon: "assignment"
@@ -149,7 +150,7 @@ Column {
             }
             QuietButton {
                 objectName: "card-withdraw"
-                visible: view.controls.primary === UserCardControls.Withdraw
+                visible: view.controls.primary === UserCardController.Withdraw
                 width: parent.width
                 text: "已申请 · 撤回申请"
                 icon: "hourglass_empty"
@@ -158,7 +159,7 @@ Column {
             }
             QuietButton {
                 objectName: "card-reject"
-                visible: view.controls.primary === UserCardControls.Answer
+                visible: view.controls.primary === UserCardController.Answer
                 width: (parent.width - 10) / 2
                 text: "拒绝"
                 enabled: view.controls.primaryEnabled
@@ -166,7 +167,7 @@ Column {
             }
             InkButton {
                 objectName: "card-accept"
-                visible: view.controls.primary === UserCardControls.Answer
+                visible: view.controls.primary === UserCardController.Answer
                 width: (parent.width - 10) / 2
                 text: "同意"
                 enabled: view.controls.primaryEnabled
@@ -174,7 +175,7 @@ Column {
             }
             QuietButton {
                 objectName: "card-unblock"
-                visible: view.controls.primary === UserCardControls.Unblock
+                visible: view.controls.primary === UserCardController.Unblock
                 width: parent.width
                 text: "移出黑名单"
                 icon: "remove_circle"
@@ -183,7 +184,7 @@ Column {
             }
             InkButton {
                 objectName: "card-add-friend"
-                visible: view.controls.primary === UserCardControls.Add
+                visible: view.controls.primary === UserCardController.Add
                 width: parent.width
                 text: "加为好友"
                 icon: "person_add"

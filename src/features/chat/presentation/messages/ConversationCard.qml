@@ -73,7 +73,7 @@ Pressable {
                 border.width: 2
                 border.color: card.fresh ? Tokens.palette.accent : "transparent"
                 Behavior on border.color {
-                    enabled: Motion.enabled && card.animate
+                    enabled: AmbientMotion.enabled && card.animate
                     ColorAnimation { duration: 300 }
                 }
             }
@@ -253,7 +253,7 @@ Pressable {
         enabled: false
     }
     readonly property int pulseCount: card.row.pulse
-    onPulseCountChanged: if (Motion.enabled && card.animate) flash.restart()
+    onPulseCountChanged: if (AmbientMotion.enabled && card.animate) flash.restart()
     NumberAnimation {
         id: flash
         target: pulse

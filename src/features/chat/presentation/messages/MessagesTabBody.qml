@@ -23,7 +23,7 @@ Item {
     readonly property real page: pager.width > 0 ? pager.contentX / pager.width : body.segment
 
     function goTo(target: int) {
-        const move = body.controller.segmentChanged(target, body.page, !Motion.enabled)
+        const move = body.controller.segmentChanged(target, body.page, !AmbientMotion.enabled)
         if (move === MessagesTabController.Jump) {
             slide.stop()
             pager.contentX = target * pager.width
@@ -34,6 +34,11 @@ Item {
         }
     }
     onSegmentChanged: body.goTo(body.segment)
+    // A swipe settled on `page`: the segment follows it.
+    function settle(to: int) {
+        if (body.controller.swiped(to, body.segment))
+            body.segmentPicked(to)
+    }
     Component.onCompleted: pager.contentX = body.segment * pager.width
 
     Column {
@@ -78,16 +83,12 @@ Item {
         clip: true
         cacheBuffer: width * 3
         onWidthChanged: pager.contentX = body.segment * pager.width
-        onMovementEnded: {
-            const settled = Math.round(pager.contentX / Math.max(1, pager.width))
-            if (body.controller.swiped(settled, body.segment))
-                body.segmentPicked(settled)
-        }
+        onMovementEnded: body.settle(Math.round(pager.contentX / Math.max(1, pager.width)))
         NumberAnimation {
             id: slide
             target: pager
             property: "contentX"
-            duration: MessagesTabController.slideMs
+            duration: 380
             easing.type: Easing.BezierSpline
             easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Chat
@@ -54,7 +56,7 @@ Item {
                         lineHeight: 1.22
                         color: tabItem.current ? Tokens.palette.textPrimary : Tokens.palette.textTertiary
                         Behavior on font.pixelSize {
-                            enabled: Motion.enabled
+                            enabled: AmbientMotion.enabled
                             NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
                         }
                     }

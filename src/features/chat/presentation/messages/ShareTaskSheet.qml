@@ -24,7 +24,7 @@ VurireSheet {
             property VurireSheet sheet: null
             readonly property ShareTaskSheet shareSheet: holder.sheet ? holder.sheet as ShareTaskSheet : null
             width: parent ? parent.width : 400
-            implicitHeight: (targets.item ? targets.item.implicitHeight : 80) + 16
+            implicitHeight: (targets.item ? (targets.item as Item).implicitHeight : 80) + 16
             function done() {
                 if (holder.shareSheet && holder.shareSheet.route)
                     holder.shareSheet.route.close(true)

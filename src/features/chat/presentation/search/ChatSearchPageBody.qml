@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -61,7 +63,7 @@ Item {
             CircleIconButton {
                 id: clear
                 objectName: "chat-search-clear"
-                visible: field.text.trim() !== ""
+                visible: !StateRules.isBlank(field.text)
                 icon: "close"
                 Accessible.name: "清除"
                 pressAction: function () {
