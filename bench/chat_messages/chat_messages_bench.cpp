@@ -40,7 +40,8 @@ QList<Conversation> conversations()
         const bool hall = i % 3 == 0;
         c.kind = hall ? ConversationKind::orvane : ConversationKind::direct;
         if (hall)
-            c.orvane = ConversationOrvane{c.id, QStringLiteral("岚驿 %1").arg(i % 97), std::nullopt, OrvaneRole::member};
+            c.orvane =
+                ConversationOrvane{c.id, QStringLiteral("岚驿 %1").arg(i % 97), std::nullopt, OrvaneRole::member};
         else
             c.peer = ConversationPeer{QStringLiteral("u%1").arg(i), QStringLiteral("成员 %1").arg(i % 89)};
         c.updatedAt = at(i);
@@ -187,9 +188,10 @@ BENCHMARK(BM_SnippetWindows)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return orvane::bench::runBenchmarks(argc, argv, "chat_messages_bench",
-                                        {.targets = {{"BM_SortWithRows", "ours_ms", 3, orvane::bench::Better::lower},
-                                                     {"BM_SortWithRows", "ratio", 1, orvane::bench::Better::higher},
-                                                     {"BM_SnippetWindows", "ours_ms", 2, orvane::bench::Better::lower},
-                                                     {"BM_SnippetWindows", "ratio", 1, orvane::bench::Better::higher}}});
+    return orvane::bench::runBenchmarks(
+        argc, argv, "chat_messages_bench",
+        {.targets = {{"BM_SortWithRows", "ours_ms", 3, orvane::bench::Better::lower},
+                     {"BM_SortWithRows", "ratio", 1, orvane::bench::Better::higher},
+                     {"BM_SnippetWindows", "ours_ms", 2, orvane::bench::Better::lower},
+                     {"BM_SnippetWindows", "ratio", 1, orvane::bench::Better::higher}}});
 }

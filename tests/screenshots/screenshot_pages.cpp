@@ -13,11 +13,8 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
-#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/chat_registration.h"
-#include "support/fake_service/fake_chat.h"
-#include "support/fake_service/fake_social.h"
-#include "support/fake_service/routes/attachment_routes.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
@@ -33,6 +30,8 @@
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -395,13 +394,13 @@ QVariantMap cardsOfEveryRelation(test::PageHarness &page)
     test::FakeAccount &blocked = account("card-blocked@orvane.test", "某人");
     social.block(me->id, blocked.id);
     test::FakeAccount &stranger = account("card-none@orvane.test", "路人");
-    return {{QStringLiteral("userIds"),
-             QStringList{me->id, buddy.id, asked.id, asking.id, blocked.id, stranger.id}}};
+    return {{QStringLiteral("userIds"), QStringList{me->id, buddy.id, asked.id, asking.id, blocked.id, stranger.id}}};
 }
 QVariantMap demoHallSearch(test::PageHarness &page)
 {
-    for (test::FakeConversation *c : test::fakeChat(page.service()).conversationsOf(
-             page.service().accounts().findByEmail(QStringLiteral("page@example.cn"))->id))
+    for (test::FakeConversation *c :
+         test::fakeChat(page.service())
+             .conversationsOf(page.service().accounts().findByEmail(QStringLiteral("page@example.cn"))->id))
         if (c->isHall())
             return {{QStringLiteral("conversationId"), c->id}, {QStringLiteral("query"), QStringLiteral("周报")}};
     return {};
@@ -797,16 +796,39 @@ const std::vector<Page> &pages()
          {},
          true},
         // ---- the messages tab: conversations and friends, user cards, friend pages, search ----
-        {QStringLiteral("messages-tab"), QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"), phoneAndDesktop, {},
-         false, prepareMessages},
-        {QStringLiteral("messages-friends"), QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"), phoneAndDesktop, {},
-         false, prepareMessages, friendsSegment},
-        {QStringLiteral("user-cards"), QStringLiteral("qrc:/screenshots/UserCardsShot.qml"), {{390, 844}, {1280, 900}},
-         {}, true, prepareMessages, cardsOfEveryRelation},
-        {QStringLiteral("friend-requests"), QStringLiteral("qrc:/Orvane/Chat/FriendRequestsPage.qml"),
-         phoneAndDesktop, {}, false, prepareMessages},
-        {QStringLiteral("chat-search"), QStringLiteral("qrc:/screenshots/ChatSearchShot.qml"), phoneAndDesktop, {},
-         false, prepareMessages, demoHallSearch},
+        {QStringLiteral("messages-tab"),
+         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages},
+        {QStringLiteral("messages-friends"),
+         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages,
+         friendsSegment},
+        {QStringLiteral("user-cards"),
+         QStringLiteral("qrc:/screenshots/UserCardsShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         true,
+         prepareMessages,
+         cardsOfEveryRelation},
+        {QStringLiteral("friend-requests"),
+         QStringLiteral("qrc:/Orvane/Chat/FriendRequestsPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages},
+        {QStringLiteral("chat-search"),
+         QStringLiteral("qrc:/screenshots/ChatSearchShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages,
+         demoHallSearch},
     };
     return list;
 }

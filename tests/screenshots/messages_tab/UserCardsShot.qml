@@ -20,12 +20,13 @@ Rectangle {
                 id: cell
                 required property string modelData
                 width: Math.min(grid.width, 360)
-                height: 300
+                height: cardLoader.item ? (cardLoader.item as Item).implicitHeight : 0
                 UserCardHandle {
                     id: handle
                     key: cell.modelData
                 }
                 Loader {
+                    id: cardLoader
                     width: parent.width
                     active: !!handle.controller
                     sourceComponent: Component {

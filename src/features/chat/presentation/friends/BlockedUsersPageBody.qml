@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -35,7 +33,7 @@ FriendPageFrame {
         visible: !body.controller.loading && body.controller.listError === "" && body.controller.count === 0
         width: parent.width
         title: "黑名单为空"
-        icon: "block"
+        icon: "⊘"
     }
     GroupedSection {
         visible: body.controller.count > 0

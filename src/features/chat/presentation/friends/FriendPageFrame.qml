@@ -41,7 +41,7 @@ Item {
         QuietButton {
             objectName: "friend-page-back"
             text: "返回"
-            icon: "arrow_back"
+            icon: "back"
             pressAction: function () { frame.back() }
         }
         QuietButton {

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -45,7 +43,7 @@ FriendPageFrame {
         width: parent.width
         title: "暂无好友申请"
         body: "收到的和发出的好友申请都会显示在这里。"
-        icon: "mark_email_unread"
+        icon: "✉"
     }
     GroupedSection {
         visible: incoming.count > 0

@@ -94,7 +94,7 @@ Column {
                         readOnly: true
                         selectByMouse: true
                         cursorVisible: false
-                        font.pixelSize: 13.5
+                        font.pixelSize: 14
                         font.weight: Font.DemiBold
                         color: Tokens.palette.textPrimary
                         Accessible.name: "用户 ID " + view.card.userCode
@@ -117,8 +117,9 @@ Column {
     Item {
         visible: view.hasCard
         width: parent.width
-        height: primaryRow.height
+        height: view.controls.primary === UserCardController.SelfNote ? selfNote.implicitHeight : primaryRow.height
         Text {
+            id: selfNote
             visible: view.controls.primary === UserCardController.SelfNote
             text: "这是你自己"
             textFormat: Text.PlainText
@@ -135,7 +136,7 @@ Column {
                 visible: view.controls.primary === UserCardController.FriendActions
                 width: (parent.width - 8) / 2
                 text: "发私信"
-                icon: "chat_bubble"
+                icon: "send"
                 enabled: view.controls.primaryEnabled
                 pressAction: function () { view.controller.openDirectChat() }
             }
@@ -144,7 +145,7 @@ Column {
                 visible: view.controls.primary === UserCardController.FriendActions
                 width: (parent.width - 8) / 2
                 text: "发任务"
-                icon: "assignment"
+                icon: "checklist"
                 enabled: view.controls.primaryEnabled
                 pressAction: function () { view.taskRequested(view.card.userId) }
             }
@@ -153,7 +154,7 @@ Column {
                 visible: view.controls.primary === UserCardController.Withdraw
                 width: parent.width
                 text: "已申请 · 撤回申请"
-                icon: "hourglass_empty"
+                icon: "clock"
                 enabled: view.controls.primaryEnabled
                 pressAction: function () { view.confirmWithdraw(this) }
             }
@@ -178,7 +179,7 @@ Column {
                 visible: view.controls.primary === UserCardController.Unblock
                 width: parent.width
                 text: "移出黑名单"
-                icon: "remove_circle"
+                icon: "blocked"
                 enabled: view.controls.primaryEnabled
                 pressAction: function () { view.controller.unblock() }
             }
@@ -187,7 +188,7 @@ Column {
                 visible: view.controls.primary === UserCardController.Add
                 width: parent.width
                 text: "加为好友"
-                icon: "person_add"
+                icon: "plus"
                 enabled: view.controls.primaryEnabled
                 pressAction: function () { view.askNote() }
             }
@@ -212,7 +213,7 @@ Column {
             objectName: "card-remove-friend"
             width: parent ? parent.width : 0
             title: "删除好友"
-            icon: "person_remove"
+            icon: "trash"
             destructive: true
             Accessible.name: "删除好友"
             tapAction: function () {

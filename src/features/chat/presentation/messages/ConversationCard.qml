@@ -94,7 +94,7 @@ Pressable {
                     text: "大厅"
                     textFormat: Text.PlainText
                     color: "white"
-                    font.pixelSize: 9.5
+                    font.pixelSize: 10
                     font.bold: true
                 }
             }
@@ -158,7 +158,7 @@ Pressable {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     font.weight: card.row.draft ? Font.DemiBold : Font.Normal
                     color: card.row.draft ? Tokens.palette.danger
                                           : card.hall || card.fresh ? Tokens.palette.textSecondary
@@ -200,7 +200,7 @@ Pressable {
                 anchors.right: parent.right
                 text: card.row.timeLabel
                 textFormat: Text.PlainText
-                font.pixelSize: 11.5
+                font.pixelSize: 12
                 font.weight: Font.Medium
                 color: Tokens.palette.textTertiary
             }
@@ -222,7 +222,7 @@ Pressable {
                         text: "@我"
                         textFormat: Text.PlainText
                         color: "white"
-                        font.pixelSize: 10.5
+                        font.pixelSize: 11
                         font.bold: true
                     }
                 }

@@ -40,7 +40,7 @@ Item {
         y: 40
         width: parent.width
         title: "暂无会话"
-        icon: "mark_email_unread"
+        icon: "✉"
     }
     ListView {
         id: list

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -66,7 +64,7 @@ Flickable {
             visible: segment.friends.hasValue && roster.count === 0
             width: parent.width
             title: "暂无好友"
-            icon: "group"
+            icon: "👥"
         }
         Item { width: 1; height: 14; visible: roster.count > 0 }
         VurireSectionTitle {
@@ -101,7 +99,7 @@ Flickable {
                     }
                     trailing: Component {
                         CircleIconButton {
-                            icon: "chat_bubble"
+                            icon: "send"
                             diameter: 34
                             Accessible.name: "发私信"
                             pressAction: function () { segment.directChatRequested(friendRow.friend.userId) }

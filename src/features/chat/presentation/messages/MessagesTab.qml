@@ -17,8 +17,8 @@ Item {
     signal userCardRequested(string userId)
 
     MessagesTabHandle { id: tab }
-    ConversationsHandle { id: conversations }
-    FriendsHandle { id: friends }
+    ConversationsHandle { id: conversationsHandle }
+    FriendsHandle { id: friendsHandle }
     ChatUnreadHandle { id: unread }
     PinnedConversationsHandle { id: pins }
 
@@ -29,13 +29,13 @@ Item {
 
     Loader {
         anchors.fill: parent
-        active: !!tab.controller && !!conversations.controller && !!friends.controller
+        active: !!tab.controller && !!conversationsHandle.controller && !!friendsHandle.controller
         sourceComponent: Component {
             MessagesTabBody {
                 // Qt 6.4's tools do not follow a page's ids into a loader's component.
                 controller: tab.controller // qmllint disable unqualified
-                conversations: conversations.controller // qmllint disable unqualified
-                friends: friends.controller // qmllint disable unqualified
+                conversations: conversationsHandle.controller // qmllint disable unqualified
+                friends: friendsHandle.controller // qmllint disable unqualified
                 segment: root.segment // qmllint disable unqualified
                 notificationsPage: root.notificationsPage // qmllint disable unqualified
                 onSegmentPicked: function (s) { root.segmentPicked(s) } // qmllint disable unqualified

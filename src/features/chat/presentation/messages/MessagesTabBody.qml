@@ -53,7 +53,7 @@ Item {
             Accessible.name: "信笺"
             CircleIconButton {
                 objectName: "messages-add-friend"
-                icon: "person_add"
+                icon: "plus"
                 diameter: 40
                 Accessible.name: "添加好友"
                 pressAction: function () { body.pageRequested("add-friend") }
@@ -114,7 +114,7 @@ Item {
                     y: 40
                     width: parent.width
                     title: "暂无通知"
-                    icon: "notifications"
+                    icon: "🔔"
                 }
             }
             FriendSegment {

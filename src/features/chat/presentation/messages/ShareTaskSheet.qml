@@ -33,16 +33,16 @@ VurireSheet {
                 id: share
                 key: holder.shareSheet ? holder.shareSheet.taskId : ""
             }
-            FriendsHandle { id: friends }
+            FriendsHandle { id: friendsHandle }
             Loader {
                 id: targets
                 x: 16
                 width: parent.width - 32
-                active: !!share.controller && !!friends.controller
+                active: !!share.controller && !!friendsHandle.controller
                 sourceComponent: Component {
                     ShareTaskTargets {
                         controller: share.controller // qmllint disable unqualified
-                        friends: friends.controller // qmllint disable unqualified
+                        friends: friendsHandle.controller // qmllint disable unqualified
                         orvaneId: holder.shareSheet ? holder.shareSheet.orvaneId : "" // qmllint disable unqualified
                         orvaneName: holder.shareSheet ? holder.shareSheet.orvaneName : "" // qmllint disable unqualified
                         onShared: holder.done() // qmllint disable unqualified

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -23,7 +21,7 @@ Column {
         GroupedRow {
             objectName: "share-to-hall"
             width: parent ? parent.width : 0
-            icon: "forum"
+            icon: "group"
             iconColor: Tokens.palette.accent
             title: targets.orvaneName + " · 大厅"
             subtitle: "岚驿所有成员都能看到"

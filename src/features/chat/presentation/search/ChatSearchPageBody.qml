@@ -43,7 +43,7 @@ Item {
             width: parent.width
             spacing: 10
             CircleIconButton {
-                icon: "arrow_back"
+                icon: "back"
                 Accessible.name: "返回"
                 pressAction: function () { body.close("") }
             }
@@ -121,7 +121,7 @@ Item {
             y: 40
             width: parent.width
             title: "搜索消息"
-            icon: "search"
+            icon: "🔍"
         }
         V2LoadingList {
             visible: body.controller.view === ChatSearchController.Loading
@@ -143,7 +143,7 @@ Item {
             y: 40
             width: parent.width
             title: "无匹配结果"
-            icon: "search_off"
+            icon: "🔍"
         }
         ListView {
             id: results
@@ -192,7 +192,7 @@ Item {
                                 id: time
                                 text: hitRow.hit.time
                                 textFormat: Text.PlainText
-                                font.pixelSize: 11.5
+                                font.pixelSize: 12
                                 color: Tokens.palette.textTertiary
                             }
                         }
@@ -205,7 +205,7 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            font.pixelSize: 13.5
+                            font.pixelSize: 14
                             color: Tokens.palette.textSecondary
                         }
                     }
