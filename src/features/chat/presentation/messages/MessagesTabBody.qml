@@ -109,13 +109,6 @@ Item {
                     anchors.fill: parent
                     sourceComponent: body.notificationsPage
                 }
-                V2EmptyState {
-                    visible: !body.notificationsPage
-                    y: 40
-                    width: parent.width
-                    title: "暂无通知"
-                    icon: "🔔"
-                }
             }
             FriendSegment {
                 width: pager.width
