@@ -17,6 +17,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/application/chat_registration.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
@@ -39,6 +40,8 @@
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
 #include "support/fake_service/fake_small_features.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -392,6 +395,57 @@ void prepareChatBackdrop(test::PageHarness &page)
     });
     registerUiProviders(page.container().registry());
 }
+// ---- the messages tab (conversations, friends, user cards, search) ----
+// The demo space with its hall, direct chats, friends and a request.
+void prepareMessages(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return;
+    test::seedDemoAttachments(page.service());
+    test::seedDemoSocial(page.service(), *me);
+    test::seedDemoChat(page.service());
+    chat::registerChatProviders(page.container().registry());
+}
+QVariantMap friendsSegment(test::PageHarness &)
+{
+    return {{QStringLiteral("segment"), 2}};
+}
+// Six accounts, one for each relation to the signed-in user.
+QVariantMap cardsOfEveryRelation(test::PageHarness &page)
+{
+    test::FakeService &service = page.service();
+    test::FakeAccount *me = service.accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return {};
+    test::FakeSocial &social = test::fakeSocial(service);
+    const auto account = [&](const char *email, const char *name) -> test::FakeAccount & {
+        return service.accounts().createAccount(QString::fromLatin1(email), QStringLiteral("password-1"),
+                                                QString::fromUtf8(name));
+    };
+    test::FakeAccount &buddy = account("card-friend@orvane.test", "林小满");
+    social.befriend(me->id, buddy.id);
+    social.setRemark(me->id, buddy.id, QStringLiteral("小满"));
+    test::FakeAccount &asked = account("card-asked@orvane.test", "周一舟");
+    social.addRequest(me->id, asked.id, QStringLiteral("你好"));
+    test::FakeAccount &asking = account("card-asking@orvane.test", "陈可");
+    social.addRequest(asking.id, me->id, QStringLiteral("我是晨星的陈可"));
+    test::FakeAccount &blocked = account("card-blocked@orvane.test", "某人");
+    social.block(me->id, blocked.id);
+    test::FakeAccount &stranger = account("card-none@orvane.test", "路人");
+    return {{QStringLiteral("userIds"), QStringList{me->id, buddy.id, asked.id, asking.id, blocked.id, stranger.id}}};
+}
+QVariantMap demoHallSearch(test::PageHarness &page)
+{
+    for (test::FakeConversation *c :
+         test::fakeChat(page.service())
+             .conversationsOf(page.service().accounts().findByEmail(QStringLiteral("page@example.cn"))->id))
+        if (c->isHall())
+            return {{QStringLiteral("conversationId"), c->id}, {QStringLiteral("query"), QStringLiteral("周报")}};
+    return {};
+}
+
 } // namespace
 
 const std::vector<Page> &pages()
@@ -818,6 +872,40 @@ const std::vector<Page> &pages()
          true,
          prepareChatRoomRows,
          chatRoomRowsDemo},
+        // ---- the messages tab: conversations and friends, user cards, friend pages, search ----
+        {QStringLiteral("messages-tab"),
+         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages},
+        {QStringLiteral("messages-friends"),
+         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages,
+         friendsSegment},
+        {QStringLiteral("user-cards"),
+         QStringLiteral("qrc:/screenshots/UserCardsShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         true,
+         prepareMessages,
+         cardsOfEveryRelation},
+        {QStringLiteral("friend-requests"),
+         QStringLiteral("qrc:/Orvane/Chat/FriendRequestsPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages},
+        {QStringLiteral("chat-search"),
+         QStringLiteral("qrc:/screenshots/ChatSearchShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages,
+         demoHallSearch},
     };
     return list;
 }

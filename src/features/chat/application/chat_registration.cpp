@@ -5,9 +5,15 @@
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
+#include "features/chat/application/friends/friend_pages_controllers.h"
+#include "features/chat/application/friends/user_card_controller.h"
 #include "features/chat/application/markdown/chat_link_controller.h"
+#include "features/chat/application/messages/hall_file_share_controller.h"
+#include "features/chat/application/messages/messages_tab_controller.h"
+#include "features/chat/application/messages/share_task_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/search/chat_search_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
@@ -29,6 +35,14 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
     registerChatComposerProviders(registry);
+    registry.add(userCardProvider);
+    registry.add(addFriendProvider);
+    registry.add(friendRequestsPageProvider);
+    registry.add(blockedUsersPageProvider);
+    registry.add(messagesTabProvider);
+    registry.add(shareTaskProvider);
+    registry.add(chatSearchProvider);
+    registry.add(hallFileShareProvider);
 }
 
 } // namespace orvane::chat

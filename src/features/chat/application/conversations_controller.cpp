@@ -5,9 +5,14 @@
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/json/json_document.h"
+#include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
+#include "core/storage/chat_drafts.h"
 #include "features/chat/application/active_conversation.h"
+#include "features/chat/application/messages/conversation_card_rules.h"
 #include "features/chat/application/pinned_conversations_controller.h"
+#include "features/chat/application/visuals/conversation_preview.h"
+#include "features/chat/application/visuals/conversation_time_label.h"
 #include "features/chat/data/chat_repository.h"
 
 #include <QHash>
@@ -154,9 +159,18 @@ ConversationsController::ConversationsController()
         if (!m_patched)
             present();
     });
+    // A draft saved or cleared anywhere shows on its row at once.
+    QPointer<ConversationsController> self(this);
+    m_draftsToken = ChatDrafts::revision().subscribe([self](const int &) {
+        if (self && !self->m_disposed)
+            self->present();
+    });
 }
 
-ConversationsController::~ConversationsController() = default;
+ConversationsController::~ConversationsController()
+{
+    ChatDrafts::revision().unsubscribe(m_draftsToken);
+}
 
 QCoro::Task<QList<Conversation>> ConversationsController::build(Ref ref)
 {
@@ -330,7 +344,8 @@ void ConversationsController::onChat(const RealtimeChatEvent &event)
     const qsizetype to = landing - patched.cbegin();
     patched.insert(to, next);
 
-    const ConversationRow shown = rowOf(next);
+    ConversationRow shown = rowOf(next);
+    track(shown);
     m_rows.move(shown, int(to));
     m_patched = true;
     setData(std::move(patched));
@@ -372,7 +387,38 @@ ConversationRow ConversationsController::rowOf(const Conversation &c) const
     row.pinned = m_pins.contains(c.id);
     row.activityAt =
         double(std::chrono::duration_cast<std::chrono::milliseconds>(activityOf(c).time_since_epoch()).count());
+    row.lastSeq = double(c.lastSeq);
+    std::optional<QString> draft;
+    try {
+        draft = ChatDrafts::read(c.id);
+    } catch (const std::exception &e) {
+        AppLogger::instance().warn(QStringLiteral("草稿读不出"), QString::fromUtf8(e.what()));
+    }
+    const PreviewLine line = previewLine(c, m_userId, draft);
+    row.line = line.text;
+    row.draft = line.draft;
+    row.mention = c.isHall() && hallMention(c, m_userId);
+    row.fresh = directFresh(c);
+    row.timeLabel = conversationTimeLabel(activityOf(c));
+    row.avatarName = c.isHall() ? (c.orvane && !c.orvane->name.isEmpty() ? c.orvane->name : QStringLiteral("大厅"))
+                                : (c.peer ? c.peer->shownName() : QStringLiteral("私聊"));
+    row.peerGone = c.peer && !c.peer->isFriend;
     return row;
+}
+
+void ConversationsController::track(ConversationRow &row)
+{
+    const qint64 seq = qint64(row.lastSeq);
+    auto it = m_seen.find(row.conversationId);
+    if (it == m_seen.end()) {
+        m_seen.insert(row.conversationId, Seen{seq, 0});
+        row.pulse = 0;
+        return;
+    }
+    if (arrivalPulses(it->lastSeq, seq))
+        ++it->pulse;
+    it->lastSeq = std::max(it->lastSeq, seq);
+    row.pulse = it->pulse;
 }
 
 void ConversationsController::present()
@@ -381,8 +427,10 @@ void ConversationsController::present()
         return;
     std::vector<ConversationRow> rows;
     rows.reserve(std::size_t(state().value().size()));
-    for (const Conversation &c : state().value())
+    for (const Conversation &c : state().value()) {
         rows.push_back(rowOf(c));
+        track(rows.back());
+    }
     m_rows.apply(std::move(rows));
 }
 

@@ -15,6 +15,7 @@
 #include "core/time/clock.h"
 #include "features/chat/domain/conversation_models.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -64,6 +65,15 @@ class ConversationRow {
     Q_PROPERTY(QString orvaneId MEMBER orvaneId FINAL)
     Q_PROPERTY(QString peerId MEMBER peerId FINAL)
     Q_PROPERTY(double activityAt MEMBER activityAt FINAL)
+    Q_PROPERTY(double lastSeq MEMBER lastSeq FINAL)
+    Q_PROPERTY(QString line MEMBER line FINAL)
+    Q_PROPERTY(bool draft MEMBER draft FINAL)
+    Q_PROPERTY(bool mention MEMBER mention FINAL)
+    Q_PROPERTY(bool fresh MEMBER fresh FINAL)
+    Q_PROPERTY(QString timeLabel MEMBER timeLabel FINAL)
+    Q_PROPERTY(QString avatarName MEMBER avatarName FINAL)
+    Q_PROPERTY(bool peerGone MEMBER peerGone FINAL)
+    Q_PROPERTY(int pulse MEMBER pulse FINAL)
 
 public:
     QString conversationId, title;
@@ -74,6 +84,15 @@ public:
     bool pinned = false;
     QString orvaneId, peerId;
     double activityAt = 0; // milliseconds since the epoch
+    double lastSeq = 0;
+    QString line;         // the preview line: the draft, else the last message
+    bool draft = false;   // the line is the draft
+    bool mention = false; // a hall whose unread last message mentions the user
+    bool fresh = false;   // unread and not muted
+    QString timeLabel;
+    QString avatarName;    // the space's name or the peer's shown name
+    bool peerGone = false; // a direct chat with someone who is no longer a friend
+    int pulse = 0;         // rises each time a shown row's lastSeq rises
 
     bool operator==(const ConversationRow &) const = default;
 };
@@ -107,6 +126,8 @@ private:
     void publish(QList<Conversation> list);
     void present();
     ConversationRow rowOf(const Conversation &c) const;
+    // Gives a row its pulse count: one more when the row was shown with a lower lastSeq.
+    void track(ConversationRow &row);
 
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<ClockTimer> m_timer;
@@ -118,6 +139,12 @@ private:
     // Set while an event's patch has already put its row into the model.
     bool m_patched = false;
     KeyedListModel<ConversationRow> m_rows;
+    struct Seen {
+        qint64 lastSeq = 0;
+        int pulse = 0;
+    };
+    QHash<QString, Seen> m_seen;
+    int m_draftsToken = 0;
 };
 
 inline const AsyncNotifierProvider<ConversationsController> conversationsProvider{"conversations", AutoDispose::Yes};

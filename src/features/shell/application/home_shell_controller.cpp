@@ -11,6 +11,8 @@
 #include "core/realtime/realtime_sync_controller.h"
 #include "core/text/first_grapheme.h"
 #include "core/time/clock.h"
+#include "features/chat/application/active_conversation.h"
+#include "features/chat/application/messages/messages_tab_rules.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
@@ -429,6 +431,30 @@ void HomeShellController::openChat(const QString &conversationId, const std::opt
     if (messageId)
         properties.insert(QStringLiteral("messageId"), *messageId);
     split->openRoot(m_chatPage, QStringLiteral("chat"), QStringLiteral("chat:") + conversationId, properties);
+}
+
+void HomeShellController::openConversation(const QString &conversationId, const QString &messageId)
+{
+    SplitPaneController *split = m_splits[size_t(shell::HomeTab::messages)];
+    if (!split || conversationId.isEmpty())
+        return;
+    chat::ConversationOpenContext context;
+    context.inSplitTab = true;
+    context.detailMounted = split->navigator() != nullptr;
+    context.selectedKey = split->selectedKey();
+    context.detailOpen = split->hasDetail();
+    context.activeConversationId = chat::activeConversationId().value();
+    const std::optional<QString> message = messageId.isEmpty() ? std::nullopt : std::optional<QString>(messageId);
+    switch (chat::planConversationOpen(context, conversationId, message)) {
+    case chat::ConversationOpen::ReturnToRoom:
+    case chat::ConversationOpen::ReturnToDetail:
+        // The room is on screen already; the sheet that asked has closed itself.
+        return;
+    case chat::ConversationOpen::PushRoom:
+    case chat::ConversationOpen::OpenInDetail:
+        openChat(conversationId, message);
+        return;
+    }
 }
 
 void HomeShellController::openRemindersHub()

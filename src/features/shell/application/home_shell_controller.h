@@ -160,6 +160,10 @@ public:
     // The shell's first frame is on screen.
     Q_INVOKABLE void firstFrameShown();
     Q_INVOKABLE void setMessagesSegment(int segment);
+    // A conversation opened from the messages tab: its room becomes the
+    // messages pane's detail, unless it is shown there already; a message id
+    // (may be empty) always opens the room afresh at that message.
+    Q_INVOKABLE void openConversation(const QString &conversationId, const QString &messageId);
     // (Re)starts the wait before the core tour.
     void scheduleCoreTour();
 

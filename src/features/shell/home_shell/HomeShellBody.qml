@@ -9,6 +9,7 @@ import Orvane.Identity
 import Orvane.Tasks
 import Orvane.Schedules
 import Orvane.Blueprints
+import Orvane.Chat
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -44,6 +45,15 @@ Item {
                 taskId: detailPage.taskId
                 route: detailPage.route
             }
+            // The detail's share action opens the chat's share sheet.
+            property Connections sharing: Connections {
+                target: detailPage.controller
+                function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
+                    OrvaneModals.showOrvaneBottomSheet(detailPage, shareTaskComponent,
+                                                       { taskId: taskId, orvaneId: orvaneId,
+                                                         orvaneName: spaceName !== "" ? spaceName : "岚驿" })
+                }
+            }
         }
     }
     Component { id: createTaskComponent; CreateTaskPage {} }
@@ -52,6 +62,26 @@ Item {
     Component { id: remindersComponent; RemindersHubPage {} }
     Component { id: chatComponent; ChatPage {} }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
+    // The messages tab's pages and the user card.
+    Component { id: addFriendComponent; AddFriendPage {} }
+    Component {
+        id: friendRequestsComponent
+        FriendRequestsPage {
+            id: requestsPage
+            onUserCardRequested: function (userId) { shell.showUserCard(requestsPage, userId) }
+        }
+    }
+    Component { id: blockedUsersComponent; BlockedUsersPage {} }
+    Component { id: shareTaskComponent; ShareTaskSheet {} }
+    Component {
+        id: userCardComponent
+        UserCardSheet {
+            onDirectChatOpened: function (id) { shell.controller.openConversation(id, "") }
+        }
+    }
+    function showUserCard(from: Item, userId: string) {
+        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId })
+    }
 
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
@@ -218,9 +248,17 @@ Item {
                     emptyTitle: "选择一段信笺"
                     emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
                     MessagesTab {
+                        id: messagesTab
                         anchors.fill: parent
                         segment: shell.controller.messagesSegment
                         onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
+                        onConversationOpened: function (id) { shell.controller.openConversation(id, "") }
+                        onPageRequested: function (key) {
+                            SplitPanes.openDetail(messagesTab, key === "add-friend" ? addFriendComponent
+                                                             : key === "friend-requests" ? friendRequestsComponent
+                                                             : blockedUsersComponent, key, key)
+                        }
+                        onUserCardRequested: function (userId) { shell.showUserCard(messagesTab, userId) }
                     }
                 }
                 SplitPaneTab {

@@ -1,0 +1,79 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+FriendPageFrame {
+    id: body
+    required property AddFriendController controller
+
+    VurirePageTitle {
+        width: parent.width
+        title: "添加好友"
+    }
+    Item { width: 1; height: 16 }
+    Row {
+        width: parent.width
+        spacing: 10
+        OrvaneTextField {
+            id: query
+            objectName: "add-friend-query"
+            width: parent.width - find.width - 10
+            height: 48
+            focus: true
+            maximumLength: 64
+            inputMethodHints: Qt.ImhUppercaseOnly
+            placeholderText: "例如 K7QM2XPA"
+            Accessible.name: "用户 ID"
+            onAccepted: body.controller.search(query.text)
+            Component.onCompleted: query.forceActiveFocus()
+        }
+        InkButton {
+            id: find
+            objectName: "add-friend-search"
+            text: "查找"
+            buttonHeight: 48
+            enabled: !body.controller.searching
+            busy: body.controller.searching
+            pressAction: function () { body.controller.search(query.text) }
+        }
+    }
+    Item { width: 1; height: 16 }
+    Text {
+        visible: body.controller.error !== ""
+        width: parent.width
+        text: body.controller.error
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        color: Tokens.palette.danger
+    }
+    Loader {
+        width: parent.width
+        active: body.controller.foundUserId !== ""
+        sourceComponent: Component {
+            Item {
+                id: foundHolder
+                width: parent ? parent.width : 0
+                implicitHeight: foundCard.item ? (foundCard.item as Item).implicitHeight : 0
+                height: implicitHeight
+                UserCardHandle {
+                    id: found
+                    key: body.controller.foundUserId // qmllint disable unqualified
+                }
+                Loader {
+                    id: foundCard
+                    width: parent.width
+                    active: !!found.controller
+                    sourceComponent: Component {
+                        UserCardView {
+                            controller: found.controller // qmllint disable unqualified
+                            inSheet: false
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,20 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// 黑名单: the blocked accounts, each with "移出" behind a pop-confirm.
+Item {
+    id: page
+    objectName: "BlockedUsersPage"
+    BlockedUsersHandle { id: handle }
+    Loader {
+        anchors.fill: parent
+        active: !!handle.controller
+        sourceComponent: Component {
+            BlockedUsersPageBody {
+                controller: handle.controller // qmllint disable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+FriendPageFrame {
+    id: body
+    required property BlockedUsersController controller
+
+    refreshAction: function () { body.controller.reload() }
+    refreshing: body.controller.loading
+
+    VurirePageTitle {
+        width: parent.width
+        title: "黑名单"
+    }
+    Item { width: 1; height: 16 }
+    V2LoadingList {
+        visible: body.controller.loading
+        width: parent.width
+        itemCount: 2
+        minCardHeight: 56
+    }
+    V2ErrorState {
+        visible: !body.controller.loading && body.controller.listError !== ""
+        width: parent.width
+        title: "没有加载出来"
+        error: body.controller.listErrorInfo
+        onRetry: body.controller.reload()
+    }
+    V2EmptyState {
+        objectName: "blocked-empty"
+        visible: !body.controller.loading && body.controller.listError === "" && body.controller.count === 0
+        width: parent.width
+        title: "黑名单为空"
+        icon: "⊘"
+    }
+    GroupedSection {
+        visible: body.controller.count > 0
+        width: parent.width
+        Repeater {
+            model: body.controller.users
+            delegate: GroupedRow {
+                id: row
+                required property blockedUserRow blocked
+                objectName: "blocked-" + row.blocked.userId
+                width: parent ? parent.width : 0
+                title: row.blocked.displayName
+                subtitle: "用户 ID " + row.blocked.userCode
+                Accessible.name: row.blocked.displayName
+                leading: Component {
+                    UserAvatar {
+                        name: row.blocked.displayName
+                        spec: row.blocked.avatarPreset
+                        size: 30
+                    }
+                }
+                trailing: Component {
+                    QuietButton {
+                        id: unblock
+                        text: "移出"
+                        buttonHeight: 32
+                        enabled: !body.controller.acting.busy
+                        pressAction: function () { body.confirmUnblock(unblock, row.blocked.userId, row.blocked.displayName) }
+                    }
+                }
+            }
+        }
+    }
+
+    function confirmUnblock(anchor: Item, userId: string, name: string) {
+        const c = body.controller
+        OrvaneModals.showOrvanePopconfirm(anchor, {
+            title: "把 " + name + " 移出黑名单？",
+            message: "TA 将可以再次搜到你、向你申请好友。",
+            confirmLabel: "移出"
+        }).then(function (ok) {
+            if (ok === true)
+                c.unblock(userId, name)
+        })
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The frame of the friend pages: the content, at most 1200 px wide, over a
+// bottom bar with "返回" and, when given, a refresh.
+Item {
+    id: frame
+    default property alias content: column.data
+    property var refreshAction: null
+    property bool refreshing: false
+
+    function back() {
+        const route = OrvaneModals.routeOf(frame)
+        if (route)
+            route.maybePop()
+    }
+
+    Flickable {
+        id: scroller
+        anchors.top: parent.top
+        anchors.bottom: bar.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 1200)
+        contentHeight: column.height + 24
+        clip: true
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: scroller.width - 32
+        }
+    }
+    Row {
+        id: bar
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10
+        QuietButton {
+            objectName: "friend-page-back"
+            text: "返回"
+            icon: "back"
+            pressAction: function () { frame.back() }
+        }
+        QuietButton {
+            objectName: "friend-page-refresh"
+            visible: !!frame.refreshAction
+            text: "刷新"
+            icon: "refresh"
+            enabled: !frame.refreshing
+            pressAction: function () { frame.refreshAction() }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// 新的申请: the requests received, with reject and accept, and the requests
+// sent, with withdraw while pending and the outcome once settled.
+Item {
+    id: page
+    objectName: "FriendRequestsPage"
+    // Asks the shell for the user card of an account.
+    signal userCardRequested(string userId)
+
+    FriendRequestsHandle { id: lists }
+    FriendRequestsPageHandle { id: actions }
+    Loader {
+        anchors.fill: parent
+        active: !!lists.controller && !!actions.controller
+        sourceComponent: Component {
+            FriendRequestsPageBody {
+                requests: lists.controller // qmllint disable unqualified
+                controller: actions.controller // qmllint disable unqualified
+                onUserCardRequested: function (id) { page.userCardRequested(id) } // qmllint disable unqualified
+            }
+        }
+    }
+}

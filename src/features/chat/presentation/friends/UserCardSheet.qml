@@ -1,0 +1,58 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The user card in a bottom sheet: the card of `userId`, loaded from the
+// cache first and then from the service.
+VurireSheet {
+    id: sheet
+    objectName: "user-card-sheet"
+    // Set by the opener once the sheet's loader has made it.
+    property string userId: ""
+    // Asks the shell to open the direct chat (the room is not open yet).
+    signal directChatOpened(string conversationId)
+
+    title: "资料卡"
+    heightFactor: 0.62
+
+    body: Component {
+        Item {
+            id: holder
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property UserCardSheet cardSheet: holder.sheet ? holder.sheet as UserCardSheet : null
+            width: parent ? parent.width : 400
+            implicitHeight: (cardLoader.item ? (cardLoader.item as Item).implicitHeight : 120) + 16
+            function opened(id: string) {
+                if (!holder.cardSheet)
+                    return
+                holder.cardSheet.directChatOpened(id)
+                if (holder.cardSheet.route)
+                    holder.cardSheet.route.close(id)
+            }
+            function back() {
+                if (holder.cardSheet && holder.cardSheet.route)
+                    holder.cardSheet.route.dismiss()
+            }
+            UserCardHandle {
+                id: handle
+                key: holder.cardSheet ? holder.cardSheet.userId : ""
+            }
+            Loader {
+                id: cardLoader
+                x: 16
+                width: parent.width - 32
+                active: !!handle.controller
+                sourceComponent: Component {
+                    UserCardView {
+                        controller: handle.controller // qmllint disable unqualified
+                        inSheet: true
+                        onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
+                        onReturnedToRoom: holder.back() // qmllint disable unqualified
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The conversation segment: every hall and direct chat in list order, with
+// pull-to-refresh and the states of a loading, failed or empty list.
+Item {
+    id: segment
+    required property MessagesTabController controller
+    required property ConversationsController conversations
+    property bool active: true
+    signal conversationOpened(string conversationId)
+
+    readonly property bool empty: segment.conversations.hasValue && list.count === 0
+
+    V2LoadingList {
+        visible: segment.conversations.loading && !segment.conversations.hasValue
+        x: 16
+        y: 12
+        width: parent.width - 32
+        itemCount: 3
+        minCardHeight: 72
+    }
+    V2ErrorState {
+        visible: !segment.conversations.loading && !segment.conversations.hasValue
+                 && segment.conversations.error !== ""
+        x: 16
+        y: 24
+        width: parent.width - 32
+        title: "没有加载出来"
+        error: StateRules.fromScriptError(segment.conversations.error, "")
+        onRetry: segment.controller.retryConversations()
+    }
+    V2EmptyState {
+        objectName: "conversations-empty"
+        visible: segment.empty
+        y: 40
+        width: parent.width
+        title: "暂无会话"
+        icon: "✉"
+    }
+    ListView {
+        id: list
+        objectName: "conversation-list"
+        anchors.fill: parent
+        topMargin: 14 + 10
+        bottomMargin: 16
+        spacing: 9
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: "会话列表"
+        model: segment.conversations.conversations
+        onDragEnded: if (list.verticalOvershoot < -40) segment.controller.refreshConversations()
+        delegate: Item {
+            id: rowItem
+            required property conversationRow conversation
+            required property int index
+            objectName: "conversation-item-" + rowItem.conversation.conversationId
+            width: ListView.view.width
+            height: card.height
+            ConversationCard {
+                id: card
+                x: 16
+                width: parent.width - 32
+                row: rowItem.conversation
+                animate: segment.active
+                focus: rowItem.ListView.isCurrentItem
+                onOpened: segment.conversationOpened(rowItem.conversation.conversationId)
+                onActionsRequested: segment.showActions(rowItem.conversation, card)
+            }
+        }
+    }
+    KitSpinner {
+        visible: segment.controller.refreshing.busy
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 6
+    }
+
+    function showActions(row: conversationRow, anchor: Item) {
+        const pinned = row.pinned
+        const actions = [{ value: "toggle-pin", label: pinned ? "取消置顶" : "置顶会话",
+                           icon: pinned ? "push_pin_outlined" : "push_pin" }]
+        const id = row.conversationId
+        OrvaneModals.showOrvaneActionSheet(anchor, actions, row.title).then(function (value) {
+            if (value === "toggle-pin")
+                segment.controller.togglePin(id)
+        })
+    }
+}
