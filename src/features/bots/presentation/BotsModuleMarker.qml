@@ -1,0 +1,4 @@
+import QtQuick
+
+// Keeps the module's QML side present before its first page lands.
+QtObject {}
