@@ -105,16 +105,68 @@ TEST_F(BotInteractionsTest, AnItemLeavesFourHundredMillisecondsAfterItsExpiry)
     clock.advance(1);
     settle();
     EXPECT_TRUE(n->state().isEmpty());
+}
 
-    // An expiry further away than a timer can count is waited for in steps.
+// The manual clock, recording every interval a timer is started with.
+class RecordingClock final : public Clock {
+public:
+    explicit RecordingClock(ManualClock &inner) : m_inner(inner) { Clock::setInstance(this); }
+    ~RecordingClock() override { Clock::setInstance(&m_inner); } // the manual clock takes over again
+    TimePoint now() const override { return m_inner.now(); }
+    qint64 monotonicMs() const override { return m_inner.monotonicMs(); }
+    std::unique_ptr<ClockTimer> createTimer() override
+    {
+        class Timer final : public ClockTimer {
+        public:
+            Timer(std::unique_ptr<ClockTimer> inner, qint64 &longest) : m_inner(std::move(inner)), m_longest(longest) {}
+            void setCallback(std::function<void()> fn) override { m_inner->setCallback(std::move(fn)); }
+            void setSingleShot(bool on) override { m_inner->setSingleShot(on); }
+            void start(qint64 ms) override
+            {
+                m_longest = std::max(m_longest, ms);
+                m_inner->start(ms);
+            }
+            void stop() override { m_inner->stop(); }
+            bool isActive() const override { return m_inner->isActive(); }
+
+        private:
+            std::unique_ptr<ClockTimer> m_inner;
+            qint64 &m_longest;
+        };
+        return std::make_unique<Timer>(m_inner.createTimer(), longest);
+    }
+    qint64 longest = 0;
+
+private:
+    ManualClock &m_inner;
+};
+
+TEST(PendingInteractionBookTest, AnExpiryBeyondWhatATimerCountsIsWaitedForInSteps)
+{
+    ManualClock manual;
+    RecordingClock clock(manual);
+    QList<BotInteractionItem> shown;
+    PendingInteractionBook book([](const BotInteractionItem &) { return true; },
+                                [&](QList<BotInteractionItem> items) { shown = std::move(items); });
     const qint64 month = 31LL * 24 * 3600 * 1000;
-    event("bot_interaction_created", interaction("far", 0, month));
-    clock.advance(PendingInteractionBook::longestTimerMs + 5);
-    settle();
-    EXPECT_EQ(ids(n->state()), QStringList{"far"});
-    clock.advance(month - PendingInteractionBook::longestTimerMs + 400);
-    settle();
-    EXPECT_TRUE(n->state().isEmpty());
+    const auto at = [&](qint64 ms) {
+        return toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(clock.now()) +
+                             std::chrono::milliseconds(ms));
+    };
+    const boost::json::object item{{"id", "far"},           {"orvaneId", "o"},        {"botId", "b"},
+                                   {"botUserId", "bu"},     {"botName", "n"},         {"targetUserId", "u"},
+                                   {"conversationId", "c"}, {"kind", "APPROVAL"},     {"status", "PENDING"},
+                                   {"title", "t"},          {"expiresAt", at(month)}, {"createdAt", at(0)}};
+    book.onEvent({BotInteractionEventKind::created, item});
+    ASSERT_EQ(shown.size(), 1);
+    // No timer is asked for more than an int of milliseconds (QTimer would wrap it).
+    EXPECT_LE(clock.longest, qint64(std::numeric_limits<int>::max()));
+    manual.advance(PendingInteractionBook::longestTimerMs + 5);
+    EXPECT_EQ(shown.size(), 1);
+    manual.advance(month - PendingInteractionBook::longestTimerMs - 5 + 399);
+    EXPECT_EQ(shown.size(), 1);
+    manual.advance(1);
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(BotInteractionsTest, ReloadsOncePerTransitionIntoConnected)
@@ -151,8 +203,9 @@ TEST_F(BotInteractionsTest, AReloadKeepsWhatHappenedWhileItRan)
     // While the first load is under way: one new item and one removal.
     event("bot_interaction_created", interaction("fresh", 10));
     event("bot_interaction_resolved", interaction("answered", 5));
+    EXPECT_EQ(ids(n->state()), QStringList{"fresh"});
     clock.advance(1000);
-    ASSERT_TRUE(waitUntil([&] { return !n->state().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return n->state().size() == 2; }, 3000));
     EXPECT_EQ(ids(n->state()), (QStringList{"old", "fresh"}));
 }
 

@@ -45,7 +45,8 @@ protected:
         rtSession->currentToken = session->token;
         container.override(apiClientProvider, api);
         userId = std::make_shared<std::optional<QString>>(owner->id);
-        container.override(sessionUserIdProvider, [this](Ref &) { return userId; });
+        container.override(sessionUserIdProvider,
+                           [this](Ref &) { return std::make_shared<std::optional<QString>>(*userId); });
         const auto cfg = std::make_shared<const AppConfig>(AppConfig::parse(service.baseUrl()));
         container.override(appConfigProvider, AppConfig::parse(service.baseUrl()));
         container.override(realtimeEnvironmentProvider, [this, cfg](Ref &) {

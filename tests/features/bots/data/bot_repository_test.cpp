@@ -222,7 +222,14 @@ TEST_F(BotRepositoryTest, AvatarUploadResolvesTheTicketAgainstTheApiBase)
     upload.byteSize = 7;
     upload.sha256 = "ab";
     runUntil(repo->list(space));
-    const OrvaneBot updated = runUntil(repo->uploadAvatar(space, bot, upload));
+    OrvaneBot updated;
+    try {
+        updated = runUntil(repo->uploadAvatar(space, bot, upload));
+    } catch (...) {
+        for (const FakeRequest &r : service.requests())
+            ADD_FAILURE() << r.method.toStdString() << " " << r.target.toStdString() << " " << r.path.toStdString();
+        throw;
+    }
     EXPECT_EQ(updated.avatarPreset, "upload:av-1");
     EXPECT_EQ(receivedBody, "PNGDATA");
     EXPECT_EQ(receivedType, "image/png");

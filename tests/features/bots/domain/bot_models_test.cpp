@@ -51,8 +51,8 @@ TEST(BotModels, FirstFailingPathFollowsTheKeyOrder)
     const std::vector<Row> rows{
         // byok is read first: a bad byok wins over a missing id
         {std::string(R"({"id":null,"byok":{"enabled":true}})"), "byok.provider"},
-        {std::string(R"({"byok":)") +
-             std::string(byok).replace(std::string(byok).find(R"("updatedAt")"), 35, R"("x":1)") + "}",
+        {R"({"byok":{"enabled":true,"provider":"deepseek","baseUrl":"b","model":"m","apiKeyMask":"*",
+            "triggerOnMention":true,"triggerOnTaskAssigned":false,"maxSteps":8,"reasoningEffort":"high"}})",
          "byok.updatedAt"},
         {R"({"personaPrompt":3,"id":null})", "bot.personaPrompt"},
         {R"({"id":null,"name":null})", "bot.id"},

@@ -171,7 +171,7 @@ void installBots(FakeService &service)
         return s->ok(boost::json::object{
             {"avatarId", "av-1"},
             {"upload",
-             {{"url", "/uploads/bot-avatar/av-1"}, {"headers", {{"content-type", "image/png"}, {"x-n", 3}}}}}});
+             {{"url", "/api/v1/uploads/bot-avatar/av-1"}, {"headers", {{"content-type", "image/png"}, {"x-n", 3}}}}}});
     });
     service.on("POST", QStringLiteral("/orvanes/{orvaneId}/bots/{botId}/avatar/{avatarId}/complete"),
                [s](const FakeRequest &r) {
