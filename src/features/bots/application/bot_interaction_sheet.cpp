@@ -131,7 +131,7 @@ void BotInteractionSheetController::sync()
         if (had)
             emit itemChanged();
         emit positionChanged();
-        if (m_hadItems && !m_closing) {
+        if (m_hadItems && !m_closing && !m_submitting) {
             m_closing = true;
             QMetaObject::invokeMethod(
                 this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
@@ -464,10 +464,12 @@ void BotInteractionSheetController::afterRemoval()
 {
     m_items = m_list->items();
     if (m_items.isEmpty()) {
-        m_closing = true;
         m_submitting = false;
         emit submittingChanged();
-        emit closeRequested();
+        if (!m_closing) {
+            m_closing = true;
+            emit closeRequested();
+        }
         return;
     }
     resetFormFor(m_items.first().id);
