@@ -7,6 +7,9 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/bots/application/bot_interaction_host.h"
+#include "features/bots/application/bots_registration.h"
+#include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
@@ -45,6 +48,8 @@ void registerClientProviders(ProviderRegistry &registry)
     attachments::registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
     chat::registerChatProviders(registry);
+    bots::registerBotProviders(registry);
+    bots::botHostActiveConversation() = &chat::activeConversationId();
 }
 
 } // namespace orvane
