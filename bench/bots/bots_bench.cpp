@@ -51,10 +51,19 @@ boost::json::object interactionJson(int i, int createdSeconds)
 {
     const std::string at = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + createdSeconds)));
     const std::string until = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + 36000)));
-    return {{"id", "bi-" + std::to_string(i)}, {"orvaneId", "o"}, {"botId", "b"}, {"botUserId", "bu"},
-            {"botName", "Scout"}, {"targetUserId", "u"}, {"conversationId", "c"}, {"kind", "APPROVAL"},
-            {"status", "PENDING"}, {"title", "Run"}, {"payload", {{"command", "ctest"}, {"cwd", "/w"}}},
-            {"expiresAt", until}, {"createdAt", at}};
+    return {{"id", "bi-" + std::to_string(i)},
+            {"orvaneId", "o"},
+            {"botId", "b"},
+            {"botUserId", "bu"},
+            {"botName", "Scout"},
+            {"targetUserId", "u"},
+            {"conversationId", "c"},
+            {"kind", "APPROVAL"},
+            {"status", "PENDING"},
+            {"title", "Run"},
+            {"payload", {{"command", "ctest"}, {"cwd", "/w"}}},
+            {"expiresAt", until},
+            {"createdAt", at}};
 }
 
 } // namespace
@@ -70,15 +79,30 @@ int main(int argc, char **argv)
     boost::json::array items;
     for (int i = 0; i < 200; ++i) {
         items.push_back(boost::json::object{
-            {"id", "b" + std::to_string(i)}, {"orvaneId", "o"}, {"botUserId", "u" + std::to_string(i)},
-            {"name", "Bot"}, {"status", "ACTIVE"}, {"bridgeMode", "LOCAL_BRIDGE"}, {"scopes", {"chat:read"}},
-            {"tokenPrefix", "ovb"}, {"createdBy", "u"}, {"createdAt", "2026-01-01T00:00:00Z"},
+            {"id", "b" + std::to_string(i)},
+            {"orvaneId", "o"},
+            {"botUserId", "u" + std::to_string(i)},
+            {"name", "Bot"},
+            {"status", "ACTIVE"},
+            {"bridgeMode", "LOCAL_BRIDGE"},
+            {"scopes", {"chat:read"}},
+            {"tokenPrefix", "ovb"},
+            {"createdBy", "u"},
+            {"createdAt", "2026-01-01T00:00:00Z"},
             {"updatedAt", "2026-01-01T00:00:00Z"},
-            {"byok", {{"enabled", true}, {"provider", "deepseek"}, {"baseUrl", "https://x"}, {"model", "m"},
-                      {"apiKeyMask", "*"}, {"triggerOnMention", true}, {"triggerOnTaskAssigned", false},
-                      {"maxSteps", 8}, {"reasoningEffort", "low"}, {"updatedAt", "2026-01-01T00:00:00Z"}}},
-            {"localState", {{"engine", "codex"}, {"recentSessions", sessions},
-                            {"nativeCommands", {{{"name", "/review"}}}}}},
+            {"byok",
+             {{"enabled", true},
+              {"provider", "deepseek"},
+              {"baseUrl", "https://x"},
+              {"model", "m"},
+              {"apiKeyMask", "*"},
+              {"triggerOnMention", true},
+              {"triggerOnTaskAssigned", false},
+              {"maxSteps", 8},
+              {"reasoningEffort", "low"},
+              {"updatedAt", "2026-01-01T00:00:00Z"}}},
+            {"localState",
+             {{"engine", "codex"}, {"recentSessions", sessions}, {"nativeCommands", {{{"name", "/review"}}}}}},
             {"runtimeMetrics", {{"contextUsedTokens", 100}, {"contextWindowTokens", 1000}}}});
     }
     const std::string botsText = boost::json::serialize(boost::json::object{{"items", items}});

@@ -264,8 +264,10 @@ void BotInteractionSheetController::setAllowSession(bool on)
     emit formChanged();
 }
 
-void BotInteractionSheetController::setNote(const QString &note)
+void BotInteractionSheetController::setNote(const QString &text)
 {
+    // The note of an approval holds 500 characters, the others 1000.
+    const QString note = text.left(kind() == Kind::approval ? 500 : 1000);
     if (m_note == note)
         return;
     m_note = note;
@@ -473,6 +475,15 @@ void BotInteractionSheetController::afterRemoval()
         return;
     }
     resetFormFor(m_items.first().id);
+}
+
+bool BotInteractionSheetController::isChosen(const QString &questionId, const QString &label) const
+{
+    for (const auto &entry : m_selections) {
+        if (entry.first == questionId)
+            return entry.second.contains(label);
+    }
+    return false;
 }
 
 void BotInteractionSheetController::copyText(const QString &text) const

@@ -160,6 +160,7 @@ public:
     Q_INVOKABLE void decidePlan(const QString &decision);
     Q_INVOKABLE void submitQuestion();
     Q_INVOKABLE void copyText(const QString &text) const;
+    Q_INVOKABLE bool isChosen(const QString &questionId, const QString &label) const;
 
 signals:
     void itemChanged();

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -146,7 +148,6 @@ Item {
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
-                            font.features: { "tnum": 1 }
                             color: root.countdownColor
                         }
                     }
@@ -343,7 +344,7 @@ Item {
                                         anchors.right: parent.right
                                         anchors.rightMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
-                                        readonly property bool chosen: block.question.optionChosen[optionRow.index] === true
+                                        readonly property bool chosen: root.sheet.isChosen(block.question.questionId, optionRow.modelData)
                                         text: block.question.multiSelect ? (chosen ? "☑" : "☐") : (chosen ? "◉" : "○")
                                         textFormat: Text.PlainText
                                         font.pixelSize: 20
@@ -365,10 +366,9 @@ Item {
                                    : (root.sheet.anyOptions ? "补充说明（选填）" : "你的回答")
                     text: root.sheet.note
                     onTextChanged: {
-                        const limit = root.approval ? 500 : 1000
-                        if (text.length > limit)
-                            text = text.substring(0, limit)
                         root.sheet.note = text
+                        if (text !== root.sheet.note)
+                            text = root.sheet.note
                     }
                 }
             }
