@@ -5,6 +5,9 @@
 #include "support/fake_service/fake_bots.h"
 
 #include "core/json/json_body.h"
+#include "support/log_capture.h"
+
+#include <QDirIterator>
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +197,32 @@ TEST_F(BotRepositoryTest, KeysNeverTravelOverPlainHttpWhenSecured)
     EXPECT_EQ(int(service.requests().size()), before); // nothing was sent
     // Calls without a key are not affected.
     EXPECT_NO_THROW(runUntil(secured.list(space)));
+}
+
+TEST_F(BotRepositoryTest, NoKeyOrTokenReachesTheLogOrTheOfflineCache)
+{
+    LogCapture log;
+    BotByokUpsertRequest byok;
+    byok.apiKey = QStringLiteral("sk-secret-4242");
+    runUntil(repo->upsertByok(space, bot, byok));
+    const CreatedOrvaneBot rotated = runUntil(repo->rotateToken(space, bot));
+    runUntil(repo->testByokConnection(space, BotByokProvider::deepseek, "https://x", "m",
+                                      QStringLiteral("sk-secret-4242"), std::nullopt));
+    runUntil(repo->list(space));
+    AppLogger::instance().flush();
+    runFor(50);
+    for (const LogCapture::Line &line : log.all()) {
+        EXPECT_FALSE(line.text.contains("sk-secret-4242")) << line.text.toStdString();
+        EXPECT_FALSE(line.text.contains(rotated.token)) << line.text.toStdString();
+    }
+    QDirIterator files(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains("sk-secret-4242")) << f.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains(rotated.token.toUtf8())) << f.fileName().toStdString();
+    }
 }
 
 TEST_F(BotRepositoryTest, AvatarUploadResolvesTheTicketAgainstTheApiBase)
