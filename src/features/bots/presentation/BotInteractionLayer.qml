@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Bots
 
 // What the host puts above the pages: the pill and the sheet.
 Item {

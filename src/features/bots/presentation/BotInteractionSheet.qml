@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Bots
 
 // The floating panel of one pending bot interaction: header with the bot,
 // kind, engine, countdown and position; the scrolling body by kind; the
@@ -35,7 +36,7 @@ Item {
             anchors.centerIn: parent
             text: pill.label
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pointSize: 11.5
             font.weight: Font.DemiBold
             color: pill.tone
         }
@@ -66,7 +67,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: box.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 11.5
+                    font.pointSize: 11.5
                     font.weight: Font.DemiBold
                     color: Tokens.palette.textTertiary
                 }
@@ -83,8 +84,10 @@ Item {
                 text: box.body
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
+                maximumLineCount: 100000
+                elide: Text.ElideNone
                 font.family: "monospace"
-                font.pixelSize: 12.5
+                font.pointSize: 12.5
                 lineHeight: 1.4
                 color: Tokens.palette.textPrimary
             }
@@ -219,6 +222,8 @@ Item {
                     text: root.sheet.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 100000
+                    elide: Text.ElideNone
                     font.pixelSize: 17
                     font.bold: true
                     color: Tokens.palette.textPrimary
@@ -230,6 +235,8 @@ Item {
                     text: "请升级后处理"
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 100000
+                    elide: Text.ElideNone
                     font.pixelSize: 14
                     color: Tokens.palette.textSecondary
                 }
@@ -246,6 +253,8 @@ Item {
                     text: root.sheet.summary
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
+                    maximumLineCount: 100000
+                    elide: Text.ElideNone
                     font.pixelSize: root.approval ? 14.5 : 14
                     color: root.approval ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
                 }
@@ -256,7 +265,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     font.family: "monospace"
-                    font.pixelSize: 12.5
+                    font.pointSize: 12.5
                     color: Tokens.palette.textSecondary
                 }
                 CodeBox { visible: root.approval && root.sheet.command !== ""; label: "命令"; body: root.sheet.command }
@@ -278,6 +287,8 @@ Item {
                         text: root.sheet.planMarkdown
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        maximumLineCount: 100000
+                        elide: Text.ElideNone
                         font.pixelSize: 14
                         color: Tokens.palette.textPrimary
                     }
@@ -302,7 +313,9 @@ Item {
                             text: block.question.question
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            font.pixelSize: 14.5
+                            maximumLineCount: 100000
+                            elide: Text.ElideNone
+                            font.pointSize: 14.5
                             font.weight: Font.DemiBold
                             color: Tokens.palette.textPrimary
                         }
@@ -312,6 +325,8 @@ Item {
                             text: block.question.detail
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
+                            maximumLineCount: 100000
+                            elide: Text.ElideNone
                             font.pixelSize: 13
                             color: Tokens.palette.textSecondary
                         }
@@ -396,6 +411,8 @@ Item {
                 text: root.sheet.error
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                maximumLineCount: 100000
+                elide: Text.ElideNone
                 font.pixelSize: 13
                 color: Tokens.palette.danger
             }
@@ -419,7 +436,7 @@ Item {
                         anchors.centerIn: parent
                         text: (root.sheet.allowSession ? "✓ " : "○ ") + "本会话同操作免审"
                         textFormat: Text.PlainText
-                        font.pixelSize: 12.5
+                        font.pointSize: 12.5
                         color: root.sheet.allowSession ? Tokens.palette.success : Tokens.palette.textSecondary
                     }
                 }
@@ -458,7 +475,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: root.question ? "仅本人可见 · 超时后问题将自动取消" : "仅本人可见 · 超时后将自动安全拒绝"
                 textFormat: Text.PlainText
-                font.pixelSize: 11.5
+                font.pointSize: 11.5
                 color: Tokens.palette.textTertiary
             }
         }

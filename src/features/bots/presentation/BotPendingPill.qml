@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Bots
 
 // The floating pending pill: the count, the oldest request and "立即处理 ›".
 Pressable {
@@ -38,7 +39,7 @@ Pressable {
                 color: root.tone
             }
             KitText {
-                width: parent.width - action.implicitWidth - 40
+                width: parent.width - actionLabel.implicitWidth - 40
                 text: root.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -48,10 +49,10 @@ Pressable {
                 color: Tokens.palette.textPrimary
             }
             KitText {
-                id: action
+                id: actionLabel
                 text: "立即处理 ›"
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
+                font.pointSize: 12.5
                 font.bold: true
                 color: root.tone
             }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Bots
 
 // The two-way decision slider: the painted track with its liquid fill, the
 // centre text, and a knob at each end that follows the pointer. Enter or
@@ -51,7 +52,7 @@ Item {
             KitText {
                 text: "正在提交…"
                 textFormat: Text.PlainText
-                font.pixelSize: 13.5
+                font.pointSize: 13.5
                 font.weight: Font.DemiBold
                 color: Tokens.palette.textPrimary
             }
@@ -65,7 +66,7 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 13.5
+            font.pointSize: 13.5
             font.weight: track.centerMode === BidirectionalWaveSlider.CenterMode.releaseApprove
                          || track.centerMode === BidirectionalWaveSlider.CenterMode.releaseReject ? Font.Bold : Font.DemiBold
             color: track.centerMode === BidirectionalWaveSlider.CenterMode.releaseApprove ? Tokens.palette.success
@@ -82,7 +83,7 @@ Item {
                 text: root.rejectLabel + " →"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 12.5
+                font.pointSize: 12.5
                 color: Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.85)
             }
             KitText {
@@ -103,7 +104,7 @@ Item {
                 text: "← " + root.approveLabel
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 12.5
+                font.pointSize: 12.5
                 color: Tokens.palette.success
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Bots
 
 // The app-wide layer of bot interactions around every page: the pending pill
 // near the top, and the interaction sheet over a barrier when it is open.
