@@ -36,7 +36,7 @@ Item {
         Loader {
             active: !!root.controller.sheet
             width: Math.min(540, root.width) - 20
-            height: Math.min(root.height * 0.86, 640)
+            height: root.height * 0.86
             x: (root.width - width) / 2
             y: root.height - height - 10
             sourceComponent: Component {
