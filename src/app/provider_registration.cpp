@@ -8,6 +8,9 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/bots/application/bot_interaction_host.h"
+#include "features/bots/application/bots_registration.h"
+#include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
@@ -57,6 +60,8 @@ void registerClientProviders(ProviderRegistry &registry)
     legal::registerLegalProviders(registry);
     appupdate::registerAppUpdateProviders(registry);
     feedback::registerFeedbackProviders(registry);
+    bots::registerBotProviders(registry);
+    bots::botHostActiveConversation() = &chat::activeConversationId();
 }
 
 } // namespace orvane

@@ -18,6 +18,10 @@
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
+// bots
+#include "features/bots/application/bot_interaction_sheet.h"
+#include "features/bots/application/bot_interactions.h"
+#include "features/bots/application/bots_registration.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
@@ -42,6 +46,7 @@
 #include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
+#include "support/fake_service/fake_bots.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -187,6 +192,35 @@ QVariantMap recurrenceSections(test::PageHarness &page)
     g_freshSection->attach(repository);
     return {{QStringLiteral("existing"), QVariant::fromValue<QObject *>(g_existingSection.get())},
             {QStringLiteral("fresh"), QVariant::fromValue<QObject *>(g_freshSection.get())}};
+}
+// ---- bots: the interaction sheets, one of each kind ----
+std::vector<std::unique_ptr<bots::BotInteractionSheetController>> g_botSheets;
+void prepareBotSheets(test::PageHarness &page)
+{
+    bots::registerBotProviders(page.container().registry());
+    page.signIn();
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    auto &fake = test::fakeBots(page.service());
+    for (const char *kind : {"APPROVAL", "QUESTION", "PLAN_REVIEW"}) {
+        boost::json::object &item = fake.addInteraction(QString::fromLatin1(kind), me->id, QStringLiteral("orv_demo"),
+                                                        QStringLiteral("c1"), 245000, false);
+        if (QLatin1String(kind) == QLatin1String("APPROVAL"))
+            item["payload"].as_object()["diffPreview"] = "- timeout = 30\n+ timeout = 60";
+    }
+}
+QVariantMap botSheets(test::PageHarness &page)
+{
+    auto *pending = page.container().notifier(bots::globalBotInteractionsProvider);
+    page.waitUntil([pending] { return pending->items().size() == 3; });
+    g_botSheets.clear();
+    QVariantMap out;
+    const char *names[] = {"approval", "question", "plan"};
+    for (int i = 0; i < 3 && i < pending->items().size(); ++i) {
+        g_botSheets.push_back(
+            std::make_unique<bots::BotInteractionSheetController>(pending, pending, pending->items()[i].id));
+        out.insert(QString::fromLatin1(names[i]), QVariant::fromValue<QObject *>(g_botSheets.back().get()));
+    }
+    return out;
 }
 QVariantMap demoSpace(test::PageHarness &page)
 {
@@ -782,6 +816,14 @@ const std::vector<Page> &pages()
              props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
              return props;
          }},
+        // bots
+        {QStringLiteral("bot-interaction-sheets"),
+         QStringLiteral("qrc:/screenshots/BotInteractionShot.qml"),
+         {{390, 1900}, {1640, 760}},
+         {},
+         true,
+         prepareBotSheets,
+         botSheets},
         {QStringLiteral("recurrence-section"),
          QStringLiteral("qrc:/screenshots/RecurrenceSectionShot.qml"),
          {{390, 844}, {1200, 900}},

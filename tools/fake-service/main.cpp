@@ -3,6 +3,7 @@
 // and their sessions can be kept in a file (--accounts) across restarts, the
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
+#include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
@@ -16,8 +17,10 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTime>
 #include <cstdio>
+#include <unistd.h>
 
 using orvane::test::FakeRequest;
 using orvane::test::FakeService;
@@ -206,6 +209,7 @@ int main(int argc, char **argv)
     orvane::test::seedDemoSocial(service, demo);
     orvane::test::seedDemoChat(service);
     orvane::test::seedDemoSmallFeatures(service);
+    orvane::test::seedDemoBots(service, demo.id);
 
     saveAccounts();
 
@@ -240,6 +244,36 @@ int main(int argc, char **argv)
                     .arg(kLivePostMs / 1000));
         }
     }
+    // Console: a line "approval", "question" or "plan" on standard input makes
+    // the demo space's duty bot ask the demo user (bot_interaction_created).
+    QSocketNotifier console(STDIN_FILENO, QSocketNotifier::Read);
+    const QString demoId = demo.id;
+    QObject::connect(&console, &QSocketNotifier::activated, &console, [&service, &console, demoId] {
+        char line[256];
+        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (n <= 0) {
+            console.setEnabled(false); // standard input closed
+            return;
+        }
+        const QStringList words = QString::fromLocal8Bit(line, int(n)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QList<orvane::test::FakeSpace *> spaces = service.store().spacesOf(demoId);
+        for (const QString &word : words) {
+            const QString w = word.trimmed();
+            const QString kind = w == QLatin1String("approval")   ? QStringLiteral("APPROVAL")
+                                 : w == QLatin1String("question") ? QStringLiteral("QUESTION")
+                                 : w == QLatin1String("plan")     ? QStringLiteral("PLAN_REVIEW")
+                                                                  : QString();
+            if (kind.isEmpty() || spaces.isEmpty()) {
+                out(QStringLiteral("console: approval | question | plan"));
+                continue;
+            }
+            const QString hall = orvane::test::fakeChat(service).hallOf(spaces.first()->id).id;
+            const auto &item = orvane::test::fakeBots(service).addInteraction(kind, demoId, spaces.first()->id, hall);
+            out(QStringLiteral("console: %1 %2 for the demo user")
+                    .arg(kind, QString::fromUtf8(item.at("id").as_string().data())));
+        }
+    });
+    out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user"));
     if (service.host() != options.host)
         out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));
     return app.exec();

@@ -3,6 +3,7 @@ import Orvane.Widgets
 import Orvane.Shell
 import Orvane.App
 import Orvane.Tasks
+import Orvane.Bots
 
 // The layers around every page, from the outside in: the backdrop that
 // paints the palette background once for the whole app, the in-app banner
@@ -36,6 +37,7 @@ FocusScope {
                 }
             }
         }
+        GlobalBotInteractionHost { anchors.fill: parent }
     }
 
     // Over everything, pages and modals alike.

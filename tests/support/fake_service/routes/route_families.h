@@ -18,6 +18,7 @@ void installSharedFileRoutes(FakeService &service);
 void installSocialRoutes(FakeService &service);
 void installChatRoutes(FakeService &service);
 void installSmallFeatureRoutes(FakeService &service);
+void installBotRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -33,6 +34,7 @@ inline void installDefaultRoutes(FakeService &service)
     installSocialRoutes(service);
     installChatRoutes(service);
     installSmallFeatureRoutes(service);
+    installBotRoutes(service);
 }
 
 } // namespace orvane::test

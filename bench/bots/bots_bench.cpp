@@ -1,0 +1,181 @@
+// The bots feature's hot paths, each against its target:
+//   read bots       200 bots with their configuration, local state and 50 sessions each
+//   read pending    1,000 interactions
+//   book            10,000 upserts and removals over 200 pending items, each emitting the sorted list
+//   match           command matching over 200 commands, per keystroke
+//   slider paint    one frame of the slider's track at 540 px, and the frames painted at rest
+// One run; figures are for the build type it is compiled in.
+
+#include "core/json/json_document.h"
+#include "core/json/json_readers.h"
+#include "core/time/iso8601.h"
+#include "features/bots/application/bot_commands.h"
+#include "features/bots/application/bot_interactions.h"
+#include "features/bots/domain/bot_interaction_models.h"
+#include "features/bots/domain/bot_models.h"
+#include "features/bots/presentation/wave_slider.h"
+#include "support/bench_figures.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <boost/json.hpp>
+
+using namespace orvane;
+using namespace orvane::bots;
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Steady::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+template <typename F> double bestOf(int runs, F &&f)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Steady::now();
+        f();
+        best = std::min(best, ms(Steady::now() - t0));
+    }
+    return best;
+}
+
+boost::json::object interactionJson(int i, int createdSeconds)
+{
+    const std::string at = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + createdSeconds)));
+    const std::string until = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + 36000)));
+    return {{"id", "bi-" + std::to_string(i)},
+            {"orvaneId", "o"},
+            {"botId", "b"},
+            {"botUserId", "bu"},
+            {"botName", "Scout"},
+            {"targetUserId", "u"},
+            {"conversationId", "c"},
+            {"kind", "APPROVAL"},
+            {"status", "PENDING"},
+            {"title", "Run"},
+            {"payload", {{"command", "ctest"}, {"cwd", "/w"}}},
+            {"expiresAt", until},
+            {"createdAt", at}};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    boost::json::array sessions;
+    for (int s = 0; s < 50; ++s)
+        sessions.push_back({{"id", "s" + std::to_string(s)}, {"title", "会话"}, {"turnCount", s}});
+    boost::json::array items;
+    for (int i = 0; i < 200; ++i) {
+        items.push_back(boost::json::object{
+            {"id", "b" + std::to_string(i)},
+            {"orvaneId", "o"},
+            {"botUserId", "u" + std::to_string(i)},
+            {"name", "Bot"},
+            {"status", "ACTIVE"},
+            {"bridgeMode", "LOCAL_BRIDGE"},
+            {"scopes", {"chat:read"}},
+            {"tokenPrefix", "ovb"},
+            {"createdBy", "u"},
+            {"createdAt", "2026-01-01T00:00:00Z"},
+            {"updatedAt", "2026-01-01T00:00:00Z"},
+            {"byok",
+             {{"enabled", true},
+              {"provider", "deepseek"},
+              {"baseUrl", "https://x"},
+              {"model", "m"},
+              {"apiKeyMask", "*"},
+              {"triggerOnMention", true},
+              {"triggerOnTaskAssigned", false},
+              {"maxSteps", 8},
+              {"reasoningEffort", "low"},
+              {"updatedAt", "2026-01-01T00:00:00Z"}}},
+            {"localState",
+             {{"engine", "codex"}, {"recentSessions", sessions}, {"nativeCommands", {{{"name", "/review"}}}}}},
+            {"runtimeMetrics", {{"contextUsedTokens", 100}, {"contextWindowTokens", 1000}}}});
+    }
+    const std::string botsText = boost::json::serialize(boost::json::object{{"items", items}});
+    const double readBots = bestOf(5, [&] {
+        const JsonDocument doc = JsonDocument::parse(std::string_view(botsText));
+        const OrvaneBotList list = OrvaneBotList::fromJson(jsonMap(doc.root(), "bots"));
+        if (list.items.size() != 200)
+            std::abort();
+    });
+
+    boost::json::array pending;
+    for (int i = 0; i < 1000; ++i)
+        pending.push_back(interactionJson(i, i));
+    const std::string pendingText = boost::json::serialize(boost::json::object{{"items", pending}});
+    const double readPending = bestOf(5, [&] {
+        const JsonDocument doc = JsonDocument::parse(std::string_view(pendingText));
+        const auto list = jsonObjectList(field(jsonMap(doc.root(), "x"), "items"), "items",
+                                         [](JsonObject o) { return BotInteractionItem::fromJson(o); });
+        if (list.size() != 1000)
+            std::abort();
+    });
+
+    std::vector<RealtimeBotInteractionEvent> events;
+    for (int i = 0; i < 10000; ++i) {
+        const int id = i % 200;
+        events.push_back({i % 3 == 2 ? BotInteractionEventKind::resolved : BotInteractionEventKind::created,
+                          interactionJson(id, (i * 7919) % 5000)});
+    }
+    int emitted = 0;
+    const double book = bestOf(3, [&] {
+        PendingInteractionBook b([](const BotInteractionItem &) { return true; },
+                                 [&](QList<BotInteractionItem> list) { emitted += int(list.size() > 0); });
+        for (const auto &e : events)
+            b.onEvent(e);
+    });
+
+    OrvaneBot bridge;
+    bridge.bridgeMode = BotBridgeMode::localBridge;
+    bridge.localState = BotLocalRuntimeState{};
+    for (int i = 0; i < 192; ++i)
+        bridge.localState->nativeCommands.append({"/cmd" + QString::number(i), QString(), std::nullopt});
+    const QList<BotSlashCommand> commands = resolveBotCommands(QList<OrvaneBot>{bridge}, {}, std::nullopt, true);
+    const QStringList typed{"/", "/c", "/cm", "/cmd1", "/cmd12", "/ov ", "/ov t"};
+    const double matchMs = bestOf(5, [&] {
+        for (int round = 0; round < 100; ++round)
+            for (const QString &t : typed)
+                (void)matchBotCommands(commands, t);
+    });
+    const double matchUs = matchMs * 1000 / (100.0 * typed.size());
+
+    BidirectionalWaveSlider slider;
+    slider.setWidth(540);
+    slider.setHeight(62);
+    slider.beginDrag(BidirectionalWaveSlider::Side::approve, 600);
+    slider.updateDrag(400);
+    QImage canvas(540, 62, QImage::Format_ARGB32_Premultiplied);
+    const double paintMs = bestOf(20, [&] {
+        QPainter p(&canvas);
+        slider.paint(&p);
+    });
+    slider.cancelDrag();
+    const int before = slider.paintCount();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    const int restPaints = slider.paintCount() - before;
+
+    bench::Figures figures("bots_bench");
+    figures.lower("read 200 bots with 50 sessions each", readBots, "ms", 5);
+    figures.lower("read 1000 interactions", readPending, "ms", 3);
+    figures.lower("10000 interaction events over 200 pending", book, "ms", 30);
+    figures.lower("command match over 200 commands per keystroke", matchUs, "us", 50);
+    figures.lower("slider paint at 540 px", paintMs, "ms", 1);
+    figures.lower("slider frames painted at rest", restPaints, "frames", 0);
+    figures.print();
+    return emitted > 0 ? 0 : 1;
+}
