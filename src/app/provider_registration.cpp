@@ -9,6 +9,7 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/identity/application/auth_page_controller.h"
+#include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -45,6 +46,7 @@ void registerClientProviders(ProviderRegistry &registry)
     attachments::registerAttachmentPageProviders(registry);
     schedules::registerSchedulePageProviders(registry);
     chat::registerChatProviders(registry);
+    notifications::registerNotificationProviders(registry);
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_social.h"
 #include "support/fake_service/routes/attachment_routes.h"
@@ -16,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTime>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 using orvane::test::FakeRequest;
@@ -113,8 +116,12 @@ int main(int argc, char **argv)
         QStringLiteral("chat-live"),
         QStringLiteral("A second demo member posts into the demo space's hall every few seconds (and its bot "
                        "answers now and then), to watch live updates."));
-    parser.addOptions(
-        {hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption, chatLiveOption});
+    const QCommandLineOption announceOption(
+        QStringLiteral("announce-after"),
+        QStringLiteral("Posts an important announcement to every account this many seconds after the start."),
+        QStringLiteral("seconds"));
+    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption,
+                       chatLiveOption, announceOption});
     parser.process(app);
 
     FakeServiceOptions options;
@@ -204,6 +211,7 @@ int main(int argc, char **argv)
     orvane::test::seedDemoAttachments(service);
     orvane::test::seedDemoSocial(service, demo);
     orvane::test::seedDemoChat(service);
+    orvane::test::seedDemoNotifications(service, demo.id);
 
     saveAccounts();
 
@@ -237,6 +245,16 @@ int main(int argc, char **argv)
                     .arg(poster->displayName, spaces.first()->name)
                     .arg(kLivePostMs / 1000));
         }
+    }
+    if (parser.isSet(announceOption)) {
+        const int seconds = std::max(0, parser.value(announceOption).toInt());
+        QTimer::singleShot(seconds * 1000, &app, [&service] {
+            orvane::test::fakeNotifications(service).announce(QStringLiteral("服务维护通知"),
+                                                              QStringLiteral("今晚 23:00 至 23:30 进行例行维护，期间可能短暂无法同步。"),
+                                                              true);
+            out(QStringLiteral("announcement posted"));
+        });
+        out(QStringLiteral("an important announcement follows in %1 s").arg(seconds));
     }
     if (service.host() != options.host)
         out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));

@@ -17,6 +17,7 @@ void installAttachmentRoutes(FakeService &service);
 void installSharedFileRoutes(FakeService &service);
 void installSocialRoutes(FakeService &service);
 void installChatRoutes(FakeService &service);
+void installNotificationRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -31,6 +32,7 @@ inline void installDefaultRoutes(FakeService &service)
     installSharedFileRoutes(service);
     installSocialRoutes(service);
     installChatRoutes(service);
+    installNotificationRoutes(service);
 }
 
 } // namespace orvane::test

@@ -1,0 +1,20 @@
+#include "features/notifications/application/notification_registration.h"
+
+#include "features/notifications/application/banner_host_controller.h"
+#include "features/notifications/application/notifications_controller.h"
+#include "features/notifications/application/push_registration.h"
+#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/data/notification_repository.h"
+
+namespace orvane::notifications {
+
+void registerNotificationProviders(ProviderRegistry &registry)
+{
+    registry.add(notificationRepositoryProvider);
+    registry.add(notificationsProvider);
+    registry.add(unreadCountProvider);
+    registry.add(pushRegistrationProvider);
+    registry.add(bannerHostProvider);
+}
+
+} // namespace orvane::notifications
