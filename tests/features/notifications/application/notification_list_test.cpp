@@ -137,6 +137,7 @@ TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNo
     const QString a = add("TASK_PUBLISHED", {}, 3).id;
     const QString b = add("TASK_PUBLISHED", {}, 2).id;
     const QString c = add("TASK_PUBLISHED", {}, 1).id;
+    connectRealtime();
     NotificationsController *list = openList();
     EXPECT_EQ(list->unreadCount(), 3);
 
@@ -149,7 +150,9 @@ TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNo
     // Meanwhile b was read elsewhere and the list was refreshed.
     store().find(owner->id, b)->readAt = Clock::instance().now();
     add("ITEM_REMOVED");
-    runUntil(list->refresh());
+    settle();
+    clock.advance(NotificationsController::refreshDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return ids(list).size() == 4; }));
     clock.advance(1000);
     EXPECT_THROW(runUntil(std::move(marking)), ApiException);
     EXPECT_FALSE(isRead(list, a));
