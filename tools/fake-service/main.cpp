@@ -249,9 +249,9 @@ int main(int argc, char **argv)
     if (parser.isSet(announceOption)) {
         const int seconds = std::max(0, parser.value(announceOption).toInt());
         QTimer::singleShot(seconds * 1000, &app, [&service] {
-            orvane::test::fakeNotifications(service).announce(QStringLiteral("服务维护通知"),
-                                                              QStringLiteral("今晚 23:00 至 23:30 进行例行维护，期间可能短暂无法同步。"),
-                                                              true);
+            orvane::test::fakeNotifications(service).announce(
+                QStringLiteral("服务维护通知"),
+                QStringLiteral("今晚 23:00 至 23:30 进行例行维护，期间可能短暂无法同步。"), true);
             out(QStringLiteral("announcement posted"));
         });
         out(QStringLiteral("an important announcement follows in %1 s").arg(seconds));

@@ -67,10 +67,8 @@ QString FakeNotifications::announce(const QString &title, const QString &body, b
 {
     const QString announcementId = QStringLiteral("ann_%1").arg(m_next++);
     for (const auto &account : m_service.accounts().all()) {
-        boost::json::object payload{{"title", u8(title)},
-                                    {"body", u8(body)},
-                                    {"important", important},
-                                    {"announcementId", u8(announcementId)}};
+        boost::json::object payload{
+            {"title", u8(title)}, {"body", u8(body)}, {"important", important}, {"announcementId", u8(announcementId)}};
         if (actionUrl) {
             payload["actionUrl"] = u8(*actionUrl);
             payload["actionLabel"] = "查看详情";
@@ -107,9 +105,8 @@ int FakeNotifications::unreadCount(const QString &userId)
 
 boost::json::object FakeNotifications::frame(const FakeNotification &n) const
 {
-    return {{"kind", "notification"},          {"notificationId", u8(n.id)},
-            {"orvaneId", idOrNull(n.orvaneId)}, {"taskId", idOrNull(n.taskId)},
-            {"type", u8(n.type)},              {"createdAt", u8(isoUtc(n.createdAt))},
+    return {{"kind", "notification"},       {"notificationId", u8(n.id)}, {"orvaneId", idOrNull(n.orvaneId)},
+            {"taskId", idOrNull(n.taskId)}, {"type", u8(n.type)},         {"createdAt", u8(isoUtc(n.createdAt))},
             {"payload", n.payload}};
 }
 
@@ -144,8 +141,7 @@ void FakeNotifications::joinRequested(const FakeSpace &space, const FakeJoinRequ
 void FakeNotifications::joinDecided(const FakeSpace &space, const FakeJoinRequest &request, bool approved,
                                     const QString &resolverName)
 {
-    create(request.userId,
-           approved ? QStringLiteral("ORVANE_JOIN_APPROVED") : QStringLiteral("ORVANE_JOIN_REJECTED"),
+    create(request.userId, approved ? QStringLiteral("ORVANE_JOIN_APPROVED") : QStringLiteral("ORVANE_JOIN_REJECTED"),
            {{"orvaneName", u8(space.name)}, {"resolverDisplayName", u8(resolverName)}}, space.id);
 }
 
@@ -186,13 +182,17 @@ void seedDemoNotifications(FakeService &service, const QString &userId)
     } seeds[] = {
         {"ORVANE_STORAGE_WARNING", R"({"orvaneName":"晨光合租屋","percent":87.5})", 80, true},
         {"TASK_COMPLETED", R"({"taskTitle":"整理客厅"})", 50, true},
-        {"ITEM_MODIFIED", R"({"actorDisplayName":"林小满","previousText":"买牛奶","itemText":"买燕麦奶","taskTitle":"周末采购"})", 30, false},
+        {"ITEM_MODIFIED",
+         R"({"actorDisplayName":"林小满","previousText":"买牛奶","itemText":"买燕麦奶","taskTitle":"周末采购"})", 30,
+         false},
         {"ORVANE_JOIN_REQUESTED", R"({"applicantDisplayName":"周一鸣","orvaneName":"晨光合租屋"})", 26, true},
         {"TASK_ASSIGNEE_ADDED", R"({"actorDisplayName":"林小满","taskTitle":"修理水龙头"})", 3, false},
-        {"ITEM_CONFIRMATION_REVOKED", R"({"actorDisplayName":"陈默","itemText":"倒垃圾","taskTitle":"本周值日"})", 1, false},
+        {"ITEM_CONFIRMATION_REVOKED", R"({"actorDisplayName":"陈默","itemText":"倒垃圾","taskTitle":"本周值日"})", 1,
+         false},
     };
     for (const Seed &s : seeds) {
-        FakeNotification &added = n.create(userId, QString::fromLatin1(s.type), boost::json::parse(s.payload).as_object());
+        FakeNotification &added =
+            n.create(userId, QString::fromLatin1(s.type), boost::json::parse(s.payload).as_object());
         added.createdAt = now - std::chrono::hours(s.hoursAgo);
         if (s.read)
             added.readAt = added.createdAt;

@@ -292,12 +292,12 @@ void BannerHostController::tapBanner()
     case Kind::Notification: {
         // The ticket moment has no style setting on this client: the tap routes at once.
         QPointer<BannerHostController> self(this);
-        const bool handled = routeNotification(
-            ref().container(), navigatorReady() ? m_pages.data() : nullptr, notification->orvaneId,
-            notification->type, notification->taskId, [self](const QString &taskId) {
-                if (self)
-                    emit self->openTask(taskId);
-            });
+        const bool handled =
+            routeNotification(ref().container(), navigatorReady() ? m_pages.data() : nullptr, notification->orvaneId,
+                              notification->type, notification->taskId, [self](const QString &taskId) {
+                                  if (self)
+                                      emit self->openTask(taskId);
+                              });
         if (!handled && navigatorReady()) {
             m_queue.prepend(notificationOf(*notification));
             drain();

@@ -180,5 +180,4 @@ private:
 inline const NotifierProvider<BannerHostController> bannerHostProvider{QStringLiteral("notificationBannerHost")};
 ORVANE_PROVIDER_HANDLE(BannerHostHandle, orvane::notifications::BannerHostController, bannerHostProvider)
 
-
 } // namespace orvane::notifications

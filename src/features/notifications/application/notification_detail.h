@@ -39,8 +39,8 @@ class NotificationDetail {
     Q_PROPERTY(QString actionLabel MEMBER actionLabel FINAL)
     Q_PROPERTY(bool navigates MEMBER navigates FINAL)
 public:
-    QString notificationId, iconLabel, timeText, title, body, tone, icon, spaceName, actorName, avatarPreset,
-        actionUrl, actionLabel;
+    QString notificationId, iconLabel, timeText, title, body, tone, icon, spaceName, actorName, avatarPreset, actionUrl,
+        actionLabel;
     bool hasActor = false;
     bool hasAction = false;
     bool navigates = false;

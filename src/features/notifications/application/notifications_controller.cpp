@@ -7,6 +7,8 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/orvane_time.h"
+#include "core/wiring/media_bridge_provider.h"
+#include "features/notifications/application/notification_routing.h"
 #include "features/notifications/application/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/domain/notification_rules.h"
@@ -69,6 +71,21 @@ NotificationRow NotificationRow::from(const AppNotification &n, const std::optio
     r.actorName = actor.value_or(QStringLiteral("通知"));
     r.avatarPreset = preset.value_or(QString());
     return r;
+}
+
+void appendNewItems(QList<AppNotification> &items, QList<AppNotification> page)
+{
+    // Only the page's ids are hashed: the held list is scanned once against them.
+    QSet<QString> fresh;
+    fresh.reserve(page.size());
+    for (const AppNotification &n : page)
+        fresh.insert(n.id);
+    for (const AppNotification &n : items)
+        if (fresh.remove(n.id) && fresh.isEmpty())
+            break;
+    for (AppNotification &n : page)
+        if (fresh.remove(n.id))
+            items.append(std::move(n));
 }
 
 std::vector<NotificationRow> groupedRows(const QList<AppNotification> &items, const std::optional<QString> &viewer,
@@ -252,15 +269,7 @@ QCoro::Task<> NotificationsController::loadMore()
             self->update(std::move(next));
             co_return;
         }
-        QSet<QString> ids;
-        ids.reserve(next.items.size());
-        for (const AppNotification &n : next.items)
-            ids.insert(n.id);
-        for (AppNotification &n : page.items)
-            if (!ids.contains(n.id)) {
-                ids.insert(n.id);
-                next.items.append(std::move(n));
-            }
+        appendNewItems(next.items, std::move(page.items));
         next.nextCursor = page.nextCursor;
         next.softError.reset();
         self->update(std::move(next));
@@ -283,8 +292,8 @@ QCoro::Task<> NotificationsController::markRead(QString id)
     const NotificationListState *held = current();
     if (m_disposed || !mounted() || !held)
         co_return;
-    const auto first = std::find_if(held->items.cbegin(), held->items.cend(),
-                                    [&](const AppNotification &n) { return n.id == id; });
+    const auto first =
+        std::find_if(held->items.cbegin(), held->items.cend(), [&](const AppNotification &n) { return n.id == id; });
     if (first == held->items.cend() || !first->unread())
         co_return;
     {
@@ -395,6 +404,49 @@ bool NotificationsController::markEveryRead()
     return runAction(m_markingAll, this, &NotificationsController::markAllRead);
 }
 
+bool NotificationsController::route(const AppNotification &n, NotificationPages *pages)
+{
+    if (!mounted())
+        return false;
+    QPointer<NotificationsController> self(this);
+    return routeNotification(ref().container(), pages && pages->ready() ? pages : nullptr, n.orvaneId, n.type, n.taskId,
+                             [self](const QString &taskId) {
+                                 if (self)
+                                     emit self->taskOpened(taskId);
+                             });
+}
+
+bool NotificationsController::open(const QString &id, NotificationPages *pages)
+{
+    const auto n = find(id);
+    if (!n)
+        return false;
+    markOneRead(id);
+    return route(*n, pages);
+}
+
+NotificationDetail NotificationsController::detail(const QString &id, bool allowNavigate)
+{
+    const auto n = find(id);
+    if (!n)
+        return {};
+    markOneRead(id);
+    return NotificationDetail::from(*n, m_viewer,
+                                    allowNavigate && canDirectlyRouteNotification(n->taskId, n->orvaneId, n->type));
+}
+
+void NotificationsController::navigate(const QString &id, NotificationPages *pages)
+{
+    if (const auto n = find(id))
+        route(*n, pages);
+}
+
+QCoro::Task<> NotificationsController::openLinkBody(QString url)
+{
+    const auto bridge = ref().read(mediaBridgeProvider);
+    co_await openNotificationLink(bridge, url);
+}
+
 std::optional<AppNotification> NotificationsController::find(const QString &id) const
 {
     if (const NotificationListState *s = current())
@@ -432,6 +484,11 @@ bool NotificationsController::marking() const
 {
     const NotificationListState *s = current();
     return s && s->marking;
+}
+
+ErrorInfo NotificationsController::loadError() const
+{
+    return loadFailed() ? ErrorInfo::of(state().error()) : ErrorInfo();
 }
 
 QString NotificationsController::softError() const

@@ -13,7 +13,10 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
+#include "features/notifications/application/notification_detail.h"
+#include "features/notifications/application/notification_pages.h"
 #include "features/notifications/domain/app_notification.h"
+#include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -62,6 +65,10 @@ public:
     static NotificationRow from(const AppNotification &n, const std::optional<QString> &viewer, Instant now);
 };
 
+// Appends the page's items whose ids the list does not hold yet, in page
+// order: the page's ids are hashed and the held list scanned once.
+void appendNewItems(QList<AppNotification> &items, QList<AppNotification> page);
+
 // The rows in day groups: groups in the order of their first item, items in
 // list order within a group.
 std::vector<NotificationRow> groupedRows(const QList<AppNotification> &items, const std::optional<QString> &viewer,
@@ -78,9 +85,13 @@ class NotificationsController : public ORVANE_ASYNC_NOTIFIER(orvane::notificatio
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY listChanged FINAL)
     Q_PROPERTY(bool marking READ marking NOTIFY listChanged FINAL)
     Q_PROPERTY(QString softError READ softError NOTIFY listChanged FINAL)
+    // The first load's failure, while there is no list.
+    Q_PROPERTY(orvane::ErrorInfo loadError READ loadError NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY listChanged FINAL)
     Q_PROPERTY(orvane::ActionState *refreshing READ refreshing CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *markingRead READ markingRead CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *markingAll READ markingAll CONSTANT FINAL)
+    Q_PROPERTY(orvane::ActionState *openingLink READ openingLink CONSTANT FINAL)
 
 public:
     static constexpr qint64 refreshDelayMs = 220;
@@ -107,6 +118,19 @@ public:
     Q_INVOKABLE bool markOneRead(const QString &id);
     Q_INVOKABLE bool markEveryRead();
 
+    // A row tap: marks it read (online, unread) and routes it on the pages'
+    // navigator; false when the caller shows the detail sheet instead.
+    Q_INVOKABLE bool open(const QString &id, orvane::notifications::NotificationPages *pages);
+    // The detail sheet of a row; navigation only when allowed and the
+    // notification leads somewhere. Showing it marks the row read.
+    Q_INVOKABLE orvane::notifications::NotificationDetail detail(const QString &id, bool allowNavigate);
+    // The sheet's "前往查看".
+    Q_INVOKABLE void navigate(const QString &id, orvane::notifications::NotificationPages *pages);
+    Q_INVOKABLE bool openLink(const QString &url)
+    {
+        return runAction(m_openingLink, this, &NotificationsController::openLinkBody, url);
+    }
+
     // The notification of a row, for routing and the detail sheet.
     std::optional<AppNotification> find(const QString &id) const;
     std::optional<QString> viewerId() const { return m_viewer; }
@@ -118,14 +142,21 @@ public:
     bool loadingMore() const;
     bool marking() const;
     QString softError() const;
+    ErrorInfo loadError() const;
+    bool loadFailed() const { return !state().hasValue() && state().hasError(); }
     ActionState *refreshing() { return &m_refreshing; }
     ActionState *markingRead() { return &m_markingRead; }
     ActionState *markingAll() { return &m_markingAll; }
+    ActionState *openingLink() { return &m_openingLink; }
 
 signals:
     void listChanged();
+    // The task a notification points at is to be opened (the page's onOpenTask).
+    void taskOpened(const QString &taskId);
 
 private:
+    QCoro::Task<> openLinkBody(QString url);
+    bool route(const AppNotification &n, NotificationPages *pages);
     void scheduleRefresh();
     void publishRows();
     const NotificationListState *current() const;
@@ -135,6 +166,7 @@ private:
     ActionState m_refreshing;
     ActionState m_markingRead{ActionState::Mode::Counted};
     ActionState m_markingAll;
+    ActionState m_openingLink;
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<ClockTimer> m_timer;
     std::optional<QString> m_viewer;

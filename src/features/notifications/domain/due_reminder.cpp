@@ -17,7 +17,8 @@ std::optional<QString> lenientText(JsonObject o, std::string_view key)
 QString ReminderItem::detailLine() const
 {
     if (hasSourceSnapshot)
-        return sourceSenderName.value_or(QString()) + QStringLiteral(" · ") + sourceConversationTitle.value_or(QString());
+        return sourceSenderName.value_or(QString()) + QStringLiteral(" · ") +
+               sourceConversationTitle.value_or(QString());
     if (notes && !notes->isEmpty())
         return *notes;
     return QStringLiteral("提醒时间到了");
@@ -31,7 +32,8 @@ ReminderItem ReminderItem::fromJson(JsonObject o)
     r.notes = jsonStringOrNull(field(o, "notes"), "reminder.notes");
     (void)jsonDateTime(field(o, "createdAt"), "reminder.createdAt");
     (void)jsonDateTime(field(o, "updatedAt"), "reminder.updatedAt");
-    r.highPriority = lenientText(o, "priority").value_or(QString()).compare(QLatin1String("high"), Qt::CaseInsensitive) == 0;
+    r.highPriority =
+        lenientText(o, "priority").value_or(QString()).compare(QLatin1String("high"), Qt::CaseInsensitive) == 0;
     r.fromChatMessage = lenientText(o, "sourceType") == QStringLiteral("CHAT_MESSAGE");
     r.sourceConversationId = jsonStringOrNull(field(o, "sourceConversationId"), "reminder.sourceConversationId");
     r.sourceMessageId = jsonStringOrNull(field(o, "sourceMessageId"), "reminder.sourceMessageId");

@@ -20,15 +20,15 @@ bool canDirectlyRouteNotification(const std::optional<QString> &taskId, const st
 
 // What routing a type does; the application layer carries it out.
 enum class RouteKind {
-    joinRequests,    // push the space's join requests
-    joinApproved,    // refresh join requests and spaces, select the space
-    joinRejected,    // refresh join requests
-    manage,          // push the space's manage page
-    computeUsage,    // refresh spaces, push the compute usage page
-    orvaneDeleted,   // refresh spaces, clear the active space
-    memberRemoved,   // refresh spaces
-    nothing,         // reports and announcements
-    task,            // open the task
+    joinRequests,  // push the space's join requests
+    joinApproved,  // refresh join requests and spaces, select the space
+    joinRejected,  // refresh join requests
+    manage,        // push the space's manage page
+    computeUsage,  // refresh spaces, push the compute usage page
+    orvaneDeleted, // refresh spaces, clear the active space
+    memberRemoved, // refresh spaces
+    nothing,       // reports and announcements
+    task,          // open the task
 };
 RouteKind routeKindForType(const QString &type);
 

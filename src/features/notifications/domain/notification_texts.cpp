@@ -76,8 +76,8 @@ NotificationText itemModified(const Words &w)
                         ? w.actor() + QStringLiteral(" 将条目「") + *previous + QStringLiteral("」改为") + w.item()
                         : w.actor() + QStringLiteral(" 修改了条目") + w.item();
     const QString line = w.taskLine();
-    QString body = line.isEmpty() ? QStringLiteral("已有的确认需要重新确认")
-                                  : line + QStringLiteral(" · 已有的确认需要重新确认");
+    QString body =
+        line.isEmpty() ? QStringLiteral("已有的确认需要重新确认") : line + QStringLiteral(" · 已有的确认需要重新确认");
     return {title, body};
 }
 

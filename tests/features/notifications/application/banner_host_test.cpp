@@ -38,7 +38,10 @@ protected:
         settle(50);
         return host;
     }
-    void makeReady() { pages.setProperty("navigator", QVariant::fromValue(static_cast<OrvaneNavigator *>(&navigator))); }
+    void makeReady()
+    {
+        pages.setProperty("navigator", QVariant::fromValue(static_cast<OrvaneNavigator *>(&navigator)));
+    }
 
     static RealtimeNotificationEvent event(const char *id, const char *type, boost::json::object payload = {})
     {
@@ -57,18 +60,19 @@ protected:
     RealtimeChatEvent chatEvent(const char *conversation, const char *sender, bool hall = false,
                                 boost::json::object extra = {})
     {
-        boost::json::object m{{"id", std::string("m-") + conversation},
-                              {"conversationId", conversation},
-                              {"seq", 1},
-                              {"kind", "TEXT"},
-                              {"sender", sender ? boost::json::value(boost::json::object{{"id", sender}, {"displayName", "阿林"}})
-                                                : boost::json::value(nullptr)},
-                              {"body", {{"text", "在吗"}}},
-                              {"mentions", boost::json::array{}},
-                              {"mentionAll", false},
-                              {"recalled", false},
-                              {"preview", "在吗"},
-                              {"createdAt", "2026-03-07T10:00:00Z"}};
+        boost::json::object m{
+            {"id", std::string("m-") + conversation},
+            {"conversationId", conversation},
+            {"seq", 1},
+            {"kind", "TEXT"},
+            {"sender", sender ? boost::json::value(boost::json::object{{"id", sender}, {"displayName", "阿林"}})
+                              : boost::json::value(nullptr)},
+            {"body", {{"text", "在吗"}}},
+            {"mentions", boost::json::array{}},
+            {"mentionAll", false},
+            {"recalled", false},
+            {"preview", "在吗"},
+            {"createdAt", "2026-03-07T10:00:00Z"}};
         for (const auto &kv : extra)
             m[kv.key()] = kv.value();
         RealtimeChatEvent e;
@@ -111,12 +115,11 @@ TEST_F(BannerHostTest, ANewBannerReplacesTheShownOneWithItsOwnDuration)
     EXPECT_EQ(host->kind(), Kind::None);
 
     // A due reminder stays 8 s.
-    host->handleReminder({QStringLiteral("reminder.due"),
-                          boost::json::object{{"id", "r1"},
-                                              {"title", "交房租"},
-                                              {"priority", "HIGH"},
-                                              {"createdAt", "2026-03-01T10:00:00Z"},
-                                              {"updatedAt", "2026-03-01T10:00:00Z"}}});
+    host->handleReminder({QStringLiteral("reminder.due"), boost::json::object{{"id", "r1"},
+                                                                              {"title", "交房租"},
+                                                                              {"priority", "HIGH"},
+                                                                              {"createdAt", "2026-03-01T10:00:00Z"},
+                                                                              {"updatedAt", "2026-03-01T10:00:00Z"}}});
     EXPECT_EQ(host->kind(), Kind::Reminder);
     EXPECT_EQ(host->banner().key, QStringLiteral("rem-r1"));
     EXPECT_EQ(host->banner().text, QStringLiteral("提醒时间到了"));
@@ -138,17 +141,43 @@ TEST_F(BannerHostTest, OnlyANewMessageFromSomeoneElseOutsideTheOpenAndMutedRooms
         const char *title; // nullptr: no banner
     };
     const std::vector<Case> cases = {
-        {"an edit", [&] { auto e = chatEvent("c1", "u-lin"); e.kind = ChatEventKind::messageUpdated; return e; }, [] {}, nullptr},
-        {"no message", [&] { auto e = chatEvent("c1", "u-lin"); e.message.reset(); return e; }, [] {}, nullptr},
-        {"the open room", [&] { return chatEvent("c1", "u-lin"); }, [] { chat::activeConversationId().set(QStringLiteral("c1")); }, nullptr},
-        {"unreadable", [&] { return chatEvent("c1", "u-lin", false, {{"seq", "x"}}); }, [] {}, nullptr},
+        {"an edit",
+         [&] {
+             auto e = chatEvent("c1", "u-lin");
+             e.kind = ChatEventKind::messageUpdated;
+             return e;
+         },
+         [] {}, nullptr},
+        {"no message",
+         [&] {
+             auto e = chatEvent("c1", "u-lin");
+             e.message.reset();
+             return e;
+         },
+         [] {}, nullptr},
+        {"the open room", [&] { return chatEvent("c1", "u-lin"); },
+         [] { chat::activeConversationId().set(QStringLiteral("c1")); }, nullptr},
+        {"unreadable",
+         [&] {
+             return chatEvent("c1", "u-lin", false, {{"seq", "x"}});
+         },
+         [] {}, nullptr},
         {"mine", [&] { return chatEvent("c1", me.c_str()); }, [] {}, nullptr},
         {"no sender", [&] { return chatEvent("c1", nullptr); }, [] {}, nullptr},
-        {"muted", [&] { return chatEvent("c1", "u-lin"); }, [] { chat::mutedConversationIds().set({QStringLiteral("c1")}); }, nullptr},
+        {"muted", [&] { return chatEvent("c1", "u-lin"); },
+         [] { chat::mutedConversationIds().set({QStringLiteral("c1")}); }, nullptr},
         {"direct", [&] { return chatEvent("c1", "u-lin"); }, [] {}, "阿林"},
         {"hall", [&] { return chatEvent("h1", "u-lin", true); }, [] {}, "阿林 · 岚驿大厅"},
-        {"hall, everyone mentioned", [&] { return chatEvent("h1", "u-lin", true, {{"mentionAll", true}}); }, [] {}, "阿林 在大厅提到了你"},
-        {"hall, me mentioned", [&] { return chatEvent("h1", "u-lin", true, {{"mentions", boost::json::array{boost::json::string(me)}}}); }, [] {}, "阿林 在大厅提到了你"},
+        {"hall, everyone mentioned",
+         [&] {
+             return chatEvent("h1", "u-lin", true, {{"mentionAll", true}});
+         },
+         [] {}, "阿林 在大厅提到了你"},
+        {"hall, me mentioned",
+         [&] {
+             return chatEvent("h1", "u-lin", true, {{"mentions", boost::json::array{boost::json::string(me)}}});
+         },
+         [] {}, "阿林 在大厅提到了你"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +198,8 @@ TEST_F(BannerHostTest, OnlyANewMessageFromSomeoneElseOutsideTheOpenAndMutedRooms
 
 TEST_F(BannerHostTest, AnAnnouncementPendingAndPushedIsPresentedOnceAndMarkedReadWhenClosed)
 {
-    const QString announcementId = fakeNotifications(service).announce(QStringLiteral("维护"), QStringLiteral("今晚"), true);
+    const QString announcementId =
+        fakeNotifications(service).announce(QStringLiteral("维护"), QStringLiteral("今晚"), true);
     const QString id = store().of(owner->id).first()->id;
     BannerHostController *host = openHost(true);
     ASSERT_TRUE(waitUntil([&] { return host->sheetOpen(); }));
@@ -235,7 +265,8 @@ TEST_F(BannerHostTest, AChangeOfUserDropsTheQueueAndClosesTheSheetUnread)
     ASSERT_TRUE(host->sheetOpen());
     EXPECT_EQ(host->queue().size(), 1);
 
-    FakeAccount &other = service.accounts().createAccount(QStringLiteral("other@example.cn"), QStringLiteral("password-1"), QStringLiteral("另一位"));
+    FakeAccount &other = service.accounts().createAccount(QStringLiteral("other@example.cn"),
+                                                          QStringLiteral("password-1"), QStringLiteral("另一位"));
     host->handleUser(other.id);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(host->sheetOpen());

@@ -20,7 +20,7 @@ protected:
         NotificationsController *list = open(notificationsProvider);
         EXPECT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
         tester = std::make_unique<QAbstractItemModelTester>(list->rows(),
-                                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         return list;
     }
     UnreadCountController *openCount()

@@ -28,10 +28,10 @@ TEST_F(NotificationRoutingTest, EveryTypeRoutesWithAndWithoutANavigator)
 {
     struct Row {
         const char *type;
-        bool withNavigator;   // handled with a navigator, a space id and a task id
-        const char *pushed;   // what it pushed then
+        bool withNavigator;    // handled with a navigator, a space id and a task id
+        const char *pushed;    // what it pushed then
         bool withoutNavigator; // handled without a navigator
-        bool canRoute;        // the sheet's "前往查看", with a space and a task id
+        bool canRoute;         // the sheet's "前往查看", with a space and a task id
     };
     // clang-format off
     const Row rows[] = {
@@ -100,9 +100,8 @@ TEST_F(NotificationRoutingTest, TheSheetOffersTheLinkOverNavigationAndNavigation
     EXPECT_FALSE(link.navigates);
     EXPECT_EQ(link.actionLabel, QStringLiteral("去看看"));
     EXPECT_EQ(link.actionUrl, QStringLiteral("https://orvane.test/a"));
-    const NotificationDetail unlabelled =
-        NotificationDetail::from(notification("SYSTEM_ANNOUNCEMENT", {{"actionUrl", "https://orvane.test/a"}}),
-                                 std::nullopt, false);
+    const NotificationDetail unlabelled = NotificationDetail::from(
+        notification("SYSTEM_ANNOUNCEMENT", {{"actionUrl", "https://orvane.test/a"}}), std::nullopt, false);
     EXPECT_EQ(unlabelled.actionLabel, QStringLiteral("查看详情"));
     const NotificationDetail http = NotificationDetail::from(
         notification("SYSTEM_ANNOUNCEMENT", {{"actionUrl", "http://orvane.test/a"}}), std::nullopt, false);

@@ -79,7 +79,7 @@ TEST_F(PushRegistrationTest, AHangingRemovalReturnsAfterThreeSecondsAndIsKeptAnd
     EXPECT_EQ(runUntil(std::move(removing), 2000), QStringLiteral("tok 1?x"));
     const QList<PendingPushRemoval> kept = readPendingPushRemovals();
     EXPECT_EQ(kept, (QList<PendingPushRemoval>{{owner->id, QStringLiteral("old-token")},
-                                                {owner->id, QStringLiteral("tok 1?x")}}));
+                                               {owner->id, QStringLiteral("tok 1?x")}}));
     EXPECT_EQ(fileMode(pendingPushUnregisterPath()), 0600);
     EXPECT_EQ(fileMode(AppPaths::appSupportDirectory()), 0700);
 

@@ -122,21 +122,22 @@ TEST(NotificationTextsTest, ActionLinksAreHttpsWithAHostOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url);
-        boost::json::object n{{"id", "n1"}, {"type", c.type}, {"createdAt", "2026-03-01T10:00:00Z"},
+        boost::json::object n{{"id", "n1"},
+                              {"type", c.type},
+                              {"createdAt", "2026-03-01T10:00:00Z"},
                               {"payload", {{"actionUrl", c.url}, {"actionLabel", "  去看看 "}}}};
         const AppNotification a = read(boost::json::serialize(n));
         const auto url = a.announcementActionUrl();
         EXPECT_EQ(url ? std::optional(url->toStdString()) : std::nullopt, c.expected);
     }
-    const AppNotification a =
-        read(R"({"id":"n","type":"SYSTEM_ANNOUNCEMENT","createdAt":"2026-03-01T10:00:00Z","payload":{"actionLabel":" 去看看 "}})");
+    const AppNotification a = read(
+        R"({"id":"n","type":"SYSTEM_ANNOUNCEMENT","createdAt":"2026-03-01T10:00:00Z","payload":{"actionLabel":" 去看看 "}})");
     EXPECT_EQ(a.announcementActionLabel(), QStringLiteral("去看看"));
 }
 
 TEST(NotificationTextsTest, ReadersKeepBlankNamesAndRefuseAMissingPayload)
 {
-    const AppNotification a =
-        read(R"({"id":"n","type":"TASK_URGENT","orvaneId":null,"taskId":"t1","readAt":null,
+    const AppNotification a = read(R"({"id":"n","type":"TASK_URGENT","orvaneId":null,"taskId":"t1","readAt":null,
                  "createdAt":"2026-03-01T10:00:00Z","payload":{"actorDisplayName":"  ","applicantAvatarPreset":"p2"}})");
     EXPECT_EQ(a.actorDisplayName(), QStringLiteral("  "));
     EXPECT_EQ(a.avatarPreset(), QStringLiteral("p2"));

@@ -56,10 +56,10 @@ void installNotificationRoutes(FakeService &service)
         for (int i = offset; i < all.size() && i < offset + limit; ++i)
             items.push_back(notificationJson(*all[i]));
         const bool more = offset + limit < all.size();
-        return s->ok(boost::json::object{
-            {"items", std::move(items)},
-            {"nextCursor", more ? boost::json::value(u8(QStringLiteral("c%1").arg(offset + limit)))
-                                : boost::json::value(nullptr)}});
+        return s->ok(
+            boost::json::object{{"items", std::move(items)},
+                                {"nextCursor", more ? boost::json::value(u8(QStringLiteral("c%1").arg(offset + limit)))
+                                                    : boost::json::value(nullptr)}});
     });
     service.on("POST", QStringLiteral("/notifications/{id}/read"), [s, n](const FakeRequest &r) {
         const FakeAccount &user = s->requireUser(r);
