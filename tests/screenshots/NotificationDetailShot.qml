@@ -5,15 +5,20 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Notifications
 
-// The detail sheet of an announcement with a link, over a plain page.
-Item {
-    id: page
+// The detail sheet of the demo's announcement with a link, in a navigator so
+// that the sheet opens over a plain page.
+OrvaneNavigator {
+    id: nav
+    focus: true
     Accessible.role: Accessible.Pane
     Accessible.name: "通知详情"
-    Rectangle { anchors.fill: parent; color: Tokens.palette.background }
-    Component {
-        id: sheet
-        NotificationDetailSheet {}
+    initialPage: Component {
+        Rectangle {
+            color: Tokens.palette.background
+        }
+    }
+    NotificationSheets {
+        id: sheets
     }
     NotificationsHandle {
         id: handle
@@ -29,7 +34,7 @@ Item {
             if (!controller || !controller.hasValue)
                 return
             wait.stop()
-            OrvaneModals.showOrvaneBottomSheet(page, sheet, { "detail": controller.detail("ntf_7", false) })
+            sheets.showDetail(nav, controller.detail("ntf_7", false), null, null)
         }
     }
 }

@@ -109,9 +109,11 @@ std::vector<NotificationRow> groupedRows(const QList<AppNotification> &items, co
     }
     std::vector<NotificationRow> out;
     out.reserve(size_t(seen.size()));
-    for (auto &g : groups)
+    for (auto &g : groups) {
+        g.front().groupStart = true;
         for (auto &r : g)
             out.push_back(std::move(r));
+    }
     return out;
 }
 

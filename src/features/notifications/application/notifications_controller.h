@@ -54,12 +54,15 @@ class NotificationRow {
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(bool unread MEMBER unread FINAL)
     Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
+    // The first row of its day group (it carries the group's heading).
+    Q_PROPERTY(bool groupStart MEMBER groupStart FINAL)
     Q_PROPERTY(QString actorName MEMBER actorName FINAL)
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
 public:
     QString notificationId, type, title, body, iconLabel, timeText, dayGroup, tone, icon, actorName, avatarPreset;
     bool unread = false;
     bool hasActor = false;
+    bool groupStart = false;
     bool operator==(const NotificationRow &) const = default;
 
     static NotificationRow from(const AppNotification &n, const std::optional<QString> &viewer, Instant now);

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Orvanes
 import Orvane.Notifications
 
 // The banner of the in-app banner host and the important announcements it
@@ -23,29 +22,20 @@ Item {
     BannerHostHandle {
         id: handle
     }
+    NotificationSheets {
+        id: sheets
+    }
     NotificationPages {
         id: pages
         navigator: root.navigator
-        joinRequestsPage: joinRequestsComponent
-        managePage: manageComponent
+        joinRequestsPage: sheets.joinRequestsPage
+        managePage: sheets.managePage
     }
     Binding {
         target: root.controller
         property: "pages"
         value: pages
         when: !!root.controller
-    }
-    Component {
-        id: joinRequestsComponent
-        OrvaneJoinRequestsPage {}
-    }
-    Component {
-        id: manageComponent
-        OrvaneManagePage {}
-    }
-    Component {
-        id: detailSheet
-        NotificationDetailSheet {}
     }
     Connections {
         target: root.controller
@@ -71,14 +61,10 @@ Item {
         if (!controller || !controller.sheetOpen || !root.navigator)
             return
         const detail = controller.sheet
-        const promise = OrvaneModals.showOrvaneBottomSheet(root.navigator, detailSheet, {
-            "detail": detail,
-            "host": controller,
-            "act": function () {
-                if (detail.actionUrl.length > 0)
-                    controller.openLink(detail.actionUrl)
-            }
-        })
+        const promise = sheets.showDetail(root.navigator, detail, function () {
+            if (detail.actionUrl.length > 0)
+                controller.openLink(detail.actionUrl)
+        }, controller)
         promise.then(function () {
             controller.sheetClosed()
         })
@@ -172,14 +158,14 @@ Item {
                     text: root.banner.title
                     wrapMode: Text.Wrap
                     maximumLineCount: root.kind === BannerHostController.Notification ? 2 : 1
-                    font.pixelSize: 14.5
+                    font.pixelSize: 15
                     font.weight: root.kind === BannerHostController.Reminder ? Font.Bold : Font.DemiBold
                     color: Tokens.palette.textPrimary
                 }
                 KitText {
                     width: parent.width
                     text: root.banner.text
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     color: Tokens.palette.textSecondary
                 }
                 Row {

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Orvanes
 import Orvane.Notifications
 
 // The list in day groups with its header, the soft-error card and the paging
@@ -14,23 +13,14 @@ FocusScope {
     property real bottomInset: 0
     signal openTask(string taskId)
 
+    NotificationSheets {
+        id: sheets
+    }
     NotificationPages {
         id: pages
         navigator: OrvaneModals.navigatorOf(root)
-        joinRequestsPage: joinRequestsComponent
-        managePage: manageComponent
-    }
-    Component {
-        id: joinRequestsComponent
-        OrvaneJoinRequestsPage {}
-    }
-    Component {
-        id: manageComponent
-        OrvaneManagePage {}
-    }
-    Component {
-        id: detailSheet
-        NotificationDetailSheet {}
+        joinRequestsPage: sheets.joinRequestsPage
+        managePage: sheets.managePage
     }
     Connections {
         target: root.controller
@@ -42,15 +32,12 @@ FocusScope {
     function showDetail(notificationId: string, allowNavigate: bool) {
         const detail = root.controller.detail(notificationId, allowNavigate)
         const controller = root.controller
-        OrvaneModals.showOrvaneBottomSheet(root, detailSheet, {
-            "detail": detail,
-            "act": function () {
-                if (detail.actionUrl.length > 0)
-                    controller.openLink(detail.actionUrl)
-                else if (detail.navigates)
-                    controller.navigate(notificationId, pages)
-            }
-        })
+        sheets.showDetail(root, detail, function () {
+            if (detail.actionUrl.length > 0)
+                controller.openLink(detail.actionUrl)
+            else if (detail.navigates)
+                controller.navigate(notificationId, pages)
+        }, null)
     }
     function openRow(notificationId: string) {
         if (!root.controller.open(notificationId, pages))
@@ -72,28 +59,27 @@ FocusScope {
         onRetry: root.controller.pullToRefresh()
     }
 
-    ListView {
+    Flickable {
         id: list
         objectName: "notifications-list"
         anchors.fill: parent
         visible: root.controller.hasValue
-        focus: true
-        keyNavigationEnabled: true
-        activeFocusOnTab: true
+        contentWidth: width
+        contentHeight: column.implicitHeight
         boundsBehavior: Flickable.DragOverBounds
-        model: root.controller.rows
-        spacing: 0
         Accessible.role: Accessible.List
         Accessible.name: "通知列表"
         onDragEnded: {
-            if (list.contentY < list.originY - 64)
+            if (list.contentY < -64)
                 root.controller.pullToRefresh()
         }
 
-        header: Column {
+        Column {
+            id: column
             width: list.width
-            spacing: 8
+            spacing: 0
             topPadding: 12
+
             Item {
                 x: 16
                 width: parent.width - 32
@@ -120,39 +106,45 @@ FocusScope {
                     }
                 }
             }
-            Rectangle {
-                objectName: "notifications-soft-error"
-                x: 16
-                width: parent.width - 32
-                visible: root.controller.softError.length > 0
-                height: visible ? 56 : 0
-                radius: 14
-                color: Tokens.palette.card
-                Row {
-                    anchors.fill: parent
-                    anchors.margins: 12
-                    spacing: 10
-                    KitIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "error-outline"
-                        size: 18
-                        color: Tokens.palette.danger
-                    }
-                    KitText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 100
-                        text: root.controller.softError + "。列表可能不是最新的。"
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        font.pixelSize: 13
-                        color: Tokens.palette.textSecondary
-                    }
-                    QuietButton {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "重试"
-                        Accessible.name: "重试"
-                        pressAction: function () {
-                            root.controller.retry()
+            Item {
+                width: parent.width
+                height: softError.visible ? softError.height + 8 : 0
+                Rectangle {
+                    id: softError
+                    objectName: "notifications-soft-error"
+                    x: 16
+                    y: 8
+                    width: parent.width - 32
+                    visible: root.controller.softError.length > 0
+                    height: 56
+                    radius: 14
+                    color: Tokens.palette.card
+                    Row {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        spacing: 10
+                        KitIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "error-outline"
+                            size: 18
+                            color: Tokens.palette.danger
+                        }
+                        KitText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 100
+                            text: root.controller.softError + "。列表可能不是最新的。"
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            font.pixelSize: 13
+                            color: Tokens.palette.textSecondary
+                        }
+                        QuietButton {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "重试"
+                            Accessible.name: "重试"
+                            pressAction: function () {
+                                root.controller.retry()
+                            }
                         }
                     }
                 }
@@ -166,56 +158,60 @@ FocusScope {
                 title: "暂时没有通知"
                 body: "被指派、条目被修改、确认被撤销或任务完成时，会在这里提醒你。"
             }
-        }
 
-        section.property: "dayGroup"
-        section.delegate: Item {
-            id: sectionHeader
-            required property string section
-            width: list.width
-            height: 36
-            KitText {
-                x: 20
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 6
-                text: sectionHeader.section
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                color: Tokens.palette.textSecondary
-                Accessible.role: Accessible.Heading
-                Accessible.name: sectionHeader.section
-            }
-        }
-
-        delegate: NotificationTile {
-            required property notificationRow row
-            width: list.width
-            notification: row
-            onOpened: root.openRow(row.notificationId)
-            onDetailRequested: root.showDetail(row.notificationId, true)
-        }
-
-        footer: Item {
-            width: list.width
-            height: (root.controller.hasMore ? 56 : 0) + root.bottomInset + 20
-            QuietButton {
-                objectName: "notifications-load-more"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 8
-                visible: root.controller.hasMore && !root.controller.loadingMore
-                text: "更早的通知"
-                Accessible.name: "更早的通知"
-                pressAction: function () {
-                    root.controller.requestLoadMore()
+            Repeater {
+                model: root.controller.rows
+                delegate: Column {
+                    id: entry
+                    required property notificationRow row
+                    width: column.width
+                    Item {
+                        visible: entry.row.groupStart
+                        width: parent.width
+                        height: visible ? 36 : 0
+                        KitText {
+                            x: 20
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 6
+                            text: entry.row.dayGroup
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: Tokens.palette.textSecondary
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: entry.row.dayGroup
+                        }
+                    }
+                    NotificationTile {
+                        width: parent.width
+                        notification: entry.row
+                        onOpened: root.openRow(entry.row.notificationId)
+                        onDetailRequested: root.showDetail(entry.row.notificationId, true)
+                    }
                 }
             }
-            KitSpinner {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 19
-                width: 18
-                height: 18
-                visible: root.controller.loadingMore
-                color: Tokens.palette.accent
+
+            Item {
+                width: parent.width
+                height: (root.controller.hasMore ? 56 : 0) + root.bottomInset + 20
+                QuietButton {
+                    objectName: "notifications-load-more"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 8
+                    visible: root.controller.hasMore && !root.controller.loadingMore
+                    text: "更早的通知"
+                    Accessible.name: "更早的通知"
+                    pressAction: function () {
+                        root.controller.requestLoadMore()
+                    }
+                }
+                KitSpinner {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 19
+                    width: 18
+                    height: 18
+                    visible: root.controller.loadingMore
+                    color: Tokens.palette.accent
+                }
             }
         }
     }
