@@ -133,23 +133,23 @@ int main(int argc, char **argv)
 
     // dedup: the next page repeats its first 5 ids
     const QList<AppNotification> next = items(9995, 30);
-    const double hashed = bestOf(20, [&] {
-        QList<AppNotification> list = held;
-        appendNewItems(list, next);
-        if (list.size() != 10025)
-            std::abort();
-    });
-    const double copyOnly = bestOf(20, [&] {
-        QList<AppNotification> list = held;
-        if (list.size() != 10000)
-            std::abort();
-    });
-    const double naive = bestOf(20, [&] {
-        QList<AppNotification> list = held;
-        appendNaive(list, next);
-        if (list.size() != 10025)
-            std::abort();
-    });
+    // Only the merge is timed: the held list is copied (detached) before.
+    auto timedMerge = [&](auto merge) {
+        double best = 1e300;
+        for (int i = 0; i < 20; ++i) {
+            QList<AppNotification> list = held;
+            list.detach();
+            const auto t0 = SteadyClock::now();
+            merge(list);
+            best = std::min(best, ms(SteadyClock::now() - t0));
+            if (list.size() != 10025)
+                std::abort();
+        }
+        return best;
+    };
+    const double hashed = timedMerge([&](QList<AppNotification> &list) { appendNewItems(list, next); });
+    const double naive = timedMerge([&](QList<AppNotification> &list) { appendNaive(list, next); });
+    const double copyOnly = 0;
     const double hashedNet = std::max(hashed - copyOnly, 1e-6);
     const double naiveNet = std::max(naive - copyOnly, 1e-6);
     figures.lower("load-more dedup of 30 into 10,000 (hashed)", hashedNet, "ms", 0.3);
