@@ -27,6 +27,8 @@
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 #include "features/legal/application/legal_document_controller.h"
+#include "features/notifications/application/banner_host_controller.h"
+#include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -47,6 +49,7 @@
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
 #include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -482,6 +485,59 @@ QVariantMap demoHallSearch(test::PageHarness &page)
 
 } // namespace
 
+// ---- notifications: the center, its detail sheet and the three banners ----
+namespace notificationshots {
+void prepare(test::PageHarness &page, bool withDemo)
+{
+    registerOrvaneProviders(page.container().registry());
+    notifications::registerNotificationProviders(page.container().registry());
+    page.signIn();
+    if (!withDemo)
+        return;
+    if (test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn")))
+        test::seedDemoNotifications(page.service(), me->id);
+}
+void banner(test::PageHarness &page, int kind)
+{
+    prepare(page, false);
+    auto *host = page.container().notifier(notifications::bannerHostProvider);
+    RealtimeNotificationEvent n;
+    RealtimeChatEvent c;
+    switch (kind) {
+    case 0:
+        n.notificationId = QStringLiteral("n1");
+        n.type = QStringLiteral("TASK_ASSIGNEE_ADDED");
+        n.payload = {{"actorDisplayName", "林小满"}, {"taskTitle", "修理水龙头"}};
+        host->handleNotification(n);
+        break;
+    case 1:
+        c.conversationId = QStringLiteral("hall-1");
+        c.orvaneId = QStringLiteral("o1");
+        c.message = boost::json::object{{"id", "m1"},
+                                        {"conversationId", "hall-1"},
+                                        {"seq", 1},
+                                        {"kind", "TEXT"},
+                                        {"sender", {{"id", "u-lin"}, {"displayName", "林小满"}}},
+                                        {"body", {{"text", "@所有人 今晚一起打扫客厅"}}},
+                                        {"mentions", boost::json::array{}},
+                                        {"mentionAll", true},
+                                        {"recalled", false},
+                                        {"preview", "@所有人 今晚一起打扫客厅"},
+                                        {"createdAt", "2026-03-07T10:00:00Z"}};
+        host->handleChat(c);
+        break;
+    default:
+        host->handleReminder(
+            {QStringLiteral("reminder.due"), boost::json::object{{"id", "r1"},
+                                                                 {"title", "交本月房租"},
+                                                                 {"priority", "HIGH"},
+                                                                 {"notes", "转给房东前记得截图"},
+                                                                 {"createdAt", "2026-03-01T10:00:00Z"},
+                                                                 {"updatedAt", "2026-03-01T10:00:00Z"}}});
+    }
+}
+} // namespace notificationshots
+
 const std::vector<Page> &pages()
 {
     static const QString gallery = QStringLiteral("qrc:/Orvane/Widgets/KitGallery.qml");
@@ -523,6 +579,44 @@ const std::vector<Page> &pages()
          itemCards},
         {QStringLiteral("auth-splash"), authSplash, phoneAndDesktop},
         {QStringLiteral("auth-page"), authPage, narrowAndWide, {}, false, signIn},
+        // ---- notifications ----
+        {QStringLiteral("notification-center-empty"),
+         QStringLiteral("qrc:/Orvane/Notifications/NotificationCenterPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
+        {QStringLiteral("notification-center"),
+         QStringLiteral("qrc:/Orvane/Notifications/NotificationCenterPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::prepare(page, true); }},
+        {QStringLiteral("notification-detail-sheet"),
+         QStringLiteral("qrc:/screenshots/NotificationDetailShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::prepare(page, true); }},
+        {QStringLiteral("notification-banner"),
+         QStringLiteral("qrc:/screenshots/NotificationBannerShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::banner(page, 0); }},
+        {QStringLiteral("notification-banner-chat"),
+         QStringLiteral("qrc:/screenshots/NotificationBannerShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::banner(page, 1); }},
+        {QStringLiteral("notification-banner-reminder"),
+         QStringLiteral("qrc:/screenshots/NotificationBannerShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
+        // ---- end of notifications ----
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),
          QStringLiteral("qrc:/Orvane/Example/ExampleNotesPage.qml"),

@@ -5,6 +5,7 @@
 // made anew at every start.
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
 #include "support/fake_service/fake_social.h"
@@ -19,6 +20,8 @@
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTime>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -117,8 +120,12 @@ int main(int argc, char **argv)
         QStringLiteral("chat-live"),
         QStringLiteral("A second demo member posts into the demo space's hall every few seconds (and its bot "
                        "answers now and then), to watch live updates."));
-    parser.addOptions(
-        {hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption, chatLiveOption});
+    const QCommandLineOption announceOption(
+        QStringLiteral("announce-after"),
+        QStringLiteral("Posts an important announcement to every account this many seconds after the start."),
+        QStringLiteral("seconds"));
+    parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption,
+                       chatLiveOption, announceOption});
     parser.process(app);
 
     FakeServiceOptions options;
@@ -210,6 +217,7 @@ int main(int argc, char **argv)
     orvane::test::seedDemoChat(service);
     orvane::test::seedDemoSmallFeatures(service);
     orvane::test::seedDemoBots(service, demo.id);
+    orvane::test::seedDemoNotifications(service, demo.id);
 
     saveAccounts();
 
@@ -274,6 +282,16 @@ int main(int argc, char **argv)
         }
     });
     out(QStringLiteral("console: type approval, question or plan to make the duty bot ask the demo user"));
+    if (parser.isSet(announceOption)) {
+        const int seconds = std::max(0, parser.value(announceOption).toInt());
+        QTimer::singleShot(seconds * 1000, &app, [&service] {
+            orvane::test::fakeNotifications(service).announce(
+                QStringLiteral("服务维护通知"),
+                QStringLiteral("今晚 23:00 至 23:30 进行例行维护，期间可能短暂无法同步。"), true);
+            out(QStringLiteral("announcement posted"));
+        });
+        out(QStringLiteral("an important announcement follows in %1 s").arg(seconds));
+    }
     if (service.host() != options.host)
         out(QStringLiteral("warning: %1 could not be bound; the client refuses %2").arg(options.host, service.host()));
     return app.exec();

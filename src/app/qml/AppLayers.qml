@@ -4,6 +4,7 @@ import Orvane.Shell
 import Orvane.App
 import Orvane.Tasks
 import Orvane.Bots
+import Orvane.Notifications
 
 // The layers around every page, from the outside in: the backdrop that
 // paints the palette background once for the whole app, the in-app banner
@@ -18,6 +19,7 @@ FocusScope {
         ocean: false
 
         NotificationBannerHost {
+            id: bannerHost
             objectName: "notification-banner-host"
             anchors.fill: parent
             // Over the whole shell, not into a split pane; nothing while that
@@ -34,6 +36,15 @@ FocusScope {
                 initialName: "root"
                 initialPage: Component {
                     RootGate {}
+                }
+            }
+            // The banners and announcements, over every page, below the toast.
+            NotificationBanners {
+                y: bannerHost.bannerTop
+                width: parent.width
+                navigator: rootNavigator
+                onOpenTask: function (taskId) {
+                    AppFrame.openBannerTask(rootNavigator, taskDetailPage, taskId)
                 }
             }
         }

@@ -13,6 +13,8 @@
 #include "core/time/clock.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/messages/messages_tab_rules.h"
+#include "features/notifications/application/push_registration.h"
+#include "features/notifications/application/unread_count_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"
@@ -101,6 +103,12 @@ void HomeShellController::follow(ProviderContainer &container)
 
     // Lives exactly as long as a signed-in shell is shown.
     m_syncKeepAlive = container.watch(realtimeSyncProvider);
+    m_pushKeepAlive = container.watch(notifications::pushRegistrationProvider);
+    m_notificationsSub = container.listen(notifications::unreadCountProvider, [this](const auto &) {
+        const auto count = m_container->read(notifications::unreadCountProvider);
+        setUnreadNotifications(count.hasValue() ? std::optional<int>(count.value()) : std::nullopt);
+    });
+    connect(&PushBridge::instance(), &PushBridge::opened, this, &HomeShellController::openFromPush);
     m_sessionSub = container.listen(authControllerProvider, [this](const auto &) { onSession(); });
     m_listSub = container.listen(orvaneListProvider, [this](const auto &) { onSpaces(); });
     m_currentSub = container.listen(currentOrvaneProvider, [this](const auto &) { onSpaces(); });
@@ -687,9 +695,13 @@ QCoro::Task<> HomeShellController::signOut()
     m_signingOut = true;
     emit signingOutChanged();
     auto manager = m_container->read(sessionManagerProvider);
+    auto push = m_container->read(notifications::pushRegistrationProvider);
     try {
-        // Push registration is not on this platform: there is no token to give back.
-        co_await manager->logout(std::nullopt);
+        // The device's push token (none on this platform) goes with the sign-out.
+        std::optional<QString> token;
+        if (push)
+            token = co_await push->unregister();
+        co_await manager->logout(token);
     } catch (const std::exception &error) {
         AppLogger::instance().warn(QStringLiteral("退出登录失败：") + QString::fromUtf8(error.what()));
     } catch (...) {

@@ -3,12 +3,15 @@ import Orvane.Widgets
 
 // The in-app banner host that wraps every page: while it lives, toasts are
 // drawn inline at the top of its banner column, followed by the offline
-// banner while the client is offline. (The notification, chat and reminder
-// banners join the column with their subsystem.)
+// banner while the client is offline. The notification, chat and reminder
+// banners are content of their subsystem's placed at `bannerTop`, right below
+// this column.
 Item {
     id: host
     property real topInset: 0
     default property alias content: page.data
+    // Where the column ends: the top of the notification banners.
+    readonly property real bannerTop: banners.y + banners.height
     // The open-task action: a task banner was tapped.
     signal taskBannerTapped(string taskId)
 

@@ -1,6 +1,7 @@
 // The spaces resource: /orvanes, joining, settings, members, invites, join
 // requests, the voice-transcription configuration, and the user's own join
 // requests.
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 
@@ -80,6 +81,7 @@ void installOrvaneRoutes(FakeService &service)
             if (const auto note = body.optionalText("note"))
                 jr.note = note;
             target->joinRequests.append(jr);
+            fakeNotifications(*s).joinRequested(*target, jr);
             invite->useCount += 1;
             out["status"] = "PENDING";
             boost::json::object orvane;
@@ -252,6 +254,7 @@ void installOrvaneRoutes(FakeService &service)
             if (approve)
                 s->store().addMember(*space, jr.userId, QStringLiteral("MEMBER"), jr.displayName);
             s->store().publishSpaceChange(*space, QStringLiteral("members"));
+            fakeNotifications(*s).joinDecided(*space, jr, approve, member->displayName);
             return s->noContent();
         }
         throw s->error(404, QStringLiteral("ORVANE_JOIN_REQUEST_NOT_FOUND"), QStringLiteral("Join request not found"));

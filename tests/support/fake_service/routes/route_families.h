@@ -19,6 +19,7 @@ void installSocialRoutes(FakeService &service);
 void installChatRoutes(FakeService &service);
 void installSmallFeatureRoutes(FakeService &service);
 void installBotRoutes(FakeService &service);
+void installNotificationRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -35,6 +36,7 @@ inline void installDefaultRoutes(FakeService &service)
     installChatRoutes(service);
     installSmallFeatureRoutes(service);
     installBotRoutes(service);
+    installNotificationRoutes(service);
 }
 
 } // namespace orvane::test

@@ -2,6 +2,7 @@
 // revoke along the gate path, voiding, the recycle bin, the timeline, item
 // revisions and the audit export. Every change records a task event and
 // publishes it over the realtime websocket.
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 
@@ -437,6 +438,7 @@ void installTaskRoutes(FakeService &service)
             task.sourceBlueprintVersion = blueprint->version;
         }
         FakeTask &stored = s->store().addTask(task, user.id);
+        fakeNotifications(*s).assigned(stored, stored.assigneeIds, user.id);
         replays->remember(r, user.id, stored.id);
         return s->ok(s->store().taskJson(stored, user.id), 201);
     });
@@ -498,6 +500,7 @@ void installTaskRoutes(FakeService &service)
                     p["userId"] = u8(id);
                     task.assigneeIds.append(id);
                     s->store().recordEvent(task, QStringLiteral("TASK_ASSIGNEE_ADDED"), user.id, std::nullopt, p);
+                    fakeNotifications(*s).assigned(task, {id}, user.id);
                 }
             }
             for (const QString &id : QStringList(task.assigneeIds)) {
@@ -691,7 +694,10 @@ void installTaskRoutes(FakeService &service)
             throw s->error(409, refusal, QStringLiteral("Item cannot be confirmed now"));
         const QStringList evidence = body.has("attachmentIds") ? body.texts("attachmentIds") : QStringList();
         const QString itemId = item.id;
+        const bool wasComplete = task.completedAt.has_value();
         const FakeConfirmation c = s->store().confirmItem(task, itemId, user.id, evidence);
+        if (!wasComplete && task.completedAt)
+            fakeNotifications(*s).completed(task);
         return s->ok(confirmationResult(task, *task.item(itemId), c.id));
     });
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// The pages a notification can open, pushed on one navigator: QML gives the
+// navigator and the page components; routing pushes by route name.
+
+#include "features/notifications/application/notification_routing.h"
+#include "shared/widgets/route/orvane_navigator.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane::notifications {
+
+class NotificationPages : public QObject, public NotificationNavigator {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::OrvaneNavigator *navigator MEMBER m_navigator NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQmlComponent *computeUsagePage MEMBER m_computeUsagePage NOTIFY pagesChanged FINAL)
+
+public:
+    using QObject::QObject;
+
+    bool ready() const { return !m_navigator.isNull(); }
+    void push(const QString &routeName, const QVariantMap &properties) override;
+
+signals:
+    void pagesChanged();
+    // A page was pushed (route name), for the pages without a component yet.
+    void pushed(const QString &routeName);
+
+private:
+    QPointer<orvane::OrvaneNavigator> m_navigator;
+    QPointer<QQmlComponent> m_joinRequestsPage;
+    QPointer<QQmlComponent> m_managePage;
+    QPointer<QQmlComponent> m_computeUsagePage;
+};
+
+} // namespace orvane::notifications

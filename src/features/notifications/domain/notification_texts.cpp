@@ -1,0 +1,303 @@
+#include "features/notifications/domain/notification_texts.h"
+
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include <boost/json.hpp>
+
+namespace orvane::notifications {
+
+namespace {
+
+// What a row's wording reads of the payload.
+struct Words {
+    const boost::json::object &payload;
+    const std::optional<QString> &viewer;
+
+    std::optional<QString> text(const char *key) const { return payloadText(payload, key); }
+    QString actor() const { return text("actorDisplayName").value_or(QStringLiteral("有人")); }
+    std::optional<QString> task() const { return text("taskTitle"); }
+    QString taskLine() const
+    {
+        const auto t = task();
+        return t ? QStringLiteral("所属任务：") + *t : QString();
+    }
+    std::optional<QString> space() const { return text("orvaneName"); }
+    QString item() const
+    {
+        const auto t = text("itemText");
+        return t ? QStringLiteral("「") + *t + QStringLiteral("」") : QString();
+    }
+    QString taskElse() const { return task().value_or(QStringLiteral("点按查看任务")); }
+    QString taskLineElse() const
+    {
+        const QString line = taskLine();
+        return line.isEmpty() ? QStringLiteral("点按查看任务") : line;
+    }
+    // A number of the payload, or none for any other value.
+    std::optional<double> number(const char *key) const
+    {
+        const auto *v = payload.if_contains(key);
+        if (!v)
+            return std::nullopt;
+        if (v->is_int64())
+            return double(v->as_int64());
+        if (v->is_uint64())
+            return double(v->as_uint64());
+        if (v->is_double() && std::isfinite(v->as_double()))
+            return v->as_double();
+        return std::nullopt;
+    }
+};
+
+using Wording = NotificationText (*)(const Words &);
+
+struct TypeRow {
+    const char *type;
+    const char *bannerTitle;
+    const char *iconLabel;
+    NotificationTone tone;
+    const char *icon;
+    Wording words;
+};
+
+NotificationText taskRow(const Words &w, const char *verb)
+{
+    return {w.actor() + QString::fromUtf8(verb), w.taskElse()};
+}
+
+NotificationText itemModified(const Words &w)
+{
+    const auto previous = w.text("previousText");
+    const auto current = w.text("itemText");
+    QString title = previous && current && *previous != *current
+                        ? w.actor() + QStringLiteral(" 将条目「") + *previous + QStringLiteral("」改为") + w.item()
+                        : w.actor() + QStringLiteral(" 修改了条目") + w.item();
+    const QString line = w.taskLine();
+    QString body =
+        line.isEmpty() ? QStringLiteral("已有的确认需要重新确认") : line + QStringLiteral(" · 已有的确认需要重新确认");
+    return {title, body};
+}
+
+NotificationText storageWarning(const Words &w)
+{
+    const auto n = w.number("percent");
+    // Halves away from zero.
+    const qint64 percent = n ? qint64(std::round(std::clamp(*n, -1e15, 1e15))) : 75;
+    const QString p = QString::number(percent) + QStringLiteral("%");
+    const auto space = w.space();
+    return {space ? QStringLiteral("「") + *space + QStringLiteral("」的存储空间已用 ") + p
+                  : QStringLiteral("岚驿存储空间已用 ") + p,
+            QStringLiteral("可删除不再需要的任务或附件；用满后将无法上传新附件")};
+}
+
+NotificationText memberRemoved(const Words &w)
+{
+    const auto space = w.space();
+    const QString label = space ? QStringLiteral("岚驿「") + *space + QStringLiteral("」") : QStringLiteral("岚驿");
+    const auto removedName = w.text("removedDisplayName");
+    const auto removedId = w.text("removedUserId");
+    const auto actor = w.text("actorDisplayName");
+    const bool me = (w.viewer && removedId && *w.viewer == *removedId) || !removedName;
+    if (me)
+        return {QStringLiteral("你已被移出") + label,
+                actor ? QStringLiteral("由 ") + *actor + QStringLiteral(" 操作，你将无法再查看其中的任务")
+                      : QStringLiteral("你将无法再查看其中的任务")};
+    return {*removedName + QStringLiteral(" 已被移出") + label,
+            actor ? QStringLiteral("由 ") + *actor + QStringLiteral(" 操作") : QStringLiteral("成员名单已更新")};
+}
+
+NotificationText computeLow(const Words &w)
+{
+    const auto *v = w.payload.if_contains("remainingCredits");
+    QString number;
+    if (v && v->is_int64())
+        number = QString::number(v->as_int64());
+    else if (v && v->is_uint64())
+        number = QString::number(v->as_uint64());
+    else if (v && v->is_double() && std::isfinite(v->as_double()))
+        number = std::trunc(v->as_double()) == v->as_double() ? QString::number(qint64(v->as_double()))
+                                                              : QString::number(v->as_double());
+    return {QStringLiteral("算力点余额预警"),
+            number.isEmpty() ? QStringLiteral("账号算力点已低于 30 点，点按前往查看")
+                             : QStringLiteral("当前剩余 ") + number +
+                                   QStringLiteral(" 点（低于 30 点），点按前往「算力与用量」查看")};
+}
+
+NotificationText reportBotHandled(const Words &w)
+{
+    const QString bot = w.text("botName").value_or(QStringLiteral("岚驿助手"));
+    const auto space = w.space();
+    QString body = w.text("actionLabel").value_or(QStringLiteral("已处理"));
+    if (const auto note = w.text("moderationNote"))
+        body += QStringLiteral(" · ") + *note;
+    return {bot + (space ? QStringLiteral(" 处理了「") + *space + QStringLiteral("」的举报")
+                         : QStringLiteral(" 处理了一条举报")),
+            body};
+}
+
+NotificationText defaultWords(const Words &w)
+{
+    const auto task = w.task();
+    return {task ? QStringLiteral("任务「") + *task + QStringLiteral("」有新动态") : QStringLiteral("任务有新动态"),
+            QStringLiteral("点按查看")};
+}
+
+using T = NotificationTone;
+
+// clang-format off
+const TypeRow kRows[] = {
+    {"TASK_PUBLISHED", "新的通知", "新任务", T::accent, "store",
+     [](const Words &w) { return taskRow(w, " 发布了新任务"); }},
+    {"TASK_URGENT", "新的紧急任务", "紧急任务", T::danger, "bolt",
+     [](const Words &w) { return taskRow(w, " 发布了紧急任务"); }},
+    {"TASK_UPDATED", "新的通知", "任务更新", T::accentSoft, "edit",
+     [](const Words &w) { return taskRow(w, " 修改了任务信息"); }},
+    {"TASK_ASSIGNEE_ADDED", "你被指派了任务", "指派变更", T::warning, "group",
+     [](const Words &w) { return taskRow(w, " 把一项任务指派给你"); }},
+    {"TASK_ASSIGNEE_REMOVED", "新的通知", "任务更新", T::accentSoft, "edit",
+     [](const Words &w) { return taskRow(w, " 调整了任务的负责人"); }},
+    {"ITEM_ADDED", "新的通知", "任务更新", T::accentSoft, "edit",
+     [](const Words &w) { return NotificationText{w.actor() + QStringLiteral(" 新增了条目") + w.item(), w.taskLineElse()}; }},
+    {"ITEM_MODIFIED", "新的通知", "任务更新", T::accentSoft, "edit", &itemModified},
+    {"ITEM_REMOVED", "新的通知", "任务更新", T::accentSoft, "edit",
+     [](const Words &w) { return NotificationText{w.actor() + QStringLiteral(" 删除了条目") + w.item(), w.taskLineElse()}; }},
+    {"ITEM_CONFIRMATION_REVOKED", "新的通知", "确认撤销", T::danger, "back",
+     [](const Words &w) {
+         const QString item = w.item();
+         return NotificationText{item.isEmpty() ? w.actor() + QStringLiteral(" 撤销了一项确认")
+                                                : w.actor() + QStringLiteral(" 撤销了对") + item + QStringLiteral("的确认"),
+                                 w.taskLineElse()};
+     }},
+    {"TASK_COMPLETED", "任务已完成", "任务完成", T::success, "check-circle",
+     [](const Words &w) {
+         const auto task = w.task();
+         return NotificationText{task ? QStringLiteral("任务「") + *task + QStringLiteral("」已完成") : QStringLiteral("任务已完成"),
+                                 QStringLiteral("全部条目都已确认")};
+     }},
+    {"TASK_CANCELLED", "任务已作废", "任务作废", T::danger, "close",
+     [](const Words &w) {
+         const auto task = w.task();
+         const auto reason = w.text("reason");
+         return NotificationText{task ? w.actor() + QStringLiteral(" 作废了任务「") + *task + QStringLiteral("」")
+                                      : w.actor() + QStringLiteral(" 作废了一项任务"),
+                                 reason ? QStringLiteral("原因：") + *reason : QStringLiteral("任务已停止，不再需要确认")};
+     }},
+    {"ORVANE_STORAGE_WARNING", "岚驿存储空间快满了", "存储提醒", T::warning, "storage", &storageWarning},
+    {"ORVANE_DELETED", "岚驿已删除", "岚驿删除", T::danger, "trash",
+     [](const Words &w) {
+         const auto space = w.space();
+         const auto by = w.text("deletedByDisplayName");
+         return NotificationText{space ? QStringLiteral("岚驿「") + *space + QStringLiteral("」已被删除")
+                                       : QStringLiteral("你所在的一个岚驿已被删除"),
+                                 by ? QStringLiteral("由 ") + *by + QStringLiteral(" 删除，其中的任务与记录已不再可用")
+                                    : QStringLiteral("其中的任务与记录已不再可用")};
+     }},
+    {"ORVANE_MEMBER_REMOVED", "成员关系已变更", "成员移除", T::warning, "logout", &memberRemoved},
+    {"ORVANE_JOIN_REQUESTED", "新的通知", "加入申请", T::warning, "group",
+     [](const Words &w) {
+         const auto space = w.space();
+         return NotificationText{w.text("applicantDisplayName").value_or(QStringLiteral("有人")) + QStringLiteral(" 申请加入") +
+                                     (space ? QStringLiteral("「") + *space + QStringLiteral("」") : QStringLiteral("岚驿")),
+                                 QStringLiteral("点按前往审批")};
+     }},
+    {"ORVANE_JOIN_APPROVED", "新的通知", "申请通过", T::success, "check-circle",
+     [](const Words &w) {
+         const auto space = w.space();
+         const auto resolver = w.text("resolverDisplayName");
+         return NotificationText{space ? QStringLiteral("你已加入「") + *space + QStringLiteral("」") : QStringLiteral("你的加入申请已通过"),
+                                 resolver ? QStringLiteral("由 ") + *resolver + QStringLiteral(" 批准") : QStringLiteral("现在可以查看和领取任务了")};
+     }},
+    {"ORVANE_JOIN_REJECTED", "新的通知", "申请拒绝", T::danger, "blocked",
+     [](const Words &w) {
+         const auto space = w.space();
+         const auto resolver = w.text("resolverDisplayName");
+         return NotificationText{space ? QStringLiteral("加入「") + *space + QStringLiteral("」的申请未通过") : QStringLiteral("你的加入申请未通过"),
+                                 resolver ? QStringLiteral("由 ") + *resolver + QStringLiteral(" 处理") : QStringLiteral("可以联系岚驿管理员了解原因")};
+     }},
+    {"COMPUTE_CREDITS_LOW", "算力点余额不足 30 点", "算力预警", T::warning, "bolt", &computeLow},
+    {"HOSTED_BOT_PAUSED", "云托管 Bot 已暂停", "托管暂停", T::warning, "clock",
+     [](const Words &) {
+         return NotificationText{QStringLiteral("云托管 Bot 已自动暂停"),
+                                 QStringLiteral("人设、模型配置与密钥均已完整保留，点按前往「算力与用量」查看状态")};
+     }},
+    {"REPORT_BOT_HANDLED", "新的通知", "举报审核", T::accent, "info", &reportBotHandled},
+    {"REPORT_RESOLVED", "新的通知", "举报审核", T::success, "check",
+     [](const Words &w) {
+         const auto space = w.space();
+         return NotificationText{space ? QStringLiteral("你在「") + *space + QStringLiteral("」提交的举报已处理") : QStringLiteral("你提交的举报已处理"),
+                                 w.text("actionLabel").value_or(QStringLiteral("已完成核实"))};
+     }},
+    {"SYSTEM_ANNOUNCEMENT", "官方公告", "系统公告", T::accent, "envelope",
+     [](const Words &w) {
+         return NotificationText{w.text("title").value_or(QStringLiteral("官方公告")),
+                                 w.text("body").value_or(QStringLiteral("点按查看完整公告"))};
+     }},
+};
+const TypeRow kDefaultRow{"", "新的通知", "任务更新", T::accentSoft, "edit", &defaultWords};
+// clang-format on
+
+const TypeRow &rowFor(const QString &type)
+{
+    static const QHash<QString, const TypeRow *> index = [] {
+        QHash<QString, const TypeRow *> h;
+        for (const TypeRow &r : kRows)
+            h.insert(QString::fromLatin1(r.type), &r);
+        return h;
+    }();
+    const TypeRow *row = index.value(type);
+    return row ? *row : kDefaultRow;
+}
+
+} // namespace
+
+NotificationText describeNotification(const QString &type, const boost::json::object &payload,
+                                      const std::optional<QString> &viewerUserId)
+{
+    return rowFor(type).words(Words{payload, viewerUserId});
+}
+
+QString notificationBannerTitle(const QString &type)
+{
+    return QString::fromUtf8(rowFor(type).bannerTitle);
+}
+
+QString iconLabelForNotificationType(const QString &type)
+{
+    return QString::fromUtf8(rowFor(type).iconLabel);
+}
+
+NotificationVisual notificationVisualForType(const QString &type)
+{
+    const TypeRow &row = rowFor(type);
+    return {row.tone, QString::fromLatin1(row.icon)};
+}
+
+QString toneName(NotificationTone tone)
+{
+    switch (tone) {
+    case NotificationTone::accent:
+        return QStringLiteral("accent");
+    case NotificationTone::accentSoft:
+        return QStringLiteral("accentSoft");
+    case NotificationTone::success:
+        return QStringLiteral("success");
+    case NotificationTone::danger:
+        return QStringLiteral("danger");
+    case NotificationTone::warning:
+        return QStringLiteral("warning");
+    }
+    return QStringLiteral("accentSoft");
+}
+
+QStringList knownNotificationTypes()
+{
+    QStringList out;
+    for (const TypeRow &r : kRows)
+        out << QString::fromLatin1(r.type);
+    return out;
+}
+
+} // namespace orvane::notifications

@@ -1,0 +1,38 @@
+#pragma once
+
+// The notification types the client knows and their texts: one table row per
+// type (and a default row for any other type) with the banner title, the
+// icon label, the colour role and icon, and the function that words the
+// title and body from the payload. Every function here accepts any type and
+// never fails.
+
+#include "features/notifications/domain/app_notification.h"
+
+#include <QString>
+#include <optional>
+
+#include <boost/json/fwd.hpp>
+
+namespace orvane::notifications {
+
+// The palette roles a type is drawn in.
+enum class NotificationTone { accent, accentSoft, success, danger, warning };
+
+struct NotificationVisual {
+    NotificationTone tone = NotificationTone::accentSoft;
+    QString icon; // a kit icon name
+    friend bool operator==(const NotificationVisual &, const NotificationVisual &) = default;
+};
+
+NotificationText describeNotification(const QString &type, const boost::json::object &payload,
+                                      const std::optional<QString> &viewerUserId);
+QString notificationBannerTitle(const QString &type);
+QString iconLabelForNotificationType(const QString &type);
+NotificationVisual notificationVisualForType(const QString &type);
+// The palette member name of a tone ("accent", "accentSoft", …).
+QString toneName(NotificationTone tone);
+
+// The wire names of the known types, in table order.
+QStringList knownNotificationTypes();
+
+} // namespace orvane::notifications

@@ -1,0 +1,27 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.Orvanes
+import Orvane.Notifications
+
+// The components notifications open: the detail sheet and the pages routing
+// pushes. Kept in a file whose components are not bound to it, so that the
+// navigator and the modals can create them (pages that bind their components
+// use these).
+QtObject {
+    id: sheets
+    readonly property Component joinRequestsPage: Component {
+        OrvaneJoinRequestsPage {}
+    }
+    readonly property Component managePage: Component {
+        OrvaneManagePage {}
+    }
+    readonly property Component detailSheet: Component {
+        NotificationDetailSheet {}
+    }
+
+    // Shows the detail sheet over `context`; the promise settles when it closes.
+    function showDetail(context: Item, detail: notificationDetail, act: var, host: BannerHostController): OrvanePromise {
+        return OrvaneModals.showOrvaneBottomSheet(context, sheets.detailSheet,
+                                                  { "detail": detail, "act": act, "host": host })
+    }
+}

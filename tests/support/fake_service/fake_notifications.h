@@ -1,0 +1,87 @@
+#pragma once
+
+// The notifications of the fake service: a list per user, newest first, with
+// read marks; the important announcements each user has not read yet; the
+// push devices. Every new notification is published to its user over the
+// realtime websocket ("notification"), every change of the list of someone
+// else's doing as "notifications_changed". The resource is
+// routes/notification_routes.cpp; the other resources create notifications
+// where they act (join requests and their decisions, task assignments, a
+// task completed by its last confirmation).
+
+#include "core/time/clock.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include <boost/json.hpp>
+
+namespace orvane::test {
+
+class FakeService;
+struct FakeSpace;
+struct FakeTask;
+struct FakeJoinRequest;
+
+struct FakeNotification {
+    QString id;
+    QString userId;
+    QString type;
+    std::optional<QString> orvaneId;
+    std::optional<QString> taskId;
+    boost::json::object payload;
+    std::optional<Clock::TimePoint> readAt;
+    Clock::TimePoint createdAt;
+
+    bool importantAnnouncement() const;
+};
+
+class FakeNotifications {
+public:
+    explicit FakeNotifications(FakeService &service) : m_service(service) {}
+
+    // Adds a notification for the user and publishes it.
+    FakeNotification &create(const QString &userId, const QString &type, boost::json::object payload,
+                             std::optional<QString> orvaneId = std::nullopt,
+                             std::optional<QString> taskId = std::nullopt);
+    // A system announcement to every account; returns its announcement id.
+    QString announce(const QString &title, const QString &body, bool important,
+                     std::optional<QString> actionUrl = std::nullopt);
+
+    // The user's notifications, newest first.
+    QList<FakeNotification *> of(const QString &userId);
+    FakeNotification *find(const QString &userId, const QString &id);
+    int unreadCount(const QString &userId);
+    void publishChanged(const QString &userId, std::optional<QString> announcementId = std::nullopt);
+
+    QSet<QString> &pushDevices() { return m_pushDevices; }
+
+    // The resource's hooks in the other resources.
+    void joinRequested(const FakeSpace &space, const FakeJoinRequest &request);
+    void joinDecided(const FakeSpace &space, const FakeJoinRequest &request, bool approved,
+                     const QString &resolverName);
+    void assigned(const FakeTask &task, const QStringList &newAssignees, const QString &actorId);
+    void completed(const FakeTask &task);
+
+private:
+    boost::json::object frame(const FakeNotification &n) const;
+    void publishTo(const QString &userId, const boost::json::object &frame);
+
+    FakeService &m_service;
+    QList<FakeNotification> m_items; // oldest first
+    quint64 m_next = 1;
+    QSet<QString> m_pushDevices;
+};
+
+// The notification state of a service (made with it, gone with it).
+FakeNotifications &fakeNotifications(FakeService &service);
+
+// Demo notifications for the account: unread and read ones over three days,
+// of several types, and one important announcement still to be read.
+void seedDemoNotifications(FakeService &service, const QString &userId);
+
+} // namespace orvane::test
