@@ -112,6 +112,16 @@ void ImageSendPreviewController::confirm()
     emit confirmed(m_media, m_fullSize);
 }
 
+QVariantMap ImageSendPreviewController::resultMap() const
+{
+    QVariantList media;
+    for (const PickedMedia &m : m_media)
+        media.append(QVariantMap{{QStringLiteral("path"), m.path},
+                                 {QStringLiteral("name"), m.name},
+                                 {QStringLiteral("mimeType"), m.mimeType}});
+    return {{QStringLiteral("media"), media}, {QStringLiteral("original"), m_fullSize}};
+}
+
 void ImageSendPreviewController::dismiss()
 {
     emit dismissed();

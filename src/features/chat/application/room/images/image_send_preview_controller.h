@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::chat {
@@ -67,6 +69,8 @@ public:
                                       const QString &annotatedName);
     // Ends the sheet with the kept images and the full-size flag.
     Q_INVOKABLE void confirm();
+    // The sheet's result: {media: [{path, name, mimeType}], original}.
+    Q_INVOKABLE QVariantMap resultMap() const;
     // Ends the sheet with nothing.
     Q_INVOKABLE void dismiss();
 

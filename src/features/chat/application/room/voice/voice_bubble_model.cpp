@@ -34,7 +34,7 @@ void VoiceBubbleModel::setMessageId(const QString &id)
     emit playbackChanged();
 }
 
-void VoiceBubbleModel::setMessageDurationMs(qint64 ms)
+void VoiceBubbleModel::setMessageDurationMs(int ms)
 {
     if (m_messageDurationMs == ms)
         return;

@@ -19,7 +19,7 @@ class VoiceBubbleModel : public QObject {
     Q_PROPERTY(
         orvane::chat::VoicePlaybackController *playback READ playback WRITE setPlayback NOTIFY inputsChanged FINAL)
     Q_PROPERTY(QString messageId READ messageId WRITE setMessageId NOTIFY inputsChanged FINAL)
-    Q_PROPERTY(qint64 messageDurationMs READ messageDurationMs WRITE setMessageDurationMs NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(int messageDurationMs READ messageDurationMs WRITE setMessageDurationMs NOTIFY inputsChanged FINAL)
     Q_PROPERTY(double waveWidth READ waveWidth WRITE setWaveWidth NOTIFY shapeChanged FINAL)
     Q_PROPERTY(double bubbleWidth READ bubbleWidth NOTIFY playbackChanged FINAL)
     Q_PROPERTY(QList<int> bars READ bars NOTIFY shapeChanged FINAL)
@@ -41,8 +41,8 @@ public:
     void setPlayback(VoicePlaybackController *playback);
     QString messageId() const { return m_messageId; }
     void setMessageId(const QString &id);
-    qint64 messageDurationMs() const { return m_messageDurationMs; }
-    void setMessageDurationMs(qint64 ms);
+    int messageDurationMs() const { return m_messageDurationMs; }
+    void setMessageDurationMs(int ms);
     double waveWidth() const { return m_waveWidth; }
     void setWaveWidth(double width);
 
@@ -88,7 +88,7 @@ private:
     QPointer<VoicePlaybackController> m_playback;
     QMetaObject::Connection m_connection;
     QString m_messageId;
-    qint64 m_messageDurationMs = 0;
+    int m_messageDurationMs = 0;
     double m_waveWidth = 0;
     QList<int> m_waveform;
     bool m_scrubbing = false;
