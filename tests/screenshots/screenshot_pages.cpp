@@ -1,8 +1,8 @@
 #include "screenshot_runner.h"
 
 #include "app/app_frame.h"
-#include "chat_voice/voice_shots.h"
 #include "application/example_notes_controller.h"
+#include "chat_voice/voice_shots.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/providers/ui_providers.h"
@@ -744,10 +744,27 @@ const std::vector<Page> &pages()
          true},
         // The room's voice messages and image sending: the hold overlay locked and
         // cancelling, bubbles mid-playback, an album stack and the send preview.
-        {QStringLiteral("chat-voice"), QStringLiteral("qrc:/screenshots/ChatVoiceShot.qml"), {{390, 844}}, {}, false,
-         {}, screenshots::chatVoiceShot},
-        {QStringLiteral("chat-images"), QStringLiteral("qrc:/screenshots/ChatImagesShot.qml"), {{390, 844}}, {}, false,
-         {}, screenshots::chatImagesShot},
+        {QStringLiteral("chat-voice"),
+         QStringLiteral("qrc:/screenshots/ChatVoiceShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatVoiceShot},
+        {QStringLiteral("chat-album"),
+         QStringLiteral("qrc:/screenshots/ChatAlbumShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatImagesShot},
+        {QStringLiteral("chat-image-preview"),
+         QStringLiteral("qrc:/screenshots/ChatImagesShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatImagesShot},
     };
     return list;
 }

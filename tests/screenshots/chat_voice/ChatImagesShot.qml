@@ -3,23 +3,17 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// An album of four as a stack, and the send preview of three picked images.
+// The send preview of three picked images, as its sheet shows it.
 Rectangle {
     id: root
-    required property list<url> albumSources
+    required property var albumSources
     required property var pickedMedia
-    color: Tokens.palette.background
+    color: Qt.rgba(0, 0, 0, 0.35)
 
-    ChatImageStack {
-        x: 16
-        y: 16
-        sources: root.albumSources
-        windowWidth: 390
-    }
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: Math.min(parent.height * 0.62, 560)
+        height: parent.height * 0.8
         radius: 24
         color: Tokens.palette.card
         ImageSendPreview {

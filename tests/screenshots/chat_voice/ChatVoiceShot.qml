@@ -36,17 +36,16 @@ Rectangle {
         }
     }
 
-    Row {
+    Column {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: Math.min(parent.height - 260, 380)
         Repeater {
             model: [root.lockedRecorder, root.cancellingRecorder]
             Item {
                 id: pane
                 required property VoiceRecordingController modelData
-                width: root.width / 2
-                height: parent.height
+                width: root.width
+                height: 270
                 clip: true
                 Rectangle {
                     anchors.bottom: parent.bottom

@@ -35,9 +35,10 @@ std::shared_ptr<VoiceBridge> standInBridge()
 {
     static std::shared_ptr<MediaBridge> media;
     static std::shared_ptr<VoiceBridge> voice;
+    // Each page may come with a registry of its own.
+    ChannelRegistry::instance().setMethodHandler(kChannel,
+                                                 [](QString method, QVariantMap args) { return answer(method, args); });
     if (!voice) {
-        ChannelRegistry::instance().setMethodHandler(
-            kChannel, [](QString method, QVariantMap args) { return answer(method, args); });
         MediaBridgeOptions options;
         options.channel = kChannel;
         options.voiceEventsChannel = kChannel + QStringLiteral("/events");
@@ -100,7 +101,7 @@ QVariantMap chatImagesShot(test::PageHarness &)
     const QList<QSize> sizes{{800, 1000}, {1000, 800}, {900, 900}, {700, 1100}};
     for (int i = 0; i < 4; ++i) {
         const QString path = writeImage(dir, i, sizes[i]);
-        album.append(QUrl::fromLocalFile(path));
+        album.append(QUrl::fromLocalFile(path).toString());
         if (i < 3)
             picked.append(QVariantMap{{QStringLiteral("path"), path},
                                       {QStringLiteral("name"), QFileInfo(path).fileName()},

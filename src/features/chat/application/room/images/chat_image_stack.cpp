@@ -179,6 +179,19 @@ bool ChatImageStackModel::release(bool commit)
     return false;
 }
 
+ImageStackCard ChatImageStackModel::cardOf(int index, const QList<ImageStackCard> &cards) const
+{
+    for (const ImageStackCard &card : cards)
+        if (card.index == index)
+            return card;
+    ImageStackCard hidden;
+    hidden.index = index;
+    hidden.opacity = 0;
+    hidden.shown = false;
+    hidden.z = -10;
+    return hidden;
+}
+
 void ChatImageStackModel::settle()
 {
     if (!m_releasing)

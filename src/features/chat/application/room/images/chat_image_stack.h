@@ -20,6 +20,7 @@ struct ImageStackCard {
     Q_PROPERTY(double shade MEMBER shade FINAL)
     Q_PROPERTY(double z MEMBER z FINAL)
     Q_PROPERTY(bool front MEMBER front FINAL)
+    Q_PROPERTY(bool shown MEMBER shown FINAL)
     QML_VALUE_TYPE(imageStackCard)
 
 public:
@@ -30,6 +31,7 @@ public:
     double shade = 0; // opacity of the black cover
     double z = 0;     // painting order: higher on top
     bool front = false;
+    bool shown = true; // among the (at most four) cards drawn
     bool operator==(const ImageStackCard &) const = default;
 };
 
@@ -89,6 +91,9 @@ public:
     Q_INVOKABLE bool dragEnd(double velocityX);
     Q_INVOKABLE bool dragCancel();
     Q_INVOKABLE void settle();
+    // The card of the album's image `index` in `cards` (pass `cards`, so that
+    // a binding follows it), or a hidden one when it is not drawn.
+    Q_INVOKABLE orvane::chat::ImageStackCard cardOf(int index, const QList<orvane::chat::ImageStackCard> &cards) const;
 
 signals:
     void countChanged();

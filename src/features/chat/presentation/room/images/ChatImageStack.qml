@@ -52,16 +52,19 @@ Item {
     }
 
     Repeater {
-        model: stackModel.cards
+        // One card per image, so that a card keeps its picture while the order changes.
+        model: stackModel.count
         Item {
             id: card
-            required property imageStackCard modelData
+            required property int index
+            readonly property imageStackCard modelData: stackModel.cardOf(card.index, stackModel.cards)
+            visible: card.modelData.shown
             x: (stack.width - stackModel.cardWidth) / 2 + card.modelData.x
             y: (stack.height - stackModel.cardHeight) / 2 + card.modelData.y
             z: card.modelData.z
             width: stackModel.cardWidth
             height: stackModel.cardHeight
-            rotation: card.modelData.rotation * 180 / Math.PI
+            rotation: card.modelData.rotation * 57.29577951308232
             opacity: card.modelData.opacity
 
             CardShadowBox {
@@ -69,25 +72,18 @@ Item {
                 radius: 18
                 strength: card.modelData.front ? 1.6 : 1
             }
-            Rectangle {
-                id: frame
+            ChatRoundedImage {
                 anchors.fill: parent
                 radius: 18
-                color: Tokens.palette.card
-                clip: true
-                Image {
-                    anchors.fill: parent
-                    source: stack.sources[card.modelData.index]
-                    fillMode: Image.PreserveAspectCrop
-                    sourceSize.width: Math.round(Math.max(stackModel.cardWidth, stackModel.cardHeight) * 2)
-                    asynchronous: true
-                    cache: true
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    color: "black"
-                    opacity: card.modelData.shade
-                }
+                placeholder: Tokens.palette.card
+                decodeSize: Math.round(Math.max(stackModel.cardWidth, stackModel.cardHeight) * 2)
+                source: stack.sources[card.index]
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 18
+                color: "black"
+                opacity: card.modelData.shade
             }
         }
     }
@@ -118,7 +114,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: stackModel.badgeText
                 color: "white"
-                font.pixelSize: 12.5
+                font.pixelSize: 13 // 12.5 rounded: pixel sizes are whole
                 font.weight: Font.DemiBold
             }
         }

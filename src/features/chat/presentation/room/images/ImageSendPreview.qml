@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 // The sheet shown after images were picked, before they join the composer:
 // page through them, drop or annotate any, choose 原图, confirm. Opened as
 //   OrvaneModals.showOrvaneBottomSheet(context, previewSheet, { media: picked, actionLabel: "添加" })
@@ -64,7 +62,7 @@ VurireSheet {
                 highlightMoveDuration: 220
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                cacheBuffer: width * 2
+                cacheBuffer: Math.max(0, width * 2)
                 model: preview.paths
                 currentIndex: preview.currentIndex
                 onCurrentIndexChanged: preview.currentIndex = pages.currentIndex

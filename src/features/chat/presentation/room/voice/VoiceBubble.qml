@@ -182,7 +182,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: vm.clockText
                 color: bubble.mine ? Qt.rgba(1, 1, 1, 0.92) : Tokens.palette.textSecondary
-                font.pixelSize: 12.5
+                font.pixelSize: 13 // 12.5 rounded: pixel sizes are whole
                 font.weight: Font.DemiBold
             }
         }
