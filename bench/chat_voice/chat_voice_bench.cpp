@@ -31,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -115,22 +116,34 @@ int main(int argc, char **argv)
     const QString photo = makePhoto(dir.path());
     const QString work = dir.path() + QStringLiteral("/work");
 
-    // Prepare: on a worker (ours) against on the event loop.
+    // Prepare: on a worker (ours) against on the event loop; after one
+    // warm-up (the image plugins load on first use), the median of three.
     double workerMs = 0, workerStall = 0, loopMs = 0;
     {
-        QElapsedTimer t;
-        t.start();
-        auto out = std::make_shared<Outcome<PreparedUpload>>();
-        auto driving = drive(
-            prepareChatImage({photo, QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}, false, work), out);
-        workerStall = runNotingStall([&] { return out->done; });
-        workerMs = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
         ImagePrepareRequest request;
         request.path = photo;
         request.outDir = work;
         prepareImageFile(request);
-        loopMs = double(t.nsecsElapsed()) / 1e6;
+        std::vector<double> worker, stall, loop;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer t;
+            t.start();
+            auto out = std::make_shared<Outcome<PreparedUpload>>();
+            auto driving = drive(
+                prepareChatImage({photo, QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}, false, work), out);
+            stall.push_back(runNotingStall([&] { return out->done; }));
+            worker.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            prepareImageFile(request);
+            loop.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        workerMs = median(worker);
+        workerStall = median(stall);
+        loopMs = median(loop);
     }
 
     // Hash: 500 MB on a worker against sha256sum.

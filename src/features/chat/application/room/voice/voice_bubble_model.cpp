@@ -117,7 +117,7 @@ double VoiceBubbleModel::progress() const
 
 bool VoiceBubbleModel::showProgress() const
 {
-    if (m_scrubbing || active())
+    if (m_scrubbing || (active() && !loading()))
         return true;
     return state().positionFor(m_messageId) > 0;
 }

@@ -336,8 +336,9 @@ void VoiceRecordingController::leave()
         removeRecordingFile(m_held->path);
         m_held.reset();
     }
-    if (m_bridge && (m_recording || m_starting || m_busy)) {
-        // The host's cancel swallows its own failures; nothing waits for it.
+    if (m_bridge) {
+        // So that no recording outlives its page. The host's cancel swallows
+        // its own failures; nothing waits for it.
         spawnDetached(nullptr, m_bridge->cancelVoiceRecording(), "voice cancel on leaving");
     }
 }

@@ -47,15 +47,24 @@ VurireSheet {
     body: Component {
         Column {
             id: bodyColumn
-            width: sheet.width
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property ImageSendPreview owner: bodyColumn.sheet as ImageSendPreview
+            readonly property ImageSendPreviewController preview: bodyColumn.owner ? bodyColumn.owner.controller : idle
+            width: parent ? parent.width : 390
             spacing: 10
+            bottomPadding: 16
+
+            ImageSendPreviewController {
+                id: idle
+            }
 
             ListView {
                 id: pages
                 objectName: "chat-image-pages"
                 x: 16
                 width: bodyColumn.width - 32
-                height: (sheet.route ? sheet.route.height : 800) * (preview.count === 1 ? 0.55 : 0.46)
+                height: (bodyColumn.sheet && bodyColumn.sheet.route ? bodyColumn.sheet.route.height : 800) * (bodyColumn.preview.count === 1 ? 0.55 : 0.46)
                 orientation: ListView.Horizontal
                 snapMode: ListView.SnapOneItem
                 highlightRangeMode: ListView.StrictlyEnforceRange
@@ -63,17 +72,17 @@ VurireSheet {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 cacheBuffer: Math.max(0, width * 2)
-                model: preview.paths
-                currentIndex: preview.currentIndex
-                onCurrentIndexChanged: preview.currentIndex = pages.currentIndex
+                model: bodyColumn.preview.paths
+                currentIndex: bodyColumn.preview.currentIndex
+                onCurrentIndexChanged: bodyColumn.preview.currentIndex = pages.currentIndex
                 Accessible.role: Accessible.List
                 Accessible.name: "待发送的图片"
                 delegate: Item {
                     id: page
                     required property int index
                     required property string modelData
-                    width: pages.width
-                    height: pages.height
+                    width: page.ListView.view.width
+                    height: page.ListView.view.height
                     Accessible.role: Accessible.Graphic
                     Accessible.name: "第 " + (page.index + 1) + " 张图片"
 
@@ -94,7 +103,7 @@ VurireSheet {
                     }
                     Pressable {
                         objectName: "chat-image-remove-" + page.index
-                        visible: preview.canRemove
+                        visible: bodyColumn.preview.canRemove
                         anchors.top: parent.top
                         anchors.right: parent.right
                         anchors.margins: 8
@@ -103,9 +112,9 @@ VurireSheet {
                         shape: "circle"
                         label: "移除这张图片"
                         action: function () {
-                            preview.currentIndex = page.index
-                            preview.removeCurrent()
-                            pages.positionViewAtIndex(preview.currentIndex, ListView.Beginning)
+                            bodyColumn.preview.currentIndex = page.index
+                            bodyColumn.preview.removeCurrent()
+                            page.ListView.view.positionViewAtIndex(bodyColumn.preview.currentIndex, ListView.Beginning)
                         }
                         Rectangle {
                             anchors.fill: parent
@@ -126,13 +135,13 @@ VurireSheet {
             ListView {
                 id: thumbs
                 objectName: "chat-image-thumbs"
-                visible: preview.count >= 2
+                visible: bodyColumn.preview.count >= 2
                 x: 16
                 width: bodyColumn.width - 32
                 height: visible ? 54 : 0
                 orientation: ListView.Horizontal
                 spacing: 6
-                model: preview.paths
+                model: bodyColumn.preview.paths
                 Accessible.role: Accessible.List
                 Accessible.name: "缩略图"
                 delegate: Pressable {
@@ -144,7 +153,7 @@ VurireSheet {
                     shape: "rounded"
                     radius: 8
                     label: "查看第 " + (thumb.index + 1) + " 张"
-                    action: function () { preview.currentIndex = thumb.index }
+                    action: function () { bodyColumn.preview.currentIndex = thumb.index }
                     Image {
                         anchors.fill: parent
                         source: "file://" + thumb.modelData
@@ -158,7 +167,7 @@ VurireSheet {
                         radius: 8
                         color: "transparent"
                         border.width: 2
-                        border.color: thumb.index === preview.currentIndex ? Tokens.palette.accent : "transparent"
+                        border.color: thumb.index === bodyColumn.preview.currentIndex ? Tokens.palette.accent : "transparent"
                         Behavior on border.color {
                             ColorAnimation {
                                 duration: 160
@@ -167,20 +176,9 @@ VurireSheet {
                     }
                 }
             }
-        }
-    }
-
-    footer: Component {
-        Column {
-            id: footerColumn
-            width: sheet.width
-            spacing: 10
-            topPadding: 6
-            bottomPadding: 16
-
             Row {
                 x: 16
-                width: footerColumn.width - 32
+                width: bodyColumn.width - 32
                 spacing: 10
                 Pressable {
                     id: original
@@ -189,8 +187,8 @@ VurireSheet {
                     height: 32
                     label: "原图"
                     Accessible.checkable: true
-                    Accessible.checked: preview.fullSize
-                    action: function () { preview.toggleFullSize() }
+                    Accessible.checked: bodyColumn.preview.fullSize
+                    action: function () { bodyColumn.preview.toggleFullSize() }
                     Row {
                         id: originalRow
                         anchors.verticalCenter: parent.verticalCenter
@@ -200,13 +198,13 @@ VurireSheet {
                             width: 20
                             height: 20
                             KitIcon {
-                                visible: preview.fullSize
+                                visible: bodyColumn.preview.fullSize
                                 anchors.fill: parent
                                 name: "check-circle"
                                 color: Tokens.palette.accent
                             }
                             Rectangle {
-                                visible: !preview.fullSize
+                                visible: !bodyColumn.preview.fullSize
                                 anchors.fill: parent
                                 anchors.margins: 2
                                 radius: width / 2
@@ -227,7 +225,7 @@ VurireSheet {
                 KitText {
                     anchors.verticalCenter: original.verticalCenter
                     width: parent.width - original.width - 10
-                    text: preview.hint
+                    text: bodyColumn.preview.hint
                     color: Tokens.palette.textTertiary
                     font.pixelSize: 12
                 }
@@ -235,7 +233,7 @@ VurireSheet {
 
             Row {
                 x: 16
-                width: footerColumn.width - 32
+                width: bodyColumn.width - 32
                 spacing: 10
                 QuietButton {
                     objectName: "chat-image-annotate"
@@ -243,16 +241,16 @@ VurireSheet {
                     buttonHeight: 48
                     text: "标注"
                     icon: "edit"
-                    pressAction: function () { sheet.annotate() }
+                    pressAction: function () { if (bodyColumn.owner) bodyColumn.owner.annotate() }
                 }
                 OrvaneButton {
                     objectName: "chat-image-send"
                     width: (parent.width - 10) / 2
                     height: 48
-                    text: preview.confirmLabel
+                    text: bodyColumn.preview.confirmLabel
                     pressAction: function () {
-                        if (sheet.route)
-                            sheet.route.close(preview.resultMap())
+                        if (bodyColumn.sheet && bodyColumn.sheet.route)
+                            bodyColumn.sheet.route.close(bodyColumn.preview.resultMap())
                     }
                 }
             }
