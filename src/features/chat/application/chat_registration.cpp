@@ -7,6 +7,7 @@
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
@@ -27,6 +28,7 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatRoomProviders(registry);
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
+    registry.add(chatPageProvider);
 }
 
 } // namespace orvane::chat

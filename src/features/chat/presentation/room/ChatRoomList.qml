@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The room's messages, oldest at the top and the newest at the bottom. New
+// rows from others keep the rows in view where they are while the reader is
+// scrolled up (and are counted on the jump button); at the newest end the
+// list follows them; the user's own message brings the list to its end.
+Item {
+    id: root
+    required property ChatPageController controller
+    property real topPadding: 0
+    property real bottomPadding: 0
+    readonly property ListView view: list
+
+    // The distance between the view's bottom edge and the newest row's end.
+    function distanceFromNewest(): real {
+        return Math.max(0, list.originY + list.contentHeight + list.bottomMargin - (list.contentY + list.height))
+    }
+    function toNewest() {
+        list.positionViewAtEnd()
+        root.controller.noteScroll(root.distanceFromNewest())
+    }
+    function toDistance(distance: real) {
+        const end = list.originY + list.contentHeight + list.bottomMargin - list.height
+        list.contentY = Math.max(list.originY - list.topMargin, end - distance)
+        root.controller.noteScroll(root.distanceFromNewest())
+    }
+
+    ListView {
+        id: list
+        objectName: "chatRoomList"
+        anchors.fill: parent
+        topMargin: root.topPadding
+        bottomMargin: root.bottomPadding
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 4
+        clip: true
+        activeFocusOnTab: true
+        cacheBuffer: list.height
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.controller.room ? root.controller.room.rows : null
+        Accessible.role: Accessible.List
+        Accessible.name: "消息列表"
+        delegate: ChatRowStandIn {
+            width: list.width - list.leftMargin - list.rightMargin
+            controller: root.controller
+        }
+        onContentYChanged: root.controller.noteScroll(root.distanceFromNewest())
+        onCountChanged: {
+            // The first rows of an opening start at the newest end.
+            if (!root.opened && list.count > 0) {
+                root.opened = true
+                Qt.callLater(root.toNewest)
+            }
+        }
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_End) {
+                root.controller.jumpToLatest()
+                event.accepted = true
+            }
+        }
+    }
+    property bool opened: false
+
+    // A tap on the list closes the tray and the panel and takes the focus from the input.
+    TapHandler {
+        onTapped: root.controller.tapList()
+    }
+
+    Connections {
+        target: root.controller
+        function onScrollToNewestRequested(animated: bool) {
+            Qt.callLater(root.toNewest)
+        }
+        function onFollowNewestRequested() {
+            Qt.callLater(root.toNewest)
+        }
+        function onScrollToDistanceRequested(distance: real) {
+            root.toDistance(distance)
+        }
+    }
+}
