@@ -22,7 +22,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: root.controller.header.hall ? "你已被禁言 · 暂时不能在大厅发言。" : "不能再发送消息 · 你们已不是好友，聊天记录仍然保留。"
-            font.pixelSize: 12.5
+            font: Tokens.labelFont(12.5, 400)
             color: Tokens.palette.textTertiary
         }
         Row {

@@ -8,7 +8,7 @@ import Orvane.Chat
 // and settings buttons.
 OrvaneGlass {
     id: root
-    required property ChatPageHeader header
+    required property chatPageHeader header
     required property ChatPageController controller
     readonly property color ring: root.header.hall ? root.header.ringColor : Tokens.palette.accent
 
@@ -86,8 +86,7 @@ OrvaneGlass {
                         objectName: "chat-title-text"
                         width: parent.width
                         text: root.header.title
-                        font.pixelSize: 16.5
-                        font.weight: Font.DemiBold
+                        font: Tokens.titleFont(16.5, 600)
                         color: Tokens.palette.textPrimary
                         Accessible.role: Accessible.Heading
                         Accessible.name: root.header.title
@@ -97,8 +96,7 @@ OrvaneGlass {
                         visible: text.length > 0
                         width: parent.width
                         text: root.header.subtitle
-                        font.pixelSize: 11.5
-                        font.weight: Font.Medium
+                        font: Tokens.labelFont(11.5, 500)
                         color: Tokens.palette.textTertiary
                     }
                 }

@@ -67,8 +67,7 @@ Item {
                 visible: root.label.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
-                font.pixelSize: 12.5
-                font.weight: Font.Bold
+                font: Tokens.labelFont(12.5, 700)
                 color: Tokens.palette.accent
             }
         }

@@ -14,8 +14,8 @@ Item {
     objectName: "chatPageBody"
     required property ChatPageController controller
     property string initialMessageId: ""
-    readonly property ChatPageHeader header: root.controller.header
-    readonly property ChatPinnedBarInfo pinned: root.controller.pinnedBar
+    readonly property chatPageHeader header: root.controller.header
+    readonly property chatPinnedBarInfo pinned: root.controller.pinnedBar
     // The window's top padding (none on a desktop window).
     readonly property real topPad: 0
     // The list's room above its rows: the header, and the pinned bar when there are pins.

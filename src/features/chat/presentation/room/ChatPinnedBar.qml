@@ -9,7 +9,7 @@ import Orvane.Chat
 // shown one where the user may pin.
 Pressable {
     id: root
-    required property ChatPinnedBarInfo info
+    required property chatPinnedBarInfo info
     required property ChatPageController controller
 
     height: 42
@@ -42,9 +42,7 @@ Pressable {
                 objectName: "chat-pins-label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.info.label
-                font.family: Tokens.numberFont
-                font.pixelSize: 12
-                font.weight: Font.Bold
+                font: Tokens.numberFont(12, 700)
                 color: Tokens.palette.accent
             }
             Item {
@@ -56,7 +54,7 @@ Pressable {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 16 - 5 - countLabel.width - 8 - buttons.width
                 text: root.info.preview
-                font.pixelSize: 12.5
+                font: Tokens.labelFont(12.5, 400)
                 color: Tokens.palette.textSecondary
             }
             Row {

@@ -35,8 +35,7 @@ Item {
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "返回原位置"
-                font.pixelSize: 12.5
-                font.weight: Font.Bold
+                font: Tokens.labelFont(12.5, 700)
                 color: Tokens.palette.accent
             }
             RoomGlyph {

@@ -20,8 +20,24 @@ Item {
     function distanceFromNewest(): real {
         return Math.max(0, list.originY + list.contentHeight + list.bottomMargin - (list.contentY + list.height))
     }
+    // Rows of unknown height are estimated until they are built, so the end
+    // moves while rows near it are laid out: the list stays at its end until
+    // the reader scrolls away.
+    property bool following: true
     function toNewest() {
+        root.following = true
+        root.keepAtEnd()
+    }
+    property bool positioning: false
+    function keepAtEnd() {
+        if (!root.following)
+            return
+        root.positioning = true
+        // Builds the rows at the end, then leaves the bottom margin under the newest one.
         list.positionViewAtEnd()
+        list.contentY = Math.max(list.originY - list.topMargin,
+                                 list.originY + list.contentHeight + list.bottomMargin - list.height)
+        root.positioning = false
         root.controller.noteScroll(root.distanceFromNewest())
     }
     function toDistance(distance: real) {
@@ -50,7 +66,15 @@ Item {
             width: list.width - list.leftMargin - list.rightMargin
             controller: root.controller
         }
-        onContentYChanged: root.controller.noteScroll(root.distanceFromNewest())
+        onContentYChanged: {
+            const distance = root.distanceFromNewest()
+            if (!root.positioning)
+                root.following = distance <= 12
+            root.controller.noteScroll(distance)
+        }
+        onContentHeightChanged: Qt.callLater(root.keepAtEnd)
+        onHeightChanged: Qt.callLater(root.keepAtEnd)
+        onBottomMarginChanged: Qt.callLater(root.keepAtEnd)
         onCountChanged: {
             // The first rows of an opening start at the newest end.
             if (!root.opened && list.count > 0) {

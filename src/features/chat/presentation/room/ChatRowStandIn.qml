@@ -36,7 +36,7 @@ Item {
             KitText {
                 visible: !row.own
                 text: row.senderName
-                font.pixelSize: 11.5
+                font: Tokens.labelFont(11.5, 400)
                 color: Tokens.palette.textTertiary
             }
             KitText {
@@ -44,7 +44,7 @@ Item {
                 text: row.gap ? "……" : row.preview
                 wrapMode: Text.Wrap
                 maximumLineCount: 12
-                font.pixelSize: 14
+                font: Tokens.labelFont(14, 400)
                 color: Tokens.palette.textPrimary
             }
         }
