@@ -8,6 +8,7 @@
 #include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
@@ -29,6 +30,7 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
     registry.add(chatPageProvider);
+    registerChatComposerProviders(registry);
 }
 
 } // namespace orvane::chat
