@@ -3,6 +3,7 @@
 #include "core/providers/list_model.h"
 #include "core/time/clock.h"
 #include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/presentation/thumbnails/attachment_glyph.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/bubble_rules.h"
@@ -833,6 +834,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
             else if (it != m.body->end() && it->value().is_uint64())
                 r.fileSize = qint64(it->value().get_uint64());
         }
+        r.fileIcon = attachmentIcon(r.fileMimeType);
         const auto local = localFileOf(m);
         if (!m.attachment && !local) {
             expired();

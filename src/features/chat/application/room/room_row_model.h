@@ -78,8 +78,9 @@ public:
     Q_PROPERTY(QString key MEMBER key FINAL)
     Q_PROPERTY(QString messageId MEMBER messageId FINAL)
     Q_PROPERTY(qint64 seq MEMBER seq FINAL)
-    Q_PROPERTY(orvane::chat::ChatRowKinds::Shape shape MEMBER shape FINAL)
-    Q_PROPERTY(orvane::chat::ChatRowKinds::Body body MEMBER body FINAL)
+    // ChatRowKinds::Shape and ::Body, as numbers QML compares with the enums' values.
+    Q_PROPERTY(int shape READ shapeValue FINAL)
+    Q_PROPERTY(int body READ bodyValue FINAL)
     Q_PROPERTY(QString kind MEMBER kind FINAL)
     Q_PROPERTY(bool mine MEMBER mine FINAL)
     Q_PROPERTY(QString senderId MEMBER senderId FINAL)
@@ -124,6 +125,7 @@ public:
     Q_PROPERTY(QVariantList album MEMBER album FINAL)
     Q_PROPERTY(QString fileName MEMBER fileName FINAL)
     Q_PROPERTY(QString fileMimeType MEMBER fileMimeType FINAL)
+    Q_PROPERTY(QString fileIcon MEMBER fileIcon FINAL)
     Q_PROPERTY(qint64 fileSize MEMBER fileSize FINAL)
     Q_PROPERTY(bool uploading MEMBER uploading FINAL)
     Q_PROPERTY(bool hasAttachment MEMBER hasAttachment FINAL)
@@ -174,7 +176,7 @@ public:
     QString localPath;
     bool imageTappable = false;
     QVariantList album; // Album: per image {messageId, localPath, aspect, hasAttachment, attachment}
-    QString fileName, fileMimeType;
+    QString fileName, fileMimeType, fileIcon;
     qint64 fileSize = -1; // -1 when unknown
     bool uploading = false;
     bool hasAttachment = false;
@@ -189,6 +191,9 @@ public:
     bool selectable = false;
     bool hasMoreBefore = false; // HistoryEnd
     QString accessibleName;
+
+    int shapeValue() const { return int(shape); }
+    int bodyValue() const { return int(body); }
 };
 
 // What a row's look depends on, compared field by field: the message's

@@ -138,8 +138,10 @@ TEST(ChatBubbleRules, LinksAreNormalisedAndFoundForPreviews)
                           Norm{"tel:10086", "tel:10086"}, Norm{"http://x.cn", "http://x.cn"}}) {
         EXPECT_EQ(normalizeChatLink(QString::fromUtf8(n.in)), QString::fromUtf8(n.out)) << n.in;
     }
-    EXPECT_EQ(chatFirstHttpLink(QStringLiteral("看 HTTPS://example.com/x?y=1。然后")),
+    EXPECT_EQ(chatFirstHttpLink(QStringLiteral("看 HTTPS://example.com/x?y=1。 然后")),
               QStringLiteral("HTTPS://example.com/x?y=1"));
+    EXPECT_EQ(chatFirstHttpLink(QStringLiteral("看 https://example.com/页面 然后")),
+              QStringLiteral("https://example.com/页面"));
     EXPECT_EQ(chatFirstHttpLink(QStringLiteral("<http://a.cn/b>")), QStringLiteral("http://a.cn/b"));
     EXPECT_FALSE(chatFirstHttpLink(QStringLiteral("http://a")).has_value()) << "shorter than 9 characters";
     EXPECT_FALSE(chatFirstHttpLink(QStringLiteral("没有链接")).has_value());

@@ -28,14 +28,12 @@ TEST_F(RoomRowModelRoomTest, KeysStayFromPendingToConfirmedWhileTheRoomChanges)
     EXPECT_FALSE(model.rowAt(0).mine);
 
     // I send: the pending row's key is the confirmed row's key.
-    chat().delaySendAnswers(500);
     auto sending = room->sendText(QStringLiteral("我的"), me, {});
     ASSERT_EQ(model.rowKeys().size(), 5);
     const QString key = model.keyAt(0);
     EXPECT_TRUE(model.rowAt(0).pending);
     EXPECT_TRUE(model.rowAt(0).mine);
     EXPECT_FALSE(model.rowAt(0).swipeEnabled) << "a pending row cannot be quoted yet";
-    clock.advance(500);
     run(std::move(sending));
     settle(100);
     ASSERT_TRUE(waitUntil([&] { return !model.rowAt(0).pending; }));

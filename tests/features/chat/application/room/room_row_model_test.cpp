@@ -226,10 +226,15 @@ TEST_F(RoomRowModelTest, OneNewMessagePatchesTheNewestEndOnly)
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
     EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
-    // The former newest row now continues into the new one: that row alone changes.
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
-    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    // The former newest row now continues into the new one, and the text of
+    // seq 140 has left the newest 60 that show link previews: those two alone change.
+    QList<int> rows;
+    for (const QList<QVariant> &args : changed) {
+        for (int r = args.at(0).toModelIndex().row(); r <= args.at(1).toModelIndex().row(); ++r)
+            rows << r;
+    }
+    EXPECT_EQ(rows, (QList<int>{1, 61}));
+    EXPECT_FALSE(row(1).lastInGroup);
     EXPECT_EQ(reset.count(), 0);
 
     // A reaction on one message patches that row only.

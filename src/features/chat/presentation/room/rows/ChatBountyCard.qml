@@ -85,8 +85,7 @@ Pressable {
                 visible: root.spaceName.length > 0
                 text: root.spaceName
                 color: Qt.rgba(1, 1, 1, 0.85)
-                font.pixelSize: 11.5
-                font.weight: Font.Medium
+                font: Tokens.v2.label(11.5, color, 500).font
             }
         }
         Perforation {

@@ -186,6 +186,7 @@ Item {
         ChatFileBubble {
             fileName: root.row.fileName
             mimeType: root.row.fileMimeType
+            icon: root.row.fileIcon
             byteSize: root.row.fileSize
             mine: root.mine
             uploading: root.row.uploading

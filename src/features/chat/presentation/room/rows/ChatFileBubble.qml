@@ -12,6 +12,7 @@ Pressable {
     id: root
     property string fileName: "未知文件"
     property string mimeType: "application/octet-stream"
+    property string icon: "file"
     property real byteSize: -1
     property bool mine: false
     property bool uploading: false
@@ -81,7 +82,7 @@ Pressable {
             height: 22
             size: 22
             visible: !root.opening && !root.uploading
-            name: AttachmentGlyph.iconFor(root.mimeType)
+            name: root.icon
             color: root.accent
         }
     }

@@ -8,7 +8,7 @@ import Orvane.Chat
 // an album member's empty place; or the history end. It lays out and
 // animates; what it shows comes with the row, what it asks for goes out as
 // signals the page connects.
-FocusScope {
+Item {
     id: root
     required property chatMessageRow row
     required property int index
@@ -298,8 +298,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.row.forwardedLabel
                         color: Tokens.palette.textTertiary
-                        font.pixelSize: 11.5
-                        font.weight: Font.Medium
+                        font: Tokens.v2.label(11.5, color, 500).font
                     }
                 }
                 KitText {
@@ -311,23 +310,22 @@ FocusScope {
                     height: visible ? implicitHeight + 4 : 0
                     text: root.row.mentionText
                     color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
-                    font.pixelSize: 12.5
-                    font.weight: Font.DemiBold
+                    font: Tokens.v2.label(12.5, color, 600).font
                 }
                 Item {
                     id: bubbleHolder
                     objectName: "row-bubble"
                     // With reactions: 16 px above for the cluster, 12 px on the inner side.
-                    readonly property real top: root.row.hasReactions ? 16 : 0
-                    readonly property real inner: root.row.hasReactions ? 12 : 0
+                    readonly property real roomAbove: root.row.hasReactions ? 16 : 0
+                    readonly property real roomInside: root.row.hasReactions ? 12 : 0
                     x: root.mine ? bubbleColumn.width - width : 0
-                    width: Math.max(root.row.hasReactions ? 56 : 0, content.width) + inner
-                    height: content.height + top
+                    width: Math.max(root.row.hasReactions ? 56 : 0, content.width) + roomInside
+                    height: content.height + roomAbove
 
                     ChatBubbleContent {
                         id: content
-                        x: root.mine ? bubbleHolder.inner : 0
-                        y: bubbleHolder.top
+                        x: root.mine ? bubbleHolder.roomInside : 0
+                        y: bubbleHolder.roomAbove
                         row: root.row
                         maxWidth: root.maxBubble
                         windowWidth: root.windowWidth
@@ -369,7 +367,7 @@ FocusScope {
                     topPadding: 2
                     text: "已编辑"
                     color: Tokens.palette.textTertiary
-                    font.pixelSize: 10.5
+                    font: Tokens.v2.label(10.5, color, 400).font
                 }
             }
         }

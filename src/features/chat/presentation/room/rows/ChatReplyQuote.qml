@@ -65,8 +65,7 @@ Item {
             width: parent.width
             text: root.name
             color: root.tone
-            font.pixelSize: root.sizes.name
-            font.weight: Font.DemiBold
+            font: Tokens.v2.label(root.sizes.name, color, 600).font
         }
         KitText {
             id: previewText
@@ -74,7 +73,7 @@ Item {
             width: parent.width
             text: root.preview
             color: root.unavailable ? Tokens.palette.textTertiary : Tokens.palette.textSecondary
-            font.pixelSize: root.sizes.preview
+            font.pointSize: Tokens.v2.label(root.sizes.preview).font.pointSize
             font.italic: root.unavailable
         }
     }
