@@ -90,8 +90,9 @@ Item {
         Loader {
             objectName: "chat-command-bar-slot"
             width: stack.width
-            active: root.controller.isHall && root.commandBar !== null
-            visible: active && status === Loader.Ready && item !== null && item.height > 0
+            // The bar takes no space itself while it has nothing to offer.
+            active: root.controller.isHall && !!root.commandBar
+            visible: active && status === Loader.Ready
             sourceComponent: root.commandBar
         }
         ChatPendingImagesBar {
@@ -177,12 +178,14 @@ Item {
                     }
                     onSelectionStartChanged: root.noteInput()
                     onSelectionEndChanged: root.noteInput()
+                    // Keeps the caret in view once the input scrolls beyond five lines.
                     onCursorRectangleChanged: {
-                        const r = input.cursorRectangle
-                        if (r.y < inputFrame.contentY)
-                            inputFrame.contentY = r.y
-                        else if (r.y + r.height + 16 > inputFrame.contentY + inputFrame.height)
-                            inputFrame.contentY = r.y + r.height + 16 - inputFrame.height
+                        if (input.cursorRectangle.y < inputFrame.contentY)
+                            inputFrame.contentY = input.cursorRectangle.y
+                        else if (input.cursorRectangle.y + input.cursorRectangle.height + 16
+                                 > inputFrame.contentY + inputFrame.height)
+                            inputFrame.contentY = input.cursorRectangle.y + input.cursorRectangle.height + 16
+                                    - inputFrame.height
                     }
                     onPressed: {
                         if (typeof root.inputTap === "function")
