@@ -68,7 +68,8 @@ protected:
         return qobject_cast<ChatPageController *>(root->property("controller").value<QObject *>());
     }
     QQuickItem *list() const { return page.find(QStringLiteral("chatRoomList")); }
-    int rowCount() const { return list() ? list()->property("count").toInt() : -1; }
+    // Message rows (the list's last item is the history end).
+    int rowCount() const { return list() ? list()->property("count").toInt() - 1 : -1; }
     void waitConnected()
     {
         auto rt = page.container().read(realtimeServiceProvider);
@@ -79,10 +80,15 @@ protected:
     QQuickItem *firstVisibleRow() const
     {
         QQuickItem *view = list();
-        const double y = view->property("contentY").toDouble() + view->property("topMargin").toDouble() + 4;
-        QQuickItem *item = nullptr;
-        QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(qreal, 30), Q_ARG(qreal, y));
-        return item;
+        const double top = view->property("contentY").toDouble() + view->property("topMargin").toDouble();
+        for (double y = top; y < top + 200; y += 2) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(qreal, 30),
+                                      Q_ARG(qreal, y));
+            if (item && item->height() > 0 && item->objectName().startsWith(QStringLiteral("chat-row-")))
+                return item;
+        }
+        return nullptr;
     }
     double distanceFromNewest() const
     {
@@ -236,13 +242,13 @@ TEST_F(ChatPageTest, TheOpenRoomIsActiveAndItsDraftComesBack)
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
     EXPECT_EQ(activeConversationId().value(), std::optional<QString>(hall));
-    controller->saveDraft(QStringLiteral("还没写完"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
+    page.typeText(page.find(QStringLiteral("chat-input")), QStringLiteral("还没写完"));
     page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
     ASSERT_TRUE(page.waitUntil([&] { return !activeConversationId().value().has_value(); }));
 
     controller = open(hall);
     ASSERT_TRUE(controller);
-    EXPECT_EQ(controller->initialDraft(), QStringLiteral("还没写完"));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
     EXPECT_EQ(page.find(QStringLiteral("chat-input"))->property("text").toString(), QStringLiteral("还没写完"));
 
@@ -267,10 +273,11 @@ TEST_F(ChatPageTest, TheStickerPanelGivesWayToTheKeyboard)
     const double bar = controller->barBottom();
     EXPECT_DOUBLE_EQ(bar, 8) << "8 px above the window's edge";
 
-    controller->setTrayOpen(true);
+    controller->composer()->toggleTray();
+    ASSERT_TRUE(controller->composer()->trayOpen());
     controller->toggleStickerPanel();
     EXPECT_TRUE(controller->stickerPanelOpen());
-    EXPECT_FALSE(controller->trayOpen());
+    EXPECT_FALSE(controller->composer()->trayOpen()) << "the panel closes the tray";
     ASSERT_TRUE(page.waitUntil([&] { return controller->panelProgress() == 1; }, 2000));
     EXPECT_DOUBLE_EQ(controller->panelSlotHeight(), controller->panelHeight());
     EXPECT_DOUBLE_EQ(controller->barBottom(), controller->panelHeight());

@@ -9,25 +9,14 @@
 #include "core/wiring/media_bridge_provider.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/room_row_model.h"
 #include "shared/design/ornaments/heraldry.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace orvane::chat {
-
-namespace {
-
-QString drafted(const QString &conversationId)
-{
-    try {
-        return ChatDrafts::read(conversationId).value_or(QString());
-    } catch (const std::exception &e) {
-        AppLogger::instance().warn(QStringLiteral("草稿读取失败"), QString::fromUtf8(e.what()));
-        return {};
-    }
-}
-
-} // namespace
 
 std::optional<QString> attachmentScopeOf(const Conversation &conversation)
 {
@@ -52,38 +41,38 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     if (const auto userId = ref.read(sessionUserIdProvider))
         m_userId = *userId;
     activeConversationId().set(conversationId);
-    m_initialDraft = drafted(conversationId);
-    m_draft = m_initialDraft;
     ref.onDispose([this] { release(); });
-    // The room is looked up once this build is over (a build may not start another).
+
+    // The room, its rows and the composer live as long as this page.
     QPointer<ChatPageController> self(this);
+    ref.listen(chatRoomProvider(conversationId), [self](const AsyncValue<ChatRoomState> &) {
+        if (self && self->mounted())
+            self->onRoom();
+    });
+    m_room = ref.notifier(chatRoomProvider(conversationId));
+    ref.listen(chatComposerProvider(conversationId), [](const auto &) {});
+    m_composer = ref.notifier(chatComposerProvider(conversationId));
+    m_rows = std::make_unique<ChatRoomRowModel>(m_room.data());
+    m_rows->setMyUserId(myUserId());
+    // Going to the background writes the draft at once.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
+        if (self && state != Qt::ApplicationActive)
+            self->flushDraft();
+    });
     QMetaObject::invokeMethod(
         this,
         [self] {
             if (self && self->mounted())
-                self->attachRoom();
+                self->onRoom();
         },
         Qt::QueuedConnection);
     loadMicCapability();
     return ++m_revision;
 }
 
-void ChatPageController::attachRoom()
-{
-    ProviderContainer &container = ref().container();
-    QPointer<ChatPageController> self(this);
-    m_roomSubscription = container.listen(chatRoomProvider(m_conversationId), [self](const auto &) {
-        if (self && self->mounted())
-            self->onRoom();
-    });
-    m_room = container.notifier(chatRoomProvider(m_conversationId));
-    emit roomChanged();
-    onRoom();
-}
-
 void ChatPageController::onRoom()
 {
-    if (!m_room)
+    if (!m_room || !mounted())
         return;
     const auto value = ref().container().read(chatRoomProvider(m_conversationId));
     Mode mode = m_mode;
@@ -217,6 +206,8 @@ void ChatPageController::setJump(bool show, int count)
 void ChatPageController::noteScroll(double distanceFromNewest)
 {
     m_distance = std::max(0.0, distanceFromNewest);
+    if (m_rows)
+        m_rows->setAtBottom(m_distance <= kAtNewestSlack);
     if (m_distance <= kAtNewestSlack) {
         setJump(false, 0);
         return;
@@ -360,12 +351,10 @@ void ChatPageController::setPanelState(bool open, bool returning)
     emit geometryChanged();
 }
 
-void ChatPageController::setTrayOpen(bool open)
+void ChatPageController::closeTray()
 {
-    if (open == m_trayOpen)
-        return;
-    m_trayOpen = open;
-    emit trayChanged();
+    if (m_composer && m_composer->trayOpen())
+        m_composer->closeTray();
 }
 
 void ChatPageController::noteKeyboardMetrics(double inset, double safeBottom)
@@ -420,7 +409,7 @@ void ChatPageController::toggleStickerPanel()
     } else {
         emit panelAnimationRequested(1, false);
     }
-    setTrayOpen(false);
+    closeTray();
     setPanelState(true, false);
     emit unfocusInputRequested();
 }
@@ -467,32 +456,21 @@ void ChatPageController::closeStickerPanel()
 void ChatPageController::tapList()
 {
     emit unfocusInputRequested();
-    setTrayOpen(false);
+    closeTray();
     closeStickerPanel();
 }
 
 void ChatPageController::inputTapped()
 {
-    setTrayOpen(false);
+    closeTray();
     if (m_stickerPanelOpen)
         returnToKeyboardFromPanel();
 }
 
 // --- drafts, microphone, lifetime
 
-void ChatPageController::saveDraft(const QString &text)
-{
-    m_draft = text;
-    try {
-        ChatDrafts::save(m_conversationId, text);
-    } catch (const std::exception &e) {
-        AppLogger::instance().warn(QStringLiteral("草稿保存失败"), QString::fromUtf8(e.what()));
-    }
-}
-
 void ChatPageController::flushDraft()
 {
-    saveDraft(m_draft);
     spawnDetached(this, ChatDrafts::flushNow(), "chat draft flush");
 }
 
@@ -535,17 +513,12 @@ void ChatPageController::release()
     if (m_released || m_conversationId.isEmpty())
         return;
     m_released = true;
-    m_roomSubscription = Subscription();
     if (m_settleTimer)
         m_settleTimer->stop();
     if (m_returnTimer)
         m_returnTimer->stop();
     releaseActiveConversation(m_conversationId);
-    try {
-        ChatDrafts::save(m_conversationId, m_draft);
-    } catch (const std::exception &e) {
-        AppLogger::instance().warn(QStringLiteral("草稿保存失败"), QString::fromUtf8(e.what()));
-    }
+    // The composer saved the text as it was typed; it is written now.
     spawnDetached(nullptr, ChatDrafts::flushNow(), "chat draft flush");
 }
 

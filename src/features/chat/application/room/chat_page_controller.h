@@ -13,7 +13,10 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/chat_page_geometry.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/room_row_model.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QColor>
@@ -33,9 +36,6 @@ class MediaBridge;
 } // namespace orvane
 
 namespace orvane::chat {
-
-class ChatRoomController;
-struct ChatRoomState;
 
 // What the header shows of the conversation.
 class ChatPageHeader {
@@ -81,7 +81,10 @@ class ChatPageController : public ORVANE_NOTIFIER(quint64, QString) {
     QML_ELEMENT
     QML_UNCREATABLE("obtained through ChatPageHandle")
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT FINAL)
-    Q_PROPERTY(orvane::chat::ChatRoomController *room READ room NOTIFY roomChanged FINAL)
+    Q_PROPERTY(orvane::chat::ChatRoomController *room READ room CONSTANT FINAL)
+    Q_PROPERTY(orvane::chat::ChatRoomRowModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(orvane::chat::ChatComposerController *composer READ composer CONSTANT FINAL)
+    Q_PROPERTY(QString myUserId READ myUserId CONSTANT FINAL)
     Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::chat::ChatPageHeader header READ header NOTIFY headerChanged FINAL)
@@ -101,10 +104,7 @@ class ChatPageController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(double panelProgress READ panelProgress WRITE setPanelProgress NOTIFY geometryChanged FINAL)
     Q_PROPERTY(bool stickerPanelOpen READ stickerPanelOpen NOTIFY panelChanged FINAL)
     Q_PROPERTY(bool returningToKeyboard READ returningToKeyboard NOTIFY panelChanged FINAL)
-    Q_PROPERTY(bool trayOpen READ trayOpen WRITE setTrayOpen NOTIFY trayChanged FINAL)
     Q_PROPERTY(bool micAvailable READ micAvailable NOTIFY micChanged FINAL)
-    // The saved draft, put into the input when the page opens.
-    Q_PROPERTY(QString initialDraft READ initialDraft CONSTANT FINAL)
 
 public:
     enum class Mode { Loading, Error, Room };
@@ -122,6 +122,9 @@ public:
 
     QString conversationId() const { return m_conversationId; }
     ChatRoomController *room() const { return m_room; }
+    ChatRoomRowModel *rows() const { return m_rows.get(); }
+    ChatComposerController *composer() const { return m_composer; }
+    QString myUserId() const { return m_userId.value_or(QString()); }
     Mode mode() const { return m_mode; }
     ErrorInfo errorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
     ChatPageHeader header() const { return m_header; }
@@ -140,10 +143,7 @@ public:
     void setPanelProgress(double progress);
     bool stickerPanelOpen() const { return m_stickerPanelOpen; }
     bool returningToKeyboard() const { return m_returning; }
-    bool trayOpen() const { return m_trayOpen; }
-    void setTrayOpen(bool open);
     bool micAvailable() const { return m_micAvailable; }
-    QString initialDraft() const { return m_initialDraft; }
 
     // Reports of the page's frame.
     Q_INVOKABLE void noteKeyboardMetrics(double inset, double safeBottom);
@@ -181,8 +181,7 @@ public:
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void showAllPins();
 
-    // Drafts.
-    Q_INVOKABLE void saveDraft(const QString &text);
+    // Writes the composer's draft now (the page closes, the app goes to the background).
     Q_INVOKABLE void flushDraft();
 
     // The error state's reload.
@@ -192,7 +191,6 @@ public:
     Q_INVOKABLE bool isOwn(const QString &senderId, bool pending) const;
 
 signals:
-    void roomChanged();
     void contentChanged();
     void headerChanged();
     void pinsChanged();
@@ -200,7 +198,6 @@ signals:
     void originChanged();
     void geometryChanged();
     void panelChanged();
-    void trayChanged();
     void micChanged();
     // Requests to the page's view.
     void scrollToNewestRequested(bool animated); // the user's own message, or the jump button
@@ -218,7 +215,7 @@ signals:
     void panelAnimationRequested(double target, bool jump);
 
 private:
-    void attachRoom();
+    void closeTray();
     void onRoom();
     void updateHeader(const ChatRoomState &state);
     void updatePins(const ChatRoomState &state);
@@ -233,7 +230,8 @@ private:
     QString m_conversationId;
     std::optional<QString> m_userId;
     QPointer<ChatRoomController> m_room;
-    Subscription m_roomSubscription;
+    QPointer<ChatComposerController> m_composer;
+    std::unique_ptr<ChatRoomRowModel> m_rows;
     Mode m_mode = Mode::Loading;
     std::exception_ptr m_error;
     ChatPageHeader m_header;
@@ -257,13 +255,10 @@ private:
     double m_panelProgress = 0;
     bool m_stickerPanelOpen = false;
     bool m_returning = false;
-    bool m_trayOpen = false;
     bool m_micAvailable = false;
     std::unique_ptr<ClockTimer> m_settleTimer, m_returnTimer;
 
     ActionState m_unpinning;
-    QString m_initialDraft;
-    QString m_draft;
     bool m_released = false;
     quint64 m_revision = 0;
 };

@@ -5,10 +5,11 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// The room's messages, oldest at the top and the newest at the bottom. New
-// rows from others keep the rows in view where they are while the reader is
-// scrolled up (and are counted on the jump button); at the newest end the
-// list follows them; the user's own message brings the list to its end.
+// The room's messages, a reversed list: row 0 is the newest message, at the
+// bottom. New rows from others keep the rows in view where they are while
+// the reader is scrolled up (and are counted on the jump button); at the
+// newest end the list follows them; the user's own message brings the list
+// to its end.
 Item {
     id: root
     required property ChatPageController controller
@@ -33,8 +34,8 @@ Item {
         if (!root.following)
             return
         root.positioning = true
-        // Builds the rows at the end, then leaves the bottom margin under the newest one.
-        list.positionViewAtEnd()
+        // Builds the newest rows, then leaves the bottom margin under the newest one.
+        list.positionViewAtBeginning()
         list.contentY = Math.max(list.originY - list.topMargin,
                                  list.originY + list.contentHeight + list.bottomMargin - list.height)
         root.positioning = false
@@ -59,12 +60,14 @@ Item {
         activeFocusOnTab: true
         cacheBuffer: list.height
         boundsBehavior: Flickable.StopAtBounds
-        model: root.controller.room ? root.controller.room.rows : null
+        verticalLayoutDirection: ListView.BottomToTop
+        model: root.controller.rows
         Accessible.role: Accessible.List
         Accessible.name: "消息列表"
-        delegate: ChatRowStandIn {
+        delegate: ChatMessageRow {
             width: list.width - list.leftMargin - list.rightMargin
-            controller: root.controller
+            windowWidth: root.width
+            myUserId: root.controller.myUserId
         }
         onContentYChanged: {
             const distance = root.distanceFromNewest()
@@ -77,7 +80,7 @@ Item {
         onBottomMarginChanged: Qt.callLater(root.keepAtEnd)
         onCountChanged: {
             // The first rows of an opening start at the newest end.
-            if (!root.opened && list.count > 0) {
+            if (!root.opened && list.count > 1) {
                 root.opened = true
                 Qt.callLater(root.toNewest)
             }
