@@ -159,6 +159,15 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 43; }));
     EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "follows at the newest end";
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
+
+    // Scrolled up with a new message below: the jump button glides back and forgets the count.
+    scrollUp(1500);
+    chat().postAs(hall, member->id, QStringLiteral("又来一条"));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->jumpUnreadCount() == 1; }));
+    page.click(page.find(QStringLiteral("chat-jump-latest")));
+    EXPECT_EQ(controller->jumpUnreadCount(), 0);
+    EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12 && !controller->showJumpToLatest(); }))
+        << distanceFromNewest();
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
@@ -211,7 +220,7 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
                      [&shown](const QString &id) { shown << id; });
     QStringList labels;
     for (int i = 0; i < 4; ++i) {
-        page.click(page.find(QStringLiteral("chatPinnedBar")));
+        page.click(page.find(QStringLiteral("chat-pins-bar")));
         frames(700); // a second tap this soon would count as a double tap
         labels << label->property("text").toString();
     }
@@ -229,7 +238,7 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
     EXPECT_EQ(page.find(QStringLiteral("chat-title-text"))->property("text").toString(), QStringLiteral("成员"));
     EXPECT_EQ(page.find(QStringLiteral("chat-subtitle"))->property("text").toString(), QStringLiteral("已不是好友"));
     EXPECT_FALSE(page.find(QStringLiteral("chat-orvane-files"))->isVisible());
-    EXPECT_FALSE(page.find(QStringLiteral("chatPinnedBar"))->isVisible());
+    EXPECT_FALSE(page.find(QStringLiteral("chat-pins-bar"))->isVisible());
     QString card;
     QObject::connect(controller, &ChatPageController::peerCardRequested, [&card](const QString &id) { card = id; });
     page.click(page.find(QStringLiteral("chat-title")));

@@ -3,10 +3,8 @@
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
-#include "core/media/media_bridge.h"
 #include "core/storage/chat_drafts.h"
 #include "core/time/clock.h"
-#include "core/wiring/media_bridge_provider.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
@@ -66,7 +64,6 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
                 self->onRoom();
         },
         Qt::QueuedConnection);
-    loadMicCapability();
     return ++m_revision;
 }
 
@@ -239,6 +236,12 @@ void ChatPageController::returnToOrigin()
     m_originOffset.reset();
     emit originChanged();
     emit scrollToDistanceRequested(target);
+}
+
+void ChatPageController::showMessage(const QString &messageId)
+{
+    if (!messageId.isEmpty())
+        emit showMessageRequested(messageId);
 }
 
 void ChatPageController::tapPinnedBar()
@@ -472,34 +475,6 @@ void ChatPageController::inputTapped()
 void ChatPageController::flushDraft()
 {
     spawnDetached(this, ChatDrafts::flushNow(), "chat draft flush");
-}
-
-void ChatPageController::loadMicCapability()
-{
-    std::shared_ptr<MediaBridge> media;
-    try {
-        media = ref().read(mediaBridgeProvider);
-    } catch (...) {
-        return;
-    }
-    if (!media)
-        return;
-    spawnDetached(this, askMicrophone(QPointer<ChatPageController>(this), media), "chat microphone capability");
-}
-
-QCoro::Task<> ChatPageController::askMicrophone(QPointer<ChatPageController> page, std::shared_ptr<MediaBridge> bridge)
-{
-    bool microphone = false;
-    try {
-        const MediaCapabilities caps = co_await bridge->capabilities();
-        microphone = caps.microphone;
-    } catch (...) {
-        co_return; // no microphone, and nothing to say about it
-    }
-    if (!page || !page->mounted() || page->m_micAvailable == microphone)
-        co_return;
-    page->m_micAvailable = microphone;
-    emit page->micChanged();
 }
 
 void ChatPageController::reload()

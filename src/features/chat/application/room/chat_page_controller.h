@@ -32,7 +32,6 @@
 
 namespace orvane {
 class ClockTimer;
-class MediaBridge;
 } // namespace orvane
 
 namespace orvane::chat {
@@ -104,7 +103,6 @@ class ChatPageController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(double panelProgress READ panelProgress WRITE setPanelProgress NOTIFY geometryChanged FINAL)
     Q_PROPERTY(bool stickerPanelOpen READ stickerPanelOpen NOTIFY panelChanged FINAL)
     Q_PROPERTY(bool returningToKeyboard READ returningToKeyboard NOTIFY panelChanged FINAL)
-    Q_PROPERTY(bool micAvailable READ micAvailable NOTIFY micChanged FINAL)
 
 public:
     enum class Mode { Loading, Error, Room };
@@ -143,7 +141,6 @@ public:
     void setPanelProgress(double progress);
     bool stickerPanelOpen() const { return m_stickerPanelOpen; }
     bool returningToKeyboard() const { return m_returning; }
-    bool micAvailable() const { return m_micAvailable; }
 
     // Reports of the page's frame.
     Q_INVOKABLE void noteKeyboardMetrics(double inset, double safeBottom);
@@ -168,6 +165,8 @@ public:
     // The return pill: forgets the position and scrolls back to it.
     Q_INVOKABLE void returnToOrigin();
 
+    // Asks for a message to be shown (the message the page was opened at).
+    Q_INVOKABLE void showMessage(const QString &messageId);
     // The pinned bar: a tap asks the list to show the shown pin and moves to the next one.
     Q_INVOKABLE void tapPinnedBar();
     Q_INVOKABLE bool unpinShown();
@@ -198,7 +197,6 @@ signals:
     void originChanged();
     void geometryChanged();
     void panelChanged();
-    void micChanged();
     // Requests to the page's view.
     void scrollToNewestRequested(bool animated); // the user's own message, or the jump button
     void followNewestRequested();                // a new row while the list is at its newest end
@@ -222,9 +220,7 @@ private:
     void trackAppends(const ChatRoomState &state);
     void setJump(bool show, int count);
     void setPanelState(bool open, bool returning);
-    void loadMicCapability();
     QCoro::Task<> unpinMessage(QString messageId);
-    static QCoro::Task<> askMicrophone(QPointer<ChatPageController> page, std::shared_ptr<MediaBridge> bridge);
     void release();
 
     QString m_conversationId;
@@ -255,7 +251,6 @@ private:
     double m_panelProgress = 0;
     bool m_stickerPanelOpen = false;
     bool m_returning = false;
-    bool m_micAvailable = false;
     std::unique_ptr<ClockTimer> m_settleTimer, m_returnTimer;
 
     ActionState m_unpinning;

@@ -78,38 +78,42 @@ OrvaneGlass {
                         size: 34
                     }
                 }
-                Column {
+                // The bell sits 6 px after the title column.
+                Row {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, titleArea.width - 44 - 10 - (root.header.muted ? 22 : 0))
-                    spacing: 1
-                    KitText {
-                        objectName: "chat-title-text"
-                        width: parent.width
-                        text: root.header.title
-                        font: Tokens.titleFont(16.5, 600)
-                        color: Tokens.palette.textPrimary
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: root.header.title
+                    spacing: 6
+                    Column {
+                        width: Math.max(0, titleArea.width - 44 - 10 - (root.header.muted ? 22 : 0))
+                        spacing: 1
+                        KitText {
+                            objectName: "chat-title-text"
+                            width: parent.width
+                            text: root.header.title
+                            font: Tokens.titleFont(16.5, 600)
+                            color: Tokens.palette.textPrimary
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: root.header.title
+                        }
+                        KitText {
+                            objectName: "chat-subtitle"
+                            visible: text.length > 0
+                            width: parent.width
+                            text: root.header.subtitle
+                            font: Tokens.labelFont(11.5, 500)
+                            color: Tokens.palette.textTertiary
+                        }
                     }
-                    KitText {
-                        objectName: "chat-subtitle"
-                        visible: text.length > 0
-                        width: parent.width
-                        text: root.header.subtitle
-                        font: Tokens.labelFont(11.5, 500)
+                    RoomGlyph {
+                        objectName: "chat-muted"
+                        visible: root.header.muted
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        name: "bell-off"
                         color: Tokens.palette.textTertiary
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "已免打扰"
                     }
-                }
-                RoomGlyph {
-                    objectName: "chat-muted"
-                    visible: root.header.muted
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    name: "bell-off"
-                    color: Tokens.palette.textTertiary
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: "已免打扰"
                 }
             }
         }

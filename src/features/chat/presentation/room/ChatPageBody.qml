@@ -27,7 +27,13 @@ Item {
     onHeightChanged: root.controller.noteWindowHeight(root.height)
     Component.onCompleted: {
         root.controller.noteWindowHeight(root.height)
+        // A desktop window reports no keyboard and no bottom safe area.
         root.controller.noteKeyboardMetrics(0, 0)
+        if (root.initialMessageId.length > 0)
+            Qt.callLater(root.showInitialMessage)
+    }
+    function showInitialMessage() {
+        root.controller.showMessage(root.initialMessageId)
     }
 
     ChatBackdrop {
@@ -58,9 +64,12 @@ Item {
         }
     }
 
+    // The room's content is at most 1200 px wide, centred.
     Item {
         id: roomLayers
-        anchors.fill: parent
+        width: Math.min(parent.width, 1200)
+        height: parent.height
+        x: (parent.width - width) / 2
         visible: root.controller.mode === ChatPageController.Room
 
         ChatRoomList {
@@ -102,7 +111,7 @@ Item {
         }
 
         ChatPinnedBar {
-            objectName: "chatPinnedBar"
+            objectName: "chat-pins-bar"
             visible: root.pinned.count > 0
             x: 10
             y: root.topPad + 70
@@ -140,7 +149,7 @@ Item {
             x: parent.width - 18 - width
             y: parent.height - (root.controller.barHeight + 12 + root.controller.barBottom) - height
             ChatReturnToOrigin {
-                visible: root.controller.originVisible
+                shown: root.controller.originVisible
                 below: root.controller.originBelow
                 tapAction: function () { root.controller.returnToOrigin() }
             }

@@ -10,11 +10,35 @@ Item {
     property bool below: true
     property var tapAction: null
 
-    width: root.visible ? pill.width : 0
+    property bool shown: false
+
+    width: root.shown ? pill.width : 0
     height: 44
+    Item {
+        objectName: "return-origin-hidden"
+        visible: !root.shown
+        width: 0
+        height: 0
+    }
     Pressable {
         id: pill
         objectName: "return-origin-pill"
+        visible: opacity > 0
+        enabled: root.shown
+        opacity: root.shown ? 1 : 0
+        scale: root.shown ? 1 : 0.85
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
+                easing.type: root.shown ? Easing.OutCubic : Easing.InCubic
+            }
+        }
+        Behavior on scale {
+            NumberAnimation {
+                duration: 220
+                easing.type: root.shown ? Easing.OutCubic : Easing.InCubic
+            }
+        }
         width: content.width + 26
         height: 44
         pressedScale: 0.92

@@ -41,10 +41,27 @@ Item {
         root.positioning = false
         root.controller.noteScroll(root.distanceFromNewest())
     }
-    function toDistance(distance: real) {
+    // An animated scroll to a distance from the newest end (the jump button, the return pill).
+    function glideTo(distance: real, duration: int) {
         const end = list.originY + list.contentHeight + list.bottomMargin - list.height
-        list.contentY = Math.max(list.originY - list.topMargin, end - distance)
-        root.controller.noteScroll(root.distanceFromNewest())
+        glide.stop()
+        glide.to = Math.max(list.originY - list.topMargin, end - distance)
+        glide.duration = duration
+        glide.toNewest = distance <= 0
+        root.following = false
+        glide.start()
+    }
+    NumberAnimation {
+        id: glide
+        property bool toNewest: false
+        target: list
+        property: "contentY"
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+        onFinished: {
+            if (glide.toNewest)
+                root.toNewest()
+        }
     }
 
     ListView {
@@ -71,7 +88,7 @@ Item {
         }
         onContentYChanged: {
             const distance = root.distanceFromNewest()
-            if (!root.positioning)
+            if (!root.positioning && !glide.running)
                 root.following = distance <= 12
             root.controller.noteScroll(distance)
         }
@@ -82,7 +99,8 @@ Item {
             // The first rows of an opening start at the newest end.
             if (!root.opened && list.count > 1) {
                 root.opened = true
-                Qt.callLater(root.toNewest)
+                root.following = true
+                Qt.callLater(root.keepAtEnd)
             }
         }
         Keys.onPressed: function (event) {
@@ -102,13 +120,17 @@ Item {
     Connections {
         target: root.controller
         function onScrollToNewestRequested(animated: bool) {
-            Qt.callLater(root.toNewest)
+            if (animated)
+                root.glideTo(0, 420)
+            else
+                Qt.callLater(root.toNewest)
         }
+        // Only while the reader is still at the end when the rows are laid out.
         function onFollowNewestRequested() {
-            Qt.callLater(root.toNewest)
+            Qt.callLater(root.keepAtEnd)
         }
         function onScrollToDistanceRequested(distance: real) {
-            root.toDistance(distance)
+            root.glideTo(distance, 340)
         }
     }
 }
