@@ -14,6 +14,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/application/chat_registration.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
@@ -30,6 +31,7 @@
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "support/fake_service/fake_chat.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -352,6 +354,27 @@ void prepareChatBackdrop(test::PageHarness &page)
         return std::make_unique<ChatBackgroundController>(ChatBackgroundSettings{QStringLiteral("doodle_sky"), 0.05});
     });
     registerUiProviders(page.container().registry());
+}
+// The conversation page: the demo hall and the demo direct chat.
+void prepareChatRoom(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    test::seedDemoChat(page.service());
+    chat::registerChatProviders(page.container().registry());
+    prepareChatBackdrop(page);
+}
+QVariantMap demoHall(test::PageHarness &page)
+{
+    const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).hallOf(space).id}};
+}
+QVariantMap demoDirect(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    const test::FakeAccount *lin = page.service().accounts().findByEmail(QStringLiteral("lin@orvane.test"));
+    if (!me || !lin)
+        return {};
+    return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).directBetween(me->id, lin->id).id}};
 }
 } // namespace
 
@@ -765,6 +788,21 @@ const std::vector<Page> &pages()
          false,
          {},
          screenshots::chatImagesShot},
+        // The conversation page: the demo hall (narrow and wide) and a direct chat.
+        {QStringLiteral("chat-page-hall"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatRoom,
+         demoHall},
+        {QStringLiteral("chat-page-direct"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         {{390, 844}},
+         {},
+         false,
+         prepareChatRoom,
+         demoDirect},
     };
     return list;
 }
