@@ -31,6 +31,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev strace
   # a private sound server with virtual devices for the real recording and playback tests
   pulseaudio pulseaudio-utils
+  # the room's voice tests make their clips with gst-launch-1.0 (AAC from GStreamer's libav plugin)
+  gstreamer1.0-tools gstreamer1.0-libav
 )
 
 missing=()

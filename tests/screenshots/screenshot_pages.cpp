@@ -5,6 +5,7 @@
 
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
+#include "chat_voice/voice_shots.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/providers/ui_providers.h"
@@ -50,6 +51,7 @@
 #include "support/fake_service/fake_social.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_notifications.h"
+#include "support/fake_service/fake_chat.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
@@ -483,6 +485,27 @@ QVariantMap demoHallSearch(test::PageHarness &page)
     return {};
 }
 
+// The conversation page: the demo hall and the demo direct chat.
+void prepareChatRoom(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    test::seedDemoChat(page.service());
+    chat::registerChatProviders(page.container().registry());
+    prepareChatBackdrop(page);
+}
+QVariantMap demoHall(test::PageHarness &page)
+{
+    const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).hallOf(space).id}};
+}
+QVariantMap demoDirect(test::PageHarness &page)
+{
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    const test::FakeAccount *lin = page.service().accounts().findByEmail(QStringLiteral("lin@orvane.test"));
+    if (!me || !lin)
+        return {};
+    return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).directBetween(me->id, lin->id).id}};
+}
 } // namespace
 
 // ---- notifications: the center, its detail sheet and the three banners ----
@@ -1042,6 +1065,44 @@ const std::vector<Page> &pages()
          false,
          prepareMessages,
          demoHallSearch},
+        // The room's voice messages and image sending: the hold overlay locked and
+        // cancelling, bubbles mid-playback, an album stack and the send preview.
+        {QStringLiteral("chat-voice"),
+         QStringLiteral("qrc:/screenshots/ChatVoiceShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatVoiceShot},
+        {QStringLiteral("chat-album"),
+         QStringLiteral("qrc:/screenshots/ChatAlbumShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatImagesShot},
+        {QStringLiteral("chat-image-preview"),
+         QStringLiteral("qrc:/screenshots/ChatImagesShot.qml"),
+         {{390, 844}},
+         {},
+         false,
+         {},
+         screenshots::chatImagesShot},
+        // The conversation page: the demo hall (narrow and wide) and a direct chat.
+        {QStringLiteral("chat-page-hall"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatRoom,
+         demoHall},
+        {QStringLiteral("chat-page-direct"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         {{390, 844}},
+         {},
+         false,
+         prepareChatRoom,
+         demoDirect},
     };
     return list;
 }

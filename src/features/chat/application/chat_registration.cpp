@@ -12,6 +12,7 @@
 #include "features/chat/application/messages/messages_tab_controller.h"
 #include "features/chat/application/messages/share_task_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/search/chat_search_controller.h"
 #include "features/chat/application/social_controllers.h"
@@ -34,6 +35,7 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatRoomProviders(registry);
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
+    registry.add(chatPageProvider);
     registerChatComposerProviders(registry);
     registry.add(userCardProvider);
     registry.add(addFriendProvider);

@@ -1,14 +1,20 @@
 import QtQuick
 import Orvane.Chat
 
-// An album of two or more images (row.album, oldest first). Shows nothing
-// yet: the image stack goes inside and raises imageOpened with the id of the
-// image tapped.
+// An album of two or more images (row.album, oldest first): the image stack,
+// which raises imageOpened with the id of the image tapped.
 Item {
     id: root
     required property chatMessageRow row
     property real windowWidth: 420
     signal imageOpened(string messageId)
-    implicitWidth: 0
-    implicitHeight: 0
+    implicitWidth: stack.implicitWidth
+    implicitHeight: stack.implicitHeight
+
+    ChatImageStack {
+        id: stack
+        sources: root.row.album.map(image => image.localPath ? "file://" + image.localPath : "")
+        windowWidth: root.windowWidth
+        onOpened: index => root.imageOpened(root.row.album[index].messageId)
+    }
 }

@@ -1,0 +1,259 @@
+// The sheet shown after images were picked, before they join the composer:
+// page through them, drop or annotate any, choose 原图, confirm. Opened as
+//   OrvaneModals.showOrvaneBottomSheet(context, previewSheet, { media: picked, actionLabel: "添加" })
+// with `Component { id: previewSheet; ImageSendPreview {} }`; the promise
+// completes with {media: [{path, name, mimeType}], original} or nothing.
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Attachments
+import Orvane.Chat
+
+VurireSheet {
+    id: sheet
+
+    property var media: []
+    property string actionLabel: "添加"
+    readonly property ImageSendPreviewController controller: preview
+
+    title: preview.title
+    maxHeightFactor: 0.8
+
+    ImageSendPreviewController {
+        id: preview
+        actionLabel: sheet.actionLabel
+        Component.onCompleted: preview.setMediaList(sheet.media)
+    }
+    onMediaChanged: preview.setMediaList(sheet.media)
+
+    AnnotationOpening {
+        id: opener
+        context: sheet
+    }
+
+    function annotate() {
+        const index = preview.currentIndex
+        const path = preview.currentPath
+        const promise = opener.openAnnotationPage(preview.currentName, path)
+        if (!promise)
+            return
+        promise.then(function (result) {
+            if (!sheet || !result || !result.path)
+                return
+            preview.replaceAnnotated(index, path, result.path, result.name)
+        })
+    }
+
+    body: Component {
+        Column {
+            id: bodyColumn
+            // Set by the sheet when it loads its body.
+            property VurireSheet sheet: null
+            readonly property ImageSendPreview owner: bodyColumn.sheet as ImageSendPreview
+            readonly property ImageSendPreviewController preview: bodyColumn.owner ? bodyColumn.owner.controller : idle
+            width: parent ? parent.width : 390
+            spacing: 10
+            bottomPadding: 16
+
+            ImageSendPreviewController {
+                id: idle
+            }
+
+            ListView {
+                id: pages
+                objectName: "chat-image-pages"
+                x: 16
+                width: bodyColumn.width - 32
+                height: (bodyColumn.sheet && bodyColumn.sheet.route ? bodyColumn.sheet.route.height : 800) * (bodyColumn.preview.count === 1 ? 0.55 : 0.46)
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                highlightMoveDuration: 220
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                cacheBuffer: Math.max(0, width * 2)
+                model: bodyColumn.preview.paths
+                currentIndex: bodyColumn.preview.currentIndex
+                onCurrentIndexChanged: bodyColumn.preview.currentIndex = pages.currentIndex
+                Accessible.role: Accessible.List
+                Accessible.name: "待发送的图片"
+                delegate: Item {
+                    id: page
+                    required property int index
+                    required property string modelData
+                    width: page.ListView.view.width
+                    height: page.ListView.view.height
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "第 " + (page.index + 1) + " 张图片"
+
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: picture.paintedWidth
+                        height: picture.paintedHeight
+                        radius: 18
+                        color: Tokens.palette.fill
+                    }
+                    Image {
+                        id: picture
+                        anchors.fill: parent
+                        source: "file://" + page.modelData
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: 1200
+                        asynchronous: true
+                    }
+                    Pressable {
+                        objectName: "chat-image-remove-" + page.index
+                        visible: bodyColumn.preview.canRemove
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.margins: 8
+                        width: 30
+                        height: 30
+                        shape: "circle"
+                        label: "移除这张图片"
+                        action: function () {
+                            bodyColumn.preview.currentIndex = page.index
+                            bodyColumn.preview.removeCurrent()
+                            page.ListView.view.positionViewAtIndex(bodyColumn.preview.currentIndex, ListView.Beginning)
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 15
+                            color: Qt.rgba(0, 0, 0, 0.5)
+                        }
+                        KitIcon {
+                            anchors.centerIn: parent
+                            width: 18
+                            height: 18
+                            name: "close"
+                            color: "white"
+                        }
+                    }
+                }
+            }
+
+            ListView {
+                id: thumbs
+                objectName: "chat-image-thumbs"
+                visible: bodyColumn.preview.count >= 2
+                x: 16
+                width: bodyColumn.width - 32
+                height: visible ? 54 : 0
+                orientation: ListView.Horizontal
+                spacing: 6
+                model: bodyColumn.preview.paths
+                Accessible.role: Accessible.List
+                Accessible.name: "缩略图"
+                delegate: Pressable {
+                    id: thumb
+                    required property int index
+                    required property string modelData
+                    width: 54
+                    height: 54
+                    shape: "rounded"
+                    radius: 8
+                    label: "查看第 " + (thumb.index + 1) + " 张"
+                    action: function () { bodyColumn.preview.currentIndex = thumb.index }
+                    Image {
+                        anchors.fill: parent
+                        source: "file://" + thumb.modelData
+                        fillMode: Image.PreserveAspectCrop
+                        sourceSize.width: 160
+                        asynchronous: true
+                        clip: true
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: "transparent"
+                        border.width: 2
+                        border.color: thumb.index === bodyColumn.preview.currentIndex ? Tokens.palette.accent : "transparent"
+                        Behavior on border.color {
+                            ColorAnimation {
+                                duration: 160
+                            }
+                        }
+                    }
+                }
+            }
+            Row {
+                x: 16
+                width: bodyColumn.width - 32
+                spacing: 10
+                Pressable {
+                    id: original
+                    objectName: "chat-image-original"
+                    width: originalRow.implicitWidth
+                    height: 32
+                    label: "原图"
+                    Accessible.checkable: true
+                    Accessible.checked: bodyColumn.preview.fullSize
+                    action: function () { bodyColumn.preview.toggleFullSize() }
+                    Row {
+                        id: originalRow
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        Item {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 20
+                            height: 20
+                            KitIcon {
+                                visible: bodyColumn.preview.fullSize
+                                anchors.fill: parent
+                                name: "check-circle"
+                                color: Tokens.palette.accent
+                            }
+                            Rectangle {
+                                visible: !bodyColumn.preview.fullSize
+                                anchors.fill: parent
+                                anchors.margins: 2
+                                radius: width / 2
+                                color: "transparent"
+                                border.width: 1.6
+                                border.color: Tokens.palette.textTertiary
+                            }
+                        }
+                        KitText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "原图"
+                            color: Tokens.palette.textPrimary
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                }
+                KitText {
+                    anchors.verticalCenter: original.verticalCenter
+                    width: parent.width - original.width - 10
+                    text: bodyColumn.preview.hint
+                    color: Tokens.palette.textTertiary
+                    font.pixelSize: 12
+                }
+            }
+
+            Row {
+                x: 16
+                width: bodyColumn.width - 32
+                spacing: 10
+                QuietButton {
+                    objectName: "chat-image-annotate"
+                    width: (parent.width - 10) / 2
+                    buttonHeight: 48
+                    text: "标注"
+                    icon: "edit"
+                    pressAction: function () { if (bodyColumn.owner) bodyColumn.owner.annotate() }
+                }
+                OrvaneButton {
+                    objectName: "chat-image-send"
+                    width: (parent.width - 10) / 2
+                    height: 48
+                    text: bodyColumn.preview.confirmLabel
+                    pressAction: function () {
+                        if (bodyColumn.sheet && bodyColumn.sheet.route)
+                            bodyColumn.sheet.route.close(bodyColumn.preview.resultMap())
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,257 @@
+// The room's recorder and player on the real bridge: Qt Multimedia against a
+// PulseAudio server of the test's own (a silent speaker, and a microphone that
+// hears a 440 Hz tone through a null sink's monitor). They skip, saying why,
+// where the machine has no PulseAudio, GStreamer's gst-launch-1.0 or ffprobe.
+
+#include "core/media/native/file_picker.h"
+#include "core/media/native/native_media_channel.h"
+#include "core/media/voice/native_voice_channel.h"
+#include "core/media/voice/voice_bridge.h"
+#include "features/chat/application/room/voice/voice_playback_controller.h"
+#include "features/chat/application/room/voice/voice_recording_controller.h"
+#include "support/fake_channels.h"
+#include "support/run_until.h"
+#include "support/temp_home.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/prctl.h>
+
+#include <gtest/gtest.h>
+
+// The sound server's client library and GLib keep a few small allocations
+// for the life of the process once Qt Multimedia has spoken to the server.
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions()
+{
+    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:__vasprintf_"
+           "internal\n";
+}
+
+namespace orvane::chat {
+namespace {
+
+using test::runUntil;
+using test::waitUntil;
+
+class RoomPulseServer : public ::testing::Environment {
+public:
+    static RoomPulseServer *instance;
+    static bool running() { return instance && instance->m_ready; }
+    static QString skipReason() { return instance ? instance->m_reason : QStringLiteral("not set up"); }
+
+    void SetUp() override
+    {
+        const std::string filter = ::testing::GTEST_FLAG(filter);
+        if (filter.find("RealAudio") == std::string::npos && filter != "*") {
+            m_reason = QStringLiteral("not selected");
+            return;
+        }
+        const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (pulse.isEmpty()) {
+            m_reason = QStringLiteral("pulseaudio is not installed");
+            return;
+        }
+        const QString socket = m_dir.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name :
+             {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME", "PULSE_STATE_PATH"})
+            env.insert(QString::fromLatin1(name), m_dir.path());
+        // Off the session bus: a server there claims org.pulseaudio.Server, and a
+        // second one (a test running beside this one) would give up and exit.
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("DISPLAY"));
+        m_process.setProcessEnvironment(env);
+        // The server goes with this process, however the process ends.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                                QStringLiteral("--exit-idle-time=30"), QStringLiteral("--use-pid-file=no"),
+                                QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
+                                QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=orvane_speaker"),
+                                QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=orvane_tone"),
+                                QStringLiteral("-L"), QStringLiteral("module-sine sink=orvane_tone frequency=440"),
+                                QStringLiteral("-L"), QStringLiteral("module-remap-source ") + micArguments()});
+        if (!m_process.waitForStarted(5000)) {
+            m_reason = QStringLiteral("pulseaudio did not start");
+            return;
+        }
+        if (!waitUntil([&] { return QFileInfo::exists(socket) || m_process.state() != QProcess::Running; }, 10000) ||
+            m_process.state() != QProcess::Running) {
+            m_reason = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
+            return;
+        }
+        qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+        QString said;
+        if (!pactl({QStringLiteral("set-default-sink"), QStringLiteral("orvane_speaker")}, &said) ||
+            !pactl({QStringLiteral("set-default-source"), QStringLiteral("orvane_mic")}, &said)) {
+            m_reason = QStringLiteral("pactl could not set the default devices: ") + said;
+            return;
+        }
+        m_ready = true;
+    }
+
+    void TearDown() override
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    static QString micArguments() { return QStringLiteral("master=orvane_tone.monitor source_name=orvane_mic"); }
+    static bool plugMicrophone()
+    {
+        QStringList args{QStringLiteral("load-module"), QStringLiteral("module-remap-source")};
+        args << micArguments().split(QLatin1Char(' '));
+        return pactl(args) && pactl({QStringLiteral("set-default-source"), QStringLiteral("orvane_mic")});
+    }
+    static bool unplugMicrophone()
+    {
+        return pactl({QStringLiteral("unload-module"), QStringLiteral("module-remap-source")});
+    }
+
+    // pactl against our server (device hot-plugging).
+    static bool pactl(const QStringList &args, QString *output = nullptr)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("pactl"), args);
+        const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (output)
+            *output = QString::fromLocal8Bit(p.readAll()).trimmed();
+        return ok;
+    }
+
+private:
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/orvane-pa-XXXXXX")};
+    QProcess m_process;
+    bool m_ready = false;
+    QString m_reason;
+};
+
+RoomPulseServer *RoomPulseServer::instance =
+    static_cast<RoomPulseServer *>(::testing::AddGlobalTestEnvironment(new RoomPulseServer));
+
+QString toolMissing(std::initializer_list<const char *> tools)
+{
+    for (const char *tool : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool) + QStringLiteral(" is not installed");
+    return {};
+}
+
+// The length ffprobe reads from the file's container, in ms (-1 on failure).
+qint64 probedMs(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double s = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? qint64(s * 1000 + 0.5) : -1;
+}
+
+QCoro::Task<> keep(QList<VoiceRecording> *sent, VoiceRecording recording)
+{
+    sent->append(recording);
+    co_return;
+}
+
+class RoomRealAudio : public test::TempHomeTest {
+protected:
+    struct DeferredDeletes {
+        ~DeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } deferredDeletes;
+
+    void SetUp() override
+    {
+        if (!RoomPulseServer::running())
+            GTEST_SKIP() << "no sound server for real audio: " << RoomPulseServer::skipReason().toStdString();
+        if (QMediaDevices::audioOutputs().isEmpty() || QMediaDevices::audioInputs().isEmpty())
+            GTEST_SKIP() << "the sound server shows no devices";
+        media =
+            registerNativeMediaChannel(channels.registry, NativeMediaOptions{.picker = std::shared_ptr<FilePicker>()});
+        service = registerNativeVoice(channels.registry, *media,
+                                      {.recordingsFolder = QDir(home.path()).filePath(QStringLiteral("rec"))});
+    }
+    void TearDown() override
+    {
+        if (service) {
+            runUntil(voice->stopVoice());
+            runUntil(voice->cancelVoiceRecording());
+        }
+    }
+
+    test::ScopedChannelRegistry channels;
+    std::shared_ptr<NativeMediaChannel> media;
+    std::shared_ptr<NativeVoiceService> service;
+    MediaBridge bridge;
+    std::shared_ptr<VoiceBridge> voice = std::make_shared<VoiceBridge>(bridge);
+};
+
+TEST_F(RoomRealAudio, AClipMadeWithGStreamerPlaysWithProgressThenCompletes)
+{
+    if (const QString missing = toolMissing({"gst-launch-1.0"}); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " (package gstreamer1.0-tools): the 3.0 s clip cannot be made";
+    const QString clip = QDir(home.path()).filePath(QStringLiteral("tone.m4a"));
+    QProcess gst;
+    gst.start(QStringLiteral("gst-launch-1.0"),
+              {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=129"),
+               QStringLiteral("samplesperbuffer=1024"), QStringLiteral("!"), QStringLiteral("audio/x-raw,rate=44100"),
+               QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("avenc_aac"),
+               QStringLiteral("!"), QStringLiteral("mp4mux"), QStringLiteral("!"), QStringLiteral("filesink"),
+               QStringLiteral("location=") + clip});
+    ASSERT_TRUE(gst.waitForFinished(30000) && gst.exitCode() == 0) << gst.readAllStandardError().toStdString();
+
+    VoicePlaybackController player(voice);
+    VoiceClip c;
+    c.id = QStringLiteral("m1");
+    c.localFile = clip;
+    c.durationMs = 3000;
+    QList<qint64> positions;
+    QObject::connect(&player, &VoicePlaybackController::stateChanged, [&] {
+        if (player.state().messageId)
+            positions.append(player.state().positionMs);
+    });
+    runUntil(player.toggle(c));
+    ASSERT_TRUE(waitUntil([&] { return !player.activeId().has_value(); }, 15000)) << "playback did not complete";
+    EXPECT_GE(std::count_if(positions.begin(), positions.end(), [](qint64 p) { return p > 0; }), 2)
+        << "no progress while playing";
+    EXPECT_FALSE(player.state().savedPositions.contains(QStringLiteral("m1"))); // completed: from the start next time
+}
+
+TEST_F(RoomRealAudio, ARecordingsLengthIsTheFilesLength)
+{
+    if (const QString missing = toolMissing({"ffprobe"}); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << ": the recording's length cannot be checked";
+    VoiceRecordingController recorder(voice);
+    QList<VoiceRecording> sent;
+    recorder.setSend([&sent](VoiceRecording r) { return keep(&sent, r); });
+    runUntil(recorder.press({0, 0}), 15000);
+    ASSERT_TRUE(recorder.recording());
+    QElapsedTimer held;
+    held.start();
+    waitUntil([&] { return held.elapsed() >= 2500; }, 5000);
+    runUntil(recorder.release(), 15000);
+    ASSERT_EQ(sent.size(), 1);
+    const qint64 probed = probedMs(sent.first().path);
+    ASSERT_GT(probed, 0) << "ffprobe could not read the recording";
+    EXPECT_NEAR(double(probed), double(sent.first().durationMs), 100.0);
+}
+
+} // namespace
+} // namespace orvane::chat
