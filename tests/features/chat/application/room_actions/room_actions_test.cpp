@@ -419,3 +419,126 @@ TEST_F(RoomActionsTest, HallMutesListAndUnmute)
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+// A second client of the same service, signed in as the member: its own
+// API client, realtime connection and container.
+class SecondClientTest : public RoomActionsTest {
+protected:
+    void SetUp() override
+    {
+        RoomActionsTest::SetUp();
+        peerSession = std::make_shared<AccountSession>();
+        peerSession->token = service.accounts().issueTokens(member->id).accessToken;
+        peerSession->userId = member->id;
+        peerApi = std::make_shared<ApiClient>(peerSession, transport);
+        peerRt->token = peerSession->token;
+        peerRt->currentToken = peerSession->token;
+        peer.override(apiClientProvider, peerApi);
+        peer.override(sessionUserIdProvider, std::make_shared<std::optional<QString>>(member->id));
+        const auto cfg = std::make_shared<const AppConfig>(AppConfig::parse(service.baseUrl()));
+        peer.override(realtimeEnvironmentProvider, [this, cfg](Ref &) {
+            RealtimeEnvironment env;
+            env.userId = member->id;
+            env.config = cfg;
+            env.session = peerRt;
+            return env;
+        });
+        registerChatProviders(peer.registry());
+    }
+    void TearDown() override
+    {
+        peerWatches.clear();
+        RoomActionsTest::TearDown();
+    }
+    ChatRoomController *openPeerRoom()
+    {
+        peerWatches.push_back(peer.watch(chatRoomProvider(hall)));
+        auto *room = peer.notifier(chatRoomProvider(hall));
+        EXPECT_TRUE(waitUntil([&] { return room->hasState() && !room->loading(); }, 5000));
+        const auto rt2 = peer.read(realtimeServiceProvider);
+        EXPECT_TRUE(waitUntil([&] { return rt2->status().phase == RealtimePhase::connected; }, 5000));
+        settle();
+        return room;
+    }
+
+    std::shared_ptr<AccountSession> peerSession;
+    std::shared_ptr<ApiClient> peerApi;
+    std::shared_ptr<FakeRealtimeSession> peerRt = std::make_shared<FakeRealtimeSession>();
+    ProviderContainer peer;
+    std::vector<Subscription> peerWatches;
+};
+
+// What one client does to a message, the other sees without reloading: a
+// pin, a reaction and a recall.
+TEST_F(SecondClientTest, PinReactionAndRecallReachTheOtherClientLive)
+{
+    connectRealtime();
+    chat().postAs(hall, owner->id, QStringLiteral("大家看这里"));
+    auto *room = openRoom();
+    auto *other = openPeerRoom();
+    const ChatMessage message = room->current().rows->confirmed().back();
+    ASSERT_NE(other->current().rows->find(message.id), nullptr);
+    auto actions = actionsFor(room);
+
+    run(actions->togglePin(message.id));
+    clock.advance(ChatRoomController::kPinsDelayMs);
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<PinnedMessage> pins = other->current().pins;
+        return pins.size() == 1 && pins.front().messageId == message.id;
+    }));
+
+    run(actions->toggleReaction(message.id, chatEmojiKey(ChatEmoji::redHeart)));
+    ASSERT_TRUE(waitUntil([&] {
+        const ChatMessage *m = other->current().rows->find(message.id);
+        return m && m->reactions.size() == 1 && m->reactions.front().userIds == QStringList{owner->id};
+    }));
+
+    run(actions->recallMessage(message.id));
+    ASSERT_TRUE(waitUntil([&] {
+        const ChatMessage *m = other->current().rows->find(message.id);
+        return m && m->recalled;
+    }));
+    clock.advance(ChatRoomController::kPinsDelayMs);
+    EXPECT_TRUE(waitUntil([&] { return other->current().pins.isEmpty(); }));
+}
+
+} // namespace
+} // namespace orvane::test
+
+#include "core/storage/ui_prefs.h"
+#include "features/chat/application/room/actions/sticker_picker_controller.h"
+
+namespace orvane::test {
+namespace {
+
+// Picked emoji move to the front of the saved recent list; the fifteenth
+// distinct one drops the oldest; a stored key that names no emoji is left out.
+TEST_F(RoomActionsTest, RecentEmojiPersistNewestFirst)
+{
+    runUntil(UiPrefs::writeRecentEmoji({QStringLiteral("e:not_an_emoji"), chatEmojiKey(ChatEmoji::fire)}));
+    StickerPickerController picker;
+    EXPECT_EQ(picker.recentList(), (QList<ChatEmoji>{ChatEmoji::fire}));
+    QStringList handed;
+    QObject::connect(&picker, &StickerPickerController::picked, [&](const QString &k) { handed << k; });
+    const QList<ChatEmoji> &all = allChatEmoji();
+    for (int i = 0; i < 15; ++i)
+        runUntil(picker.pickEmoji(chatEmojiKey(all[i + 1])));
+    runUntil(picker.pickEmoji(chatEmojiKey(all[10])));
+    picker.pickSticker(QStringLiteral("happy"));
+    EXPECT_EQ(handed.size(), 17);
+    EXPECT_EQ(handed.last(), "happy");
+    const QStringList saved = UiPrefs::readRecentEmoji();
+    ASSERT_EQ(saved.size(), 14);
+    EXPECT_EQ(saved.front(), chatEmojiKey(all[10]));
+    EXPECT_EQ(saved.count(chatEmojiKey(all[10])), 1);
+    EXPECT_FALSE(saved.contains(chatEmojiKey(ChatEmoji::fire)));
+    EXPECT_FALSE(saved.contains(QStringLiteral("happy")));
+    StickerPickerController reread;
+    EXPECT_EQ(recentEmojiKeys(reread.recentList()), saved);
+}
+
+} // namespace
+} // namespace orvane::test
