@@ -139,10 +139,10 @@ TEST(MessageMenuRules, RecallWindowAndRowsWithoutMenu)
     ChatMessage system = msg("s", ChatMessageKind::system, "");
     ChatMessage recalled = msg("r");
     recalled.recalled = true;
-    EXPECT_EQ(messageMenuKind(pending), MessageMenuKind::none);
-    EXPECT_EQ(messageMenuKind(system), MessageMenuKind::none);
-    EXPECT_EQ(messageMenuKind(recalled), MessageMenuKind::none);
-    EXPECT_EQ(messageMenuKind(failed), MessageMenuKind::failedSheet);
+    EXPECT_EQ(messageMenuKind(pending), MessageMenuKind::None);
+    EXPECT_EQ(messageMenuKind(system), MessageMenuKind::None);
+    EXPECT_EQ(messageMenuKind(recalled), MessageMenuKind::None);
+    EXPECT_EQ(messageMenuKind(failed), MessageMenuKind::FailedSheet);
     EXPECT_TRUE(values(hall(OrvaneRole::owner), recalled).isEmpty());
     EXPECT_FALSE(canForward(failed));
     EXPECT_FALSE(canForward(pending));
@@ -409,11 +409,11 @@ TEST(TaskPickerRules, ProgressTintAndCaseSensitiveSearch)
 {
     const TaskPickerRow open = taskPickerRow(task("Alpha", {3, 2, 4, 1, false}), 0);
     EXPECT_EQ(open.line, "进行中 · 3/8 项已确认");
-    EXPECT_EQ(open.tint, TaskPickerRow::Tint::accent);
+    EXPECT_EQ(open.tint, TaskPickerRow::Tint::Accent);
     const TaskPickerRow done =
         taskPickerRow(task("B", {3, 3, 4, 4, true}, ExecutionStatus::completed, TaskPriority::urgent), 1);
     EXPECT_EQ(done.line, "已完成 · 8/8 项已确认");
-    EXPECT_EQ(done.tint, TaskPickerRow::Tint::success);
+    EXPECT_EQ(done.tint, TaskPickerRow::Tint::Success);
     EXPECT_TRUE(done.urgent);
     const QList<TaskListItem> tasks{task("alpha", {}), task("Alpha", {}), task("gone", {}, {}, {}, "CANCELLED")};
     EXPECT_EQ(withoutCancelled(tasks).size(), 2);

@@ -369,7 +369,7 @@ TEST_F(RoomActionsTest, FailedRowDiscardAndUndo)
     const ChatMessage failed = room->current().rows->pending().front();
     ASSERT_TRUE(failed.failed);
     actions->openMenu(failed.id);
-    EXPECT_EQ(actions->menuKind(), ChatRoomActionsController::MenuKind::failedSheet);
+    EXPECT_EQ(actions->menuKind(), ChatRoomActionsController::MenuKind::FailedSheet);
     EXPECT_EQ(actions->menuEntries()->rowCount(), 2);
 
     actions->discardFailed(room->rowKeyOf(failed));
@@ -410,11 +410,11 @@ TEST_F(RoomActionsTest, HallMutesListAndUnmute)
     run(repo->muteMember(spaceId, member->id, 60));
     HallMutesController mutes(repo, spaceId);
     mutes.start();
-    ASSERT_TRUE(waitUntil([&] { return mutes.phase() == HallMutesController::Phase::list; }));
+    ASSERT_TRUE(waitUntil([&] { return mutes.phase() == HallMutesController::Phase::List; }));
     EXPECT_EQ(mutes.rows()->rowCount(), 1);
     EXPECT_EQ(mutes.rows()->data(mutes.rows()->index(0), Qt::UserRole + 5).toString(), "解除 成员 的禁言？");
     run(mutes.unmute(member->id));
-    EXPECT_EQ(mutes.phase(), HallMutesController::Phase::empty);
+    EXPECT_EQ(mutes.phase(), HallMutesController::Phase::Empty);
 }
 
 } // namespace

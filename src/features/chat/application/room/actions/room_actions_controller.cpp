@@ -131,18 +131,18 @@ void ChatRoomActionsController::openMenu(const QString &messageId)
 {
     const std::optional<ChatMessage> message = messageOf(messageId);
     std::vector<MessageMenuRow> rows;
-    MenuKind kind = MenuKind::none;
+    MenuKind kind = MenuKind::None;
     bool reactions = false;
     bool own = false;
     if (message && state()) {
         switch (messageMenuKind(*message)) {
         case MessageMenuKind::failedSheet:
-            kind = MenuKind::failedSheet;
+            kind = MenuKind::FailedSheet;
             for (const FailedRowEntry &e : failedRowEntries())
                 rows.push_back({e.value, e.label, e.icon, e.destructive});
             break;
         case MessageMenuKind::menu: {
-            kind = MenuKind::menu;
+            kind = MenuKind::Menu;
             MessageMenuInput input;
             input.conversation = &state()->conversation;
             input.message = &*message;
@@ -163,8 +163,34 @@ void ChatRoomActionsController::openMenu(const QString &messageId)
     m_menuKind = kind;
     m_menuShowsReactions = reactions;
     m_menuOwn = own;
-    m_menuMessageId = kind == MenuKind::none ? QString() : messageId;
+    m_menuMessageId = kind == MenuKind::None ? QString() : messageId;
     emit menuChanged();
+}
+
+QVariantList ChatRoomActionsController::menuItems() const
+{
+    QVariantList out;
+    for (const MessageMenuRow &r : m_menuEntries.rows()) {
+        out.append(QVariantMap{{QStringLiteral("value"), r.value},
+                               {QStringLiteral("label"), r.label},
+                               {QStringLiteral("icon"), r.icon},
+                               {QStringLiteral("destructive"), r.destructive},
+                               {QStringLiteral("name"), QStringLiteral("menu-") + r.value}});
+    }
+    return out;
+}
+
+QStringList ChatRoomActionsController::myReactionKeys(const QString &messageId) const
+{
+    QStringList out;
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    if (!message || !m_me)
+        return out;
+    for (const ChatReactionGroup &g : message->reactions) {
+        if (g.mine(*m_me))
+            out << g.reaction.key;
+    }
+    return out;
 }
 
 bool ChatRoomActionsController::chooseMenuValue(const QString &messageId, const QString &value)
@@ -549,6 +575,34 @@ bool ChatRoomActionsController::isPulsing(const QString &messageId) const
     return !messageId.isEmpty() && m_pulseId == messageId && m_pulseSerial >= 1;
 }
 
+QVariantMap ChatRoomActionsController::clusterOf(const QString &messageId) const
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    const ClusterView v =
+        clusterView(message ? message->reactions : QList<ChatReactionGroup>(), m_me.value_or(QString()));
+    QStringList keys;
+    for (const ChatReactionGroup &g : v.shown)
+        keys << chatEmojiKey(g.reaction.emoji);
+    return {{QStringLiteral("keys"), keys},
+            {QStringLiteral("total"), v.total},
+            {QStringLiteral("mine"), v.mine},
+            {QStringLiteral("showTotal"), v.showTotal},
+            {QStringLiteral("accessibleText"), v.accessibleName}};
+}
+
+QVariantList ChatRoomActionsController::reactionSheetItems(const QString &messageId) const
+{
+    QVariantList out;
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    if (!message)
+        return out;
+    for (const ReactionSheetEntry &e : reactionSheetEntries(message->reactions, m_me.value_or(QString())))
+        out.append(QVariantMap{{QStringLiteral("value"), e.reactionKey},
+                               {QStringLiteral("label"), e.label},
+                               {QStringLiteral("subtitle"), e.detail}});
+    return out;
+}
+
 QCoro::Task<> ChatRoomActionsController::toggleReaction(QString messageId, QString reactionKey)
 {
     const std::optional<ChatMessage> message = messageOf(messageId);
@@ -870,6 +924,54 @@ void ChatRoomActionsController::refreshPinRows()
         m_pinIndex = m_pinIndex % int(s->pins.size());
         emit pinIndexChanged();
     }
+}
+
+// ---- sheets ----
+
+QString ChatRoomActionsController::settingsTitle() const
+{
+    const ChatRoomState *s = state();
+    return s ? settingsSheetTitle(s->conversation) : QString();
+}
+
+QList<SettingsRow> ChatRoomActionsController::settingsRows(bool pinned) const
+{
+    const ChatRoomState *s = state();
+    return s ? conversationSettingsRows(s->conversation, pinned) : QList<SettingsRow>();
+}
+
+QString ChatRoomActionsController::clearHistoryMessage() const
+{
+    const ChatRoomState *s = state();
+    return s ? clearHistoryConfirmMessage(s->conversation) : QString();
+}
+
+bool ChatRoomActionsController::clearHistoryNow()
+{
+    return m_room && runAction(m_acting, m_room.data(), &ChatRoomController::clearHistory);
+}
+
+bool ChatRoomActionsController::setMutedNow(bool muted)
+{
+    return m_room && runAction(m_acting, m_room.data(), &ChatRoomController::setMuted, muted);
+}
+
+HallMutesController *ChatRoomActionsController::openHallMutes()
+{
+    const ChatRoomState *s = state();
+    if (!s || !s->conversation.orvane || !m_repo)
+        return nullptr;
+    closeHallMutes();
+    m_hallMutes = new HallMutesController(m_repo, s->conversation.orvane->id, this);
+    m_hallMutes->start();
+    return m_hallMutes;
+}
+
+void ChatRoomActionsController::closeHallMutes()
+{
+    if (m_hallMutes)
+        m_hallMutes->deleteLater();
+    m_hallMutes = nullptr;
 }
 
 // ---- the first unread message ----

@@ -14,6 +14,7 @@
 #include "features/chat/application/room/actions/batch_rules.h"
 #include "features/chat/application/room/actions/jump_estimate.h"
 #include "features/chat/application/room/actions/message_menu_rules.h"
+#include "features/chat/application/room/actions/room_sheets.h"
 
 #include <QObject>
 #include <QPointer>
@@ -86,7 +87,7 @@ class ChatRoomActionsController : public QObject {
     Q_PROPERTY(bool unreadSeen READ unreadSeen NOTIFY unreadChanged FINAL)
 
 public:
-    enum class MenuKind { none, failedSheet, menu };
+    enum class MenuKind { None, FailedSheet, Menu };
     Q_ENUM(MenuKind)
 
     ChatRoomActionsController(ChatRoomController *room, std::shared_ptr<ChatRepository> repo, std::optional<QString> me,
@@ -129,6 +130,10 @@ public:
     // ---- message menu ----
     // Prepares the menu for the row of a message (menuKind, menuEntries).
     Q_INVOKABLE void openMenu(const QString &messageId);
+    // The open menu's entries as the kit's menus take them ({value, label, icon, destructive, name}).
+    Q_INVOKABLE QVariantList menuItems() const;
+    // The reaction keys I gave on a message.
+    Q_INVOKABLE QStringList myReactionKeys(const QString &messageId) const;
     // Carries out what the menu closed with ("copy", "react:e:fire", …);
     // forward, remind, task, report and mute open pages or sheets, which
     // the page does: they answer false here.
@@ -179,6 +184,10 @@ public:
     QCoro::Task<> toggleReaction(QString messageId, QString reactionKey);
     Q_INVOKABLE bool toggleReactionNow(const QString &messageId, const QString &reactionKey);
     Q_INVOKABLE bool isPulsing(const QString &messageId) const;
+    // The cluster on a message's bubble: {keys, total, mine, showTotal, accessibleText}.
+    Q_INVOKABLE QVariantMap clusterOf(const QString &messageId) const;
+    // The cluster's sheet: [{value, label, subtitle}] of every reaction.
+    Q_INVOKABLE QVariantList reactionSheetItems(const QString &messageId) const;
 
     // ---- jumps ----
     QCoro::Task<> jumpToMessage(ChatMessage message);
@@ -196,6 +205,18 @@ public:
     Q_INVOKABLE bool returnToOriginNow();
     // The pins sheet's rows (and their count).
     Q_INVOKABLE void refreshPinRows();
+
+    // ---- sheets ----
+    // The settings sheet's title and rows (pinned: the conversation is among the pinned ones).
+    Q_INVOKABLE QString settingsTitle() const;
+    Q_INVOKABLE QList<orvane::chat::SettingsRow> settingsRows(bool pinned) const;
+    Q_INVOKABLE QString clearHistoryMessage() const;
+    Q_INVOKABLE bool clearHistoryNow();
+    Q_INVOKABLE bool setMutedNow(bool muted);
+    // The hall's mute list, loading from the cache and the service; owned
+    // here until the sheet closes (closeHallMutes).
+    Q_INVOKABLE orvane::chat::HallMutesController *openHallMutes();
+    Q_INVOKABLE void closeHallMutes();
 
     // ---- the first unread message ----
     // Looked up once, from the first state not taken from the cache.
@@ -237,7 +258,7 @@ private:
 
     KeyedListModel<MessageMenuRow> m_menuEntries;
     KeyedListModel<PinListRow> m_pinRows;
-    MenuKind m_menuKind = MenuKind::none;
+    MenuKind m_menuKind = MenuKind::None;
     bool m_menuShowsReactions = false;
     bool m_menuOwn = false;
     QString m_menuMessageId;
@@ -268,6 +289,7 @@ private:
     int m_pulseSerial = 0;
     std::unique_ptr<ClockTimer> m_pulseTimer;
 
+    QPointer<HallMutesController> m_hallMutes;
     bool m_firstUnreadResolved = false;
     std::optional<qint64> m_firstUnreadSeq;
     bool m_autoLocateStarted = false;

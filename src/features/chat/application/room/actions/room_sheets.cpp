@@ -19,13 +19,13 @@ TaskPickerRow taskPickerRow(const TaskListItem &task, int position)
     row.urgent = task.priority == TaskPriority::urgent;
     QString label;
     if (task.executionStatus == ExecutionStatus::completed) {
-        row.tint = TaskPickerRow::Tint::success;
+        row.tint = TaskPickerRow::Tint::Success;
         label = QStringLiteral("已完成");
     } else if (row.urgent) {
-        row.tint = TaskPickerRow::Tint::danger;
+        row.tint = TaskPickerRow::Tint::Danger;
         label = QStringLiteral("紧急");
     } else {
-        row.tint = TaskPickerRow::Tint::accent;
+        row.tint = TaskPickerRow::Tint::Accent;
         label = executionStatusLabel(task.executionStatus);
     }
     const TaskCounts &c = task.counts;
@@ -78,8 +78,8 @@ TaskPickerController::TaskPickerController(std::shared_ptr<TaskRepository> tasks
 TaskPickerController::Phase TaskPickerController::phase() const
 {
     if (!m_tasks)
-        return m_error.isEmpty() ? Phase::loading : Phase::error;
-    return m_rows.rowCount() == 0 ? Phase::empty : Phase::list;
+        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+    return m_rows.rowCount() == 0 ? Phase::Empty : Phase::List;
 }
 
 void TaskPickerController::setQuery(const QString &query)
@@ -177,8 +177,8 @@ HallMutesController::HallMutesController(std::shared_ptr<ChatRepository> repo, Q
 HallMutesController::Phase HallMutesController::phase() const
 {
     if (!m_mutes)
-        return m_failed ? Phase::error : Phase::loading;
-    return m_mutes->isEmpty() ? Phase::empty : Phase::list;
+        return m_failed ? Phase::Error : Phase::Loading;
+    return m_mutes->isEmpty() ? Phase::Empty : Phase::List;
 }
 
 void HallMutesController::start()

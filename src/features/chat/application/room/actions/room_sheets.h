@@ -37,10 +37,10 @@ class TaskPickerRow {
     Q_PROPERTY(bool urgent MEMBER urgent FINAL)
     Q_PROPERTY(int position MEMBER position FINAL)
 public:
-    enum class Tint { accent, success, danger };
+    enum class Tint { Accent, Success, Danger };
     Q_ENUM(Tint)
     QString taskId, title, line;
-    Tint tint = Tint::accent;
+    Tint tint = Tint::Accent;
     bool urgent = false;
     int position = 0;
     bool operator==(const TaskPickerRow &) const = default;
@@ -65,7 +65,7 @@ class TaskPickerController : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY queryChanged FINAL)
 public:
-    enum class Phase { loading, error, empty, list };
+    enum class Phase { Loading, Error, Empty, List };
     Q_ENUM(Phase)
 
     TaskPickerController(std::shared_ptr<TaskRepository> tasks, QString orvaneId, QObject *parent = nullptr);
@@ -123,7 +123,7 @@ class HallMutesController : public QObject {
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
     Q_PROPERTY(orvane::ActionState *unmuting READ unmuting CONSTANT FINAL)
 public:
-    enum class Phase { loading, error, empty, list };
+    enum class Phase { Loading, Error, Empty, List };
     Q_ENUM(Phase)
 
     HallMutesController(std::shared_ptr<ChatRepository> repo, QString orvaneId, QObject *parent = nullptr);

@@ -52,6 +52,14 @@ const QList<ChatEmoji> &StickerPickerController::recentList()
     return m_recentList;
 }
 
+QStringList StickerPickerController::stickerKeys() const
+{
+    QStringList out;
+    for (ChatSticker s : allChatStickers())
+        out << chatStickerKey(s);
+    return out;
+}
+
 QCoro::Task<> StickerPickerController::pickEmoji(QString key)
 {
     const std::optional<ChatEmoji> emoji = parseChatEmoji(key);

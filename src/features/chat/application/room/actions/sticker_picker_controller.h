@@ -31,6 +31,7 @@ class StickerPickerController : public QObject {
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *recent READ recent CONSTANT FINAL)
     Q_PROPERTY(bool hasRecent READ hasRecent NOTIFY recentChanged FINAL)
+    Q_PROPERTY(QStringList stickerKeys READ stickerKeys CONSTANT FINAL)
 public:
     explicit StickerPickerController(QObject *parent = nullptr);
 
@@ -39,6 +40,8 @@ public:
     ListModelBase *recent();
     bool hasRecent() const { return !m_recentList.isEmpty(); }
     const QList<ChatEmoji> &recentList();
+    // The 24 stickers in catalogue order.
+    QStringList stickerKeys() const;
 
     // An emoji: handed on, then first in the recent list and saved.
     QCoro::Task<> pickEmoji(QString key);
