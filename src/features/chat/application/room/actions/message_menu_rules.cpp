@@ -29,14 +29,24 @@ constexpr std::array<EntryDef, 11> kEntries{{
     {MessageMenuKey::hide, "hide", "删除", "delete_outline", true},
 }};
 
-MessageMenuEntry entryOf(MessageMenuKey key)
+// The entries as strings, made once; copies share them.
+const std::array<MessageMenuEntry, 11> &entryTable()
 {
-    for (const EntryDef &d : kEntries) {
-        if (d.key == key)
-            return {d.key, QString::fromUtf8(d.value), QString::fromUtf8(d.label), QString::fromUtf8(d.icon),
-                    d.destructive};
-    }
-    return {};
+    static const std::array<MessageMenuEntry, 11> table = [] {
+        std::array<MessageMenuEntry, 11> out;
+        for (size_t i = 0; i < kEntries.size(); ++i) {
+            const EntryDef &d = kEntries[i];
+            out[i] = {d.key, QString::fromUtf8(d.value), QString::fromUtf8(d.label), QString::fromUtf8(d.icon),
+                      d.destructive};
+        }
+        return out;
+    }();
+    return table;
+}
+
+const MessageMenuEntry &entryOf(MessageMenuKey key)
+{
+    return entryTable()[size_t(key)];
 }
 
 ApiException withMessage(const ApiException &error, QString message)
@@ -130,6 +140,7 @@ QList<MessageMenuEntry> messageMenuEntries(const MessageMenuInput &input)
     QList<MessageMenuEntry> out;
     if (!input.conversation || !input.message || messageMenuKind(*input.message) != MessageMenuKind::menu)
         return out;
+    out.reserve(kEntries.size());
     const Conversation &c = *input.conversation;
     const ChatMessage &m = *input.message;
     const bool othersMessage = m.sender && !isOwnMessage(m, input.me);
@@ -138,7 +149,7 @@ QList<MessageMenuEntry> messageMenuEntries(const MessageMenuInput &input)
     if (canForward(m))
         out << entryOf(MessageMenuKey::forward);
     out << entryOf(MessageMenuKey::remind);
-    if (m.taskCard())
+    if (m.kind == ChatMessageKind::taskCard && m.taskCard())
         out << entryOf(MessageMenuKey::task);
     if (c.isHall() && c.canPin)
         out << entryOf(input.pinned ? MessageMenuKey::unpin : MessageMenuKey::pin);

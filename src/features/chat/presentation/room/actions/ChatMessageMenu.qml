@@ -23,10 +23,11 @@ Item {
     // The discarded row's undo snackbar.
     signal discarded()
 
-    function open(messageId: string, rowKey: string, anchor: Item) {
+    // anchor: the bubble's rectangle in window coordinates (empty: at the menu item itself).
+    function open(messageId: string, rowKey: string, anchor: rect) {
         menu.actions.openMenu(messageId)
         if (menu.actions.menuKind === ChatRoomActionsController.FailedSheet) {
-            OrvaneModals.showOrvaneActionSheet(anchor, menu.actions.menuItems(), "这条消息没有发出去").then(function (value) {
+            OrvaneModals.showOrvaneActionSheet(menu, menu.actions.menuItems(), "这条消息没有发出去").then(function (value) {
                 if (value === "retry") {
                     menu.actions.retryFailed(rowKey)
                 } else if (value === "discard") {
@@ -38,12 +39,9 @@ Item {
         }
         if (menu.actions.menuKind !== ChatRoomActionsController.Menu)
             return
-        const options = { alignRight: menu.actions.menuOwnMessage }
-        if (menu.actions.menuShowsReactions)
-            options.header = reactionHeader
+        const options = menu.actions.menuShowsReactions ? { alignRight: menu.actions.menuOwnMessage, header: reactionHeader } : { alignRight: menu.actions.menuOwnMessage }
         menu.mine = menu.actions.myReactionKeys(messageId)
-        OrvaneModals.showOrvaneAnchoredMenu(anchor, menu.actions.menuItems(), OrvaneModals.windowRect(anchor),
-                                            options).then(function (value) {
+        OrvaneModals.showOrvaneAnchoredMenu(menu, menu.actions.menuItems(), anchor, options).then(function (value) {
             if (typeof value !== "string" || value === "")
                 return
             if (value === "react-more")
