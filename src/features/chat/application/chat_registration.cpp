@@ -7,6 +7,8 @@
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
@@ -27,6 +29,8 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatRoomProviders(registry);
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
+    registry.add(chatPageProvider);
+    registerChatComposerProviders(registry);
 }
 
 } // namespace orvane::chat

@@ -8,6 +8,7 @@ import Orvane.Identity
 import Orvane.Tasks
 import Orvane.Schedules
 import Orvane.Blueprints
+import Orvane.Chat
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.

@@ -1,0 +1,525 @@
+#include "features/chat/application/room/chat_page_controller.h"
+
+#include "core/actions/action_state.h"
+#include "core/auth/auth_providers.h"
+#include "core/logging/app_logger.h"
+#include "core/media/media_bridge.h"
+#include "core/storage/chat_drafts.h"
+#include "core/time/clock.h"
+#include "core/wiring/media_bridge_provider.h"
+#include "features/chat/application/active_conversation.h"
+#include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/room_row_model.h"
+#include "shared/design/ornaments/heraldry.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace orvane::chat {
+
+std::optional<QString> attachmentScopeOf(const Conversation &conversation)
+{
+    if (conversation.isHall()) {
+        if (!conversation.orvane || conversation.orvane->id.isEmpty())
+            return std::nullopt;
+        return conversation.orvane->id;
+    }
+    return QStringLiteral("conversation:") + conversation.id;
+}
+
+ChatPageController::ChatPageController() = default;
+
+ChatPageController::~ChatPageController()
+{
+    release();
+}
+
+quint64 ChatPageController::build(Ref &ref, QString conversationId)
+{
+    m_conversationId = conversationId;
+    if (const auto userId = ref.read(sessionUserIdProvider))
+        m_userId = *userId;
+    activeConversationId().set(conversationId);
+    ref.onDispose([this] { release(); });
+
+    // The room, its rows and the composer live as long as this page.
+    QPointer<ChatPageController> self(this);
+    ref.listen(chatRoomProvider(conversationId), [self](const AsyncValue<ChatRoomState> &) {
+        if (self && self->mounted())
+            self->onRoom();
+    });
+    m_room = ref.notifier(chatRoomProvider(conversationId));
+    ref.listen(chatComposerProvider(conversationId), [](const auto &) {});
+    m_composer = ref.notifier(chatComposerProvider(conversationId));
+    m_rows = std::make_unique<ChatRoomRowModel>(m_room.data());
+    m_rows->setMyUserId(myUserId());
+    // Going to the background writes the draft at once.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
+        if (self && state != Qt::ApplicationActive)
+            self->flushDraft();
+    });
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->mounted())
+                self->onRoom();
+        },
+        Qt::QueuedConnection);
+    loadMicCapability();
+    return ++m_revision;
+}
+
+void ChatPageController::onRoom()
+{
+    if (!m_room || !mounted())
+        return;
+    const auto value = ref().container().read(chatRoomProvider(m_conversationId));
+    Mode mode = m_mode;
+    std::exception_ptr error;
+    if (const ChatRoomState *state = value.valueOrNull()) {
+        mode = Mode::Room;
+        updateHeader(*state);
+        updatePins(*state);
+        trackAppends(*state);
+    } else if (value.hasError()) {
+        mode = Mode::Error;
+        error = value.error();
+    } else {
+        mode = Mode::Loading;
+    }
+    if (mode != m_mode || error != m_error) {
+        m_mode = mode;
+        m_error = error;
+        emit contentChanged();
+    }
+}
+
+void ChatPageController::updateHeader(const ChatRoomState &state)
+{
+    const Conversation &c = state.conversation;
+    ChatPageHeader h;
+    h.title = c.title();
+    h.hall = c.isHall();
+    h.muted = c.muted;
+    h.canSend = c.canSend;
+    if (h.hall) {
+        h.subtitle = QStringLiteral("岚驿大厅");
+        h.spaceId = c.orvane ? c.orvane->id : QString();
+        h.avatarSpec = c.orvane && c.orvane->avatar ? *c.orvane->avatar : QString();
+        h.hasFiles = true;
+        const QString tinctureKey = h.spaceId.isEmpty() ? c.id : h.spaceId;
+        h.ringColor = QColor::fromRgba(guildTincture(tinctureKey));
+    } else {
+        h.hasPeer = bool(c.peer);
+        if (c.peer) {
+            h.peerId = c.peer->id;
+            h.avatarSpec = c.peer->avatarPreset.value_or(QString());
+            // A friend's line is the presence label, drawn by the header itself.
+            h.subtitle = c.peer->isFriend ? QString() : QStringLiteral("已不是好友");
+        } else {
+            h.subtitle = QStringLiteral("已不是好友");
+        }
+    }
+    if (h != m_header) {
+        m_header = h;
+        emit headerChanged();
+    }
+}
+
+void ChatPageController::updatePins(const ChatRoomState &state)
+{
+    ChatPinnedBarInfo p;
+    p.count = int(state.pins.size());
+    p.canUnpin = state.conversation.canPin;
+    if (p.count > 0) {
+        p.shownIndex = pinShownIndex(m_pinCursor, p.count);
+        p.label = pinnedBarLabel(m_pinCursor, p.count);
+        const PinnedMessage &pin = state.pins.at(p.shownIndex);
+        p.preview = pin.previewLabel();
+        p.messageId = pin.messageId;
+    }
+    if (p != m_pinned) {
+        m_pinned = p;
+        emit pinsChanged();
+    }
+}
+
+bool ChatPageController::isOwn(const QString &senderId, bool pending) const
+{
+    return pending || (m_userId && !senderId.isEmpty() && senderId == *m_userId);
+}
+
+void ChatPageController::trackAppends(const ChatRoomState &state)
+{
+    if (!m_room)
+        return;
+    const QList<ChatMessage> messages = state.messages();
+    const qint64 seenSeq = m_seenSeq;
+    int othersBelow = 0;
+    bool own = false;
+    QSet<QString> keys;
+    keys.reserve(messages.size());
+    for (const ChatMessage &m : messages) {
+        const QString key = m_room->rowKeyOf(m);
+        keys.insert(key);
+        if (!m_primed || m_seenKeys.contains(key))
+            continue;
+        const bool pending = m.isPending();
+        // Rows older than what was seen are an older page, not an arrival.
+        if (!pending && m.seq <= seenSeq)
+            continue;
+        if (isOwn(m.sender ? m.sender->id : QString(), pending))
+            own = true;
+        else
+            ++othersBelow;
+    }
+    m_seenKeys = std::move(keys);
+    m_seenSeq = std::max(seenSeq, state.heldSeq());
+    if (!m_primed) {
+        m_primed = !messages.isEmpty() || !state.conversationFromCache;
+        return;
+    }
+    if (own) {
+        setJump(false, 0);
+        emit scrollToNewestRequested(false);
+        return;
+    }
+    if (othersBelow == 0)
+        return;
+    if (m_distance <= kAtNewestSlack) {
+        emit followNewestRequested();
+        return;
+    }
+    setJump(true, m_jumpUnread + othersBelow);
+}
+
+void ChatPageController::setJump(bool show, int count)
+{
+    if (show == m_showJump && count == m_jumpUnread)
+        return;
+    m_showJump = show;
+    m_jumpUnread = count;
+    emit jumpChanged();
+}
+
+void ChatPageController::noteScroll(double distanceFromNewest)
+{
+    m_distance = std::max(0.0, distanceFromNewest);
+    if (m_rows)
+        m_rows->setAtBottom(m_distance <= kAtNewestSlack);
+    if (m_distance <= kAtNewestSlack) {
+        setJump(false, 0);
+        return;
+    }
+    setJump(m_distance > kJumpToLatestDistance || m_jumpUnread > 0, m_jumpUnread);
+}
+
+void ChatPageController::jumpToLatest()
+{
+    setJump(m_showJump, 0);
+    emit scrollToNewestRequested(true);
+}
+
+void ChatPageController::noteJump(double fromDistance, double toDistance)
+{
+    if (std::abs(fromDistance - toDistance) <= kOriginDistance)
+        return;
+    m_originOffset = fromDistance;
+    // A larger distance from the newest end lies above in the list.
+    m_originBelow = fromDistance < toDistance;
+    emit originChanged();
+}
+
+void ChatPageController::returnToOrigin()
+{
+    if (!m_originOffset)
+        return;
+    const double target = *m_originOffset;
+    m_originOffset.reset();
+    emit originChanged();
+    emit scrollToDistanceRequested(target);
+}
+
+void ChatPageController::tapPinnedBar()
+{
+    if (m_pinned.count <= 0)
+        return;
+    emit showMessageRequested(m_pinned.messageId);
+    ++m_pinCursor;
+    if (m_room && m_room->hasState())
+        updatePins(m_room->current());
+}
+
+bool ChatPageController::unpinShown()
+{
+    if (!m_room || m_pinned.messageId.isEmpty() || !m_pinned.canUnpin)
+        return false;
+    return runAction(m_unpinning, this, &ChatPageController::unpinMessage, m_pinned.messageId);
+}
+
+QCoro::Task<> ChatPageController::unpinMessage(QString messageId)
+{
+    QPointer<ChatRoomController> room(m_room);
+    if (!room)
+        co_return;
+    co_await room->unpinById(messageId);
+}
+
+void ChatPageController::openPeerCard()
+{
+    if (m_header.hasPeer && !m_header.peerId.isEmpty())
+        emit peerCardRequested(m_header.peerId);
+}
+
+void ChatPageController::openSearch()
+{
+    closeStickerPanel();
+    emit searchRequested(m_conversationId);
+}
+
+void ChatPageController::openFiles()
+{
+    if (!m_header.hasFiles || m_header.spaceId.isEmpty())
+        return;
+    closeStickerPanel();
+    emit filesRequested(m_header.spaceId);
+}
+
+void ChatPageController::openSettings()
+{
+    emit settingsRequested(m_conversationId);
+}
+
+void ChatPageController::showAllPins()
+{
+    if (m_pinned.count > 0)
+        emit pinListRequested(m_conversationId);
+}
+
+// --- the bottom area
+
+double ChatPageController::panelHeight() const
+{
+    return panelHeightFor(KeyboardMemory::shared(), m_windowHeight);
+}
+
+double ChatPageController::panelSlotHeight() const
+{
+    const PanelGeometry g{m_windowHeight, m_keyboardInset, m_safeBottom, m_stickerPanelOpen, m_panelProgress};
+    return panelSlotHeightFor(g, panelHeight());
+}
+
+double ChatPageController::barBottom() const
+{
+    const PanelGeometry g{m_windowHeight, m_keyboardInset, m_safeBottom, m_stickerPanelOpen, m_panelProgress};
+    return barBottomFor(g, KeyboardMemory::shared());
+}
+
+void ChatPageController::noteWindowHeight(double height)
+{
+    if (height == m_windowHeight)
+        return;
+    m_windowHeight = height;
+    emit geometryChanged();
+}
+
+void ChatPageController::noteBarHeight(double height)
+{
+    if (height == m_barHeight)
+        return;
+    m_barHeight = height;
+    emit geometryChanged();
+}
+
+void ChatPageController::setPanelProgress(double progress)
+{
+    progress = clampCrossing(progress, 0, 1);
+    if (progress == m_panelProgress)
+        return;
+    m_panelProgress = progress;
+    emit geometryChanged();
+}
+
+void ChatPageController::setPanelState(bool open, bool returning)
+{
+    if (open == m_stickerPanelOpen && returning == m_returning)
+        return;
+    m_stickerPanelOpen = open;
+    m_returning = returning;
+    emit panelChanged();
+    emit geometryChanged();
+}
+
+void ChatPageController::closeTray()
+{
+    if (m_composer && m_composer->trayOpen())
+        m_composer->closeTray();
+}
+
+void ChatPageController::noteKeyboardMetrics(double inset, double safeBottom)
+{
+    const bool safeChanged = safeBottom != m_safeBottom;
+    m_safeBottom = safeBottom;
+    if (inset == m_keyboardInset) {
+        if (safeChanged)
+            emit geometryChanged();
+        return;
+    }
+    m_keyboardInset = inset;
+    if (m_settleTimer)
+        m_settleTimer->stop();
+    emit geometryChanged();
+    if (inset <= 0)
+        return;
+    if (!m_settleTimer) {
+        m_settleTimer = Clock::instance().createTimer();
+        m_settleTimer->setSingleShot(true);
+        QPointer<ChatPageController> self(this);
+        m_settleTimer->setCallback([self] {
+            if (!self || !self->mounted())
+                return;
+            KeyboardMemory::shared().record(self->m_keyboardInset);
+            if (self->m_stickerPanelOpen && self->m_returning) {
+                // The keyboard has taken the panel's place.
+                if (self->m_returnTimer)
+                    self->m_returnTimer->stop();
+                emit self->panelAnimationRequested(0, true);
+                self->setPanelProgress(0);
+                self->setPanelState(false, false);
+            }
+            emit self->geometryChanged();
+        });
+    }
+    m_settleTimer->start(kKeyboardSettleMs);
+}
+
+void ChatPageController::toggleStickerPanel()
+{
+    if (m_stickerPanelOpen) {
+        returnToKeyboardFromPanel();
+        return;
+    }
+    if (m_returnTimer)
+        m_returnTimer->stop();
+    if (m_keyboardInset > 0) {
+        KeyboardMemory::shared().record(m_keyboardInset);
+        emit panelAnimationRequested(1, true);
+        setPanelProgress(1);
+    } else {
+        emit panelAnimationRequested(1, false);
+    }
+    closeTray();
+    setPanelState(true, false);
+    emit unfocusInputRequested();
+}
+
+void ChatPageController::returnToKeyboardFromPanel()
+{
+    if (!m_stickerPanelOpen)
+        return;
+    if (m_returning) {
+        closeStickerPanel();
+        return;
+    }
+    setPanelState(true, true);
+    emit focusInputRequested();
+    if (!m_returnTimer) {
+        m_returnTimer = Clock::instance().createTimer();
+        m_returnTimer->setSingleShot(true);
+        QPointer<ChatPageController> self(this);
+        m_returnTimer->setCallback([self] {
+            if (!self || !self->mounted())
+                return;
+            if (self->m_stickerPanelOpen && self->m_returning && self->m_keyboardInset <= 0)
+                self->closeStickerPanel();
+        });
+    }
+    m_returnTimer->start(kPanelReturnMs);
+}
+
+void ChatPageController::closeStickerPanel()
+{
+    if (m_returnTimer)
+        m_returnTimer->stop();
+    if (!m_stickerPanelOpen)
+        return;
+    if (m_keyboardInset > 0) {
+        emit panelAnimationRequested(0, true);
+        setPanelProgress(0);
+    } else {
+        emit panelAnimationRequested(0, false);
+    }
+    setPanelState(false, false);
+}
+
+void ChatPageController::tapList()
+{
+    emit unfocusInputRequested();
+    closeTray();
+    closeStickerPanel();
+}
+
+void ChatPageController::inputTapped()
+{
+    closeTray();
+    if (m_stickerPanelOpen)
+        returnToKeyboardFromPanel();
+}
+
+// --- drafts, microphone, lifetime
+
+void ChatPageController::flushDraft()
+{
+    spawnDetached(this, ChatDrafts::flushNow(), "chat draft flush");
+}
+
+void ChatPageController::loadMicCapability()
+{
+    std::shared_ptr<MediaBridge> media;
+    try {
+        media = ref().read(mediaBridgeProvider);
+    } catch (...) {
+        return;
+    }
+    if (!media)
+        return;
+    spawnDetached(this, askMicrophone(QPointer<ChatPageController>(this), media), "chat microphone capability");
+}
+
+QCoro::Task<> ChatPageController::askMicrophone(QPointer<ChatPageController> page, std::shared_ptr<MediaBridge> bridge)
+{
+    bool microphone = false;
+    try {
+        const MediaCapabilities caps = co_await bridge->capabilities();
+        microphone = caps.microphone;
+    } catch (...) {
+        co_return; // no microphone, and nothing to say about it
+    }
+    if (!page || !page->mounted() || page->m_micAvailable == microphone)
+        co_return;
+    page->m_micAvailable = microphone;
+    emit page->micChanged();
+}
+
+void ChatPageController::reload()
+{
+    if (mounted())
+        ref().invalidate(chatRoomProvider(m_conversationId));
+}
+
+void ChatPageController::release()
+{
+    if (m_released || m_conversationId.isEmpty())
+        return;
+    m_released = true;
+    if (m_settleTimer)
+        m_settleTimer->stop();
+    if (m_returnTimer)
+        m_returnTimer->stop();
+    releaseActiveConversation(m_conversationId);
+    // The composer saved the text as it was typed; it is written now.
+    spawnDetached(nullptr, ChatDrafts::flushNow(), "chat draft flush");
+}
+
+} // namespace orvane::chat

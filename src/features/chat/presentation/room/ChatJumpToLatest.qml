@@ -1,0 +1,75 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// Back to the newest message, with the count of new messages below the view
+// ("n 条新消息", "99+ 条新消息"); without a count, the bare arrow. Hidden, it
+// fades and shrinks and takes no clicks.
+Item {
+    id: root
+    property bool shown: false
+    property string label: ""
+    property var tapAction: null
+
+    width: capsule.width
+    height: 44
+    opacity: root.shown ? 1 : 0
+    scale: root.shown ? 1 : 0.72
+    enabled: root.shown
+    Behavior on opacity {
+        NumberAnimation {
+            duration: 180
+        }
+    }
+    Behavior on scale {
+        NumberAnimation {
+            duration: root.shown ? 340 : 180
+            easing.type: root.shown ? Easing.OutBack : Easing.InCubic
+        }
+    }
+
+    Pressable {
+        id: capsule
+        objectName: "chat-jump-latest"
+        width: root.label.length > 0 ? content.width + 24 : 44
+        height: 44
+        pressedScale: 0.88
+        label: root.label.length > 0 ? root.label : "回到最新消息"
+        action: function () {
+            if (typeof root.tapAction === "function")
+                root.tapAction()
+        }
+        Behavior on width {
+            NumberAnimation {
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
+        }
+        OrvaneGlass {
+            anchors.fill: parent
+            radius: 22
+            blur: 16
+        }
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 5
+            RoomGlyph {
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.label.length > 0 ? 20 : 22
+                height: width
+                name: "double-down"
+                color: Tokens.palette.accent
+            }
+            KitText {
+                objectName: "chat-jump-label"
+                visible: root.label.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.label
+                font: Tokens.labelFont(12.5, 700)
+                color: Tokens.palette.accent
+            }
+        }
+    }
+}

@@ -1,0 +1,177 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The room screen: the backdrop, the list, the fade under the top edge, the
+// header and pinned bar, the sticker panel's slot, the bottom bar with the
+// composer, and the floating buttons, placed from the bar's distance to the
+// window's bottom edge.
+Item {
+    id: root
+    objectName: "chatPageBody"
+    required property ChatPageController controller
+    property string initialMessageId: ""
+    readonly property chatPageHeader header: root.controller.header
+    readonly property chatPinnedBarInfo pinned: root.controller.pinnedBar
+    // The window's top padding (none on a desktop window).
+    readonly property real topPad: 0
+    // The list's room above its rows: the header, and the pinned bar when there are pins.
+    readonly property real listTop: root.topPad + 74 + (root.pinned.count > 0 ? 48 : 0)
+
+    Accessible.role: Accessible.Pane
+    Accessible.name: root.header.title
+
+    onHeightChanged: root.controller.noteWindowHeight(root.height)
+    Component.onCompleted: {
+        root.controller.noteWindowHeight(root.height)
+        root.controller.noteKeyboardMetrics(0, 0)
+    }
+
+    ChatBackdrop {
+        anchors.fill: parent
+    }
+
+    // Loading and error states.
+    Column {
+        visible: root.controller.mode !== ChatPageController.Room
+        x: 20
+        y: 16
+        width: root.width - 40
+        spacing: 18
+        VurireBackRow {}
+        V2LoadingList {
+            objectName: "chatPageLoading"
+            visible: root.controller.mode === ChatPageController.Loading
+            width: parent.width
+            itemCount: 3
+            minCardHeight: 56
+        }
+        V2ErrorState {
+            objectName: "chatPageError"
+            visible: root.controller.mode === ChatPageController.Error
+            width: parent.width
+            error: root.controller.errorInfo
+            onRetry: root.controller.reload()
+        }
+    }
+
+    Item {
+        id: roomLayers
+        anchors.fill: parent
+        visible: root.controller.mode === ChatPageController.Room
+
+        ChatRoomList {
+            id: roomList
+            anchors.fill: parent
+            controller: root.controller
+            topPadding: root.listTop
+            bottomPadding: root.controller.barHeight + 8 + root.controller.barBottom
+        }
+
+        // A fade under the top edge.
+        Rectangle {
+            x: 0
+            y: 0
+            width: parent.width
+            height: root.topPad + 14
+            enabled: false
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: Qt.rgba(Tokens.palette.background.r, Tokens.palette.background.g,
+                                   Tokens.palette.background.b, 0.92)
+                }
+                GradientStop {
+                    position: 1
+                    color: "transparent"
+                }
+            }
+        }
+
+        ChatHeader {
+            objectName: "chatHeader"
+            x: 10
+            y: root.topPad + 6
+            width: parent.width - 20
+            height: 58
+            header: root.header
+            controller: root.controller
+        }
+
+        ChatPinnedBar {
+            objectName: "chatPinnedBar"
+            visible: root.pinned.count > 0
+            x: 10
+            y: root.topPad + 70
+            width: parent.width - 20
+            info: root.pinned
+            controller: root.controller
+        }
+
+        // The sticker panel's slot, in the keyboard's place.
+        Item {
+            id: panelSlot
+            objectName: "chatPanelSlot"
+            x: 0
+            y: parent.height - height
+            width: parent.width
+            height: root.controller.panelSlotHeight > 0.5 ? root.controller.panelSlotHeight : 0
+            clip: true
+        }
+
+        // The bottom bar, measured.
+        ChatComposerSlot {
+            id: bottomBar
+            objectName: "chatBottomBar"
+            x: 0
+            y: parent.height - root.controller.barBottom - height
+            width: parent.width
+            controller: root.controller
+            onHeightChanged: Qt.callLater(root.reportBar)
+            Component.onCompleted: Qt.callLater(root.reportBar)
+        }
+
+        Row {
+            objectName: "chatFloatingButtons"
+            spacing: root.controller.originVisible && root.controller.showJumpToLatest ? 8 : 0
+            x: parent.width - 18 - width
+            y: parent.height - (root.controller.barHeight + 12 + root.controller.barBottom) - height
+            ChatReturnToOrigin {
+                visible: root.controller.originVisible
+                below: root.controller.originBelow
+                tapAction: function () { root.controller.returnToOrigin() }
+            }
+            ChatJumpToLatest {
+                shown: root.controller.showJumpToLatest
+                label: root.controller.jumpLabel
+                tapAction: function () { root.controller.jumpToLatest() }
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: panelAnimation
+        target: root.controller
+        property: "panelProgress"
+        duration: 220
+    }
+    Connections {
+        target: root.controller
+        function onPanelAnimationRequested(target: real, jump: bool) {
+            panelAnimation.stop()
+            if (jump) {
+                root.controller.panelProgress = target
+                return
+            }
+            panelAnimation.to = target
+            panelAnimation.start()
+        }
+    }
+
+    function reportBar() {
+        root.controller.noteBarHeight(bottomBar.height)
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// Back to where the list was before a jump: "返回原位置" with an arrow
+// pointing towards that place.
+Item {
+    id: root
+    property bool below: true
+    property var tapAction: null
+
+    width: root.visible ? pill.width : 0
+    height: 44
+    Pressable {
+        id: pill
+        objectName: "return-origin-pill"
+        width: content.width + 26
+        height: 44
+        pressedScale: 0.92
+        label: "返回原位置"
+        action: function () {
+            if (typeof root.tapAction === "function")
+                root.tapAction()
+        }
+        OrvaneGlass {
+            anchors.fill: parent
+            radius: 22
+            blur: 16
+        }
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 4
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "返回原位置"
+                font: Tokens.labelFont(12.5, 700)
+                color: Tokens.palette.accent
+            }
+            RoomGlyph {
+                objectName: "return-origin-arrow"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                name: root.below ? "arrow-down" : "arrow-up"
+                color: Tokens.palette.accent
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The room's messages, a reversed list: row 0 is the newest message, at the
+// bottom. New rows from others keep the rows in view where they are while
+// the reader is scrolled up (and are counted on the jump button); at the
+// newest end the list follows them; the user's own message brings the list
+// to its end.
+Item {
+    id: root
+    required property ChatPageController controller
+    property real topPadding: 0
+    property real bottomPadding: 0
+    readonly property ListView view: list
+
+    // The distance between the view's bottom edge and the newest row's end.
+    function distanceFromNewest(): real {
+        return Math.max(0, list.originY + list.contentHeight + list.bottomMargin - (list.contentY + list.height))
+    }
+    // Rows of unknown height are estimated until they are built, so the end
+    // moves while rows near it are laid out: the list stays at its end until
+    // the reader scrolls away.
+    property bool following: true
+    function toNewest() {
+        root.following = true
+        root.keepAtEnd()
+    }
+    property bool positioning: false
+    function keepAtEnd() {
+        if (!root.following)
+            return
+        root.positioning = true
+        // Builds the newest rows, then leaves the bottom margin under the newest one.
+        list.positionViewAtBeginning()
+        list.contentY = Math.max(list.originY - list.topMargin,
+                                 list.originY + list.contentHeight + list.bottomMargin - list.height)
+        root.positioning = false
+        root.controller.noteScroll(root.distanceFromNewest())
+    }
+    function toDistance(distance: real) {
+        const end = list.originY + list.contentHeight + list.bottomMargin - list.height
+        list.contentY = Math.max(list.originY - list.topMargin, end - distance)
+        root.controller.noteScroll(root.distanceFromNewest())
+    }
+
+    ListView {
+        id: list
+        objectName: "chatRoomList"
+        anchors.fill: parent
+        topMargin: root.topPadding
+        bottomMargin: root.bottomPadding
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 4
+        clip: true
+        activeFocusOnTab: true
+        cacheBuffer: list.height
+        boundsBehavior: Flickable.StopAtBounds
+        verticalLayoutDirection: ListView.BottomToTop
+        model: root.controller.rows
+        Accessible.role: Accessible.List
+        Accessible.name: "消息列表"
+        delegate: ChatMessageRow {
+            width: list.width - list.leftMargin - list.rightMargin
+            windowWidth: root.width
+            myUserId: root.controller.myUserId
+        }
+        onContentYChanged: {
+            const distance = root.distanceFromNewest()
+            if (!root.positioning)
+                root.following = distance <= 12
+            root.controller.noteScroll(distance)
+        }
+        onContentHeightChanged: Qt.callLater(root.keepAtEnd)
+        onHeightChanged: Qt.callLater(root.keepAtEnd)
+        onBottomMarginChanged: Qt.callLater(root.keepAtEnd)
+        onCountChanged: {
+            // The first rows of an opening start at the newest end.
+            if (!root.opened && list.count > 1) {
+                root.opened = true
+                Qt.callLater(root.toNewest)
+            }
+        }
+        Keys.onPressed: function (event) {
+            if (event.key === Qt.Key_End) {
+                root.controller.jumpToLatest()
+                event.accepted = true
+            }
+        }
+    }
+    property bool opened: false
+
+    // A tap on the list closes the tray and the panel and takes the focus from the input.
+    TapHandler {
+        onTapped: root.controller.tapList()
+    }
+
+    Connections {
+        target: root.controller
+        function onScrollToNewestRequested(animated: bool) {
+            Qt.callLater(root.toNewest)
+        }
+        function onFollowNewestRequested() {
+            Qt.callLater(root.toNewest)
+        }
+        function onScrollToDistanceRequested(distance: real) {
+            root.toDistance(distance)
+        }
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The hold-to-talk circle: green while idle, red and larger while recording,
+// a spinner while the recording starts or ends. Every pointer that goes down
+// on it is its own (no scroll or swipe-back takes the hold over).
+Item {
+    id: root
+    property bool recording: false
+    property bool busy: false
+    property var pointerDown: null
+    property var pointerMove: null
+    property var pointerUp: null
+    property var pointerCancel: null
+    readonly property color tone: root.recording ? Tokens.palette.danger : Tokens.palette.success
+
+    objectName: "chat-mic"
+    width: 44
+    height: 44
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: "按住说话"
+
+    function call(fn: var, point: var) {
+        if (typeof fn === "function")
+            fn(point)
+    }
+
+    Item {
+        anchors.fill: parent
+        scale: root.recording ? 1.18 : 1
+        Behavior on scale {
+            NumberAnimation {
+                duration: 260
+                easing.type: Easing.OutBack
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 4
+            radius: 22
+            color: root.tone
+            opacity: 0.32
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: root.tone
+            Behavior on color {
+                ColorAnimation {
+                    duration: 200
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+        KitSpinner {
+            visible: root.busy
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            stroke: 2
+            color: "white"
+        }
+        KitText {
+            visible: !root.busy
+            anchors.centerIn: parent
+            text: "🎙"
+            font.pixelSize: 22
+            color: "white"
+        }
+    }
+    BackGestureBlocker {
+        anchors.fill: parent
+        MouseArea {
+        anchors.fill: parent
+        preventStealing: true
+        onPressed: function (mouse) {
+            root.call(root.pointerDown, Qt.point(mouse.x, mouse.y))
+        }
+        onPositionChanged: function (mouse) {
+            root.call(root.pointerMove, Qt.point(mouse.x, mouse.y))
+        }
+        onReleased: function (mouse) {
+            root.call(root.pointerUp, Qt.point(mouse.x, mouse.y))
+        }
+        onCanceled: root.call(root.pointerCancel, Qt.point(0, 0))
+        }
+    }
+}

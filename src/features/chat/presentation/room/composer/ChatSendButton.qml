@@ -1,0 +1,71 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The 44 px send circle: accent and upright while enabled, neutral, smaller
+// and turned back by an eighth while disabled.
+Pressable {
+    id: root
+    property bool sendEnabled: false
+    property var send: null
+
+    objectName: "chat-send"
+    width: 44
+    height: 44
+    shape: "circle"
+    pressedScale: 0.86
+    label: "发送"
+    enabled: root.sendEnabled
+    Accessible.name: "发送"
+    action: function () {
+        if (root.sendEnabled && typeof root.send === "function")
+            root.send()
+    }
+
+    Item {
+        width: 44
+        height: 44
+        scale: root.sendEnabled ? 1 : 0.86
+        rotation: root.sendEnabled ? 0 : -45
+        Behavior on scale {
+            NumberAnimation {
+                duration: 340
+                easing.type: root.sendEnabled ? Easing.OutBack : Easing.OutCubic
+            }
+        }
+        Behavior on rotation {
+            NumberAnimation {
+                duration: 340
+                easing.type: root.sendEnabled ? Easing.OutBack : Easing.OutCubic
+            }
+        }
+        Rectangle {
+            visible: root.sendEnabled
+            anchors.fill: parent
+            anchors.topMargin: 4
+            radius: 22
+            color: Tokens.palette.accent
+            opacity: 0.32
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: root.sendEnabled ? Tokens.palette.accent : Tokens.palette.fill
+            Behavior on color {
+                ColorAnimation {
+                    duration: 260
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+        KitIcon {
+            readonly property point nudge: KitRules.opticalIconOffset("send")
+            width: 18
+            height: 18
+            x: (parent.width - width) / 2 + nudge.x
+            y: (parent.height - height) / 2 + nudge.y
+            name: "send"
+            color: root.sendEnabled ? "white" : Tokens.palette.textTertiary
+        }
+    }
+}

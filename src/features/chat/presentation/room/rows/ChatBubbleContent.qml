@@ -1,0 +1,248 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// What goes inside a message row's bubble, by the message's kind, with the
+// quote of the replied-to message above it. Also drawn inside the message
+// menu as the preview of the bubble.
+Item {
+    id: root
+    required property chatMessageRow row
+    property real maxWidth: 300
+    property real windowWidth: 420
+    property real bubbleRadius: 20
+    property real fontSize: 15.5
+    property bool multiSelect: false
+
+    signal taskOpened(string taskId)
+    signal replyTargetTapped(string messageId)
+    signal imageOpened(string messageId)
+    signal voiceToggled()
+    signal voiceSought(real positionMs)
+    signal linkTapped(string link)
+
+    readonly property bool mine: root.row.mine
+    readonly property int body: root.row.body
+    readonly property color textColor: root.mine ? "white" : Tokens.palette.textPrimary
+    readonly property color fallbackColor: root.mine ? "white" : Tokens.palette.textSecondary
+
+    implicitWidth: Math.max(quote.visible ? quote.width : 0, bodyLoader.width)
+    implicitHeight: (quote.visible ? quote.height + 3 : 0) + bodyLoader.height
+    width: implicitWidth
+    height: implicitHeight
+
+    ChatReplyQuote {
+        id: quote
+        visible: root.row.hasReply
+        x: root.mine ? root.width - width : 0
+        width: visible ? implicitWidth : 0
+        height: visible ? implicitHeight : 0
+        messageId: root.row.replyMessageId
+        name: root.row.replyName
+        preview: root.row.replyPreview
+        unavailable: root.row.replyUnavailable
+        tappable: !root.multiSelect
+        fontSize: root.fontSize - 3
+        maxWidth: root.maxWidth
+        onTapped: root.replyTargetTapped(root.row.replyMessageId)
+    }
+    // Links open only after the confirmation that shows the whole link.
+    ChatLinkOpener {
+        id: linkOpener
+        objectName: "row-link-opener"
+        context: root
+        width: 0
+        height: 0
+    }
+    Loader {
+        id: bodyLoader
+        y: quote.visible ? quote.height + 3 : 0
+        x: root.mine ? root.width - width : 0
+        sourceComponent: {
+            switch (root.body) {
+            case ChatRowKinds.Text: return textBody
+            case ChatRowKinds.OnlyEmoji: return emojiBody
+            case ChatRowKinds.StickerEmoji: return stickerEmojiBody
+            case ChatRowKinds.StickerSprite: return spriteBody
+            case ChatRowKinds.Image: return imageBody
+            case ChatRowKinds.Album: return albumBody
+            case ChatRowKinds.File: return fileBody
+            case ChatRowKinds.Voice: return voiceBody
+            case ChatRowKinds.TaskCard: return taskBody
+            case ChatRowKinds.Expired: return expiredBody
+            case ChatRowKinds.Fallback: return fallbackBody
+            default: return null
+            }
+        }
+    }
+
+    Component {
+        id: textBody
+        ChatTextBubble {
+            mine: root.mine
+            groupedWithOlder: root.row.groupedWithOlder
+            lastInGroup: root.row.lastInGroup
+            highlighted: root.row.mentionsMe && !root.mine
+            radius: root.bubbleRadius
+            Column {
+                spacing: 8
+                ChatMarkdown {
+                    id: markdown
+                    objectName: "row-text"
+                    width: Math.min(implicitWidth, root.maxWidth - 28)
+                    text: root.row.text
+                    fontSize: root.fontSize
+                    textColor: root.textColor
+                    lineHeight: 1.42
+                    accent: root.mine ? "white" : Tokens.palette.accent
+                    accentBubble: root.mine
+                    linksTappable: true
+                    onLinkTapped: (target) => linkOpener.openLink(target)
+                }
+                ChatRowLinkPreviewSlot {
+                    visible: root.row.linkPreviewUrl.length > 0
+                    url: root.row.linkPreviewUrl
+                    mine: root.mine
+                    onLinkTapped: (link) => linkOpener.openLink(link)
+                }
+            }
+        }
+    }
+    Component {
+        id: emojiBody
+        Row {
+            Repeater {
+                model: root.row.emojiKeys
+                delegate: EmojiView {
+                    required property string modelData
+                    emoji: modelData
+                    size: ChatVisuals.emojiOnlySize(root.row.emojiKeys.length)
+                    width: size
+                    height: size
+                    autoplay: root.row.fresh
+                    interactive: true
+                }
+            }
+        }
+    }
+    Component {
+        id: stickerEmojiBody
+        Item {
+            implicitWidth: 124
+            implicitHeight: 124
+            EmojiView {
+                x: 2
+                y: 2
+                emoji: root.row.emojiKeys.length > 0 ? root.row.emojiKeys[0] : ""
+                size: 120
+                width: 120
+                height: 120
+                autoplay: root.row.fresh
+                interactive: true
+            }
+        }
+    }
+    Component {
+        id: spriteBody
+        Item {
+            implicitWidth: sprite.implicitWidth + 8
+            implicitHeight: sprite.implicitHeight + 8
+            StickerSprite {
+                id: sprite
+                x: 4
+                y: 4
+                sticker: root.row.stickerName
+                size: 92
+                animate: root.row.fresh
+                interactive: true
+            }
+        }
+    }
+    Component {
+        id: imageBody
+        ChatImageBubble {
+            messageId: root.row.messageId
+            localPath: root.row.localPath
+            attachment: root.row.attachment
+            hasAttachment: root.row.hasAttachment
+            scope: root.row.scope
+            aspect: root.row.imageAspect
+            windowWidth: root.windowWidth
+            tappable: root.row.imageTappable
+            onOpened: (messageId) => root.imageOpened(messageId)
+        }
+    }
+    Component {
+        id: albumBody
+        ChatRowAlbumSlot {
+            row: root.row
+            windowWidth: root.windowWidth
+            onImageOpened: (messageId) => root.imageOpened(messageId)
+        }
+    }
+    Component {
+        id: fileBody
+        ChatFileBubble {
+            fileName: root.row.fileName
+            mimeType: root.row.fileMimeType
+            icon: root.row.fileIcon
+            byteSize: root.row.fileSize
+            mine: root.mine
+            uploading: root.row.uploading
+            attachment: root.row.attachment
+            hasAttachment: root.row.hasAttachment
+            scope: root.row.scope
+        }
+    }
+    Component {
+        id: voiceBody
+        ChatRowVoiceSlot {
+            row: root.row
+            onVoiceToggled: root.voiceToggled()
+            onVoiceSought: (ms) => root.voiceSought(ms)
+        }
+    }
+    Component {
+        id: taskBody
+        ChatBountyCard {
+            implicitWidth: 268
+            width: 268
+            taskId: root.row.taskId
+            title: root.row.taskTitle
+            urgent: root.row.taskUrgent
+            spaceName: root.row.taskSpaceName
+            headline: root.row.taskHeadline
+            onOpened: (taskId) => root.taskOpened(taskId)
+        }
+    }
+    Component {
+        id: expiredBody
+        ChatExpiredBubble {
+            mine: root.mine
+            groupedWithOlder: root.row.groupedWithOlder
+            lastInGroup: root.row.lastInGroup
+            radius: root.bubbleRadius
+            icon: root.row.expiredIcon
+            text: root.row.expiredText
+        }
+    }
+    Component {
+        id: fallbackBody
+        ChatTextBubble {
+            mine: root.mine
+            groupedWithOlder: root.row.groupedWithOlder
+            lastInGroup: root.row.lastInGroup
+            radius: root.bubbleRadius
+            KitText {
+                objectName: "row-fallback-text"
+                width: Math.min(implicitWidth, root.maxWidth - 28)
+                text: root.row.lineText
+                wrapMode: Text.Wrap
+                maximumLineCount: 40
+                color: root.fallbackColor
+                font.pixelSize: 14
+            }
+        }
+    }
+}

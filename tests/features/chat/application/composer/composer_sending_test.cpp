@@ -1,0 +1,285 @@
+// The composer against the fake service, the real media channel (its image
+// preparation on a worker, a file dialog that answers with the test's files)
+// and the room: text with its local echo, captioned images, files with the
+// reply on the last, inline mentions, quotes and drafts.
+#include "../room_fixture.h"
+#include "core/media/fake_picker_fixture.h"
+#include "core/media/native/native_media_channel.h"
+#include "core/storage/chat_drafts.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
+
+#include <QDir>
+
+namespace orvane::test {
+namespace {
+
+class ComposerSendingTest : public RoomTest {
+protected:
+    void SetUp() override
+    {
+        RoomTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        NativeMediaOptions options;
+        options.picker = std::shared_ptr<FilePicker>(picker);
+        native = registerNativeMediaChannel(channels.registry, options);
+        me.id = owner->id;
+        me.displayName = owner->displayName;
+        container.override(chatSenderProvider, std::make_shared<std::optional<ChatUser>>(me));
+        ChatDrafts::bindUser(owner->id);
+        QDir().mkpath(home.path() + "/picked");
+    }
+    void TearDown() override
+    {
+        RoomTest::TearDown();
+        ChatDrafts::resetForTesting();
+    }
+
+    ChatComposerController *composer(const QString &id = {})
+    {
+        const QString key = id.isEmpty() ? hall : id;
+        watches.push_back(container.watch(chatComposerProvider(key)));
+        auto *c = container.notifier(chatComposerProvider(key));
+        EXPECT_TRUE(waitUntil([&] { return c->conversation().has_value(); }, 5000));
+        return c;
+    }
+    QString picked(const QString &name, bool image)
+    {
+        const QString path = home.path() + "/picked/" + name;
+        writeFile(path, image ? demoPng(64, 48, int(qHash(name) % 300)) : QByteArray("report ") + name.toUtf8());
+        return path;
+    }
+    QList<FakeRequest> posts() const
+    {
+        return service.requestsTo(QStringLiteral("/conversations/{id}/messages"), "POST");
+    }
+    static QString str(const boost::json::object &o, const char *key)
+    {
+        const auto *v = o.if_contains(key);
+        return v && v->is_string() ? QString::fromStdString(std::string(v->as_string())) : QString();
+    }
+    static QStringList mentionsOf(const boost::json::object &o)
+    {
+        QStringList out;
+        if (const auto *v = o.if_contains("mentions"); v && v->is_array()) {
+            for (const auto &m : v->as_array())
+                out << QString::fromStdString(std::string(m.as_string()));
+        }
+        return out;
+    }
+    static bool mentionAllOf(const boost::json::object &o)
+    {
+        const auto *v = o.if_contains("mentionAll");
+        return v && v->is_bool() && v->as_bool();
+    }
+    // A confirmed message of the other member to quote.
+    ChatMessage quotable(ChatRoomController *room) { return room->current().rows->confirmed().back(); }
+
+    std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
+    std::shared_ptr<NativeMediaChannel> native;
+};
+
+// The row shows in the same call as the send, before the request has left;
+// input, draft, quote and targets are cleared; the request carries the reply
+// and the mentions. Blank text sends nothing and keeps the input.
+TEST_F(ComposerSendingTest, TextShowsAtOnceAndCarriesQuoteAndMentions)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    auto *c = composer();
+    const ChatMessage quoted = quotable(room);
+
+    c->noteInput(QStringLiteral("   \n "), 0, 0);
+    EXPECT_FALSE(c->submit());
+    EXPECT_EQ(c->text(), QStringLiteral("   \n "));
+    EXPECT_TRUE(room->current().rows->pending().empty());
+
+    ASSERT_TRUE(c->startQuote(quoted));
+    c->addMentionTarget(member->id, member->displayName, false);
+    c->noteInput(QStringLiteral("  晚上八点开会  "), 9, 9);
+    EXPECT_EQ(ChatDrafts::read(hall), QStringLiteral("  晚上八点开会  "));
+    service.clearRequests();
+
+    ASSERT_TRUE(c->submit());
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    const ChatMessage echo = room->current().rows->pending().front();
+    EXPECT_EQ(echo.text(), QStringLiteral("晚上八点开会"));
+    ASSERT_TRUE(echo.replyTo);
+    EXPECT_EQ(echo.replyTo->messageId, quoted.id);
+    EXPECT_TRUE(posts().isEmpty()) << "the row shows before the request leaves";
+    EXPECT_TRUE(c->text().isEmpty());
+    EXPECT_FALSE(ChatDrafts::read(hall));
+    EXPECT_FALSE(c->hasQuote());
+    EXPECT_EQ(c->mentionTargetCount(), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
+    ASSERT_EQ(posts().size(), 1);
+    const auto body = posts().front().json()->as_object();
+    EXPECT_EQ(str(body, "replyToId"), quoted.id);
+    EXPECT_EQ(mentionsOf(body), QStringList{member->id});
+    EXPECT_EQ(QString::fromUtf8(posts().front().header("idempotency-key")), *echo.pendingKey);
+}
+
+// Images go first as one album without reply or mentions, then the text with
+// both; without text the last image carries them. The composer is cleared
+// once the images are prepared.
+TEST_F(ComposerSendingTest, CaptionedImagesGoFirstAndTheTextCarriesQuoteAndMentions)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    auto *c = composer();
+    for (const bool withText : {true, false}) {
+        SCOPED_TRACE(withText ? "with text" : "images only");
+        picker->chosen = {picked("a.png", true), picked("b.png", true), picked("c.png", true)};
+        ASSERT_TRUE(c->addImages());
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 3 && !c->busy(); }));
+        const ChatMessage quoted = quotable(room);
+        ASSERT_TRUE(c->startQuote(quoted));
+        c->addMentionTarget(member->id, member->displayName, false);
+        if (withText)
+            c->noteInput(QStringLiteral("看图"), 2, 2);
+        service.clearRequests();
+        const auto before = hallConversation().messages.size();
+
+        ASSERT_TRUE(c->submit());
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 0; }, 20000));
+        EXPECT_TRUE(c->text().isEmpty());
+        EXPECT_FALSE(c->hasQuote());
+        EXPECT_EQ(c->mentionTargetCount(), 0);
+        const int expected = withText ? 4 : 3;
+        ASSERT_TRUE(waitUntil([&] { return hallConversation().messages.size() == before + expected; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
+
+        const auto sent = posts();
+        ASSERT_EQ(sent.size(), expected);
+        for (int i = 0; i < expected; ++i) {
+            const auto body = sent[i].json()->as_object();
+            const bool carries = withText ? i == 3 : i == 2;
+            EXPECT_EQ(str(body, "kind"), withText && i == 3 ? "TEXT" : "IMAGE") << i;
+            EXPECT_EQ(str(body, "replyToId"), carries ? quoted.id : QString()) << i;
+            EXPECT_EQ(mentionsOf(body), carries ? QStringList{member->id} : QStringList()) << i;
+        }
+        // The text row follows the image rows.
+        const auto rows = room->current().messages();
+        EXPECT_EQ(rows.back().kind, withText ? ChatMessageKind::text : ChatMessageKind::image);
+        EXPECT_EQ(rows[rows.size() - expected].kind, ChatMessageKind::image);
+    }
+}
+
+// Up to five files, one row each in picked order; only the last replies and
+// mentions; the composer's text stays as it was.
+TEST_F(ComposerSendingTest, FilesGoInPickedOrderWithTheReplyOnTheLast)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    auto *c = composer();
+    const ChatMessage quoted = quotable(room);
+    ASSERT_TRUE(c->startQuote(quoted));
+    c->addMentionTarget(member->id, member->displayName, false);
+    c->noteInput(QStringLiteral("还没写完"), 4, 4);
+    picker->chosen = {picked("1.txt", false), picked("2.txt", false), picked("3.txt", false)};
+    service.clearRequests();
+
+    ASSERT_TRUE(c->sendFiles());
+    ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().size() == 3; }, 10000));
+    QStringList keys, names;
+    for (const ChatMessage &row : room->current().rows->pending()) {
+        keys << *row.pendingKey;
+        names << row.bodyString("fileName").value_or(QString());
+    }
+    EXPECT_EQ(names, (QStringList{"1.txt", "2.txt", "3.txt"}));
+    EXPECT_FALSE(c->busy());
+    EXPECT_FALSE(c->hasQuote());
+    EXPECT_EQ(c->text(), QStringLiteral("还没写完"));
+
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 3 && room->current().rows->pending().empty(); }, 10000));
+    for (const FakeRequest &r : posts()) {
+        const QString key = QString::fromUtf8(r.header("idempotency-key"));
+        const bool last = key == keys.last();
+        const auto body = r.json()->as_object();
+        EXPECT_EQ(str(body, "kind"), "FILE");
+        EXPECT_EQ(str(body, "replyToId"), last ? quoted.id : QString()) << keys.indexOf(key);
+        EXPECT_EQ(mentionsOf(body), last ? QStringList{member->id} : QStringList()) << keys.indexOf(key);
+    }
+
+    // A cancelled dialog sends nothing and leaves the composer free.
+    picker->chosen = {};
+    service.clearRequests();
+    ASSERT_TRUE(c->sendFiles());
+    ASSERT_TRUE(waitUntil([&] { return !c->busy(); }));
+    settle(100);
+    EXPECT_TRUE(posts().isEmpty());
+}
+
+// Typing "@" and part of a name lists the matches; picking one removes the
+// typed "@…" and makes a target; the whole space goes as mentionAll.
+TEST_F(ComposerSendingTest, InlineMentionReplacesTheQueryAndTravelsWithTheText)
+{
+    connectRealtime();
+    openRoom();
+    auto *c = composer();
+    const QString typed = QStringLiteral("你好 @成");
+    c->noteInput(typed, int(typed.size()), int(typed.size()));
+    ASSERT_TRUE(waitUntil([&] { return c->candidates().size() == 2; }, 5000));
+    // The owner sees the whole-space row ("成" is in "全体成员") above the member.
+    EXPECT_TRUE(c->candidates()[0].isAll);
+    EXPECT_EQ(c->candidates()[1].userId, member->id);
+    EXPECT_EQ(c->mentionListHeight(), 104);
+
+    const ChatComposerEdit edit = c->applyInlineMention(member->id);
+    ASSERT_TRUE(edit.valid);
+    EXPECT_EQ(edit.replaceStart, 3);
+    EXPECT_EQ(edit.replaceEnd, 5);
+    EXPECT_EQ(c->text(), QStringLiteral("你好 "));
+    EXPECT_FALSE(c->mentionBarShown());
+
+    const QString more = QStringLiteral("你好 @全体");
+    c->noteInput(more, int(more.size()), int(more.size()));
+    ASSERT_TRUE(c->mentionBarShown());
+    ASSERT_TRUE(c->applyInlineMention(mentionAllId()).valid);
+    ASSERT_EQ(c->targets().size(), 2);
+    EXPECT_EQ(c->targets()[0].userId, member->id);
+    EXPECT_TRUE(c->targets()[1].isAll);
+
+    c->noteInput(QStringLiteral("你好 明天见"), 6, 6);
+    service.clearRequests();
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1; }));
+    const auto body = posts().front().json()->as_object();
+    EXPECT_EQ(mentionsOf(body), QStringList{member->id});
+    EXPECT_TRUE(mentionAllOf(body));
+}
+
+// Quotes skip system, recalled and pending messages; a draft comes back
+// when the composer opens again.
+TEST_F(ComposerSendingTest, QuoteRulesAndDraftsPerConversation)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    auto *c = composer();
+    ChatMessage message = quotable(room);
+    ChatMessage system = message;
+    system.kind = ChatMessageKind::system;
+    ChatMessage recalled = message;
+    recalled.recalled = true;
+    ChatMessage pending = message;
+    pending.pendingKey = QStringLiteral("pending-x");
+    for (const ChatMessage &m : {system, recalled, pending})
+        EXPECT_FALSE(c->startQuote(m));
+    EXPECT_FALSE(c->hasQuote());
+    ASSERT_TRUE(c->startQuote(message));
+    EXPECT_EQ(c->quoteTitle(), QStringLiteral("回复 ") + member->displayName);
+
+    c->noteInput(QStringLiteral("写到一半"), 4, 4);
+    runUntil(ChatDrafts::flushNow());
+    closeRooms();
+    auto *again = composer();
+    EXPECT_EQ(again->text(), QStringLiteral("写到一半"));
+}
+
+} // namespace
+} // namespace orvane::test

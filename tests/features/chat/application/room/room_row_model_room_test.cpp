@@ -1,0 +1,55 @@
+// The room list over a real room: the model stays consistent (checked by
+// QAbstractItemModelTester) while messages arrive, are sent, confirmed and
+// recalled, and a sent message keeps its row from pending to confirmed.
+#include "../room_fixture.h"
+#include "features/chat/application/room/room_row_model.h"
+
+#include <QAbstractItemModelTester>
+
+namespace orvane::test {
+namespace {
+
+class RoomRowModelRoomTest : public RoomTest {};
+
+TEST_F(RoomRowModelRoomTest, KeysStayFromPendingToConfirmedWhileTheRoomChanges)
+{
+    seedMessages(3);
+    connectRealtime();
+    auto *room = openRoom();
+    ChatRoomRowModel model(room);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setMyUserId(owner->id);
+    ASSERT_TRUE(waitUntil([&] { return model.rowKeys().size() == 3; }));
+
+    // Someone else writes: one row more at the newest end.
+    chat().postAs(hall, member->id, QStringLiteral("来了"));
+    ASSERT_TRUE(waitUntil([&] { return model.rowKeys().size() == 4; }));
+    EXPECT_EQ(model.rowAt(0).text, QStringLiteral("来了"));
+    EXPECT_FALSE(model.rowAt(0).mine);
+
+    // I send: the pending row's key is the confirmed row's key.
+    auto sending = room->sendText(QStringLiteral("我的"), me, {});
+    ASSERT_EQ(model.rowKeys().size(), 5);
+    const QString key = model.keyAt(0);
+    EXPECT_TRUE(model.rowAt(0).pending);
+    EXPECT_TRUE(model.rowAt(0).mine);
+    EXPECT_FALSE(model.rowAt(0).swipeEnabled) << "a pending row cannot be quoted yet";
+    run(std::move(sending));
+    settle(100);
+    ASSERT_TRUE(waitUntil([&] { return !model.rowAt(0).pending; }));
+    EXPECT_EQ(model.keyAt(0), key);
+    EXPECT_EQ(model.rowKeys().size(), 5);
+    EXPECT_TRUE(model.rowAt(0).swipeEnabled);
+
+    // A recall turns the row into its line, in place.
+    FakeConversation &c = hallConversation();
+    const QString recalledId = model.rowAt(1).messageId;
+    chat().recall(c, *c.message(recalledId), member->id);
+    ASSERT_TRUE(waitUntil([&] { return model.rowAt(1).shape == ChatRowKinds::Shape::Recalled; }));
+    EXPECT_EQ(model.rowAt(1).lineText, QStringLiteral("成员 撤回了一条消息"));
+    EXPECT_EQ(model.keyAt(0), key);
+    closeRooms();
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,306 @@
+// The conversation page in a window against the fake service: a hall of a
+// space with a second member who writes, the realtime channel and the
+// offline cache as the client has them.
+#include "core/auth/auth_providers.h"
+#include "core/realtime/realtime_providers.h"
+#include "core/storage/chat_drafts.h"
+#include "core/wiring/api_client_provider.h"
+#include "features/chat/application/active_conversation.h"
+#include "features/chat/application/chat_registration.h"
+#include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
+#include "features/chat/data/chat_repository.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace orvane::chat;
+
+class ChatPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChatDrafts::resetForTesting();
+        registerChatProviders(page.container().registry());
+        page.serveAsTheClient();
+        ASSERT_TRUE(page.signIn());
+        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
+                                                          QStringLiteral("成员"));
+        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
+        spaceId = space.id;
+        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
+        hall = chat().hallOf(spaceId).id;
+        ChatDrafts::bindUser(me->id);
+    }
+    void TearDown() override
+    {
+        page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
+        runFor(30);
+        runUntil(ChatDrafts::flushNow());
+        ChatDrafts::resetForTesting();
+    }
+
+    FakeChat &chat() { return fakeChat(page.service()); }
+    void seed(const QString &conversationId, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            FakeChatDraft d;
+            d.body = boost::json::object{{"text", QStringLiteral("旧消息 %1").arg(i).toStdString()}};
+            chat().append(*chat().conversation(conversationId), member->id, d, false);
+        }
+    }
+
+    ChatPageController *open(const QString &conversationId)
+    {
+        QQuickItem *root = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatPage"),
+                                     {{QStringLiteral("conversationId"), conversationId}});
+        EXPECT_TRUE(root) << page.loadErrors().toStdString();
+        if (!root)
+            return nullptr;
+        EXPECT_TRUE(page.waitUntil([&] { return root->property("controller").value<QObject *>() != nullptr; }));
+        return qobject_cast<ChatPageController *>(root->property("controller").value<QObject *>());
+    }
+    QQuickItem *list() const { return page.find(QStringLiteral("chatRoomList")); }
+    // Message rows (the list's last item is the history end).
+    int rowCount() const { return list() ? list()->property("count").toInt() - 1 : -1; }
+    void waitConnected()
+    {
+        auto rt = page.container().read(realtimeServiceProvider);
+        ASSERT_TRUE(rt);
+        ASSERT_TRUE(page.waitUntil([&] { return rt->status().phase == RealtimePhase::connected; }, 8000));
+    }
+    // The row delegate under the list's top edge, just below the header.
+    QQuickItem *firstVisibleRow() const
+    {
+        QQuickItem *view = list();
+        const double top = view->property("contentY").toDouble() + view->property("topMargin").toDouble();
+        for (double y = top; y < top + 200; y += 2) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(qreal, 30),
+                                      Q_ARG(qreal, y));
+            if (item && item->height() > 0 && item->objectName().startsWith(QStringLiteral("chat-row-")))
+                return item;
+        }
+        return nullptr;
+    }
+    double distanceFromNewest() const
+    {
+        QQuickItem *view = list();
+        return view->property("originY").toDouble() + view->property("contentHeight").toDouble() +
+               view->property("bottomMargin").toDouble() - (view->property("contentY").toDouble() + view->height());
+    }
+    // Scrolls the list towards older rows, as a reader's drag or wheel does.
+    void scrollUp(double pixels)
+    {
+        QQuickItem *view = list();
+        view->setProperty("contentY", view->property("contentY").toDouble() - pixels);
+        frames();
+    }
+    void frames(int ms = 120)
+    {
+        page.waitUntil([] { return false; }, ms);
+    }
+
+    PageHarness page;
+    FakeAccount *me = nullptr;
+    FakeAccount *member = nullptr;
+    QString spaceId;
+    QString hall;
+};
+
+// Someone else's message while the reader is scrolled up leaves the rows in
+// view where they are and counts on the jump button; the reader's own
+// message brings the list to its newest end; at that end the list follows.
+TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessage)
+{
+    seed(hall, 60);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40; }));
+    waitConnected();
+    frames(400); // the rows near the end are built and measured
+    ASSERT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "opens at the newest end";
+
+    scrollUp(900);
+    QQuickItem *first = firstVisibleRow();
+    ASSERT_TRUE(first);
+    const QString firstName = first->objectName();
+    const double firstY = first->mapToScene(QPointF(0, 0)).y();
+
+    chat().postAs(hall, member->id, QStringLiteral("别人的新消息"));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 41; }));
+    frames();
+    QQuickItem *again = firstVisibleRow();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->objectName(), firstName);
+    EXPECT_DOUBLE_EQ(again->mapToScene(QPointF(0, 0)).y(), firstY);
+    EXPECT_GT(distanceFromNewest(), 640);
+    EXPECT_TRUE(controller->showJumpToLatest());
+    EXPECT_EQ(controller->jumpUnreadCount(), 1);
+    EXPECT_EQ(page.find(QStringLiteral("chat-jump-label"))->property("text").toString(), QStringLiteral("1 条新消息"));
+
+    int toNewest = 0;
+    QObject::connect(controller, &ChatPageController::scrollToNewestRequested, [&toNewest] { ++toNewest; });
+    ASSERT_TRUE(controller->room()->sendTextNow(QStringLiteral("我自己的")));
+    frames(300);
+    EXPECT_EQ(toNewest, 1);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 42 && distanceFromNewest() <= 12; })) << distanceFromNewest();
+    EXPECT_FALSE(controller->showJumpToLatest());
+    EXPECT_EQ(controller->jumpUnreadCount(), 0);
+
+    chat().postAs(hall, member->id, QStringLiteral("在底部时来的"));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 43; }));
+    EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "follows at the newest end";
+    EXPECT_EQ(controller->jumpUnreadCount(), 0);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// A room opened again shows its 40 cached messages while the service still
+// holds its answers back.
+TEST_F(ChatPageTest, OpeningShowsTheCachedMessagesBeforeAnyAnswer)
+{
+    seed(hall, 45);
+    ASSERT_TRUE(open(hall));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40; }));
+    page.load(QStringLiteral("QtQuick"), QStringLiteral("Item")); // the room writes its newest page back
+    ChatRepository repo(page.container().read(apiClientProvider));
+    ASSERT_TRUE(page.waitUntil([&] {
+        const auto cached = repo.peekMessages(hall);
+        return cached && cached->items.size() == 40;
+    }));
+
+    page.service().delayResponses(30000, onRoute("GET", QStringLiteral("/conversations/{id}/messages")));
+    page.service().delayResponses(30000, onRoute("GET", QStringLiteral("/conversations/{id}")));
+    const int answeredBefore = page.service().requestCount(QStringLiteral("/conversations/{id}/messages"), "GET");
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(page.waitUntil([&] { return rowCount() == 40; }, 2000));
+    EXPECT_EQ(controller->mode(), ChatPageController::Mode::Room);
+    EXPECT_EQ(page.find(QStringLiteral("chat-title-text"))->property("text").toString(), QStringLiteral("晨星"));
+    EXPECT_GE(page.service().requestCount(QStringLiteral("/conversations/{id}/messages"), "GET"), answeredBefore)
+        << "the revalidation is under way but held back";
+    page.service().clearFaults();
+}
+
+// The header of a hall and of a direct chat, and the pinned bar's cycling.
+TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
+{
+    seed(hall, 5);
+    FakeConversation &h = chat().hallOf(spaceId);
+    for (int i : {0, 1, 2})
+        h.pins.prepend(FakeChatPin{h.messages.at(i).id, me->id, Clock::instance().now()});
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->pinnedBar().count == 3; }));
+    EXPECT_EQ(page.find(QStringLiteral("chat-subtitle"))->property("text").toString(), QStringLiteral("岚驿大厅"));
+    EXPECT_TRUE(page.find(QStringLiteral("chat-orvane-files"))->isVisible());
+    QQuickItem *label = page.find(QStringLiteral("chat-pins-label"));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("置顶 1/3"));
+    EXPECT_TRUE(page.find(QStringLiteral("chat-pin-list"))->isVisible());
+    EXPECT_TRUE(page.find(QStringLiteral("chat-pin-unpin"))->isVisible()) << "the owner may pin";
+
+    QStringList shown;
+    QObject::connect(controller, &ChatPageController::showMessageRequested,
+                     [&shown](const QString &id) { shown << id; });
+    QStringList labels;
+    for (int i = 0; i < 4; ++i) {
+        page.click(page.find(QStringLiteral("chatPinnedBar")));
+        frames(700); // a second tap this soon would count as a double tap
+        labels << label->property("text").toString();
+    }
+    EXPECT_EQ(labels, (QStringList{"置顶 2/3", "置顶 3/3", "置顶 1/3", "置顶 2/3"}));
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.at(0), h.pins.at(0).messageId) << "a tap shows the pin it was showing";
+    EXPECT_EQ(shown.at(3), shown.at(0));
+
+    // A direct chat with someone who is no longer a friend: no files, no pins, the title opens the card.
+    chat().areFriends = [](const QString &, const QString &) { return false; };
+    const QString direct = chat().directBetween(me->id, member->id).id;
+    controller = open(direct);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
+    EXPECT_EQ(page.find(QStringLiteral("chat-title-text"))->property("text").toString(), QStringLiteral("成员"));
+    EXPECT_EQ(page.find(QStringLiteral("chat-subtitle"))->property("text").toString(), QStringLiteral("已不是好友"));
+    EXPECT_FALSE(page.find(QStringLiteral("chat-orvane-files"))->isVisible());
+    EXPECT_FALSE(page.find(QStringLiteral("chatPinnedBar"))->isVisible());
+    QString card;
+    QObject::connect(controller, &ChatPageController::peerCardRequested, [&card](const QString &id) { card = id; });
+    page.click(page.find(QStringLiteral("chat-title")));
+    EXPECT_EQ(card, member->id);
+}
+
+// The active conversation and the draft across an opening and a closing.
+TEST_F(ChatPageTest, TheOpenRoomIsActiveAndItsDraftComesBack)
+{
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(activeConversationId().value(), std::optional<QString>(hall));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
+    page.typeText(page.find(QStringLiteral("chat-input")), QStringLiteral("还没写完"));
+    page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
+    ASSERT_TRUE(page.waitUntil([&] { return !activeConversationId().value().has_value(); }));
+
+    controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
+    EXPECT_EQ(page.find(QStringLiteral("chat-input"))->property("text").toString(), QStringLiteral("还没写完"));
+
+    // Another room took over before this one closed: its id stays.
+    activeConversationId().set(QStringLiteral("another"));
+    page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
+    frames(200);
+    EXPECT_EQ(activeConversationId().value(), std::optional<QString>(QStringLiteral("another")));
+    activeConversationId().set(std::nullopt);
+}
+
+// The sticker panel in the keyboard's place: it opens with motion without a
+// keyboard, a second toggle asks for the keyboard and closes the panel when
+// none comes within 900 ms; a keyboard that rises while returning takes the
+// panel's place once it has settled.
+TEST_F(ChatPageTest, TheStickerPanelGivesWayToTheKeyboard)
+{
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
+    KeyboardMemory::shared().clear();
+    const double bar = controller->barBottom();
+    EXPECT_DOUBLE_EQ(bar, 8) << "8 px above the window's edge";
+
+    controller->composer()->toggleTray();
+    ASSERT_TRUE(controller->composer()->trayOpen());
+    controller->toggleStickerPanel();
+    EXPECT_TRUE(controller->stickerPanelOpen());
+    EXPECT_FALSE(controller->composer()->trayOpen()) << "the panel closes the tray";
+    ASSERT_TRUE(page.waitUntil([&] { return controller->panelProgress() == 1; }, 2000));
+    EXPECT_DOUBLE_EQ(controller->panelSlotHeight(), controller->panelHeight());
+    EXPECT_DOUBLE_EQ(controller->barBottom(), controller->panelHeight());
+
+    controller->toggleStickerPanel(); // back to the keyboard, which never comes
+    EXPECT_TRUE(controller->returningToKeyboard());
+    frames(500);
+    EXPECT_TRUE(controller->stickerPanelOpen());
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->stickerPanelOpen(); }, 2000));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->panelProgress() == 0; }, 2000));
+
+    // Again, and a keyboard of 300 rises while returning.
+    controller->toggleStickerPanel();
+    ASSERT_TRUE(page.waitUntil([&] { return controller->panelProgress() == 1; }, 2000));
+    controller->toggleStickerPanel();
+    controller->noteKeyboardMetrics(120, 0);
+    EXPECT_DOUBLE_EQ(controller->barBottom(), controller->panelHeight()) << "the slot gives way; the bar stays";
+    controller->noteKeyboardMetrics(300, 0);
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->stickerPanelOpen(); }, 2000));
+    EXPECT_EQ(KeyboardMemory::shared().samples(), (std::vector<double>{300}));
+    EXPECT_DOUBLE_EQ(controller->barBottom(), 300 + 8);
+    KeyboardMemory::shared().clear();
+}
+
+} // namespace
+} // namespace orvane::test
