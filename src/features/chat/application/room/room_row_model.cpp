@@ -738,8 +738,8 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     if (const auto origin = m.forwardedFrom())
         r.forwardedLabel = QStringLiteral("转发自 ") + origin->displayLabel();
     r.text = m.text();
-    r.showsMentionHeader = hall && (m.mentionAll || !m.mentions.isEmpty()) &&
-                           !(m.kind == ChatMessageKind::text && r.text.contains(u'@'));
+    r.showsMentionHeader =
+        hall && (m.mentionAll || !m.mentions.isEmpty()) && !(m.kind == ChatMessageKind::text && r.text.contains(u'@'));
     if (r.showsMentionHeader) {
         QStringList labels;
         if (m.mentionAll)
@@ -758,7 +758,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         r.replyMessageId = reply->messageId;
         r.replyName = reply->senderDisplayName.isEmpty() ? QStringLiteral("原消息") : reply->senderDisplayName;
         r.replyUnavailable = reply->unavailable;
-        r.replyPreview = reply->unavailable           ? QStringLiteral("原消息已撤回/已删除")
+        r.replyPreview = reply->unavailable             ? QStringLiteral("原消息已撤回/已删除")
                          : reply->textPreview.isEmpty() ? QStringLiteral("（无预览）")
                                                         : reply->textPreview;
     }

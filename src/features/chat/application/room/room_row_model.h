@@ -16,8 +16,8 @@
 #include "features/chat/domain/conversation_models.h"
 
 #include <QAbstractListModel>
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -67,7 +67,6 @@ public:
         Fallback, // a plain text bubble: an unknown kind, or a sticker this client does not know
     };
     Q_ENUM(Body)
-
 };
 
 // One item of the room list as its delegate (ChatMessageRow) reads it.

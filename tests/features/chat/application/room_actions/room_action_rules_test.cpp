@@ -139,10 +139,10 @@ TEST(MessageMenuRules, RecallWindowAndRowsWithoutMenu)
     ChatMessage system = msg("s", ChatMessageKind::system, "");
     ChatMessage recalled = msg("r");
     recalled.recalled = true;
-    EXPECT_EQ(messageMenuKind(pending), MessageMenuKind::None);
-    EXPECT_EQ(messageMenuKind(system), MessageMenuKind::None);
-    EXPECT_EQ(messageMenuKind(recalled), MessageMenuKind::None);
-    EXPECT_EQ(messageMenuKind(failed), MessageMenuKind::FailedSheet);
+    EXPECT_EQ(messageMenuKind(pending), MessageMenuKind::none);
+    EXPECT_EQ(messageMenuKind(system), MessageMenuKind::none);
+    EXPECT_EQ(messageMenuKind(recalled), MessageMenuKind::none);
+    EXPECT_EQ(messageMenuKind(failed), MessageMenuKind::failedSheet);
     EXPECT_TRUE(values(hall(OrvaneRole::owner), recalled).isEmpty());
     EXPECT_FALSE(canForward(failed));
     EXPECT_FALSE(canForward(pending));
