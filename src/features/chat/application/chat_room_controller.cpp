@@ -702,44 +702,61 @@ QCoro::Task<> ChatRoomController::loadOlder()
 
 QCoro::Task<std::optional<ChatMessage>> ChatRoomController::revealMessage(QString messageId)
 {
+    RevealResult result = co_await revealMessageDetailed(std::move(messageId));
+    co_return result.message;
+}
+
+QCoro::Task<ChatRoomController::RevealResult> ChatRoomController::revealMessageDetailed(QString messageId)
+{
     QPointer<ChatRoomController> self(this);
     if (!m_latest || m_disposed)
-        co_return std::nullopt;
+        co_return RevealResult{std::nullopt, RevealStatus::gone};
     if (const ChatMessage *m = m_rows->find(messageId))
-        co_return *m;
+        co_return RevealResult{*m, RevealStatus::found};
     if (m_revealing)
-        co_return std::nullopt;
+        co_return RevealResult{std::nullopt, RevealStatus::busy};
     m_revealing = true;
-    std::optional<ChatMessage> found;
+    RevealResult result{std::nullopt, RevealStatus::tooFar};
     std::exception_ptr failure;
     const auto repo = m_repo;
     const QString id = m_conversationId;
     try {
         for (int i = 0; i < kRevealPages; ++i) {
             if (!self || self->m_disposed || !self->m_latest || !self->m_latest->hasMoreBefore ||
-                !self->m_rows->oldestConfirmed())
+                !self->m_rows->oldestConfirmed()) {
+                result.status = RevealStatus::gone;
                 break;
+            }
             const qint64 before = self->m_rows->oldestConfirmed()->seq;
             MessagePage page = co_await repo->messages(id, kFillLimit, before);
-            if (!self || self->m_disposed || !self->m_latest)
+            if (!self || self->m_disposed || !self->m_latest) {
+                result.status = RevealStatus::gone;
                 break;
+            }
             if (page.items.isEmpty()) {
                 self->m_latest->hasMoreBefore = false;
                 self->publishRows();
+                result.status = RevealStatus::gone;
                 break;
             }
             self->m_latest->hasMoreBefore = page.hasMore;
             for (const ChatMessage &m : page.items) {
                 if (m.id == messageId)
-                    found = m;
+                    result.message = m;
             }
             self->mergeMessages(std::vector<ChatMessage>(page.items.begin(), page.items.end()));
             self->publishRows();
-            if (found)
+            if (result.message) {
+                result.status = RevealStatus::found;
                 break;
+            }
+            if (!page.hasMore) {
+                result.status = RevealStatus::gone;
+                break;
+            }
         }
     } catch (const ApiException &) {
-        found.reset();
+        result = RevealResult{std::nullopt, RevealStatus::loadFailed};
     } catch (...) {
         failure = std::current_exception();
     }
@@ -747,7 +764,7 @@ QCoro::Task<std::optional<ChatMessage>> ChatRoomController::revealMessage(QStrin
         self->m_revealing = false;
     if (failure)
         std::rethrow_exception(failure);
-    co_return found;
+    co_return result;
 }
 
 // ---- live updates ----
@@ -1115,14 +1132,15 @@ QCoro::Task<> ChatRoomController::toggleReaction(ChatMessage message, ChatReacti
     }
 }
 
-QCoro::Task<QList<ChatMessage>> ChatRoomController::forwardMessages(QList<ChatMessage> messages, QString targetId)
+QCoro::Task<QList<ChatMessage>> ChatRoomController::forwardMessages(QList<ChatMessage> messages, QString targetId,
+                                                                    QString idempotencyKey)
 {
     QPointer<ChatRoomController> self(this);
     QStringList ids;
     for (const ChatMessage &m : messages)
         ids.append(m.id);
     const auto repo = m_repo;
-    QList<ChatMessage> copies = co_await repo->forwardMessages(m_conversationId, ids, targetId);
+    QList<ChatMessage> copies = co_await repo->forwardMessages(m_conversationId, ids, targetId, idempotencyKey);
     if (self && !self->m_disposed && targetId == self->m_conversationId)
         self->mergeMessages(std::vector<ChatMessage>(copies.begin(), copies.end()));
     if (self)

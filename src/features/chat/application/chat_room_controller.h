@@ -146,6 +146,15 @@ public:
     // Loading.
     QCoro::Task<> loadOlder();
     QCoro::Task<std::optional<ChatMessage>> revealMessage(QString messageId);
+    // The same look-up, telling why nothing was found: the history ended
+    // without it (gone), a page failed to load, another look-up is running,
+    // or the page limit was reached first.
+    enum class RevealStatus { found, gone, loadFailed, busy, tooFar };
+    struct RevealResult {
+        std::optional<ChatMessage> message;
+        RevealStatus status = RevealStatus::gone;
+    };
+    QCoro::Task<RevealResult> revealMessageDetailed(QString messageId);
     // Fetches forward into the gap after afterSeq (up to 5 pages of 100).
     QCoro::Task<> fillGap(qint64 afterSeq);
 
@@ -175,8 +184,11 @@ public:
     QCoro::Task<> setPinned(ChatMessage message, bool pinned);
     QCoro::Task<> unpinById(QString messageId);
     bool isPinned(const QString &messageId) const;
+    // Reloads the pins after the usual 220 ms (a pin found gone).
+    void reloadPinsSoon() { schedulePinsRefresh(); }
     QCoro::Task<> toggleReaction(ChatMessage message, ChatReaction reaction, QString userId);
-    QCoro::Task<QList<ChatMessage>> forwardMessages(QList<ChatMessage> messages, QString targetId);
+    QCoro::Task<QList<ChatMessage>> forwardMessages(QList<ChatMessage> messages, QString targetId,
+                                                    QString idempotencyKey = {});
     QCoro::Task<> clearHistory();
     QCoro::Task<> setMuted(bool muted);
 

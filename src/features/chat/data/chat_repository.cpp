@@ -322,7 +322,7 @@ QCoro::Task<> ChatRepository::unpin(QString id, QString messageId) const
 }
 
 QCoro::Task<QList<ChatMessage>> ChatRepository::forwardMessages(QString id, QStringList messageIds,
-                                                                QString toConversationId) const
+                                                                QString toConversationId, QString idempotencyKey) const
 {
     auto api = m_apiClient;
     boost::json::array ids;
@@ -331,7 +331,11 @@ QCoro::Task<QList<ChatMessage>> ChatRepository::forwardMessages(QString id, QStr
     boost::json::object body;
     body["messageIds"] = std::move(ids);
     body["toConversationId"] = js(toConversationId);
-    auto request = api->post(conversationPath(id) + QStringLiteral("/forward"), boost::json::value(std::move(body)));
+    std::optional<QString> key;
+    if (!idempotencyKey.isEmpty())
+        key = idempotencyKey;
+    auto request =
+        api->post(conversationPath(id) + QStringLiteral("/forward"), boost::json::value(std::move(body)), key);
     const JsonBody result = co_await request;
     co_return parseApiObject(result.value(), &readForwarded);
 }

@@ -82,8 +82,10 @@ public:
     QCoro::Task<ChatMessage> react(QString id, QString messageId, ChatReaction reaction, bool add) const;
     QCoro::Task<> pin(QString id, QString messageId) const;
     QCoro::Task<> unpin(QString id, QString messageId) const;
-    // The created copies, in order.
-    QCoro::Task<QList<ChatMessage>> forwardMessages(QString id, QStringList messageIds, QString toConversationId) const;
+    // The created copies, in order. A retry of the same forward passes the
+    // key of its first attempt; without one the client makes a fresh key.
+    QCoro::Task<QList<ChatMessage>> forwardMessages(QString id, QStringList messageIds, QString toConversationId,
+                                                    QString idempotencyKey = {}) const;
     // The cleared seq; then forgets the conversation's cached pages, searches and pins.
     QCoro::Task<qint64> clearHistory(QString id) const;
     QCoro::Task<Conversation> setMuted(QString id, bool muted) const;

@@ -52,6 +52,7 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_composer = ref.notifier(chatComposerProvider(conversationId));
     m_rows = std::make_unique<ChatRoomRowModel>(m_room.data());
     m_rows->setMyUserId(myUserId());
+    m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
     // Going to the background writes the draft at once.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
         if (self && state != Qt::ApplicationActive)

@@ -14,6 +14,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/actions/room_actions_controller.h"
 #include "features/chat/application/room/chat_page_geometry.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/room/room_row_model.h"
@@ -83,6 +84,7 @@ class ChatPageController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::chat::ChatRoomController *room READ room CONSTANT FINAL)
     Q_PROPERTY(orvane::chat::ChatRoomRowModel *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(orvane::chat::ChatComposerController *composer READ composer CONSTANT FINAL)
+    Q_PROPERTY(orvane::chat::ChatRoomActionsController *actions READ actions CONSTANT FINAL)
     Q_PROPERTY(QString myUserId READ myUserId CONSTANT FINAL)
     Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
@@ -121,6 +123,7 @@ public:
     QString conversationId() const { return m_conversationId; }
     ChatRoomController *room() const { return m_room; }
     ChatRoomRowModel *rows() const { return m_rows.get(); }
+    ChatRoomActionsController *actions() const { return m_actions.get(); }
     ChatComposerController *composer() const { return m_composer; }
     QString myUserId() const { return m_userId.value_or(QString()); }
     Mode mode() const { return m_mode; }
@@ -228,6 +231,7 @@ private:
     QPointer<ChatRoomController> m_room;
     QPointer<ChatComposerController> m_composer;
     std::unique_ptr<ChatRoomRowModel> m_rows;
+    std::unique_ptr<ChatRoomActionsController> m_actions;
     Mode m_mode = Mode::Loading;
     std::exception_ptr m_error;
     ChatPageHeader m_header;

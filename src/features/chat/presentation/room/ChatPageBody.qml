@@ -73,6 +73,7 @@ Item {
         visible: root.controller.mode === ChatPageController.Room
 
         ChatRoomList {
+            onMessageMenuRequested: (messageId, rowKey, anchor) => roomActions.menu.open(messageId, rowKey, anchor)
             id: roomList
             anchors.fill: parent
             controller: root.controller
@@ -182,5 +183,12 @@ Item {
 
     function reportBar() {
         root.controller.noteBarHeight(bottomBar.height)
+    }
+
+    // The message menu, the pins and settings sheets and the multi-select bar.
+    ChatRoomActions {
+        id: roomActions
+        anchors.fill: parent
+        controller: root.controller
     }
 }

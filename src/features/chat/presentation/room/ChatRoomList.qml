@@ -13,6 +13,8 @@ import Orvane.Chat
 Item {
     id: root
     required property ChatPageController controller
+    // A row's message menu (the room's actions open it).
+    signal messageMenuRequested(string messageId, string rowKey, rect anchor)
     property real topPadding: 0
     property real bottomPadding: 0
     readonly property ListView view: list
@@ -82,7 +84,16 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: "消息列表"
         delegate: ChatMessageRow {
+            id: messageRow
             width: list.width - list.leftMargin - list.rightMargin
+            multiSelect: root.controller.actions.multiSelect
+            selected: root.controller.actions.selectedCount >= 0 && root.controller.actions.isSelected(messageRow.row.messageId)
+            highlighted: root.controller.actions.highlightId === messageRow.row.messageId
+            pulsing: root.controller.actions.pulseSerial >= 0 && root.controller.actions.isPulsing(messageRow.row.messageId)
+            onMenuRequested: (anchor) => root.messageMenuRequested(messageRow.row.messageId, messageRow.row.key, anchor)
+            onReactionTapped: (key) => root.controller.actions.toggleReactionNow(messageRow.row.messageId, key)
+            onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
+            onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             windowWidth: root.width
             myUserId: root.controller.myUserId
         }

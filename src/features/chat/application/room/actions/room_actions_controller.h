@@ -1,0 +1,300 @@
+#pragma once
+
+// The actions of an open room: the message menu and what its entries do,
+// multi-select with its batch actions, forwarding, pins and the pinned bar's
+// cursor, reactions with their pulse, the jumps to a message (reply targets,
+// pins, search hits, the message the room was opened at, the first unread
+// message) with the highlight and the way back, and the failed-row sheet.
+// A part of the room's page: the page gives it the room, the list view and
+// the signed-in user.
+
+#include "core/actions/action_state.h"
+#include "core/providers/list_model.h"
+#include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/actions/batch_rules.h"
+#include "features/chat/application/room/actions/jump_estimate.h"
+#include "features/chat/application/room/actions/message_menu_rules.h"
+#include "features/chat/application/room/actions/room_sheets.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+class ClockTimer;
+}
+
+namespace orvane::chat {
+
+class RoomViewport;
+
+// One entry of the open message menu.
+class MessageMenuRow {
+    Q_GADGET
+    QML_VALUE_TYPE(messageMenuRow)
+    Q_PROPERTY(QString value MEMBER value FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString icon MEMBER icon FINAL)
+    Q_PROPERTY(bool destructive MEMBER destructive FINAL)
+public:
+    QString value, label, icon;
+    bool destructive = false;
+    bool operator==(const MessageMenuRow &) const = default;
+};
+
+// One pin in the pins sheet.
+class PinListRow {
+    Q_GADGET
+    QML_VALUE_TYPE(pinListRow)
+    Q_PROPERTY(QString messageId MEMBER messageId FINAL)
+    Q_PROPERTY(int index MEMBER index FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
+public:
+    QString messageId, title, subtitle;
+    int index = 0;
+    bool operator==(const PinListRow &) const = default;
+};
+
+class ChatRoomActionsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a part of the room's page")
+    Q_PROPERTY(orvane::ActionState *acting READ acting CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *menuEntries READ menuEntries CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *pinRows READ pinRows CONSTANT FINAL)
+    Q_PROPERTY(MenuKind menuKind READ menuKind NOTIFY menuChanged FINAL)
+    Q_PROPERTY(bool menuShowsReactions READ menuShowsReactions NOTIFY menuChanged FINAL)
+    Q_PROPERTY(bool menuOwnMessage READ menuOwnMessage NOTIFY menuChanged FINAL)
+    Q_PROPERTY(QString menuMessageId READ menuMessageId NOTIFY menuChanged FINAL)
+    Q_PROPERTY(bool multiSelect READ multiSelect NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool selectionCopyable READ selectionCopyable NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool selectionForwardable READ selectionForwardable NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString highlightId READ highlightId NOTIFY highlightChanged FINAL)
+    Q_PROPERTY(bool originVisible READ originVisible NOTIFY originChanged FINAL)
+    Q_PROPERTY(bool originBelow READ originBelow NOTIFY originChanged FINAL)
+    Q_PROPERTY(int pinIndex READ pinIndex NOTIFY pinIndexChanged FINAL)
+    Q_PROPERTY(int pinCount READ pinCount NOTIFY pinsChanged FINAL)
+    Q_PROPERTY(QString pulseId READ pulseId NOTIFY pulseChanged FINAL)
+    Q_PROPERTY(int pulseSerial READ pulseSerial NOTIFY pulseChanged FINAL)
+    Q_PROPERTY(bool jumping READ jumping NOTIFY jumpingChanged FINAL)
+    Q_PROPERTY(bool canUndoDiscard READ canUndoDiscard NOTIFY discardChanged FINAL)
+    Q_PROPERTY(bool unreadSeen READ unreadSeen NOTIFY unreadChanged FINAL)
+
+public:
+    enum class MenuKind { None, FailedSheet, Menu };
+    Q_ENUM(MenuKind)
+
+    ChatRoomActionsController(ChatRoomController *room, std::shared_ptr<ChatRepository> repo, std::optional<QString> me,
+                              QObject *parent = nullptr);
+    ~ChatRoomActionsController() override;
+
+    void setViewport(RoomViewport *viewport) { m_viewport = viewport; }
+    ChatRoomController *room() const { return m_room; }
+
+    ActionState *acting() { return &m_acting; }
+    ListModelBase *menuEntries() { return &m_menuEntries; }
+    ListModelBase *pinRows() { return &m_pinRows; }
+    MenuKind menuKind() const { return m_menuKind; }
+    bool menuShowsReactions() const { return m_menuShowsReactions; }
+    bool menuOwnMessage() const { return m_menuOwn; }
+    QString menuMessageId() const { return m_menuMessageId; }
+    bool multiSelect() const { return m_multiSelect; }
+    int selectedCount() const { return int(m_selected.size()); }
+    bool selectionCopyable() const;
+    bool selectionForwardable() const;
+    const QSet<QString> &selectedIds() const { return m_selected; }
+    QString highlightId() const { return m_highlightId; }
+    bool originVisible() const { return m_origin.visible; }
+    bool originBelow() const { return m_origin.below; }
+    const JumpOrigin &origin() const { return m_origin; }
+    int pinIndex() const { return m_pinIndex; }
+    int pinCount() const;
+    QString pulseId() const { return m_pulseId; }
+    int pulseSerial() const { return m_pulseSerial; }
+    bool jumping() const { return m_jumping; }
+    bool canUndoDiscard() const { return m_discarded.has_value(); }
+    bool unreadSeen() const { return m_unreadSeen; }
+    std::optional<qint64> firstUnreadSeq() const { return m_firstUnreadSeq; }
+    bool autoLocateFinished() const { return m_autoLocateFinished; }
+
+    // The row heights the list measured, and the rows they belong to.
+    Q_INVOKABLE void noteRowHeight(const QString &rowKey, double height);
+    RowHeightIndex &heights();
+
+    // ---- message menu ----
+    // Prepares the menu for the row of a message (menuKind, menuEntries).
+    Q_INVOKABLE void openMenu(const QString &messageId);
+    // The open menu's entries as the kit's menus take them ({value, label, icon, destructive, name}).
+    Q_INVOKABLE QVariantList menuItems() const;
+    // The reaction keys I gave on a message.
+    Q_INVOKABLE QStringList myReactionKeys(const QString &messageId) const;
+    // Carries out what the menu closed with ("copy", "react:e:fire", …);
+    // forward, remind, task, report and mute open pages or sheets, which
+    // the page does: they answer false here.
+    Q_INVOKABLE bool chooseMenuValue(const QString &messageId, const QString &value);
+    // The failed-row sheet.
+    Q_INVOKABLE void discardFailed(const QString &rowKey);
+    Q_INVOKABLE void undoDiscard();
+    Q_INVOKABLE bool retryFailed(const QString &rowKey);
+    // The text of a message for the clipboard (copy).
+    Q_INVOKABLE bool copyMessage(const QString &messageId);
+    Q_INVOKABLE QString reminderTitleOf(const QString &messageId) const;
+    Q_INVOKABLE QString muteTitleOf(const QString &messageId) const;
+
+    // ---- album-wide hide and recall, pins, mutes ----
+    QCoro::Task<> hideMessage(QString messageId);
+    QCoro::Task<> recallMessage(QString messageId);
+    QCoro::Task<> togglePin(QString messageId);
+    QCoro::Task<> unpinPinned(QString messageId);
+    QCoro::Task<> muteMember(QString userId, int minutes);
+    Q_INVOKABLE bool hideNow(const QString &messageId);
+    Q_INVOKABLE bool recallNow(const QString &messageId);
+    Q_INVOKABLE bool togglePinNow(const QString &messageId);
+    Q_INVOKABLE bool unpinNow(const QString &messageId);
+    Q_INVOKABLE bool muteNow(const QString &userId, int minutes);
+
+    // ---- forwarding ----
+    // How many messages forwarding this row sends (an album is all of it); 0: nothing to send.
+    Q_INVOKABLE int forwardCountOf(const QString &messageId) const;
+    QCoro::Task<> forwardMessage(QString messageId, QString targetId);
+    Q_INVOKABLE bool forwardNow(const QString &messageId, const QString &targetId);
+
+    // ---- multi-select ----
+    Q_INVOKABLE void enterMultiSelect(const QString &messageId);
+    Q_INVOKABLE void toggleSelect(const QString &messageId);
+    Q_INVOKABLE void exitMultiSelect();
+    Q_INVOKABLE bool isSelected(const QString &messageId) const { return m_selected.contains(messageId); }
+    QCoro::Task<> batchHide();
+    // Chunks of 30 in seq order; each chunk leaves the selection once sent
+    // and keeps its idempotency key until it succeeds.
+    QCoro::Task<> batchForward(QString targetId);
+    Q_INVOKABLE bool batchHideNow();
+    Q_INVOKABLE bool batchForwardNow(const QString &targetId);
+    Q_INVOKABLE bool batchCopy();
+    // The keys the next batch forward would use, for tests.
+    QStringList pendingForwardKeys() const;
+
+    // ---- reactions ----
+    QCoro::Task<> toggleReaction(QString messageId, QString reactionKey);
+    Q_INVOKABLE bool toggleReactionNow(const QString &messageId, const QString &reactionKey);
+    Q_INVOKABLE bool isPulsing(const QString &messageId) const;
+    // The cluster on a message's bubble: {keys, total, mine, showTotal, accessibleText}.
+    Q_INVOKABLE QVariantMap clusterOf(const QString &messageId) const;
+    // The cluster's sheet: [{value, label, subtitle}] of every reaction.
+    Q_INVOKABLE QVariantList reactionSheetItems(const QString &messageId) const;
+
+    // ---- jumps ----
+    QCoro::Task<> jumpToMessage(ChatMessage message);
+    QCoro::Task<> scrollToRowIndex(int index, std::optional<QString> targetKey);
+    QCoro::Task<> openReplyTarget(QString messageId);
+    QCoro::Task<> jumpToPinned(std::optional<int> index);
+    QCoro::Task<> jumpToSearchHit(QString messageId);
+    QCoro::Task<> jumpToInitialMessage(QString messageId);
+    Q_INVOKABLE bool openReplyTargetNow(const QString &messageId);
+    Q_INVOKABLE bool jumpToPinnedNow(int index = -1);
+    Q_INVOKABLE bool jumpToSearchHitNow(const QString &messageId);
+    Q_INVOKABLE bool jumpToInitialMessageNow(const QString &messageId);
+    Q_INVOKABLE void jumpToLatest();
+    QCoro::Task<> returnToOrigin();
+    Q_INVOKABLE bool returnToOriginNow();
+    // The pins sheet's rows (and their count).
+    Q_INVOKABLE void refreshPinRows();
+
+    // ---- sheets ----
+    // The settings sheet's title and rows (pinned: the conversation is among the pinned ones).
+    Q_INVOKABLE QString settingsTitle() const;
+    Q_INVOKABLE QList<orvane::chat::SettingsRow> settingsRows(bool pinned) const;
+    Q_INVOKABLE QString clearHistoryMessage() const;
+    Q_INVOKABLE bool clearHistoryNow();
+    Q_INVOKABLE bool setMutedNow(bool muted);
+    // The hall's mute list, loading from the cache and the service; owned
+    // here until the sheet closes (closeHallMutes).
+    Q_INVOKABLE orvane::chat::HallMutesController *openHallMutes();
+    Q_INVOKABLE void closeHallMutes();
+
+    // ---- the first unread message ----
+    // Looked up once, from the first state not taken from the cache.
+    void resolveFirstUnread(bool offline);
+    QCoro::Task<> autoLocateFirstUnread();
+    // The reader scrolled: paging near the oldest end is the page's; this
+    // notes the unread as seen and retires the way back.
+    Q_INVOKABLE void noteScrolled();
+
+signals:
+    void menuChanged();
+    void selectionChanged();
+    void highlightChanged();
+    void originChanged();
+    void pinIndexChanged();
+    void pinsChanged();
+    void pulseChanged();
+    void jumpingChanged();
+    void discardChanged();
+    void unreadChanged();
+    // A selection click or a light impact for the page to play.
+    void haptic(const QString &kind);
+
+private:
+    const ChatRoomState *state() const;
+    std::optional<ChatMessage> messageOf(const QString &messageId) const;
+    AlbumMap albums() const;
+    void syncRows();
+    void setJumping(bool on);
+    void setHighlight(const QString &messageId, const QString &rowKey);
+    QCoro::Task<> revealAndJump(QString messageId, JumpFlow flow);
+    Instant now() const;
+
+    QPointer<ChatRoomController> m_room;
+    std::shared_ptr<ChatRepository> m_repo;
+    std::optional<QString> m_me;
+    RoomViewport *m_viewport = nullptr;
+    ActionState m_acting{ActionState::Mode::Counted};
+
+    KeyedListModel<MessageMenuRow> m_menuEntries;
+    KeyedListModel<PinListRow> m_pinRows;
+    MenuKind m_menuKind = MenuKind::None;
+    bool m_menuShowsReactions = false;
+    bool m_menuOwn = false;
+    QString m_menuMessageId;
+
+    bool m_multiSelect = false;
+    QSet<QString> m_selected;
+    // One key per chunk of a batch forward until that chunk succeeds: target,
+    // the chunk's message ids, the key.
+    struct ChunkKey {
+        QString target;
+        QStringList ids;
+        QString key;
+    };
+    QList<ChunkKey> m_chunkKeys;
+
+    std::optional<ChatMessage> m_discarded;
+
+    RowHeightIndex m_heights;
+    bool m_rowsDirty = true;
+    QString m_jumpTargetRowKey;
+    QString m_highlightId;
+    std::unique_ptr<ClockTimer> m_highlightTimer;
+    JumpOrigin m_origin;
+    bool m_jumping = false;
+    int m_pinIndex = 0;
+
+    QString m_pulseId;
+    int m_pulseSerial = 0;
+    std::unique_ptr<ClockTimer> m_pulseTimer;
+
+    QPointer<HallMutesController> m_hallMutes;
+    bool m_firstUnreadResolved = false;
+    std::optional<qint64> m_firstUnreadSeq;
+    bool m_autoLocateStarted = false;
+    bool m_autoLocateFinished = false;
+    bool m_unreadSeen = false;
+};
+
+} // namespace orvane::chat

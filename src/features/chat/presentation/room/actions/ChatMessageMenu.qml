@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// Opens what a long press, a secondary click or the menu key on a row opens:
+// the message menu with its reaction bar, or the failed row's sheet, and
+// carries out the choice. Choices that lead elsewhere (forward, remind, open
+// task, report, mute, more reactions) are announced for the page.
+Item {
+    id: menu
+    required property ChatRoomActionsController actions
+    property QuickReactionsController quick: null
+
+    signal forwardRequested(string messageId)
+    signal remindRequested(string messageId)
+    signal taskRequested(string messageId)
+    signal reportRequested(string messageId)
+    signal muteRequested(string messageId)
+    signal moreReactionsRequested(string messageId)
+    // The discarded row's undo snackbar.
+    signal discarded()
+
+    // anchor: the bubble's rectangle in window coordinates (empty: at the menu item itself).
+    function open(messageId: string, rowKey: string, anchor: rect) {
+        menu.actions.openMenu(messageId)
+        if (menu.actions.menuKind === ChatRoomActionsController.FailedSheet) {
+            OrvaneModals.showOrvaneActionSheet(menu, menu.actions.menuItems(), "这条消息没有发出去").then(function (value) {
+                if (value === "retry") {
+                    menu.actions.retryFailed(rowKey)
+                } else if (value === "discard") {
+                    menu.actions.discardFailed(rowKey)
+                    menu.discarded()
+                }
+            })
+            return
+        }
+        if (menu.actions.menuKind !== ChatRoomActionsController.Menu)
+            return
+        const options = menu.actions.menuShowsReactions ? { alignRight: menu.actions.menuOwnMessage, header: reactionHeader } : { alignRight: menu.actions.menuOwnMessage }
+        menu.mine = menu.actions.myReactionKeys(messageId)
+        OrvaneModals.showOrvaneAnchoredMenu(menu, menu.actions.menuItems(), anchor, options).then(function (value) {
+            if (typeof value !== "string" || value === "")
+                return
+            if (value === "react-more")
+                menu.moreReactionsRequested(messageId)
+            else if (value === "forward")
+                menu.forwardRequested(messageId)
+            else if (value === "remind")
+                menu.remindRequested(messageId)
+            else if (value === "task")
+                menu.taskRequested(messageId)
+            else if (value === "report")
+                menu.reportRequested(messageId)
+            else if (value === "mute")
+                menu.muteRequested(messageId)
+            else
+                menu.actions.chooseMenuValue(messageId, value)
+        })
+    }
+
+    property var mine: []
+    Component {
+        id: reactionHeader
+        ChatReactionBar {
+            quick: menu.quick
+            mine: menu.mine
+        }
+    }
+}

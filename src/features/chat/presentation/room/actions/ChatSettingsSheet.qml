@@ -1,0 +1,88 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// "大厅设置" / "聊天设置": pin, mute, the peer's profile, clearing the
+// history and, for a hall's owners and admins, the mute list. Pin, profile
+// and the mute list close the sheet with their key for the page to carry out.
+VurireSheet {
+    id: sheet
+    objectName: "chat-settings-sheet"
+    property ChatRoomActionsController actions: null
+    property bool pinned: false
+
+    title: sheet.actions ? sheet.actions.settingsTitle() : ""
+    maxHeightFactor: 0.7
+
+    body: Component {
+        Item {
+            id: settingsBody
+            property VurireSheet sheet: null
+            readonly property ChatSettingsSheet host: settingsBody.sheet as ChatSettingsSheet
+            readonly property list<settingsRow> rows: settingsBody.host && settingsBody.host.actions
+                                                     ? settingsBody.host.actions.settingsRows(settingsBody.host.pinned) : []
+            width: parent ? parent.width : 400
+            implicitHeight: sections.implicitHeight + 16
+
+            function tap(key: string) {
+                const host = settingsBody.host
+                if (!host || !host.actions)
+                    return
+                if (key === "chat-mute-toggle") {
+                    host.actions.setMutedNow(!settingsBody.rowOf(key).on)
+                } else if (key === "chat-clear-history") {
+                    OrvaneModals.showOrvaneConfirm(settingsBody, {
+                        title: "清空聊天记录？",
+                        message: host.actions.clearHistoryMessage(),
+                        confirmLabel: "清空"
+                    }).then(function (yes) {
+                        if (yes === true && host.actions.clearHistoryNow() && host.route)
+                            host.route.close("")
+                    })
+                } else if (host.route) {
+                    host.route.close(key)
+                }
+            }
+            function rowOf(key: string): settingsRow {
+                for (let i = 0; i < settingsBody.rows.length; ++i) {
+                    if (settingsBody.rows[i].key === key)
+                        return settingsBody.rows[i]
+                }
+                return settingsBody.rows[0]
+            }
+
+            Column {
+                id: sections
+                x: 16
+                width: settingsBody.width - 32
+                spacing: 14
+                Repeater {
+                    model: [1, 2, 3]
+                    delegate: GroupedSection {
+                        id: section
+                        required property int modelData
+                        width: sections.width
+                        visible: sectionRows.count > 0
+                        Repeater {
+                            id: sectionRows
+                            model: settingsBody.rows.filter(function (r) { return r.section === section.modelData })
+                            delegate: GroupedRow {
+                                id: row
+                                required property settingsRow modelData
+                                objectName: row.modelData.key
+                                width: section.width
+                                title: row.modelData.title
+                                subtitle: row.modelData.subtitle
+                                destructive: row.modelData.destructive
+                                value: row.modelData.hasSwitch ? (row.modelData.on ? "已开启" : "未开启") : ""
+                                Accessible.name: row.modelData.title
+                                tapAction: function () { settingsBody.tap(row.modelData.key) }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
