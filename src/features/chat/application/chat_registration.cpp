@@ -18,11 +18,18 @@
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
+#include "features/presence/application/presence_controller.h"
+#include "features/previews/application/link_preview_controller.h"
+#include "features/report/application/report_sheet_controller.h"
 
 namespace orvane::chat {
 
 void registerChatProviders(ProviderRegistry &registry)
 {
+    // What the chat pages show of other features (each skips what is there already).
+    presence::registerPresenceProviders(registry);
+    previews::registerPreviewProviders(registry);
+    report::registerReportProviders(registry);
     registry.add(chatRepositoryProvider);
     registry.add(conversationsProvider);
     registry.add(pinnedConversationsProvider);

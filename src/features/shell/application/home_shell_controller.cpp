@@ -13,6 +13,7 @@
 #include "core/time/clock.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/messages/messages_tab_rules.h"
+#include "features/chat/application/messages/unread_notifications.h"
 #include "features/notifications/application/push_registration.h"
 #include "features/notifications/application/unread_count_controller.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -287,6 +288,7 @@ int HomeShellController::runningBots() const
 void HomeShellController::setUnreadNotifications(std::optional<int> count)
 {
     m_unreadNotifications = count;
+    chat::unreadNotificationCount().set(count.value_or(0));
     emit countsChanged();
 }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Feedback
+import Orvane.Notifications
 import Orvane.Widgets
 import Orvane.Shell
 import Orvane.Orvanes
@@ -259,6 +260,7 @@ Item {
                                                              : blockedUsersComponent, key, key)
                         }
                         onUserCardRequested: function (userId) { shell.showUserCard(messagesTab, userId) }
+                        notificationsPage: notificationCenterComponent
                     }
                 }
                 SplitPaneTab {
@@ -398,6 +400,12 @@ Item {
     Component {
         id: feedbackPage
         FeedbackPage {}
+    }
+    Component {
+        id: notificationCenterComponent
+        NotificationCenterPage {
+            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+        }
     }
 
     // A legal document over the whole window (the app's root navigator shows it).

@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Report
 
 // The user card in a bottom sheet: the card of `userId`, loaded from the
 // cache first and then from the service.
@@ -39,6 +40,10 @@ VurireSheet {
                 id: handle
                 key: holder.cardSheet ? holder.cardSheet.userId : ""
             }
+            ReportSheetOpener {
+                id: reports
+                context: holder
+            }
             Loader {
                 id: cardLoader
                 x: 16
@@ -50,6 +55,9 @@ VurireSheet {
                         inSheet: true
                         onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
                         onReturnedToRoom: holder.back() // qmllint disable unqualified
+                        onReportRequested: function (userId, displayName) {
+                            reports.showReportSheet("USER", userId, displayName) // qmllint disable unqualified
+                        }
                     }
                 }
             }

@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Presence
 
 // The card itself: who the account is, and what its relation to the
 // signed-in user offers. Every control is disabled while an action runs.
@@ -71,6 +72,11 @@ Column {
                     color: Tokens.palette.textPrimary
                     Accessible.role: Accessible.Heading
                     Accessible.name: view.card.shownName
+                }
+                PresenceLabel {
+                    userId: view.card.userId
+                    textSize: 12
+                    dotSize: 6.5
                 }
                 Text {
                     visible: view.card.remark !== ""

@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Presence
 
 // One conversation row: a hall card in the space's tincture or a direct chat
 // tile in the accent, with the preview line (the draft first), the time, the
@@ -62,6 +63,13 @@ Pressable {
                 name: card.row.avatarName
                 spec: card.row.avatar
                 size: card.hall ? 42 : 44
+            }
+            PresenceDot {
+                x: -1
+                y: -1
+                z: 2
+                userId: card.hall ? "" : card.row.peerId
+                dotSize: 13
             }
             Rectangle {
                 visible: !card.hall

@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Presence
 
 // The friends segment: the two quick tiles (new requests, the block list)
 // and the roster with a message button on each friend.
@@ -91,10 +92,14 @@ Flickable {
                     Accessible.name: friendRow.friend.shownName
                     tapAction: function () { segment.userCardRequested(friendRow.friend.userId) }
                     leading: Component {
-                        UserAvatar {
-                            name: friendRow.friend.shownName
-                            spec: friendRow.friend.avatarPreset
-                            size: 34
+                        AvatarWithPresence {
+                            userId: friendRow.friend.userId
+                            dotSize: 11
+                            UserAvatar {
+                                name: friendRow.friend.shownName
+                                spec: friendRow.friend.avatarPreset
+                                size: 34
+                            }
                         }
                     }
                     trailing: Component {

@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Report
 
 // The room's actions over the page: the message menu, the pins sheet, the
 // settings sheet with the hall's mute list, and the multi-select bar over
@@ -41,6 +42,13 @@ Item {
     ChatMessageMenu {
         id: messageMenu
         actions: host.actions
+        onReportRequested: function (messageId) {
+            reports.showReportSheet("MESSAGE", messageId, host.actions.reminderTitleOf(messageId))
+        }
+    }
+    ReportSheetOpener {
+        id: reports
+        context: host
     }
     ChatMultiSelectBar {
         anchors.left: parent.left
