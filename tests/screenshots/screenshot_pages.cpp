@@ -1,5 +1,7 @@
 #include "screenshot_runner.h"
 
+#include "chat_room_rows/room_rows_demo.h"
+
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
 #include "core/json/json_document.h"
@@ -764,6 +766,14 @@ const std::vector<Page> &pages()
          phoneAndDesktop,
          {},
          true},
+        // The room's message rows: every kind of row and bubble.
+        {QStringLiteral("chat-room-rows"),
+         QStringLiteral("qrc:/screenshots/ChatRoomRowsShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         {},
+         chatRoomRowsDemo},
         // The conversation page: the demo hall (narrow and wide) and a direct chat.
         {QStringLiteral("chat-page-hall"),
          QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),

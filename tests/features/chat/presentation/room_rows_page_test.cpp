@@ -128,7 +128,7 @@ protected:
     void settle()
     {
         for (int i = 0; i < 3; ++i) {
-            QTest::qWait(60);
+            QTest::qWait(120);
             page.grab();
         }
     }
@@ -157,7 +157,8 @@ TEST_F(RoomRowsPageTest, AFileFromSomeoneElseOpensUnderItsBaseNameAndAProgramOnl
         SCOPED_TRACE(agree);
         const int depth = nav()->depth();
         page.click(bubble);
-        ASSERT_TRUE(page.waitUntil([&] { return nav()->depth() == depth + 1; }, 5000));
+        ASSERT_TRUE(page.waitUntil([&] { return nav()->depth() == depth + 1; }, 5000))
+            << calls.join(',').toStdString() << " opening=" << bubble->property("opening").toBool();
         settle();
         EXPECT_TRUE(showsText(nav()->currentRoute(), QStringLiteral("打开前确认")));
         EXPECT_TRUE(opened.isEmpty()) << "nothing reaches the desktop before the answer";

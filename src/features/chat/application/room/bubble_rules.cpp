@@ -4,8 +4,8 @@
 #include "features/attachments/domain/attachment_models.h"
 
 #include <QRegularExpression>
-#include <boost/json.hpp>
 #include <algorithm>
+#include <boost/json.hpp>
 #include <chrono>
 #include <ctime>
 

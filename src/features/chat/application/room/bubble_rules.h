@@ -94,9 +94,10 @@ public:
         return chatBubbleCorners(mine, groupedWithOlder, lastInGroup, radius);
     }
     Q_INVOKABLE orvane::chat::ChatQuoteSizes quoteSizes(double fontSize) const { return chatQuoteSizes(fontSize); }
-    Q_INVOKABLE QString fileSubtitle(bool uploading, bool opening, qint64 byteSize) const
+    // byteSize below 0: unknown.
+    Q_INVOKABLE QString fileSubtitle(bool uploading, bool opening, double byteSize) const
     {
-        return chatFileSubtitle(uploading, opening, byteSize);
+        return chatFileSubtitle(uploading, opening, byteSize < 0 ? -1 : qint64(byteSize));
     }
 };
 

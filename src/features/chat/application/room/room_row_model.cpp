@@ -255,6 +255,25 @@ std::optional<ChatMessage> ChatRoomRowModel::messageOfKey(const QString &key) co
     return m_entries[size_t(at)].message;
 }
 
+QVariantMap ChatRoomRowModel::imageViewerArgs(const QString &messageId) const
+{
+    if (m_scope.isEmpty())
+        return {};
+    QVariantList images;
+    int index = 0;
+    for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
+        const ChatMessage &m = it->message;
+        if (m.kind != ChatMessageKind::image || m.recalled || !m.attachment)
+            continue;
+        if (m.id == messageId)
+            index = int(images.size());
+        images.append(attachmentValue(*m.attachment));
+    }
+    if (images.isEmpty())
+        return {};
+    return {{QStringLiteral("scope"), m_scope}, {QStringLiteral("images"), images}, {QStringLiteral("index"), index}};
+}
+
 QList<ChatMessage> ChatRoomRowModel::albumOf(const QString &firstId) const
 {
     return m_albums.value(firstId);
@@ -471,6 +490,9 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
         }
     }
 
+    // Current before any row is announced: views read rows while the model
+    // announces them.
+    m_albums = std::move(albums);
     computeDivider(inputs);
 
     // Keys newest first, and how the rows moved: the common changes (nothing
@@ -537,7 +559,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
         ChatRowSignature sig =
             chatRowSignature(m, showsTime, grouped, last, divider, false, linkPreview, fresh, grow && i == 0);
         if (albumLen[size_t(t)] >= 2)
-            sig.albumStamp = albumStampOf(albums.value(m.id));
+            sig.albumStamp = albumStampOf(m_albums.value(m.id));
         sigs[size_t(i)] = sig;
     }
 
@@ -590,6 +612,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
             case detail::ListEdit::Remove:
                 beginRemoveRows({}, edit.first, edit.last);
                 m_entries.erase(m_entries.begin() + edit.first, m_entries.begin() + edit.last + 1);
+                m_indexValid = false;
                 endRemoveRows();
                 break;
             case detail::ListEdit::Insert: {
@@ -599,6 +622,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
                     added.push_back(makeEntry(edit.source + k));
                 m_entries.insert(m_entries.begin() + edit.first, std::make_move_iterator(added.begin()),
                                  std::make_move_iterator(added.end()));
+                m_indexValid = false;
                 endInsertRows();
                 break;
             }
@@ -608,6 +632,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
                 m_entries.erase(m_entries.begin() + edit.first);
                 const int landing = edit.destination > edit.first ? edit.destination - 1 : edit.destination;
                 m_entries.insert(m_entries.begin() + landing, std::move(e));
+                m_indexValid = false;
                 endMoveRows();
                 break;
             }
@@ -638,7 +663,6 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
             runStart = -1;
         }
     }
-    m_albums = std::move(albums);
     if (int(m_entries.size()) != before)
         emit countChanged();
     // Pruning of remembered first sightings, once enough are stale.
@@ -676,7 +700,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     ChatMessageRowData r;
     r.key = e.key;
     r.messageId = m.id;
-    r.seq = m.seq;
+    r.seq = double(m.seq);
     r.kind = chatMessageKindWire(m.kind);
     if (s.albumMember) {
         r.shape = ChatRowKinds::Shape::AlbumMember;
@@ -738,8 +762,8 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     if (const auto origin = m.forwardedFrom())
         r.forwardedLabel = QStringLiteral("转发自 ") + origin->displayLabel();
     r.text = m.text();
-    r.showsMentionHeader = hall && (m.mentionAll || !m.mentions.isEmpty()) &&
-                           !(m.kind == ChatMessageKind::text && r.text.contains(u'@'));
+    r.showsMentionHeader =
+        hall && (m.mentionAll || !m.mentions.isEmpty()) && !(m.kind == ChatMessageKind::text && r.text.contains(u'@'));
     if (r.showsMentionHeader) {
         QStringList labels;
         if (m.mentionAll)
@@ -758,7 +782,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         r.replyMessageId = reply->messageId;
         r.replyName = reply->senderDisplayName.isEmpty() ? QStringLiteral("原消息") : reply->senderDisplayName;
         r.replyUnavailable = reply->unavailable;
-        r.replyPreview = reply->unavailable           ? QStringLiteral("原消息已撤回/已删除")
+        r.replyPreview = reply->unavailable             ? QStringLiteral("原消息已撤回/已删除")
                          : reply->textPreview.isEmpty() ? QStringLiteral("（无预览）")
                                                         : reply->textPreview;
     }
@@ -826,13 +850,13 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
                              ? m.attachment->mimeType
                              : m.bodyString("mimeType").value_or(QStringLiteral("application/octet-stream"));
         if (m.attachment) {
-            r.fileSize = m.attachment->byteSize;
+            r.fileSize = double(m.attachment->byteSize);
         } else if (m.body) {
             const auto it = m.body->find("byteSize");
             if (it != m.body->end() && it->value().is_int64())
-                r.fileSize = it->value().get_int64();
+                r.fileSize = double(it->value().get_int64());
             else if (it != m.body->end() && it->value().is_uint64())
-                r.fileSize = qint64(it->value().get_uint64());
+                r.fileSize = double(it->value().get_uint64());
         }
         r.fileIcon = attachmentIcon(r.fileMimeType);
         const auto local = localFileOf(m);
@@ -856,7 +880,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         }
         r.body = ChatRowKinds::Body::Voice;
         r.localPath = local.value_or(QString());
-        r.voiceDurationMs = m.voiceDurationMs().value_or(-1);
+        r.voiceDurationMs = double(m.voiceDurationMs().value_or(-1));
         content = QStringLiteral("语音");
         break;
     }

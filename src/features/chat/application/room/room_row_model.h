@@ -16,8 +16,8 @@
 #include "features/chat/domain/conversation_models.h"
 
 #include <QAbstractListModel>
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -67,7 +67,6 @@ public:
         Fallback, // a plain text bubble: an unknown kind, or a sticker this client does not know
     };
     Q_ENUM(Body)
-
 };
 
 // One item of the room list as its delegate (ChatMessageRow) reads it.
@@ -77,7 +76,7 @@ class ChatMessageRowData {
 public:
     Q_PROPERTY(QString key MEMBER key FINAL)
     Q_PROPERTY(QString messageId MEMBER messageId FINAL)
-    Q_PROPERTY(qint64 seq MEMBER seq FINAL)
+    Q_PROPERTY(double seq MEMBER seq FINAL)
     // ChatRowKinds::Shape and ::Body, as numbers QML compares with the enums' values.
     Q_PROPERTY(int shape READ shapeValue FINAL)
     Q_PROPERTY(int body READ bodyValue FINAL)
@@ -126,14 +125,14 @@ public:
     Q_PROPERTY(QString fileName MEMBER fileName FINAL)
     Q_PROPERTY(QString fileMimeType MEMBER fileMimeType FINAL)
     Q_PROPERTY(QString fileIcon MEMBER fileIcon FINAL)
-    Q_PROPERTY(qint64 fileSize MEMBER fileSize FINAL)
+    Q_PROPERTY(double fileSize MEMBER fileSize FINAL)
     Q_PROPERTY(bool uploading MEMBER uploading FINAL)
     Q_PROPERTY(bool hasAttachment MEMBER hasAttachment FINAL)
     Q_PROPERTY(QVariantMap attachment MEMBER attachment FINAL)
     Q_PROPERTY(QString scope MEMBER scope FINAL)
     Q_PROPERTY(QString expiredIcon MEMBER expiredIcon FINAL)
     Q_PROPERTY(QString expiredText MEMBER expiredText FINAL)
-    Q_PROPERTY(qint64 voiceDurationMs MEMBER voiceDurationMs FINAL)
+    Q_PROPERTY(double voiceDurationMs MEMBER voiceDurationMs FINAL)
     Q_PROPERTY(QVariantList reactions MEMBER reactions FINAL)
     Q_PROPERTY(bool hasReactions MEMBER hasReactions FINAL)
     Q_PROPERTY(QString linkPreviewUrl MEMBER linkPreviewUrl FINAL)
@@ -144,7 +143,7 @@ public:
 
 public:
     QString key, messageId;
-    qint64 seq = 0;
+    double seq = 0;
     ChatRowKinds::Shape shape = ChatRowKinds::Shape::Bubble;
     ChatRowKinds::Body body = ChatRowKinds::Body::None;
     QString kind; // the message kind's wire name
@@ -177,13 +176,13 @@ public:
     bool imageTappable = false;
     QVariantList album; // Album: per image {messageId, localPath, aspect, hasAttachment, attachment}
     QString fileName, fileMimeType, fileIcon;
-    qint64 fileSize = -1; // -1 when unknown
+    double fileSize = -1; // bytes; -1 when unknown
     bool uploading = false;
     bool hasAttachment = false;
     QVariantMap attachment;
     QString scope; // the conversation's attachment scope; empty when it has none
     QString expiredIcon, expiredText;
-    qint64 voiceDurationMs = -1;
+    double voiceDurationMs = -1;
     QVariantList reactions; // per group {key, emoji, count, userIds, mine}
     bool hasReactions = false;
     QString linkPreviewUrl;
@@ -289,6 +288,11 @@ public:
     Q_INVOKABLE QString keyAt(int row) const;
     // Row i's value (an empty row out of range).
     Q_INVOKABLE orvane::chat::ChatMessageRowData rowAt(int row) const;
+    // What the image viewer opens when the image of messageId is tapped:
+    // {scope, images (every non-recalled image with an attachment, oldest
+    // first, as attachment values), index (the tapped one's, else 0)}; empty
+    // without a scope or without such images.
+    Q_INVOKABLE QVariantMap imageViewerArgs(const QString &messageId) const;
     // The message of a row key, for the page's actions (menu, quote, reactions).
     std::optional<ChatMessage> messageOfKey(const QString &key) const;
     // The messages of the album headed by the message id (empty when none).

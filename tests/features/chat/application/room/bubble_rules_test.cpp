@@ -94,7 +94,8 @@ TEST(ChatBubbleRules, TaskHeadlines)
     };
     EXPECT_EQ(chatTaskPublishedHeadline(published({{"fromSchedule", true}, {"priority", "URGENT"}})),
               QStringLiteral("有人 按周期发布了紧急任务"));
-    EXPECT_EQ(chatTaskPublishedHeadline(published({{"actorDisplayName", "岚主"}})), QStringLiteral("岚主 发布了新任务"));
+    EXPECT_EQ(chatTaskPublishedHeadline(published({{"actorDisplayName", "岚主"}})),
+              QStringLiteral("岚主 发布了新任务"));
     // Only the literal true counts as scheduled.
     EXPECT_EQ(chatTaskPublishedHeadline(published({{"actorDisplayName", "岚主"}, {"fromSchedule", "true"}})),
               QStringLiteral("岚主 发布了新任务"));

@@ -135,6 +135,32 @@ TEST_F(RoomRowModelTest, AlbumsAreDrawnOnceAtTheirFirstImage)
     EXPECT_EQ(row(2).replyMessageId, QStringLiteral("q"));
 }
 
+TEST_F(RoomRowModelTest, TappingAnImageOpensTheViewerOverTheRoomsImagesInTimeOrder)
+{
+    const Instant t = now() - 1h;
+    QList<ChatMessage> messages;
+    for (int i = 1; i <= 5; ++i)
+        messages << image(QStringLiteral("i%1").arg(i), i, "u1", t + minutes(i * 10), "");
+    ChatMessage gone = image("gone", 6, "u1", t + 70min, "");
+    gone.recalled = true;
+    messages.insert(2, gone);
+    messages << message("text", 7, "u1", t + 80min);
+    feed(messages);
+    const QVariantMap args = model.imageViewerArgs(QStringLiteral("i2"));
+    EXPECT_EQ(args.value("scope").toString(), QStringLiteral("space-1"));
+    const QVariantList images = args.value("images").toList();
+    ASSERT_EQ(images.size(), 5) << "the recalled one is left out";
+    EXPECT_EQ(args.value("index").toInt(), 1);
+    EXPECT_EQ(images.front().toMap().value("id").toString(), QStringLiteral("att-i1"));
+    EXPECT_EQ(model.imageViewerArgs(QStringLiteral("text")).value("index").toInt(), 0);
+
+    // A hall without its space has no scope: nothing opens.
+    Conversation bare = test::hall();
+    bare.orvane = std::nullopt;
+    model.syncMessages(bare, fed, false, 7);
+    EXPECT_TRUE(model.imageViewerArgs(QStringLiteral("i2")).isEmpty());
+}
+
 TEST_F(RoomRowModelTest, TheUnreadDividerStartsANewGroup)
 {
     const Instant t = now() - 1h;
@@ -281,7 +307,7 @@ TEST_F(RoomRowModelTest, BubbleBodiesByKind)
 
     EXPECT_EQ(byKey("f").body, ChatRowKinds::Body::File);
     EXPECT_EQ(byKey("f").fileName, QStringLiteral("清单.pdf")) << "the attachment's name wins";
-    EXPECT_EQ(byKey("f").fileSize, 4096);
+    EXPECT_EQ(byKey("f").fileSize, 4096.0);
     EXPECT_EQ(byKey("f").scope, QStringLiteral("space-1"));
     EXPECT_EQ(byKey("fg").body, ChatRowKinds::Body::Expired);
     EXPECT_EQ(byKey("fg").expiredText, QStringLiteral("文件已过期"));

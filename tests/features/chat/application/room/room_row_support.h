@@ -43,8 +43,8 @@ inline ChatMessage message(const QString &id, qint64 seq, const QString &senderI
 inline ChatMessage image(const QString &id, qint64 seq, const QString &senderId, Instant createdAt,
                          const std::string &groupId)
 {
-    ChatMessage m = message(id, seq, senderId, createdAt, ChatMessageKind::image,
-                            boost::json::object{{"groupId", groupId}});
+    ChatMessage m =
+        message(id, seq, senderId, createdAt, ChatMessageKind::image, boost::json::object{{"groupId", groupId}});
     AttachmentMeta a;
     a.id = QStringLiteral("att-") + id;
     a.fileName = id + QStringLiteral(".png");

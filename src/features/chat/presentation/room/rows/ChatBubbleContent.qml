@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -55,193 +56,180 @@ Item {
         width: 0
         height: 0
     }
-    Loader {
+    // The body: one of the views below, made only for its kind.
+    Item {
         id: bodyLoader
         y: quote.visible ? quote.height + 3 : 0
         x: root.mine ? root.width - width : 0
-        sourceComponent: {
-            switch (root.body) {
-            case ChatRowKinds.Text: return textBody
-            case ChatRowKinds.OnlyEmoji: return emojiBody
-            case ChatRowKinds.StickerEmoji: return stickerEmojiBody
-            case ChatRowKinds.StickerSprite: return spriteBody
-            case ChatRowKinds.Image: return imageBody
-            case ChatRowKinds.Album: return albumBody
-            case ChatRowKinds.File: return fileBody
-            case ChatRowKinds.Voice: return voiceBody
-            case ChatRowKinds.TaskCard: return taskBody
-            case ChatRowKinds.Expired: return expiredBody
-            case ChatRowKinds.Fallback: return fallbackBody
-            default: return null
-            }
-        }
-    }
+        width: childrenRect.width
+        height: childrenRect.height
 
-    Component {
-        id: textBody
-        ChatTextBubble {
-            mine: root.mine
-            groupedWithOlder: root.row.groupedWithOlder
-            lastInGroup: root.row.lastInGroup
-            highlighted: root.row.mentionsMe && !root.mine
-            radius: root.bubbleRadius
-            Column {
-                spacing: 8
-                ChatMarkdown {
-                    id: markdown
-                    objectName: "row-text"
-                    width: Math.min(implicitWidth, root.maxWidth - 28)
-                    text: root.row.text
-                    fontSize: root.fontSize
-                    textColor: root.textColor
-                    lineHeight: 1.42
-                    accent: root.mine ? "white" : Tokens.palette.accent
-                    accentBubble: root.mine
-                    linksTappable: true
-                    onLinkTapped: (target) => linkOpener.openLink(target)
-                }
-                ChatRowLinkPreviewSlot {
-                    visible: root.row.linkPreviewUrl.length > 0
-                    url: root.row.linkPreviewUrl
-                    mine: root.mine
-                    onLinkTapped: (link) => linkOpener.openLink(link)
+        Repeater {
+            model: root.body === ChatRowKinds.Text ? 1 : 0
+            ChatTextBubble {
+                mine: root.mine
+                groupedWithOlder: root.row.groupedWithOlder
+                lastInGroup: root.row.lastInGroup
+                highlighted: root.row.mentionsMe && !root.mine
+                radius: root.bubbleRadius
+                Column {
+                    spacing: 8
+                    ChatMarkdown {
+                        id: markdown
+                        objectName: "row-text"
+                        width: Math.min(implicitWidth, root.maxWidth - 28)
+                        text: root.row.text
+                        fontSize: root.fontSize
+                        textColor: root.textColor
+                        lineHeight: 1.42
+                        accent: root.mine ? "white" : Tokens.palette.accent
+                        accentBubble: root.mine
+                        linksTappable: true
+                        onLinkTapped: (target) => linkOpener.openLink(target)
+                    }
+                    ChatRowLinkPreviewSlot {
+                        visible: root.row.linkPreviewUrl.length > 0
+                        url: root.row.linkPreviewUrl
+                        mine: root.mine
+                        onLinkTapped: (link) => linkOpener.openLink(link)
+                    }
                 }
             }
         }
-    }
-    Component {
-        id: emojiBody
-        Row {
-            Repeater {
-                model: root.row.emojiKeys
-                delegate: EmojiView {
-                    required property string modelData
-                    emoji: modelData
-                    size: ChatVisuals.emojiOnlySize(root.row.emojiKeys.length)
-                    width: size
-                    height: size
+        Repeater {
+            model: root.body === ChatRowKinds.OnlyEmoji ? 1 : 0
+            Row {
+                Repeater {
+                    model: root.row.emojiKeys
+                    delegate: EmojiView {
+                        required property string modelData
+                        emoji: modelData
+                        size: ChatVisuals.emojiOnlySize(root.row.emojiKeys.length)
+                        width: size
+                        height: size
+                        autoplay: root.row.fresh
+                        interactive: true
+                    }
+                }
+            }
+        }
+        Repeater {
+            model: root.body === ChatRowKinds.StickerEmoji ? 1 : 0
+            Item {
+                implicitWidth: 124
+                implicitHeight: 124
+                EmojiView {
+                    x: 2
+                    y: 2
+                    emoji: root.row.emojiKeys.length > 0 ? root.row.emojiKeys[0] : ""
+                    size: 120
+                    width: 120
+                    height: 120
                     autoplay: root.row.fresh
                     interactive: true
                 }
             }
         }
-    }
-    Component {
-        id: stickerEmojiBody
-        Item {
-            implicitWidth: 124
-            implicitHeight: 124
-            EmojiView {
-                x: 2
-                y: 2
-                emoji: root.row.emojiKeys.length > 0 ? root.row.emojiKeys[0] : ""
-                size: 120
-                width: 120
-                height: 120
-                autoplay: root.row.fresh
-                interactive: true
+        Repeater {
+            model: root.body === ChatRowKinds.StickerSprite ? 1 : 0
+            Item {
+                implicitWidth: sprite.implicitWidth + 8
+                implicitHeight: sprite.implicitHeight + 8
+                StickerSprite {
+                    id: sprite
+                    x: 4
+                    y: 4
+                    sticker: root.row.stickerName
+                    size: 92
+                    animate: root.row.fresh
+                    interactive: true
+                }
             }
         }
-    }
-    Component {
-        id: spriteBody
-        Item {
-            implicitWidth: sprite.implicitWidth + 8
-            implicitHeight: sprite.implicitHeight + 8
-            StickerSprite {
-                id: sprite
-                x: 4
-                y: 4
-                sticker: root.row.stickerName
-                size: 92
-                animate: root.row.fresh
-                interactive: true
+        Repeater {
+            model: root.body === ChatRowKinds.Image ? 1 : 0
+            ChatImageBubble {
+                messageId: root.row.messageId
+                localPath: root.row.localPath
+                attachment: root.row.attachment
+                hasAttachment: root.row.hasAttachment
+                scope: root.row.scope
+                aspect: root.row.imageAspect
+                windowWidth: root.windowWidth
+                tappable: root.row.imageTappable
+                onOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-    }
-    Component {
-        id: imageBody
-        ChatImageBubble {
-            messageId: root.row.messageId
-            localPath: root.row.localPath
-            attachment: root.row.attachment
-            hasAttachment: root.row.hasAttachment
-            scope: root.row.scope
-            aspect: root.row.imageAspect
-            windowWidth: root.windowWidth
-            tappable: root.row.imageTappable
-            onOpened: (messageId) => root.imageOpened(messageId)
+        Repeater {
+            model: root.body === ChatRowKinds.Album ? 1 : 0
+            ChatRowAlbumSlot {
+                row: root.row
+                windowWidth: root.windowWidth
+                onImageOpened: (messageId) => root.imageOpened(messageId)
+            }
         }
-    }
-    Component {
-        id: albumBody
-        ChatRowAlbumSlot {
-            row: root.row
-            windowWidth: root.windowWidth
-            onImageOpened: (messageId) => root.imageOpened(messageId)
+        Repeater {
+            model: root.body === ChatRowKinds.File ? 1 : 0
+            ChatFileBubble {
+                fileName: root.row.fileName
+                mimeType: root.row.fileMimeType
+                icon: root.row.fileIcon
+                byteSize: root.row.fileSize
+                mine: root.mine
+                uploading: root.row.uploading
+                attachment: root.row.attachment
+                hasAttachment: root.row.hasAttachment
+                scope: root.row.scope
+            }
         }
-    }
-    Component {
-        id: fileBody
-        ChatFileBubble {
-            fileName: root.row.fileName
-            mimeType: root.row.fileMimeType
-            icon: root.row.fileIcon
-            byteSize: root.row.fileSize
-            mine: root.mine
-            uploading: root.row.uploading
-            attachment: root.row.attachment
-            hasAttachment: root.row.hasAttachment
-            scope: root.row.scope
+        Repeater {
+            model: root.body === ChatRowKinds.Voice ? 1 : 0
+            ChatRowVoiceSlot {
+                row: root.row
+                onVoiceToggled: root.voiceToggled()
+                onVoiceSought: (ms) => root.voiceSought(ms)
+            }
         }
-    }
-    Component {
-        id: voiceBody
-        ChatRowVoiceSlot {
-            row: root.row
-            onVoiceToggled: root.voiceToggled()
-            onVoiceSought: (ms) => root.voiceSought(ms)
+        Repeater {
+            model: root.body === ChatRowKinds.TaskCard ? 1 : 0
+            ChatBountyCard {
+                implicitWidth: 268
+                width: 268
+                taskId: root.row.taskId
+                title: root.row.taskTitle
+                urgent: root.row.taskUrgent
+                spaceName: root.row.taskSpaceName
+                headline: root.row.taskHeadline
+                onOpened: (taskId) => root.taskOpened(taskId)
+            }
         }
-    }
-    Component {
-        id: taskBody
-        ChatBountyCard {
-            implicitWidth: 268
-            width: 268
-            taskId: root.row.taskId
-            title: root.row.taskTitle
-            urgent: root.row.taskUrgent
-            spaceName: root.row.taskSpaceName
-            headline: root.row.taskHeadline
-            onOpened: (taskId) => root.taskOpened(taskId)
+        Repeater {
+            model: root.body === ChatRowKinds.Expired ? 1 : 0
+            ChatExpiredBubble {
+                mine: root.mine
+                groupedWithOlder: root.row.groupedWithOlder
+                lastInGroup: root.row.lastInGroup
+                radius: root.bubbleRadius
+                icon: root.row.expiredIcon
+                text: root.row.expiredText
+            }
         }
-    }
-    Component {
-        id: expiredBody
-        ChatExpiredBubble {
-            mine: root.mine
-            groupedWithOlder: root.row.groupedWithOlder
-            lastInGroup: root.row.lastInGroup
-            radius: root.bubbleRadius
-            icon: root.row.expiredIcon
-            text: root.row.expiredText
-        }
-    }
-    Component {
-        id: fallbackBody
-        ChatTextBubble {
-            mine: root.mine
-            groupedWithOlder: root.row.groupedWithOlder
-            lastInGroup: root.row.lastInGroup
-            radius: root.bubbleRadius
-            KitText {
-                objectName: "row-fallback-text"
-                width: Math.min(implicitWidth, root.maxWidth - 28)
-                text: root.row.lineText
-                wrapMode: Text.Wrap
-                maximumLineCount: 40
-                color: root.fallbackColor
-                font.pixelSize: 14
+        Repeater {
+            model: root.body === ChatRowKinds.Fallback ? 1 : 0
+            ChatTextBubble {
+                mine: root.mine
+                groupedWithOlder: root.row.groupedWithOlder
+                lastInGroup: root.row.lastInGroup
+                radius: root.bubbleRadius
+                KitText {
+                    objectName: "row-fallback-text"
+                    width: Math.min(implicitWidth, root.maxWidth - 28)
+                    text: root.row.lineText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 40
+                    color: root.fallbackColor
+                    font.pixelSize: 14
+                }
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -49,7 +50,7 @@ Item {
     readonly property real maxBubble: root.windowWidth * 0.74
     readonly property bool mine: root.row.mine
 
-    function openMenuAt(item: Item) {
+    function openMenuAt(item: Item): void {
         if (root.multiSelect)
             return
         const p = item.mapToItem(null, 0, 0)
@@ -149,16 +150,226 @@ Item {
                     width: swipeRow.width
                     animate: root.row.fresh
                     grow: root.row.grows
-                    startX: root.isLine ? 0 : (root.mine ? 0 : -36)
-                    startY: root.isLine ? 16 : (root.mine ? 28 : 10)
-                    anchorRight: root.mine && !root.isLine
+                    // System and recalled rows rise straight up; own rows from below
+                    // right, others' from the left.
+                    startX: !root.isBubble ? 0 : (root.mine ? 0 : -36)
+                    startY: !root.isBubble ? 16 : (root.mine ? 28 : 10)
+                    anchorRight: root.mine && root.isBubble
 
-                    Loader {
+                    Item {
+                        id: rowBody
                         width: entrance.width
-                        sourceComponent: root.isBubble ? bubbleRowComponent
-                                                       : (root.isLine ? lineComponent
-                                                                      : (root.row.shape === ChatRowKinds.TaskPublished
-                                                                         ? announcementComponent : null))
+                        height: childrenRect.height
+                        Repeater {
+                            model: root.isLine ? 1 : 0
+                            ChatSystemLine {
+                                width: rowBody.width
+                                text: root.row.lineText
+                                icon: root.row.shape === ChatRowKinds.Recalled ? "refresh" : "info"
+                                maxWidth: Math.max(120, root.width - 48)
+                            }
+                        }
+
+                        Repeater {
+                            model: root.row.shape === ChatRowKinds.TaskPublished ? 1 : 0
+                            Item {
+                                width: rowBody.width
+                                implicitHeight: card.height + 16
+                                height: implicitHeight
+                                ChatBountyCard {
+                                    id: card
+                                    y: 8
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    width: Math.min(340, parent.width)
+                                    taskId: root.row.taskId
+                                    title: root.row.taskTitle
+                                    urgent: root.row.taskUrgent
+                                    spaceName: root.row.taskSpaceName
+                                    headline: root.row.taskHeadline
+                                    onOpened: (taskId) => root.taskOpened(taskId)
+                                }
+                            }
+                        }
+
+                        Repeater {
+                            model: root.isBubble ? 1 : 0
+                            Item {
+                                id: bubbleRow
+                                width: rowBody.width
+                                implicitHeight: (root.row.groupedWithOlder ? 3 : 10) + bubbleColumn.height
+                                height: implicitHeight
+
+                                // Others: the avatar slot, shown beside the last bubble of a group.
+                                Item {
+                                    id: avatarSlot
+                                    visible: !root.mine
+                                    width: root.mine ? 0 : 36
+                                    height: 36
+                                    anchors.bottom: parent.bottom
+                                    UserAvatar {
+                                        objectName: "row-avatar"
+                                        visible: root.row.showsAvatar
+                                        size: 36
+                                        name: root.row.senderName.length > 0 ? root.row.senderName : "?"
+                                        spec: root.row.senderAvatarPreset
+                                        activeFocusOnTab: visible && !root.multiSelect && root.row.senderId.length > 0
+                                        Keys.onReturnPressed: root.avatarTapped(root.row.senderId)
+                                        TapHandler {
+                                            enabled: !root.multiSelect && root.row.senderId.length > 0
+                                            onTapped: root.avatarTapped(root.row.senderId)
+                                        }
+                                    }
+                                }
+                                // Own: the send status left of the bubble.
+                                Item {
+                                    id: status
+                                    visible: root.mine
+                                    width: root.row.failed ? 18 : 14
+                                    height: root.row.failed ? 18 : 14
+                                    anchors.right: bubbleColumn.left
+                                    anchors.rightMargin: 6
+                                    anchors.bottom: parent.bottom
+                                    anchors.bottomMargin: 10
+                                    ChatPendingClock {
+                                        objectName: "pending"
+                                        visible: root.row.pending && !root.row.failed
+                                        anchors.centerIn: parent
+                                    }
+                                    KitIcon {
+                                        id: failedMark
+                                        objectName: "failed"
+                                        visible: root.row.failed
+                                        anchors.fill: parent
+                                        name: "error-outline"
+                                        color: Tokens.palette.danger
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: "发送失败"
+                                        Accessible.onPressAction: root.menuRequested(Qt.rect(0, 0, 0, 0))
+                                        TapHandler { onTapped: root.menuRequested(Qt.rect(0, 0, 0, 0)) }
+                                        SequentialAnimation on x {
+                                            running: failedMark.visible && AmbientMotion.accents
+                                            loops: 1
+                                            NumberAnimation { to: -7; duration: 60 }
+                                            NumberAnimation { to: 7; duration: 90 }
+                                            NumberAnimation { to: -4; duration: 80 }
+                                            NumberAnimation { to: 0; duration: 70 }
+                                        }
+                                    }
+                                }
+
+                                Column {
+                                    id: bubbleColumn
+                                    y: root.row.groupedWithOlder ? 3 : 10
+                                    x: root.mine ? bubbleRow.width - width - 2 : avatarSlot.width + 8
+                                    width: Math.max(nameLabel.visible ? Math.min(nameLabel.implicitWidth + 4, root.maxBubble) : 0,
+                                                    forwardRow.visible ? forwardRow.implicitWidth + 4 : 0,
+                                                    mentionHeader.visible ? Math.min(mentionHeader.implicitWidth + 2, root.maxBubble) : 0,
+                                                    bubbleHolder.width, editedLabel.visible ? editedLabel.implicitWidth + 2 : 0)
+                                    spacing: 0
+
+                                    KitText {
+                                        id: nameLabel
+                                        objectName: "row-sender-name"
+                                        visible: root.row.showSenderName
+                                        x: 4
+                                        width: Math.min(implicitWidth, root.maxBubble - 4)
+                                        height: visible ? implicitHeight + 4 : 0
+                                        text: root.row.senderName
+                                        color: Tokens.palette.textSecondary
+                                        font.pixelSize: 12
+                                        font.weight: Font.DemiBold
+                                    }
+                                    Row {
+                                        id: forwardRow
+                                        visible: root.row.forwardedLabel.length > 0
+                                        height: visible ? implicitHeight + 3 : 0
+                                        x: root.mine ? bubbleColumn.width - implicitWidth - 4 : 4
+                                        spacing: 3
+                                        KitIcon {
+                                            width: 12
+                                            height: 12
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            name: "share"
+                                            color: Tokens.palette.textTertiary
+                                        }
+                                        KitText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: root.row.forwardedLabel
+                                            color: Tokens.palette.textTertiary
+                                            font: Tokens.v2.label(11.5, color, 500).font
+                                        }
+                                    }
+                                    KitText {
+                                        id: mentionHeader
+                                        objectName: "row-mention-header"
+                                        visible: root.row.showsMentionHeader
+                                        x: root.mine ? bubbleColumn.width - width - 2 : 2
+                                        width: Math.min(implicitWidth, root.maxBubble)
+                                        height: visible ? implicitHeight + 4 : 0
+                                        text: root.row.mentionText
+                                        color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
+                                        font: Tokens.v2.label(12.5, color, 600).font
+                                    }
+                                    Item {
+                                        id: bubbleHolder
+                                        objectName: "row-bubble"
+                                        // With reactions: 16 px above for the cluster, 12 px on the inner side.
+                                        readonly property real roomAbove: root.row.hasReactions ? 16 : 0
+                                        readonly property real roomInside: root.row.hasReactions ? 12 : 0
+                                        x: root.mine ? bubbleColumn.width - width : 0
+                                        width: Math.max(root.row.hasReactions ? 56 : 0, content.width) + roomInside
+                                        height: content.height + roomAbove
+
+                                        ChatBubbleContent {
+                                            id: content
+                                            x: root.mine ? bubbleHolder.roomInside : 0
+                                            y: bubbleHolder.roomAbove
+                                            row: root.row
+                                            maxWidth: root.maxBubble
+                                            windowWidth: root.windowWidth
+                                            bubbleRadius: root.bubbleRadius
+                                            fontSize: root.fontSize
+                                            multiSelect: root.multiSelect
+                                            onTaskOpened: (taskId) => root.taskOpened(taskId)
+                                            onReplyTargetTapped: (messageId) => root.replyTargetTapped(messageId)
+                                            onImageOpened: (messageId) => root.imageOpened(messageId)
+                                            onVoiceToggled: root.voiceToggled()
+                                            onVoiceSought: (ms) => root.voiceSought(ms)
+                                            onLinkTapped: (link) => root.linkTapped(link)
+
+                                            TapHandler {
+                                                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                                                enabled: !root.multiSelect
+                                                onLongPressed: root.openMenuAt(content)
+                                                onTapped: (point, button) => {
+                                                    if (button === Qt.RightButton || root.row.failed)
+                                                        root.openMenuAt(content)
+                                                }
+                                            }
+                                        }
+                                        ChatRowReactionsSlot {
+                                            x: root.mine ? 0 : bubbleHolder.width - width
+                                            y: 0
+                                            row: root.row
+                                            myUserId: root.myUserId
+                                            pulsing: root.pulsing
+                                            visible: root.row.hasReactions
+                                            onReactionTapped: (key) => root.reactionTapped(key)
+                                        }
+                                    }
+                                    KitText {
+                                        id: editedLabel
+                                        visible: root.row.edited
+                                        x: root.mine ? bubbleColumn.width - implicitWidth - 2 : 2
+                                        height: visible ? implicitHeight + 2 : 0
+                                        topPadding: 2
+                                        text: "已编辑"
+                                        color: Tokens.palette.textTertiary
+                                        font: Tokens.v2.label(10.5, color, 400).font
+                                    }
+                                }
+                            }
+                        }
                     }
                 }
             }
@@ -166,209 +377,6 @@ Item {
                 // In multi-select mode the whole line toggles the selection.
                 enabled: root.multiSelect
                 onTapped: if (root.row.selectable) root.selectionToggled()
-            }
-        }
-    }
-
-    Component {
-        id: lineComponent
-        ChatSystemLine {
-            text: root.row.lineText
-            icon: root.row.shape === ChatRowKinds.Recalled ? "refresh" : "info"
-            maxWidth: Math.max(120, root.width - 48)
-        }
-    }
-
-    Component {
-        id: announcementComponent
-        Item {
-            implicitHeight: card.height + 16
-            ChatBountyCard {
-                id: card
-                y: 8
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(340, parent.width)
-                taskId: root.row.taskId
-                title: root.row.taskTitle
-                urgent: root.row.taskUrgent
-                spaceName: root.row.taskSpaceName
-                headline: root.row.taskHeadline
-                onOpened: (taskId) => root.taskOpened(taskId)
-            }
-        }
-    }
-
-    Component {
-        id: bubbleRowComponent
-        Item {
-            id: bubbleRow
-            implicitHeight: (root.row.groupedWithOlder ? 3 : 10) + bubbleColumn.height
-
-            // Others: the avatar slot, shown beside the last bubble of a group.
-            Item {
-                id: avatarSlot
-                visible: !root.mine
-                width: root.mine ? 0 : 36
-                height: 36
-                anchors.bottom: parent.bottom
-                UserAvatar {
-                    objectName: "row-avatar"
-                    visible: root.row.showsAvatar
-                    size: 36
-                    name: root.row.senderName.length > 0 ? root.row.senderName : "?"
-                    spec: root.row.senderAvatarPreset
-                    activeFocusOnTab: visible && !root.multiSelect && root.row.senderId.length > 0
-                    Keys.onReturnPressed: root.avatarTapped(root.row.senderId)
-                    TapHandler {
-                        enabled: !root.multiSelect && root.row.senderId.length > 0
-                        onTapped: root.avatarTapped(root.row.senderId)
-                    }
-                }
-            }
-            // Own: the send status left of the bubble.
-            Item {
-                id: status
-                visible: root.mine
-                width: root.row.failed ? 18 : 14
-                height: root.row.failed ? 18 : 14
-                anchors.right: bubbleColumn.left
-                anchors.rightMargin: 6
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 10
-                ChatPendingClock {
-                    objectName: "pending"
-                    visible: root.row.pending && !root.row.failed
-                    anchors.centerIn: parent
-                }
-                KitIcon {
-                    id: failedMark
-                    objectName: "failed"
-                    visible: root.row.failed
-                    anchors.fill: parent
-                    name: "error-outline"
-                    color: Tokens.palette.danger
-                    TapHandler { onTapped: root.menuRequested(Qt.rect(0, 0, 0, 0)) }
-                    SequentialAnimation on x {
-                        running: failedMark.visible && AmbientMotion.accents
-                        loops: 1
-                        NumberAnimation { to: -7; duration: 60 }
-                        NumberAnimation { to: 7; duration: 90 }
-                        NumberAnimation { to: -4; duration: 80 }
-                        NumberAnimation { to: 0; duration: 70 }
-                    }
-                }
-            }
-
-            Column {
-                id: bubbleColumn
-                y: root.row.groupedWithOlder ? 3 : 10
-                x: root.mine ? bubbleRow.width - width - 2 : avatarSlot.width + 8
-                width: Math.max(nameLabel.visible ? Math.min(nameLabel.implicitWidth + 4, root.maxBubble) : 0,
-                                forwardRow.visible ? forwardRow.implicitWidth + 4 : 0,
-                                mentionHeader.visible ? Math.min(mentionHeader.implicitWidth + 2, root.maxBubble) : 0,
-                                bubbleHolder.width, editedLabel.visible ? editedLabel.implicitWidth + 2 : 0)
-                spacing: 0
-
-                KitText {
-                    id: nameLabel
-                    objectName: "row-sender-name"
-                    visible: root.row.showSenderName
-                    x: 4
-                    width: Math.min(implicitWidth, root.maxBubble - 4)
-                    height: visible ? implicitHeight + 4 : 0
-                    text: root.row.senderName
-                    color: Tokens.palette.textSecondary
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                }
-                Row {
-                    id: forwardRow
-                    visible: root.row.forwardedLabel.length > 0
-                    height: visible ? implicitHeight + 3 : 0
-                    x: root.mine ? bubbleColumn.width - implicitWidth - 4 : 4
-                    spacing: 3
-                    KitIcon {
-                        width: 12
-                        height: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "share"
-                        color: Tokens.palette.textTertiary
-                    }
-                    KitText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.row.forwardedLabel
-                        color: Tokens.palette.textTertiary
-                        font: Tokens.v2.label(11.5, color, 500).font
-                    }
-                }
-                KitText {
-                    id: mentionHeader
-                    objectName: "row-mention-header"
-                    visible: root.row.showsMentionHeader
-                    x: root.mine ? bubbleColumn.width - width - 2 : 2
-                    width: Math.min(implicitWidth, root.maxBubble)
-                    height: visible ? implicitHeight + 4 : 0
-                    text: root.row.mentionText
-                    color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
-                    font: Tokens.v2.label(12.5, color, 600).font
-                }
-                Item {
-                    id: bubbleHolder
-                    objectName: "row-bubble"
-                    // With reactions: 16 px above for the cluster, 12 px on the inner side.
-                    readonly property real roomAbove: root.row.hasReactions ? 16 : 0
-                    readonly property real roomInside: root.row.hasReactions ? 12 : 0
-                    x: root.mine ? bubbleColumn.width - width : 0
-                    width: Math.max(root.row.hasReactions ? 56 : 0, content.width) + roomInside
-                    height: content.height + roomAbove
-
-                    ChatBubbleContent {
-                        id: content
-                        x: root.mine ? bubbleHolder.roomInside : 0
-                        y: bubbleHolder.roomAbove
-                        row: root.row
-                        maxWidth: root.maxBubble
-                        windowWidth: root.windowWidth
-                        bubbleRadius: root.bubbleRadius
-                        fontSize: root.fontSize
-                        multiSelect: root.multiSelect
-                        onTaskOpened: (taskId) => root.taskOpened(taskId)
-                        onReplyTargetTapped: (messageId) => root.replyTargetTapped(messageId)
-                        onImageOpened: (messageId) => root.imageOpened(messageId)
-                        onVoiceToggled: root.voiceToggled()
-                        onVoiceSought: (ms) => root.voiceSought(ms)
-                        onLinkTapped: (link) => root.linkTapped(link)
-
-                        TapHandler {
-                            acceptedButtons: Qt.LeftButton | Qt.RightButton
-                            enabled: !root.multiSelect
-                            onLongPressed: root.openMenuAt(content)
-                            onTapped: (point, button) => {
-                                if (button === Qt.RightButton || root.row.failed)
-                                    root.openMenuAt(content)
-                            }
-                        }
-                    }
-                    ChatRowReactionsSlot {
-                        x: root.mine ? 0 : bubbleHolder.width - width
-                        y: 0
-                        row: root.row
-                        myUserId: root.myUserId
-                        pulsing: root.pulsing
-                        visible: root.row.hasReactions
-                        onReactionTapped: (key) => root.reactionTapped(key)
-                    }
-                }
-                KitText {
-                    id: editedLabel
-                    visible: root.row.edited
-                    x: root.mine ? bubbleColumn.width - implicitWidth - 2 : 2
-                    height: visible ? implicitHeight + 2 : 0
-                    topPadding: 2
-                    text: "已编辑"
-                    color: Tokens.palette.textTertiary
-                    font: Tokens.v2.label(10.5, color, 400).font
-                }
             }
         }
     }

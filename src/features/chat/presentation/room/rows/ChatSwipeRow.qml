@@ -88,14 +88,13 @@ Item {
         onTranslationChanged: {
             if (!drag.active || root.givenUp)
                 return
-            const x = drag.translation.x
             // Rightward first: not a swipe to reply.
-            if (x > 2 && swipe.offset === 0) {
+            if (drag.translation.x > 2 && swipe.offset === 0) {
                 root.givenUp = true
                 return
             }
-            swipe.update(x - root.lastX)
-            root.lastX = x
+            swipe.update(drag.translation.x - root.lastX)
+            root.lastX = drag.translation.x
         }
     }
 }

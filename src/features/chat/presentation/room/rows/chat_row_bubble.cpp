@@ -28,8 +28,9 @@ void ChatRowBubble::paint(QPainter *painter)
             QColor c = m_shadowColor;
             c.setAlphaF(float(m_shadowColor.alphaF() / rings));
             painter->setBrush(c);
-            painter->drawPath(superellipseRect(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset),
-                                               m_tl + grow, m_tr + grow, m_br + grow, m_bl + grow));
+            painter->drawPath(
+                superellipseRect(body.adjusted(-grow, -grow + m_shadowOffset, grow, grow + m_shadowOffset), m_tl + grow,
+                                 m_tr + grow, m_br + grow, m_bl + grow));
         }
     }
     const QPainterPath path = superellipseRect(body, m_tl, m_tr, m_br, m_bl);
