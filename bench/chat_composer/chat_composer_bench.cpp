@@ -18,8 +18,11 @@
 #include "core/logging/app_logger.h"
 #include "core/networking/api_client.h"
 #include "core/networking/api_transport.h"
+#include "core/networking/native_http_channel.h"
 #include "core/networking/native_url_session_client.h"
 #include "core/offline/offline_cache.h"
+#include "core/offline/offline_state.h"
+#include "core/platform/platform_channels.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/iso8601.h"
@@ -77,15 +80,28 @@ public:
     void refreshProfile() override {}
 };
 
+// Names of two or three characters from common pieces, with some Latin ones:
+// a two-character query matches a few dozen of 5,000.
 QList<OrvaneMember> members(int count)
 {
-    static const QStringList family{QStringLiteral("林"), QStringLiteral("陈"), QStringLiteral("Wang"),
-                                    QStringLiteral("张"), QStringLiteral("Li"), QStringLiteral("赵")};
+    static const QStringList family{QStringLiteral("林"), QStringLiteral("陈"), QStringLiteral("王"),
+                                    QStringLiteral("张"), QStringLiteral("李"), QStringLiteral("赵"),
+                                    QStringLiteral("周"), QStringLiteral("吴")};
+    static const QStringList given{QStringLiteral("晓"), QStringLiteral("思"), QStringLiteral("远"),
+                                   QStringLiteral("明"), QStringLiteral("雨"), QStringLiteral("安"),
+                                   QStringLiteral("宁"), QStringLiteral("欣"), QStringLiteral("航"),
+                                   QStringLiteral("琪"), QStringLiteral("涛"), QStringLiteral("悦")};
+    static const QStringList latin{QStringLiteral("Alice"), QStringLiteral("Bruno"), QStringLiteral("Chen Wei"),
+                                   QStringLiteral("Dana"), QStringLiteral("Eli")};
     QList<OrvaneMember> out;
     for (int i = 0; i < count; ++i) {
         OrvaneMember m;
         m.userId = QStringLiteral("u%1").arg(i);
-        m.displayName = family[i % family.size()] + QStringLiteral("成员%1").arg(i * 7919 % 10007);
+        if (i % 10 == 9)
+            m.displayName = latin[i % latin.size()] + QStringLiteral(" %1").arg(i);
+        else
+            m.displayName = family[i % family.size()] + given[(i / 8) % given.size()] +
+                            (i % 3 == 0 ? given[(i / 96) % given.size()] : QString());
         m.role = i % 97 == 0 ? OrvaneRole::bot : OrvaneRole::member;
         out.push_back(m);
     }
@@ -172,22 +188,21 @@ int main(int argc, char **argv)
     int matches = 0;
     for (int rep = 0; rep < 40; ++rep) {
         auto t0 = Clock::now();
-        const auto ours = mentionCandidates(all, QStringLiteral("u3"), QStringLiteral("成员"));
+        const auto ours = mentionCandidates(all, QStringLiteral("u3"), QStringLiteral("晓思"));
         mentionOurs.push_back(us(Clock::now() - t0));
         t0 = Clock::now();
-        const auto naive = naiveCandidates(all, QStringLiteral("u3"), QStringLiteral("成员"));
+        const auto naive = naiveCandidates(all, QStringLiteral("u3"), QStringLiteral("晓思"));
         mentionNaive.push_back(us(Clock::now() - t0));
         matches = int(ours.size());
         if (naive.size() != ours.size())
             std::fprintf(stderr, "candidate counts differ\n");
-        const auto few = mentionCandidates(all, QStringLiteral("u3"), QStringLiteral("wa"));
-        Q_UNUSED(few);
     }
-    std::vector<double> mentionFew;
-    for (int rep = 0; rep < 40; ++rep) {
+    // The worst case: a bare "@" lists everyone.
+    std::vector<double> mentionAll;
+    for (int rep = 0; rep < 20; ++rep) {
         const auto t0 = Clock::now();
-        const auto ours = mentionCandidates(all, QStringLiteral("u3"), QStringLiteral("wa"));
-        mentionFew.push_back(us(Clock::now() - t0));
+        const auto ours = mentionCandidates(all, QStringLiteral("u3"), QString());
+        mentionAll.push_back(us(Clock::now() - t0));
     }
 
     // ---- line count ----
@@ -211,13 +226,18 @@ int main(int argc, char **argv)
     // ---- local echo ----
     OfflineCache::resetForTesting();
     test::runUntil(OfflineCache::ensureLoaded());
+    // The real HTTP path to a refused loopback port: the answer comes at once.
+    registerNativeHttpChannel(ChannelRegistry::instance());
     const AppConfig config = AppConfig::parse(QStringLiteral("http://127.0.0.2:9/api/v1"));
     auto session = std::make_shared<Session>();
     auto api = std::make_shared<ApiClient>(
         session, std::make_shared<ApiTransport>(config, std::make_shared<NativeUrlSessionClient>(), 2000));
     api->seedCache(ChatRepository::conversationPath(QStringLiteral("c1")),
                    JsonBody::parse(boost::json::serialize(conversationJson())));
-    ChatRepository(api).cacheLatestMessages(QStringLiteral("c1"), {}, false);
+    api->seedCache(ChatRepository::messagesPath(QStringLiteral("c1")),
+                   JsonBody::parse(boost::json::serialize(
+                       boost::json::object{{"items", boost::json::array()}, {"hasMore", false}})),
+                   ChatRepository::messagesQuery(ChatRepository::kLatestPageLimit, std::nullopt, std::nullopt));
     auto service = std::make_shared<RealtimeService>(config, session, AppLogger::instance());
     ProviderContainer container;
     container.override(apiClientProvider, api);
@@ -238,6 +258,8 @@ int main(int argc, char **argv)
         for (int rep = 0; rep < 30; ++rep) {
             const std::size_t before = room->current().rows->pending().size();
             composer->noteInput(QStringLiteral("第 %1 条").arg(rep), 3, 3);
+            // Online, so that the send really goes out (a refused port: it fails once it has tried).
+            OfflineState::markOnline();
             const auto t0 = Clock::now();
             composer->submit();
             const bool shown = room->current().rows->pending().size() == before + 1;
@@ -254,8 +276,8 @@ int main(int argc, char **argv)
     std::printf("%-40s %12s %12s %8s  %s\n", "case", "ours", "naive", "ratio", "target");
     std::printf("%-40s %9.1f us %9.1f us %7.1fx  under 1000 us (%d matches)\n", "mention candidates 5000, p50",
                 p50(mentionOurs), p50(mentionNaive), p50(mentionNaive) / p50(mentionOurs), matches);
-    std::printf("%-40s %9.1f us %12s %8s  under 1000 us\n", "mention candidates 5000, few matches, p50",
-                p50(mentionFew), "-", "-");
+    std::printf("%-40s %9.1f us %12s %8s  none (all 4999 listed)\n", "mention candidates 5000, bare @, p50",
+                p50(mentionAll), "-", "-");
     std::printf("%-40s %9.1f us %9.1f us %7.1fx  under 1000 us (%d / %d lines)\n", "line count 2000 chars, p50",
                 p50(linesOurs), p50(linesNaive), p50(linesNaive) / p50(linesOurs), ourLines, naiveLines);
     std::printf("%-40s %9.1f us %9.1f us %7.1fx  under 16000 us\n", "local echo after send, p50", p50(echoOurs),
@@ -264,6 +286,7 @@ int main(int argc, char **argv)
     bench::Figures figures("chat_composer_bench");
     figures.lower("mention candidates of 5000 for 2 characters p50", p50(mentionOurs), "us", 1000);
     figures.higher("mention candidates vs sort-all", p50(mentionNaive) / p50(mentionOurs), "x", 1);
+    figures.lower("mention candidates of 5000 for a bare @ p50", p50(mentionAll), "us");
     figures.lower("line count of 2000 mixed characters p50", p50(linesOurs), "us", 1000);
     figures.higher("line count vs prefix measuring", p50(linesNaive) / p50(linesOurs), "x", 1);
     figures.lower("local echo after send p50", p50(echoOurs), "us", 16000);

@@ -1,6 +1,7 @@
 #include "screenshot_runner.h"
 
 #include "chat_room_rows/room_rows_demo.h"
+#include "chat_composer_shots.h"
 
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
@@ -789,6 +790,14 @@ const std::vector<Page> &pages()
          false,
          prepareChatRoom,
          demoDirect},
+        // The room's composer: a quote, a mention target, waiting images and the inline "@" list.
+        {QStringLiteral("chat-composer"),
+         QStringLiteral("qrc:/screenshots/ChatComposerShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareChatComposer,
+         chatComposerShot},
     };
     return list;
 }

@@ -281,5 +281,26 @@ TEST_F(ComposerSendingTest, QuoteRulesAndDraftsPerConversation)
     EXPECT_EQ(again->text(), QStringLiteral("写到一半"));
 }
 
+// A direct chat sends no mention targets and leaves them as they are; it has
+// no inline "@" list, and its attachments go to the conversation's scope.
+TEST_F(ComposerSendingTest, DirectChatKeepsTargetsAndOffersNoInlineMentions)
+{
+    const QString direct = chat().directBetween(owner->id, member->id).id;
+    connectRealtime();
+    auto *room = openRoom(direct);
+    auto *c = composer(direct);
+    EXPECT_FALSE(c->isHall());
+    EXPECT_EQ(c->hint(), QStringLiteral("发消息…"));
+    c->addMentionTarget(member->id, member->displayName, false);
+    c->noteInput(QStringLiteral("@成"), 2, 2);
+    EXPECT_FALSE(c->mentionBarShown());
+
+    service.clearRequests();
+    ASSERT_TRUE(c->submit());
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1 && room->current().rows->pending().empty(); }));
+    EXPECT_TRUE(mentionsOf(posts().front().json()->as_object()).isEmpty());
+    EXPECT_EQ(c->mentionTargetCount(), 1);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -134,3 +134,31 @@ TEST_F(ComposerPageTest, QuoteMentionAndMarkupBarsFollowTheController)
 }
 
 } // namespace
+
+namespace {
+
+// Nothing selected: the count reads 0 and every action is disabled; copy
+// shows only when a text message is among the selection.
+TEST(ChatMultiSelectBar, CountAndActionsFollowTheSelection)
+{
+    test::PageHarness page;
+    struct Case {
+        int count;
+        bool canCopy, canForward;
+    };
+    for (const Case &c : std::vector<Case>{{0, false, true}, {2, true, false}}) {
+        SCOPED_TRACE(c.count);
+        QQuickItem *bar = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatMultiSelectBar"),
+                                    {{QStringLiteral("count"), c.count},
+                                     {QStringLiteral("canCopy"), c.canCopy},
+                                     {QStringLiteral("canForward"), c.canForward}});
+        ASSERT_TRUE(bar) << page.loadErrors().toStdString();
+        QQuickItem *remove = page.findOnScreen(QStringLiteral("chat-multi-select-delete"));
+        ASSERT_TRUE(remove);
+        EXPECT_EQ(remove->property("interactive").toBool(), c.count >= 1);
+        EXPECT_EQ(page.findOnScreen(QStringLiteral("chat-multi-select-copy")) != nullptr, c.canCopy);
+        EXPECT_EQ(page.findOnScreen(QStringLiteral("chat-multi-select-forward")) != nullptr, c.canForward);
+    }
+}
+
+} // namespace

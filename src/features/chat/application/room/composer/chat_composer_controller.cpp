@@ -11,6 +11,9 @@
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "shared/design/motion/haptics.h"
+
+#include <QGuiApplication>
 
 namespace orvane::chat {
 
@@ -92,7 +95,12 @@ ChatComposerController::ChatComposerController()
                         {"isAll", [](const ChatMentionCandidate &r) { return QVariant(r.isAll); }}})
 {}
 
-ChatComposerController::~ChatComposerController() = default;
+ChatComposerController::~ChatComposerController()
+{
+    // The room closes: what was typed is written now rather than after the save delay.
+    if (!m_conversationId.isEmpty())
+        spawnDetached(nullptr, ChatDrafts::flushNow(), "write chat drafts");
+}
 
 ChatComposerState ChatComposerController::build(Ref &ref, QString conversationId)
 {
@@ -122,6 +130,13 @@ ChatComposerState ChatComposerController::build(Ref &ref, QString conversationId
         },
         true);
     spawnDetached(this, learnCapabilities(), "learn media capabilities");
+    // What was typed reaches the disk at once when the app goes to the background.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                spawnDetached(nullptr, ChatDrafts::flushNow(), "write chat drafts");
+        });
+    }
     return ChatComposerState{conversationId, 0};
 }
 
@@ -363,8 +378,10 @@ void ChatComposerController::removeMentionTarget(const QString &userId)
 {
     const auto before = m_targets.size();
     m_targets.removeIf([&](const ChatMentionTarget &t) { return t.userId == userId; });
-    if (m_targets.size() != before)
+    if (m_targets.size() != before) {
+        Haptics::play(Haptics::Kind::selectionClick);
         refreshTargetModel();
+    }
 }
 
 void ChatComposerController::refreshTargetModel()
@@ -385,7 +402,8 @@ std::pair<QStringList, bool> ChatComposerController::takeMentionsForSend()
                 ids << t.userId;
         }
     }
-    if (!m_targets.isEmpty()) {
+    // A direct chat has no targets to send, and leaves any untouched.
+    if (isHall() && !m_targets.isEmpty()) {
         m_targets.clear();
         refreshTargetModel();
     }
@@ -407,6 +425,7 @@ bool ChatComposerController::startQuote(const ChatMessage &message)
 {
     if (message.kind == ChatMessageKind::system || message.recalled || message.pendingKey)
         return false;
+    Haptics::play(Haptics::Kind::selectionClick);
     m_quote = message;
     emit quoteChanged();
     emit focusRequested();
@@ -417,17 +436,22 @@ void ChatComposerController::cancelQuote()
 {
     if (!m_quote)
         return;
+    Haptics::play(Haptics::Kind::selectionClick);
     m_quote.reset();
     emit quoteChanged();
 }
 
 void ChatComposerController::clearQuoteAfterSend()
 {
-    cancelQuote();
+    if (!m_quote)
+        return;
+    m_quote.reset();
+    emit quoteChanged();
 }
 
 void ChatComposerController::toggleTray()
 {
+    Haptics::play(Haptics::Kind::selectionClick);
     m_trayOpen = !m_trayOpen;
     emit trayChanged();
 }
@@ -462,6 +486,7 @@ void ChatComposerController::removePendingImage(int index)
 {
     if (index < 0 || index >= m_pending.size())
         return;
+    Haptics::play(Haptics::Kind::selectionClick);
     m_pending.removeAt(index);
     m_pendingKeys.removeAt(index);
     refreshPendingModel();
@@ -589,7 +614,8 @@ bool ChatComposerController::submit()
     if (!m_pending.isEmpty()) {
         if (m_uploading || !attachmentScope())
             return false;
-        spawnDetached(this, sendContent(), "send the composer's images", DetachedFailure::Report);
+        Haptics::play(Haptics::Kind::lightImpact);
+        spawnDetached(this, sendContent(text), "send the composer's images", DetachedFailure::Report);
         return true;
     }
     const auto [mentions, mentionAll] = takeMentionsForSend();
@@ -602,16 +628,16 @@ bool ChatComposerController::submit()
         replyToId = quote->id;
         replyTo = ChatReplySummary::fromMessage(*quote);
     }
+    Haptics::play(Haptics::Kind::lightImpact);
     // The room adds the pending row before the request leaves, within this call.
     return runAction(m_sending, room(), &ChatRoomController::sendText, text, *m_me, mentions, mentionAll, replyToId,
                      replyTo);
 }
 
-QCoro::Task<> ChatComposerController::sendContent()
+QCoro::Task<> ChatComposerController::sendContent(QString text)
 {
     QPointer<ChatComposerController> self(this);
     const auto bridge = m_bridge;
-    const QString scope = *attachmentScope();
     const QString workDir = m_attachments->workDirectory();
     const auto images = m_pending;
     const ChatUser me = *m_me;
@@ -642,7 +668,6 @@ QCoro::Task<> ChatComposerController::sendContent()
         reportFailure(failure);
         co_return;
     }
-    const QString text = m_text.trimmed();
     const auto [mentions, mentionAll] = takeMentionsForSend();
     clearInputAndDraft();
     const std::optional<ChatMessage> quote = m_quote;
@@ -652,7 +677,6 @@ QCoro::Task<> ChatComposerController::sendContent()
     refreshPendingModel();
     spawnDetached(this, sendPreparedImages(prepared, text, me, mentions, mentionAll, quote), "send images",
                   DetachedFailure::Report);
-    Q_UNUSED(scope);
 }
 
 QCoro::Task<> ChatComposerController::sendPreparedImages(QList<PreparedUpload> images, QString text, ChatUser me,

@@ -261,7 +261,7 @@ signals:
     void textReplaced(const QString &text);
 
 private:
-    QCoro::Task<> sendContent();
+    QCoro::Task<> sendContent(QString text);
     QCoro::Task<> sendPreparedImages(QList<PreparedUpload> images, QString text, ChatUser me, QStringList mentions,
                                      bool mentionAll, std::optional<ChatMessage> quote);
     QCoro::Task<> pickImages();

@@ -59,7 +59,8 @@ QList<OrvaneMember> mentionCandidates(const QList<OrvaneMember> &members, const 
     for (const OrvaneMember &m : members) {
         if (m.userId == myUserId)
             continue;
-        if (!needle.isEmpty() && !m.displayName.toLower().contains(needle))
+        // Case-blind containment without lower-casing every name on every keystroke.
+        if (!needle.isEmpty() && !m.displayName.contains(needle, Qt::CaseInsensitive))
             continue;
         out.push_back(m);
     }

@@ -96,6 +96,7 @@ Item {
                         textFormat: Text.PlainText
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
+                        color: Tokens.palette.textPrimary
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }

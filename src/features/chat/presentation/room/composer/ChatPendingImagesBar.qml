@@ -45,6 +45,8 @@ ChatBarSurface {
                     sourceSize.width: 180
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
+                    // A waiting image is shown only here: not kept in the picture cache.
+                    cache: false
                 }
                 KitText {
                     visible: thumb.status === Image.Error || thumb.status === Image.Null
@@ -100,7 +102,7 @@ ChatBarSurface {
     Pressable {
         objectName: "chat-pending-images-add"
         visible: root.controller.canAddImages
-        x: list.width + 8
+        x: Math.min(list.contentWidth, list.width) + 8
         width: 60
         height: 60
         shape: "rounded"
