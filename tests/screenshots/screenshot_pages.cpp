@@ -1,7 +1,7 @@
 #include "screenshot_runner.h"
 
-#include "chat_room_rows/room_rows_demo.h"
 #include "chat_composer_shots.h"
+#include "chat_room_rows/room_rows_demo.h"
 
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
