@@ -129,6 +129,8 @@ struct Room {
             }
             list->setProperty("contentY", newest - offset);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
+            // Rows scrolled out go with deferred deletes, which a nested loop never runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 };

@@ -3,7 +3,6 @@
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
-#include "core/storage/chat_drafts.h"
 #include "core/time/clock.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
@@ -11,7 +10,6 @@
 #include "features/chat/application/room/room_row_model.h"
 #include "shared/design/ornaments/heraldry.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 namespace orvane::chat {
@@ -53,11 +51,6 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_rows = std::make_unique<ChatRoomRowModel>(m_room.data());
     m_rows->setMyUserId(myUserId());
     m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
-    // Going to the background writes the draft at once.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
-        if (self && state != Qt::ApplicationActive)
-            self->flushDraft();
-    });
     QMetaObject::invokeMethod(
         this,
         [self] {
@@ -471,12 +464,7 @@ void ChatPageController::inputTapped()
         returnToKeyboardFromPanel();
 }
 
-// --- drafts, microphone, lifetime
-
-void ChatPageController::flushDraft()
-{
-    spawnDetached(this, ChatDrafts::flushNow(), "chat draft flush");
-}
+// --- lifetime
 
 void ChatPageController::reload()
 {
@@ -494,8 +482,6 @@ void ChatPageController::release()
     if (m_returnTimer)
         m_returnTimer->stop();
     releaseActiveConversation(m_conversationId);
-    // The composer saved the text as it was typed; it is written now.
-    spawnDetached(nullptr, ChatDrafts::flushNow(), "chat draft flush");
 }
 
 } // namespace orvane::chat

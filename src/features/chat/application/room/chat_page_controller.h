@@ -1,10 +1,10 @@
 #pragma once
 
 // The conversation page of one conversation (a hall or a direct chat): the
-// room it shows, the header and pinned bar, the navigation aids over the
-// list (jump to the newest message, return to where a jump started), the
-// bottom area's geometry above the keyboard and the sticker panel, the
-// composer tray's open flag, and the conversation's draft.
+// room it shows with its row model and composer (which keeps the text, the
+// draft and the tray), the header and pinned bar, the navigation aids over
+// the list (jump to the newest message, return to where a jump started),
+// and the bottom area's geometry above the keyboard and the sticker panel.
 //
 // While the page is open its conversation is the active one. Opening shows
 // what the room holds at once (its cached page) and then the fresh rows.
@@ -182,9 +182,6 @@ public:
     Q_INVOKABLE void openFiles();
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void showAllPins();
-
-    // Writes the composer's draft now (the page closes, the app goes to the background).
-    Q_INVOKABLE void flushDraft();
 
     // The error state's reload.
     Q_INVOKABLE void reload();

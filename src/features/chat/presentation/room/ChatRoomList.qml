@@ -32,6 +32,13 @@ Item {
         root.keepAtEnd()
     }
     property bool positioning: false
+    // A move that is not the list's own positioning or glide is the reader's.
+    function noteContentY() {
+        const distance = root.distanceFromNewest()
+        if (!root.positioning && !glide.running)
+            root.following = distance <= 12
+        root.controller.noteScroll(distance)
+    }
     function keepAtEnd() {
         if (!root.following)
             return
@@ -97,12 +104,7 @@ Item {
             windowWidth: root.width
             myUserId: root.controller.myUserId
         }
-        onContentYChanged: {
-            const distance = root.distanceFromNewest()
-            if (!root.positioning && !glide.running)
-                root.following = distance <= 12
-            root.controller.noteScroll(distance)
-        }
+        onContentYChanged: root.noteContentY()
         onContentHeightChanged: Qt.callLater(root.keepAtEnd)
         onHeightChanged: Qt.callLater(root.keepAtEnd)
         onBottomMarginChanged: Qt.callLater(root.keepAtEnd)
