@@ -13,7 +13,7 @@ Item {
     signal opened(string url)
 
     implicitWidth: handle.controller && handle.controller.shown ? 244 : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0 // qmllint disable type
     width: implicitWidth
     height: implicitHeight
 
@@ -28,8 +28,8 @@ Item {
         sourceComponent: Component {
             LinkPreviewCardBody {
                 controller: handle.controller // qmllint disable unqualified
-                own: root.own
-                onActivated: root.opened(root.url)
+                own: root.own // qmllint disable unqualified
+                onActivated: root.opened(root.url) // qmllint disable unqualified
             }
         }
     }

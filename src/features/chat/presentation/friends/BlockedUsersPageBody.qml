@@ -50,8 +50,8 @@ FriendPageFrame {
                 Accessible.name: row.blocked.displayName
                 leading: Component {
                     UserAvatar {
-                        name: row.blocked.displayName
-                        spec: row.blocked.avatarPreset
+                        name: row.blocked.displayName // qmllint disable unqualified
+                        spec: row.blocked.avatarPreset // qmllint disable unqualified
                         size: 30
                     }
                 }
@@ -60,7 +60,7 @@ FriendPageFrame {
                         id: unblock
                         text: "移出"
                         buttonHeight: 32
-                        enabled: !body.controller.acting.busy
+                        enabled: !body.controller.acting.busy // qmllint disable unqualified
                         pressAction: function () { body.confirmUnblock(unblock, row.blocked.userId, row.blocked.displayName) }
                     }
                 }

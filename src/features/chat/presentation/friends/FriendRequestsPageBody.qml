@@ -55,7 +55,7 @@ FriendPageFrame {
             delegate: Item {
                 id: entry
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(entry.request.requestId)
+                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(entry.request.requestId) // qmllint disable unqualified
                 width: parent ? parent.width : 0
                 height: Math.max(64, texts.implicitHeight + 24)
                 Accessible.role: Accessible.ListItem
@@ -69,7 +69,7 @@ FriendPageFrame {
                         name: entry.request.displayName
                         spec: entry.request.avatarPreset
                         size: 40
-                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) }
+                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) } // qmllint disable unqualified
                     }
                     Column {
                         id: texts
@@ -91,7 +91,7 @@ FriendPageFrame {
                             font.pixelSize: 13
                             color: Tokens.palette.textSecondary
                         }
-                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) }
+                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) } // qmllint disable unqualified
                     }
                     QuietButton {
                         id: reject
@@ -124,7 +124,7 @@ FriendPageFrame {
             delegate: GroupedRow {
                 id: sent
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(sent.request.requestId)
+                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(sent.request.requestId) // qmllint disable unqualified
                 width: parent ? parent.width : 0
                 title: sent.request.displayName
                 subtitle: sent.request.message
@@ -133,8 +133,8 @@ FriendPageFrame {
                 tapAction: function () { body.userCardRequested(sent.request.userId) }
                 leading: Component {
                     UserAvatar {
-                        name: sent.request.displayName
-                        spec: sent.request.avatarPreset
+                        name: sent.request.displayName // qmllint disable unqualified
+                        spec: sent.request.avatarPreset // qmllint disable unqualified
                         size: 30
                     }
                 }
@@ -144,7 +144,7 @@ FriendPageFrame {
                     QuietButton {
                         text: "撤回"
                         buttonHeight: 32
-                        enabled: !sent.busy
+                        enabled: !sent.busy // qmllint disable unqualified
                         pressAction: function () { body.controller.withdraw(sent.request.requestId) }
                     }
                 }

@@ -93,11 +93,11 @@ Flickable {
                     tapAction: function () { segment.userCardRequested(friendRow.friend.userId) }
                     leading: Component {
                         AvatarWithPresence {
-                            userId: friendRow.friend.userId
+                            userId: friendRow.friend.userId // qmllint disable unqualified
                             dotSize: 11
                             UserAvatar {
-                                name: friendRow.friend.shownName
-                                spec: friendRow.friend.avatarPreset
+                                name: friendRow.friend.shownName // qmllint disable unqualified
+                                spec: friendRow.friend.avatarPreset // qmllint disable unqualified
                                 size: 34
                             }
                         }

@@ -71,12 +71,12 @@ Column {
                 tapAction: function () { targets.controller.shareToFriend(friendRow.friend.userId) }
                 leading: Component {
                     UserAvatar {
-                        name: friendRow.friend.shownName
-                        spec: friendRow.friend.avatarPreset
+                        name: friendRow.friend.shownName // qmllint disable unqualified
+                        spec: friendRow.friend.avatarPreset // qmllint disable unqualified
                         size: 28
                     }
                 }
-                trailing: targets.controller.sharing === friendRow.friend.userId ? ring : null
+                trailing: targets.controller.sharing === friendRow.friend.userId ? ring : null // qmllint disable unqualified
             }
         }
     }

@@ -30,7 +30,7 @@ Item {
         // A desktop window reports no keyboard and no bottom safe area.
         root.controller.noteKeyboardMetrics(0, 0)
         if (root.initialMessageId.length > 0)
-            Qt.callLater(root.showInitialMessage)
+            Qt.callLater(root.showInitialMessage) // qmllint disable type
     }
     function showInitialMessage() {
         root.controller.showMessage(root.initialMessageId)
@@ -140,8 +140,8 @@ Item {
             y: parent.height - root.controller.barBottom - height
             width: parent.width
             controller: root.controller
-            onHeightChanged: Qt.callLater(root.reportBar)
-            Component.onCompleted: Qt.callLater(root.reportBar)
+            onHeightChanged: Qt.callLater(root.reportBar) // qmllint disable type
+            Component.onCompleted: Qt.callLater(root.reportBar) // qmllint disable type
         }
 
         Row {

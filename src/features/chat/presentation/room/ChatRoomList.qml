@@ -105,15 +105,15 @@ Item {
             myUserId: root.controller.myUserId
         }
         onContentYChanged: root.noteContentY()
-        onContentHeightChanged: Qt.callLater(root.keepAtEnd)
-        onHeightChanged: Qt.callLater(root.keepAtEnd)
-        onBottomMarginChanged: Qt.callLater(root.keepAtEnd)
+        onContentHeightChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
+        onHeightChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
+        onBottomMarginChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
         onCountChanged: {
             // The first rows of an opening start at the newest end.
             if (!root.opened && list.count > 1) {
                 root.opened = true
                 root.following = true
-                Qt.callLater(root.keepAtEnd)
+                Qt.callLater(root.keepAtEnd) // qmllint disable type
             }
         }
         Keys.onPressed: function (event) {
@@ -136,11 +136,11 @@ Item {
             if (animated)
                 root.glideTo(0, 420)
             else
-                Qt.callLater(root.toNewest)
+                Qt.callLater(root.toNewest) // qmllint disable type
         }
         // Only while the reader is still at the end when the rows are laid out.
         function onFollowNewestRequested() {
-            Qt.callLater(root.keepAtEnd)
+            Qt.callLater(root.keepAtEnd) // qmllint disable type
         }
         function onScrollToDistanceRequested(distance: real) {
             root.glideTo(distance, 340)

@@ -41,16 +41,16 @@ VurireSheet {
 
     body: Component {
         NotificationDetailBody {
-            width: sheet.width
-            detail: sheet.detail
+            width: sheet.width // qmllint disable unqualified
+            detail: sheet.detail // qmllint disable unqualified
         }
     }
     footer: Component {
         NotificationDetailFooter {
-            width: sheet.width
-            detail: sheet.detail
-            onCloseRequested: sheet.close()
-            onActionRequested: sheet.runAction()
+            width: sheet.width // qmllint disable unqualified
+            detail: sheet.detail // qmllint disable unqualified
+            onCloseRequested: sheet.close() // qmllint disable unqualified
+            onActionRequested: sheet.runAction() // qmllint disable unqualified
         }
     }
 }

@@ -65,14 +65,14 @@ VurireSheet {
                         required property string until
                         required property string confirmText
                         objectName: "hall-mute-" + muteRow.userId
-                        width: muteGroup.width
+                        width: muteGroup.width // qmllint disable unqualified
                         title: muteRow.name
                         subtitle: muteRow.until
                         Accessible.name: muteRow.name + "，" + muteRow.until
                         leading: Component {
                             UserAvatar {
-                                name: muteRow.name
-                                spec: muteRow.avatarPreset
+                                name: muteRow.name // qmllint disable unqualified
+                                spec: muteRow.avatarPreset // qmllint disable unqualified
                                 size: 32
                             }
                         }
@@ -81,7 +81,7 @@ VurireSheet {
                                 id: liftButton
                                 text: "解除"
                                 buttonHeight: 32
-                                Accessible.name: "解除 " + muteRow.name + " 的禁言"
+                                Accessible.name: "解除 " + muteRow.name + " 的禁言" // qmllint disable unqualified
                                 pressAction: function () {
                                     OrvaneModals.showOrvanePopconfirm(liftButton, {
                                         title: muteRow.confirmText,

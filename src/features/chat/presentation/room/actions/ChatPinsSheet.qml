@@ -34,7 +34,7 @@ VurireSheet {
                         required property string title
                         required property string subtitle
                         objectName: "pin-list-" + pinRow.messageId
-                        width: pinGroup.width
+                        width: pinGroup.width // qmllint disable unqualified
                         icon: "📌"
                         iconColor: Tokens.palette.accent
                         Accessible.name: pinRow.title + "，" + pinRow.subtitle

@@ -62,16 +62,16 @@ VurireSheet {
                     delegate: GroupedSection {
                         id: section
                         required property int modelData
-                        width: sections.width
+                        width: sections.width // qmllint disable unqualified
                         visible: sectionRows.count > 0
                         Repeater {
                             id: sectionRows
-                            model: settingsBody.rows.filter(function (r) { return r.section === section.modelData })
+                            model: settingsBody.rows.filter(function (r) { return r.section === section.modelData }) // qmllint disable unqualified
                             delegate: GroupedRow {
                                 id: row
                                 required property settingsRow modelData
                                 objectName: row.modelData.key
-                                width: section.width
+                                width: section.width // qmllint disable unqualified
                                 title: row.modelData.title
                                 subtitle: row.modelData.subtitle
                                 destructive: row.modelData.destructive

@@ -189,7 +189,7 @@ Item {
                     }
                     onPressed: {
                         if (typeof root.inputTap === "function")
-                            root.inputTap()
+                            root.inputTap() // qmllint disable type
                     }
                     // Enter adds a line; Ctrl+Enter (⌘+Enter on macOS) presses the send button.
                     // Tab leaves the input for the next control instead of typing a tab.

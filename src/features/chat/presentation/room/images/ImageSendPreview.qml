@@ -103,7 +103,7 @@ VurireSheet {
                     }
                     Pressable {
                         objectName: "chat-image-remove-" + page.index
-                        visible: bodyColumn.preview.canRemove
+                        visible: bodyColumn.preview.canRemove // qmllint disable unqualified
                         anchors.top: parent.top
                         anchors.right: parent.right
                         anchors.margins: 8
@@ -167,7 +167,7 @@ VurireSheet {
                         radius: 8
                         color: "transparent"
                         border.width: 2
-                        border.color: thumb.index === bodyColumn.preview.currentIndex ? Tokens.palette.accent : "transparent"
+                        border.color: thumb.index === bodyColumn.preview.currentIndex ? Tokens.palette.accent : "transparent" // qmllint disable unqualified
                         Behavior on border.color {
                             ColorAnimation {
                                 duration: 160

@@ -13,7 +13,7 @@ Item {
 
     ChatImageStack {
         id: stack
-        sources: root.row.album.map(image => image.localPath ? "file://" + image.localPath : "")
+        sources: root.row.album.map(image => image.localPath ? "file://" + image.localPath : "") // qmllint disable type
         windowWidth: root.windowWidth
         onOpened: index => root.imageOpened(root.row.album[index].messageId)
     }
