@@ -102,6 +102,9 @@ TEST_F(LinkPreviewTest, ReadyPreviewsAreCachedFailuresForTenMinutesAndTheTwentyF
     runUntil(repo->fetch(QStringLiteral("https://orvane.test/ok")));
     EXPECT_EQ(previewRequests(), 1);
 
+    EXPECT_EQ(runUntil(repo->fetch(QStringLiteral("  "))).status, LinkPreviewStatus::failed);
+    EXPECT_EQ(previewRequests(), 1) << "a blank link is not asked about";
+
     const LinkPreview failed = runUntil(repo->fetch(QStringLiteral("https://orvane.test/nothing")));
     EXPECT_EQ(failed.status, LinkPreviewStatus::failed);
     clock.advance(599'000);

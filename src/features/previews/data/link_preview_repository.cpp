@@ -101,6 +101,8 @@ std::optional<LinkPreview> LinkPreviewRepository::peek(const QString &url)
 QCoro::Task<LinkPreview> LinkPreviewRepository::fetch(QString rawUrl)
 {
     const QString url = rawUrl.trimmed();
+    if (url.isEmpty())
+        co_return LinkPreview::failed(url, nowInstant()); // nothing to ask about
     if (auto cached = peek(url))
         co_return *cached;
     const auto state = m_state;

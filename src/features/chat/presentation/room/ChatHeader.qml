@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Presence
 
 // The room's header on frosted glass: back, the conversation's avatar, title
 // and subtitle (with a bell when muted), and the files (halls only), search
@@ -101,6 +102,14 @@ OrvaneGlass {
                             text: root.header.subtitle
                             font: Tokens.labelFont(11.5, 500)
                             color: Tokens.palette.textTertiary
+                        }
+                        // A friend's presence, where the line says nothing else.
+                        PresenceLabel {
+                            objectName: "chat-presence"
+                            visible: root.header.subtitle.length === 0
+                            userId: root.header.peerId
+                            textSize: 11.5
+                            dotSize: 6
                         }
                     }
                     RoomGlyph {
