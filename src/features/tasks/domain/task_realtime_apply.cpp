@@ -237,7 +237,10 @@ namespace {
 std::shared_ptr<const TaskItemIndex> indexFor(const TaskSnapshot &s)
 {
     const auto &held = s.itemIndex;
-    if (held && held->items.isSharedWith(s.items))
+    // An index carried over from earlier events is only trusted while the ids
+    // are unique: with a repeated id (bad data from the service) positions
+    // depend on the order things happened in, so build it again.
+    if (held && held->uniqueIds && held->items.isSharedWith(s.items))
         return held;
     return TaskItemIndex::build(s.items);
 }
