@@ -446,6 +446,15 @@ void prepareMessages(test::PageHarness &page)
     test::seedDemoChat(page.service());
     chat::registerChatProviders(page.container().registry());
 }
+// The first hall framed as the conversation open in the wide detail pane.
+QVariantMap firstConversationSelected(test::PageHarness &page)
+{
+    test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return {};
+    const QString space = page.firstSpaceId(*me);
+    return {{QStringLiteral("selectedKey"), QStringLiteral("chat:") + test::fakeChat(page.service()).hallOf(space).id}};
+}
 QVariantMap friendsSegment(test::PageHarness &)
 {
     return {{QStringLiteral("segment"), 2}};
@@ -1051,6 +1060,19 @@ const std::vector<Page> &pages()
          true,
          prepareMessages,
          cardsOfEveryRelation},
+        {QStringLiteral("add-friend"),
+         QStringLiteral("qrc:/Orvane/Chat/AddFriendPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareMessages},
+        {QStringLiteral("messages-selected"),
+         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
+         {{1280, 900}},
+         {},
+         false,
+         prepareMessages,
+         firstConversationSelected},
         {QStringLiteral("friend-requests"),
          QStringLiteral("qrc:/Orvane/Chat/FriendRequestsPage.qml"),
          phoneAndDesktop,

@@ -458,7 +458,10 @@ void HomeShellController::openConversation(const QString &conversationId, const 
     switch (chat::planConversationOpen(context, conversationId, message)) {
     case chat::ConversationOpen::ReturnToRoom:
     case chat::ConversationOpen::ReturnToDetail:
-        // The room is on screen already; the sheet that asked has closed itself.
+        // The room is on screen already: what stands above it (menus, dialogs,
+        // sheets, all carried by the window's outermost navigator) closes.
+        if (OrvaneNavigator *root = OrvaneNavigator::rootOf(split->navigator()))
+            root->popModals();
         return;
     case chat::ConversationOpen::PushRoom:
     case chat::ConversationOpen::OpenInDetail:

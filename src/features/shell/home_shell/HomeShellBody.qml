@@ -64,7 +64,12 @@ Item {
     Component { id: chatComponent; ChatPage {} }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
     // The messages tab's pages and the user card.
-    Component { id: addFriendComponent; AddFriendPage {} }
+    Component {
+        id: addFriendComponent
+        AddFriendPage {
+            onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
+        }
+    }
     Component {
         id: friendRequestsComponent
         FriendRequestsPage {
@@ -78,7 +83,12 @@ Item {
         id: userCardComponent
         UserCardSheet {
             onDirectChatOpened: function (id) { shell.controller.openConversation(id, "") }
+            onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
         }
+    }
+    // A task addressed to one friend, over the whole window.
+    function sendDirectTask(userId: string) {
+        shell.controller.pushOver(shell, createTaskComponent, "create-direct-task", { initialAssigneeIds: [userId] })
     }
     function showUserCard(from: Item, userId: string) {
         OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId })
@@ -252,6 +262,7 @@ Item {
                         id: messagesTab
                         anchors.fill: parent
                         segment: shell.controller.messagesSegment
+                        selectedKey: shell.controller.wide ? shell.controller.splitFor(2).selectedKey : ""
                         onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
                         onConversationOpened: function (id) { shell.controller.openConversation(id, "") }
                         onPageRequested: function (key) {

@@ -175,6 +175,16 @@ void drawStorage(QPainter *p, const QColor &color)
     p->drawEllipse(QPointF(16.5, 16.25), 1.1, 1.1);
 }
 
+// An identity badge: a card with a head on the left and two text lines.
+void drawBadge(QPainter *p, const QColor &)
+{
+    p->drawRoundedRect(QRectF(3.5, 5.5, 17, 13), 2.5, 2.5);
+    p->drawEllipse(QPointF(8.5, 10.5), 2, 2);
+    p->drawArc(QRectF(5.5, 13.2, 6, 4.6), 0, 180 * 16);
+    p->drawLine(QPointF(13.5, 10), QPointF(17.5, 10));
+    p->drawLine(QPointF(13.5, 14), QPointF(16.5, 14));
+}
+
 // A door frame open on the right with an arrow leaving through it.
 void drawLogout(QPainter *p, const QColor &)
 {
@@ -430,6 +440,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("star-filled"), {kKitStroke, drawStarFilled}},
         {QStringLiteral("arrow-up-right"), {kKitStroke, drawArrowUpRight}},
         {QStringLiteral("storage"), {kKitStroke, drawStorage}},
+        {QStringLiteral("badge"), {kKitStroke, drawBadge}},
         {QStringLiteral("logout"), {kKitStroke, drawLogout}},
         {QStringLiteral("error-outline"), {kKitStroke, drawErrorOutline}},
         {QStringLiteral("cloud-off"), {kKitStroke, drawCloudOff}},

@@ -46,13 +46,15 @@ Column {
                 // among them is not a row).
                 readonly property var dividerOffsets: KitRules.groupDividerOffsets(group, group.implicitHeight)
             }
+            // A count, not the list: a list of one number would be taken as a
+            // count by the Repeater and draw a divider on every pixel of that height.
             Repeater {
-                model: group.dividerOffsets
+                model: group.dividerOffsets.length
                 Rectangle {
-                    required property real modelData
+                    required property int index
                     objectName: "grouped-section-divider"
                     x: 52
-                    y: modelData - 0.5
+                    y: group.dividerOffsets[index] - 0.5
                     width: parent.width - 52
                     height: 1
                     color: Tokens.palette.divider

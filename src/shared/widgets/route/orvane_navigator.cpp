@@ -225,6 +225,17 @@ bool OrvaneNavigator::pop(const QVariant &result)
     return popRoute(top, result, result.isValid());
 }
 
+int OrvaneNavigator::popModals()
+{
+    int closed = 0;
+    while (auto *top = qobject_cast<OrvaneModalRoute *>(currentRoute())) {
+        if (!popRoute(top, QVariant(), false))
+            break;
+        ++closed;
+    }
+    return closed;
+}
+
 bool OrvaneNavigator::popRoute(OrvaneRoute *route, const QVariant &result, bool decided, bool animate)
 {
     if (!route || currentRoute() != route || route->isPopping())

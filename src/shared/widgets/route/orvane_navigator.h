@@ -50,6 +50,9 @@ public:
     Q_INVOKABLE void maybePop(const QVariant &result = QVariant());
     // Pops the top route (not the first one) without asking the guards.
     Q_INVOKABLE bool pop(const QVariant &result = QVariant());
+    // Closes the modals (menus, dialogs, sheets) on top, without a decision,
+    // down to the first page below them; how many it closed.
+    Q_INVOKABLE int popModals();
 
     // Pops `route` when it is the top route; `decided` tells whether the
     // result is a decision. The exit animation runs unless `animate` is false

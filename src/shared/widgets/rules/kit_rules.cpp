@@ -230,9 +230,9 @@ QPointF KitRules::opticalIconOffset(const QString &icon) const
 {
     return formrules::opticalIconOffset(icon);
 }
-QList<double> KitRules::groupDividerOffsets(QQuickItem *rows, double) const
+QVariantList KitRules::groupDividerOffsets(QQuickItem *rows, double) const
 {
-    QList<double> out;
+    QVariantList out;
     if (!rows)
         return out;
     bool first = true;
@@ -240,7 +240,7 @@ QList<double> KitRules::groupDividerOffsets(QQuickItem *rows, double) const
         if (!row->isVisible() || row->height() <= 0)
             continue;
         if (!first)
-            out << row->y();
+            out << QVariant(row->y());
         first = false;
     }
     return out;

@@ -87,7 +87,7 @@ public:
     // Where the dividers of a grouped section's rows go: the top of every
     // shown row (visible, not flat) after the first. `layoutHeight` is only
     // there so that a binding re-runs when the rows' layout changes.
-    Q_INVOKABLE QList<double> groupDividerOffsets(QQuickItem *rows, double layoutHeight) const;
+    Q_INVOKABLE QVariantList groupDividerOffsets(QQuickItem *rows, double layoutHeight) const;
     // The width that wraps a text `textWidth` wide into as few lines as
     // `maxWidth` allows, all about as long (no glyph left alone on the last
     // line); `glyph` is the slack a wrap at a character boundary needs.

@@ -127,6 +127,12 @@ TEST_F(FriendPagesTest, LookupByUserCode)
     EXPECT_FALSE(page->error().isEmpty());
 }
 
+TEST(MyUserCodeTest, TheLineUnderTheCodeFollowsDiscoverability)
+{
+    EXPECT_EQ(myUserCodeSubtitle(true), QStringLiteral("把它告诉对方，对方就能找到你"));
+    EXPECT_EQ(myUserCodeSubtitle(false), QStringLiteral("你已关闭“可被搜索”，只有同岚驿成员能加你"));
+}
+
 TEST(FriendRequestStatusTest, LabelsOfSettledRequests)
 {
     EXPECT_EQ(friendRequestStatusLabel("ACCEPTED"), QStringLiteral("已成为好友"));

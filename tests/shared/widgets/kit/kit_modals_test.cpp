@@ -170,6 +170,29 @@ TEST_F(KitModalsTest, ActionSheetRowsDividersAndCancel)
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 3);
 }
 
+TEST_F(KitModalsTest, PopModalsClosesWhatStandsAboveThePageWithoutADecision)
+{
+    const int pages = nav->depth();
+    QVariantList actions{QVariantMap{{QStringLiteral("value"), 1}, {QStringLiteral("label"), QStringLiteral("操作")}}};
+    OrvanePromise *sheet = modals.showOrvaneActionSheet(nav, actions, QStringLiteral("一"));
+    QSignalSpy sheetDone(sheet, &OrvanePromise::settledWith);
+    settle();
+    OrvanePromise *dialog = modals.showOrvaneConfirm(
+        nav, {{QStringLiteral("title"), QStringLiteral("二")}, {QStringLiteral("confirmLabel"), QStringLiteral("好")}});
+    QSignalSpy dialogDone(dialog, &OrvanePromise::settledWith);
+    settle();
+    ASSERT_EQ(nav->depth(), pages + 2);
+
+    EXPECT_EQ(nav->popModals(), 2);
+    settle();
+    EXPECT_EQ(nav->depth(), pages) << "the page under the modals stays";
+    ASSERT_EQ(sheetDone.count(), 1);
+    EXPECT_FALSE(sheetDone.at(0).at(1).toBool());
+    ASSERT_EQ(dialogDone.count(), 1);
+    EXPECT_FALSE(dialogDone.at(0).at(0).toBool()) << "a confirmation closed unasked is no";
+    EXPECT_EQ(nav->popModals(), 0) << "no page is ever popped";
+}
+
 TEST_F(KitModalsTest, AnchoredMenuPutsDestructiveEntriesLastBehindABand)
 {
     const auto entry = [](const char *value, bool destructive) {

@@ -1,9 +1,11 @@
 #include "features/chat/application/friends/friend_pages_controllers.h"
 
+#include "core/auth/auth_providers.h"
 #include "core/errors/api_exception.h"
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/social_repository.h"
+#include "features/orvanes/application/privacy/privacy_security_controller.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
@@ -23,10 +25,33 @@ QString friendRequestStatusLabel(const QString &status)
 
 // ---- add friend ----
 
+QString myUserCodeSubtitle(bool discoverable)
+{
+    return discoverable ? QStringLiteral("把它告诉对方，对方就能找到你")
+                        : QStringLiteral("你已关闭“可被搜索”，只有同岚驿成员能加你");
+}
+
 quint64 AddFriendController::build(Ref &ref)
 {
     (void)ref.watch(socialRepositoryProvider);
+    ref.listen(authControllerProvider, [this](const auto &) {
+        if (mounted())
+            followProfile(this->ref());
+    });
+    followProfile(ref);
     return 0;
+}
+
+void AddFriendController::followProfile(const Ref &ref)
+{
+    const auto profile = orvanes::sessionProfileOf(ref);
+    const QString code = profile ? profile->userCode.trimmed() : QString();
+    const bool discoverable = profile ? profile->discoverable : true;
+    if (code == m_myCode && discoverable == m_discoverable)
+        return;
+    m_myCode = code;
+    m_discoverable = discoverable;
+    emit profileChanged();
 }
 
 bool AddFriendController::search(const QString &query)

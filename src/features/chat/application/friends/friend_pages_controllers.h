@@ -33,6 +33,9 @@ public:
 };
 
 // The add-friend page: one lookup at a time, the last one's card or error.
+// The line under the user's own code on the add-friend page.
+QString myUserCodeSubtitle(bool discoverable);
+
 class AddFriendController : public ORVANE_NOTIFIER(quint64) {
     Q_OBJECT
     QML_ELEMENT
@@ -40,9 +43,15 @@ class AddFriendController : public ORVANE_NOTIFIER(quint64) {
     Q_PROPERTY(bool searching READ searching NOTIFY searchChanged FINAL)
     Q_PROPERTY(QString foundUserId READ foundUserId NOTIFY searchChanged FINAL)
     Q_PROPERTY(QString error READ error NOTIFY searchChanged FINAL)
+    // The signed-in user's own code, shown so they can hand it on; blank hides the section.
+    Q_PROPERTY(QString myUserCode READ myUserCode NOTIFY profileChanged FINAL)
+    Q_PROPERTY(QString myUserCodeHint READ myUserCodeHint NOTIFY profileChanged FINAL)
 
 public:
     quint64 build(Ref &ref) override;
+
+    QString myUserCode() const { return m_myCode; }
+    QString myUserCodeHint() const { return myUserCodeSubtitle(m_discoverable); }
 
     bool searching() const { return m_searching; }
     QString foundUserId() const { return m_found ? m_found->user.id : QString(); }
@@ -54,9 +63,14 @@ public:
 
 signals:
     void searchChanged();
+    void profileChanged();
 
 private:
     QCoro::Task<> lookup(QString query);
+    void followProfile(const Ref &ref);
+
+    QString m_myCode;
+    bool m_discoverable = true;
 
     bool m_searching = false;
     std::optional<UserCard> m_found;

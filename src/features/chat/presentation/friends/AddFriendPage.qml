@@ -7,6 +7,14 @@ import Orvane.Chat
 Item {
     id: page
     objectName: "AddFriendPage"
+    // A new task for the found friend: the page closes first, then the shell opens the task page.
+    signal taskRequested(string userId)
+    function sendTask(userId: string) {
+        const route = OrvaneModals.routeOf(page)
+        if (route)
+            route.maybePop()
+        page.taskRequested(userId)
+    }
     AddFriendHandle { id: handle }
     Loader {
         anchors.fill: parent
@@ -14,6 +22,7 @@ Item {
         sourceComponent: Component {
             AddFriendPageBody {
                 controller: handle.controller // qmllint disable unqualified
+                onTaskRequested: function (id) { page.sendTask(id) } // qmllint disable unqualified
             }
         }
     }

@@ -6,6 +6,7 @@ import Orvane.Chat
 FriendPageFrame {
     id: body
     required property AddFriendController controller
+    signal taskRequested(string userId)
 
     VurirePageTitle {
         width: parent.width
@@ -70,8 +71,29 @@ FriendPageFrame {
                         UserCardView {
                             controller: found.controller // qmllint disable unqualified
                             inSheet: false
+                            onTaskRequested: function (id) { body.taskRequested(id) } // qmllint disable unqualified
                         }
                     }
+                }
+            }
+        }
+    }
+    Item { width: 1; height: 28 }
+    GroupedSection {
+        objectName: "add-friend-my-code"
+        visible: body.controller.myUserCode !== ""
+        width: parent.width
+        header: "我的用户 ID"
+        GroupedRow {
+            icon: "badge"
+            title: body.controller.myUserCode
+            subtitle: body.controller.myUserCodeHint
+            chevron: false
+            trailing: Component {
+                CopyIconButton {
+                    text: body.controller.myUserCode // qmllint disable unqualified
+                    label: "复制用户 ID"
+                    size: 40
                 }
             }
         }

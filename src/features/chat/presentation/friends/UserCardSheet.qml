@@ -13,6 +13,8 @@ VurireSheet {
     property string userId: ""
     // Asks the shell to open the direct chat (the room is not open yet).
     signal directChatOpened(string conversationId)
+    // Asks the shell for a new task addressed to this user; the sheet has closed.
+    signal taskRequested(string userId)
 
     title: "资料卡"
     heightFactor: 0.62
@@ -31,6 +33,14 @@ VurireSheet {
                 holder.cardSheet.directChatOpened(id)
                 if (holder.cardSheet.route)
                     holder.cardSheet.route.close(id)
+            }
+            function sendTask(id: string) {
+                if (!holder.cardSheet)
+                    return
+                const cardSheet = holder.cardSheet
+                if (cardSheet.route)
+                    cardSheet.route.dismiss()
+                cardSheet.taskRequested(id)
             }
             function back() {
                 if (holder.cardSheet && holder.cardSheet.route)
@@ -55,6 +65,7 @@ VurireSheet {
                         inSheet: true
                         onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
                         onReturnedToRoom: holder.back() // qmllint disable unqualified
+                        onTaskRequested: function (id) { holder.sendTask(id) } // qmllint disable unqualified
                         onReportRequested: function (userId, displayName) {
                             reports.showReportSheet("USER", userId, displayName) // qmllint disable unqualified
                         }

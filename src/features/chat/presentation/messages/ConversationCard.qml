@@ -12,6 +12,8 @@ Pressable {
     required property conversationRow row
     // Only the selected segment animates.
     property bool animate: true
+    // The conversation open in the wide detail pane.
+    property bool selected: false
     signal opened()
     signal actionsRequested()
 
@@ -248,6 +250,14 @@ Pressable {
                 }
             }
         }
+    }
+
+    // The selection frame of the conversation open in the detail pane.
+    SelectedFrame {
+        objectName: "conversation-selected-" + card.row.conversationId
+        anchors.fill: parent
+        visible: card.selected
+        radius: card.cornerRadius
     }
 
     // The flash of a new message: the row's shape in its colour, fading out.

@@ -12,6 +12,7 @@ Item {
     required property MessagesTabController controller
     required property ConversationsController conversations
     property bool active: true
+    property string selectedKey: ""
     signal conversationOpened(string conversationId)
 
     readonly property bool empty: segment.conversations.hasValue && list.count === 0
@@ -68,6 +69,7 @@ Item {
                 width: parent.width - 32
                 row: rowItem.conversation
                 animate: segment.active
+                selected: segment.selectedKey !== "" && segment.selectedKey === "chat:" + rowItem.conversation.conversationId
                 focus: rowItem.ListView.isCurrentItem
                 onOpened: segment.conversationOpened(rowItem.conversation.conversationId)
                 onActionsRequested: segment.showActions(rowItem.conversation, card)

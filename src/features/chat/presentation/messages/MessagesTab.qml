@@ -8,6 +8,8 @@ Item {
     id: root
     objectName: "MessagesTab"
     property int segment: 0
+    // The key open in the wide detail pane ("chat:" + id), framed in the list.
+    property string selectedKey: ""
     // What the shell shows on the 通知 segment (the notification centre).
     property Component notificationsPage: null
     signal segmentPicked(int segment)
@@ -37,6 +39,7 @@ Item {
                 conversations: conversationsHandle.controller // qmllint disable unqualified
                 friends: friendsHandle.controller // qmllint disable unqualified
                 segment: root.segment // qmllint disable unqualified
+                selectedKey: root.selectedKey // qmllint disable unqualified
                 notificationsPage: root.notificationsPage // qmllint disable unqualified
                 onSegmentPicked: function (s) { root.segmentPicked(s) } // qmllint disable unqualified
                 onPageRequested: function (k) { root.pageRequested(k) } // qmllint disable unqualified

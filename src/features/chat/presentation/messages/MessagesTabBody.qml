@@ -12,6 +12,7 @@ Item {
     required property ConversationsController conversations
     required property FriendsController friends
     property int segment: 0
+    property string selectedKey: ""
     property Component notificationsPage: null
     signal segmentPicked(int segment)
     signal pageRequested(string key)
@@ -97,6 +98,7 @@ Item {
                 width: pager.width
                 height: pager.height
                 active: body.segment === 0
+                selectedKey: body.selectedKey
                 controller: body.controller
                 conversations: body.conversations
                 onConversationOpened: function (id) { body.conversationOpened(id) }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Shell
 
 // Drawn over a list row whose key is the one open in the wide detail pane.
@@ -20,12 +21,9 @@ Item {
         id: holder
         anchors.fill: parent
     }
-    Rectangle {
+    SelectedFrame {
         anchors.fill: parent
         visible: frame.selected
         radius: frame.radius
-        color: Qt.alpha(Tokens.palette.accent, 0.05)
-        border.width: 1.8
-        border.color: Qt.alpha(Tokens.palette.accent, 0.72)
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Tasks
 
 // One card of a plaza line with the frame of the open selection.
@@ -17,12 +18,9 @@ Item {
         row: slot.row
         onTapped: function (taskId) { slot.tapped(taskId) }
     }
-    Rectangle {
+    SelectedFrame {
         anchors.fill: parent
         visible: slot.selected
         radius: 22
-        color: Qt.alpha(Tokens.palette.accent, 0.05)
-        border.width: 1.8
-        border.color: Qt.alpha(Tokens.palette.accent, 0.72)
     }
 }
