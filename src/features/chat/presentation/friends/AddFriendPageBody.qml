@@ -26,7 +26,15 @@ FriendPageFrame {
             inputMethodHints: Qt.ImhUppercaseOnly
             placeholderText: "例如 K7QM2XPA"
             Accessible.name: "用户 ID"
+            leftPadding: 40
             onAccepted: body.controller.search(query.text)
+            KitIcon {
+                x: 14
+                anchors.verticalCenter: parent.verticalCenter
+                size: 18
+                name: "search"
+                color: Tokens.palette.textTertiary
+            }
             Component.onCompleted: query.forceActiveFocus()
         }
         InkButton {
