@@ -24,6 +24,9 @@ namespace {
 using namespace orvane::chat;
 using orvane::chat::test::FakeVoiceHost;
 
+// The kit's controls ignore a tap that follows another within 220 ms.
+constexpr int kTapGapMs = 260;
+
 class RoomMediaPageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,13 +59,19 @@ protected:
     }
 
     FakeChat &chat() { return fakeChat(page.service()); }
+    // The room as a route of a navigator, so that its sheets have somewhere to open.
     ChatPageController *open()
     {
-        QQuickItem *root = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatPage"),
-                                     {{QStringLiteral("conversationId"), hall}});
-        EXPECT_TRUE(root) << page.loadErrors().toStdString();
-        if (!root)
+        const QString file = QDir::homePath() + QStringLiteral("/room-host.qml");
+        writeFile(file, QStringLiteral("import QtQuick\nimport Orvane.Widgets\nimport Orvane.Chat\n"
+                                       "OrvaneNavigator { initialPage: Component { ChatPage { conversationId: \"%1\" } } }\n")
+                            .arg(hall)
+                            .toUtf8());
+        QQuickItem *navigator = page.loadUrl(QUrl::fromLocalFile(file));
+        EXPECT_TRUE(navigator) << page.loadErrors().toStdString();
+        if (!navigator || !page.waitOnScreen(QStringLiteral("ChatPage")))
             return nullptr;
+        QQuickItem *root = page.findOnScreen(QStringLiteral("ChatPage"));
         EXPECT_TRUE(page.waitUntil([&] { return root->property("controller").value<QObject *>() != nullptr; }));
         auto *controller = qobject_cast<ChatPageController *>(root->property("controller").value<QObject *>());
         EXPECT_TRUE(page.waitUntil([&] { return controller && controller->mode() == ChatPageController::Mode::Room; }));
@@ -79,6 +88,17 @@ protected:
             if (m.kind == kind)
                 out.append(&m);
         return out;
+    }
+    // On screen and inside the window (a sheet has slid in).
+    bool settledOnScreen(const QString &name)
+    {
+        return page.waitUntil([&] {
+            QQuickItem *item = page.findOnScreen(name);
+            if (!item)
+                return false;
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return QRectF(0, 0, page.window().width(), page.window().height()).contains(r);
+        });
     }
     QPoint centreOf(QQuickItem *item) const
     {
@@ -212,6 +232,7 @@ TEST_F(RoomMediaPageTest, ABubblePlaysAndASecondOneStopsTheFirst)
     QQuickItem *playA = page.findOnScreen(QStringLiteral("voice-play-") + a);
     ASSERT_TRUE(page.waitUntil([&] { return playA->property("label").toString() == QStringLiteral("暂停语音"); }));
 
+    frames(kTapGapMs);
     page.click(page.findOnScreen(QStringLiteral("voice-play-") + b));
     ASSERT_TRUE(page.waitUntil([&] { return host->count(QStringLiteral("playVoice")) == 2; }, 8000));
     EXPECT_GE(host->count(QStringLiteral("stopVoice")), 1);
@@ -225,8 +246,10 @@ TEST_F(RoomMediaPageTest, ABubblePlaysAndASecondOneStopsTheFirst)
     frames();
     EXPECT_EQ(controller->voice()->activeId(), b);
 
-    page.click(playA);
-    ASSERT_TRUE(page.waitUntil([&] { return host->count(QStringLiteral("playVoice")) == 3; }, 8000));
+    frames(kTapGapMs); // taps closer together than this count as one
+    page.click(page.findOnScreen(QStringLiteral("voice-play-") + a));
+    ASSERT_TRUE(page.waitUntil([&] { return host->count(QStringLiteral("playVoice")) == 3; }, 8000))
+        << host->calls.join(' ').toStdString() << page.errorToasts.join('\n').toStdString();
     EXPECT_EQ(lastPlay(), qMakePair(pathA, qint64(2400)));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
@@ -249,27 +272,35 @@ TEST_F(RoomMediaPageTest, PickedImagesGoThroughThePreviewAndArriveCaptioned)
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-input")));
 
     ASSERT_TRUE(controller->composer()->addImages());
-    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("attachment-source-gallery")));
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("attachment-source-gallery")));
     page.click(page.findOnScreen(QStringLiteral("attachment-source-gallery")));
-    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-image-send")));
+    ASSERT_TRUE(settledOnScreen(QStringLiteral("chat-image-send")));
     QQuickItem *send = page.findOnScreen(QStringLiteral("chat-image-send"));
     EXPECT_EQ(send->property("text").toString(), QStringLiteral("添加 3 张"));
-    page.click(page.findOnScreen(QStringLiteral("chat-image-remove-1")));
+    frames(kTapGapMs);
+    page.click(page.findOnScreen(QStringLiteral("chat-image-remove-0")));
     ASSERT_TRUE(page.waitUntil([&] { return send->property("text").toString() == QStringLiteral("添加 2 张"); }));
+    frames(kTapGapMs);
     page.click(page.findOnScreen(QStringLiteral("chat-image-original")));
+    frames(kTapGapMs);
     page.click(send);
     ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->pendingImageCount() == 2; }));
     EXPECT_TRUE(controller->composer()->pending().at(0).second);
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("chat-image-send")); }));
+    frames(400); // the sheet's way out
 
     QQuickItem *input = page.findOnScreen(QStringLiteral("chat-input"));
     page.click(input);
     page.typeText(input, QStringLiteral("两张图"));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-send")));
+    frames(kTapGapMs);
     page.click(page.findOnScreen(QStringLiteral("chat-send")));
 
     ASSERT_TRUE(page.waitUntil(
         [&] { return stored(QStringLiteral("IMAGE")).size() == 2 && stored(QStringLiteral("TEXT")).size() == 1; },
-        10000));
+        10000))
+        << page.errorToasts.join('\n').toStdString() << " pending " << controller->composer()->pendingImageCount()
+        << " text " << controller->composer()->text().toStdString();
     const auto images = stored(QStringLiteral("IMAGE"));
     const FakeChatMessage *caption = stored(QStringLiteral("TEXT")).first();
     EXPECT_EQ(QString::fromStdString(std::string(caption->body.at("text").as_string())), QStringLiteral("两张图"));
@@ -279,7 +310,7 @@ TEST_F(RoomMediaPageTest, PickedImagesGoThroughThePreviewAndArriveCaptioned)
         ASSERT_TRUE(images[i]->attachmentId);
         const FakeAttachment *stored = fakeAttachments(page.service()).find(*images[i]->attachmentId);
         ASSERT_TRUE(stored && stored->original);
-        QFile picked(paths[i == 0 ? 0 : 2]);
+        QFile picked(paths[i + 1]);
         ASSERT_TRUE(picked.open(QIODevice::ReadOnly));
         EXPECT_EQ(*stored->original, picked.readAll()) << i;
     }
