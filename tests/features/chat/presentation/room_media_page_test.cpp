@@ -63,10 +63,11 @@ protected:
     ChatPageController *open()
     {
         const QString file = QDir::homePath() + QStringLiteral("/room-host.qml");
-        writeFile(file, QStringLiteral("import QtQuick\nimport Orvane.Widgets\nimport Orvane.Chat\n"
-                                       "OrvaneNavigator { initialPage: Component { ChatPage { conversationId: \"%1\" } } }\n")
-                            .arg(hall)
-                            .toUtf8());
+        writeFile(file,
+                  QStringLiteral("import QtQuick\nimport Orvane.Widgets\nimport Orvane.Chat\n"
+                                 "OrvaneNavigator { initialPage: Component { ChatPage { conversationId: \"%1\" } } }\n")
+                      .arg(hall)
+                      .toUtf8());
         QQuickItem *navigator = page.loadUrl(QUrl::fromLocalFile(file));
         EXPECT_TRUE(navigator) << page.loadErrors().toStdString();
         if (!navigator || !page.waitOnScreen(QStringLiteral("ChatPage")))
@@ -116,15 +117,13 @@ protected:
         EXPECT_TRUE(page.waitUntil([&] { return controller->recorder()->recording(); }));
         return at;
     }
-    QStringList recordingsLeft() const
-    {
-        return QDir(host->folder.path()).entryList(QDir::Files);
-    }
+    QStringList recordingsLeft() const { return QDir(host->folder.path()).entryList(QDir::Files); }
     // A voice message of the other member, its clip stored as an attachment of the hall.
     QString voiceFromMember(const QByteArray &bytes, qint64 durationMs)
     {
-        FakeAttachment &a = fakeAttachments(page.service())
-                                .add(spaceId, QStringLiteral("voice.m4a"), QStringLiteral("audio/mp4"), bytes, member->id);
+        FakeAttachment &a =
+            fakeAttachments(page.service())
+                .add(spaceId, QStringLiteral("voice.m4a"), QStringLiteral("audio/mp4"), bytes, member->id);
         FakeChatDraft d;
         d.kind = QStringLiteral("VOICE");
         d.attachmentId = a.id;

@@ -19,8 +19,8 @@
 #include <QPainter>
 #include <QUuid>
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace orvane::chat {
@@ -300,8 +300,7 @@ QImage fitWithin(const QImage &image, int edge)
 // is decoded already scaled down (libjpeg's scaled decoding) instead of at
 // full size and then scaled; the orientation tag is applied. HEIF goes to the
 // shared preparer, which knows its decoder.
-std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01,
-                                            const QString &outDir)
+std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01, const QString &outDir)
 {
     if (looksLikeHeif(path))
         return std::nullopt;

@@ -129,8 +129,7 @@ std::optional<ChatImageChoice> imageChoiceFromResult(const QVariant &result)
     return choice;
 }
 
-QCoro::Task<std::optional<ChatImageChoice>> showImageSendPreview(QPointer<QQuickItem> context,
-                                                                  QList<PickedMedia> media)
+QCoro::Task<std::optional<ChatImageChoice>> showImageSendPreview(QPointer<QQuickItem> context, QList<PickedMedia> media)
 {
     static OrvaneModals modals;
     if (media.isEmpty())
@@ -146,7 +145,8 @@ QCoro::Task<std::optional<ChatImageChoice>> showImageSendPreview(QPointer<QQuick
                                   {QStringLiteral("name"), m.name},
                                   {QStringLiteral("mimeType"), m.mimeType}});
     QPointer<OrvanePromise> promise = modals.showOrvaneBottomSheet(
-        context, component, {{QStringLiteral("media"), picked}, {QStringLiteral("actionLabel"), QStringLiteral("添加")}});
+        context, component,
+        {{QStringLiteral("media"), picked}, {QStringLiteral("actionLabel"), QStringLiteral("添加")}});
     const std::optional<QVariant> answer = co_await awaitPromise(promise);
     if (!answer)
         co_return std::nullopt;

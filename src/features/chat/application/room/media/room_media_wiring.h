@@ -41,7 +41,7 @@ RoomMediaParts wireRoomMedia(Ref &ref, ChatRoomController *room, ChatComposerCon
 // The send preview over `context`: the images the user kept and the 原图
 // flag, or nothing when the sheet was dismissed (or cannot be shown).
 QCoro::Task<std::optional<ChatImageChoice>> showImageSendPreview(QPointer<QQuickItem> context,
-                                                                  QList<PickedMedia> media);
+                                                                 QList<PickedMedia> media);
 // The sheet's answer ({media: [{path, name, mimeType}], original}) as a choice.
 std::optional<ChatImageChoice> imageChoiceFromResult(const QVariant &result);
 

@@ -463,9 +463,8 @@ void sweepStaleRecordingsOnce(QString recordingsFolder, QString outboxFolder)
     swept = true;
     // A recording this run starts while the sweep is still going is not its to delete.
     const QDateTime started = QDateTime::currentDateTime();
-    QThreadPool::globalInstance()->start([recordingsFolder, outboxFolder, started] {
-        sweepStaleRecordings(recordingsFolder, outboxFolder, started);
-    });
+    QThreadPool::globalInstance()->start(
+        [recordingsFolder, outboxFolder, started] { sweepStaleRecordings(recordingsFolder, outboxFolder, started); });
 }
 
 } // namespace orvane::chat
