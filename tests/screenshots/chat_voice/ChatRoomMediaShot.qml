@@ -11,10 +11,17 @@ Item {
     required property var pickedMedia
     required property string voiceId
 
-    ChatPage {
-        id: page
+    // A route of a navigator, as the shell opens it, so that sheets open over it.
+    property ChatPage page: null
+    OrvaneNavigator {
         anchors.fill: parent
-        conversationId: shot.conversationId
+        initialPage: Component {
+            ChatPage {
+                id: roomPage
+                conversationId: shot.conversationId
+                Component.onCompleted: shot.page = roomPage
+            }
+        }
     }
     Component {
         id: previewSheet
@@ -22,7 +29,7 @@ Item {
     }
 
     function openDemo(scene: var) {
-        const c = page.controller
+        const c = shot.page ? shot.page.controller : null
         if (!c)
             return
         const mic = Qt.point(shot.width - 37, shot.height - c.barBottom - 27)
@@ -36,7 +43,7 @@ Item {
             c.recorder.pointerMove(Qt.point(mic.x, mic.y - 110))
             c.recorder.pointerUp()
         } else if (scene === "preview") {
-            OrvaneModals.showOrvaneBottomSheet(shot, previewSheet, { media: shot.pickedMedia, actionLabel: "添加" })
+            OrvaneModals.showOrvaneBottomSheet(shot.page, previewSheet, { media: shot.pickedMedia, actionLabel: "添加" })
         }
     }
 }
