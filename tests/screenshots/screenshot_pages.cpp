@@ -5,6 +5,7 @@
 
 #include "app/app_frame.h"
 #include "application/example_notes_controller.h"
+#include "chat_voice/room_media_shots.h"
 #include "chat_voice/voice_shots.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
@@ -513,6 +514,20 @@ QVariantMap demoDirect(test::PageHarness &page)
     if (!me || !lin)
         return {};
     return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).directBetween(me->id, lin->id).id}};
+}
+// The room with its voice and image pieces (the demo hall and two voice messages).
+void prepareRoomMedia(test::PageHarness &page)
+{
+    prepareChatRoom(page);
+    screenshots::prepareRoomMediaShots(page, demoHall(page).value(QStringLiteral("conversationId")).toString());
+}
+QVariantMap roomMediaProperties(test::PageHarness &page)
+{
+    QVariantMap properties = demoHall(page);
+    properties.insert(QStringLiteral("voiceId"), screenshots::roomMediaShotVoiceId());
+    properties.insert(QStringLiteral("pickedMedia"),
+                      screenshots::chatImagesShot(page).value(QStringLiteral("pickedMedia")));
+    return properties;
 }
 } // namespace
 
@@ -1109,6 +1124,36 @@ const std::vector<Page> &pages()
          false,
          {},
          screenshots::chatImagesShot},
+        // The conversation page's voice and image pieces: a voice bubble playing,
+        // the hold overlay recording and locked, and the send preview over the page.
+        {QStringLiteral("chat-room-voice-bubble"),
+         QStringLiteral("qrc:/screenshots/ChatRoomMediaShot.qml"),
+         {{390, 844}},
+         QStringLiteral("bubble"),
+         false,
+         prepareRoomMedia,
+         roomMediaProperties},
+        {QStringLiteral("chat-room-voice-recording"),
+         QStringLiteral("qrc:/screenshots/ChatRoomMediaShot.qml"),
+         {{390, 844}},
+         QStringLiteral("recording"),
+         false,
+         prepareRoomMedia,
+         roomMediaProperties},
+        {QStringLiteral("chat-room-voice-locked"),
+         QStringLiteral("qrc:/screenshots/ChatRoomMediaShot.qml"),
+         {{390, 844}},
+         QStringLiteral("locked"),
+         false,
+         prepareRoomMedia,
+         roomMediaProperties},
+        {QStringLiteral("chat-room-image-preview"),
+         QStringLiteral("qrc:/screenshots/ChatRoomMediaShot.qml"),
+         {{390, 844}},
+         QStringLiteral("preview"),
+         false,
+         prepareRoomMedia,
+         roomMediaProperties},
         // The conversation page: the demo hall (narrow and wide) and a direct chat.
         {QStringLiteral("chat-page-hall"),
          QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),

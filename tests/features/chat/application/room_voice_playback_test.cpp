@@ -1,5 +1,7 @@
 #include "features/chat/application/room/voice/voice_bubble_model.h"
 #include "features/chat/application/room/voice/voice_playback_controller.h"
+#include "features/chat/domain/chat_local_media.h"
+#include "features/chat/domain/chat_models.h"
 #include "voice_host_fixture.h"
 
 namespace orvane::chat::test {
@@ -145,6 +147,38 @@ TEST_F(VoicePlaybackTest, ARemoteClipLoadsFirstAndAMissingOneSaysSo)
     EXPECT_EQ(player.activePath(), QStringLiteral("/cache/att-1.m4a"));
     EXPECT_EQ(lastArgs(QStringLiteral("playVoice")).value(QStringLiteral("path")).toString(),
               QStringLiteral("/cache/att-1.m4a"));
+}
+
+// A voice sent from here plays its uploaded file while it is there; once the
+// temporary recording is gone it is fetched (from the cache) instead of
+// being handed to the player as a missing file.
+TEST_F(VoicePlaybackTest, ASentVoicePlaysItsUploadWhileItIsThereAndElseTheAttachment)
+{
+    ChatLocalMedia::clearForTesting();
+    const QString recording = home.path() + QStringLiteral("/rec-1.m4a");
+    orvane::test::writeFile(recording, "voice");
+    ChatMessage sent;
+    sent.id = QStringLiteral("v1");
+    sent.kind = ChatMessageKind::voice;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att-9");
+    sent.attachment = meta;
+    ChatLocalMedia::remember(QStringLiteral("att-9"), recording);
+    EXPECT_EQ(VoiceClip::fromMessage(sent).localFile, recording);
+
+    QFile::remove(recording);
+    const VoiceClip clip = VoiceClip::fromMessage(sent);
+    EXPECT_EQ(clip.localFile, std::nullopt);
+    ASSERT_TRUE(clip.attachment);
+    auto gate = std::make_shared<QPromise<void>>();
+    gate->start();
+    gate->finish();
+    player.setFetch([gate](AttachmentMeta) { return fetchAfter(gate); });
+    runUntil(player.toggle(clip));
+    EXPECT_EQ(lastArgs(QStringLiteral("playVoice")).value(QStringLiteral("path")).toString(),
+              QStringLiteral("/cache/att-1.m4a"));
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();
+    ChatLocalMedia::clearForTesting();
 }
 
 TEST_F(VoicePlaybackTest, TheBubbleFollowsThePlaybackAndScrubsOnce)

@@ -277,9 +277,18 @@ TEST(VoiceRecordings, TheStartUpSweepKeepsOnlyWhatTheOutboxNames)
     make(recordings.filePath(QStringLiteral("a.m4a")), "a");
     make(recordings.filePath(QStringLiteral("b.m4a")), "b");
     make(outbox.filePath(QStringLiteral("u1.json")), R"({"rows":[{"body":{"localPath":"\/cache\/voice\/b.m4a"}}]})");
-    EXPECT_EQ(sweepStaleRecordings(recordings.path(), outbox.path()), 1);
+    // A recording of this run, begun while the sweep is under way, stays.
+    const QString fresh = recordings.filePath(QStringLiteral("c.m4a"));
+    make(fresh, "c");
+    {
+        QFile f(fresh);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(sweepStaleRecordings(recordings.path(), outbox.path(), QDateTime::currentDateTime()), 1);
     EXPECT_FALSE(QFileInfo::exists(recordings.filePath(QStringLiteral("a.m4a"))));
     EXPECT_TRUE(QFileInfo::exists(recordings.filePath(QStringLiteral("b.m4a"))));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
 }
 
 TEST(VoiceFormat, ClockAndBridgeErrors)

@@ -3,6 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
 #include "core/media/media_bridge.h"
+#include "core/media/native/native_media_channel.h"
 #include "core/media/voice/voice_bridge.h"
 #include "core/platform/platform_channels.h"
 #include "support/fake_channels.h"
@@ -36,16 +37,31 @@ public:
     {
         registry.setMethodHandler(QStringLiteral("orvane/media"),
                                   [this](QString method, QVariantMap args) { return handle(this, method, args); });
-        StreamHandler events;
-        events.onListen = [this](const QVariant &, EventSink *sink) { m_sink = sink; };
-        events.onCancel = [this](const QVariant &) { m_sink = nullptr; };
-        registry.setStreamHandler(QStringLiteral("orvane/voice_events"), events);
+        listen(registry);
+    }
+    // The voice methods only, beside the rest of a real media channel (its
+    // pickers and image preparation), with a microphone in its capabilities.
+    FakeVoiceHost(ChannelRegistry &registry, NativeMediaChannel &media) : m_registry(registry), m_extension(true)
+    {
+        MediaChannelExtension extension;
+        const std::shared_ptr<bool> alive = m_alive;
+        for (const char *method : {"startVoiceRecording", "stopVoiceRecording", "cancelVoiceRecording", "voiceLevel",
+                                   "playVoice", "pauseVoice", "resumeVoice", "seekVoice", "stopVoice"}) {
+            extension.methods.insert(QString::fromLatin1(method), [this, alive](QString m, QVariantMap args) {
+                return *alive ? handle(this, m, args) : answerNothing();
+            });
+        }
+        extension.capabilities = [] { return QVariantMap{{QStringLiteral("microphone"), true}}; };
+        media.addExtension(extension);
+        listen(registry);
     }
     ~FakeVoiceHost()
     {
+        *m_alive = false;
         release(startGate);
         release(stopGate);
-        m_registry.removeMethodHandler(QStringLiteral("orvane/media"));
+        if (!m_extension)
+            m_registry.removeMethodHandler(QStringLiteral("orvane/media"));
         m_registry.removeStreamHandler(QStringLiteral("orvane/voice_events"));
     }
 
@@ -75,6 +91,14 @@ public:
     }
 
 private:
+    void listen(ChannelRegistry &registry)
+    {
+        StreamHandler events;
+        events.onListen = [this](const QVariant &, EventSink *sink) { m_sink = sink; };
+        events.onCancel = [this](const QVariant &) { m_sink = nullptr; };
+        registry.setStreamHandler(QStringLiteral("orvane/voice_events"), events);
+    }
+    static QCoro::Task<QVariant> answerNothing() { co_return QVariant(); }
     static QCoro::Task<QVariant> handle(FakeVoiceHost *self, QString method, QVariantMap args)
     {
         self->calls.append(method);
@@ -114,6 +138,8 @@ private:
     }
 
     ChannelRegistry &m_registry;
+    bool m_extension = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     EventSink *m_sink = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/media/room_media_wiring.h"
 #include "features/chat/application/room/room_row_model.h"
 #include "shared/design/ornaments/heraldry.h"
 
@@ -51,6 +52,7 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_rows = std::make_unique<ChatRoomRowModel>(m_room.data());
     m_rows->setMyUserId(myUserId());
     m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
+    wireMedia(ref);
     QMetaObject::invokeMethod(
         this,
         [self] {
@@ -472,11 +474,25 @@ void ChatPageController::reload()
         ref().invalidate(chatRoomProvider(m_conversationId));
 }
 
+void ChatPageController::wireMedia(Ref &ref)
+{
+    if (m_recorder)
+        return;
+    RoomMediaParts parts = wireRoomMedia(ref, m_room.data(), m_composer.data());
+    m_recorder = std::move(parts.recorder);
+    m_player = std::move(parts.player);
+}
+
 void ChatPageController::release()
 {
     if (m_released || m_conversationId.isEmpty())
         return;
     m_released = true;
+    // No recording outlives its page, and the player stops.
+    if (m_recorder)
+        m_recorder->leave();
+    if (m_player)
+        m_player->leave();
     if (m_settleTimer)
         m_settleTimer->stop();
     if (m_returnTimer)

@@ -18,6 +18,8 @@
 #include "features/chat/application/room/chat_page_geometry.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/room/room_row_model.h"
+#include "features/chat/application/room/voice/voice_playback_controller.h"
+#include "features/chat/application/room/voice/voice_recording_controller.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QColor>
@@ -85,6 +87,9 @@ class ChatPageController : public ORVANE_NOTIFIER(quint64, QString) {
     Q_PROPERTY(orvane::chat::ChatRoomRowModel *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(orvane::chat::ChatComposerController *composer READ composer CONSTANT FINAL)
     Q_PROPERTY(orvane::chat::ChatRoomActionsController *actions READ actions CONSTANT FINAL)
+    // Hold to talk on the microphone button, and the room's voice player.
+    Q_PROPERTY(orvane::chat::VoiceRecordingController *recorder READ recorder CONSTANT FINAL)
+    Q_PROPERTY(orvane::chat::VoicePlaybackController *voice READ voice CONSTANT FINAL)
     Q_PROPERTY(QString myUserId READ myUserId CONSTANT FINAL)
     Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
     Q_PROPERTY(orvane::ErrorInfo errorInfo READ errorInfo NOTIFY contentChanged FINAL)
@@ -125,6 +130,8 @@ public:
     ChatRoomRowModel *rows() const { return m_rows.get(); }
     ChatRoomActionsController *actions() const { return m_actions.get(); }
     ChatComposerController *composer() const { return m_composer; }
+    VoiceRecordingController *recorder() const { return m_recorder.get(); }
+    VoicePlaybackController *voice() const { return m_player.get(); }
     QString myUserId() const { return m_userId.value_or(QString()); }
     Mode mode() const { return m_mode; }
     ErrorInfo errorInfo() const { return m_error ? ErrorInfo::of(m_error) : ErrorInfo(); }
@@ -221,6 +228,7 @@ private:
     void setJump(bool show, int count);
     void setPanelState(bool open, bool returning);
     QCoro::Task<> unpinMessage(QString messageId);
+    void wireMedia(Ref &ref);
     void release();
 
     QString m_conversationId;
@@ -229,6 +237,8 @@ private:
     QPointer<ChatComposerController> m_composer;
     std::unique_ptr<ChatRoomRowModel> m_rows;
     std::unique_ptr<ChatRoomActionsController> m_actions;
+    std::unique_ptr<VoiceRecordingController> m_recorder;
+    std::unique_ptr<VoicePlaybackController> m_player;
     Mode m_mode = Mode::Loading;
     std::exception_ptr m_error;
     ChatPageHeader m_header;

@@ -16,6 +16,14 @@ Item {
         width: parent.width
         controller: root.controller.composer
         inputTap: function () { root.controller.inputTapped() }
+        recording: root.controller.recorder.recording
+        micBusy: root.controller.recorder.starting || root.controller.recorder.busy
+        micPointerDown: function (p) { root.controller.recorder.pointerDown(p) }
+        micPointerMove: function (p) { root.controller.recorder.pointerMove(p) }
+        micPointerUp: function (p) { root.controller.recorder.pointerUp() }
+        micPointerCancel: function (p) { root.controller.recorder.pointerCancel() }
+        // Sheets the composer opens (the image source, the send preview) show over it.
+        Component.onCompleted: root.controller.composer.view = composer
     }
     Connections {
         target: root.controller

@@ -144,6 +144,13 @@ Item {
             Component.onCompleted: Qt.callLater(root.reportBar) // qmllint disable type
         }
 
+        // Hold to talk: the bar over the composer, the lock pill and the disc on the microphone.
+        VoiceHoldLayer {
+            anchors.fill: parent
+            recorder: root.controller.recorder
+            barBottom: root.controller.barBottom
+        }
+
         Row {
             objectName: "chatFloatingButtons"
             spacing: root.controller.originVisible && root.controller.showJumpToLatest ? 8 : 0

@@ -103,6 +103,7 @@ Item {
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             windowWidth: root.width
             myUserId: root.controller.myUserId
+            voicePlayback: root.controller.voice
         }
         onContentYChanged: root.noteContentY()
         onContentHeightChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type

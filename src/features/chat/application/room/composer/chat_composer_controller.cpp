@@ -10,6 +10,7 @@
 #include "core/wiring/media_bridge_provider.h"
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
+#include "features/chat/application/room/images/chat_image_prepare.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "shared/design/motion/haptics.h"
 
@@ -637,7 +638,6 @@ bool ChatComposerController::submit()
 QCoro::Task<> ChatComposerController::sendContent(QString text)
 {
     QPointer<ChatComposerController> self(this);
-    const auto bridge = m_bridge;
     const QString workDir = m_attachments->workDirectory();
     const auto images = m_pending;
     const ChatUser me = *m_me;
@@ -646,14 +646,8 @@ QCoro::Task<> ChatComposerController::sendContent(QString text)
     std::exception_ptr failure;
     try {
         for (const auto &[media, original] : images) {
-            // Full quality: the long edge up to 8192 at 0.95; else the bridge's defaults.
-            std::optional<int> edge;
-            std::optional<double> quality;
-            if (original) {
-                edge = 8192;
-                quality = 0.95;
-            }
-            PreparedUpload p = co_await bridge->prepare(media, workDir, edge, quality);
+            // 原图: the original's bytes without its location; else re-encoded and scaled.
+            PreparedUpload p = co_await prepareChatImage(media, original, workDir);
             if (!self)
                 co_return;
             prepared.push_back(p);

@@ -20,6 +20,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace orvane::chat {
@@ -274,6 +275,73 @@ std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QStri
     return upload;
 }
 
+QByteArray encodeJpeg(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
+    return bytes;
+}
+
+// Within edge × edge, the aspect ratio kept; never enlarged.
+QImage fitWithin(const QImage &image, int edge)
+{
+    if (std::max(image.width(), image.height()) <= edge)
+        return image;
+    return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// Re-encodes as JPEG within maxEdge, with a 480 px thumbnail made from the
+// scaled image. The decoder is asked for the final size up front, so a JPEG
+// is decoded already scaled down (libjpeg's scaled decoding) instead of at
+// full size and then scaled; the orientation tag is applied. HEIF goes to the
+// shared preparer, which knows its decoder.
+std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01, const QString &outDir)
+{
+    if (looksLikeHeif(path))
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize raw = reader.size();
+    if (raw.isValid() && std::max(raw.width(), raw.height()) > maxEdge)
+        reader.setScaledSize(raw.scaled(maxEdge, maxEdge, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt; // left to the shared preparer, which reports why
+    image = fitWithin(image, maxEdge);
+    if (image.hasAlphaChannel()) {
+        // JPEG has no alpha: transparent parts are shown on white, not on black.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+    }
+    const int quality = int(std::lround(std::clamp(quality01, 0.0, 1.0) * 100));
+    const QByteArray main = encodeJpeg(image, quality);
+    const QByteArray thumb = encodeJpeg(fitWithin(image, 480), quality);
+    const QString base = freshBase(outDir);
+    PreparedImage prepared;
+    prepared.path = base + QStringLiteral(".jpg");
+    prepared.thumbPath = base + QStringLiteral("_thumb.jpg");
+    if (!writeFileAtomically(prepared.path, main) || !writeFileAtomically(prepared.thumbPath, thumb)) {
+        QFile::remove(prepared.path);
+        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
+    }
+    prepared.byteSize = main.size();
+    prepared.sha256 = Sha256::hex(main);
+    prepared.width = image.width();
+    prepared.height = image.height();
+    prepared.thumbByteSize = thumb.size();
+    prepared.thumbSha256 = Sha256::hex(thumb);
+    return prepared;
+}
+
 QString jpegName(const QString &name)
 {
     const int dot = int(name.lastIndexOf(QLatin1Char('.')));
@@ -311,7 +379,10 @@ PreparedUpload prepareOnThisThread(const PickedMedia &media, bool original, cons
     request.quality = original ? 0.95 : 0.82;
     PreparedImage prepared;
     try {
-        prepared = prepareImageFile(request);
+        if (auto fast = reencodeScaled(media.path, request.maxEdge, request.quality, outDir))
+            prepared = *fast;
+        else
+            prepared = prepareImageFile(request);
     } catch (const PlatformException &error) {
         throw MediaBridgeException(error.code, QStringLiteral("图片处理失败，请重试。"));
     }

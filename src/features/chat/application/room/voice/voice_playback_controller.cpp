@@ -40,8 +40,11 @@ VoiceClip VoiceClip::fromMessage(const ChatMessage &message)
         clip.localFile = *local;
     if (message.attachment) {
         clip.attachment = *message.attachment;
-        if (!clip.localFile)
-            clip.localFile = ChatLocalMedia::pathFor(message.attachment->id);
+        // The file this client uploaded, while it is still there (a sent
+        // recording is deleted once delivered; the cache keeps the upload).
+        if (const auto uploaded = ChatLocalMedia::pathFor(message.attachment->id);
+            !clip.localFile && uploaded && QFileInfo(*uploaded).isFile())
+            clip.localFile = *uploaded;
     }
     return clip;
 }

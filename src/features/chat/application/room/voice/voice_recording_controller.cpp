@@ -428,7 +428,7 @@ void removeRecordingFile(const QString &path)
         AppLogger::instance().warn(QStringLiteral("录音临时文件删除失败"), QFileInfo(path).fileName());
 }
 
-int sweepStaleRecordings(const QString &recordingsFolder, const QString &outboxFolder)
+int sweepStaleRecordings(const QString &recordingsFolder, const QString &outboxFolder, const QDateTime &before)
 {
     QByteArray outboxText;
     QDirIterator outbox(outboxFolder, {QStringLiteral("*.json")}, QDir::Files);
@@ -443,8 +443,11 @@ int sweepStaleRecordings(const QString &recordingsFolder, const QString &outboxF
         const QString path = it.next();
         // An unsent message names its file in the outbox (as JSON text, so
         // a "/" may be written "\/").
-        const QByteArray name = QFileInfo(path).fileName().toUtf8();
+        const QFileInfo info(path);
+        const QByteArray name = info.fileName().toUtf8();
         if (!name.isEmpty() && outboxText.contains(name))
+            continue;
+        if (before.isValid() && info.lastModified() >= before)
             continue;
         if (QFile::remove(path))
             ++removed;
@@ -458,8 +461,10 @@ void sweepStaleRecordingsOnce(QString recordingsFolder, QString outboxFolder)
     if (swept)
         return;
     swept = true;
+    // A recording this run starts while the sweep is still going is not its to delete.
+    const QDateTime started = QDateTime::currentDateTime();
     QThreadPool::globalInstance()->start(
-        [recordingsFolder, outboxFolder] { sweepStaleRecordings(recordingsFolder, outboxFolder); });
+        [recordingsFolder, outboxFolder, started] { sweepStaleRecordings(recordingsFolder, outboxFolder, started); });
 }
 
 } // namespace orvane::chat

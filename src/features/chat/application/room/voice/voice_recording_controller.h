@@ -2,6 +2,7 @@
 
 #include "core/media/voice/voice_bridge.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -157,10 +158,12 @@ private:
 void removeRecordingFile(const QString &path);
 
 // The recorder's folder: recordings the previous runs left behind are
-// deleted, except those an unsent message in the outbox still names. Runs
-// once per process, on a worker.
+// deleted, except those an unsent message in the outbox still names and
+// those written since the sweep began (this run's own). Runs once per
+// process, on a worker.
 void sweepStaleRecordingsOnce(QString recordingsFolder, QString outboxFolder);
-// Synchronous, for tests: the number of files deleted.
-int sweepStaleRecordings(const QString &recordingsFolder, const QString &outboxFolder);
+// Synchronous, for tests: the number of files deleted. With `before` set,
+// only files last written before it are deleted.
+int sweepStaleRecordings(const QString &recordingsFolder, const QString &outboxFolder, const QDateTime &before = {});
 
 } // namespace orvane::chat

@@ -73,16 +73,18 @@ Item {
     BackGestureBlocker {
         anchors.fill: parent
         MouseArea {
+        id: area
         anchors.fill: parent
         preventStealing: true
+        // In window coordinates: the drag is measured from where the press began.
         onPressed: function (mouse) {
-            root.call(root.pointerDown, Qt.point(mouse.x, mouse.y))
+            root.call(root.pointerDown, area.mapToItem(null, mouse.x, mouse.y))
         }
         onPositionChanged: function (mouse) {
-            root.call(root.pointerMove, Qt.point(mouse.x, mouse.y))
+            root.call(root.pointerMove, area.mapToItem(null, mouse.x, mouse.y))
         }
         onReleased: function (mouse) {
-            root.call(root.pointerUp, Qt.point(mouse.x, mouse.y))
+            root.call(root.pointerUp, area.mapToItem(null, mouse.x, mouse.y))
         }
         onCanceled: root.call(root.pointerCancel, Qt.point(0, 0))
         }

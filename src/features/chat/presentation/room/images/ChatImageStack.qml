@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 import Orvane.Chat
 
 // An album in one message row: up to four cards fanned out, the front one
@@ -11,6 +12,10 @@ import Orvane.Chat
 Item {
     id: stack
     property list<url> sources: []
+    // For an image not held on this machine: its attachment (by album order)
+    // and the room's attachment scope, whose thumbnail the card shows.
+    property var attachments: []
+    property string scope: ""
     property real windowWidth: 390
     signal opened(int index)
 
@@ -72,12 +77,22 @@ Item {
                 radius: 18
                 strength: card.modelData.front ? 1.6 : 1
             }
+            readonly property bool remote: stack.sources[card.index].toString().length === 0
+                                           && stack.scope.length > 0 && !!stack.attachments[card.index] // qmllint disable type
             ChatRoundedImage {
                 anchors.fill: parent
+                visible: !card.remote
                 radius: 18
                 placeholder: Tokens.palette.card
                 decodeSize: Math.round(Math.max(stackModel.cardWidth, stackModel.cardHeight) * 2)
                 source: stack.sources[card.index]
+            }
+            AttachmentThumbnail {
+                visible: card.remote
+                scope: card.remote ? stack.scope : ""
+                attachment: card.remote ? stack.attachments[card.index] : undefined // qmllint disable type
+                size: card.width
+                boxHeight: card.height
             }
             Rectangle {
                 anchors.fill: parent

@@ -100,6 +100,8 @@ VurireSheet {
                         fillMode: Image.PreserveAspectFit
                         sourceSize.width: 1200
                         asynchronous: true
+                        // Picked files are shown only here: not kept in the picture cache.
+                        cache: false
                     }
                     Pressable {
                         objectName: "chat-image-remove-" + page.index
@@ -160,6 +162,7 @@ VurireSheet {
                         fillMode: Image.PreserveAspectCrop
                         sourceSize.width: 160
                         asynchronous: true
+                        cache: false
                         clip: true
                     }
                     Rectangle {

@@ -15,6 +15,8 @@ Item {
     property real bubbleRadius: 20
     property real fontSize: 15.5
     property bool multiSelect: false
+    // The page's voice player (the voice bubble plays through it).
+    property VoicePlaybackController voicePlayback: null
 
     signal taskOpened(string taskId)
     signal replyTargetTapped(string messageId)
@@ -186,6 +188,7 @@ Item {
             model: root.body === ChatRowKinds.Voice ? 1 : 0
             ChatRowVoiceSlot {
                 row: root.row
+                playback: root.voicePlayback
                 onVoiceToggled: root.voiceToggled()
                 onVoiceSought: (ms) => root.voiceSought(ms)
             }

@@ -20,6 +20,7 @@ Item {
     property real fontSize: 15.5
     property string myUserId: ""
     property bool multiSelect: false
+    property VoicePlaybackController voicePlayback: null
     property bool selected: false
     // The jump highlight (1200 ms) and the reaction pop of this row.
     property bool highlighted: false
@@ -335,6 +336,7 @@ Item {
                                             bubbleRadius: root.bubbleRadius
                                             fontSize: root.fontSize
                                             multiSelect: root.multiSelect
+                                            voicePlayback: root.voicePlayback
                                             onTaskOpened: (taskId) => root.taskOpened(taskId)
                                             onReplyTargetTapped: (messageId) => root.replyTargetTapped(messageId)
                                             onImageOpened: (messageId) => root.imageOpened(messageId)

@@ -11,7 +11,7 @@ import Orvane.Chat
 // at the end.
 Item {
     id: bubble
-    required property VoicePlaybackController playback
+    property VoicePlaybackController playback: null
     required property string messageId
     property int durationMs: 0
     property bool mine: false
