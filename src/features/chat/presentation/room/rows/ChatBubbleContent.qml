@@ -33,20 +33,26 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    ChatReplyQuote {
+    // The quote is made only for a message that has one.
+    Item {
         id: quote
         visible: root.row.hasReply
         x: root.mine ? root.width - width : 0
-        width: visible ? implicitWidth : 0
-        height: visible ? implicitHeight : 0
-        messageId: root.row.replyMessageId
-        name: root.row.replyName
-        preview: root.row.replyPreview
-        unavailable: root.row.replyUnavailable
-        tappable: !root.multiSelect
-        fontSize: root.fontSize - 3
-        maxWidth: root.maxWidth
-        onTapped: root.replyTargetTapped(root.row.replyMessageId)
+        width: visible ? childrenRect.width : 0
+        height: visible ? childrenRect.height : 0
+        Repeater {
+            model: root.row.hasReply ? 1 : 0
+            ChatReplyQuote {
+                messageId: root.row.replyMessageId
+                name: root.row.replyName
+                preview: root.row.replyPreview
+                unavailable: root.row.replyUnavailable
+                tappable: !root.multiSelect
+                fontSize: root.fontSize - 3
+                maxWidth: root.maxWidth
+                onTapped: root.replyTargetTapped(root.row.replyMessageId)
+            }
+        }
     }
     // Links open only after the confirmation that shows the whole link.
     ChatLinkOpener {
@@ -87,11 +93,13 @@ Item {
                         linksTappable: true
                         onLinkTapped: (target) => linkOpener.openLink(target)
                     }
-                    ChatRowLinkPreviewSlot {
-                        visible: root.row.linkPreviewUrl.length > 0
-                        url: root.row.linkPreviewUrl
-                        mine: root.mine
-                        onLinkTapped: (link) => linkOpener.openLink(link)
+                    Repeater {
+                        model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
+                        ChatRowLinkPreviewSlot {
+                            url: root.row.linkPreviewUrl
+                            mine: root.mine
+                            onLinkTapped: (link) => linkOpener.openLink(link)
+                        }
                     }
                 }
             }
