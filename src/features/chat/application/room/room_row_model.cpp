@@ -604,9 +604,10 @@ void ChatRoomRowModel::rebuild(const Source &source)
 
     // Keys newest first, and how the rows moved: the common changes (nothing
     // moved, rows added at either end) need no plan.
-    std::vector<QString> keys(static_cast<size_t>(n));
+    std::vector<QString> keys;
+    keys.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        keys[size_t(i)] = inputs[size_t(n - 1 - i)].key;
+        keys.push_back(std::move(inputs[size_t(n - 1 - i)].key));
     const int before = int(m_entries.size());
     const auto keysMatch = [&](int newFrom, int oldFrom, int count) {
         for (int k = 0; k < count; ++k) {
@@ -661,12 +662,9 @@ void ChatRoomRowModel::rebuild(const Source &source)
     case Change::AddedNewest: {
         const int added = n - before;
         beginInsertRows({}, 0, added - 1);
-        std::vector<Entry> fresh;
-        fresh.reserve(size_t(added));
-        for (int i = 0; i < added; ++i)
-            fresh.push_back(makeEntry(i));
-        m_entries.insert(m_entries.begin(), std::make_move_iterator(fresh.begin()),
-                         std::make_move_iterator(fresh.end()));
+        // Made in place, the newest last, so that no row is moved.
+        for (int i = added - 1; i >= 0; --i)
+            m_entries.push_front(makeEntry(i));
         m_indexValid = false;
         endInsertRows();
         break;
@@ -782,7 +780,9 @@ bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 la
     const Instant now = nowInstant();
 
     // The keys between the kept ends, newest first. A key met twice, or one
-    // already held outside them, is left to the full comparison.
+    // already held outside them, is left to the full comparison (the room's
+    // keys are one to one with its rows; the held keys are checked whenever
+    // their index is at hand, which it is after the first patch).
     std::vector<QString> oldKeys;
     std::vector<QString> newKeys;
     oldKeys.reserve(size_t(wOld));
@@ -796,7 +796,7 @@ bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 la
         QSet<QString> seen;
         seen.reserve(qsizetype(newKeys.size()));
         for (const QString &key : newKeys) {
-            if (seen.contains(key) || (!oldWindow.contains(key) && indexOfKey(key) >= 0))
+            if (seen.contains(key) || (m_indexValid && !oldWindow.contains(key) && indexOfKey(key) >= 0))
                 return false;
             seen.insert(key);
         }
