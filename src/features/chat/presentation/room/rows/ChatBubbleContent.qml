@@ -54,13 +54,35 @@ Item {
             }
         }
     }
-    // Links open only after the confirmation that shows the whole link.
-    ChatLinkOpener {
-        id: linkOpener
-        objectName: "row-link-opener"
-        context: root
-        width: 0
-        height: 0
+    // Links open only after the confirmation that shows the whole link. The
+    // opener is made at the first tap on a link of this bubble.
+    property bool linkOpenerMade: false
+    property string firstLink: ""
+    signal linkRequested(string link)
+    function openLink(link: string) {
+        if (root.linkOpenerMade) {
+            root.linkRequested(link)
+            return
+        }
+        root.firstLink = link
+        root.linkOpenerMade = true
+    }
+    Repeater {
+        model: root.linkOpenerMade ? 1 : 0
+        ChatLinkOpener {
+            id: linkOpener
+            objectName: "row-link-opener"
+            context: root
+            width: 0
+            height: 0
+            Component.onCompleted: linkOpener.openLink(root.firstLink)
+            Connections {
+                target: root
+                function onLinkRequested(link: string) {
+                    linkOpener.openLink(link)
+                }
+            }
+        }
     }
     // The body: one of the views below, made only for its kind.
     Item {
@@ -91,14 +113,14 @@ Item {
                         accent: root.mine ? "white" : Tokens.palette.accent
                         accentBubble: root.mine
                         linksTappable: true
-                        onLinkTapped: (target) => linkOpener.openLink(target)
+                        onLinkTapped: (target) => root.openLink(target)
                     }
                     Repeater {
                         model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
                         ChatRowLinkPreviewSlot {
                             url: root.row.linkPreviewUrl
                             mine: root.mine
-                            onLinkTapped: (link) => linkOpener.openLink(link)
+                            onLinkTapped: (link) => root.openLink(link)
                         }
                     }
                 }
