@@ -2,8 +2,8 @@
 //   rebuild     a fresh list of 2,000 rows from the room's messages, against
 //               making every row's value and a 43-field signature string;
 //   one new     10,000 rows and one new message: a fresh list (full) and the
-//               patch of the list that exists (incremental), against the
-//               obvious full rebuild;
+//               patch of the list that exists when told which rows changed
+//               (incremental), against the obvious full rebuild;
 //   signature   the signature of 60 visible rows (made and compared), against
 //               joining 43 values into a string and comparing that.
 // One run; figures are for the build type it is compiled in; on a loaded
@@ -174,8 +174,9 @@ int main(int argc, char **argv)
         auto start = Steady::now();
         model.syncMessages(conversation, ten, false, 10000);
         fullOurs.push_back(us(Steady::now() - start));
+        // Told that the 10,000 rows it holds are kept and one came after them.
         start = Steady::now();
-        model.syncMessages(conversation, tenMore, false, 10001);
+        model.syncMessages(conversation, tenMore, false, 10001, RoomRowsChange::kept(10000, 0));
         incremental.push_back(us(Steady::now() - start));
         start = Steady::now();
         auto naive = naiveRebuild(tenMore);

@@ -204,6 +204,8 @@ void ChatRoomController::publish(ChatRoomState next)
         m_shownPaging && m_shownPaging->first == next.hasMoreBefore && m_shownPaging->second == next.loadingMore;
     m_shownPaging = std::pair(next.hasMoreBefore, next.loadingMore);
     next.rows = m_rows;
+    next.rowsChange = m_rows->takeChange();
+    next.rowsSince = m_revision;
     next.revision = ++m_revision;
     m_latest = next;
     refreshRowModel();
@@ -443,6 +445,8 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
         state.conversationFromCache = true;
     }
     state.rows = m_rows;
+    state.rowsChange = m_rows->takeChange();
+    state.rowsSince = m_revision;
     state.revision = ++m_revision;
     m_latest = state;
     refreshRowModel();
@@ -1373,12 +1377,14 @@ void ChatRoomController::recordDelivery(const QString &key, ChatMessage sent)
         // Each took the other's echo: they trade messages, both stay shown.
         m_keyOfId.insert(earlier, previousKey);
         m_idOfKey.insert(previousKey, earlier);
+        m_rows->markAllChanged(); // a row elsewhere in the list takes another key
         m_adoptedOriginal.remove(previousKey);
     } else {
         if (!earlier.isEmpty() && earlier != sent.id) {
             // This row showed another message: it goes to the row of equal
             // content still waiting, or keeps its own id as its key.
             m_keyOfId.remove(earlier);
+            m_rows->markAllChanged(); // the row that showed it goes back to its own key
             if (const ChatMessage *shown = m_rows->findConfirmed(earlier)) {
                 const ChatMessage other = *shown;
                 for (const ChatMessage &row : m_rows->pending()) {

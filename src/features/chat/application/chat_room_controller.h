@@ -61,6 +61,9 @@ struct ChatRoomState {
     bool conversationFromCache = false;
     QList<RoomGap> gaps; // ascending
     quint64 revision = 0;
+    // How `rows` differ from the rows of the state of revision `rowsSince`.
+    RoomRowsChange rowsChange;
+    quint64 rowsSince = 0;
 
     QList<ChatMessage> messages() const { return rows ? rows->all() : QList<ChatMessage>(); }
     // The highest of the conversation's lastSeq and every row's seq.

@@ -4,10 +4,25 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
 namespace orvane::chat {
+
+// Where a room's rows changed since the last look: the rows kept as they were
+// at the oldest end (`keptHead`) and at the newest end (`keptTail`), counted in
+// list order; every row between them may have been replaced, removed or added.
+// `whole` when nothing is known (a new list, a clear): compare everything.
+struct RoomRowsChange {
+    bool whole = true;
+    int keptHead = 0;
+    int keptTail = 0;
+
+    static RoomRowsChange everything() { return {}; }
+    // `head` rows at the oldest end and `tail` at the newest end are as they were.
+    static RoomRowsChange kept(int head, int tail) { return {false, head, tail}; }
+};
 
 // How the room reads the three things it orders rows by. The default reads
 // the members `id`, `seq` and `pendingKey` (an optional string).
@@ -28,6 +43,22 @@ public:
     const std::vector<Msg> &pending() const { return m_pending; }
     int size() const { return int(m_confirmed.size() + m_pending.size()); }
     bool isEmpty() const { return m_confirmed.empty() && m_pending.empty(); }
+
+    // What changed since the last call (a new list answers `whole`), and
+    // starts counting afresh.
+    RoomRowsChange takeChange()
+    {
+        RoomRowsChange out;
+        out.whole = m_whole;
+        out.keptHead = std::min(m_keptHead, size());
+        out.keptTail = std::min(m_keptTail, size());
+        m_whole = false;
+        m_keptHead = INT_MAX;
+        m_keptTail = INT_MAX;
+        return out;
+    }
+    // Marks every row as changed (a row's look changed outside the rows).
+    void markAllChanged() { m_whole = true; }
 
     // Every row in list order.
     QList<Msg> all() const
@@ -94,6 +125,7 @@ public:
                 continue;
             const int at = confirmedIndex(Traits::id(m));
             if (at >= 0 && Traits::seq(m_confirmed[size_t(at)]) == Traits::seq(m)) {
+                touch(at, 1);
                 m_confirmed[size_t(at)] = std::move(m); // same place
                 changed = true;
                 continue;
@@ -109,6 +141,9 @@ public:
             std::stable_sort(fresh.begin(), fresh.end(), bySeq);
         for (const Msg &m : fresh)
             m_seqOf.insert(Traits::id(m), Traits::seq(m));
+        // The new rows land between the first and the last one's places.
+        touch(insertionPoint(Traits::seq(fresh.front())), 0);
+        touch(insertionPoint(Traits::seq(fresh.back())), 0);
         if (m_confirmed.empty() || Traits::seq(fresh.front()) > Traits::seq(m_confirmed.back())) {
             // Newer than everything held: appended as they are.
             m_confirmed.insert(m_confirmed.end(), std::make_move_iterator(fresh.begin()),
@@ -138,14 +173,15 @@ public:
         const QString id = Traits::id(m);
         const int at = confirmedIndex(id);
         if (at >= 0 && Traits::seq(m_confirmed[size_t(at)]) == Traits::seq(m)) {
+            touch(at, 1);
             m_confirmed[size_t(at)] = std::move(m);
             return true;
         }
         if (at >= 0)
             eraseConfirmedAt(at);
         const qint64 seq = Traits::seq(m);
-        auto pos = std::upper_bound(m_confirmed.begin(), m_confirmed.end(), seq,
-                                    [](qint64 s, const Msg &row) { return s < Traits::seq(row); });
+        auto pos = m_confirmed.begin() + insertionPoint(seq);
+        touch(int(pos - m_confirmed.begin()), 0);
         m_seqOf.insert(id, seq);
         m_confirmed.insert(pos, std::move(m));
         return true;
@@ -159,6 +195,7 @@ public:
             return false;
         if (Traits::seq(m) != Traits::seq(m_confirmed[size_t(at)]))
             return mergeOne(std::move(m));
+        touch(at, 1);
         m_confirmed[size_t(at)] = std::move(m);
         return true;
     }
@@ -170,6 +207,7 @@ public:
         const int at = confirmedIndex(id);
         if (at < 0)
             return false;
+        touch(at, 1);
         f(m_confirmed[size_t(at)]);
         return true;
     }
@@ -186,8 +224,8 @@ public:
     // Keeps only the confirmed rows whose seq is above `seq`.
     void dropConfirmedUpTo(qint64 seq)
     {
-        auto keep = std::upper_bound(m_confirmed.begin(), m_confirmed.end(), seq,
-                                     [](qint64 s, const Msg &row) { return s < Traits::seq(row); });
+        auto keep = m_confirmed.begin() + insertionPoint(seq);
+        touch(0, int(keep - m_confirmed.begin()));
         for (auto it = m_confirmed.begin(); it != keep; ++it)
             m_seqOf.remove(Traits::id(*it));
         m_confirmed.erase(m_confirmed.begin(), keep);
@@ -196,9 +234,19 @@ public:
     template <typename Pred> int removeConfirmedIf(Pred &&pred)
     {
         int removed = 0;
+        int first = -1, last = -1;
+        for (size_t i = 0; i < m_confirmed.size(); ++i) {
+            if (pred(std::as_const(m_confirmed[i]))) {
+                first = first < 0 ? int(i) : first;
+                last = int(i);
+            }
+        }
+        if (first < 0)
+            return 0;
+        touch(first, last - first + 1);
         auto out = m_confirmed.begin();
         for (auto it = m_confirmed.begin(); it != m_confirmed.end(); ++it) {
-            if (pred(*it)) {
+            if (pred(std::as_const(*it))) {
                 m_seqOf.remove(Traits::id(*it));
                 ++removed;
             } else {
@@ -216,6 +264,7 @@ public:
     {
         if (pendingIndex(Traits::id(m)) >= 0)
             return false;
+        touch(size(), 0);
         m_pending.push_back(std::move(m));
         return true;
     }
@@ -229,6 +278,7 @@ public:
         const int at = pendingIndex(Traits::id(m));
         if (at < 0)
             return false;
+        touch(int(m_confirmed.size()) + at, 1);
         m_pending[size_t(at)] = std::move(m);
         return true;
     }
@@ -237,6 +287,7 @@ public:
         const int at = pendingIndex(id);
         if (at < 0)
             return false;
+        touch(int(m_confirmed.size()) + at, 1);
         m_pending.erase(m_pending.begin() + at);
         return true;
     }
@@ -252,6 +303,7 @@ public:
         m_confirmed.clear();
         m_pending.clear();
         m_seqOf.clear();
+        m_whole = true;
     }
 
 private:
@@ -277,8 +329,23 @@ private:
         }
         return -1;
     }
+    // The place a confirmed row of this seq joins at (after equal seqs).
+    int insertionPoint(qint64 seq) const
+    {
+        return int(std::upper_bound(m_confirmed.begin(), m_confirmed.end(), seq,
+                                    [](qint64 s, const Msg &row) { return s < Traits::seq(row); }) -
+                   m_confirmed.begin());
+    }
+    // Notes, before a change, that `removed` rows from list position `at` on
+    // go (or are replaced) and new ones may come in there.
+    void touch(int at, int removed)
+    {
+        m_keptHead = std::min(m_keptHead, at);
+        m_keptTail = std::min(m_keptTail, size() - at - removed);
+    }
     void eraseConfirmedAt(int at)
     {
+        touch(at, 1);
         m_seqOf.remove(Traits::id(m_confirmed[size_t(at)]));
         m_confirmed.erase(m_confirmed.begin() + at);
     }
@@ -286,6 +353,10 @@ private:
     std::vector<Msg> m_confirmed; // ascending seq
     std::vector<Msg> m_pending;   // insertion order
     QHash<QString, qint64> m_seqOf;
+    // Since the last takeChange.
+    bool m_whole = true;
+    int m_keptHead = INT_MAX;
+    int m_keptTail = INT_MAX;
 };
 
 } // namespace orvane::chat

@@ -102,6 +102,89 @@ QVariantMap albumEntry(const ChatMessage &m, bool hasScope)
     return e;
 }
 
+// Two neighbours in time order that belong to one album run.
+bool sameAlbumRun(const ChatMessage &older, const ChatMessage &newer)
+{
+    const auto a = albumGroupOf(older);
+    if (!a)
+        return false;
+    const auto b = albumGroupOf(newer);
+    return b && *a == *b && senderIdOf(older) == senderIdOf(newer);
+}
+
+// The albums among the rows [from, to) in time order, into `albums` (first id
+// -> its images); len[t - from] is a row's album size: the image count for an
+// album's first row, 0 for the others of an album, 1 for a row on its own.
+template <typename S>
+void scanAlbums(const S &source, int from, int to, std::vector<int> &len, QHash<QString, QList<ChatMessage>> &albums)
+{
+    len.assign(size_t(std::max(0, to - from)), 1);
+    for (int t = from; t < to;) {
+        const ChatMessage &first = source.at(t);
+        const auto group = albumGroupOf(first);
+        if (!group) {
+            ++t;
+            continue;
+        }
+        const QString &sender = senderIdOf(first);
+        int end = t + 1;
+        while (end < to) {
+            const ChatMessage &next = source.at(end);
+            const auto g = albumGroupOf(next);
+            if (!g || *g != *group || senderIdOf(next) != sender)
+                break;
+            ++end;
+        }
+        if (end - t >= 2) {
+            QList<ChatMessage> album;
+            album.reserve(end - t);
+            for (int k = t; k < end; ++k) {
+                album.append(source.at(k));
+                if (k > t)
+                    len[size_t(k - from)] = 0;
+            }
+            len[size_t(t - from)] = end - t;
+            albums.insert(first.id, std::move(album));
+        }
+        t = end;
+    }
+}
+
+// The signature of the row at time index t of n, given each row's album size
+// (lenOf) and the divider's row.
+template <typename S, typename LenOf>
+ChatRowSignature signatureAt(const S &source, int n, int t, const LenOf &lenOf, int dividerRow, qint64 lastSeq,
+                             bool fresh, bool grows, const QHash<QString, QList<ChatMessage>> &albums)
+{
+    const ChatMessage &m = source.at(t);
+    const int len = lenOf(t);
+    if (len == 0)
+        return chatRowSignature(m, false, false, true, false, true, false, false, false);
+    const int i = n - 1 - t;
+    const ChatMessage *older = t > 0 ? &source.at(t - 1) : nullptr;
+    const int newerAt = t + len;
+    const ChatMessage *newer = newerAt < n ? &source.at(newerAt) : nullptr;
+    const bool showsTime = !older || chatTimeGap(m.createdAt, older->createdAt);
+    const bool divider = i == dividerRow;
+    bool grouped = false;
+    if (!showsTime && !divider && older->kind != ChatMessageKind::system && !older->recalled)
+        grouped = senderIdOf(*older) == senderIdOf(m);
+    bool last = true;
+    if (newer && !chatTimeGap(newer->createdAt, m.createdAt) && newer->kind != ChatMessageKind::system &&
+        !newer->recalled)
+        last = senderIdOf(*newer) != senderIdOf(m);
+    const bool linkPreview = m.kind == ChatMessageKind::text && m.isConfirmed() &&
+                             m.seq >= lastSeq - ChatRoomRowModel::kLinkPreviewSeqWindow;
+    ChatRowSignature sig = chatRowSignature(m, showsTime, grouped, last, divider, false, linkPreview, fresh, grows);
+    if (len >= 2)
+        sig.albumStamp = albumStampOf(albums.value(m.id));
+    return sig;
+}
+
+// Inputs of the obvious full comparison that walks every row: a larger patch
+// gains nothing over it.
+constexpr int kPatchLimit = 2048;
+
 } // namespace
 
 ChatRowSignature chatRowSignature(const ChatMessage &m, bool showsTime, bool groupedWithOlder, bool lastInGroup,
@@ -181,7 +264,7 @@ void ChatRoomRowModel::setMyUserId(const QString &id)
         return;
     m_myUserId = id;
     emit myUserIdChanged();
-    resync();
+    resync(true);
     if (!m_entries.empty())
         emit dataChanged(this->index(0), this->index(int(m_entries.size()) - 1), {RowRole});
 }
@@ -204,7 +287,7 @@ void ChatRoomRowModel::setFirstUnreadSeq(qint64 seq)
     if (seq == m_firstUnreadSeq)
         return;
     m_firstUnreadSeq = seq;
-    resync();
+    resync(true);
     emit dividerChanged();
 }
 
@@ -220,15 +303,20 @@ int ChatRoomRowModel::indexOfKey(const QString &key) const
 {
     if (key == historyEndKey())
         return int(m_entries.size());
-    if (!m_indexValid) {
-        auto &index = const_cast<QHash<QString, int> &>(m_indexOfKey);
-        index.clear();
-        index.reserve(qsizetype(m_entries.size()));
-        for (int i = 0; i < int(m_entries.size()); ++i)
-            index.insert(m_entries[size_t(i)].key, i);
-        const_cast<bool &>(m_indexValid) = true;
-    }
-    return m_indexOfKey.value(key, -1);
+    if (!m_indexValid)
+        rebuildIndex();
+    const auto it = m_slotOfKey.constFind(key);
+    return it == m_slotOfKey.cend() ? -1 : int(m_topSlot - *it);
+}
+
+void ChatRoomRowModel::rebuildIndex() const
+{
+    m_slotOfKey.clear();
+    m_slotOfKey.reserve(qsizetype(m_entries.size()));
+    m_topSlot = 0;
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        m_slotOfKey.insert(m_entries[size_t(i)].key, -qint64(i));
+    m_indexValid = true;
 }
 
 QString ChatRoomRowModel::keyAt(int row) const
@@ -288,6 +376,24 @@ QStringList ChatRoomRowModel::rowKeys() const
     return out;
 }
 
+int ChatRoomRowModel::Source::size() const
+{
+    return rows ? rows->size() : list ? int(list->size()) : 0;
+}
+
+const ChatMessage &ChatRoomRowModel::Source::at(int t) const
+{
+    if (!rows)
+        return (*list)[t];
+    return t < confirmedCount ? rows->confirmed()[size_t(t)] : rows->pending()[size_t(t - confirmedCount)];
+}
+
+QString ChatRoomRowModel::Source::keyAt(int t) const
+{
+    const ChatMessage &m = at(t);
+    return room ? room->rowKeyOf(m) : m.pendingKey.value_or(m.id);
+}
+
 void ChatRoomRowModel::onRoomChanged()
 {
     if (!m_room || !m_room->hasState())
@@ -295,20 +401,21 @@ void ChatRoomRowModel::onRoomChanged()
     sync(m_room->current());
 }
 
-void ChatRoomRowModel::resync()
+void ChatRoomRowModel::resync(bool whole)
 {
     if (m_room) {
+        if (whole)
+            m_syncedRevision.reset();
         onRoomChanged();
         return;
     }
     if (!m_fedOnce)
         return;
     const QList<ChatMessage> fed = m_fed;
-    std::vector<Input> inputs;
-    inputs.reserve(size_t(fed.size()));
-    for (const ChatMessage &m : fed)
-        inputs.push_back({&m, m.pendingKey.value_or(m.id)});
-    rebuild(inputs);
+    Source source;
+    source.list = &fed;
+    const int n = source.size();
+    apply(source, whole ? RoomRowsChange::everything() : RoomRowsChange::kept(n, 0), m_lastSeq);
 }
 
 void ChatRoomRowModel::sync(const ChatRoomState &state)
@@ -320,15 +427,28 @@ void ChatRoomRowModel::sync(const ChatRoomState &state)
     m_scope = scopeOf(m_conversation);
     const bool moreChanged = m_hasMoreBefore != state.hasMoreBefore;
     m_hasMoreBefore = state.hasMoreBefore;
+    const qint64 lastSeqBefore = m_lastSeq;
     m_lastSeq = state.lastSeq();
-    std::vector<Input> inputs;
+    Source source;
+    static const QList<ChatMessage> none;
     if (state.rows) {
-        inputs.reserve(size_t(state.rows->size()));
-        state.rows->forEach([&](const ChatMessage &m) {
-            inputs.push_back({&m, m_room ? m_room->rowKeyOf(m) : m.pendingKey.value_or(m.id)});
-        });
+        source.rows = state.rows.get();
+        source.confirmedCount = int(state.rows->confirmed().size());
+    } else {
+        source.list = &none;
     }
-    rebuild(inputs);
+    source.room = m_room.data();
+    // The rows as last built, told what changed since: only those are compared.
+    RoomRowsChange change = RoomRowsChange::everything();
+    if (state.rows && m_syncedRows == state.rows.get() && m_syncedRevision && state.revision != 0) {
+        if (*m_syncedRevision == state.revision)
+            change = RoomRowsChange::kept(source.size(), 0);
+        else if (*m_syncedRevision == state.rowsSince)
+            change = state.rowsChange;
+    }
+    m_syncedRows = state.rows.get();
+    m_syncedRevision = state.revision;
+    apply(source, change, lastSeqBefore);
     if (conversationChanged && !m_entries.empty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {RowRole});
     if (moreChanged)
@@ -338,6 +458,14 @@ void ChatRoomRowModel::sync(const ChatRoomState &state)
 void ChatRoomRowModel::syncMessages(const Conversation &conversation, const QList<ChatMessage> &messages,
                                     bool hasMoreBefore, qint64 lastSeq)
 {
+    syncMessages(conversation, messages, hasMoreBefore, lastSeq, RoomRowsChange::everything());
+}
+
+void ChatRoomRowModel::syncMessages(const Conversation &conversation, const QList<ChatMessage> &messages,
+                                    bool hasMoreBefore, qint64 lastSeq, RoomRowsChange change)
+{
+    if (!m_fedOnce)
+        change = RoomRowsChange::everything();
     m_fed = messages;
     m_fedOnce = true;
     const bool conversationChanged = conversation.canSend != m_conversation.canSend ||
@@ -346,16 +474,22 @@ void ChatRoomRowModel::syncMessages(const Conversation &conversation, const QLis
     m_scope = scopeOf(m_conversation);
     const bool moreChanged = m_hasMoreBefore != hasMoreBefore;
     m_hasMoreBefore = hasMoreBefore;
+    const qint64 lastSeqBefore = m_lastSeq;
     m_lastSeq = lastSeq;
-    std::vector<Input> inputs;
-    inputs.reserve(size_t(m_fed.size()));
-    for (const ChatMessage &m : std::as_const(m_fed))
-        inputs.push_back({&m, m.pendingKey.value_or(m.id)});
-    rebuild(inputs);
+    Source source;
+    source.list = &m_fed;
+    apply(source, change, lastSeqBefore);
     if (conversationChanged && !m_entries.empty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {RowRole});
     if (moreChanged)
         emit dataChanged(index(int(m_entries.size())), index(int(m_entries.size())), {RowRole});
+}
+
+void ChatRoomRowModel::apply(const Source &source, RoomRowsChange change, qint64 lastSeqBefore)
+{
+    if (!change.whole && m_primed && patch(source, change.keptHead, change.keptTail, lastSeqBefore))
+        return;
+    rebuild(source);
 }
 
 bool ChatRoomRowModel::entranceEnabled(Instant now) const
@@ -398,10 +532,8 @@ void ChatRoomRowModel::scheduleFreshEnd(Instant now)
     // The next moment a fresh row stops being fresh: one timer for all.
     qint64 soonest = -1;
     const qint64 nowMs = msOf(now);
-    for (const Entry &e : m_entries) {
-        if (!e.signature.fresh)
-            continue;
-        const qint64 ends = m_firstSeenMs.value(e.key, nowMs) + kFreshMs;
+    for (const QString &key : std::as_const(m_freshKeys)) {
+        const qint64 ends = m_firstSeenMs.value(key, nowMs) + kFreshMs;
         if (soonest < 0 || ends < soonest)
             soonest = ends;
     }
@@ -412,94 +544,70 @@ void ChatRoomRowModel::scheduleFreshEnd(Instant now)
     if (!m_freshTimer) {
         m_freshTimer = Clock::instance().createTimer();
         m_freshTimer->setSingleShot(true);
-        m_freshTimer->setCallback([this] { resync(); });
+        m_freshTimer->setCallback([this] { resync(false); });
     }
     m_freshTimer->start(std::max<qint64>(1, soonest - nowMs));
 }
 
-void ChatRoomRowModel::computeDivider(const std::vector<Input> &inputs)
+// The divider sits on the oldest confirmed row at or above the first unread
+// seq (confirmed rows ascend by seq); the count is of others' messages from
+// it to the newest. Walked from the newest end, so it costs the unread rows.
+void ChatRoomRowModel::computeDivider(const Source &source)
 {
     const int before = m_firstUnreadRow;
     const int countBefore = m_unreadBelowCount;
     m_firstUnreadRow = -1;
     m_unreadBelowCount = 0;
-    const int n = int(inputs.size());
+    const int n = source.size();
     if (m_firstUnreadSeq > 0) {
-        int oldest = -1;
-        for (int t = 0; t < n; ++t) {
-            const ChatMessage &m = *inputs[size_t(t)].message;
+        int found = -1;
+        int count = 0;
+        bool olderConfirmed = false;
+        for (int t = n - 1; t >= 0; --t) {
+            const ChatMessage &m = source.at(t);
             if (!m.isConfirmed())
                 continue;
-            if (oldest < 0)
-                oldest = t;
-            if (m.seq < m_firstUnreadSeq)
-                continue;
-            if (m.seq == m_firstUnreadSeq || t != oldest || !m_hasMoreBefore)
-                m_firstUnreadRow = n - 1 - t;
-            break;
-        }
-        if (m_firstUnreadRow >= 0) {
-            for (int t = n - 1 - m_firstUnreadRow; t < n; ++t) {
-                const ChatMessage &m = *inputs[size_t(t)].message;
-                if (m.isConfirmed() && m.seq >= m_firstUnreadSeq && senderIdOf(m) != m_myUserId)
-                    ++m_unreadBelowCount;
+            if (m.seq < m_firstUnreadSeq) {
+                olderConfirmed = true;
+                break;
             }
+            found = t;
+            if (senderIdOf(m) != m_myUserId)
+                ++count;
+        }
+        // The oldest row held may not be the first unread when older history remains.
+        if (found >= 0 && (source.at(found).seq == m_firstUnreadSeq || olderConfirmed || !m_hasMoreBefore)) {
+            m_firstUnreadRow = n - 1 - found;
+            m_unreadBelowCount = count;
         }
     }
     if (before != m_firstUnreadRow || countBefore != m_unreadBelowCount)
         emit dividerChanged();
 }
 
-void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
+void ChatRoomRowModel::rebuild(const Source &source)
 {
     const Instant now = nowInstant();
-    const int n = int(inputs.size());
+    const int n = source.size();
+    std::vector<Input> inputs;
+    inputs.reserve(size_t(n));
+    for (int t = 0; t < n; ++t)
+        inputs.push_back({&source.at(t), source.keyAt(t)});
 
-    // Albums, in time order.
-    std::vector<int> albumLen(static_cast<size_t>(n), 1);
-    std::vector<char> member(static_cast<size_t>(n), 0);
+    // Albums, in time order. Current before any row is announced: views read
+    // rows while the model announces them.
+    std::vector<int> albumLen;
     QHash<QString, QList<ChatMessage>> albums;
-    for (int t = 0; t < n;) {
-        const auto group = albumGroupOf(*inputs[size_t(t)].message);
-        if (!group) {
-            ++t;
-            continue;
-        }
-        const QString &sender = senderIdOf(*inputs[size_t(t)].message);
-        int end = t + 1;
-        while (end < n) {
-            const ChatMessage &next = *inputs[size_t(end)].message;
-            const auto g = albumGroupOf(next);
-            if (!g || *g != *group || senderIdOf(next) != sender)
-                break;
-            ++end;
-        }
-        if (end - t >= 2) {
-            QList<ChatMessage> album;
-            album.reserve(end - t);
-            for (int k = t; k < end; ++k) {
-                album.append(*inputs[size_t(k)].message);
-                if (k > t)
-                    member[size_t(k)] = 1;
-            }
-            albumLen[size_t(t)] = end - t;
-            albums.insert(inputs[size_t(t)].message->id, std::move(album));
-            t = end;
-        } else {
-            t = end;
-        }
-    }
-
-    // Current before any row is announced: views read rows while the model
-    // announces them.
+    scanAlbums(source, 0, n, albumLen, albums);
     m_albums = std::move(albums);
-    computeDivider(inputs);
+    computeDivider(source);
 
     // Keys newest first, and how the rows moved: the common changes (nothing
     // moved, rows added at either end) need no plan.
-    std::vector<QString> keys(static_cast<size_t>(n));
+    std::vector<QString> keys;
+    keys.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        keys[size_t(i)] = inputs[size_t(n - 1 - i)].key;
+        keys.push_back(std::move(inputs[size_t(n - 1 - i)].key));
     const int before = int(m_entries.size());
     const auto keysMatch = [&](int newFrom, int oldFrom, int count) {
         for (int k = 0; k < count; ++k) {
@@ -534,40 +642,19 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
 
     // Signatures, newest first.
     std::vector<ChatRowSignature> sigs(static_cast<size_t>(n));
+    const auto lenOf = [&albumLen](int t) { return albumLen[size_t(t)]; };
     for (int i = 0; i < n; ++i) {
         const int t = n - 1 - i;
-        const ChatMessage &m = *inputs[size_t(t)].message;
-        const bool fresh = isFresh(m, keys[size_t(i)], now);
-        if (member[size_t(t)]) {
-            sigs[size_t(i)] = chatRowSignature(m, false, false, true, false, true, false, false, false);
-            continue;
-        }
-        const ChatMessage *older = t > 0 ? inputs[size_t(t - 1)].message : nullptr;
-        const int newerAt = t + albumLen[size_t(t)];
-        const ChatMessage *newer = newerAt < n ? inputs[size_t(newerAt)].message : nullptr;
-        const bool showsTime = !older || chatTimeGap(m.createdAt, older->createdAt);
-        const bool divider = i == m_firstUnreadRow;
-        bool grouped = false;
-        if (!showsTime && !divider && older->kind != ChatMessageKind::system && !older->recalled)
-            grouped = senderIdOf(*older) == senderIdOf(m);
-        bool last = true;
-        if (newer && !chatTimeGap(newer->createdAt, m.createdAt) && newer->kind != ChatMessageKind::system &&
-            !newer->recalled)
-            last = senderIdOf(*newer) != senderIdOf(m);
-        const bool linkPreview =
-            m.kind == ChatMessageKind::text && m.isConfirmed() && m.seq >= m_lastSeq - kLinkPreviewSeqWindow;
-        ChatRowSignature sig =
-            chatRowSignature(m, showsTime, grouped, last, divider, false, linkPreview, fresh, grow && i == 0);
-        if (albumLen[size_t(t)] >= 2)
-            sig.albumStamp = albumStampOf(m_albums.value(m.id));
-        sigs[size_t(i)] = sig;
+        const bool fresh = isFresh(*inputs[size_t(t)].message, keys[size_t(i)], now);
+        sigs[size_t(i)] =
+            signatureAt(source, n, t, lenOf, m_firstUnreadRow, m_lastSeq, fresh, grow && i == 0, m_albums);
     }
 
     // sourceOf[j]: the row (newest first) of the inputs that row j shows.
     std::vector<int> sourceOf;
-    const auto source = [&](int j) { return sourceOf.empty() ? j : sourceOf[size_t(j)]; };
+    const auto sourceRow = [&](int j) { return sourceOf.empty() ? j : sourceOf[size_t(j)]; };
     const auto makeEntry = [&](int j) {
-        return Entry{keys[size_t(j)], *inputs[size_t(n - 1 - source(j))].message, sigs[size_t(j)]};
+        return Entry{keys[size_t(j)], *inputs[size_t(n - 1 - sourceRow(j))].message, sigs[size_t(j)]};
     };
     switch (change) {
     case Change::Same:
@@ -575,12 +662,9 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
     case Change::AddedNewest: {
         const int added = n - before;
         beginInsertRows({}, 0, added - 1);
-        std::vector<Entry> fresh;
-        fresh.reserve(size_t(added));
-        for (int i = 0; i < added; ++i)
-            fresh.push_back(makeEntry(i));
-        m_entries.insert(m_entries.begin(), std::make_move_iterator(fresh.begin()),
-                         std::make_move_iterator(fresh.end()));
+        // Made in place, the newest last, so that no row is moved.
+        for (int i = added - 1; i >= 0; --i)
+            m_entries.push_front(makeEntry(i));
         m_indexValid = false;
         endInsertRows();
         break;
@@ -651,7 +735,7 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
         if (j < rows) {
             Entry &e = m_entries[size_t(j)];
             if (!(e.signature == sigs[size_t(j)])) {
-                e.message = *inputs[size_t(n - 1 - source(j))].message;
+                e.message = *inputs[size_t(n - 1 - sourceRow(j))].message;
                 e.signature = sigs[size_t(j)];
                 changed = true;
             }
@@ -662,6 +746,11 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
             emit dataChanged(index(runStart), index(j - 1), {RowRole});
             runStart = -1;
         }
+    }
+    m_freshKeys.clear();
+    for (const Entry &e : m_entries) {
+        if (e.signature.fresh)
+            m_freshKeys.insert(e.key);
     }
     if (int(m_entries.size()) != before)
         emit countChanged();
@@ -676,6 +765,256 @@ void ChatRoomRowModel::rebuild(const std::vector<Input> &inputs)
     }
     m_primed = true;
     scheduleFreshEnd(now);
+}
+
+bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 lastSeqBefore)
+{
+    const int nOld = int(m_entries.size());
+    const int n = source.size();
+    head = std::clamp(head, 0, std::min(nOld, n));
+    tail = std::clamp(tail, 0, std::min(nOld, n) - head);
+    const int wOld = nOld - head - tail; // old rows [tail, tail + wOld) newest first
+    const int wNew = n - head - tail;    // new rows [tail, tail + wNew)
+    if (wOld + wNew > kPatchLimit)
+        return false;
+    const Instant now = nowInstant();
+
+    // The keys between the kept ends, newest first. A key met twice, or one
+    // already held outside them, is left to the full comparison (the room's
+    // keys are one to one with its rows; the held keys are checked whenever
+    // their index is at hand, which it is after the first patch).
+    std::vector<QString> oldKeys;
+    std::vector<QString> newKeys;
+    oldKeys.reserve(size_t(wOld));
+    newKeys.reserve(size_t(wNew));
+    for (int k = 0; k < wOld; ++k)
+        oldKeys.push_back(m_entries[size_t(tail + k)].key);
+    for (int k = 0; k < wNew; ++k)
+        newKeys.push_back(source.keyAt(n - 1 - tail - k));
+    const QSet<QString> oldWindow(oldKeys.begin(), oldKeys.end());
+    {
+        QSet<QString> seen;
+        seen.reserve(qsizetype(newKeys.size()));
+        for (const QString &key : newKeys) {
+            if (seen.contains(key) || (m_indexValid && !oldWindow.contains(key) && indexOfKey(key) >= 0))
+                return false;
+            seen.insert(key);
+        }
+    }
+    // Where a kept row of the old list is now (time order); -1 between the ends.
+    const auto keptAt = [&](int oldRow) {
+        const int t = nOld - 1 - oldRow;
+        if (t < head)
+            return t;
+        if (t >= nOld - tail)
+            return t + n - nOld;
+        return -1;
+    };
+
+    // Albums reaching into the changed rows: from the start of the run just
+    // before them to the end of the run just after them.
+    int a = std::max(0, head - 1);
+    int b = std::min(n, n - tail + 1);
+    while (a > 0 && sameAlbumRun(source.at(a - 1), source.at(a)))
+        --a;
+    while (b < n && sameAlbumRun(source.at(b - 1), source.at(b)))
+        ++b;
+    const int bOld = b - n + nOld;
+    for (int t = a; t < bOld; ++t) {
+        const Entry &e = m_entries[size_t(nOld - 1 - t)];
+        if (!e.signature.albumMember)
+            m_albums.remove(e.message.id);
+    }
+    std::vector<int> albumLen;
+    scanAlbums(source, a, b, albumLen, m_albums);
+    // A kept row's entry before the rows between the ends take their places.
+    const auto keptEntry = [&](int t) -> const Entry & {
+        return m_entries[size_t(t < head ? nOld - 1 - t : n - 1 - t)];
+    };
+    const auto lenOf = [&](int t) {
+        if (t >= a && t < b)
+            return albumLen[size_t(t - a)];
+        const Entry &e = keptEntry(t);
+        if (e.signature.albumMember)
+            return 0;
+        const auto album = m_albums.constFind(e.message.id);
+        return album != m_albums.cend() && album->size() >= 2 ? int(album->size()) : 1;
+    };
+
+    // The rows whose look may have changed besides those: the divider's old
+    // and new rows, the fresh rows, the newest row (it grows) and the rows
+    // the link-preview window moved over.
+    const int dividerBefore = m_firstUnreadRow;
+    computeDivider(source);
+    std::vector<int> others;
+    if (dividerBefore >= 0 && dividerBefore < nOld)
+        others.push_back(keptAt(dividerBefore));
+    if (m_firstUnreadRow >= 0)
+        others.push_back(n - 1 - m_firstUnreadRow);
+    for (auto it = m_freshKeys.begin(); it != m_freshKeys.end();) {
+        const int row = oldWindow.contains(*it) ? -1 : indexOfKey(*it);
+        if (row < 0 && !oldWindow.contains(*it)) {
+            it = m_freshKeys.erase(it);
+            continue;
+        }
+        if (row >= 0)
+            others.push_back(keptAt(row));
+        ++it;
+    }
+    if (n > 0)
+        others.push_back(n - 1);
+    if (lastSeqBefore != m_lastSeq) {
+        const qint64 low = std::min(lastSeqBefore, m_lastSeq) - kLinkPreviewSeqWindow;
+        const qint64 high = std::max(lastSeqBefore, m_lastSeq) - kLinkPreviewSeqWindow;
+        for (int t = n - 1; t >= 0; --t) {
+            const ChatMessage &m = source.at(t);
+            if (!m.isConfirmed())
+                continue;
+            if (m.seq < low)
+                break;
+            if (m.seq < high)
+                others.push_back(t);
+        }
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    others.erase(std::remove_if(others.begin(), others.end(), [&](int t) { return t < 0 || (t >= a && t < b); }),
+                 others.end());
+
+    // The grow flag: the newest row is new, live and the list rests at the bottom.
+    const bool grow = n > 0 && m_atBottom && tail == 0 && wNew > 0 && !oldWindow.contains(newKeys[0]) &&
+                      isLive(source.at(n - 1), now);
+
+    // Signatures of [a, b) and of the others, in time order.
+    const auto signatureOf = [&](int t, const QString &key) {
+        const bool fresh = isFresh(source.at(t), key, now);
+        return signatureAt(source, n, t, lenOf, m_firstUnreadRow, m_lastSeq, fresh, grow && t == n - 1, m_albums);
+    };
+    std::vector<ChatRowSignature> spanSigs(size_t(b - a));
+    std::vector<QString> spanKeys(size_t(b - a));
+    for (int t = a; t < b; ++t) {
+        spanKeys[size_t(t - a)] = source.keyAt(t);
+        spanSigs[size_t(t - a)] = signatureOf(t, spanKeys[size_t(t - a)]);
+    }
+    std::vector<ChatRowSignature> otherSigs;
+    otherSigs.reserve(others.size());
+    for (int t : others)
+        otherSigs.push_back(signatureOf(t, keptEntry(t).key));
+
+    // The rows between the kept ends take their new places.
+    const auto makeEntry = [&](int k) { // k: index into newKeys
+        const int t = n - 1 - tail - k;
+        return Entry{newKeys[size_t(k)], source.at(t), spanSigs[size_t(t - a)]};
+    };
+    for (const QString &key : oldKeys)
+        m_freshKeys.remove(key);
+    if (oldKeys != newKeys) {
+        if (wOld == 0) {
+            beginInsertRows({}, tail, tail + wNew - 1);
+            std::vector<Entry> added;
+            added.reserve(size_t(wNew));
+            for (int k = 0; k < wNew; ++k)
+                added.push_back(makeEntry(k));
+            m_entries.insert(m_entries.begin() + tail, std::make_move_iterator(added.begin()),
+                             std::make_move_iterator(added.end()));
+            if (m_indexValid && tail == 0) {
+                m_topSlot += wNew;
+                for (int k = 0; k < wNew; ++k)
+                    m_slotOfKey.insert(newKeys[size_t(k)], m_topSlot - k);
+            } else if (m_indexValid && tail == nOld) {
+                for (int k = 0; k < wNew; ++k)
+                    m_slotOfKey.insert(newKeys[size_t(k)], m_topSlot - (tail + k));
+            } else {
+                m_indexValid = false;
+            }
+            endInsertRows();
+        } else if (wNew == 0) {
+            beginRemoveRows({}, tail, tail + wOld - 1);
+            m_entries.erase(m_entries.begin() + tail, m_entries.begin() + tail + wOld);
+            if (m_indexValid && (tail == 0 || tail + wOld == nOld)) {
+                for (const QString &key : oldKeys)
+                    m_slotOfKey.remove(key);
+                if (tail == 0)
+                    m_topSlot -= wOld;
+            } else {
+                m_indexValid = false;
+            }
+            endRemoveRows();
+        } else {
+            for (const detail::ListEdit &edit : detail::planListEdits(oldKeys, newKeys)) {
+                switch (edit.kind) {
+                case detail::ListEdit::Remove:
+                    beginRemoveRows({}, tail + edit.first, tail + edit.last);
+                    m_entries.erase(m_entries.begin() + tail + edit.first, m_entries.begin() + tail + edit.last + 1);
+                    m_indexValid = false;
+                    endRemoveRows();
+                    break;
+                case detail::ListEdit::Insert: {
+                    beginInsertRows({}, tail + edit.first, tail + edit.last);
+                    std::vector<Entry> added;
+                    for (int k = 0; k <= edit.last - edit.first; ++k)
+                        added.push_back(makeEntry(edit.source + k));
+                    m_entries.insert(m_entries.begin() + tail + edit.first, std::make_move_iterator(added.begin()),
+                                     std::make_move_iterator(added.end()));
+                    m_indexValid = false;
+                    endInsertRows();
+                    break;
+                }
+                case detail::ListEdit::Move: {
+                    const int from = tail + edit.first;
+                    const int to = tail + edit.destination;
+                    beginMoveRows({}, from, from, {}, to);
+                    Entry e = std::move(m_entries[size_t(from)]);
+                    m_entries.erase(m_entries.begin() + from);
+                    m_entries.insert(m_entries.begin() + (to > from ? to - 1 : to), std::move(e));
+                    m_indexValid = false;
+                    endMoveRows();
+                    break;
+                }
+                }
+            }
+            m_indexValid = false;
+        }
+    }
+
+    // Values: only the rows whose signature changed, in runs.
+    std::vector<int> changed;
+    const auto settle = [&](int t, const ChatRowSignature &sig) {
+        Entry &e = m_entries[size_t(n - 1 - t)];
+        if (sig.fresh)
+            m_freshKeys.insert(e.key);
+        else
+            m_freshKeys.remove(e.key);
+        if (e.signature == sig)
+            return;
+        e.message = source.at(t);
+        e.signature = sig;
+        changed.push_back(n - 1 - t);
+    };
+    for (int t = a; t < b; ++t)
+        settle(t, spanSigs[size_t(t - a)]);
+    for (size_t k = 0; k < others.size(); ++k)
+        settle(others[k], otherSigs[k]);
+    std::sort(changed.begin(), changed.end());
+    for (size_t k = 0; k < changed.size();) {
+        size_t end = k + 1;
+        while (end < changed.size() && changed[end] == changed[end - 1] + 1)
+            ++end;
+        emit dataChanged(index(changed[k]), index(changed[end - 1]), {RowRole});
+        k = end;
+    }
+    if (n != nOld)
+        emit countChanged();
+    if (m_firstSeenMs.size() > qsizetype(m_entries.size()) + 64) {
+        for (auto it = m_firstSeenMs.begin(); it != m_firstSeenMs.end();) {
+            if (indexOfKey(it.key()) < 0)
+                it = m_firstSeenMs.erase(it);
+            else
+                ++it;
+        }
+    }
+    scheduleFreshEnd(now);
+    return true;
 }
 
 ChatMessageRowData ChatRoomRowModel::historyEndRow() const

@@ -9,9 +9,11 @@
 // the entrance flags. Each row is kept as its message plus a small signature
 // of what its look depends on; a sync compares signatures field by field and
 // patches only the rows whose signature changed, and the delegate's row value
-// is made only when the view asks for it.
+// is made only when the view asks for it. When the room says which rows
+// changed, only those and the neighbours their look depends on are compared.
 
 #include "core/time/iso8601.h"
+#include "features/chat/application/room_rows.h"
 #include "features/chat/domain/chat_models.h"
 #include "features/chat/domain/conversation_models.h"
 
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -308,6 +311,9 @@ public:
     // pending key, else the id).
     void syncMessages(const Conversation &conversation, const QList<ChatMessage> &messages, bool hasMoreBefore,
                       qint64 lastSeq);
+    // The same, told how `messages` differ from the messages of the last call.
+    void syncMessages(const Conversation &conversation, const QList<ChatMessage> &messages, bool hasMoreBefore,
+                      qint64 lastSeq, RoomRowsChange change);
     // Where the page opened, for the entrance rules (tests set it).
     void setOpenedAt(Instant openedAt) { m_openedAt = openedAt; }
 
@@ -329,16 +335,32 @@ private:
         const ChatMessage *message;
         QString key;
     };
-    void rebuild(const std::vector<Input> &inputs); // inputs in time order
+    // The messages in time order: the room's rows, or a plain list.
+    struct Source {
+        const BasicRoomRows<ChatMessage> *rows = nullptr;
+        const QList<ChatMessage> *list = nullptr;
+        const ChatRoomController *room = nullptr;
+        int confirmedCount = 0;
+
+        int size() const;
+        const ChatMessage &at(int t) const;
+        QString keyAt(int t) const;
+    };
+    void apply(const Source &source, RoomRowsChange change, qint64 lastSeqBefore);
+    void rebuild(const Source &source);
+    // Patches the rows between the kept ends; false when the change is one
+    // the full comparison handles (nothing was touched then).
+    bool patch(const Source &source, int head, int tail, qint64 lastSeqBefore);
     void onRoomChanged();
-    void resync();
+    void resync(bool whole);
     ChatMessageRowData makeRow(int row) const;
     ChatMessageRowData historyEndRow() const;
     bool isLive(const ChatMessage &m, Instant now) const;
     bool isFresh(const ChatMessage &m, const QString &key, Instant now);
     bool entranceEnabled(Instant now) const;
     void scheduleFreshEnd(Instant now);
-    void computeDivider(const std::vector<Input> &inputs);
+    void computeDivider(const Source &source);
+    void rebuildIndex() const;
 
     QPointer<ChatRoomController> m_room;
     Conversation m_conversation;
@@ -357,8 +379,15 @@ private:
     // Newest first; a deque, so that a new message at the newest end and a
     // page of older history at the other each move no held row.
     std::deque<Entry> m_entries;
-    QHash<QString, int> m_indexOfKey;
-    bool m_indexValid = false;
+    // Row key -> slot; a row's index is m_topSlot minus its slot, so that rows
+    // added at either end leave the others' slots alone.
+    mutable QHash<QString, qint64> m_slotOfKey;
+    mutable qint64 m_topSlot = 0;
+    mutable bool m_indexValid = false;
+    QSet<QString> m_freshKeys; // rows whose signature says fresh
+    // What the rows were last built from: the room's rows and their revision.
+    const void *m_syncedRows = nullptr;
+    std::optional<quint64> m_syncedRevision;
     QHash<QString, QList<ChatMessage>> m_albums; // first id -> messages in time order
     QHash<QString, qint64> m_firstSeenMs;        // row key -> ms since the epoch it counts as first seen
     QStringList m_previousKeys;

@@ -35,28 +35,56 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    ChatReplyQuote {
+    // The quote is made only for a message that has one.
+    Item {
         id: quote
         visible: root.row.hasReply
         x: root.mine ? root.width - width : 0
-        width: visible ? implicitWidth : 0
-        height: visible ? implicitHeight : 0
-        messageId: root.row.replyMessageId
-        name: root.row.replyName
-        preview: root.row.replyPreview
-        unavailable: root.row.replyUnavailable
-        tappable: !root.multiSelect
-        fontSize: root.fontSize - 3
-        maxWidth: root.maxWidth
-        onTapped: root.replyTargetTapped(root.row.replyMessageId)
+        width: visible ? childrenRect.width : 0
+        height: visible ? childrenRect.height : 0
+        Repeater {
+            model: root.row.hasReply ? 1 : 0
+            ChatReplyQuote {
+                messageId: root.row.replyMessageId
+                name: root.row.replyName
+                preview: root.row.replyPreview
+                unavailable: root.row.replyUnavailable
+                tappable: !root.multiSelect
+                fontSize: root.fontSize - 3
+                maxWidth: root.maxWidth
+                onTapped: root.replyTargetTapped(root.row.replyMessageId)
+            }
+        }
     }
-    // Links open only after the confirmation that shows the whole link.
-    ChatLinkOpener {
-        id: linkOpener
-        objectName: "row-link-opener"
-        context: root
-        width: 0
-        height: 0
+    // Links open only after the confirmation that shows the whole link. The
+    // opener is made at the first tap on a link of this bubble.
+    property bool linkOpenerMade: false
+    property string firstLink: ""
+    signal linkRequested(string link)
+    function openLink(link: string) {
+        if (root.linkOpenerMade) {
+            root.linkRequested(link)
+            return
+        }
+        root.firstLink = link
+        root.linkOpenerMade = true
+    }
+    Repeater {
+        model: root.linkOpenerMade ? 1 : 0
+        ChatLinkOpener {
+            id: linkOpener
+            objectName: "row-link-opener"
+            context: root
+            width: 0
+            height: 0
+            Component.onCompleted: linkOpener.openLink(root.firstLink)
+            Connections {
+                target: root
+                function onLinkRequested(link: string) {
+                    linkOpener.openLink(link)
+                }
+            }
+        }
     }
     // The body: one of the views below, made only for its kind.
     Item {
@@ -87,13 +115,15 @@ Item {
                         accent: root.mine ? "white" : Tokens.palette.accent
                         accentBubble: root.mine
                         linksTappable: true
-                        onLinkTapped: (target) => linkOpener.openLink(target)
+                        onLinkTapped: (target) => root.openLink(target)
                     }
-                    ChatRowLinkPreviewSlot {
-                        visible: root.row.linkPreviewUrl.length > 0
-                        url: root.row.linkPreviewUrl
-                        mine: root.mine
-                        onLinkTapped: (link) => linkOpener.openLink(link)
+                    Repeater {
+                        model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
+                        ChatRowLinkPreviewSlot {
+                            url: root.row.linkPreviewUrl
+                            mine: root.mine
+                            onLinkTapped: (link) => root.openLink(link)
+                        }
                     }
                 }
             }

@@ -68,17 +68,29 @@ Item {
     Keys.onMenuPressed: root.openMenuAt(root)
     Keys.onReturnPressed: if (root.multiSelect && root.row.selectable) root.selectionToggled()
 
-    Rectangle {
-        // The jump highlight band.
-        anchors.fill: parent
-        visible: opacity > 0
-        opacity: root.highlighted ? 1 : 0
-        color: Qt.rgba(Tokens.palette.gold.r, Tokens.palette.gold.g, Tokens.palette.gold.b, 0.10)
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+    // The rare parts of a row are made only for the rows that show them.
+    // The jump highlight band: made the first time the row is highlighted,
+    // then kept for its fade.
+    property bool highlightMade: false
+    onHighlightedChanged: if (root.highlighted) root.highlightMade = true
+    Component.onCompleted: if (root.highlighted) root.highlightMade = true
+    Repeater {
+        model: root.highlightMade ? 1 : 0
         Rectangle {
-            width: 3
-            height: parent.height
-            color: Tokens.palette.gold
+            id: band
+            property bool lit: false
+            width: root.width
+            height: root.height
+            visible: opacity > 0
+            opacity: band.lit && root.highlighted ? 1 : 0
+            color: Qt.rgba(Tokens.palette.gold.r, Tokens.palette.gold.g, Tokens.palette.gold.b, 0.10)
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Component.onCompleted: band.lit = true
+            Rectangle {
+                width: 3
+                height: band.height
+                color: Tokens.palette.gold
+            }
         }
     }
 
@@ -87,27 +99,31 @@ Item {
         width: root.width
         visible: !root.isMember
 
-        ChatHistoryEnd {
-            width: column.width
-            visible: root.isEnd
-            height: visible ? implicitHeight : 0
-            hasMoreBefore: root.row.hasMoreBefore
-            title: root.row.lineText
-            tone: root.roomTone
+        Repeater {
+            model: root.isEnd ? 1 : 0
+            ChatHistoryEnd {
+                width: column.width
+                hasMoreBefore: root.row.hasMoreBefore
+                title: root.row.lineText
+                tone: root.roomTone
+            }
         }
-        ChatUnreadDivider {
-            width: column.width
-            visible: root.row.carriesDivider
-            height: visible ? implicitHeight : 0
+        Repeater {
+            model: root.row.carriesDivider ? 1 : 0
+            ChatUnreadDivider {
+                width: column.width
+            }
         }
-        FleurRule {
-            objectName: "row-time-label"
-            width: column.width
-            visible: root.row.showsTime && !root.isEnd
-            height: visible ? implicitHeight + 12 : 0
-            label: root.row.timeLabel
-            Accessible.role: Accessible.StaticText
-            Accessible.name: root.row.timeLabel
+        Repeater {
+            model: root.row.showsTime && !root.isEnd ? 1 : 0
+            FleurRule {
+                objectName: "row-time-label"
+                width: column.width
+                height: implicitHeight + 12
+                label: root.row.timeLabel
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.row.timeLabel
+            }
         }
         Item {
             id: line
@@ -128,13 +144,16 @@ Item {
                 border.width: root.selected ? 0 : 1.5
                 border.color: Tokens.palette.textTertiary
                 Behavior on color { ColorAnimation { duration: 160 } }
-                KitIcon {
-                    anchors.centerIn: parent
-                    width: 14
-                    height: 14
-                    visible: root.selected
-                    name: "check"
-                    color: "white"
+                Repeater {
+                    model: root.selected ? 1 : 0
+                    KitIcon {
+                        x: 4
+                        y: 4
+                        width: 14
+                        height: 14
+                        name: "check"
+                        color: "white"
+                    }
                 }
             }
             ChatSwipeRow {
@@ -207,17 +226,19 @@ Item {
                                     width: root.mine ? 0 : 36
                                     height: 36
                                     anchors.bottom: parent.bottom
-                                    UserAvatar {
-                                        objectName: "row-avatar"
-                                        visible: root.row.showsAvatar
-                                        size: 36
-                                        name: root.row.senderName.length > 0 ? root.row.senderName : "?"
-                                        spec: root.row.senderAvatarPreset
-                                        activeFocusOnTab: visible && !root.multiSelect && root.row.senderId.length > 0
-                                        Keys.onReturnPressed: root.avatarTapped(root.row.senderId)
-                                        TapHandler {
-                                            enabled: !root.multiSelect && root.row.senderId.length > 0
-                                            onTapped: root.avatarTapped(root.row.senderId)
+                                    Repeater {
+                                        model: root.row.showsAvatar && !root.mine ? 1 : 0
+                                        UserAvatar {
+                                            objectName: "row-avatar"
+                                            size: 36
+                                            name: root.row.senderName.length > 0 ? root.row.senderName : "?"
+                                            spec: root.row.senderAvatarPreset
+                                            activeFocusOnTab: !root.multiSelect && root.row.senderId.length > 0
+                                            Keys.onReturnPressed: root.avatarTapped(root.row.senderId)
+                                            TapHandler {
+                                                enabled: !root.multiSelect && root.row.senderId.length > 0
+                                                onTapped: root.avatarTapped(root.row.senderId)
+                                            }
                                         }
                                     }
                                 }
@@ -231,29 +252,36 @@ Item {
                                     anchors.rightMargin: 6
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 10
-                                    ChatPendingClock {
-                                        objectName: "pending"
-                                        visible: root.row.pending && !root.row.failed
-                                        anchors.centerIn: parent
-                                    }
-                                    KitIcon {
-                                        id: failedMark
-                                        objectName: "failed"
-                                        visible: root.row.failed
-                                        anchors.fill: parent
-                                        name: "error-outline"
-                                        color: Tokens.palette.danger
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: "发送失败"
-                                        Accessible.onPressAction: root.menuRequested(Qt.rect(0, 0, 0, 0))
-                                        TapHandler { onTapped: root.menuRequested(Qt.rect(0, 0, 0, 0)) }
-                                        SequentialAnimation on x {
-                                            running: failedMark.visible && AmbientMotion.accents
-                                            loops: 1
-                                            NumberAnimation { to: -7; duration: 60 }
-                                            NumberAnimation { to: 7; duration: 90 }
-                                            NumberAnimation { to: -4; duration: 80 }
-                                            NumberAnimation { to: 0; duration: 70 }
+                                    Repeater {
+                                        model: root.mine && (root.row.pending || root.row.failed) ? 1 : 0
+                                        Item {
+                                            width: status.width
+                                            height: status.height
+                                            ChatPendingClock {
+                                                objectName: "pending"
+                                                visible: root.row.pending && !root.row.failed
+                                                anchors.centerIn: parent
+                                            }
+                                            KitIcon {
+                                                id: failedMark
+                                                objectName: "failed"
+                                                visible: root.row.failed
+                                                anchors.fill: parent
+                                                name: "error-outline"
+                                                color: Tokens.palette.danger
+                                                Accessible.role: Accessible.Button
+                                                Accessible.name: "发送失败"
+                                                Accessible.onPressAction: root.menuRequested(Qt.rect(0, 0, 0, 0))
+                                                TapHandler { onTapped: root.menuRequested(Qt.rect(0, 0, 0, 0)) }
+                                                SequentialAnimation on x {
+                                                    running: failedMark.visible && AmbientMotion.accents
+                                                    loops: 1
+                                                    NumberAnimation { to: -7; duration: 60 }
+                                                    NumberAnimation { to: 7; duration: 90 }
+                                                    NumberAnimation { to: -4; duration: 80 }
+                                                    NumberAnimation { to: 0; duration: 70 }
+                                                }
+                                            }
                                         }
                                     }
                                 }
@@ -280,7 +308,8 @@ Item {
                                         x: 4
                                         width: Math.min(implicitWidth, root.maxBubble - 4)
                                         height: visible ? implicitHeight + 4 : 0
-                                        text: root.row.senderName
+                                        // Laid out only where it shows.
+                                        text: visible ? root.row.senderName : ""
                                         color: Tokens.palette.textSecondary
                                         font.pixelSize: 12
                                         font.weight: Font.DemiBold
@@ -291,16 +320,19 @@ Item {
                                         height: visible ? implicitHeight + 3 : 0
                                         x: root.mine ? bubbleColumn.width - implicitWidth - 4 : 4
                                         spacing: 3
-                                        KitIcon {
-                                            width: 12
-                                            height: 12
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            name: "share"
-                                            color: Tokens.palette.textTertiary
+                                        Repeater {
+                                            model: forwardRow.visible ? 1 : 0
+                                            KitIcon {
+                                                width: 12
+                                                height: 12
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                name: "share"
+                                                color: Tokens.palette.textTertiary
+                                            }
                                         }
                                         KitText {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: root.row.forwardedLabel
+                                            text: forwardRow.visible ? root.row.forwardedLabel : ""
                                             color: Tokens.palette.textTertiary
                                             font: Tokens.v2.label(11.5, color, 500).font
                                         }
@@ -312,7 +344,7 @@ Item {
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
                                         width: Math.min(implicitWidth, root.maxBubble)
                                         height: visible ? implicitHeight + 4 : 0
-                                        text: root.row.mentionText
+                                        text: visible ? root.row.mentionText : ""
                                         color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
                                         font: Tokens.v2.label(12.5, color, 600).font
                                     }
@@ -370,7 +402,7 @@ Item {
                                         x: root.mine ? bubbleColumn.width - implicitWidth - 2 : 2
                                         height: visible ? implicitHeight + 2 : 0
                                         topPadding: 2
-                                        text: "已编辑"
+                                        text: visible ? "已编辑" : ""
                                         color: Tokens.palette.textTertiary
                                         font: Tokens.v2.label(10.5, color, 400).font
                                     }

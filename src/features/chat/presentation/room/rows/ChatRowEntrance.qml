@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 
@@ -26,38 +27,46 @@ Item {
     implicitHeight: root.grow ? root.contentHeight * Math.max(0, Math.min(1, root.reveal)) : root.contentHeight
     clip: root.grow && root.reveal < 1
 
+    // The animation is made only for a row that plays it, and kept until the
+    // row goes (a row stops being new while it may still be playing).
+    property bool playing: false
     Component.onCompleted: {
         if ((root.animate || root.grow) && AmbientMotion.accents) {
             root.fade = 0
             root.travel = root.animate ? 0 : 1
             root.reveal = root.grow ? 0 : 1
-            entrance.start()
+            root.playing = true
         }
     }
-    Connections {
-        target: AmbientMotion
-        function onMotionChanged() {
-            if (!AmbientMotion.accents && entrance.running) {
-                entrance.stop()
-                root.fade = 1
-                root.travel = 1
-                root.reveal = 1
+    Repeater {
+        model: root.playing ? 1 : 0
+        Item {
+            Connections {
+                target: AmbientMotion
+                function onMotionChanged() {
+                    if (!AmbientMotion.accents && entrance.running) {
+                        entrance.stop()
+                        root.fade = 1
+                        root.travel = 1
+                        root.reveal = 1
+                    }
+                }
+            }
+            ParallelAnimation {
+                id: entrance
+                running: true
+                NumberAnimation { target: root; property: "fade"; to: 1; duration: 260 }
+                NumberAnimation {
+                    target: root
+                    property: "travel"
+                    to: 1
+                    duration: 260
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.9, 0.25, 1.1, 1, 1]
+                }
+                NumberAnimation { target: root; property: "reveal"; to: 1; duration: 260; easing.type: Easing.OutCubic }
             }
         }
-    }
-
-    ParallelAnimation {
-        id: entrance
-        NumberAnimation { target: root; property: "fade"; to: 1; duration: 260 }
-        NumberAnimation {
-            target: root
-            property: "travel"
-            to: 1
-            duration: 260
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [0.2, 0.9, 0.25, 1.1, 1, 1]
-        }
-        NumberAnimation { target: root; property: "reveal"; to: 1; duration: 260; easing.type: Easing.OutCubic }
     }
 
     Item {
