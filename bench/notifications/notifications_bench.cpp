@@ -210,7 +210,6 @@ int main(int argc, char **argv)
             list.appendNew(held.mid(p, 30));
         NotificationRows rows([] { return std::optional<QString>(QStringLiteral("u1")); }, nullptr);
         rows.rebuild(list, now);
-        rows.append(list.lastPage()); // nothing new: warms the rows' key places as a first page would
         {
             const auto t0 = SteadyClock::now();
             NotificationItems grown = list; // the new state shares the held pages
