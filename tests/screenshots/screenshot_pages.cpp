@@ -662,6 +662,18 @@ const std::vector<Page> &pages()
          {},
          false,
          [](test::PageHarness &page) { notificationshots::banner(page, 2); }},
+        {QStringLiteral("reminders-hub-least"),
+         QStringLiteral("qrc:/Orvane/Notifications/RemindersHubPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
+        {QStringLiteral("compute-usage-least"),
+         QStringLiteral("qrc:/Orvane/Notifications/ComputeUsagePage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         // ---- end of notifications ----
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),

@@ -157,6 +157,31 @@ public:
         emit countChanged();
         return true;
     }
+    // Inserts the rows, in their order, before the row `at` (clamped; -1 for
+    // the end) in one step, for a batch of new rows (a further page). Their
+    // keys are new: the caller keeps keys unique. Rows added at the end keep
+    // the keys' places known.
+    void insertRows(std::vector<Row> rows, int at = -1)
+    {
+        if (rows.empty())
+            return;
+        const int size = rowCount();
+        const int landing = at < 0 || at > size ? size : at;
+        const int count = static_cast<int>(rows.size());
+        beginInsertRows({}, landing, landing + count - 1);
+        m_rows.insert(m_rows.begin() + landing, std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+        if (m_keyRowValid && landing == size) {
+            for (int i = landing; i < landing + count; ++i) {
+                Q_ASSERT(!m_keyRow.contains(m_keyOf(m_rows[i])));
+                m_keyRow.insert(m_keyOf(m_rows[i]), i);
+            }
+        } else {
+            m_keyRowValid = false;
+        }
+        endInsertRows();
+        emit countChanged();
+    }
     // The row with the same key goes to the place `to` (its index once moved,
     // clamped to the list) and becomes `row`: one move and the data change of
     // the roles that changed, for a row that changed its place (a realtime

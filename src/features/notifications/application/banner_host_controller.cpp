@@ -5,6 +5,7 @@
 #include "core/json/json_readers.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/realtime/realtime_service.h"
+#include "core/storage/ui_prefs.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/conversations_controller.h"
@@ -15,6 +16,8 @@
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/domain/notification_texts.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "features/tasks/data/task_repository.h"
+#include "shared/design/motion/ambient_motion.h"
 
 #include <boost/json.hpp>
 
@@ -289,21 +292,15 @@ void BannerHostController::tapBanner()
     switch (kind) {
     case Kind::None:
         return;
-    case Kind::Notification: {
-        // The ticket moment has no style setting on this client: the tap routes at once.
-        QPointer<BannerHostController> self(this);
-        const bool handled =
-            routeNotification(ref().container(), navigatorReady() ? m_pages.data() : nullptr, notification->orvaneId,
-                              notification->type, notification->taskId, [self](const QString &taskId) {
-                                  if (self)
-                                      emit self->openTask(taskId);
-                              });
-        if (!handled && navigatorReady()) {
-            m_queue.prepend(notificationOf(*notification));
-            drain();
+    case Kind::Notification:
+        // An assignment plays its incoming ticket first while the ticket style is on.
+        if (notification->type == QLatin1String("TASK_ASSIGNEE_ADDED") && !isEmptyId(notification->taskId) &&
+            UiPrefs::readTicketStyle().enabled) {
+            spawnDetached(this, playIncomingTicket(*notification), "play the incoming ticket");
+            return;
         }
+        routeTapped(*notification);
         return;
-    }
     case Kind::Chat:
         if (chat::activeConversationId().value() != message->conversationId)
             emit openChat(message->conversationId, QString(), QStringLiteral("chat-banner"));
@@ -317,6 +314,63 @@ void BannerHostController::tapBanner()
             emit openRemindersHub(QStringLiteral("reminders-hub-banner"));
         return;
     }
+}
+
+void BannerHostController::routeTapped(const RealtimeNotificationEvent &e)
+{
+    if (!hostMounted())
+        return;
+    QPointer<BannerHostController> self(this);
+    const bool handled = routeNotification(ref().container(), navigatorReady() ? m_pages.data() : nullptr, e.orvaneId,
+                                           e.type, e.taskId, [self](const QString &taskId) {
+                                               if (self)
+                                                   emit self->openTask(taskId);
+                                           });
+    if (!handled && navigatorReady()) {
+        m_queue.prepend(notificationOf(e));
+        drain();
+    }
+}
+
+QCoro::Task<> BannerHostController::playIncomingTicket(RealtimeNotificationEvent e)
+{
+    QPointer<BannerHostController> self(this);
+    std::optional<TicketView> ticket;
+    try {
+        const auto repository = ref().read(taskRepositoryProvider);
+        const TaskSnapshot snapshot = co_await repository->get(*e.taskId);
+        if (self && self->hostMounted() && self->navigatorReady()) {
+            TicketView t;
+            t.taskId = snapshot.id;
+            t.title = snapshot.title;
+            const auto actor = payloadNonEmpty(e.payload, "actorDisplayName");
+            t.peerName = actor ? *actor : snapshot.creator ? snapshot.creator->displayName : QString();
+            ticket = std::move(t);
+        }
+    } catch (...) {
+        // A task that cannot be fetched skips the moment.
+    }
+    if (!self || !self->hostMounted())
+        co_return;
+    // The moment plays only while decorative motion is allowed; QML reports its end.
+    if (ticket && AmbientMotion::accents()) {
+        self->m_ticket = std::move(*ticket);
+        self->m_ticketFor = std::move(e);
+        emit self->ticketChanged();
+        co_return;
+    }
+    self->routeTapped(e);
+}
+
+void BannerHostController::ticketFinished()
+{
+    if (!m_ticketFor)
+        return;
+    const RealtimeNotificationEvent e = *m_ticketFor;
+    m_ticketFor.reset();
+    m_ticket = {};
+    emit ticketChanged();
+    routeTapped(e);
 }
 
 bool BannerHostController::completeReminder()

@@ -52,6 +52,19 @@ public:
     bool operator==(const BannerView &) const = default;
 };
 
+// The incoming ticket of a task assignment, while its moment plays: the
+// order ticket of the task and who sent it.
+class TicketView {
+    Q_GADGET
+    QML_VALUE_TYPE(ticketView)
+    Q_PROPERTY(QString taskId MEMBER taskId FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString peerName MEMBER peerName FINAL)
+public:
+    QString taskId, title, peerName;
+    bool operator==(const TicketView &) const = default;
+};
+
 struct BannerHostStarted {
     bool operator==(const BannerHostStarted &) const = default;
 };
@@ -67,6 +80,8 @@ class BannerHostController : public ORVANE_NOTIFIER(orvane::notifications::Banne
     Q_PROPERTY(orvane::notifications::NotificationPages *pages READ pages WRITE setPages NOTIFY pagesChanged FINAL)
     Q_PROPERTY(orvane::ActionState *reminderAction READ reminderAction CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *openingLink READ openingLink CONSTANT FINAL)
+    Q_PROPERTY(bool ticketPlaying READ ticketPlaying NOTIFY ticketChanged FINAL)
+    Q_PROPERTY(orvane::notifications::TicketView ticket READ ticket NOTIFY ticketChanged FINAL)
 
 public:
     enum class Kind { None, Notification, Chat, Reminder };
@@ -104,6 +119,8 @@ public:
     Q_INVOKABLE void sheetClosed();
     // The sheet's action with an address.
     Q_INVOKABLE bool openLink(const QString &url);
+    // The incoming ticket's moment has finished or was skipped: the tap routes on.
+    Q_INVOKABLE void ticketFinished();
 
     Kind kind() const { return m_kind; }
     BannerView banner() const { return m_view; }
@@ -113,6 +130,8 @@ public:
     void setPages(NotificationPages *pages);
     ActionState *reminderAction() { return &m_reminderAction; }
     ActionState *openingLink() { return &m_openingLink; }
+    bool ticketPlaying() const { return m_ticketFor.has_value(); }
+    TicketView ticket() const { return m_ticket; }
 
     // For tests: where the announcement state stands.
     QList<AppNotification> queue() const { return m_queue; }
@@ -124,6 +143,7 @@ signals:
     void bannerChanged();
     void sheetChanged();
     void pagesChanged();
+    void ticketChanged();
     // The host closes every sheet it opened (a change of user).
     void closeSheets();
     void haptic(const QString &kind);
@@ -143,6 +163,8 @@ private:
     void drainStep();
     void scheduleRetry();
     void present(AppNotification n);
+    void routeTapped(const RealtimeNotificationEvent &e);
+    QCoro::Task<> playIncomingTicket(RealtimeNotificationEvent e);
     QCoro::Task<> checkPending(QString userId);
     QCoro::Task<> markPresentedRead(QString notificationId, QString userId);
     QCoro::Task<> completeBody(QString reminderId);
@@ -170,6 +192,9 @@ private:
     std::optional<AppNotification> m_presenting;
     std::optional<QString> m_presentedTo;
     NotificationDetail m_sheet;
+    // The tapped assignment whose ticket plays before it routes.
+    std::optional<RealtimeNotificationEvent> m_ticketFor;
+    TicketView m_ticket;
 
     QPointer<NotificationPages> m_pages;
     ActionState m_reminderAction{ActionState::Mode::Counted};

@@ -45,83 +45,12 @@ int NotificationListState::unreadCount() const
 NotificationListState NotificationListState::fromPage(NotificationListPage page)
 {
     NotificationListState s;
-    s.items = std::move(page.items);
+    s.items = NotificationItems(std::move(page.items));
     s.nextCursor = std::move(page.nextCursor);
     return s;
 }
 
-NotificationRow NotificationRow::from(const AppNotification &n, const std::optional<QString> &viewer, Instant now)
-{
-    NotificationRow r;
-    const NotificationText text = n.describe(viewer);
-    const NotificationVisual visual = notificationVisualForType(n.type);
-    r.notificationId = n.id;
-    r.type = n.type;
-    r.title = text.title;
-    r.body = text.body;
-    r.iconLabel = iconLabelForNotificationType(n.type);
-    r.timeText = OrvaneTime::precise(n.createdAt);
-    r.dayGroup = dayGroupLabel(n.createdAt, now);
-    r.tone = toneName(visual.tone);
-    r.icon = visual.icon;
-    r.unread = n.unread();
-    const auto actor = n.actorDisplayName();
-    const auto preset = n.avatarPreset();
-    r.hasActor = actor || preset;
-    r.actorName = actor.value_or(QStringLiteral("通知"));
-    r.avatarPreset = preset.value_or(QString());
-    return r;
-}
-
-void appendNewItems(QList<AppNotification> &items, QList<AppNotification> page)
-{
-    // Only the page's ids are hashed: the held list is scanned once against them.
-    QSet<QString> fresh;
-    fresh.reserve(page.size());
-    for (const AppNotification &n : page)
-        fresh.insert(n.id);
-    for (const AppNotification &n : items)
-        if (fresh.remove(n.id) && fresh.isEmpty())
-            break;
-    for (AppNotification &n : page)
-        if (fresh.remove(n.id))
-            items.append(std::move(n));
-}
-
-std::vector<NotificationRow> groupedRows(const QList<AppNotification> &items, const std::optional<QString> &viewer,
-                                         Instant now)
-{
-    std::vector<std::vector<NotificationRow>> groups;
-    QHash<QString, size_t> groupIndex;
-    QSet<QString> seen;
-    for (const AppNotification &n : items) {
-        // A row per id: the list's first item of an id stands for it.
-        if (seen.contains(n.id))
-            continue;
-        seen.insert(n.id);
-        NotificationRow row = NotificationRow::from(n, viewer, now);
-        auto it = groupIndex.find(row.dayGroup);
-        if (it == groupIndex.end()) {
-            it = groupIndex.insert(row.dayGroup, groups.size());
-            groups.emplace_back();
-        }
-        groups[*it].push_back(std::move(row));
-    }
-    std::vector<NotificationRow> out;
-    out.reserve(size_t(seen.size()));
-    for (auto &g : groups) {
-        g.front().groupStart = true;
-        for (auto &r : g)
-            out.push_back(std::move(r));
-    }
-    return out;
-}
-
-NotificationsController::NotificationsController()
-    : m_rows([](const NotificationRow &r) { return r.notificationId; },
-             {{"row", [](const NotificationRow &r) { return QVariant::fromValue(r); }},
-              {"dayGroup", [](const NotificationRow &r) { return QVariant(r.dayGroup); }}},
-             this)
+NotificationsController::NotificationsController() : m_rows([this] { return m_viewer; }, this)
 {
     connect(this, &NotifierObject::changed, this, &NotificationsController::publishRows);
 }
@@ -135,14 +64,52 @@ const NotificationListState *NotificationsController::current() const
 
 void NotificationsController::update(NotificationListState next)
 {
+    update(std::move(next), RowPatch{});
+}
+
+void NotificationsController::update(NotificationListState next, RowPatch patch)
+{
+    m_patch = std::move(patch);
     setData(std::move(next));
+    m_patch.reset();
 }
 
 void NotificationsController::publishRows()
 {
     const NotificationListState *s = current();
-    m_rows.apply(s ? groupedRows(s->items, m_viewer, nowInstant()) : std::vector<NotificationRow>{});
+    const RowPatch patch = m_patch.value_or(RowPatch{});
+    if (!s)
+        m_rows.clear();
+    else if (!m_rows.built() || patch.kind == RowPatch::Rebuild)
+        m_rows.rebuild(s->items, nowInstant());
+    else if (patch.kind == RowPatch::Append) {
+        if (patch.appended > 0)
+            m_rows.append(s->items.lastPage());
+    } else if (patch.kind == RowPatch::Reword)
+        m_rows.reword(s->items, patch.ids);
     emit listChanged();
+}
+
+void NotificationsController::replaceFirstPage(NotificationListPage page)
+{
+    ++m_generation;
+    NotificationListState next = NotificationListState::fromPage(std::move(page));
+    next.marking = m_markCalls > 0;
+    update(std::move(next));
+}
+
+void NotificationsController::keepWithError(const ApiException &e, const QString &logLine, const QString &detail,
+                                            bool endsLoadMore)
+{
+    AppLogger::instance().warn(logLine, stackOf(e) + detail);
+    if (const NotificationListState *s = current()) {
+        NotificationListState next = *s;
+        if (endsLoadMore)
+            next.loadingMore = false;
+        next.marking = m_markCalls > 0;
+        next.softError = e.userMessage();
+        update(std::move(next), {RowPatch::Keep});
+    }
 }
 
 QCoro::Task<NotificationListState> NotificationsController::build(Ref ref)
@@ -186,58 +153,35 @@ void NotificationsController::scheduleRefresh()
 
 QCoro::Task<> NotificationsController::silentRefresh()
 {
-    QPointer<NotificationsController> self(this);
     if (m_disposed || !mounted() || !current())
         co_return;
-    const auto repository = ref().read(notificationRepositoryProvider);
-    try {
-        NotificationListPage page = co_await repository->list();
-        if (!self || self->m_disposed || !self->mounted())
-            co_return;
-        ++self->m_generation;
-        NotificationListState next = NotificationListState::fromPage(std::move(page));
-        next.marking = self->m_markCalls > 0;
-        self->update(std::move(next));
-    } catch (const ApiException &e) {
-        if (!self || self->m_disposed || !self->mounted())
-            co_return;
-        AppLogger::instance().warn(QStringLiteral("实时同步通知失败"), stackOf(e));
-        if (const NotificationListState *s = self->current()) {
-            NotificationListState next = *s;
-            next.softError = e.userMessage();
-            self->update(std::move(next));
-        }
-    }
+    co_await reloadFirstPage(QStringLiteral("实时同步通知失败"), false);
 }
 
 QCoro::Task<> NotificationsController::refresh()
 {
-    QPointer<NotificationsController> self(this);
     if (m_disposed || !mounted())
         co_return;
     if (!current()) {
         ref().invalidateSelf();
         co_return;
     }
+    co_await reloadFirstPage(QStringLiteral("刷新通知失败"), true);
+}
+
+QCoro::Task<> NotificationsController::reloadFirstPage(QString failureLine, bool raise)
+{
+    QPointer<NotificationsController> self(this);
     const auto repository = ref().read(notificationRepositoryProvider);
     try {
         NotificationListPage page = co_await repository->list();
-        if (!self || self->m_disposed || !self->mounted())
-            co_return;
-        ++self->m_generation;
-        NotificationListState next = NotificationListState::fromPage(std::move(page));
-        next.marking = self->m_markCalls > 0;
-        self->update(std::move(next));
+        if (self && !self->m_disposed && self->mounted())
+            self->replaceFirstPage(std::move(page));
     } catch (const ApiException &e) {
-        if (!self || self->m_disposed || !self->mounted())
+        if (self && !self->m_disposed && self->mounted())
+            self->keepWithError(e, failureLine, {});
+        if (raise)
             throw;
-        AppLogger::instance().warn(QStringLiteral("刷新通知失败"), stackOf(e));
-        if (const NotificationListState *s = self->current()) {
-            NotificationListState next = *s;
-            next.softError = e.userMessage();
-            self->update(std::move(next));
-        }
-        throw;
     }
 }
 
@@ -253,7 +197,7 @@ QCoro::Task<> NotificationsController::loadMore()
         NotificationListState next = *held;
         next.loadingMore = true;
         next.softError.reset();
-        update(std::move(next));
+        update(std::move(next), {RowPatch::Keep});
     }
     const auto repository = ref().read(notificationRepositoryProvider);
     try {
@@ -268,23 +212,16 @@ QCoro::Task<> NotificationsController::loadMore()
         // The first page was replaced meanwhile: this page follows a list
         // that is no longer shown.
         if (generation != self->m_generation) {
-            self->update(std::move(next));
+            self->update(std::move(next), {RowPatch::Keep});
             co_return;
         }
-        appendNewItems(next.items, std::move(page.items));
+        const qsizetype added = next.items.appendNew(std::move(page.items));
         next.nextCursor = page.nextCursor;
         next.softError.reset();
-        self->update(std::move(next));
+        self->update(std::move(next), {RowPatch::Append, added});
     } catch (const ApiException &e) {
-        if (!self || self->m_disposed || !self->mounted())
-            co_return;
-        AppLogger::instance().warn(QStringLiteral("加载更多通知失败"), stackOf(e));
-        if (const NotificationListState *now = self->current()) {
-            NotificationListState next = *now;
-            next.loadingMore = false;
-            next.softError = e.userMessage();
-            self->update(std::move(next));
-        }
+        if (self && !self->m_disposed && self->mounted())
+            self->keepWithError(e, QStringLiteral("加载更多通知失败"), {}, true);
     }
 }
 
@@ -294,19 +231,17 @@ QCoro::Task<> NotificationsController::markRead(QString id)
     const NotificationListState *held = current();
     if (m_disposed || !mounted() || !held)
         co_return;
-    const auto first =
-        std::find_if(held->items.cbegin(), held->items.cend(), [&](const AppNotification &n) { return n.id == id; });
-    if (first == held->items.cend() || !first->unread())
+    const AppNotification *first = held->items.find(id);
+    if (!first || !first->unread())
         co_return;
+    const auto withId = [id](const AppNotification &n) { return n.id == id; };
     {
         NotificationListState next = *held;
         const Instant now = nowInstant();
-        for (AppNotification &n : next.items)
-            if (n.id == id)
-                n.readAt = now;
+        next.items.patch(withId, [now](AppNotification &n) { n.readAt = now; });
         next.marking = true;
         ++m_markCalls;
-        update(std::move(next));
+        update(std::move(next), {RowPatch::Reword, 0, {id}});
     }
     const auto repository = ref().read(notificationRepositoryProvider);
     try {
@@ -317,25 +252,21 @@ QCoro::Task<> NotificationsController::markRead(QString id)
         if (const NotificationListState *now = self->current()) {
             NotificationListState next = *now;
             next.marking = self->m_markCalls > 0;
-            self->update(std::move(next));
+            self->update(std::move(next), {RowPatch::Keep});
         }
         self->ref().invalidate(unreadCountProvider);
     } catch (const ApiException &e) {
         if (!self || self->m_disposed || !self->mounted())
             throw;
         --self->m_markCalls;
-        AppLogger::instance().warn(QStringLiteral("标记通知已读失败 notificationId=") + id,
-                                   stackOf(e) + QStringLiteral(" requestId=") + e.requestId().value_or(QString()));
         // Only this item goes back to unread, in the list as it is now.
         if (const NotificationListState *now = self->current()) {
             NotificationListState next = *now;
-            for (AppNotification &n : next.items)
-                if (n.id == id)
-                    n.readAt.reset();
-            next.marking = self->m_markCalls > 0;
-            next.softError = e.userMessage();
-            self->update(std::move(next));
+            next.items.patch(withId, [](AppNotification &n) { n.readAt.reset(); });
+            self->update(std::move(next), {RowPatch::Reword, 0, {id}});
         }
+        self->keepWithError(e, QStringLiteral("标记通知已读失败 notificationId=") + id,
+                            QStringLiteral(" requestId=") + e.requestId().value_or(QString()));
         throw;
     }
 }
@@ -353,7 +284,7 @@ QCoro::Task<> NotificationsController::markAllRead()
         NotificationListState next = *held;
         next.marking = true;
         ++m_markCalls;
-        update(std::move(next));
+        update(std::move(next), {RowPatch::Keep});
     }
     const auto repository = ref().read(notificationRepositoryProvider);
     try {
@@ -365,24 +296,21 @@ QCoro::Task<> NotificationsController::markAllRead()
             NotificationListState next = *now;
             const Instant at = nowInstant();
             // What the service marked: the items there were when it was asked.
-            for (AppNotification &n : next.items)
-                if (!n.readAt && atStart.contains(n.id))
-                    n.readAt = at;
+            QSet<QString> marked;
+            next.items.patch([&](const AppNotification &n) { return !n.readAt && atStart.contains(n.id); },
+                             [&](AppNotification &n) {
+                                 n.readAt = at;
+                                 marked.insert(n.id);
+                             });
             next.marking = self->m_markCalls > 0;
-            self->update(std::move(next));
+            self->update(std::move(next), {RowPatch::Reword, 0, std::move(marked)});
         }
         self->ref().invalidate(unreadCountProvider);
     } catch (const ApiException &e) {
         if (!self || self->m_disposed || !self->mounted())
             throw;
         --self->m_markCalls;
-        AppLogger::instance().warn(QStringLiteral("全部标记已读失败"), stackOf(e));
-        if (const NotificationListState *now = self->current()) {
-            NotificationListState next = *now;
-            next.marking = self->m_markCalls > 0;
-            next.softError = e.userMessage();
-            self->update(std::move(next));
-        }
+        self->keepWithError(e, QStringLiteral("全部标记已读失败"), {});
         throw;
     }
 }
@@ -452,9 +380,8 @@ QCoro::Task<> NotificationsController::openLinkBody(QString url)
 std::optional<AppNotification> NotificationsController::find(const QString &id) const
 {
     if (const NotificationListState *s = current())
-        for (const AppNotification &n : s->items)
-            if (n.id == id)
-                return n;
+        if (const AppNotification *n = s->items.find(id))
+            return *n;
     return std::nullopt;
 }
 

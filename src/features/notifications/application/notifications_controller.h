@@ -7,6 +7,7 @@
 // never overwritten by rows held from before it.
 
 #include "core/actions/action_state.h"
+#include "core/errors/api_exception.h"
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
@@ -14,11 +15,15 @@
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
 #include "features/notifications/application/notification_detail.h"
+#include "features/notifications/application/notification_items.h"
 #include "features/notifications/application/notification_pages.h"
+#include "features/notifications/application/notification_rows.h"
 #include "features/notifications/domain/app_notification.h"
+#include "features/notifications/domain/notification_rules.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -27,7 +32,7 @@
 namespace orvane::notifications {
 
 struct NotificationListState {
-    QList<AppNotification> items;
+    NotificationItems items;
     std::optional<QString> nextCursor;
     bool loadingMore = false;
     bool marking = false;
@@ -38,44 +43,6 @@ struct NotificationListState {
 
     static NotificationListState fromPage(NotificationListPage page);
 };
-
-// One row of the center as its delegate reads it.
-class NotificationRow {
-    Q_GADGET
-    QML_VALUE_TYPE(notificationRow)
-    Q_PROPERTY(QString notificationId MEMBER notificationId FINAL)
-    Q_PROPERTY(QString type MEMBER type FINAL)
-    Q_PROPERTY(QString title MEMBER title FINAL)
-    Q_PROPERTY(QString body MEMBER body FINAL)
-    Q_PROPERTY(QString iconLabel MEMBER iconLabel FINAL)
-    Q_PROPERTY(QString timeText MEMBER timeText FINAL)
-    Q_PROPERTY(QString dayGroup MEMBER dayGroup FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
-    Q_PROPERTY(QString icon MEMBER icon FINAL)
-    Q_PROPERTY(bool unread MEMBER unread FINAL)
-    Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
-    // The first row of its day group (it carries the group's heading).
-    Q_PROPERTY(bool groupStart MEMBER groupStart FINAL)
-    Q_PROPERTY(QString actorName MEMBER actorName FINAL)
-    Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
-public:
-    QString notificationId, type, title, body, iconLabel, timeText, dayGroup, tone, icon, actorName, avatarPreset;
-    bool unread = false;
-    bool hasActor = false;
-    bool groupStart = false;
-    bool operator==(const NotificationRow &) const = default;
-
-    static NotificationRow from(const AppNotification &n, const std::optional<QString> &viewer, Instant now);
-};
-
-// Appends the page's items whose ids the list does not hold yet, in page
-// order: the page's ids are hashed and the held list scanned once.
-void appendNewItems(QList<AppNotification> &items, QList<AppNotification> page);
-
-// The rows in day groups: groups in the order of their first item, items in
-// list order within a group.
-std::vector<NotificationRow> groupedRows(const QList<AppNotification> &items, const std::optional<QString> &viewer,
-                                         Instant now);
 
 class NotificationsController : public ORVANE_ASYNC_NOTIFIER(orvane::notifications::NotificationListState) {
     Q_OBJECT
@@ -138,7 +105,7 @@ public:
     std::optional<AppNotification> find(const QString &id) const;
     std::optional<QString> viewerId() const { return m_viewer; }
 
-    ListModelBase *rows() { return &m_rows; }
+    ListModelBase *rows() { return m_rows.model(); }
     int unreadCount() const;
     bool empty() const;
     bool hasMore() const;
@@ -158,14 +125,31 @@ signals:
     void taskOpened(const QString &taskId);
 
 private:
+    // How the rows follow a new state: rebuilt, left as they are (only the
+    // flags changed), a further page's rows added, or some rows worded anew.
+    struct RowPatch {
+        enum Kind { Rebuild, Keep, Append, Reword } kind = Rebuild;
+        qsizetype appended = 0; // Append: the last this many items are new
+        QSet<QString> ids;      // Reword: the rows of these ids
+    };
+
     QCoro::Task<> openLinkBody(QString url);
     bool route(const AppNotification &n, NotificationPages *pages);
     void scheduleRefresh();
     void publishRows();
     const NotificationListState *current() const;
     void update(NotificationListState next);
+    void update(NotificationListState next, RowPatch patch);
+    // Fetches the first page and makes it the list; a failure keeps the list
+    // beside the error, and is raised to the caller when `raise` is set.
+    QCoro::Task<> reloadFirstPage(QString failureLine, bool raise);
+    // Makes a fetched first page the list (a refresh of either kind).
+    void replaceFirstPage(NotificationListPage page);
+    // Keeps the list and shows the failure beside it.
+    void keepWithError(const ApiException &e, const QString &logLine, const QString &detail, bool endsLoadMore = false);
 
-    KeyedListModel<NotificationRow> m_rows;
+    NotificationRows m_rows;
+    std::optional<RowPatch> m_patch;
     ActionState m_refreshing;
     ActionState m_markingRead{ActionState::Mode::Counted};
     ActionState m_markingAll;

@@ -11,14 +11,32 @@ QDate localDate(Instant t)
     const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
 }
+
+Instant startOf(QDate day)
+{
+    return Instant(std::chrono::milliseconds(day.startOfDay(Qt::LocalTime).toMSecsSinceEpoch()));
+}
 } // namespace
 
 QString dayGroupLabel(Instant createdAt, Instant now)
 {
-    const qint64 days = localDate(createdAt).daysTo(localDate(now));
-    if (days < 1)
+    return DayGroupBounds(now).labelOf(createdAt);
+}
+
+DayGroupBounds::DayGroupBounds(Instant now)
+{
+    const QDate today = localDate(now);
+    m_today = startOf(today);
+    m_yesterday = startOf(today.addDays(-1));
+}
+
+QString DayGroupBounds::labelOf(Instant createdAt) const
+{
+    // Calendar dates: whatever lies from today's local midnight on (a later
+    // day too) is today, the day before is yesterday however long it was.
+    if (createdAt >= m_today)
         return QStringLiteral("今天");
-    if (days == 1)
+    if (createdAt >= m_yesterday)
         return QStringLiteral("昨天");
     return QStringLiteral("更早");
 }

@@ -14,6 +14,19 @@ namespace orvane::notifications {
 // calendar dates of the machine's zone, so a day of 23 or 25 hours counts as one.
 QString dayGroupLabel(Instant createdAt, Instant now);
 
+// The same groups for many notifications at one moment: the local midnights
+// of today and yesterday are found once, and a notification's group is two
+// comparisons of its time against them.
+class DayGroupBounds {
+public:
+    explicit DayGroupBounds(Instant now);
+    QString labelOf(Instant createdAt) const;
+
+private:
+    Instant m_today{};
+    Instant m_yesterday{};
+};
+
 // Whether a notification leads anywhere (the detail sheet's "前往查看").
 bool canDirectlyRouteNotification(const std::optional<QString> &taskId, const std::optional<QString> &orvaneId,
                                   const QString &type);

@@ -1,9 +1,11 @@
 #include "features/notifications/domain/notification_texts.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -22,13 +24,13 @@ struct Words {
     QString taskLine() const
     {
         const auto t = task();
-        return t ? QStringLiteral("所属任务：") + *t : QString();
+        return t ? QString(QStringLiteral("所属任务：") % *t) : QString();
     }
     std::optional<QString> space() const { return text("orvaneName"); }
     QString item() const
     {
         const auto t = text("itemText");
-        return t ? QStringLiteral("「") + *t + QStringLiteral("」") : QString();
+        return t ? QString(QStringLiteral("「") % *t % QStringLiteral("」")) : QString();
     }
     QString taskElse() const { return task().value_or(QStringLiteral("点按查看任务")); }
     QString taskLineElse() const
@@ -63,9 +65,9 @@ struct TypeRow {
     Wording words;
 };
 
-NotificationText taskRow(const Words &w, const char *verb)
+NotificationText taskRow(const Words &w, const QString &verb)
 {
-    return {w.actor() + QString::fromUtf8(verb), w.taskElse()};
+    return {w.actor() % verb, w.taskElse()};
 }
 
 NotificationText itemModified(const Words &w)
@@ -150,15 +152,15 @@ using T = NotificationTone;
 // clang-format off
 const TypeRow kRows[] = {
     {"TASK_PUBLISHED", "新的通知", "新任务", T::accent, "store",
-     [](const Words &w) { return taskRow(w, " 发布了新任务"); }},
+     [](const Words &w) { return taskRow(w, QStringLiteral(" 发布了新任务")); }},
     {"TASK_URGENT", "新的紧急任务", "紧急任务", T::danger, "bolt",
-     [](const Words &w) { return taskRow(w, " 发布了紧急任务"); }},
+     [](const Words &w) { return taskRow(w, QStringLiteral(" 发布了紧急任务")); }},
     {"TASK_UPDATED", "新的通知", "任务更新", T::accentSoft, "edit",
-     [](const Words &w) { return taskRow(w, " 修改了任务信息"); }},
+     [](const Words &w) { return taskRow(w, QStringLiteral(" 修改了任务信息")); }},
     {"TASK_ASSIGNEE_ADDED", "你被指派了任务", "指派变更", T::warning, "group",
-     [](const Words &w) { return taskRow(w, " 把一项任务指派给你"); }},
+     [](const Words &w) { return taskRow(w, QStringLiteral(" 把一项任务指派给你")); }},
     {"TASK_ASSIGNEE_REMOVED", "新的通知", "任务更新", T::accentSoft, "edit",
-     [](const Words &w) { return taskRow(w, " 调整了任务的负责人"); }},
+     [](const Words &w) { return taskRow(w, QStringLiteral(" 调整了任务的负责人")); }},
     {"ITEM_ADDED", "新的通知", "任务更新", T::accentSoft, "edit",
      [](const Words &w) { return NotificationText{w.actor() + QStringLiteral(" 新增了条目") + w.item(), w.taskLineElse()}; }},
     {"ITEM_MODIFIED", "新的通知", "任务更新", T::accentSoft, "edit", &itemModified},
@@ -239,16 +241,34 @@ const TypeRow kRows[] = {
 const TypeRow kDefaultRow{"", "新的通知", "任务更新", T::accentSoft, "edit", &defaultWords};
 // clang-format on
 
-const TypeRow &rowFor(const QString &type)
+// A table row with its texts as strings, made once: a look-up hands out
+// shared copies, never a new string.
+struct TypeEntry {
+    const TypeRow *row;
+    QString bannerTitle, iconLabel, icon;
+};
+
+struct TypeIndex {
+    std::vector<TypeEntry> entries; // the table's rows, then the default row
+    QHash<QString, int> byType;
+};
+
+const TypeEntry &entryFor(const QString &type)
 {
-    static const QHash<QString, const TypeRow *> index = [] {
-        QHash<QString, const TypeRow *> h;
-        for (const TypeRow &r : kRows)
-            h.insert(QString::fromLatin1(r.type), &r);
-        return h;
+    static const TypeIndex index = [] {
+        TypeIndex t;
+        const auto add = [&t](const TypeRow &r) {
+            t.entries.push_back(
+                {&r, QString::fromUtf8(r.bannerTitle), QString::fromUtf8(r.iconLabel), QString::fromLatin1(r.icon)});
+        };
+        for (const TypeRow &r : kRows) {
+            t.byType.insert(QString::fromLatin1(r.type), int(t.entries.size()));
+            add(r);
+        }
+        add(kDefaultRow);
+        return t;
     }();
-    const TypeRow *row = index.value(type);
-    return row ? *row : kDefaultRow;
+    return index.entries[size_t(index.byType.value(type, int(index.entries.size()) - 1))];
 }
 
 } // namespace
@@ -256,23 +276,23 @@ const TypeRow &rowFor(const QString &type)
 NotificationText describeNotification(const QString &type, const boost::json::object &payload,
                                       const std::optional<QString> &viewerUserId)
 {
-    return rowFor(type).words(Words{payload, viewerUserId});
+    return entryFor(type).row->words(Words{payload, viewerUserId});
 }
 
 QString notificationBannerTitle(const QString &type)
 {
-    return QString::fromUtf8(rowFor(type).bannerTitle);
+    return entryFor(type).bannerTitle;
 }
 
 QString iconLabelForNotificationType(const QString &type)
 {
-    return QString::fromUtf8(rowFor(type).iconLabel);
+    return entryFor(type).iconLabel;
 }
 
 NotificationVisual notificationVisualForType(const QString &type)
 {
-    const TypeRow &row = rowFor(type);
-    return {row.tone, QString::fromLatin1(row.icon)};
+    const TypeEntry &entry = entryFor(type);
+    return {entry.row->tone, entry.icon};
 }
 
 QString toneName(NotificationTone tone)

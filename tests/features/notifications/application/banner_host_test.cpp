@@ -2,11 +2,15 @@
 // banner shows and for how long, which chat messages make one, and the queue
 // of important announcements with its retries, its drops and its user.
 #include "core/actions/action_state.h"
+#include "core/storage/ui_prefs.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_pages.h"
 #include "notifications_fixture.h"
+#include "shared/design/motion/ambient_motion.h"
 #include "shared/widgets/route/orvane_navigator.h"
+
+#include <QSignalSpy>
 
 namespace orvane::test {
 namespace {
@@ -308,6 +312,122 @@ TEST_F(BannerHostTest, AFailedCompleteOrSnoozeIsReportedAsAnError)
     host->snoozeReminder();
     ASSERT_TRUE(waitUntil([&] { return !host->reminderAction()->busy(); }));
     EXPECT_EQ(service.lastRequest("/reminders/{id}/snooze")->body, QByteArray(R"({"minutes":15})"));
+}
+
+TEST_F(BannerHostTest, ATappedChatOrReminderBannerOpensItsRoomOrTheRemindersHub)
+{
+    BannerHostController *host = openHost(true);
+    QSignalSpy chats(host, &BannerHostController::openChat);
+    QSignalSpy hubs(host, &BannerHostController::openRemindersHub);
+    host->handleChat(chatEvent("c1", "u-lin"));
+    host->tapBanner();
+    ASSERT_EQ(chats.count(), 1);
+    EXPECT_EQ(chats[0], (QVariantList{QStringLiteral("c1"), QString(), QStringLiteral("chat-banner")}));
+    // A room that opened meanwhile is not opened again.
+    host->handleChat(chatEvent("c2", "u-lin"));
+    chat::activeConversationId().set(QStringLiteral("c2"));
+    host->tapBanner();
+    EXPECT_EQ(chats.count(), 1);
+    EXPECT_EQ(host->kind(), Kind::None);
+
+    struct Case {
+        const char *name;
+        boost::json::object extra;
+        bool jumps;
+    } cases[] = {
+        {"from a message", {{"sourceConversationId", "c7"}, {"sourceMessageId", "m9"}}, true},
+        {"no message id", {{"sourceConversationId", "c7"}}, false},
+        {"no source", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::json::object reminder{{"id", "r1"},
+                                     {"title", "交房租"},
+                                     {"createdAt", "2026-03-01T10:00:00Z"},
+                                     {"updatedAt", "2026-03-01T10:00:00Z"}};
+        if (!c.extra.empty())
+            reminder["sourceType"] = "CHAT_MESSAGE";
+        for (const auto &kv : c.extra)
+            reminder[kv.key()] = kv.value();
+        chats.clear();
+        hubs.clear();
+        host->handleReminder({QStringLiteral("reminder.due"), reminder});
+        host->viewReminder();
+        if (c.jumps) {
+            ASSERT_EQ(chats.count(), 1);
+            EXPECT_EQ(chats[0],
+                      (QVariantList{QStringLiteral("c7"), QStringLiteral("m9"), QStringLiteral("reminder-chat-jump")}));
+            EXPECT_EQ(hubs.count(), 0);
+        } else {
+            EXPECT_EQ(chats.count(), 0);
+            ASSERT_EQ(hubs.count(), 1);
+            EXPECT_EQ(hubs[0].at(0).toString(), QStringLiteral("reminders-hub-banner"));
+        }
+    }
+}
+
+TEST_F(BannerHostTest, AnAssignmentPlaysItsIncomingTicketBeforeTheTaskOpensWhileTheTicketStyleIsOn)
+{
+    FakeTask task;
+    task.title = QStringLiteral("交接清单");
+    task.createdBy = owner->id;
+    task.assigneeIds = {owner->id};
+    FakeItem fin;
+    fin.id = QStringLiteral("fin");
+    fin.kind = QStringLiteral("FINAL_CONFIRMATION");
+    fin.text = QStringLiteral("负责人确认");
+    task.items = {fin};
+    const QString taskId = service.store().addTask(task, owner->id).id;
+    auto assigned = [&](const char *id, boost::json::object payload) {
+        RealtimeNotificationEvent e = event(id, "TASK_ASSIGNEE_ADDED", std::move(payload));
+        e.taskId = taskId;
+        return e;
+    };
+    BannerHostController *host = openHost(true);
+    QSignalSpy opened(host, &BannerHostController::openTask);
+    const auto taskGets = [&] { return service.requestCount("/tasks/{id}", "GET"); };
+
+    // The style is off: the tap opens the task at once.
+    host->handleNotification(assigned("n1", {{"actorDisplayName", "王五"}}));
+    host->tapBanner();
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(taskGets(), 0);
+    EXPECT_FALSE(host->ticketPlaying());
+
+    // On: the task is fetched, its ticket plays, and the task opens once the moment ends.
+    runUntil(UiPrefs::writeTicketStyle(true, std::nullopt, true, true));
+    host->handleNotification(assigned("n2", {{"actorDisplayName", "王五"}}));
+    host->tapBanner();
+    ASSERT_TRUE(waitUntil([&] { return host->ticketPlaying(); }));
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(host->ticket().title, QStringLiteral("交接清单"));
+    EXPECT_EQ(host->ticket().peerName, QStringLiteral("王五"));
+    host->ticketFinished();
+    EXPECT_FALSE(host->ticketPlaying());
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened[1].at(0).toString(), taskId);
+
+    // Without an actor the sender is the task's creator.
+    host->handleNotification(assigned("n3", {}));
+    host->tapBanner();
+    ASSERT_TRUE(waitUntil([&] { return host->ticketPlaying(); }));
+    EXPECT_EQ(host->ticket().peerName, owner->displayName);
+    host->ticketFinished();
+    EXPECT_EQ(opened.count(), 3);
+
+    // A task that cannot be fetched, or motion turned off, skips the moment and still opens.
+    service.serverError(500, onRoute("GET", "/tasks/{id}"), 1);
+    host->handleNotification(assigned("n4", {}));
+    host->tapBanner();
+    ASSERT_TRUE(waitUntil([&] { return opened.count() == 4; }));
+    EXPECT_FALSE(host->ticketPlaying());
+    AmbientMotion::setPlatformDisablesAnimations(true);
+    host->handleNotification(assigned("n5", {}));
+    host->tapBanner();
+    const bool openedWithoutMoment = waitUntil([&] { return opened.count() == 5; });
+    AmbientMotion::setPlatformDisablesAnimations(false);
+    ASSERT_TRUE(openedWithoutMoment);
+    EXPECT_FALSE(host->ticketPlaying());
 }
 
 } // namespace

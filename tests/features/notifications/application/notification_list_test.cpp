@@ -36,6 +36,17 @@ protected:
             out << n.id;
         return out;
     }
+    // The rows as patched equal the rows a rebuild of the same list gives.
+    void expectRowsAsRebuilt(NotificationsController *list) const
+    {
+        const auto *model = static_cast<const KeyedListModel<NotificationEntry> *>(list->rows());
+        const auto rebuilt = groupedEntries(
+            list->state().value().items,
+            DayGroupBounds(std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now())));
+        ASSERT_EQ(model->rows().size(), rebuilt.size());
+        for (size_t i = 0; i < rebuilt.size(); ++i)
+            EXPECT_TRUE(model->rows()[i] == rebuilt[i]) << "row " << i;
+    }
     bool isRead(NotificationsController *list, const QString &id) const
     {
         const auto n = list->find(id);
@@ -106,6 +117,7 @@ TEST_F(NotificationListTest, LoadMoreAppendsOnlyNewIdsAndDropsAPageOfAReplacedLi
     EXPECT_EQ(got.size(), 35);
     EXPECT_EQ(QSet<QString>(got.begin(), got.end()).size(), 35);
     EXPECT_FALSE(list->hasMore());
+    expectRowsAsRebuilt(list);
     // With no cursor it sends nothing.
     const int before = listGets();
     runUntil(list->loadMore());
@@ -130,6 +142,26 @@ TEST_F(NotificationListTest, LoadMoreAppendsOnlyNewIdsAndDropsAPageOfAReplacedLi
     EXPECT_EQ(ids(list), refreshed);
     EXPECT_TRUE(list->hasMore());
     EXPECT_FALSE(list->loadingMore());
+}
+
+TEST_F(NotificationListTest, AFurtherPageJoinsTheEndsOfItsDayGroupsAsARebuildWould)
+{
+    // The service's order is its own: the second page brings rows of today
+    // (a group in the middle), of an older day (the last group) and of
+    // yesterday (a group the first page does not have).
+    const int day = 60 * 24;
+    for (const int minutesAgo : {1, day + 1, 5 * day, 2})
+        add("ITEM_ADDED", {}, minutesAgo);
+    for (int i = 0; i < 30; ++i)
+        add("TASK_PUBLISHED", {}, i % 2 ? 3 * day : 5 + i);
+    NotificationsController *list = openList();
+    expectRowsAsRebuilt(list);
+    runUntil(list->loadMore());
+    EXPECT_EQ(ids(list).size(), 34);
+    expectRowsAsRebuilt(list);
+    // Marking one of them read words that row anew.
+    runUntil(list->markRead(ids(list).last()));
+    expectRowsAsRebuilt(list);
 }
 
 TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNow)
@@ -161,6 +193,7 @@ TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNo
     EXPECT_EQ(ids(list).size(), 4);
     EXPECT_FALSE(list->softError().isEmpty());
     EXPECT_FALSE(list->marking());
+    expectRowsAsRebuilt(list);
 
     // Read or unknown ids send nothing.
     const int posts = service.requestCount("/notifications/{id}/read", "POST");
@@ -211,6 +244,7 @@ TEST_F(NotificationListTest, MarkAllReadPatchesTheListAsItIsWhenItAnswers)
     EXPECT_EQ(list->unreadCount(), 1);
     EXPECT_FALSE(isRead(list, late));
     EXPECT_FALSE(list->marking());
+    expectRowsAsRebuilt(list);
 }
 
 TEST_F(NotificationListTest, AFailedFirstLoadIsTheErrorAndRefreshLoadsAfresh)

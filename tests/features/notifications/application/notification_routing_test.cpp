@@ -163,11 +163,48 @@ TEST(NotificationDayGroupsTest, GroupsFollowTheirFirstItemAndKeepTheListOrder)
     const QList<AppNotification> items{item("a", "2026-03-10T01:00:00Z"), item("b", "2026-03-01T01:00:00Z"),
                                        item("c", "2026-03-09T01:00:00Z"), item("d", "2026-03-10T00:30:00Z"),
                                        item("e", "2026-02-01T01:00:00Z")};
-    const auto rows = groupedRows(items, std::nullopt, at("2026-03-10T02:00:00Z"));
+    const auto rows = groupedEntries(NotificationItems(items), DayGroupBounds(at("2026-03-10T02:00:00Z")));
     QStringList order;
-    for (const NotificationRow &r : rows)
-        order << r.notificationId + r.dayGroup;
-    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("a今天 d今天 b更早 e更早 c昨天"));
+    for (const NotificationEntry &r : rows)
+        order << r.notification.id + r.dayGroup + (r.groupStart ? QStringLiteral("*") : QString());
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("a今天* d今天 b更早* e更早 c昨天*"));
+}
+
+TEST(NotificationItemsTest, CopiesShareTheirPagesAndEachSeesOnlyItsOwnIds)
+{
+    auto item = [](const char *id) {
+        AppNotification n;
+        n.id = QString::fromLatin1(id);
+        n.type = QStringLiteral("TASK_PUBLISHED");
+        return n;
+    };
+    const auto idsOf = [](const NotificationItems &items) {
+        QStringList out;
+        for (const AppNotification &n : items)
+            out << n.id;
+        return out.join(QLatin1Char(' '));
+    };
+    NotificationItems first(QList<AppNotification>{item("a"), item("b")});
+    NotificationItems grown = first;
+    // Repeats of held ids and within the page are left out.
+    EXPECT_EQ(grown.appendNew({item("b"), item("c"), item("c"), item("d")}), 2);
+    EXPECT_EQ(idsOf(grown), QStringLiteral("a b c d"));
+    EXPECT_EQ(idsOf(first), QStringLiteral("a b"));
+    EXPECT_FALSE(first.containsId(QStringLiteral("c")));
+    // The older copy grows on a line of its own: it takes "c" afresh, and
+    // the newer copy does not see its "e".
+    EXPECT_EQ(first.appendNew({item("c"), item("e")}), 2);
+    EXPECT_EQ(idsOf(first), QStringLiteral("a b c e"));
+    EXPECT_FALSE(grown.containsId(QStringLiteral("e")));
+    EXPECT_EQ(grown.appendNew({item("e")}), 1);
+    EXPECT_EQ(idsOf(grown), QStringLiteral("a b c d e"));
+    // A patch changes only this copy.
+    grown.patch([](const AppNotification &n) { return n.id == QLatin1String("a"); },
+                [](AppNotification &n) { n.type = QStringLiteral("TASK_URGENT"); });
+    EXPECT_EQ(grown.find(QStringLiteral("a"))->type, QStringLiteral("TASK_URGENT"));
+    EXPECT_EQ(first.find(QStringLiteral("a"))->type, QStringLiteral("TASK_PUBLISHED"));
+    EXPECT_EQ(grown.size(), 5);
+    EXPECT_TRUE(NotificationItems().isEmpty());
 }
 
 } // namespace

@@ -6,15 +6,14 @@ import Orvane.Widgets
 import Orvane.Notifications
 
 // The banner of the in-app banner host and the important announcements it
-// presents on the root navigator. The frame places it once, in the host's
-// banner column, and connects the pushes it asks for.
+// presents on the root navigator, where it also pushes the room and the
+// reminders hub a banner opens. The frame places it once, in the host's
+// banner column, and opens the tasks it asks for.
 Item {
     id: root
     property OrvaneNavigator navigator: null
     readonly property BannerHostController controller: handle.controller
     signal openTask(string taskId)
-    signal openChat(string conversationId, string messageId, string routeName)
-    signal openRemindersHub(string routeName)
 
     width: parent ? parent.width : 400
     height: panel.visible ? panel.height + 4 : 0
@@ -30,6 +29,7 @@ Item {
         navigator: root.navigator
         joinRequestsPage: sheets.joinRequestsPage
         managePage: sheets.managePage
+        computeUsagePage: sheets.computeUsagePage
     }
     Binding {
         target: root.controller
@@ -43,10 +43,15 @@ Item {
             root.openTask(taskId)
         }
         function onOpenChat(conversationId: string, messageId: string, routeName: string) {
-            root.openChat(conversationId, messageId, routeName)
+            if (!root.navigator)
+                return
+            const properties = messageId.length > 0 ? { "conversationId": conversationId, "messageId": messageId }
+                                                    : { "conversationId": conversationId }
+            root.navigator.orvaneRoute(sheets.chatPage, routeName, properties)
         }
         function onOpenRemindersHub(routeName: string) {
-            root.openRemindersHub(routeName)
+            if (root.navigator)
+                root.navigator.orvaneRoute(sheets.remindersHubPage, routeName, {})
         }
         function onHaptic(kind: string) {
             KitRules.haptic(kind)
@@ -75,6 +80,16 @@ Item {
     QtObject {
         id: emptyView
         property bannerView value
+        property ticketView ticket
+    }
+
+    // The incoming ticket of a tapped assignment, below the banner column.
+    NotificationTicketSlip {
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 12
+        ticket: root.controller ? root.controller.ticket : emptyView.ticket
+        playing: root.controller ? root.controller.ticketPlaying : false
+        onFinished: root.controller.ticketFinished()
     }
 
     Item {

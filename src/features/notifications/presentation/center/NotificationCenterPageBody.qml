@@ -21,6 +21,7 @@ FocusScope {
         navigator: OrvaneModals.navigatorOf(root)
         joinRequestsPage: sheets.joinRequestsPage
         managePage: sheets.managePage
+        computeUsagePage: sheets.computeUsagePage
     }
     Connections {
         target: root.controller
@@ -85,6 +86,7 @@ FocusScope {
                 width: parent.width - 32
                 height: 40
                 KitText {
+                    objectName: "notifications-unread-count"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller.unreadCount > 0 ? root.controller.unreadCount + " 条未读" : "全部已读"
                     font.pixelSize: 15
@@ -166,6 +168,7 @@ FocusScope {
                     required property notificationRow row
                     width: column.width
                     Item {
+                        objectName: "notifications-group-" + entry.row.dayGroup
                         visible: entry.row.groupStart
                         width: parent.width
                         height: visible ? 36 : 0

@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Widgets
 import Orvane.Orvanes
+import Orvane.Chat
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
@@ -14,6 +15,15 @@ QtObject {
     }
     readonly property Component managePage: Component {
         OrvaneManagePage {}
+    }
+    readonly property Component computeUsagePage: Component {
+        ComputeUsagePage {}
+    }
+    readonly property Component chatPage: Component {
+        ChatPage {}
+    }
+    readonly property Component remindersHubPage: Component {
+        RemindersHubPage {}
     }
     readonly property Component detailSheet: Component {
         NotificationDetailSheet {}
