@@ -246,6 +246,8 @@ void OrvaneBotDetailController::recompute()
     v.toolCategories = m_form.toolCategories;
     for (BotDuty d : m_form.duties)
         v.duties << botDutyWire(d);
+    for (BotDuty d : allBotDuties())
+        v.dutySubtitles << dutySubtitle(d, m_form.duties.contains(d), m_form.dutyConfigs);
     v.justSaved = m_justSaved;
     v.error = m_error;
     m_view = v;
@@ -450,6 +452,28 @@ QStringList OrvaneBotDetailController::offeredToolCategories() const
          supportedBotToolCategories(detailCategoryBridgeMode(liveBot(), m_form.hostingEnabled)))
         out << d.id;
     return out;
+}
+
+void OrvaneBotDetailController::toggleDuty(const QString &wire, bool on)
+{
+    ORVANE_EDIT_GUARD;
+    std::optional<BotDuty> duty;
+    for (BotDuty d : allBotDuties())
+        if (botDutyWire(d) == wire)
+            duty = d;
+    if (!duty || m_bot.isSoloOnly() || on == m_form.duties.contains(*duty))
+        return;
+    const QList<BotDuty> before = m_form.duties;
+    if (on) {
+        m_form.duties.append(*duty);
+        for (const QString &s : resolveDutyRequiredScopes(*duty, m_form.dutyConfigs))
+            if (!m_form.scopes.contains(s))
+                m_form.scopes.append(s);
+    } else {
+        m_form.duties.removeAll(*duty);
+        pruneDutyManagedScopes(m_form.scopes, m_form.dutyConfigs, m_form.duties, m_form.dutyConfigs, before);
+    }
+    updateState();
 }
 
 void OrvaneBotDetailController::setDirectApiKey(const QString &text)

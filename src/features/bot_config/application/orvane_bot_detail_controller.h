@@ -86,6 +86,7 @@ class BotDetailPageView {
     Q_PROPERTY(QStringList scopes MEMBER scopes FINAL)
     Q_PROPERTY(QStringList toolCategories MEMBER toolCategories FINAL)
     Q_PROPERTY(QStringList duties MEMBER duties FINAL)
+    Q_PROPERTY(QStringList dutySubtitles MEMBER dutySubtitles FINAL)
     Q_PROPERTY(bool justSaved MEMBER justSaved FINAL)
     Q_PROPERTY(QString error MEMBER error FINAL)
 
@@ -114,7 +115,7 @@ public:
     int maxOutputTokens = 8192, maxSteps = 30;
     bool webSearchEnabled = false;
     QString reasoningEffort;
-    QStringList scopes, toolCategories, duties;
+    QStringList scopes, toolCategories, duties, dutySubtitles;
     bool justSaved = false;
     QString error;
     bool operator==(const BotDetailPageView &) const = default;
@@ -190,6 +191,9 @@ public:
     // The capabilities subpage's lists for this bot's mode.
     Q_INVOKABLE QStringList offeredScopes() const;
     Q_INVOKABLE QStringList offeredToolCategories() const;
+    // A duty on or off, with the scopes it needs (off takes away only the
+    // moderation scopes no remaining duty needs).
+    Q_INVOKABLE void toggleDuty(const QString &wire, bool on);
     Q_INVOKABLE void setDirectApiKey(const QString &text);
     Q_INVOKABLE void setDirectModel(const QString &text);
     Q_INVOKABLE void setDirectTemperature(const QString &text);

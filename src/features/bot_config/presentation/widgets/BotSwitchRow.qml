@@ -1,0 +1,25 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.BotConfig
+
+// A settings row with the mini switch at its end; a tap flips the value.
+GroupedRow {
+    id: row
+    property bool checked: false
+    property bool rowEnabled: true
+    property bool muted: false
+    property color onColor: Tokens.palette.accent
+    signal toggled(bool value)
+
+    iconColor: row.checked ? row.onColor : Tokens.palette.textSecondary
+    chevron: false
+    trailing: Component {
+        BotMiniSwitch {
+            value: row.checked
+            enabled: row.rowEnabled
+            muted: row.muted
+        }
+    }
+    tapAction: row.rowEnabled ? function () { row.toggled(!row.checked) } : null
+}
