@@ -241,9 +241,15 @@ void OrvaneBotDetailController::recompute()
     v.maxOutputTokens = static_cast<int>(direct ? m_form.directMaxOutputTokens : m_form.maxOutputTokens);
     v.maxSteps = static_cast<int>(m_form.maxSteps);
     v.webSearchEnabled = m_form.webSearchEnabled;
-    v.reasoningEffort = reasoningEffortWire(direct ? m_form.directReasoningEffort : m_form.reasoningEffort);
+    v.reasoningEffort =
+        localBridge ? (m_form.localReasoningEffort ? reasoningEffortWire(*m_form.localReasoningEffort) : QString())
+                    : reasoningEffortWire(direct ? m_form.directReasoningEffort : m_form.reasoningEffort);
     v.scopes = m_form.scopes;
     v.toolCategories = m_form.toolCategories;
+    for (const BotToolCategoryDef &d :
+         supportedBotToolCategories(detailCategoryBridgeMode(live, m_form.hostingEnabled)))
+        if (d.canSelect(scopesToSend(m_bot.bridgeMode, m_form.scopes), m_form.duties))
+            v.readyToolCategories << d.id;
     for (BotDuty d : m_form.duties)
         v.duties << botDutyWire(d);
     for (BotDuty d : allBotDuties())

@@ -85,6 +85,7 @@ class BotDetailPageView {
     Q_PROPERTY(QString reasoningEffort MEMBER reasoningEffort FINAL)
     Q_PROPERTY(QStringList scopes MEMBER scopes FINAL)
     Q_PROPERTY(QStringList toolCategories MEMBER toolCategories FINAL)
+    Q_PROPERTY(QStringList readyToolCategories MEMBER readyToolCategories FINAL)
     Q_PROPERTY(QStringList duties MEMBER duties FINAL)
     Q_PROPERTY(QStringList dutySubtitles MEMBER dutySubtitles FINAL)
     Q_PROPERTY(bool justSaved MEMBER justSaved FINAL)
@@ -115,7 +116,7 @@ public:
     int maxOutputTokens = 8192, maxSteps = 30;
     bool webSearchEnabled = false;
     QString reasoningEffort;
-    QStringList scopes, toolCategories, duties, dutySubtitles;
+    QStringList scopes, toolCategories, readyToolCategories, duties, dutySubtitles;
     bool justSaved = false;
     QString error;
     bool operator==(const BotDetailPageView &) const = default;

@@ -11,6 +11,7 @@
 #include "features/orvanes/data/orvane_repository.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <vector>
 
 namespace orvane::botconfig {
@@ -220,6 +221,20 @@ QList<DutyBotChoice> OrvaneBotsPageController::dutyChoices() const
     QList<DutyBotChoice> out;
     for (const OrvaneBot &b : enabledBots())
         out.append({b.botUserId, b.name, botBridgeModeLabel(b.bridgeMode), current && current->id == b.id});
+    return out;
+}
+
+QVariantList OrvaneBotsPageController::dutySheetActions() const
+{
+    const QString check = QStringLiteral("check");
+    QVariantList out{QVariantMap{{QStringLiteral("value"), QString::fromLatin1(noneChoice)},
+                                 {QStringLiteral("label"), QStringLiteral("不指定（均需 @ 唤醒）")},
+                                 {QStringLiteral("icon"), hasDefaultDutyBot() ? QString() : check}}};
+    for (const DutyBotChoice &c : dutyChoices())
+        out.append(QVariantMap{{QStringLiteral("value"), c.botUserId},
+                               {QStringLiteral("label"), c.name},
+                               {QStringLiteral("subtitle"), c.modeLabel},
+                               {QStringLiteral("icon"), c.current ? check : QString()}});
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <exception>
 #include <optional>
@@ -128,6 +129,9 @@ public:
     Q_INVOKABLE void reload();
     // After the detail or create page reported a change.
     Q_INVOKABLE void afterChange();
+    // The default duty sheet's rows: no default first, then each candidate
+    // with its mode, the current choice checked.
+    Q_INVOKABLE QVariantList dutySheetActions() const;
     // The sheet's answer: a bot user id, or "__NONE__" for no default.
     Q_INVOKABLE bool chooseDefaultDutyBot(const QString &answer);
 

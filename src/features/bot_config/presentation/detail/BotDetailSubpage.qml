@@ -14,180 +14,167 @@ BotSettingsSubpageShell {
     readonly property botDetailPageView view: page.controller.view
     readonly property bool editable: !page.controller.saving.busy
     // Captured when the subpage opens.
-    readonly property bool hostedSections: page.view.showHostedSections
+    property bool hostedSections: false
+    Component.onCompleted: page.hostedSections = page.view.showHostedSections
 
     subtitle: page.view.title
 
-    Loader {
-        width: parent ? parent.width : 0
-        sourceComponent: page.kind === "persona" ? persona
-                       : page.kind === "behavior" ? behavior
-                       : page.kind === "capabilities" ? capabilities
-                       : page.kind === "duties" ? duties
-                       : page.kind === "params" ? params
-                       : model
+    function effortItem(wire: string, label: string): var {
+        return {
+            key: "effort-" + wire,
+            label: label,
+            selected: page.view.reasoningEffort === wire,
+            tapAction: page.editable ? function () {
+                if (page.view.bridgeMode === "LOCAL_BRIDGE")
+                    page.controller.setLocalReasoningEffort(wire)
+                else
+                    page.controller.setReasoningEffort(wire)
+            } : null
+        }
     }
 
-    Component {
-        id: persona
-        V2EditorField {
-            objectName: "bot-persona-input"
-            label: "角色人设"
-            hint: "描述 Bot 的身份、语气与工作方式"
-            minLines: 6
-            maxLines: 18
-            fieldEnabled: page.editable
-            Component.onCompleted: setText(page.view.systemPrompt)
-            onEdited: function (text) { page.controller.setSystemPrompt(text) }
-        }
+    V2EditorField {
+        visible: page.kind === "persona"
+        width: parent ? parent.width : 0
+        objectName: "bot-persona-input"
+        label: "角色人设"
+        hint: "描述 Bot 的身份、语气与工作方式"
+        minLines: 6
+        maxLines: 18
+        fieldEnabled: page.editable
+        Component.onCompleted: setText(page.view.systemPrompt)
+        onEdited: function (text) { page.controller.setSystemPrompt(text) }
     }
-    Component {
-        id: behavior
-        BotBehaviorAndSafetySections {
-            sectionsEnabled: page.editable
-            bridgeMode: page.view.bridgeMode
-            showHostedSections: page.hostedSections
-            wakeOnMention: page.view.triggerOnMention
-            runAssignedTasks: page.view.triggerOnTaskAssigned
-            overhear: page.view.overhearEnabled
-            safetyCheck: page.view.safetyCheckEnabled
-            safetyRules: page.view.safetyRules
-            onWakeOnMentionToggled: function (value) { page.controller.setTriggerOnMention(value) }
-            onRunAssignedTasksToggled: function (value) { page.controller.setTriggerOnTaskAssigned(value) }
-            onOverhearToggled: function (value) { page.controller.setOverhear(value) }
-            onSafetyCheckToggled: function (value) { page.controller.setSafetyCheck(value) }
-            onSafetyRulesEdited: function (text) { page.controller.setSafetyRules(text) }
-        }
+    BotBehaviorAndSafetySections {
+        visible: page.kind === "behavior"
+        width: parent ? parent.width : 0
+        sectionsEnabled: page.editable
+        bridgeMode: page.view.bridgeMode
+        showHostedSections: page.hostedSections
+        wakeOnMention: page.view.triggerOnMention
+        runAssignedTasks: page.view.triggerOnTaskAssigned
+        overhear: page.view.overhearEnabled
+        safetyCheck: page.view.safetyCheckEnabled
+        safetyRules: page.view.safetyRules
+        onWakeOnMentionToggled: function (value) { page.controller.setTriggerOnMention(value) }
+        onRunAssignedTasksToggled: function (value) { page.controller.setTriggerOnTaskAssigned(value) }
+        onOverhearToggled: function (value) { page.controller.setOverhear(value) }
+        onSafetyCheckToggled: function (value) { page.controller.setSafetyCheck(value) }
+        onSafetyRulesEdited: function (text) { page.controller.setSafetyRules(text) }
     }
-    Component {
-        id: capabilities
-        BotCapabilitiesContent {
-            contentEnabled: page.editable
-            showScopes: page.view.bridgeMode !== "LOCAL_DIRECT"
-            scopes: page.controller.offeredScopes()
-            selectedScopes: page.view.scopes
-            categories: page.controller.offeredToolCategories()
-            selectedCategories: page.view.toolCategories
-            // Read again after every change of the page.
-            readiness: function (id) { return page.view.scopes.length >= 0 && page.controller.toolCategoryReady(id) }
-            onScopeToggled: function (scope) { page.controller.toggleScope(scope) }
-            onCategoryTapped: function (id) { page.controller.toggleToolCategory(id) }
-        }
+    BotCapabilitiesContent {
+        visible: page.kind === "capabilities"
+        width: parent ? parent.width : 0
+        contentEnabled: page.editable
+        showScopes: page.view.bridgeMode !== "LOCAL_DIRECT"
+        scopes: page.controller.offeredScopes()
+        selectedScopes: page.view.scopes
+        categories: page.controller.offeredToolCategories()
+        selectedCategories: page.view.toolCategories
+        readyCategories: page.view.readyToolCategories
+        onScopeToggled: function (scope) { page.controller.toggleScope(scope) }
+        onCategoryTapped: function (id) { page.controller.toggleToolCategory(id) }
     }
-    Component {
-        id: duties
-        BotDutiesSection {
+    BotDutiesSection {
+        visible: page.kind === "duties"
+        width: parent ? parent.width : 0
+        sectionEnabled: page.editable
+        activeDuties: page.view.duties
+        subtitles: page.view.dutySubtitles
+        onToggle: function (duty, on) { page.controller.toggleDuty(duty, on) }
+    }
+    Column {
+        visible: page.kind === "params"
+        width: parent ? parent.width : 0
+        spacing: 20
+        GroupedSection {
+            width: parent.width
+            visible: page.view.bridgeMode === "LOCAL_BRIDGE"
+            header: "模型与推理"
+            Item {
+                width: parent ? parent.width : 0
+                implicitHeight: localModel.implicitHeight + 24
+                height: implicitHeight
+                V2EditorField {
+                    id: localModel
+                    x: 14
+                    y: 12
+                    width: parent.width - 28
+                    label: "模型（留空使用引擎默认）"
+                    fieldEnabled: page.editable
+                    Component.onCompleted: setText(page.view.localModel)
+                    onEdited: function (text) { page.controller.setLocalModel(text) }
+                }
+            }
+        }
+        GroupedSection {
+            width: parent.width
+            header: "推理强度"
+            Item {
+                width: parent ? parent.width : 0
+                height: 58
+                VurireSegmentedTray {
+                    x: 14
+                    y: 8
+                    width: parent.width - 28
+                    items: [page.effortItem("off", "关闭"), page.effortItem("low", "低"),
+                            page.effortItem("high", "高"), page.effortItem("max", "极致")]
+                }
+            }
+        }
+        AutoCompactSection {
+            visible: page.view.bridgeMode !== "LOCAL_BRIDGE"
+            width: parent.width
             sectionEnabled: page.editable
-            activeDuties: page.view.duties
-            subtitles: page.view.dutySubtitles
-            onToggle: function (duty, on) { page.controller.toggleDuty(duty, on) }
+            value: page.view.autoCompactThreshold
+            onChanged: function (value) { page.controller.setAutoCompactThreshold(value) }
         }
     }
-    Component {
-        id: params
-        Column {
-            spacing: 20
-            GroupedSection {
-                width: parent.width
-                visible: page.view.bridgeMode === "LOCAL_BRIDGE"
-                header: "模型与推理"
-                Item {
-                    width: parent ? parent.width : 0
-                    implicitHeight: localModel.implicitHeight + 24
-                    height: implicitHeight
-                    V2EditorField {
-                        id: localModel
-                        x: 14
-                        y: 12
-                        width: parent.width - 28
-                        label: "模型（留空使用引擎默认）"
-                        fieldEnabled: page.editable
-                        Component.onCompleted: setText(page.view.localModel)
-                        onEdited: function (text) { page.controller.setLocalModel(text) }
-                    }
-                }
+    Column {
+        visible: page.kind === "model"
+        width: parent ? parent.width : 0
+        spacing: 20
+        GroupedSection {
+            visible: page.view.bridgeMode === "LOCAL_BRIDGE"
+            width: parent.width
+            header: "当前绑定"
+            GroupedRow {
+                title: "本地引擎"
+                icon: "terminal"
+                iconColor: Tokens.palette.success
+                value: page.view.localEngineLabel
             }
-            GroupedSection {
-                width: parent.width
-                header: "推理强度"
-                Item {
-                    width: parent ? parent.width : 0
-                    height: 58
-                    VurireSegmentedTray {
-                        x: 14
-                        y: 8
-                        width: parent.width - 28
-                        items: ["off", "low", "high", "max"].map(function (wire, i) {
-                            return {
-                                key: "effort-" + wire,
-                                label: ["关闭", "低", "高", "极致"][i],
-                                selected: page.view.reasoningEffort === wire,
-                                tapAction: page.editable ? function () {
-                                    if (page.view.bridgeMode === "LOCAL_BRIDGE")
-                                        page.controller.setLocalReasoningEffort(wire)
-                                    else
-                                        page.controller.setReasoningEffort(wire)
-                                } : null
-                            }
-                        })
-                    }
-                }
+            GroupedRow {
+                title: "固定工作区"
+                subtitle: page.view.workspacePath
+                icon: "storage"
+                iconColor: Tokens.palette.textSecondary
+                value: page.view.workspaceAlias
             }
-            AutoCompactSection {
-                visible: page.view.bridgeMode !== "LOCAL_BRIDGE"
-                width: parent.width
-                sectionEnabled: page.editable
-                value: page.view.autoCompactThreshold
-                onChanged: function (value) { page.controller.setAutoCompactThreshold(value) }
+            GroupedRow {
+                objectName: "toggle-local-manual-fallback"
+                title: "无头服务器手动配置"
+                chevron: false
+                trailingIcon: page.view.showManualFallback ? "arrow-up-right" : "chevron-right"
+                tapAction: function () { page.controller.toggleManualFallback() }
             }
         }
-    }
-    Component {
-        id: model
-        Column {
-            spacing: 20
-            GroupedSection {
-                visible: page.view.bridgeMode === "LOCAL_BRIDGE"
-                width: parent.width
-                header: "当前绑定"
-                GroupedRow {
-                    title: "本地引擎"
-                    icon: "terminal"
-                    iconColor: Tokens.palette.success
-                    value: page.view.localEngineLabel
-                }
-                GroupedRow {
-                    title: "固定工作区"
-                    subtitle: page.view.workspacePath
-                    icon: "storage"
-                    iconColor: Tokens.palette.textSecondary
-                    value: page.view.workspaceAlias
-                }
-                GroupedRow {
-                    objectName: "toggle-local-manual-fallback"
-                    title: "无头服务器手动配置"
-                    chevron: false
-                    trailingIcon: page.view.showManualFallback ? "arrow-up-right" : "chevron-right"
-                    tapAction: function () { page.controller.toggleManualFallback() }
-                }
+        GroupedSection {
+            visible: page.view.bridgeMode !== "LOCAL_BRIDGE"
+            width: parent.width
+            header: "模型连接"
+            GroupedRow {
+                title: "模型"
+                icon: "terminal"
+                iconColor: Tokens.palette.accent
+                value: page.view.modelSummary
             }
-            GroupedSection {
-                visible: page.view.bridgeMode !== "LOCAL_BRIDGE"
-                width: parent.width
-                header: "模型连接"
-                GroupedRow {
-                    title: "模型"
-                    icon: "terminal"
-                    iconColor: Tokens.palette.accent
-                    value: page.view.modelSummary
-                }
-                GroupedRow {
-                    visible: page.view.bridgeMode !== "LOCAL_DIRECT"
-                    title: "接口地址"
-                    subtitle: page.view.baseUrl
-                    icon: "arrow-up-right"
-                    iconColor: Tokens.palette.textSecondary
-                }
+            GroupedRow {
+                visible: page.view.bridgeMode !== "LOCAL_DIRECT"
+                title: "接口地址"
+                subtitle: page.view.baseUrl
+                icon: "arrow-up-right"
+                iconColor: Tokens.palette.textSecondary
             }
         }
     }

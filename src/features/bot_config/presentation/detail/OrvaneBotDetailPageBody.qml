@@ -36,9 +36,9 @@ Item {
     function openSubpage(kind: string, name: string, title: string) {
         const nav = OrvaneModals.navigatorOf(root)
         if (nav)
-            nav.orvaneRoute(subpage, name, { "kind": kind, "title": title })
+            nav.orvaneRoute(subpage, name, { "kind": kind, "title": title, "controller": root.controller })
     }
-    function confirmThen(op: int, run) {
+    function confirmThen(op: int, run: var) {
         const c = root.controller.confirmation(op)
         OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: c.message, confirmLabel: c.confirmLabel })
             .then(function (ok) {
@@ -113,7 +113,7 @@ Item {
                     subtitle: root.view.hint
                     icon: root.view.botEnabled ? "bolt" : "blocked"
                     iconColor: root.toneColor(root.view.statusTone)
-                    onColor: root.toneColor(root.view.statusTone)
+                    litColor: root.toneColor(root.view.statusTone)
                     value: root.view.statusLabel
                     checked: root.view.botEnabled
                     rowEnabled: root.canWrite
@@ -331,8 +331,6 @@ Item {
 
     Component {
         id: subpage
-        BotDetailSubpage {
-            controller: root.controller
-        }
+        BotDetailSubpage {}
     }
 }

@@ -44,14 +44,13 @@ Item {
         if (nav && root.hostConsolePage)
             nav.orvaneRoute(root.hostConsolePage, "local-host-console", {})
     }
+    function goBack() {
+        const nav = OrvaneModals.navigatorOf(root)
+        if (nav)
+            nav.maybePop()
+    }
     function pickDefaultDutyBot() {
-        const actions = [{ value: "__NONE__", label: "不指定（均需 @ 唤醒）",
-                           icon: root.controller.hasDefaultDutyBot ? "" : "check" }]
-        const choices = root.controller.dutyChoices
-        for (let i = 0; i < choices.length; ++i)
-            actions.push({ value: choices[i].botUserId, label: choices[i].name, subtitle: choices[i].modeLabel,
-                           icon: choices[i].current ? "check" : "" })
-        OrvaneModals.showOrvaneActionSheet(root, actions, "默认值班 Bot").then(function (answer) {
+        OrvaneModals.showOrvaneActionSheet(root, root.controller.dutySheetActions(), "默认值班 Bot").then(function (answer) {
             if (typeof answer === "string" && answer !== "")
                 root.controller.chooseDefaultDutyBot(answer)
         })
@@ -156,18 +155,11 @@ Item {
                     tapAction: root.controller.canCreate && root.createPage ? function () { root.openCreate() } : null
                 }
             }
-            Column {
+            BotListCard {
                 visible: root.controller.hasList && root.controller.botCount > 0
                 width: parent.width
-                Repeater {
-                    model: root.controller.rows
-                    delegate: BotListRow {
-                        required property botListRow row
-                        width: parent ? parent.width : 0
-                        bot: row
-                        onOpened: root.openDetail(row.botId)
-                    }
-                }
+                rows: root.controller.rows
+                onOpened: function (botId) { root.openDetail(botId) }
             }
         }
     }
@@ -183,11 +175,7 @@ Item {
                 root.controller.reload()
         }
         refreshing: root.controller.refreshing
-        onBack: {
-            const nav = OrvaneModals.navigatorOf(root)
-            if (nav)
-                nav.maybePop()
-        }
+        onBack: root.goBack()
     }
     V2EditorPrimaryButton {
         objectName: "create-bot-button"

@@ -47,7 +47,6 @@ GroupedSection {
                     text: BotVocabulary.compactPercent(section.value)
                     font.pixelSize: 15
                     font.bold: true
-                    font.features: { "tnum": 1 }
                     color: Tokens.palette.accent
                 }
             }

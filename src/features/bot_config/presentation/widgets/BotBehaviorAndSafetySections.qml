@@ -51,7 +51,7 @@ Column {
             title: "大厅静默旁听"
             subtitle: "仅索引近期讨论，不主动发言"
             icon: "eye"
-            onColor: Tokens.palette.success
+            litColor: Tokens.palette.success
             checked: sections.overhear
             rowEnabled: sections.sectionsEnabled
             onToggled: function (value) { sections.overhearToggled(value) }
@@ -66,7 +66,7 @@ Column {
             title: "自定义发言底线"
             subtitle: "约束 Bot 自身回复内容"
             icon: "blocked"
-            onColor: Tokens.palette.success
+            litColor: Tokens.palette.success
             checked: sections.safetyCheck
             rowEnabled: sections.sectionsEnabled
             onToggled: function (value) { sections.safetyCheckToggled(value) }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -5,15 +7,15 @@ import Orvane.Widgets
 // The tool categories a bot may use and the permission scopes it holds.
 // While the content is disabled every category reads as not ready.
 Column {
-    id: content
+    id: capabilities
     property bool contentEnabled: true
     property bool showScopes: true
     property var scopes: []
     property var selectedScopes: []
     property var categories: []
     property var selectedCategories: []
-    // Given a category id: whether its prerequisites are met.
-    property var readiness: null
+    // The ids of the categories whose prerequisites are met.
+    property var readyCategories: []
     property string scopeError: ""
     property string categoryError: ""
     signal scopeToggled(string scope)
@@ -26,48 +28,48 @@ Column {
         width: parent.width
         header: "工具类别（至少选 1 项）"
         Repeater {
-            model: content.categories
+            model: capabilities.categories
             delegate: ToolCategoryRow {
                 required property string modelData
                 categoryId: modelData
-                selected: content.selectedCategories.indexOf(modelData) >= 0
-                ready: content.contentEnabled && (typeof content.readiness !== "function" || content.readiness(modelData))
-                onTapped: content.categoryTapped(modelData)
+                selected: capabilities.selectedCategories.indexOf(modelData) >= 0
+                ready: capabilities.contentEnabled && capabilities.readyCategories.indexOf(modelData) >= 0
+                onTapped: capabilities.categoryTapped(modelData)
             }
         }
     }
     KitText {
-        visible: content.categoryError !== ""
+        visible: capabilities.categoryError !== ""
         topPadding: 8
         leftPadding: 6
         rightPadding: 6
-        text: content.categoryError
+        text: capabilities.categoryError
         font.pixelSize: 12.5
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }
-    Item { width: 1; height: content.showScopes ? 20 : 0 }
+    Item { width: 1; height: capabilities.showScopes ? 20 : 0 }
     GroupedSection {
-        visible: content.showScopes
+        visible: capabilities.showScopes
         width: parent.width
         header: "能力权限"
         Repeater {
-            model: content.scopes
+            model: capabilities.scopes
             delegate: BotScopeRow {
                 required property string modelData
                 scope: modelData
-                selected: content.selectedScopes.indexOf(modelData) >= 0
-                rowEnabled: content.contentEnabled
-                onToggled: content.scopeToggled(modelData)
+                selected: capabilities.selectedScopes.indexOf(modelData) >= 0
+                rowEnabled: capabilities.contentEnabled
+                onToggled: capabilities.scopeToggled(modelData)
             }
         }
     }
     KitText {
-        visible: content.showScopes && content.scopeError !== ""
+        visible: capabilities.showScopes && capabilities.scopeError !== ""
         topPadding: 8
         leftPadding: 6
         rightPadding: 6
-        text: content.scopeError
+        text: capabilities.scopeError
         font.pixelSize: 12.5
         font.weight: Font.Medium
         color: Tokens.palette.danger

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -9,10 +11,10 @@ GroupedRow {
     property bool checked: false
     property bool rowEnabled: true
     property bool muted: false
-    property color onColor: Tokens.palette.accent
+    property color litColor: Tokens.palette.accent
     signal toggled(bool value)
 
-    iconColor: row.checked ? row.onColor : Tokens.palette.textSecondary
+    iconColor: row.checked ? row.litColor : Tokens.palette.textSecondary
     chevron: false
     trailing: Component {
         BotMiniSwitch {
