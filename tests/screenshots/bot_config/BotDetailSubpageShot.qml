@@ -16,7 +16,7 @@ Item {
     // qmllint disable unqualified
     Loader {
         anchors.fill: parent
-        active: handle.controller ? true : false
+        active: handle.controller ? handle.controller.hasValue : false
         sourceComponent: Component {
             BotDetailSubpage {
                 controller: handle.controller

@@ -153,7 +153,7 @@ QCoro::Task<quint64> OrvaneBotDetailController::build(Ref ref, QString key)
     m_byokSupported = list->byokSupported;
     m_bot = *bot;
     m_form = BotDetailForm::fromBot(m_bot);
-    recompute();
+    updateState();
     if (m_bot.bridgeMode == BotBridgeMode::localDirect)
         spawnDetached(this, hydrateDirectCredential(), "read the bot's on-device credential");
     co_return ++m_revision;

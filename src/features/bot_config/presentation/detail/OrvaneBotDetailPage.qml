@@ -23,7 +23,8 @@ Item {
     // qmllint disable unqualified
     Loader {
         anchors.fill: parent
-        active: handle.controller ? true : false
+        // Once the bot is known: the fields start from its values.
+        active: handle.controller ? handle.controller.hasValue : false
         sourceComponent: Component {
             OrvaneBotDetailPageBody {
                 controller: handle.controller

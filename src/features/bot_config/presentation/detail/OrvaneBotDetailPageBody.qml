@@ -122,9 +122,22 @@ Item {
                 }
             }
 
-            GroupedSection {
+            KitText {
                 width: parent.width
-                header: "基础资料"
+                leftPadding: 16
+                text: "基础资料"
+                font.pointSize: 12.5
+                color: Tokens.palette.textTertiary
+                Accessible.name: "基础资料"
+            }
+            Rectangle {
+                width: parent.width
+                height: profile.implicitHeight
+                radius: 18
+                color: Tokens.palette.card
+              Column {
+                id: profile
+                width: parent.width
                 BotAvatarRow {
                     name: root.view.title
                     avatarPreset: root.view.avatarPreset
@@ -171,6 +184,7 @@ Item {
                         }
                     }
                 }
+              }
             }
 
             GroupedSection {

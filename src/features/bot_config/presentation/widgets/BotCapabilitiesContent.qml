@@ -44,7 +44,7 @@ Column {
         leftPadding: 6
         rightPadding: 6
         text: capabilities.categoryError
-        font.pixelSize: 12.5
+        font.pointSize: 12.5
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }
@@ -70,7 +70,7 @@ Column {
         leftPadding: 6
         rightPadding: 6
         text: capabilities.scopeError
-        font.pixelSize: 12.5
+        font.pointSize: 12.5
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }

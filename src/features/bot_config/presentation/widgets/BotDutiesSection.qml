@@ -31,18 +31,26 @@ GroupedSection {
             iconColor: dutyRow.active ? Tokens.palette.accent : Tokens.palette.textTertiary
             chevron: false
             tapAction: section.sectionEnabled ? function () { section.configure(dutyRow.modelData) } : null
+            // The row keeps the switch's place; its own tap area sits over it.
             trailing: Component {
-                Pressable {
-                    objectName: "bot-duty-switch-" + dutyRow.modelData
-                    label: dutyRow.title
+                Item {
                     width: 42
                     height: 30
-                    action: section.sectionEnabled ? function () { section.toggle(dutyRow.modelData, !dutyRow.active) } : null
-                    BotMiniSwitch {
-                        anchors.centerIn: parent
-                        value: dutyRow.active
-                        enabled: section.sectionEnabled
-                    }
+                }
+            }
+            Pressable {
+                objectName: "bot-duty-switch-" + dutyRow.modelData
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                label: dutyRow.title
+                width: 42
+                height: 30
+                action: section.sectionEnabled ? function () { section.toggle(dutyRow.modelData, !dutyRow.active) } : null
+                BotMiniSwitch {
+                    anchors.centerIn: parent
+                    value: dutyRow.active
+                    enabled: section.sectionEnabled
                 }
             }
         }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,11 +14,18 @@ GroupedRow {
     objectName: "bot-scope-" + row.scope
     title: BotVocabulary.scopeLabel(row.scope)
     subtitle: BotVocabulary.scopeSubtitle(row.scope)
+    // The row keeps the mark's place; the mark itself is drawn over it.
     leading: Component {
-        ChoiceMark {
-            chosen: row.selected
-            tone: row.markTone
+        Item {
+            width: 22
+            height: 22
         }
+    }
+    ChoiceMark {
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        chosen: row.selected
+        tone: row.markTone
     }
     readonly property color markTone: !row.selected ? Tokens.palette.textTertiary
                              : BotVocabulary.scopeSensitive(row.scope) ? Tokens.palette.danger : Tokens.palette.accent

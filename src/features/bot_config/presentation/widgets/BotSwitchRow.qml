@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,12 +14,20 @@ GroupedRow {
 
     iconColor: row.checked ? row.litColor : Tokens.palette.textSecondary
     chevron: false
+    // The row keeps the switch's place; the switch itself is drawn over it.
     trailing: Component {
-        BotMiniSwitch {
-            value: row.checked
-            enabled: row.rowEnabled
-            muted: row.muted
+        Item {
+            width: 38
+            height: 22
         }
+    }
+    BotMiniSwitch {
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        value: row.checked
+        enabled: row.rowEnabled
+        muted: row.muted
     }
     tapAction: row.rowEnabled ? function () { row.toggled(!row.checked) } : null
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -20,11 +18,18 @@ GroupedRow {
     title: BotVocabulary.toolCategoryLabel(row.categoryId)
     subtitle: row.ready || row.blockedHint === "" ? BotVocabulary.toolCategoryDescription(row.categoryId)
                                                   : row.blockedHint
+    // The row keeps the mark's place; the mark itself is drawn over it.
     leading: Component {
-        ChoiceMark {
-            chosen: row.selected
-            tone: row.markTone
+        Item {
+            width: 22
+            height: 22
         }
+    }
+    ChoiceMark {
+        x: 14
+        anchors.verticalCenter: parent.verticalCenter
+        chosen: row.selected
+        tone: row.markTone
     }
     readonly property color markTone: row.selected ? Tokens.palette.success
                             : row.ready ? Tokens.palette.textTertiary
