@@ -89,8 +89,11 @@ Item {
                 width: parent.width
                 GroupedRow {
                     objectName: "orvane-local-host-status-banner"
-                    title: "本机引擎"
-                    subtitle: "本地遥控 Bot 需要一台在线的电脑"
+                    // Until the local hosts are known to this client, the
+                    // banner reads as its checking state.
+                    title: root.controller.online ? "本机引擎" : "本机已离线"
+                    subtitle: root.controller.online ? "正在检查…" : "联网后自动同步"
+                    value: root.controller.online ? "检测中" : "离线"
                     icon: "terminal"
                     iconColor: Tokens.palette.textSecondary
                     tapAction: root.hostConsolePage ? function () { root.openHostConsole() } : null
