@@ -36,11 +36,12 @@ BotSettingsSubpageShell {
     V2EditorField {
         visible: page.kind === "persona"
         width: parent ? parent.width : 0
-        objectName: "bot-persona-input"
-        label: "角色人设"
-        hint: "描述 Bot 的身份、语气与工作方式"
-        minLines: 6
+        objectName: "byok-prompt-input"
+        label: "人设内容"
+        hint: "选填，角色性格与口吻"
+        minLines: 16
         maxLines: 18
+        maxLength: 32000
         fieldEnabled: page.editable
         Component.onCompleted: setText(page.view.systemPrompt)
         onEdited: function (text) { page.controller.setSystemPrompt(text) }
@@ -90,7 +91,7 @@ BotSettingsSubpageShell {
         GroupedSection {
             width: parent.width
             visible: page.view.bridgeMode === "LOCAL_BRIDGE"
-            header: "模型与推理"
+            header: "模型参数（选填）"
             Item {
                 width: parent ? parent.width : 0
                 implicitHeight: localModel.implicitHeight + 24
@@ -100,7 +101,10 @@ BotSettingsSubpageShell {
                     x: 14
                     y: 12
                     width: parent.width - 28
-                    label: "模型（留空使用引擎默认）"
+                    objectName: "local-bridge-model-input"
+                    label: "指定模型"
+                    hint: "留空跟随电脑端引擎默认模型"
+                    maxLength: 120
                     fieldEnabled: page.editable
                     Component.onCompleted: setText(page.view.localModel)
                     onEdited: function (text) { page.controller.setLocalModel(text) }
@@ -109,7 +113,7 @@ BotSettingsSubpageShell {
         }
         GroupedSection {
             width: parent.width
-            header: "推理强度"
+            header: page.view.bridgeMode === "LOCAL_BRIDGE" ? "思考强度" : "深度思考"
             Item {
                 width: parent ? parent.width : 0
                 height: 58
@@ -117,8 +121,11 @@ BotSettingsSubpageShell {
                     x: 14
                     y: 8
                     width: parent.width - 28
-                    items: [page.effortItem("off", "关闭"), page.effortItem("low", "低"),
-                            page.effortItem("high", "高"), page.effortItem("max", "极致")]
+                    items: page.view.bridgeMode === "LOCAL_BRIDGE"
+                           ? [page.effortItem("", "默认"), page.effortItem("off", "关闭"), page.effortItem("low", "低"),
+                              page.effortItem("high", "高"), page.effortItem("max", "极致")]
+                           : [page.effortItem("off", "关闭"), page.effortItem("low", "低"),
+                              page.effortItem("high", "高"), page.effortItem("max", "极致")]
                 }
             }
         }

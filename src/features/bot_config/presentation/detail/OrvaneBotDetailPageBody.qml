@@ -61,7 +61,8 @@ Item {
                 nav.maybePop(true)
         }
         function onRotationConfirmationNeeded(message: string) {
-            OrvaneModals.showOrvaneConfirm(root, { title: "重新生成令牌？", message: message, confirmLabel: "重新生成" })
+            const c = root.controller.confirmation(OrvaneBotDetailController.RotateToken)
+            OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: message, confirmLabel: c.confirmLabel })
                 .then(function (ok) {
                     if (ok === true)
                         root.controller.saveAll(true)
@@ -71,8 +72,9 @@ Item {
             // The token is shown this once.
             OrvaneModals.showOrvaneDialog(root, {
                 title: title,
-                subtitle: "请立即复制保存，关闭后将无法再次查看。",
+                subtitle: "明文令牌仅展示这一次，请立即保存。",
                 message: token,
+                maxWidth: 480,
                 barrierDismissible: false,
                 buttons: [{ label: "我已保存", value: true, variant: "primary" }]
             }).then(function () { root.controller.tokenDialogClosed() })
