@@ -128,7 +128,7 @@ Item {
                 width: parent.width
                 leftPadding: 16
                 text: "基础资料"
-                font.pointSize: 12.5
+                font.pixelSize: 13
                 color: Tokens.palette.textTertiary
                 Accessible.name: "基础资料"
             }

@@ -80,7 +80,7 @@ Pressable {
                 id: onlineMark
                 visible: row.bot.showOnline
                 text: "在线"
-                font.pointSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Tokens.palette.success
             }
@@ -88,7 +88,7 @@ Pressable {
         KitText {
             width: parent.width
             text: row.bot.subtitle
-            font.pointSize: 12.5
+            font.pixelSize: 13
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Tokens.palette.textTertiary

@@ -102,17 +102,17 @@ GroupedSection {
             Item {
                 width: parent.width
                 height: 16
-                KitText { text: "30%"; font.pointSize: 11.5; color: Tokens.palette.textTertiary }
+                KitText { text: "30%"; font.pixelSize: 12; color: Tokens.palette.textTertiary }
                 KitText {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "40% 默认"
-                    font.pointSize: 11.5
+                    font.pixelSize: 12
                     color: Tokens.palette.textTertiary
                 }
                 KitText {
                     anchors.right: parent.right
                     text: "70%"
-                    font.pointSize: 11.5
+                    font.pixelSize: 12
                     color: Tokens.palette.textTertiary
                 }
             }

@@ -44,7 +44,7 @@ Column {
         leftPadding: 6
         rightPadding: 6
         text: capabilities.categoryError
-        font.pointSize: 12.5
+        font.pixelSize: 13
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }
@@ -70,7 +70,7 @@ Column {
         leftPadding: 6
         rightPadding: 6
         text: capabilities.scopeError
-        font.pointSize: 12.5
+        font.pixelSize: 13
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }
