@@ -8,6 +8,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/application/bot_interaction_host.h"
 #include "features/bots/application/bots_registration.h"
 #include "features/chat/application/active_conversation.h"
@@ -64,6 +65,7 @@ void registerClientProviders(ProviderRegistry &registry)
     bots::registerBotProviders(registry);
     bots::botHostActiveConversation() = &chat::activeConversationId();
     notifications::registerNotificationProviders(registry);
+    botconfig::registerBotConfigProviders(registry);
 }
 
 } // namespace orvane

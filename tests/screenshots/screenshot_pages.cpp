@@ -21,6 +21,7 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
 // bots
+#include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/application/bot_interaction_sheet.h"
 #include "features/bots/application/bot_interactions.h"
 #include "features/bots/application/bots_registration.h"
@@ -531,6 +532,43 @@ QVariantMap roomMediaProperties(test::PageHarness &page)
 }
 } // namespace
 
+// ---- bot configuration: the bots page, a bot's detail page and two subpages ----
+namespace botconfigshots {
+void prepare(test::PageHarness &page)
+{
+    prepareDemoSpace(page);
+    bots::registerBotProviders(page.container().registry());
+    botconfig::registerBotConfigProviders(page.container().registry());
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return;
+    test::seedDemoBots(page.service(), me->id);
+    for (test::FakeSpace *space : page.service().store().spacesOf(me->id))
+        test::fakeBots(page.service())
+            .addBot(
+                space->id, QStringLiteral("bot_desk"), QStringLiteral("工位助手"), QStringLiteral("LOCAL_BRIDGE"),
+                {{"localEngine", "codex"}, {"localWorkspaceAlias", "orvane"}, {"localWorkspacePath", "/work/orvane"}});
+}
+QVariantMap space(test::PageHarness &page)
+{
+    QVariantMap props = demoSpace(page);
+    props.insert(QStringLiteral("orvaneName"), QStringLiteral("岚驿"));
+    return props;
+}
+QVariantMap firstBot(test::PageHarness &page, const char *kind, const char *title)
+{
+    QVariantMap props = space(page);
+    const auto &list = test::fakeBots(page.service()).botsOf(props.value(QStringLiteral("orvaneId")).toString());
+    if (!list.isEmpty())
+        props.insert(QStringLiteral("botId"), QString::fromUtf8(list.first().at("id").as_string().c_str()));
+    if (kind) {
+        props.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+        props.insert(QStringLiteral("title"), QString::fromUtf8(title));
+    }
+    return props;
+}
+} // namespace botconfigshots
+
 // ---- notifications: the center, its detail sheet and the three banners ----
 namespace notificationshots {
 void prepare(test::PageHarness &page, bool withDemo)
@@ -675,6 +713,36 @@ const std::vector<Page> &pages()
          false,
          [](test::PageHarness &page) { notificationshots::prepare(page, false); }},
         // ---- end of notifications ----
+        // ---- bot configuration ----
+        {QStringLiteral("orvane-bots"),
+         QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotsPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         botconfigshots::prepare,
+         botconfigshots::space},
+        {QStringLiteral("orvane-bot-detail"),
+         QStringLiteral("qrc:/Orvane/BotConfig/OrvaneBotDetailPage.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         botconfigshots::prepare,
+         [](test::PageHarness &page) { return botconfigshots::firstBot(page, nullptr, ""); }},
+        {QStringLiteral("bot-detail-capabilities"),
+         QStringLiteral("qrc:/screenshots/BotDetailSubpageShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         botconfigshots::prepare,
+         [](test::PageHarness &page) { return botconfigshots::firstBot(page, "capabilities", "权限与工具"); }},
+        {QStringLiteral("bot-detail-params"),
+         QStringLiteral("qrc:/screenshots/BotDetailSubpageShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         botconfigshots::prepare,
+         [](test::PageHarness &page) { return botconfigshots::firstBot(page, "params", "推理与上下文"); }},
+        // ---- end of bot configuration ----
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),
          QStringLiteral("qrc:/Orvane/Example/ExampleNotesPage.qml"),

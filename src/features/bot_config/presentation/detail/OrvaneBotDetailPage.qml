@@ -1,0 +1,37 @@
+import QtQuick
+import Orvane.BotConfig
+
+// The configuration page of one bot of a space; it closes with whether
+// something about the bot was changed on the service.
+Item {
+    id: root
+    required property string orvaneId
+    property string orvaneName: ""
+    required property string botId
+
+    // Whoever shows the page answers with avatarPicked(path), or nothing.
+    signal avatarPickRequested(string title)
+    function avatarPicked(path: string) {
+        if (handle.controller && path !== "")
+            handle.controller.uploadAvatar(path)
+    }
+
+    OrvaneBotDetailHandle {
+        id: handle
+        key: root.orvaneId + "/" + root.botId
+    }
+    // qmllint disable unqualified
+    Loader {
+        anchors.fill: parent
+        // Once the bot is known: the fields start from its values.
+        active: handle.controller ? handle.controller.hasValue : false
+        sourceComponent: Component {
+            OrvaneBotDetailPageBody {
+                controller: handle.controller
+                orvaneName: root.orvaneName
+                onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+            }
+        }
+    }
+    // qmllint enable unqualified
+}

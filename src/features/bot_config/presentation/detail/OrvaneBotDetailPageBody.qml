@@ -1,0 +1,352 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.BotConfig
+
+// What the detail page shows of its controller: status and the enable row,
+// the profile, the configuration rows that open the subpages, the
+// conversation and safety actions, and the save button.
+Item {
+    id: root
+    required property OrvaneBotDetailController controller
+    property string orvaneName: ""
+
+    readonly property botDetailPageView view: root.controller.view
+
+    // The avatar row asks for a picked and cropped image ("上传 Bot 头像").
+    signal avatarPickRequested(string title)
+    readonly property bool saving: root.controller.saving.busy
+    readonly property bool canWrite: !root.saving && root.view.appOnline
+
+    function toneColor(tone: string): color {
+        return tone === "success" ? Tokens.palette.success
+             : tone === "warning" ? Tokens.palette.warning
+             : tone === "danger" ? Tokens.palette.danger
+             : tone === "accent" ? Tokens.palette.accent
+             : tone === "secondary" ? Tokens.palette.textSecondary
+             : Tokens.palette.textTertiary
+    }
+    function close() {
+        const nav = OrvaneModals.navigatorOf(root)
+        if (nav)
+            nav.maybePop(root.controller.changed)
+    }
+    function openSubpage(kind: string, name: string, title: string) {
+        const nav = OrvaneModals.navigatorOf(root)
+        if (nav)
+            nav.orvaneRoute(subpage, name, { "kind": kind, "title": title, "controller": root.controller })
+    }
+    function confirmThen(op: int, run: var) {
+        const c = root.controller.confirmation(op)
+        OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: c.message, confirmLabel: c.confirmLabel })
+            .then(function (ok) {
+                if (ok === true)
+                    run()
+            })
+    }
+    function toggleStatus() {
+        if (root.view.botEnabled)
+            root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+        else
+            root.controller.toggleStatus(true)
+    }
+
+    Connections {
+        target: root.controller
+        function onRemoved() {
+            const nav = OrvaneModals.navigatorOf(root)
+            if (nav)
+                nav.maybePop(true)
+        }
+        function onRotationConfirmationNeeded(message: string) {
+            const c = root.controller.confirmation(OrvaneBotDetailController.RotateToken)
+            OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: message, confirmLabel: c.confirmLabel })
+                .then(function (ok) {
+                    if (ok === true)
+                        root.controller.saveAll(true)
+                })
+        }
+        function onTokenIssued(title: string, token: string, sandboxEnabled: bool) {
+            // The token is shown this once.
+            OrvaneModals.showOrvaneDialog(root, {
+                title: title,
+                subtitle: "明文令牌仅展示这一次，请立即保存。",
+                message: token,
+                maxWidth: 480,
+                barrierDismissible: false,
+                buttons: [{ label: "我已保存", value: true, variant: "primary" }]
+            }).then(function () { root.controller.tokenDialogClosed() })
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "bot-detail-scroll"
+        anchors.fill: parent
+        anchors.bottomMargin: bar.height
+        contentWidth: width
+        contentHeight: content.implicitHeight + 16 + 32
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: Math.min(760, scroller.width - 32)
+            x: (scroller.width - width) / 2
+            y: 16
+            spacing: 20
+
+            VurirePageTitle {
+                width: parent.width
+                compact: true
+                title: root.view.title
+                subtitle: root.orvaneName + " · " + root.view.statusLabel
+                Accessible.name: root.view.title
+            }
+
+            GroupedSection {
+                width: parent.width
+                BotSwitchRow {
+                    objectName: "bot-detail-active-switch"
+                    title: root.view.enableTitle
+                    subtitle: root.view.hint
+                    icon: root.view.botEnabled ? "bolt" : "blocked"
+                    iconColor: root.toneColor(root.view.statusTone)
+                    litColor: root.toneColor(root.view.statusTone)
+                    value: root.view.statusLabel
+                    checked: root.view.botEnabled
+                    rowEnabled: root.canWrite
+                    muted: root.view.switchMuted
+                    onToggled: root.toggleStatus()
+                }
+            }
+
+            KitText {
+                width: parent.width
+                leftPadding: 16
+                text: "基础资料"
+                font.pixelSize: 13
+                color: Tokens.palette.textTertiary
+                Accessible.name: "基础资料"
+            }
+            Rectangle {
+                width: parent.width
+                height: profile.implicitHeight
+                radius: 18
+                color: Tokens.palette.card
+              Column {
+                id: profile
+                width: parent.width
+                BotAvatarRow {
+                    name: root.view.title
+                    avatarPreset: root.view.avatarPreset
+                    hasImage: root.view.customAvatar
+                    busy: root.saving || root.controller.avatar.busy
+                    uploading: root.controller.avatar.busy
+                    canRemove: root.view.customAvatar
+                    onRemoveRequested: root.controller.removeAvatar()
+                    onUploadRequested: {
+                        if (!root.saving && !root.controller.avatar.busy)
+                            root.avatarPickRequested("上传 Bot 头像")
+                    }
+                }
+                Item {
+                    width: parent ? parent.width : 0
+                    implicitHeight: fields.implicitHeight + 24
+                    height: implicitHeight
+                    Column {
+                        id: fields
+                        x: 14
+                        y: 12
+                        width: parent.width - 28
+                        spacing: 12
+                        V2EditorField {
+                            objectName: "bot-detail-name-input"
+                            width: parent.width
+                            label: "名称"
+                            maxLength: 40
+                            fieldEnabled: !root.saving
+                            Component.onCompleted: setText(root.view.name)
+                            onEdited: function (text) { root.controller.setName(text) }
+                        }
+                        V2EditorField {
+                            objectName: "bot-detail-desc-input"
+                            width: parent.width
+                            label: "简介"
+                            hint: "选填"
+                            minLines: 1
+                            maxLines: 2
+                            maxLength: 200
+                            fieldEnabled: !root.saving
+                            Component.onCompleted: setText(root.view.description)
+                            onEdited: function (text) { root.controller.setDescription(text) }
+                        }
+                    }
+                }
+              }
+            }
+
+            GroupedSection {
+                width: parent.width
+                header: "配置"
+                BotSwitchRow {
+                    visible: root.view.showHostingSwitch
+                    objectName: "byok-mode-switch"
+                    title: "切换为云端托管"
+                    icon: "bolt"
+                    checked: root.view.hostingEnabled
+                    rowEnabled: root.canWrite
+                    onToggled: function (value) { root.controller.setHostingEnabled(value) }
+                }
+                GroupedRow {
+                    visible: root.view.showModelRows
+                    objectName: root.view.modelKey
+                    title: root.view.modelTitle
+                    icon: "terminal"
+                    iconColor: root.toneColor(root.view.modelTone)
+                    value: root.view.modelSummary
+                    tapAction: function () {
+                        root.openSubpage("model", root.view.bridgeMode === "LOCAL_DIRECT" ? "bot-detail-model-direct"
+                                                  : root.view.bridgeMode === "LOCAL_BRIDGE" ? "bot-detail-local-bridge"
+                                                  : "bot-detail-model-byok", root.view.modelTitle)
+                    }
+                }
+                GroupedRow {
+                    objectName: "bot-detail-open-persona"
+                    title: "角色人设"
+                    icon: "edit"
+                    iconColor: Tokens.palette.accent
+                    value: root.view.personaSummary
+                    tapAction: function () { root.openSubpage("persona", "bot-detail-persona", "角色人设") }
+                }
+                GroupedRow {
+                    visible: root.view.showModelRows
+                    objectName: "bot-detail-open-params"
+                    title: "推理与上下文"
+                    icon: "storage"
+                    iconColor: Tokens.palette.textSecondary
+                    value: root.view.paramsSummary
+                    tapAction: function () { root.openSubpage("params", "bot-detail-params", "推理与上下文") }
+                }
+                GroupedRow {
+                    visible: root.view.showBehavior
+                    objectName: "bot-detail-open-behavior"
+                    title: "唤醒与安全"
+                    icon: "at"
+                    iconColor: Tokens.palette.textSecondary
+                    value: root.view.behaviorSummary
+                    tapAction: function () { root.openSubpage("behavior", "bot-detail-behavior", "唤醒与安全") }
+                }
+                GroupedRow {
+                    visible: root.view.showDuties
+                    objectName: "bot-detail-open-duties"
+                    title: "岚驿职责"
+                    icon: "checklist"
+                    iconColor: root.view.anyDuty ? Tokens.palette.accent : Tokens.palette.textSecondary
+                    value: root.view.dutiesSummary
+                    tapAction: function () { root.openSubpage("duties", "bot-detail-duties", "岚驿职责") }
+                }
+                GroupedRow {
+                    objectName: "bot-detail-open-capabilities"
+                    title: "权限与工具"
+                    icon: "check-circle"
+                    iconColor: root.view.anyToolCategory ? Tokens.palette.success : Tokens.palette.danger
+                    value: root.view.capabilitiesSummary
+                    tapAction: function () { root.openSubpage("capabilities", "bot-detail-capabilities", "权限与工具") }
+                }
+            }
+
+            KitText {
+                visible: root.view.error !== ""
+                objectName: "bot-detail-error"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: root.view.error
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Tokens.palette.danger
+            }
+
+            GroupedSection {
+                width: parent.width
+                header: "会话与安全"
+                GroupedRow {
+                    visible: root.view.showResetContext
+                    objectName: "bot-detail-reset-context"
+                    title: "清空对话记忆"
+                    icon: "refresh"
+                    iconColor: Tokens.palette.textSecondary
+                    tapAction: root.canWrite ? function () {
+                        root.confirmThen(OrvaneBotDetailController.ResetContext, function () { root.controller.resetContext() })
+                    } : null
+                }
+                GroupedRow {
+                    objectName: "bot-detail-rotate-token"
+                    title: "轮换令牌"
+                    icon: "lock-reset"
+                    iconColor: Tokens.palette.textSecondary
+                    value: root.view.tokenValue
+                    tapAction: root.canWrite ? function () {
+                        root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() })
+                    } : null
+                }
+                GroupedRow {
+                    visible: root.view.showClearByok
+                    objectName: "bot-detail-clear-byok"
+                    title: "清除托管配置"
+                    icon: "cloud-off"
+                    destructive: true
+                    tapAction: root.canWrite ? function () {
+                        root.confirmThen(OrvaneBotDetailController.ClearByok, function () { root.controller.clearByokConfig() })
+                    } : null
+                }
+                GroupedRow {
+                    visible: root.view.showDisableExplicit
+                    objectName: "bot-detail-disable-explicit"
+                    title: "停用 Bot"
+                    icon: "blocked"
+                    destructive: true
+                    tapAction: root.canWrite ? function () {
+                        root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+                    } : null
+                }
+                GroupedRow {
+                    objectName: "bot-detail-remove"
+                    title: "移除 Bot"
+                    icon: "trash"
+                    destructive: true
+                    tapAction: root.canWrite ? function () {
+                        root.confirmThen(OrvaneBotDetailController.Remove, function () { root.controller.removeBot() })
+                    } : null
+                }
+            }
+        }
+    }
+
+    V2EditorActions {
+        id: bar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        hasBack: !root.saving
+        onBack: root.close()
+    }
+    V2EditorPrimaryButton {
+        objectName: "bot-detail-save-button"
+        anchors.right: bar.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: bar.verticalCenter
+        label: root.view.justSaved ? "已保存 ✓" : "保存设置"
+        busy: root.saving
+        busyLabel: "保存中…"
+        hasAction: root.canWrite
+        onTriggered: root.controller.saveAll()
+    }
+
+    Component {
+        id: subpage
+        BotDetailSubpage {}
+    }
+}

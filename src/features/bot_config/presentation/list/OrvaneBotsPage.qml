@@ -1,0 +1,34 @@
+import QtQuick
+import Orvane.BotConfig
+
+// The bots of one space: the live list, the local-host banner, the hall's
+// default duty bot, and the way to each bot's detail page and to a new bot.
+Item {
+    id: root
+    required property string orvaneId
+    property string orvaneName: ""
+    // The create page, once the shell hands it over ("create-orvane-bot").
+    property Component createPage: null
+    // The local host console ("local-host-console"), when the shell has one.
+    property Component hostConsolePage: null
+
+    OrvaneBotsPageHandle {
+        id: handle
+        key: root.orvaneId
+    }
+    // qmllint disable unqualified
+    Loader {
+        anchors.fill: parent
+        active: handle.controller ? true : false
+        sourceComponent: Component {
+            OrvaneBotsPageBody {
+                controller: handle.controller
+                orvaneId: root.orvaneId
+                orvaneName: root.orvaneName
+                createPage: root.createPage
+                hostConsolePage: root.hostConsolePage
+            }
+        }
+    }
+    // qmllint enable unqualified
+}
