@@ -15,6 +15,7 @@
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/legal/application/legal_document_controller.h"
+#include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -64,6 +65,7 @@ void registerClientProviders(ProviderRegistry &registry)
     bots::registerBotProviders(registry);
     bots::botHostActiveConversation() = &chat::activeConversationId();
     notifications::registerNotificationProviders(registry);
+    localdirect::registerLocalDirectBotProviders(registry);
 }
 
 } // namespace orvane

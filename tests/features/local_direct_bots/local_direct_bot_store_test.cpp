@@ -155,8 +155,39 @@ TEST_F(LocalDirectStore, FilesOfTheEarlierNamesStayReadableWhereUnambiguous)
     EXPECT_TRUE(runUntil(store.loadMessages("a.b", "x:y")).isEmpty());
 }
 
+namespace {
+
+// A keychain that answers reads but can refuse every write.
+class RefusingSecrets final : public LocalDirectSecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (items.contains(key))
+            co_return items.value(key);
+        co_return std::nullopt;
+    }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        if (refuse)
+            throw SecretStoreException(SecretStoreException::accessDenied, "refused");
+        items.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString key) override
+    {
+        items.remove(key);
+        co_return;
+    }
+    QHash<QString, QString> items;
+    bool refuse = false;
+};
+
+} // namespace
+
 TEST_F(LocalDirectStore, ClearTextSecretsMoveIntoTheKeychain)
 {
+    auto secrets = std::make_shared<RefusingSecrets>();
+    LocalDirectBotStore refusing(secrets);
     const QString path = userDir("u") + "/orvane_credentials.json";
     QDir().mkpath(userDir("u"));
     const QByteArray clear = R"({"other-key":{"botId":"b1","botToken":"tok-clear","apiKey":"sk-clear","model":"m"},)"
@@ -164,9 +195,9 @@ TEST_F(LocalDirectStore, ClearTextSecretsMoveIntoTheKeychain)
     writeFile(path, clear);
 
     // The keychain refuses writes: the secrets are used, the file stays, the failure is logged.
-    keychain.store.setFailure(SecretStoreException::accessDenied);
+    secrets->refuse = true;
     LogCapture log;
-    LocalDirectCredentialsLoad load = runUntil(store.loadCredentialsDetailed("u"));
+    LocalDirectCredentialsLoad load = runUntil(refusing.loadCredentialsDetailed("u"));
     EXPECT_EQ(load.credentials.keys(), QStringList{"b1"});
     EXPECT_EQ(load.credentials.value("b1").botToken, "tok-clear");
     EXPECT_EQ(load.credentials.value("b1").apiKey, "sk-clear");
@@ -179,16 +210,29 @@ TEST_F(LocalDirectStore, ClearTextSecretsMoveIntoTheKeychain)
     EXPECT_TRUE(logged);
 
     // Once the keychain takes them, the file is rewritten without them.
-    keychain.store.setFailure(std::nullopt);
-    load = runUntil(store.loadCredentialsDetailed("u"));
+    secrets->refuse = false;
+    load = runUntil(refusing.loadCredentialsDetailed("u"));
     EXPECT_TRUE(load.migrationFailedBotIds.isEmpty());
     EXPECT_EQ(load.credentials.value("b1").botToken, "tok-clear");
-    EXPECT_EQ(secret("u", "b1", SecretKind::botToken), "tok-clear");
-    EXPECT_EQ(secret("u", "b1", SecretKind::apiKey), "sk-clear");
+    EXPECT_EQ(secrets->items.value(LocalDirectBotStore::secretKey("u", "b1", SecretKind::botToken)), "tok-clear");
+    EXPECT_EQ(secrets->items.value(LocalDirectBotStore::secretKey("u", "b1", SecretKind::apiKey)), "sk-clear");
     const QByteArray rewritten = readFile(path);
     EXPECT_FALSE(rewritten.contains("tok-clear"));
     EXPECT_FALSE(rewritten.contains("sk-clear"));
     EXPECT_EQ(fileMode(path), 0600);
+
+    // The same for a standalone bot's key, seen by its notifier while it lasts.
+    const QString bots = userDir("u") + "/bots.json";
+    writeFile(bots, R"([{"id":"ld_k","apiKey":"sk-bot-clear"}])");
+    secrets->refuse = true;
+    LocalDirectBotsLoad botsLoad = runUntil(refusing.loadBotsDetailed("u"));
+    EXPECT_EQ(botsLoad.bots.value(0).apiKey, "sk-bot-clear");
+    EXPECT_EQ(botsLoad.migrationFailedBotIds, QStringList{"ld_k"});
+    EXPECT_TRUE(readFile(bots).contains("sk-bot-clear"));
+    secrets->refuse = false;
+    botsLoad = runUntil(refusing.loadBotsDetailed("u"));
+    EXPECT_EQ(botsLoad.bots.value(0).apiKey, "sk-bot-clear");
+    EXPECT_FALSE(readFile(bots).contains("sk-bot-clear"));
 }
 
 TEST_F(LocalDirectStore, AKeychainReadFailureDeletesNoSecret)

@@ -143,28 +143,31 @@ void PathWriteQueue::Turn::release()
     QTimer::singleShot(0, [next] { next.resume(); });
 }
 
-namespace {
-struct TurnAwaiter {
-    PathWriteQueueState *state;
-    QString key;
-    bool await_ready() const
-    {
-        if (!state->busy.contains(key)) {
-            state->busy.insert(key);
-            return true;
-        }
-        return false;
-    }
-    void await_suspend(std::coroutine_handle<> h) { state->waiting[key].push_back(h); }
-    void await_resume() const {}
-};
-} // namespace
+PathWriteQueue::Acquire::Acquire(std::shared_ptr<PathWriteQueueState> state, QString key)
+    : m_state(std::move(state)), m_key(std::move(key))
+{}
 
-QCoro::Task<PathWriteQueue::Turn> PathWriteQueue::acquire(QString key)
+bool PathWriteQueue::Acquire::await_ready()
 {
-    std::shared_ptr<PathWriteQueueState> state = m_state;
-    co_await TurnAwaiter{state.get(), key};
-    co_return Turn(state, key);
+    if (m_state->busy.contains(m_key))
+        return false;
+    m_state->busy.insert(m_key);
+    return true;
+}
+
+void PathWriteQueue::Acquire::await_suspend(std::coroutine_handle<> handle)
+{
+    m_state->waiting[m_key].push_back(handle);
+}
+
+PathWriteQueue::Turn PathWriteQueue::Acquire::await_resume()
+{
+    return Turn(m_state, m_key);
+}
+
+PathWriteQueue::Acquire PathWriteQueue::acquire(const QString &key)
+{
+    return Acquire(m_state, key);
 }
 
 // ---- files ----
@@ -533,7 +536,8 @@ QCoro::Task<> LocalDirectBotStore::saveCredentials(QString userId, QMap<QString,
                                                    std::optional<QSet<QString>> secretsOf, QSet<QString> unknownSecrets)
 {
     const QString path = filePath(userId, QStringLiteral("orvane_credentials.json"));
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     json::object file;
     for (auto it = credentials.cbegin(); it != credentials.cend(); ++it) {
         const LocalDirectBotCredential &c = it.value();
@@ -646,7 +650,8 @@ QCoro::Task<LocalDirectBotsLoad> LocalDirectBotStore::loadBotsDetailed(QString u
 QCoro::Task<> LocalDirectBotStore::saveBots(QString userId, QList<LocalDirectBot> bots, QSet<QString> unknownSecrets)
 {
     const QString path = filePath(userId, QStringLiteral("bots.json"));
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     json::array file;
     for (const LocalDirectBot &b : std::as_const(bots)) {
         co_await writeSecret(userId, b.id, SecretKind::apiKey, b.apiKey,
@@ -695,7 +700,8 @@ QCoro::Task<> LocalDirectBotStore::saveMessages(QString userId, QString botId, Q
     const QStringList known = co_await knownBotIds(userId);
     const QString path = filePath(userId, QStringLiteral("threads/") + safeLocalDirectId(botId) + ".json");
     const QString readPath = botFilePath(userId, QStringLiteral("threads"), botId, known);
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     json::array file;
     file.reserve(size_t(messages.size()));
     for (const LocalDirectMessage &m : std::as_const(messages))
@@ -710,7 +716,8 @@ QCoro::Task<> LocalDirectBotStore::deleteThread(QString userId, QString botId)
     const QStringList known = co_await knownBotIds(userId);
     const QString path = filePath(userId, QStringLiteral("threads/") + safeLocalDirectId(botId) + ".json");
     const QString readPath = botFilePath(userId, QStringLiteral("threads"), botId, known);
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     const QStringList paths{path, readPath};
     for (const QString &p : paths) {
         if (QFileInfo::exists(p) && !QFile::remove(p))
@@ -744,7 +751,8 @@ QCoro::Task<> LocalDirectBotStore::saveSession(QString userId, LocalDirectSessio
     const QStringList known = co_await knownBotIds(userId);
     const QString path = filePath(userId, QStringLiteral("sessions/") + safeLocalDirectId(record.botId) + ".json");
     const QString readPath = botFilePath(userId, QStringLiteral("sessions"), record.botId, known);
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     writePrivateFile(userId, path, toBytes(record.toJson()));
     if (readPath != path)
         QFile::remove(readPath);
@@ -755,7 +763,8 @@ QCoro::Task<> LocalDirectBotStore::deleteSession(QString userId, QString botId)
     const QStringList known = co_await knownBotIds(userId);
     const QString path = filePath(userId, QStringLiteral("sessions/") + safeLocalDirectId(botId) + ".json");
     const QString readPath = botFilePath(userId, QStringLiteral("sessions"), botId, known);
-    PathWriteQueue::Turn turn = co_await m_queue.acquire(path);
+    PathWriteQueue::Acquire wait = m_queue.acquire(path);
+    PathWriteQueue::Turn turn = co_await wait;
     const QStringList paths{path, readPath};
     for (const QString &p : paths) {
         if (QFileInfo::exists(p) && !QFile::remove(p))

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <coroutine>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -100,8 +101,22 @@ public:
         QString m_key;
     };
 
+    // Awaited as an lvalue: `auto wait = queue.acquire(path); Turn turn = co_await wait;`
+    class Acquire {
+    public:
+        bool await_ready();
+        void await_suspend(std::coroutine_handle<> handle);
+        Turn await_resume();
+
+    private:
+        friend class PathWriteQueue;
+        Acquire(std::shared_ptr<PathWriteQueueState> state, QString key);
+        std::shared_ptr<PathWriteQueueState> m_state;
+        QString m_key;
+    };
+
     PathWriteQueue();
-    QCoro::Task<Turn> acquire(QString key);
+    Acquire acquire(const QString &key);
     // Keys with a write running or waiting.
     qsizetype busyCount() const;
 
