@@ -87,6 +87,8 @@ function sse(file) {
   const payloads = [];
   const parser = createParser({ onEvent: (e) => payloads.push(e.data) });
   parser.feed(readFileSync(file, 'utf8'));
+  // The body ended: an event whose last line end ("\r" that might begin "\r\n") is still pending counts too.
+  parser.feed('\n\n');
   return payloads;
 }
 
