@@ -210,14 +210,17 @@ int main(int argc, char **argv)
     const auto accumulate = [](int count) {
         const QString piece(20, QChar(u'字'));
         QString text;
-        QList<QString> published;
-        published.reserve(1);
+        qsizetype seen = 0;
+        // Each piece goes to the listener as it comes; the listener never
+        // holds the growing text itself, so appending never copies it.
+        const DeltaSink listener = [&](const LocalDirectStreamDelta &d) { seen += d.text.size(); };
+        LocalDirectStreamDelta d;
         for (int i = 0; i < count; ++i) {
-            text += piece;
-            // What a listener gets: the whole text so far, shared, not copied.
-            published = {text};
+            d.text = piece;
+            text += d.text;
+            listener(d);
         }
-        return published.value(0).size();
+        return seen + text.size();
     };
     const double deltas50k = bestOf(5, [&] { (void)accumulate(50000); });
     const double deltas500k = bestOf(3, [&] { (void)accumulate(500000); });

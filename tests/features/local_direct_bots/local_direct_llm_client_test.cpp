@@ -621,3 +621,23 @@ TEST_F(LocalDirectCalls, DeepSeekUploadIsAMultipartPost)
         EXPECT_EQ(e.message(), llmtext::uploadNotDeepSeek);
     }
 }
+
+TEST_F(LocalDirectCalls, ClosingTheHttpClientEndsTheStream)
+{
+    FakeModelResponse r;
+    r.body = FakeModelProvider::fixture("anthropic_basic.sse");
+    r.chunkMax = 32;
+    r.chunkDelayMs = 30;
+    r.holdOpen = true;
+    fake.setResponse("/v1/messages", r);
+    auto http = std::make_unique<QNetworkAccessManager>();
+    Outcome out;
+    const LocalDirectLlmClient patient;
+    auto task = runStream(&patient, botFor(LocalDirectProvider::anthropic, fake.baseUrl()), http.get(),
+                          oneUserMessage(), &out, {});
+    ASSERT_TRUE(waitUntil([&] { return !out.acc.reasoning.isEmpty(); }));
+    http.reset();
+    ASSERT_TRUE(waitUntil([&] { return out.done; }, 5000));
+    EXPECT_TRUE(out.error.has_value());
+    EXPECT_TRUE(waitUntil([&] { return fake.openConnections() == 0; }));
+}

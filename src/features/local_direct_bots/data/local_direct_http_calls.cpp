@@ -67,6 +67,13 @@ void SseCall::start()
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &SseCall::onHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &SseCall::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &SseCall::onFinished);
+    // The caller closed its HTTP client, which takes the request with it.
+    connect(m_reply, &QObject::destroyed, this, [this] {
+        m_reply = nullptr;
+        if (!m_done)
+            end(std::make_exception_ptr(
+                LocalDirectLlmError(LocalDirectLlmError::Kind::transport, QStringLiteral("Operation canceled"))));
+    });
     m_headerTimer.start(m_sendTimeout);
 }
 
