@@ -21,6 +21,10 @@ if [ "${ORVANE_TEST_SESSION:-}" != 1 ]; then
   python3 scripts/check-coroutines.py
   python3 scripts/check-kit-controls.py
   python3 scripts/check-pattern.py
+  # The public model SDKs that the on-device model client is checked against (test oracles only).
+  if [ -f tests/oracles/local_direct/package-lock.json ] && [ ! -d tests/oracles/local_direct/node_modules ] && command -v npm >/dev/null; then
+    (cd tests/oracles/local_direct && npm ci --no-audit --no-fund --ignore-scripts)
+  fi
   cmake -S . -B "$TEST_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_BUILD_TESTS=ON -DORVANE_WERROR=ON
   if [ -n "${BUILD_TARGETS:-}" ]; then
     # shellcheck disable=SC2086

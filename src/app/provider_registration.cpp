@@ -16,6 +16,7 @@
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/legal/application/legal_document_controller.h"
+#include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -66,6 +67,7 @@ void registerClientProviders(ProviderRegistry &registry)
     bots::botHostActiveConversation() = &chat::activeConversationId();
     notifications::registerNotificationProviders(registry);
     botconfig::registerBotConfigProviders(registry);
+    localdirect::registerLocalDirectBotProviders(registry);
 }
 
 } // namespace orvane
