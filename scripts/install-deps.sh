@@ -33,6 +33,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   # the room's voice tests make their clips with gst-launch-1.0 (AAC from GStreamer's libav plugin)
   gstreamer1.0-tools gstreamer1.0-libav
+  # the oracles some tests compare with: node's JSON.stringify, and public SDKs from the npm registry
+  nodejs
 )
 
 missing=()
@@ -41,6 +43,11 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# A node from elsewhere (nodesource) carries its own npm; Debian's node needs the npm package.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
