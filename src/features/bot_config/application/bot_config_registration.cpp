@@ -1,12 +1,19 @@
 #include "features/bot_config/application/bot_config_registration.h"
 
 #include "features/bot_config/application/bot_create_registration.h"
+#include "features/bot_config/application/direct_credential_store.h"
+#include "features/bot_config/application/orvane_bot_detail_controller.h"
+#include "features/bot_config/application/orvane_bots_page_controller.h"
 
 namespace orvane::botconfig {
 
 void registerBotConfigProviders(ProviderRegistry &registry)
 {
-    (void)registry;
+    registry.add(orvaneBotsPageProvider);
+    registry.add(orvaneBotDetailProvider);
+    registry.add(directCredentialStoreProvider);
+    registry.add(botAvatarPreparerProvider);
+    registry.add(unstoredBotTokensProvider);
     registerBotCreateProviders(registry);
 }
 

@@ -10,9 +10,7 @@ void registerBotCreateProviders(ProviderRegistry &registry)
 {
     registry.add(localHostRepositoryProvider);
     registry.add(localHostsProvider);
-    registry.add(localDirectCredentialSinkProvider);
     registry.add(localDirectModelListerProvider);
-    registry.add(botAvatarPreparerProvider);
     registry.add(createOrvaneBotPageProvider);
 }
 

@@ -7,11 +7,11 @@
 #include "core/networking/networking_providers.h"
 #include "features/bot_config/application/local_hosts_controller.h"
 #include "features/bot_config/data/local_host_repository.h"
-#include "features/bot_config/domain/bot_scope_descriptors.h"
+#include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bots/data/bot_repository.h"
 
-#include "core/wiring/media_bridge_provider.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "core/time/clock.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -24,14 +24,6 @@ using bots::BotDuty;
 
 const Provider<LocalDirectModelLister> localDirectModelListerProvider{
     "localDirectModelLister", [](Ref &) { return std::make_shared<LocalDirectModelLister>(); }};
-
-const Provider<BotAvatarPreparer> botAvatarPreparerProvider{
-    "botAvatarPreparer", [](Ref &ref) {
-        const auto media = ref.watch(mediaBridgeProvider);
-        return std::make_shared<BotAvatarPreparer>([media](QString path) {
-            return identity::prepareAvatarImage(media, QFileInfo(path).absolutePath(), path);
-        });
-    }};
 
 namespace {
 
@@ -91,6 +83,25 @@ void resetHostedResults(CreateBotForm &f)
     f.connectionTestMessage.reset();
     f.modelsVerified = false;
     f.connectionTestOk = false;
+}
+
+DirectCredential directCredentialOf(const CreateBotForm &form, const SettledCreate &settled, const QString &botId,
+                                    const QString &botToken, Instant now)
+{
+    DirectCredential c;
+    c.botId = botId;
+    c.botToken = botToken;
+    c.provider = bots::byokProviderWire(form.directProvider);
+    c.baseUrl = settled.directBaseUrl;
+    c.apiKey = form.directApiKey.trimmed();
+    c.model = form.directModel.trimmed();
+    c.reasoningEffort = form.directReasoningEffort;
+    c.maxOutputTokens = form.directMaxOutputTokens;
+    c.temperature = settled.directTemperature;
+    c.contextWindowOverride = form.directContextWindowOverride;
+    c.apiDeclaredContextWindow = form.directApiDeclaredContextWindow;
+    c.updatedAt = now;
+    return c;
 }
 
 } // namespace
@@ -317,22 +328,22 @@ void CreateOrvaneBotPageController::rebuildView()
 
     v.showScopes = f.mode != BotCreateMode::localDirect;
     for (const BotScopeDescriptor &d : botScopeDescriptors()) {
-        if (f.mode == BotCreateMode::localBridge && (!d.generalCapability || d.id == QLatin1String("sandbox:use")))
+        if (f.mode == BotCreateMode::localBridge && (!d.generalCapability || d.scope == QLatin1String("sandbox:use")))
             continue;
         v.scopes.append(
-            {d.id,
+            {d.scope,
              d.label,
-             d.id == QLatin1String("sandbox:use") ? QStringLiteral("按需调起，60 秒 = 1 算力点") : QString(),
+             d.scope == QLatin1String("sandbox:use") ? QStringLiteral("按需调起，60 秒 = 1 算力点") : QString(),
              {},
-             f.scopes.contains(d.id),
+             f.scopes.contains(d.scope),
              !f.submitting,
              d.sensitive});
     }
     for (const bots::BotToolCategoryDef &c : supportedToolCategories(f)) {
         const bool ready = !f.submitting && toolCategoryReady(f, c);
-        v.categories.append({c.id, c.label, ready ? c.description : toolCategoryBlockedHint(c).value_or(c.description),
-                             ready ? QString() : QStringLiteral("未满足"), f.toolCategories.contains(c.id), ready,
-                             false});
+        v.categories.append(
+            {c.id, c.label, ready || toolCategoryBlockedHint(c).isEmpty() ? c.description : toolCategoryBlockedHint(c),
+             ready ? QString() : QStringLiteral("未满足"), f.toolCategories.contains(c.id), ready, false});
     }
     for (const BotDuty d : bots::allBotDuties())
         v.duties.append({bots::botDutyWire(d),
@@ -978,7 +989,7 @@ void CreateOrvaneBotPageController::onCheckFailed(const CreateCheckFailure &fail
 
 CreateOrvaneBotPageController::SetUpServices CreateOrvaneBotPageController::setUpServices() const
 {
-    return {m_ref->read(bots::botRepositoryProvider), m_ref->read(localDirectCredentialSinkProvider),
+    return {m_ref->read(bots::botRepositoryProvider), m_ref->read(directCredentialStoreProvider),
             m_ref->read(botAvatarPreparerProvider), m_ref->read(appLoggerProvider)};
 }
 
@@ -1075,8 +1086,9 @@ CreateOrvaneBotPageController::runSetUp(QPointer<CreateOrvaneBotPageController> 
         // The token is given once and never shown for this mode: it goes
         // into the credential before anything else can happen to it.
         try {
-            auto storing = services.sink->upsert(
-                localDirectCredential(form, settled, created.item.id, created.token, QDateTime::currentDateTimeUtc()));
+            const Instant now = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
+            auto storing =
+                services.credentials->upsert(directCredentialOf(form, settled, created.item.id, created.token, now));
             co_await storing;
         } catch (...) {
             co_return SetUpOutcome{std::current_exception()};
@@ -1084,7 +1096,7 @@ CreateOrvaneBotPageController::runSetUp(QPointer<CreateOrvaneBotPageController> 
     }
     if (withAvatar && form.avatarPath && self) {
         try {
-            auto preparing = (*services.avatar)(*form.avatarPath);
+            auto preparing = services.avatar->prepare(*form.avatarPath);
             const PreparedUpload upload = co_await preparing;
             if (self) {
                 auto uploading = services.repository->uploadAvatar(orvaneId, created.item.id, upload);

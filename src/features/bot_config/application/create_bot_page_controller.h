@@ -16,6 +16,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/bot_config/application/create_bot_page_view.h"
+#include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/data/local_host_repository.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
@@ -37,9 +38,6 @@ class LocalHostsController;
 using LocalDirectModelLister = std::function<QCoro::Task<QList<bots::ByokModelOption>>(QString apiKey, QString baseUrl,
                                                                                        LocalDirectProvider provider)>;
 extern const Provider<LocalDirectModelLister> localDirectModelListerProvider;
-// Prepares a cropped avatar image for upload.
-using BotAvatarPreparer = std::function<QCoro::Task<PreparedUpload>(QString path)>;
-extern const Provider<BotAvatarPreparer> botAvatarPreparerProvider;
 
 class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpace, QString) {
     Q_OBJECT
@@ -168,7 +166,7 @@ private:
     };
     struct SetUpServices {
         std::shared_ptr<bots::BotRepository> repository;
-        std::shared_ptr<LocalDirectCredentialSink> sink;
+        std::shared_ptr<DirectCredentialStore> credentials;
         std::shared_ptr<BotAvatarPreparer> avatar;
         std::shared_ptr<AppLogger> logger;
     };

@@ -48,49 +48,4 @@ QCoro::Task<ValidateLocalWorkspaceResult> LocalHostRepository::validateWorkspace
     co_return parseApiObject(body.value(), &ValidateLocalWorkspaceResult::fromJson);
 }
 
-QByteArray localDirectCredentialJson(const LocalDirectBotCredential &c)
-{
-    boost::json::object o;
-    o["botId"] = str(c.botId);
-    o["botToken"] = str(c.botToken);
-    o["provider"] = str(bots::byokProviderWire(c.provider));
-    o["baseUrl"] = str(c.baseUrl);
-    o["apiKey"] = str(c.apiKey);
-    o["model"] = str(c.model);
-    o["reasoningEffort"] = str(bots::reasoningEffortWire(c.reasoningEffort));
-    o["maxOutputTokens"] = c.maxOutputTokens;
-    o["temperature"] = orNull(c.temperature);
-    o["contextWindowOverride"] = orNull(c.contextWindowOverride);
-    o["apiDeclaredContextWindow"] = orNull(c.apiDeclaredContextWindow);
-    o["updatedAt"] = str(c.updatedAt.toUTC().toString(Qt::ISODateWithMs));
-    return QByteArray::fromStdString(writeJson(o));
-}
-
-QString KeychainLocalDirectCredentialSink::keychainService()
-{
-    return QStringLiteral("orvane_client.local_direct_bots");
-}
-
-QString KeychainLocalDirectCredentialSink::keychainAccount(const QString &userId, const QString &botId)
-{
-    return userId + QStringLiteral("/credential/") + botId;
-}
-
-QCoro::Task<> KeychainLocalDirectCredentialSink::upsert(LocalDirectBotCredential credential)
-{
-    if (!m_userId || m_userId->isEmpty())
-        throw ApiException(QStringLiteral("LOCAL_DIRECT_SIGNED_OUT"),
-                           QStringLiteral("请先登录后再保存端侧 Bot 配置。"));
-    const QString account = keychainAccount(*m_userId, credential.botId);
-    const QString service = keychainService();
-    const QString secret = QString::fromUtf8(localDirectCredentialJson(credential));
-    auto writing = SecretStore::instance().write(service, account, secret);
-    co_await writing;
-}
-
-const Provider<LocalDirectCredentialSink> localDirectCredentialSinkProvider{
-    "localDirectCredentialSink", [](Ref &ref) -> std::shared_ptr<LocalDirectCredentialSink> {
-        return std::make_shared<KeychainLocalDirectCredentialSink>(*ref.watch(sessionUserIdProvider));
-    }};
-
 } // namespace orvane::botconfig

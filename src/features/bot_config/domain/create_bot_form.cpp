@@ -1,6 +1,7 @@
 #include "features/bot_config/domain/create_bot_form.h"
 
-#include "features/bot_config/domain/bot_scope_descriptors.h"
+#include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/bot_config/domain/bot_scope_vocabulary.h"
 
 #include <QUrl>
 #include <cmath>
@@ -107,6 +108,25 @@ std::optional<QString> trimmedOrNone(const QString &text)
 
 } // namespace
 
+QStringList defaultCreationScopes()
+{
+    QStringList out;
+    for (const BotScopeDescriptor &d : botScopeDescriptors()) {
+        if (d.defaultAtCreation)
+            out.append(d.scope);
+    }
+    return out;
+}
+
+bool isGeneralCapabilityScope(const QString &scope)
+{
+    for (const BotScopeDescriptor &d : botScopeDescriptors()) {
+        if (d.scope == scope)
+            return d.generalCapability;
+    }
+    return false;
+}
+
 BotBridgeMode categoryBridgeMode(BotCreateMode mode)
 {
     switch (mode) {
@@ -209,20 +229,6 @@ QString toolCategoryRefusal(const BotToolCategoryDef &category)
         missing = labels.join(QStringLiteral(" / "));
     }
     return QStringLiteral("请先开启：") + missing;
-}
-
-std::optional<QString> toolCategoryBlockedHint(const BotToolCategoryDef &category)
-{
-    if (category.duty)
-        return QStringLiteral("需先开启「") + bots::botDutyLabel(*category.duty) + QStringLiteral("」");
-    if (!category.anyOfScopes.isEmpty())
-        return QStringLiteral("需先开启任一治理权限");
-    if (category.requiredScopes.isEmpty())
-        return std::nullopt;
-    QStringList labels;
-    for (const QString &s : category.requiredScopes)
-        labels.append(botScopeDisplayLabel(s));
-    return QStringLiteral("需先开启「") + labels.join(QStringLiteral(" / ")) + QStringLiteral("」");
 }
 
 ToggleOutcome toggleToolCategory(CreateBotForm &form, const BotToolCategoryDef &category)
@@ -450,12 +456,6 @@ std::optional<QString> localBridgeSelectionSummary(const CreateBotForm &form, co
     return host->displayName + QStringLiteral(" · ") + engineLabel + QStringLiteral(" · ") + workspace;
 }
 
-bool isHttpsUrl(const QString &text)
-{
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    return url.isValid() && url.scheme().toLower() == QLatin1String("https") && !url.host().isEmpty();
-}
-
 BaseUrlCheck validateLocalDirectBaseUrl(const QString &text, LocalDirectProvider provider)
 {
     const QString trimmed = text.trimmed();
@@ -666,25 +666,6 @@ bots::BotByokUpsertRequest hostedUpsertRequest(const CreateBotForm &form)
     u.safetyCheckEnabled = form.safetyCheckEnabled;
     u.safetyRules = form.safetyCheckEnabled ? form.safetyRules.trimmed() : QString();
     return u;
-}
-
-LocalDirectBotCredential localDirectCredential(const CreateBotForm &form, const SettledCreate &settled,
-                                               const QString &botId, const QString &botToken, QDateTime nowUtc)
-{
-    LocalDirectBotCredential c;
-    c.botId = botId;
-    c.botToken = botToken;
-    c.provider = form.directProvider;
-    c.baseUrl = settled.directBaseUrl;
-    c.apiKey = form.directApiKey.trimmed();
-    c.model = form.directModel.trimmed();
-    c.reasoningEffort = form.directReasoningEffort;
-    c.maxOutputTokens = form.directMaxOutputTokens;
-    c.temperature = settled.directTemperature;
-    c.contextWindowOverride = form.directContextWindowOverride;
-    c.apiDeclaredContextWindow = form.directApiDeclaredContextWindow;
-    c.updatedAt = nowUtc.toUTC();
-    return c;
 }
 
 FormSection applyServiceFieldErrors(CreateBotErrors &errors, const QString &userMessage,

@@ -130,8 +130,6 @@ bool toolCategoryReady(const CreateBotForm &form, const bots::BotToolCategoryDef
                        const std::optional<QStringList> &scopes = std::nullopt);
 // "请先开启：…" for a category that is not ready.
 QString toolCategoryRefusal(const bots::BotToolCategoryDef &category);
-// The hint a category row shows while its prerequisites are missing.
-std::optional<QString> toolCategoryBlockedHint(const bots::BotToolCategoryDef &category);
 ToggleOutcome toggleToolCategory(CreateBotForm &form, const bots::BotToolCategoryDef &category);
 // The notice "已取消缺少权限的工具类别：…", or none when nothing was dropped.
 std::optional<QString> pruneToolCategories(CreateBotForm &form);
@@ -170,8 +168,7 @@ QString dutiesRowValue(const CreateBotForm &form);
 // The one line of the local bridge summary card, or none without a host.
 std::optional<QString> localBridgeSelectionSummary(const CreateBotForm &form, const QList<LocalHostSummary> &hosts);
 
-// The URL checks of the model connections.
-bool isHttpsUrl(const QString &text);
+// The URL checks of the model connections (isHttpsUrl: bot_detail_rules.h).
 struct BaseUrlCheck {
     std::optional<QString> error;
     std::optional<QString> url;
@@ -206,9 +203,9 @@ CreateCheckResult checkCreateForm(const CreateBotForm &form, bool canCreateLocal
 
 // The hosted model settings sent after a hosted bot exists.
 bots::BotByokUpsertRequest hostedUpsertRequest(const CreateBotForm &form);
-// The on-device credential of a new local direct bot.
-LocalDirectBotCredential localDirectCredential(const CreateBotForm &form, const SettledCreate &settled,
-                                               const QString &botId, const QString &botToken, QDateTime nowUtc);
+// The scopes a new bot starts with, in table order; the general ones.
+QStringList defaultCreationScopes();
+bool isGeneralCapabilityScope(const QString &scope);
 
 // Service field errors mapped onto the form: the first section found, in
 // the order host, engine, workspace, name, description, persona, scopes.

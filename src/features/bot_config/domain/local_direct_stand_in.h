@@ -37,20 +37,4 @@ bool isLoopbackHost(const QString &host);
 // The refusal of an endpoint (no host; plain http off this computer), or none.
 std::optional<QString> endpointRefusal(const QUrl &uri);
 
-struct LocalDirectBotCredential {
-    QString botId;
-    QString botToken;
-    LocalDirectProvider provider = LocalDirectProvider::deepseek;
-    QString baseUrl;
-    QString apiKey;
-    QString model;
-    bots::BotByokReasoningEffort reasoningEffort = bots::BotByokReasoningEffort::off;
-    qint64 maxOutputTokens = 8192;
-    std::optional<double> temperature;
-    std::optional<qint64> contextWindowOverride;
-    std::optional<qint64> apiDeclaredContextWindow;
-    QDateTime updatedAt;
-    bool operator==(const LocalDirectBotCredential &) const = default;
-};
-
 } // namespace orvane::botconfig

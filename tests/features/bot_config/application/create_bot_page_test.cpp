@@ -1,10 +1,8 @@
 // The new-bot page's controller over the fake service: what each mode sends,
 // what it shows afterwards, and what it keeps when part of its set-up fails.
-#include "core/keychain/memory_secret_store.h"
-#include "features/bot_config/application/bot_create_registration.h"
+#include "bot_config_fixture.h"
+#include "core/actions/action_state.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
-#include "features/bot_config/data/local_host_repository.h"
-#include "features/bots/application/bots_fixture.h"
 #include "support/fake_service/fake_bot_create.h"
 
 #include <QSignalSpy>
@@ -16,26 +14,20 @@ namespace {
 using botconfig::CreateOrvaneBotPageController;
 using Controller = CreateOrvaneBotPageController;
 
-class CreateBotPageTest : public BotsTest {
+class CreateBotPageTest : public BotConfigTest {
 protected:
     void SetUp() override
     {
-        BotsTest::SetUp();
-        botconfig::registerBotCreateProviders(container.registry());
+        BotConfigTest::SetUp();
         ActionFeedback::setErrorSink(
             [this](const std::exception_ptr &e) { errorToasts.append(ActionFeedback::userMessage(e)); });
     }
     void TearDown() override
     {
         ActionFeedback::setErrorSink({});
-        BotsTest::TearDown();
+        BotConfigTest::TearDown();
     }
-    Controller *page()
-    {
-        auto *c = open(botconfig::createOrvaneBotPageProvider(space));
-        EXPECT_TRUE(waitUntil([&] { return c->hasValue(); }, 5000));
-        return c;
-    }
+    Controller *page() { return open(botconfig::createOrvaneBotPageProvider, space); }
     void fillCommon(Controller *c)
     {
         c->setText(Controller::TextField::name, QStringLiteral(" 值班助手 "));
@@ -44,16 +36,13 @@ protected:
     void submit(Controller *c) { runUntil(c->submitTask()); }
     boost::json::object lastBody(const char *pattern, const char *method)
     {
-        const auto r = service.lastRequest(QString::fromUtf8(pattern), method);
-        EXPECT_TRUE(r);
-        return r ? boost::json::parse(r->body.toStdString()).as_object() : boost::json::object{};
+        return BotConfigTest::lastBody(QString::fromUtf8(pattern), method);
     }
     int count(const char *pattern, const char *method)
     {
         return service.requestCount(QString::fromUtf8(pattern), method);
     }
 
-    ScopedMemorySecretStore secrets;
     QStringList errorToasts;
 };
 
@@ -99,14 +88,13 @@ TEST_F(CreateBotPageTest, AnOnDeviceBotSendsThreeScopesAndItsTokenGoesOnlyIntoTh
     EXPECT_EQ(boost::json::serialize(body.at("duties")), "[]");
     EXPECT_FALSE(QString::fromUtf8(service.lastRequest(QStringLiteral("/orvanes/{orvaneId}/bots"), "POST")->body)
                      .contains(QStringLiteral("sk-device-key")));
-    ASSERT_EQ(secrets.store.size(), 1);
+    ASSERT_EQ(store->items.size(), 1);
     const QString botId = QString::fromUtf8(fakeBots(service).botsOf(space).last().at("id").as_string().c_str());
-    const auto stored =
-        secrets.store.peek(botconfig::KeychainLocalDirectCredentialSink::keychainService(),
-                           botconfig::KeychainLocalDirectCredentialSink::keychainAccount(owner->id, botId));
-    ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->contains(QStringLiteral("\"botToken\":\"ovb_secret_") + botId));
-    EXPECT_TRUE(stored->contains(QStringLiteral("sk-device-key")));
+    const botconfig::DirectCredential stored = store->items.value(botId);
+    EXPECT_EQ(stored.botToken, QStringLiteral("ovb_secret_") + botId);
+    EXPECT_EQ(stored.apiKey, QStringLiteral("sk-device-key"));
+    EXPECT_EQ(stored.model, QStringLiteral("deepseek-chat"));
+    EXPECT_EQ(stored.provider, QStringLiteral("deepseek"));
     EXPECT_TRUE(c->tokenDialog().token.isEmpty());
 }
 
@@ -116,7 +104,7 @@ TEST_F(CreateBotPageTest, AFailedCredentialStoreKeepsTheTokenAndRetriesOnlyTheSt
     c->selectMode(Controller::Mode::localDirect);
     fillCommon(c);
     c->setText(Controller::TextField::directApiKey, QStringLiteral("sk-device-key"));
-    secrets.store.setFailure(QStringLiteral("keystore_unavailable"));
+    store->failWrites = true;
     QSignalSpy finished(c, &Controller::finished);
     submit(c);
     EXPECT_TRUE(finished.isEmpty());
@@ -126,17 +114,13 @@ TEST_F(CreateBotPageTest, AFailedCredentialStoreKeepsTheTokenAndRetriesOnlyTheSt
     EXPECT_TRUE(c->view().retrying);
     EXPECT_EQ(c->view().submitLabel, QStringLiteral("重试"));
     const QString token = c->pendingBot()->token;
-    secrets.store.setFailure(std::nullopt);
+    store->failWrites = false;
     submit(c);
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(count("/orvanes/{orvaneId}/bots", "POST"), 1);
-    ASSERT_EQ(secrets.store.size(), 1);
+    ASSERT_EQ(store->items.size(), 1);
     EXPECT_FALSE(c->pendingBot());
-    const QString botId = QString::fromUtf8(fakeBots(service).botsOf(space).last().at("id").as_string().c_str());
-    EXPECT_TRUE(secrets.store
-                    .peek(botconfig::KeychainLocalDirectCredentialSink::keychainService(),
-                          botconfig::KeychainLocalDirectCredentialSink::keychainAccount(owner->id, botId))
-                    ->contains(token));
+    EXPECT_EQ(store->items.begin()->botToken, token);
 }
 
 TEST_F(CreateBotPageTest, AHostedBotSavesItsModelAndAFailedSaveStaysOnThePageWithARetry)

@@ -1,4 +1,5 @@
 #include "core/json/json_write.h"
+#include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/create_bot_form.h"
 
 #include <boost/json.hpp>
@@ -277,18 +278,6 @@ TEST(CreateBotToggles, CategoriesScopesAndDuties)
     d.submitting = true;
     EXPECT_FALSE(toggleToolCategory(d, category("chat")).refusal);
     EXPECT_TRUE(d.toolCategories.contains(QStringLiteral("chat")));
-}
-
-TEST(CreateBotToggles, BlockedHintsOfTheCategoryTable)
-{
-    const struct {
-        const char *id, *hint;
-    } cases[] = {{"chat", "需先开启「读取大厅消息」"},        {"tasks", "需先开启「查看任务与记录」"},
-                 {"schedules", "需先开启「查看任务与记录」"}, {"blueprints", "需先开启「查看蓝图模板」"},
-                 {"recap", "需先开启「讨论整理」"},           {"moderation", "需先开启任一治理权限"},
-                 {"sandbox", "需先开启「使用云沙箱」"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(toolCategoryBlockedHint(category(c.id)), QString::fromUtf8(c.hint)) << c.id;
 }
 
 TEST(CreateBotSummaries, RowsAndSubpageValues)

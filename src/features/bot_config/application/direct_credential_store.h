@@ -1,0 +1,105 @@
+#pragma once
+
+// What the detail page keeps on this device for a bot whose model runs here:
+// its token and model key. The store that keeps them in the keychain belongs
+// to the on-device bots; until it is supplied the seam below holds nothing
+// and refuses to keep anything, so no token is ever taken for stored.
+
+#include "core/errors/api_exception.h"
+#include "core/media/prepared_upload.h"
+#include "core/providers/provider.h"
+#include "core/time/iso8601.h"
+#include "features/bots/domain/bot_models.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane::botconfig {
+
+struct DirectCredential {
+    QString botId;
+    QString botToken;
+    QString provider = QStringLiteral("deepseek");
+    QString baseUrl;
+    QString apiKey;
+    QString model;
+    bots::BotByokReasoningEffort reasoningEffort = bots::BotByokReasoningEffort::off;
+    qint64 maxOutputTokens = 8192;
+    std::optional<double> temperature;
+    std::optional<qint64> contextWindowOverride;
+    std::optional<qint64> apiDeclaredContextWindow;
+    Instant updatedAt{};
+    bool operator==(const DirectCredential &) const = default;
+
+    bool hasCompleteConfig() const { return !botToken.trimmed().isEmpty() && !apiKey.trimmed().isEmpty(); }
+    // The key as a hint: its first four and last four characters.
+    QString maskedKey() const;
+};
+
+class DirectCredentialStore {
+public:
+    virtual ~DirectCredentialStore() = default;
+    // Every stored credential by bot id; a failed read throws (it never reads as "none").
+    virtual QCoro::Task<QHash<QString, DirectCredential>> load() = 0;
+    virtual QCoro::Task<> upsert(DirectCredential credential) = 0;
+    // Forgets the bot's secrets, its saved hall conversation and its entry.
+    virtual QCoro::Task<> remove(QString botId) = 0;
+    // Forgets the bot's saved hall conversation and its local metrics.
+    virtual QCoro::Task<> forgetSession(QString botId) = 0;
+};
+
+class UnsuppliedDirectCredentialStore final : public DirectCredentialStore {
+public:
+    QCoro::Task<QHash<QString, DirectCredential>> load() override { co_return {}; }
+    QCoro::Task<> upsert(DirectCredential) override { co_return refuse(); }
+    QCoro::Task<> remove(QString) override { co_return; }
+    QCoro::Task<> forgetSession(QString) override { co_return; }
+
+private:
+    [[noreturn]] static void refuse()
+    {
+        throw ApiException(QStringLiteral("CLIENT_STORAGE_FAILED"), QStringLiteral("本机暂不能保存端侧 Bot 凭证。"));
+    }
+};
+
+inline const Provider<DirectCredentialStore> directCredentialStoreProvider{
+    QStringLiteral("botConfigDirectCredentials"), [](Ref &) -> std::shared_ptr<DirectCredentialStore> {
+        return std::make_shared<UnsuppliedDirectCredentialStore>();
+    }};
+
+// New tokens of on-device bots that this device could not store yet, by bot
+// id: kept for the rest of the session, so that the next save stores them
+// instead of making yet another token (the old one no longer works).
+struct UnstoredBotTokens {
+    QHash<QString, QString> tokens;
+};
+
+inline const Provider<UnstoredBotTokens> unstoredBotTokensProvider{
+    QStringLiteral("botConfigUnstoredTokens"), [](Ref &) { return std::make_shared<UnstoredBotTokens>(); }};
+
+// Prepares a cropped avatar file for upload (the account feature supplies the
+// real one at start-up); until then it fails as unsupported.
+class BotAvatarPreparer {
+public:
+    virtual ~BotAvatarPreparer() = default;
+    virtual QCoro::Task<PreparedUpload> prepare(QString croppedPath) = 0;
+};
+
+class UnsuppliedBotAvatarPreparer final : public BotAvatarPreparer {
+public:
+    QCoro::Task<PreparedUpload> prepare(QString) override
+    {
+        throw ApiException(QStringLiteral("UNSUPPORTED"), QStringLiteral("当前设备不支持这项操作。"));
+        co_return PreparedUpload();
+    }
+};
+
+inline const Provider<BotAvatarPreparer> botAvatarPreparerProvider{
+    QStringLiteral("botConfigAvatarPreparer"),
+    [](Ref &) -> std::shared_ptr<BotAvatarPreparer> { return std::make_shared<UnsuppliedBotAvatarPreparer>(); }};
+
+} // namespace orvane::botconfig
