@@ -254,7 +254,8 @@ void CreateOrvaneBotPageController::rebuildView()
     v.reasoningEffort = static_cast<int>(f.reasoningEffort);
     v.maxOutputTokens = f.maxOutputTokens;
     v.maxSteps = f.maxSteps;
-    v.stepChoices = maxStepChoices(f.maxSteps);
+    for (const qint64 n : maxStepChoices(f.maxSteps))
+        v.stepChoices.append(double(n));
     v.triggerOnMention = f.triggerOnMention;
     v.triggerOnTaskAssigned = f.triggerOnTaskAssigned;
     v.overhearEnabled = f.overhearEnabled;
@@ -621,10 +622,11 @@ QCoro::Task<> CreateOrvaneBotPageController::testConnectionTask()
     });
 }
 
-void CreateOrvaneBotPageController::setContextWindowOverride(qint64 tokens)
+void CreateOrvaneBotPageController::setContextWindowOverride(double tokens)
 {
-    update(
-        [&](CreateBotForm &f) { f.contextWindowOverride = tokens > 0 ? std::optional<qint64>(tokens) : std::nullopt; });
+    update([&](CreateBotForm &f) {
+        f.contextWindowOverride = tokens > 0 ? std::optional<qint64>(qint64(tokens)) : std::nullopt;
+    });
 }
 
 void CreateOrvaneBotPageController::setWebSearchEnabled(bool on)
@@ -637,14 +639,14 @@ void CreateOrvaneBotPageController::setReasoningEffort(int effort)
     update([&](CreateBotForm &f) { botconfig::setReasoningEffort(f, effortAt(effort)); });
 }
 
-void CreateOrvaneBotPageController::setMaxOutputTokens(qint64 tokens)
+void CreateOrvaneBotPageController::setMaxOutputTokens(double tokens)
 {
-    update([&](CreateBotForm &f) { f.maxOutputTokens = tokens; });
+    update([&](CreateBotForm &f) { f.maxOutputTokens = qint64(tokens); });
 }
 
-void CreateOrvaneBotPageController::setMaxSteps(qint64 steps)
+void CreateOrvaneBotPageController::setMaxSteps(double steps)
 {
-    update([&](CreateBotForm &f) { f.maxSteps = steps; });
+    update([&](CreateBotForm &f) { f.maxSteps = qint64(steps); });
 }
 
 void CreateOrvaneBotPageController::setTriggerOnMention(bool on)
@@ -674,6 +676,12 @@ QList<int> CreateOrvaneBotPageController::filteredModels(const QString &filter) 
 {
     return filterModelOptions(
         m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions : m_form.modelOptions, filter);
+}
+
+int CreateOrvaneBotPageController::pickerModelCount() const
+{
+    return int(m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions.size()
+                                                         : m_form.modelOptions.size());
 }
 
 QString CreateOrvaneBotPageController::modelId(int index) const
@@ -777,10 +785,10 @@ void CreateOrvaneBotPageController::pickDirectModel(const QString &modelId)
     });
 }
 
-void CreateOrvaneBotPageController::setDirectContextWindowOverride(qint64 tokens)
+void CreateOrvaneBotPageController::setDirectContextWindowOverride(double tokens)
 {
     update([&](CreateBotForm &f) {
-        f.directContextWindowOverride = tokens > 0 ? std::optional<qint64>(tokens) : std::nullopt;
+        f.directContextWindowOverride = tokens > 0 ? std::optional<qint64>(qint64(tokens)) : std::nullopt;
     });
 }
 
@@ -789,9 +797,9 @@ void CreateOrvaneBotPageController::setDirectReasoningEffort(int effort)
     update([&](CreateBotForm &f) { botconfig::setDirectReasoningEffort(f, effortAt(effort)); });
 }
 
-void CreateOrvaneBotPageController::setDirectMaxOutputTokens(qint64 tokens)
+void CreateOrvaneBotPageController::setDirectMaxOutputTokens(double tokens)
 {
-    update([&](CreateBotForm &f) { f.directMaxOutputTokens = tokens; });
+    update([&](CreateBotForm &f) { f.directMaxOutputTokens = qint64(tokens); });
 }
 
 void CreateOrvaneBotPageController::refreshHosts()

@@ -89,17 +89,18 @@ public:
     Q_INVOKABLE void fetchModels();
     Q_INVOKABLE void pickModel(const QString &modelId);
     Q_INVOKABLE void testConnection();
-    Q_INVOKABLE void setContextWindowOverride(qint64 tokens); // 0: automatic
+    Q_INVOKABLE void setContextWindowOverride(double tokens); // 0: automatic
     Q_INVOKABLE void setWebSearchEnabled(bool on);
     Q_INVOKABLE void setReasoningEffort(int effort);
-    Q_INVOKABLE void setMaxOutputTokens(qint64 tokens);
-    Q_INVOKABLE void setMaxSteps(qint64 steps);
+    Q_INVOKABLE void setMaxOutputTokens(double tokens);
+    Q_INVOKABLE void setMaxSteps(double steps);
     Q_INVOKABLE void setTriggerOnMention(bool on);
     Q_INVOKABLE void setTriggerOnTaskAssigned(bool on);
     Q_INVOKABLE void setOverhearEnabled(bool on);
     Q_INVOKABLE void setSafetyCheckEnabled(bool on);
     // The model picker's rows for a filter, as indexes into the fetched list.
     Q_INVOKABLE QList<int> filteredModels(const QString &filter) const;
+    Q_INVOKABLE int pickerModelCount() const;
     Q_INVOKABLE QString modelId(int index) const;
     Q_INVOKABLE QString modelDisplayName(int index) const;
 
@@ -107,9 +108,9 @@ public:
     Q_INVOKABLE void selectDirectProvider(int providerIndex);
     Q_INVOKABLE void fetchDirectModels();
     Q_INVOKABLE void pickDirectModel(const QString &modelId);
-    Q_INVOKABLE void setDirectContextWindowOverride(qint64 tokens);
+    Q_INVOKABLE void setDirectContextWindowOverride(double tokens);
     Q_INVOKABLE void setDirectReasoningEffort(int effort);
-    Q_INVOKABLE void setDirectMaxOutputTokens(qint64 tokens);
+    Q_INVOKABLE void setDirectMaxOutputTokens(double tokens);
 
     // Local bridge.
     Q_INVOKABLE void refreshHosts();

@@ -85,13 +85,13 @@ class CreateBotPageView {
     Q_PROPERTY(bool connectionNeedsWindow MEMBER connectionNeedsWindow FINAL)
     Q_PROPERTY(QString windowStatus MEMBER windowStatus FINAL)
     Q_PROPERTY(bool windowResolved MEMBER windowResolved FINAL)
-    Q_PROPERTY(qint64 windowOverride MEMBER windowOverride FINAL)
+    Q_PROPERTY(double windowOverride MEMBER windowOverride FINAL)
     Q_PROPERTY(bool showWebSearch MEMBER showWebSearch FINAL)
     Q_PROPERTY(bool webSearchEnabled MEMBER webSearchEnabled FINAL)
     Q_PROPERTY(int reasoningEffort MEMBER reasoningEffort FINAL)
-    Q_PROPERTY(qint64 maxOutputTokens MEMBER maxOutputTokens FINAL)
-    Q_PROPERTY(qint64 maxSteps MEMBER maxSteps FINAL)
-    Q_PROPERTY(QList<qint64> stepChoices MEMBER stepChoices FINAL)
+    Q_PROPERTY(double maxOutputTokens MEMBER maxOutputTokens FINAL)
+    Q_PROPERTY(double maxSteps MEMBER maxSteps FINAL)
+    Q_PROPERTY(QList<double> stepChoices MEMBER stepChoices FINAL)
     Q_PROPERTY(bool triggerOnMention MEMBER triggerOnMention FINAL)
     Q_PROPERTY(bool triggerOnTaskAssigned MEMBER triggerOnTaskAssigned FINAL)
     Q_PROPERTY(bool overhearEnabled MEMBER overhearEnabled FINAL)
@@ -114,9 +114,9 @@ class CreateBotPageView {
     Q_PROPERTY(bool directNeedsWindow MEMBER directNeedsWindow FINAL)
     Q_PROPERTY(QString directWindowStatus MEMBER directWindowStatus FINAL)
     Q_PROPERTY(bool directWindowResolved MEMBER directWindowResolved FINAL)
-    Q_PROPERTY(qint64 directWindowOverride MEMBER directWindowOverride FINAL)
+    Q_PROPERTY(double directWindowOverride MEMBER directWindowOverride FINAL)
     Q_PROPERTY(int directReasoningEffort MEMBER directReasoningEffort FINAL)
-    Q_PROPERTY(qint64 directMaxOutputTokens MEMBER directMaxOutputTokens FINAL)
+    Q_PROPERTY(double directMaxOutputTokens MEMBER directMaxOutputTokens FINAL)
     // Local bridge.
     Q_PROPERTY(bool hostsLoading MEMBER hostsLoading FINAL)
     Q_PROPERTY(bool hasActiveHost MEMBER hasActiveHost FINAL)
@@ -164,11 +164,11 @@ public:
     bool connectionNeedsWindow = false;
     QString windowStatus;
     bool windowResolved = false;
-    qint64 windowOverride = 0;
+    double windowOverride = 0;
     bool showWebSearch = false, webSearchEnabled = false;
     int reasoningEffort = 0;
-    qint64 maxOutputTokens = 0, maxSteps = 0;
-    QList<qint64> stepChoices;
+    double maxOutputTokens = 0, maxSteps = 0;
+    QList<double> stepChoices;
     bool triggerOnMention = false, triggerOnTaskAssigned = false, overhearEnabled = false, safetyCheckEnabled = false;
     QString safetyRules;
     QString directProviderLabel;
@@ -180,9 +180,9 @@ public:
     bool directModelsVerified = false, directNeedsWindow = false;
     QString directWindowStatus;
     bool directWindowResolved = false;
-    qint64 directWindowOverride = 0;
+    double directWindowOverride = 0;
     int directReasoningEffort = 0;
-    qint64 directMaxOutputTokens = 0;
+    double directMaxOutputTokens = 0;
     bool hostsLoading = false, hasActiveHost = false, singleHost = false, bridgeReady = false;
     QList<CreateBotRow> hosts, engines, workspaces;
     bool useCustomWorkspace = false;

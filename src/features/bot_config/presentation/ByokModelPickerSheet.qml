@@ -14,7 +14,7 @@ VurireSheet {
     property string selectedModel: ""
     property string filter: ""
     readonly property var rows: sheet.controller.filteredModels(sheet.filter)
-    readonly property bool filterable: sheet.controller.filteredModels("").length > 6
+    readonly property bool filterable: sheet.controller.pickerModelCount() > 6
     title: "选择模型"
     maxHeightFactor: 0.72
 

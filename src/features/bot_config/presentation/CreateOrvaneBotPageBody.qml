@@ -156,7 +156,8 @@ Item {
                     visible: page.view.byokSupported
                     title: "云端托管"
                     subtitle: "平台常驻 · 支持多人"
-                    icon: "sparkle"
+                    icon: "bolt"
+                    chevron: false
                     iconColor: page.view.mode === CreateOrvaneBotPageController.Mode.byok ? Tokens.palette.accent : Tokens.palette.textSecondary
                     trailingIcon: page.view.mode === CreateOrvaneBotPageController.Mode.byok ? "check" : ""
                     tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.byok) }
@@ -165,10 +166,11 @@ Item {
                     objectName: "create-mode-local-direct"
                     title: "端侧直连"
                     subtitle: page.view.canCreateLocal ? "密钥仅存本机" : "仅单人岚驿可用"
-                    icon: "phone"
+                    icon: "storage"
+                    chevron: false
                     iconColor: !page.view.canCreateLocal ? Tokens.palette.textTertiary
                              : page.view.mode === CreateOrvaneBotPageController.Mode.localDirect ? Tokens.palette.success : Tokens.palette.textSecondary
-                    trailingIcon: !page.view.canCreateLocal ? "lock"
+                    trailingIcon: !page.view.canCreateLocal ? "lock-reset"
                                 : page.view.mode === CreateOrvaneBotPageController.Mode.localDirect ? "check" : ""
                     tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.localDirect) }
                 }
@@ -177,9 +179,10 @@ Item {
                     title: "本地遥控"
                     subtitle: page.view.canCreateLocal ? "遥控电脑工作区" : "仅单人岚驿可用"
                     icon: "terminal"
+                    chevron: false
                     iconColor: !page.view.canCreateLocal ? Tokens.palette.textTertiary
                              : page.view.mode === CreateOrvaneBotPageController.Mode.localBridge ? Tokens.palette.success : Tokens.palette.textSecondary
-                    trailingIcon: !page.view.canCreateLocal ? "lock"
+                    trailingIcon: !page.view.canCreateLocal ? "lock-reset"
                                 : page.view.mode === CreateOrvaneBotPageController.Mode.localBridge ? "check" : ""
                     tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.localBridge) }
                 }
@@ -187,7 +190,8 @@ Item {
                     objectName: "create-mode-token"
                     title: "外部令牌"
                     subtitle: "自有服务通过令牌接入"
-                    icon: "key"
+                    icon: "share"
+                    chevron: false
                     iconColor: page.view.mode === CreateOrvaneBotPageController.Mode.externalToken ? Tokens.palette.accent : Tokens.palette.textSecondary
                     trailingIcon: page.view.mode === CreateOrvaneBotPageController.Mode.externalToken ? "check" : ""
                     tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.externalToken) }
@@ -201,7 +205,7 @@ Item {
                 GroupedRow {
                     objectName: "local-direct-provider-picker-row"
                     title: "协议"
-                    icon: "cable"
+                    icon: "share"
                     value: page.view.directProviderLabel
                     chevron: true
                     tapAction: page.locked ? null : function () { page.pickDirectProvider() }
@@ -252,7 +256,7 @@ Item {
                             objectName: "local-direct-pick-model-btn"
                             width: (form.width - 42) / 2
                             label: "选择模型"
-                            icon: "hub"
+                            icon: "checklist"
                             hasAction: !page.locked && !page.view.fetchingDirectModels && page.view.directFetchAvailable
                             onTriggered: page.pickModel()
                         }
@@ -357,7 +361,7 @@ Item {
                 GroupedRow {
                     objectName: "byok-provider-picker-row"
                     title: "协议"
-                    icon: "cable"
+                    icon: "share"
                     iconColor: Tokens.palette.accent
                     value: page.view.providerLabel
                     chevron: true
@@ -425,7 +429,7 @@ Item {
                 GroupedRow {
                     objectName: "byok-model-picker-row"
                     title: "模型"
-                    icon: "hub"
+                    icon: "checklist"
                     iconColor: page.view.modelSelected ? Tokens.palette.accent : Tokens.palette.muted
                     value: page.view.modelRowValue
                     chevron: true
@@ -455,7 +459,7 @@ Item {
                     GroupedRow {
                         objectName: "import-character-card-button"
                         title: "从角色卡库导入"
-                        icon: "badge"
+                        icon: "book"
                         iconColor: Tokens.palette.accent
                     }
                     Column {
@@ -493,7 +497,7 @@ Item {
                             objectName: "create-open-capabilities"
                             title: "权限与工具"
                             subtitle: page.view.capabilitiesSubtitle
-                            icon: "extension"
+                            icon: "checklist"
                             iconColor: page.view.capabilitiesMissing ? Tokens.palette.danger : Tokens.palette.success
                             value: page.view.capabilitiesValue
                             tapAction: page.locked ? null : function () { page.openSubpage("create-bot-capabilities", "权限与工具") }
@@ -502,7 +506,7 @@ Item {
                             objectName: "create-open-params"
                             visible: page.view.mode !== CreateOrvaneBotPageController.Mode.externalToken
                             title: "推理与上下文"
-                            icon: "tune"
+                            icon: "filter"
                             value: page.view.paramsSummary
                             tapAction: page.locked ? null : function () { page.openSubpage("create-bot-params", "推理与上下文") }
                         }
@@ -510,7 +514,7 @@ Item {
                             objectName: "create-open-behavior"
                             visible: page.view.mode !== CreateOrvaneBotPageController.Mode.localDirect
                             title: "唤醒与安全"
-                            icon: "shield"
+                            icon: "eye"
                             value: page.view.behaviorSummary
                             tapAction: page.locked ? null : function () { page.openSubpage("create-bot-behavior", "唤醒与安全") }
                         }
@@ -519,7 +523,7 @@ Item {
                             visible: page.view.mode === CreateOrvaneBotPageController.Mode.byok
                                      || page.view.mode === CreateOrvaneBotPageController.Mode.externalToken
                             title: "岚驿职责"
-                            icon: "gavel"
+                            icon: "group"
                             value: page.view.dutiesValue
                             tapAction: page.locked ? null : function () { page.openSubpage("create-bot-duties", "岚驿职责") }
                         }
