@@ -16,6 +16,7 @@ Item {
     Connections {
         target: handle.controller
         function onRevisionChanged() { shot.choose() }
+        function onHasValueChanged() { shot.choose() }
     }
     property bool chosen: false
     function choose(): void {
@@ -26,6 +27,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
+        onLoaded: shot.choose()
         active: !!handle.controller
         sourceComponent: Component {
             CreateOrvaneBotPageBody {
