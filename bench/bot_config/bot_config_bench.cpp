@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 using namespace orvane;
 using namespace orvane::botconfig;
@@ -93,5 +94,7 @@ int main(int argc, char **argv)
     figures.lower("create checks and summaries per keystroke", checksUs / 1000.0, "ms", 1);
     figures.lower("create checks and summaries, naive peer", naiveChecksUs / 1000.0, "ms");
     figures.print();
+    std::printf("naive peers: model filter %.4f ms (ours %.2fx faster), checks %.6f ms (ours %.2fx faster)\n",
+                naiveFilterUs / 1000.0, naiveFilterUs / filterUs, naiveChecksUs / 1000.0, naiveChecksUs / checksUs);
     return 0;
 }
