@@ -20,6 +20,9 @@
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
+// bot creation
+#include "features/bot_config/application/bot_config_registration.h"
+#include "support/fake_service/fake_bot_create.h"
 // bots
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/application/bot_interaction_sheet.h"
@@ -199,6 +202,29 @@ QVariantMap recurrenceSections(test::PageHarness &page)
     return {{QStringLiteral("existing"), QVariant::fromValue<QObject *>(g_existingSection.get())},
             {QStringLiteral("fresh"), QVariant::fromValue<QObject *>(g_freshSection.get())}};
 }
+// ---- bot creation: the demo space with one of this computer's hosts ----
+QVariantMap demoSpace(test::PageHarness &page);
+Page createBotShot(const char *name, int mode)
+{
+    return {QString::fromLatin1(name),
+            QStringLiteral("qrc:/screenshots/CreateBotShot.qml"),
+            {{390, 844}, {1280, 900}},
+            {},
+            true,
+            [](test::PageHarness &page) {
+                prepareDemoSpace(page);
+                bots::registerBotProviders(page.container().registry());
+                botconfig::registerBotConfigProviders(page.container().registry());
+                test::seedDemoLocalHost(page.service());
+            },
+            [mode](test::PageHarness &page) {
+                QVariantMap props = demoSpace(page);
+                props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
+                props.insert(QStringLiteral("mode"), mode);
+                return props;
+            }};
+}
+
 // ---- bots: the interaction sheets, one of each kind ----
 std::vector<std::unique_ptr<bots::BotInteractionSheetController>> g_botSheets;
 void prepareBotSheets(test::PageHarness &page)
@@ -1036,6 +1062,18 @@ const std::vector<Page> &pages()
              props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
              return props;
          }},
+        // bot creation: the new-bot page in each mode, and the one-time token dialog
+        createBotShot("create-bot-hosted", 0),
+        createBotShot("create-bot-on-device", 1),
+        createBotShot("create-bot-local-bridge", 2),
+        createBotShot("create-bot-external-token", 3),
+        {QStringLiteral("bot-one-time-token"),
+         QStringLiteral("qrc:/screenshots/OneTimeTokenShot.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         {},
+         {}},
         // bots
         {QStringLiteral("bot-interaction-sheets"),
          QStringLiteral("qrc:/screenshots/BotInteractionShot.qml"),

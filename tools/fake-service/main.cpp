@@ -3,6 +3,7 @@
 // and their sessions can be kept in a file (--accounts) across restarts, the
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
+#include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_notifications.h"
@@ -217,6 +218,7 @@ int main(int argc, char **argv)
     orvane::test::seedDemoChat(service);
     orvane::test::seedDemoSmallFeatures(service);
     orvane::test::seedDemoBots(service, demo.id);
+    orvane::test::seedDemoLocalHost(service);
     orvane::test::seedDemoNotifications(service, demo.id);
 
     saveAccounts();

@@ -1,5 +1,6 @@
 #include "features/bot_config/application/bot_config_registration.h"
 
+#include "features/bot_config/application/bot_create_registration.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/orvane_bot_detail_controller.h"
 #include "features/bot_config/application/orvane_bots_page_controller.h"
@@ -13,6 +14,7 @@ void registerBotConfigProviders(ProviderRegistry &registry)
     registry.add(directCredentialStoreProvider);
     registry.add(botAvatarPreparerProvider);
     registry.add(unstoredBotTokensProvider);
+    registerBotCreateProviders(registry);
 }
 
 } // namespace orvane::botconfig

@@ -11,6 +11,7 @@ import Orvane.Tasks
 import Orvane.Schedules
 import Orvane.Blueprints
 import Orvane.Chat
+import Orvane.BotConfig
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -60,6 +61,13 @@ Item {
     Component { id: createTaskComponent; CreateTaskPage {} }
     Component { id: appearanceComponent; AppearancePage {} }
     Component { id: hostConsoleComponent; LocalHostConsolePage {} }
+    // A space's bots, from its management page.
+    Component {
+        id: orvaneBotsComponent
+        OrvaneBotsPage {
+            hostConsolePage: hostConsoleComponent
+        }
+    }
     Component { id: remindersComponent; RemindersHubPage {} }
     Component { id: chatComponent; ChatPage {} }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
@@ -369,6 +377,10 @@ Item {
         id: managePage
         OrvaneManagePage {
             id: manage
+            onBotsRequested: function (orvaneName) {
+                shell.controller.pushOver(manage, orvaneBotsComponent, "orvane-bots",
+                                          { orvaneId: manage.orvaneId, orvaneName: orvaneName })
+            }
             onAvatarPickRequested: function (title) {
                 spaceAvatarFlow.title = title
                 spaceAvatarFlow.start()

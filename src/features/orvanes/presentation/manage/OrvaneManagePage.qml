@@ -12,6 +12,8 @@ Item {
     // The avatar row asks for a picked and cropped image; whoever shows the
     // page answers with avatarPicked(path), or nothing when the user gives up.
     signal avatarPickRequested(string title)
+    // 岚驿 Bot 管理: whoever shows the page opens the space's bots page.
+    signal botsRequested(string orvaneName)
     function avatarPicked(path: string) {
         if (handle.controller) {
             if (path !== "")
@@ -34,6 +36,7 @@ Item {
                 controller: handle.controller
                 orvaneId: root.orvaneId
                 onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+                onBotsRequested: root.botsRequested(handle.controller.name)
             }
         }
     }

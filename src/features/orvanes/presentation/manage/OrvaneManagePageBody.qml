@@ -13,6 +13,7 @@ Item {
     readonly property bool twoColumns: root.width >= 900
 
     signal avatarPickRequested(string title)
+    signal botsRequested()
 
     PeopleRoutes {
         id: people
@@ -112,6 +113,7 @@ Item {
                         controller: root.controller
                         orvaneId: root.orvaneId
                         onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+                        onBotsRequested: root.botsRequested()
                     }
                     InviteCard {
                         objectName: "orvane-invite-card"

@@ -17,6 +17,8 @@ GroupedSection {
     // "上传头像"/"更换": the caller picks and crops, then hands the file to
     // the controller's changeAvatar.
     signal avatarPickRequested(string title)
+    // The space's bots page, which the shell opens.
+    signal botsRequested()
 
     PageActions {
         id: actions
@@ -89,6 +91,7 @@ GroupedSection {
         icon: "more"
         value: root.controller.botsTrailing
         chevron: true
+        tapAction: function () { root.botsRequested() }
     }
     // Made only for the owner: nobody else loads the configuration.
     Repeater {

@@ -1,0 +1,17 @@
+#include "features/bot_config/application/bot_create_registration.h"
+
+#include "features/bot_config/application/create_bot_page_controller.h"
+#include "features/bot_config/application/local_hosts_controller.h"
+#include "features/bot_config/data/local_host_repository.h"
+
+namespace orvane::botconfig {
+
+void registerBotCreateProviders(ProviderRegistry &registry)
+{
+    registry.add(localHostRepositoryProvider);
+    registry.add(localHostsProvider);
+    registry.add(localDirectModelListerProvider);
+    registry.add(createOrvaneBotPageProvider);
+}
+
+} // namespace orvane::botconfig

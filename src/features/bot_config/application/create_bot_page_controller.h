@@ -1,0 +1,204 @@
+#pragma once
+
+// The new-bot page: one form in four modes, its subpages' controls, the
+// model connection actions, the computer picker and the submission. QML
+// reads the form through `view`, which changes with `revision` (every change
+// of the form raises it once), and calls the actions below.
+//
+// A bot that exists but whose set-up failed (the hosted model settings or
+// the on-device credential) is kept with its token while the page lives:
+// the page stays open with the failure in its error line, and the submit
+// button retries only the step that failed.
+
+#include "core/logging/app_logger.h"
+#include "core/media/prepared_upload.h"
+#include "core/providers/notifier.h"
+#include "core/providers/provider.h"
+#include "core/providers/typed_handle.h"
+#include "features/bot_config/application/create_bot_page_view.h"
+#include "features/bot_config/application/direct_credential_store.h"
+#include "features/bot_config/data/local_host_repository.h"
+#include "features/bot_config/domain/connection_snippets.h"
+#include "features/bot_config/domain/create_bot_form.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+namespace orvane::botconfig {
+
+class LocalHostsController;
+
+// The model list of an on-device provider, asked with the key on this
+// device; empty until the on-device model client is wired in.
+using LocalDirectModelLister = std::function<QCoro::Task<QList<bots::ByokModelOption>>(QString apiKey, QString baseUrl,
+                                                                                       LocalDirectProvider provider)>;
+extern const Provider<LocalDirectModelLister> localDirectModelListerProvider;
+
+class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpace, QString) {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("obtained through CreateOrvaneBotPageHandle")
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::CreateBotPageView view READ view NOTIFY revisionChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::OneTimeTokenView tokenDialog READ tokenDialog NOTIFY tokenDialogChanged FINAL)
+
+public:
+    enum class Mode { byok, localDirect, localBridge, externalToken };
+    Q_ENUM(Mode)
+    enum class Section { none, host, engine, workspace, profile, persona, capabilities };
+    Q_ENUM(Section)
+    enum class TextField {
+        name,
+        description,
+        personaPrompt,
+        baseUrl,
+        apiKey,
+        safetyRules,
+        customWorkspacePath,
+        localModel,
+        directBaseUrl,
+        directApiKey,
+        directModel,
+        directTemperature
+    };
+    Q_ENUM(TextField)
+
+    QCoro::Task<CreateBotSpace> build(Ref ref, QString orvaneId) override;
+
+    int revision() const { return m_revision; }
+    const CreateBotPageView &view() const { return m_view; }
+    const OneTimeTokenView &tokenDialog() const { return m_tokenDialog; }
+    const CreateBotForm &form() const { return m_form; }
+    // The bot created by a submission whose set-up has still to finish.
+    const std::optional<bots::CreatedOrvaneBot> &pendingBot() const { return m_pending; }
+
+    Q_INVOKABLE void setOrvaneName(const QString &name);
+    Q_INVOKABLE void selectMode(orvane::botconfig::CreateOrvaneBotPageController::Mode mode);
+    Q_INVOKABLE void setText(orvane::botconfig::CreateOrvaneBotPageController::TextField field, const QString &text);
+    Q_INVOKABLE void setAvatarPath(const QString &path);
+    Q_INVOKABLE void clearAvatar();
+    Q_INVOKABLE void importPersona(const QString &name, const QString &description, const QString &systemPrompt);
+
+    // Hosted connection.
+    Q_INVOKABLE void selectProvider(int providerIndex);
+    Q_INVOKABLE void fetchModels();
+    Q_INVOKABLE void pickModel(const QString &modelId);
+    Q_INVOKABLE void testConnection();
+    Q_INVOKABLE void setContextWindowOverride(double tokens); // 0: automatic
+    Q_INVOKABLE void setWebSearchEnabled(bool on);
+    Q_INVOKABLE void setReasoningEffort(int effort);
+    Q_INVOKABLE void setMaxOutputTokens(double tokens);
+    Q_INVOKABLE void setMaxSteps(double steps);
+    Q_INVOKABLE void setTriggerOnMention(bool on);
+    Q_INVOKABLE void setTriggerOnTaskAssigned(bool on);
+    Q_INVOKABLE void setOverhearEnabled(bool on);
+    Q_INVOKABLE void setSafetyCheckEnabled(bool on);
+    // The model picker's rows for a filter, as indexes into the fetched list.
+    Q_INVOKABLE QList<int> filteredModels(const QString &filter) const;
+    Q_INVOKABLE int pickerModelCount() const;
+    Q_INVOKABLE QString modelId(int index) const;
+    Q_INVOKABLE QString modelDisplayName(int index) const;
+
+    // On-device connection.
+    Q_INVOKABLE void selectDirectProvider(int providerIndex);
+    Q_INVOKABLE void fetchDirectModels();
+    Q_INVOKABLE void pickDirectModel(const QString &modelId);
+    Q_INVOKABLE void setDirectContextWindowOverride(double tokens);
+    Q_INVOKABLE void setDirectReasoningEffort(int effort);
+    Q_INVOKABLE void setDirectMaxOutputTokens(double tokens);
+
+    // Local bridge.
+    Q_INVOKABLE void refreshHosts();
+    Q_INVOKABLE void chooseHost(const QString &hostId);
+    Q_INVOKABLE void chooseEngine(const QString &engine);
+    Q_INVOKABLE void chooseWorkspace(const QString &path);
+    Q_INVOKABLE void useTypedWorkspace();
+    Q_INVOKABLE void choosePickedFolder(const QString &path);
+    Q_INVOKABLE void validateCustomWorkspace();
+    Q_INVOKABLE void setLocalReasoningEffort(int effort); // -1: the engine's default
+
+    // Capabilities and duties.
+    Q_INVOKABLE void toggleScope(const QString &scope);
+    Q_INVOKABLE void toggleToolCategory(const QString &categoryId);
+    // Returns true when the duty's sheet has to confirm it first.
+    Q_INVOKABLE bool toggleDuty(int duty, bool on);
+    Q_INVOKABLE void confirmDutyConfig(int duty, int choice, const QString &rules);
+
+    Q_INVOKABLE void submit();
+    // The one-time token dialog was closed with "我已保存".
+    Q_INVOKABLE void tokenDialogClosed();
+
+    QCoro::Task<> submitTask();
+    QCoro::Task<> fetchModelsTask();
+    QCoro::Task<> testConnectionTask();
+    QCoro::Task<> validateCustomWorkspaceTask();
+    QCoro::Task<> fetchDirectModelsTask();
+
+signals:
+    void revisionChanged();
+    void tokenDialogChanged();
+    // The page scrolls the section into view.
+    void scrollToSection(orvane::botconfig::CreateOrvaneBotPageController::Section section);
+    // The page opens the one-time token dialog and waits for it.
+    void tokenDialogRequested();
+    // The page closes with the result.
+    void finished(bool created);
+
+private:
+    template <typename F> void update(F &&change)
+    {
+        change(m_form);
+        publish();
+    }
+    void publish();
+    void rebuildView();
+    void notifyError(const QString &message);
+    void notifyOutcome(const ToggleOutcome &outcome);
+    QList<LocalHostSummary> knownHosts() const;
+    bool hostsLoading() const;
+    void onCheckFailed(const CreateCheckFailure &failure);
+    struct SetUpOutcome {
+        std::exception_ptr failure;
+    };
+    struct SetUpServices {
+        std::shared_ptr<bots::BotRepository> repository;
+        std::shared_ptr<DirectCredentialStore> credentials;
+        std::shared_ptr<BotAvatarPreparer> avatar;
+        std::shared_ptr<AppLogger> logger;
+    };
+    SetUpServices setUpServices() const;
+    // What follows a creation: the credential, the avatar, the hosted
+    // settings. Runs to its end without the page; the first failure is returned.
+    static QCoro::Task<SetUpOutcome> runSetUp(QPointer<CreateOrvaneBotPageController> self, SetUpServices services,
+                                              QString orvaneId, CreateBotForm form, SettledCreate settled,
+                                              bots::CreatedOrvaneBot created, bool withAvatar);
+    void onCreateFailed(const std::exception_ptr &failure, const std::shared_ptr<AppLogger> &logger);
+    void onSetUpDone(const bots::CreatedOrvaneBot &created, const std::exception_ptr &failure);
+    void failAfterCreation(const QString &text);
+    void openTokenDialog(const bots::CreatedOrvaneBot &created);
+
+    std::optional<Ref> m_ref;
+    CreateBotSpace m_space;
+    CreateBotForm m_form;
+    bool m_formStarted = false;
+    bool m_online = true;
+    int m_revision = 0;
+    CreateBotPageView m_view;
+    OneTimeTokenView m_tokenDialog;
+    std::optional<bots::CreatedOrvaneBot> m_pending;
+    std::optional<SettledCreate> m_pendingSettled;
+    QString m_apiBase;
+};
+
+inline const AsyncNotifierFamily<CreateOrvaneBotPageController, QString> createOrvaneBotPageProvider{
+    "createOrvaneBotPage", AutoDispose::Yes};
+
+ORVANE_PROVIDER_HANDLE(CreateOrvaneBotPageHandle, orvane::botconfig::CreateOrvaneBotPageController,
+                       createOrvaneBotPageProvider)
+
+} // namespace orvane::botconfig

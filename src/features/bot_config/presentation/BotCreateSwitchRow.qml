@@ -1,0 +1,25 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// A settings row with an on/off switch at its end; a tap anywhere on the row
+// asks for the opposite value.
+GroupedRow {
+    id: row
+    property bool on: false
+    property bool enabledFlag: true
+    signal toggled(bool wanted)
+    chevron: false
+    iconColor: row.on ? Tokens.palette.accent : Tokens.palette.muted
+    tapAction: row.enabledFlag ? function () { row.toggled(!row.on) } : null
+    trailing: Component {
+        OrvaneSwitch {
+            checked: row.on
+            enabled: row.enabledFlag
+            Accessible.name: row.title
+            onToggled: row.toggled(checked)
+        }
+    }
+}

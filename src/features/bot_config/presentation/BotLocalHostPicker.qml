@@ -1,0 +1,173 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.BotConfig
+
+// The computer, engine and workspace of a new local bridge bot: three
+// sections drawn from the page's view; every choice goes to the controller.
+Column {
+    id: picker
+    required property CreateOrvaneBotPageController controller
+    required property createBotPageView view
+    property bool enabledFlag: true
+    spacing: 12
+
+    GroupedSection {
+        header: "电脑主机"
+        GroupedRow {
+            visible: picker.view.hostsLoading
+            title: "正在检查在线主机…"
+            icon: "hourglass"
+        }
+        GroupedRow {
+            objectName: "create-local-host-offline-notice"
+            visible: !picker.view.hostsLoading && !picker.view.hasActiveHost
+            title: "无在线电脑主机"
+            subtitle: "请在桌面端开启本机遥控"
+            icon: "cloud-off"
+            iconColor: Tokens.palette.danger
+        }
+        Row {
+            visible: !picker.view.hostsLoading && !picker.view.hasActiveHost
+            padding: 16
+            spacing: 10
+            V2EditorSoftButton {
+                width: (picker.width - 42) / 2
+                label: "引擎控制台"
+                icon: "computer"
+                onTriggered: picker.openConsole()
+            }
+            V2EditorSoftButton {
+                width: (picker.width - 42) / 2
+                label: "刷新状态"
+                icon: "refresh"
+                onTriggered: picker.controller.refreshHosts()
+            }
+        }
+        Repeater {
+            model: picker.view.hosts
+            delegate: GroupedRow {
+                required property createBotRow modelData
+                objectName: (picker.view.singleHost ? "active-host-" : "pick-host-") + modelData.key
+                title: modelData.title
+                subtitle: modelData.subtitle
+                icon: "computer"
+                iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: !picker.view.singleHost && modelData.selected ? "check-circle" : ""
+                value: picker.view.singleHost ? "在线" : (modelData.selected ? "已选" : "")
+                tapAction: picker.view.singleHost ? function () { picker.openConsole() }
+                         : (picker.enabledFlag ? function () { picker.controller.chooseHost(modelData.key) } : null)
+            }
+        }
+    }
+    BotCreateErrorLine { text: picker.view.hostError }
+
+    GroupedSection {
+        visible: picker.view.hasActiveHost
+        header: "本地引擎"
+        GroupedRow {
+            visible: picker.view.engines.length === 0
+            title: "暂无可用引擎"
+            subtitle: "请在电脑端安装并登录引擎"
+            icon: "error"
+            iconColor: Tokens.palette.danger
+            tapAction: function () { picker.controller.refreshHosts() }
+            value: "刷新"
+        }
+        Repeater {
+            model: picker.view.engines
+            delegate: GroupedRow {
+                required property createBotRow modelData
+                objectName: "pick-engine-" + modelData.key
+                title: modelData.title
+                subtitle: modelData.subtitle
+                value: modelData.value
+                icon: "terminal"
+                iconColor: !modelData.enabled ? Tokens.palette.textTertiary
+                         : modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: modelData.selected ? "check-circle" : ""
+                tapAction: modelData.enabled && picker.enabledFlag ? function () { picker.controller.chooseEngine(modelData.key) } : null
+            }
+        }
+    }
+    BotCreateErrorLine { text: picker.view.engineError }
+
+    GroupedSection {
+        visible: picker.view.hasActiveHost
+        header: "固定工作区"
+        Repeater {
+            model: picker.view.workspaces
+            delegate: GroupedRow {
+                required property createBotRow modelData
+                objectName: "pick-workspace-" + modelData.key
+                title: modelData.title
+                subtitle: modelData.subtitle
+                icon: "folder"
+                iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: modelData.selected ? "check-circle" : ""
+                tapAction: picker.enabledFlag ? function () { picker.controller.chooseWorkspace(modelData.key) } : null
+            }
+        }
+        GroupedRow {
+            objectName: "pick-desktop-folder-row"
+            title: "选择其他文件夹"
+            icon: "create-new-folder"
+            iconColor: Tokens.palette.accent
+            tapAction: picker.enabledFlag ? function () { picker.pickFolder() } : null
+        }
+        GroupedRow {
+            objectName: "use-custom-workspace-row"
+            title: "手动输入路径"
+            icon: "edit-location"
+            iconColor: picker.view.useCustomWorkspace ? Tokens.palette.accent : Tokens.palette.textSecondary
+            trailingIcon: picker.view.useCustomWorkspace ? "check-circle" : ""
+            tapAction: picker.enabledFlag ? function () { picker.controller.useTypedWorkspace() } : null
+        }
+        Column {
+            visible: picker.view.useCustomWorkspace
+            width: parent.width
+            padding: 16
+            spacing: 10
+            V2EditorField {
+                id: pathField
+                objectName: "custom-workspace-path-input"
+                width: parent.width - 32
+                label: "本机绝对路径"
+                hint: picker.view.customWorkspaceHint
+                fieldEnabled: picker.enabledFlag
+                onEdited: function (text) { picker.controller.setText(CreateOrvaneBotPageController.TextField.customWorkspacePath, text) }
+            }
+            Row {
+                spacing: 10
+                V2EditorSoftButton {
+                    objectName: "validate-custom-workspace-btn"
+                    label: picker.view.validatingWorkspace ? "校验中…" : "校验路径"
+                    hasAction: picker.enabledFlag && !picker.view.validatingWorkspace
+                    onTriggered: picker.controller.validateCustomWorkspace()
+                }
+                BotCreateStatusLine {
+                    width: picker.width - 160
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: picker.view.workspaceValidationMessage
+                    good: picker.view.workspaceValid
+                }
+            }
+        }
+    }
+    BotCreateErrorLine {
+        objectName: "bot-workspace-error"
+        text: picker.view.workspaceError
+    }
+
+    // The host console and the desktop folder picker belong to this
+    // computer's host; until it is wired in, both refresh or type a path.
+    function openConsole(): void {
+        picker.controller.refreshHosts()
+    }
+    function pickFolder(): void {
+        picker.controller.useTypedWorkspace()
+    }
+}

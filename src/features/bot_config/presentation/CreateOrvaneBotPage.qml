@@ -1,0 +1,28 @@
+import QtQuick
+import Orvane.BotConfig
+
+// The new-bot page as the bots page pushes it ("create-orvane-bot"): it holds
+// the page's controller for the space and builds the body once it is there.
+// Pops with true once a bot has been created, false by the back button.
+Item {
+    id: root
+    property string orvaneId: ""
+    property string orvaneName: ""
+    objectName: "create-orvane-bot-page"
+
+    CreateOrvaneBotPageHandle {
+        id: handle
+        key: root.orvaneId
+    }
+    Loader {
+        anchors.fill: parent
+        active: !!handle.controller
+        sourceComponent: Component {
+            CreateOrvaneBotPageBody {
+                // Qt 6.4's tools do not follow a page's ids into a loader's component.
+                controller: handle.controller // qmllint disable unqualified
+                orvaneName: root.orvaneName // qmllint disable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,283 @@
+// The new-bot page's controller over the fake service: what each mode sends,
+// what it shows afterwards, and what it keeps when part of its set-up fails.
+#include "bot_config_fixture.h"
+#include "core/actions/action_state.h"
+#include "features/bot_config/application/create_bot_page_controller.h"
+#include "support/fake_service/fake_bot_create.h"
+
+#include <QSignalSpy>
+#include <boost/json.hpp>
+
+namespace orvane::test {
+namespace {
+
+using botconfig::CreateOrvaneBotPageController;
+using Controller = CreateOrvaneBotPageController;
+
+class CreateBotPageTest : public BotConfigTest {
+protected:
+    void SetUp() override
+    {
+        BotConfigTest::SetUp();
+        ActionFeedback::setErrorSink(
+            [this](const std::exception_ptr &e) { errorToasts.append(ActionFeedback::userMessage(e)); });
+    }
+    void TearDown() override
+    {
+        ActionFeedback::setErrorSink({});
+        BotConfigTest::TearDown();
+    }
+    Controller *page() { return open(botconfig::createOrvaneBotPageProvider, space); }
+    void fillCommon(Controller *c)
+    {
+        c->setText(Controller::TextField::name, QStringLiteral(" 值班助手 "));
+        c->toggleToolCategory(QStringLiteral("chat"));
+    }
+    void submit(Controller *c) { runUntil(c->submitTask()); }
+    boost::json::object lastBody(const char *pattern, const char *method)
+    {
+        return BotConfigTest::lastBody(QString::fromUtf8(pattern), method);
+    }
+    int count(const char *pattern, const char *method)
+    {
+        return service.requestCount(QString::fromUtf8(pattern), method);
+    }
+
+    QStringList errorToasts;
+};
+
+TEST_F(CreateBotPageTest, AnExternalTokenBotShowsItsTokenOnceAndClosesOnlyAfterTheDialog)
+{
+    auto *c = page();
+    c->selectMode(Controller::Mode::externalToken);
+    fillCommon(c);
+    QSignalSpy dialog(c, &Controller::tokenDialogRequested);
+    QSignalSpy finished(c, &Controller::finished);
+    submit(c);
+    ASSERT_EQ(dialog.size(), 1);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(c->view().submitting);
+    EXPECT_EQ(c->tokenDialog().title, QStringLiteral("Bot 已创建"));
+    EXPECT_TRUE(c->tokenDialog().token.startsWith(QStringLiteral("ovb_secret_")));
+    EXPECT_TRUE(c->tokenDialog().snippet.contains(c->tokenDialog().token));
+    EXPECT_FALSE(c->tokenDialog().localBridge);
+    const auto body = lastBody("/orvanes/{orvaneId}/bots", "POST");
+    EXPECT_EQ(body.at("name"), "值班助手");
+    EXPECT_FALSE(body.contains("bridgeMode"));
+    c->tokenDialogClosed();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(finished[0][0].toBool());
+    EXPECT_TRUE(c->tokenDialog().token.isEmpty());
+}
+
+TEST_F(CreateBotPageTest, AnOnDeviceBotSendsThreeScopesAndItsTokenGoesOnlyIntoTheKeychain)
+{
+    auto *c = page();
+    c->selectMode(Controller::Mode::localDirect);
+    fillCommon(c);
+    c->setText(Controller::TextField::directApiKey, QStringLiteral("sk-device-key"));
+    QSignalSpy dialog(c, &Controller::tokenDialogRequested);
+    QSignalSpy finished(c, &Controller::finished);
+    submit(c);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_TRUE(dialog.isEmpty());
+    const auto body = lastBody("/orvanes/{orvaneId}/bots", "POST");
+    EXPECT_EQ(boost::json::serialize(body.at("scopes")), R"(["orvanes:read","chat:read","chat:send"])");
+    EXPECT_EQ(body.at("bridgeMode"), "LOCAL_DIRECT");
+    EXPECT_EQ(body.at("overhearEnabled"), false);
+    EXPECT_EQ(boost::json::serialize(body.at("duties")), "[]");
+    EXPECT_FALSE(QString::fromUtf8(service.lastRequest(QStringLiteral("/orvanes/{orvaneId}/bots"), "POST")->body)
+                     .contains(QStringLiteral("sk-device-key")));
+    ASSERT_EQ(store->items.size(), 1);
+    const QString botId = QString::fromUtf8(fakeBots(service).botsOf(space).last().at("id").as_string().c_str());
+    const botconfig::DirectCredential stored = store->items.value(botId);
+    EXPECT_EQ(stored.botToken, QStringLiteral("ovb_secret_") + botId);
+    EXPECT_EQ(stored.apiKey, QStringLiteral("sk-device-key"));
+    EXPECT_EQ(stored.model, QStringLiteral("deepseek-chat"));
+    EXPECT_EQ(stored.provider, QStringLiteral("deepseek"));
+    EXPECT_TRUE(c->tokenDialog().token.isEmpty());
+}
+
+TEST_F(CreateBotPageTest, AFailedCredentialStoreKeepsTheTokenAndRetriesOnlyTheStore)
+{
+    auto *c = page();
+    c->selectMode(Controller::Mode::localDirect);
+    fillCommon(c);
+    c->setText(Controller::TextField::directApiKey, QStringLiteral("sk-device-key"));
+    store->failWrites = true;
+    QSignalSpy finished(c, &Controller::finished);
+    submit(c);
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_FALSE(errorToasts.isEmpty());
+    EXPECT_TRUE(errorToasts.last().startsWith(QStringLiteral("Bot 已创建，但模型配置未保存：")));
+    EXPECT_TRUE(c->view().error.startsWith(QStringLiteral("Bot 已创建，但模型配置未保存：")));
+    EXPECT_TRUE(c->view().retrying);
+    EXPECT_EQ(c->view().submitLabel, QStringLiteral("重试"));
+    const QString token = c->pendingBot()->token;
+    store->failWrites = false;
+    submit(c);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(count("/orvanes/{orvaneId}/bots", "POST"), 1);
+    ASSERT_EQ(store->items.size(), 1);
+    EXPECT_FALSE(c->pendingBot());
+    EXPECT_EQ(store->items.begin()->botToken, token);
+}
+
+TEST_F(CreateBotPageTest, AHostedBotSavesItsModelAndAFailedSaveStaysOnThePageWithARetry)
+{
+    auto *c = page();
+    ASSERT_EQ(c->view().mode, int(Controller::Mode::byok));
+    fillCommon(c);
+    c->setText(Controller::TextField::apiKey, QStringLiteral("sk-hosted"));
+    runUntil(c->fetchModelsTask());
+    ASSERT_TRUE(c->view().modelsVerified);
+    EXPECT_EQ(c->view().modelsMessage, QStringLiteral("验证通过，共 2 个模型"));
+    EXPECT_EQ(c->form().selectedModel, QStringLiteral("deepseek-chat"));
+    runUntil(c->testConnectionTask());
+    EXPECT_EQ(c->view().connectionTestMessage, QStringLiteral("连接正常 · 120ms"));
+
+    service.serverError(500, onRoute("PUT", QStringLiteral("/orvanes/{orvaneId}/bots/{botId}/byok")), 1);
+    QSignalSpy finished(c, &Controller::finished);
+    submit(c);
+    EXPECT_TRUE(finished.isEmpty());
+    ASSERT_FALSE(errorToasts.isEmpty());
+    EXPECT_TRUE(errorToasts.last().startsWith(QStringLiteral("Bot 已创建，但模型配置未保存：")));
+    EXPECT_TRUE(c->view().retrying);
+    submit(c);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(count("/orvanes/{orvaneId}/bots", "POST"), 1);
+    EXPECT_EQ(count("/orvanes/{orvaneId}/bots/{botId}/byok", "PUT"), 2);
+    const auto body = lastBody("/orvanes/{orvaneId}/bots/{botId}/byok", "PUT");
+    EXPECT_TRUE(body.at("contextWindowOverride").is_null());
+    EXPECT_EQ(body.at("model"), "deepseek-chat");
+    EXPECT_EQ(body.at("apiKey"), "sk-hosted");
+    EXPECT_EQ(body.at("webSearchEnabled"), true);
+    EXPECT_EQ(body.at("apiDeclaredContextWindow"), 128000);
+    std::vector<std::string> keys;
+    for (const auto &kv : body)
+        keys.emplace_back(kv.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "enabled", "provider", "baseUrl", "model", "apiKey", "systemPrompt", "triggerOnMention",
+                        "triggerOnTaskAssigned", "maxSteps", "webSearchEnabled", "reasoningEffort", "maxOutputTokens",
+                        "contextWindowOverride", "apiDeclaredContextWindow", "safetyCheckEnabled", "safetyRules"}));
+}
+
+TEST_F(CreateBotPageTest, EditingTheKeyDropsFetchedModelsAndNoFetchHappensWithoutAKey)
+{
+    auto *c = page();
+    runUntil(c->fetchModelsTask());
+    EXPECT_EQ(c->view().modelsMessage, QStringLiteral("请先填写 API Key"));
+    EXPECT_EQ(count("/orvanes/{orvaneId}/bots/byok/models", "POST"), 0);
+    c->setText(Controller::TextField::apiKey, QStringLiteral("sk"));
+    runUntil(c->fetchModelsTask());
+    ASSERT_EQ(c->view().modelCount, 2);
+    c->setText(Controller::TextField::apiKey, QStringLiteral("sk2"));
+    EXPECT_EQ(c->view().modelCount, 0);
+    EXPECT_FALSE(c->view().modelSelected);
+    EXPECT_TRUE(c->view().modelsMessage.isEmpty());
+    const int before = c->revision();
+    c->selectProvider(0); // the current provider: nothing happens
+    EXPECT_EQ(c->revision(), before);
+    c->selectProvider(3);
+    EXPECT_EQ(c->view().baseUrl, bots::byokProviderDefaultBaseUrl(bots::BotByokProvider::anthropic));
+    EXPECT_FALSE(c->view().webSearchEnabled);
+}
+
+TEST_F(CreateBotPageTest, ServiceFieldErrorsLandOnTheirFieldsAndScrollToTheFirst)
+{
+    fakeBotCreate(service).takenNames << QStringLiteral("值班助手");
+    auto *c = page();
+    c->selectMode(Controller::Mode::externalToken);
+    fillCommon(c);
+    c->toggleScope(QStringLiteral("unknown:scope"));
+    QSignalSpy scroll(c, &Controller::scrollToSection);
+    submit(c);
+    EXPECT_EQ(c->view().nameError, QStringLiteral("名称已被占用"));
+    EXPECT_EQ(c->view().scopesError, QStringLiteral("包含未知权限"));
+    EXPECT_FALSE(c->view().error.isEmpty());
+    EXPECT_FALSE(c->view().submitting);
+    ASSERT_EQ(scroll.size(), 1);
+    EXPECT_EQ(scroll[0][0].value<Controller::Section>(), Controller::Section::profile);
+    ASSERT_FALSE(errorToasts.isEmpty());
+    EXPECT_EQ(errorToasts.last(), c->view().error);
+}
+
+TEST_F(CreateBotPageTest, AFailedCheckIsAFieldErrorAToastAndAScrollOrAFormLineAlone)
+{
+    auto *c = page();
+    c->selectMode(Controller::Mode::externalToken);
+    QSignalSpy scroll(c, &Controller::scrollToSection);
+    submit(c);
+    EXPECT_EQ(c->view().nameError, QStringLiteral("请输入 Bot 名称"));
+    EXPECT_EQ(c->view().error, QStringLiteral("请输入 Bot 名称"));
+    EXPECT_EQ(errorToasts, QStringList{QStringLiteral("请输入 Bot 名称")});
+    ASSERT_EQ(scroll.size(), 1);
+    c->selectMode(Controller::Mode::localDirect);
+    errorToasts.clear();
+    submit(c);
+    EXPECT_EQ(c->view().error, QStringLiteral("请填写模型 API Key（仅保存在本机）"));
+    EXPECT_EQ(c->view().nameError, QStringLiteral("请输入 Bot 名称")); // a form line leaves field errors alone
+    EXPECT_TRUE(errorToasts.isEmpty());
+    EXPECT_EQ(scroll.size(), 1);
+    EXPECT_EQ(count("/orvanes/{orvaneId}/bots", "POST"), 0);
+}
+
+TEST_F(CreateBotPageTest, RefusedTogglesAndPrunedCategoriesAreShownInTheErrorTone)
+{
+    auto *c = page();
+    c->toggleToolCategory(QStringLiteral("recap"));
+    c->toggleToolCategory(QStringLiteral("chat"));
+    c->toggleScope(QStringLiteral("chat:read"));
+    EXPECT_EQ(errorToasts, (QStringList{QStringLiteral("请先开启：「讨论整理」职责"),
+                                        QStringLiteral("已取消缺少权限的工具类别：聊天与消息")}));
+}
+
+TEST_F(CreateBotPageTest, ALocalBridgeBotPicksItsComputerAndShowsTheConnectCommandUnlessProvisioned)
+{
+    fakeBotCreate(service).addHost(QStringLiteral("h1"), QStringLiteral("书房 Mac"));
+    auto *c = page();
+    c->selectMode(Controller::Mode::localBridge);
+    ASSERT_TRUE(waitUntil([&] { return c->view().bridgeReady; }, 5000));
+    EXPECT_TRUE(c->view().singleHost);
+    EXPECT_EQ(c->view().selectionSummary, QStringLiteral("书房 Mac · Codex · orvane"));
+    EXPECT_EQ(c->view().submitLabel, QStringLiteral("创建并启动"));
+    fillCommon(c);
+
+    c->useTypedWorkspace();
+    runUntil(c->validateCustomWorkspaceTask());
+    EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("请输入目录绝对路径"));
+    c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/missing"));
+    runUntil(c->validateCustomWorkspaceTask());
+    EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录不存在"));
+    c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/work/"));
+    runUntil(c->validateCustomWorkspaceTask());
+    EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录可用 · work"));
+
+    QSignalSpy dialog(c, &Controller::tokenDialogRequested);
+    QSignalSpy finished(c, &Controller::finished);
+    submit(c);
+    ASSERT_EQ(dialog.size(), 1);
+    EXPECT_TRUE(c->tokenDialog().localBridge);
+    EXPECT_TRUE(c->tokenDialog().connectCommand.startsWith(QStringLiteral("ORVANE_BOT_TOKEN='ovb_secret_")));
+    EXPECT_EQ(c->tokenDialog().snippetButtonLabel, QStringLiteral("复制桥接配置"));
+    const auto body = lastBody("/orvanes/{orvaneId}/bots", "POST");
+    EXPECT_EQ(body.at("localWorkspacePath"), "/srv/work/");
+    EXPECT_EQ(body.at("localWorkspaceAlias"), "work");
+    EXPECT_EQ(body.at("hostId"), "h1");
+    EXPECT_EQ(body.at("localEngine"), "codex");
+    c->tokenDialogClosed();
+    EXPECT_EQ(finished.size(), 1);
+
+    fakeBotCreate(service).provisionOnHost = true;
+    auto *c2 = c;
+    c2->selectMode(Controller::Mode::localBridge);
+    c2->setText(Controller::TextField::name, QStringLiteral("第二个"));
+    QSignalSpy dialog2(c2, &Controller::tokenDialogRequested);
+    QSignalSpy finished2(c2, &Controller::finished);
+    submit(c2);
+    EXPECT_TRUE(dialog2.isEmpty());
+    EXPECT_EQ(finished2.size(), 1);
+}
+
+} // namespace
+} // namespace orvane::test
