@@ -2,8 +2,8 @@
 
 // What the detail page keeps on this device for a bot whose model runs here:
 // its token and model key. The store that keeps them in the keychain belongs
-// to the on-device bots; until it is supplied the seam below holds nothing
-// and refuses to keep anything, so no token is ever taken for stored.
+// to the on-device bots; without a signed-in user the seam below holds
+// nothing and refuses to keep anything, so no token is ever taken for stored.
 
 #include "core/errors/api_exception.h"
 #include "core/media/prepared_upload.h"
@@ -66,10 +66,11 @@ private:
     }
 };
 
-inline const Provider<DirectCredentialStore> directCredentialStoreProvider{
-    QStringLiteral("botConfigDirectCredentials"), [](Ref &) -> std::shared_ptr<DirectCredentialStore> {
-        return std::make_shared<UnsuppliedDirectCredentialStore>();
-    }};
+// The on-device bots' own store (keychain and private folder) for the signed-in user.
+std::shared_ptr<DirectCredentialStore> makeDirectCredentialStore(Ref &ref);
+
+inline const Provider<DirectCredentialStore> directCredentialStoreProvider{QStringLiteral("botConfigDirectCredentials"),
+                                                                           makeDirectCredentialStore};
 
 // New tokens of on-device bots that this device could not store yet, by bot
 // id: kept for the rest of the session, so that the next save stores them

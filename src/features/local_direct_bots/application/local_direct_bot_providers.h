@@ -67,6 +67,8 @@ public:
     // Deletes the bot's secrets and session by id (also when its credential
     // did not load) and saves the map without it.
     QCoro::Task<> remove(QString botId);
+    // The map once it has loaded; a failed load throws (it never reads as empty).
+    QCoro::Task<LocalDirectCredentialMap> currentMap();
 
     // Bots whose clear-text secret could not be moved into the keychain: the
     // bot's page shows it while it lasts.
@@ -77,7 +79,6 @@ signals:
     void migrationStateChanged();
 
 private:
-    QCoro::Task<LocalDirectCredentialMap> currentMap();
     std::optional<QString> m_userId;
     std::shared_ptr<LocalDirectBotStore> m_store;
     QSet<QString> m_unknownSecrets;
