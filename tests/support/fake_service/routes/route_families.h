@@ -20,6 +20,7 @@ void installChatRoutes(FakeService &service);
 void installSmallFeatureRoutes(FakeService &service);
 void installBotRoutes(FakeService &service);
 void installNotificationRoutes(FakeService &service);
+void installMessageReminderRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -37,6 +38,7 @@ inline void installDefaultRoutes(FakeService &service)
     installSmallFeatureRoutes(service);
     installBotRoutes(service);
     installNotificationRoutes(service);
+    installMessageReminderRoutes(service);
 }
 
 } // namespace orvane::test
