@@ -109,7 +109,7 @@ VurireSheet {
                         Keys.onSpacePressed: target.choose()
                         action: function () { target.choose() }
                         function choose() {
-                            if (forwardBody.host && forwardBody.host.route)
+                            if (forwardBody.host && forwardBody.host.route) // qmllint disable unqualified
                                 forwardBody.host.route.close(target.conversationId)
                         }
                         ConversationAvatar {

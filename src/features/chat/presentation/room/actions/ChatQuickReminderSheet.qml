@@ -67,14 +67,14 @@ VurireSheet {
                             width: (presets.width - 10) / 2 // qmllint disable unqualified
                             height: 64
                             function choose() {
-                                if (reminderBody.reminder && !reminderBody.busy)
+                                if (reminderBody.reminder && !reminderBody.busy) // qmllint disable unqualified
                                     reminderBody.reminder.choosePreset(preset.index)
                             }
                             PaperCard {
                                 objectName: "quick-reminder-preset-" + preset.index
                                 anchors.fill: parent
                                 padding: 12
-                                enabled: !reminderBody.busy
+                                enabled: !reminderBody.busy // qmllint disable unqualified
                                 opacity: enabled ? 1 : 0.6
                                 label: preset.label + " " + preset.timeText
                                 activeFocusOnTab: true

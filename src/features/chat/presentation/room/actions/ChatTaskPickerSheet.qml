@@ -102,7 +102,7 @@ VurireSheet {
                         offset: Qt.point(0, 12)
                         duration: 220 + 40 * Math.min(slide.position, 8)
                         function choose() {
-                            if (pickerBody.host && pickerBody.host.route)
+                            if (pickerBody.host && pickerBody.host.route) // qmllint disable unqualified
                                 pickerBody.host.route.close(slide.taskId)
                         }
 
