@@ -4,21 +4,28 @@ import Orvane.Chat
 
 // The conversation page with one of the room's sheets or pickers open over
 // it: openDemo names which.
-Item {
+OrvaneNavigator {
     id: root
     property string conversationId: ""
+    // The page's body once built (the sheets open over it through this navigator).
+    property ChatPageBody body: null
 
     ChatPageHandle {
         id: handle
         key: root.conversationId
     }
-    Repeater {
-        id: bodies
-        model: handle.controller ? 1 : 0
-        delegate: ChatPageBody {
-            width: root.width
-            height: root.height
-            controller: handle.controller // qmllint disable unqualified
+    initialPage: Component {
+        Item {
+            Repeater {
+                model: handle.controller ? 1 : 0 // qmllint disable unqualified
+                delegate: ChatPageBody {
+                    id: pageBody
+                    width: root.width // qmllint disable unqualified
+                    height: root.height // qmllint disable unqualified
+                    controller: handle.controller // qmllint disable unqualified
+                    Component.onCompleted: root.body = pageBody // qmllint disable unqualified
+                }
+            }
         }
     }
 
@@ -33,7 +40,7 @@ Item {
         return rows.rowAt(0)
     }
     function openDemo(name: var) {
-        const body = bodies.itemAt(0) as ChatPageBody
+        const body = root.body
         if (!body)
             return
         const host = body.actionsHost
