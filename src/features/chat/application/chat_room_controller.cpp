@@ -1716,7 +1716,10 @@ QCoro::Task<> ChatRoomController::sendTaskCard(QString taskId, bool mentionAll, 
 {
     QPointer<ChatRoomController> self(this);
     const auto repo = m_repo;
-    ChatMessage sent = co_await repo->sendTaskCard(m_conversationId, taskId, {mentions, mentionAll, replyToId});
+    // The options are a local: GCC 12 destroys temporaries of a co_await expression twice.
+    ChatSendOptions options{mentions, mentionAll, replyToId};
+    const QString conversationId = m_conversationId;
+    ChatMessage sent = co_await repo->sendTaskCard(conversationId, taskId, options);
     if (!self || self->m_disposed || !self->m_latest)
         co_return;
     const qint64 seq = sent.seq;

@@ -121,6 +121,8 @@ protected:
 TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessage)
 {
     seed(hall, 60);
+    // Read already: a room with unread messages opens at the first of them.
+    chat().hallOf(spaceId).lastReadSeq.insert(me->id, chat().hallOf(spaceId).lastSeq);
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
     ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40; }));
@@ -203,6 +205,7 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
 {
     seed(hall, 5);
     FakeConversation &h = chat().hallOf(spaceId);
+    h.lastReadSeq.insert(me->id, h.lastSeq); // no first-unread jump before the taps
     for (int i : {0, 1, 2})
         h.pins.prepend(FakeChatPin{h.messages.at(i).id, me->id, Clock::instance().now()});
     ChatPageController *controller = open(hall);
@@ -215,14 +218,15 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
     EXPECT_TRUE(page.find(QStringLiteral("chat-pin-list"))->isVisible());
     EXPECT_TRUE(page.find(QStringLiteral("chat-pin-unpin"))->isVisible()) << "the owner may pin";
 
+    // A tap jumps to the pin the bar shows (its row is highlighted) and the bar moves on.
     QStringList shown;
-    QObject::connect(controller, &ChatPageController::showMessageRequested,
-                     [&shown](const QString &id) { shown << id; });
     QStringList labels;
     for (int i = 0; i < 4; ++i) {
         page.click(page.find(QStringLiteral("chat-pins-bar")));
-        frames(700); // a second tap this soon would count as a double tap
+        ASSERT_TRUE(page.waitUntil([&] { return !controller->actions()->highlightId().isEmpty(); }));
+        shown << controller->actions()->highlightId();
         labels << label->property("text").toString();
+        frames(1400); // the highlight ends; a second tap this soon would count as a double tap
     }
     EXPECT_EQ(labels, (QStringList{"置顶 2/3", "置顶 3/3", "置顶 1/3", "置顶 2/3"}));
     ASSERT_EQ(shown.size(), 4);

@@ -21,6 +21,7 @@ void installSmallFeatureRoutes(FakeService &service);
 void installBotRoutes(FakeService &service);
 void installNotificationRoutes(FakeService &service);
 void installBotCreateRoutes(FakeService &service);
+void installMessageReminderRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -39,6 +40,7 @@ inline void installDefaultRoutes(FakeService &service)
     installBotRoutes(service);
     installNotificationRoutes(service);
     installBotCreateRoutes(service);
+    installMessageReminderRoutes(service);
 }
 
 } // namespace orvane::test

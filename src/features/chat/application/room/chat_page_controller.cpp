@@ -3,12 +3,17 @@
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
+#include "core/offline/offline_state.h"
 #include "core/time/clock.h"
+#include "core/wiring/api_client_provider.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/room/media/room_media_wiring.h"
 #include "features/chat/application/room/room_row_model.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/data/orvane_repository.h"
+#include "features/tasks/data/task_repository.h"
 #include "shared/design/ornaments/heraldry.h"
 
 #include <QPointer>
@@ -53,6 +58,24 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_rows->setMyUserId(myUserId());
     m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
     wireMedia(ref);
+    {
+        RoomSheetServices services;
+        services.orvanes = ref.read(orvaneRepositoryProvider);
+        services.tasks = ref.read(taskRepositoryProvider);
+        services.api = ref.read(apiClientProvider);
+        services.composer = m_composer;
+        if (const auto current = ref.read(currentOrvaneProvider); current && *current) {
+            services.currentOrvaneId = (*current)->id;
+            services.currentOrvaneName = (*current)->name;
+        }
+        m_actions->setSheetServices(std::move(services));
+    }
+    // The pinned bar follows the actions' pin cursor, the return pill their jumps.
+    connect(m_actions.get(), &ChatRoomActionsController::pinIndexChanged, this, [self] {
+        if (self && self->m_room && self->m_room->hasState())
+            self->updatePins(self->m_room->current());
+    });
+    connect(m_actions.get(), &ChatRoomActionsController::originChanged, this, &ChatPageController::originChanged);
     QMetaObject::invokeMethod(
         this,
         [self] {
@@ -75,6 +98,7 @@ void ChatPageController::onRoom()
         updateHeader(*state);
         updatePins(*state);
         trackAppends(*state);
+        locateFirstUnread();
     } else if (value.hasError()) {
         mode = Mode::Error;
         error = value.error();
@@ -126,8 +150,9 @@ void ChatPageController::updatePins(const ChatRoomState &state)
     p.count = int(state.pins.size());
     p.canUnpin = state.conversation.canPin;
     if (p.count > 0) {
-        p.shownIndex = pinShownIndex(m_pinCursor, p.count);
-        p.label = pinnedBarLabel(m_pinCursor, p.count);
+        const int cursor = m_actions ? m_actions->pinIndex() : 0;
+        p.shownIndex = pinShownIndex(cursor, p.count);
+        p.label = pinnedBarLabel(cursor, p.count);
         const PinnedMessage &pin = state.pins.at(p.shownIndex);
         p.preview = pin.previewLabel();
         p.messageId = pin.messageId;
@@ -214,55 +239,51 @@ void ChatPageController::jumpToLatest()
     emit scrollToNewestRequested(true);
 }
 
-void ChatPageController::noteJump(double fromDistance, double toDistance)
+bool ChatPageController::originVisible() const
 {
-    if (std::abs(fromDistance - toDistance) <= kOriginDistance)
-        return;
-    m_originOffset = fromDistance;
-    // A larger distance from the newest end lies above in the list.
-    m_originBelow = fromDistance < toDistance;
-    emit originChanged();
+    return m_actions && m_actions->originVisible();
+}
+
+bool ChatPageController::originBelow() const
+{
+    return !m_actions || m_actions->originBelow();
 }
 
 void ChatPageController::returnToOrigin()
 {
-    if (!m_originOffset)
-        return;
-    const double target = *m_originOffset;
-    m_originOffset.reset();
-    emit originChanged();
-    emit scrollToDistanceRequested(target);
+    if (m_actions)
+        m_actions->returnToOriginNow();
 }
 
 void ChatPageController::showMessage(const QString &messageId)
 {
-    if (!messageId.isEmpty())
-        emit showMessageRequested(messageId);
+    if (!messageId.isEmpty() && m_actions)
+        m_actions->jumpToInitialMessageNow(messageId);
 }
 
 void ChatPageController::tapPinnedBar()
 {
-    if (m_pinned.count <= 0)
-        return;
-    emit showMessageRequested(m_pinned.messageId);
-    ++m_pinCursor;
-    if (m_room && m_room->hasState())
-        updatePins(m_room->current());
+    if (m_pinned.count > 0 && m_actions)
+        m_actions->jumpToPinnedNow();
 }
 
 bool ChatPageController::unpinShown()
 {
-    if (!m_room || m_pinned.messageId.isEmpty() || !m_pinned.canUnpin)
+    if (!m_actions || m_pinned.messageId.isEmpty() || !m_pinned.canUnpin)
         return false;
-    return runAction(m_unpinning, this, &ChatPageController::unpinMessage, m_pinned.messageId);
+    return m_actions->unpinNow(m_pinned.messageId);
 }
 
-QCoro::Task<> ChatPageController::unpinMessage(QString messageId)
+void ChatPageController::locateFirstUnread()
 {
-    QPointer<ChatRoomController> room(m_room);
-    if (!room)
-        co_return;
-    co_await room->unpinById(messageId);
+    if (!m_actions || !m_rows)
+        return;
+    m_actions->resolveFirstUnread(OfflineState::isOffline());
+    if (const std::optional<qint64> first = m_actions->firstUnreadSeq()) {
+        if (m_rows->firstUnreadSeq() != *first)
+            m_rows->setFirstUnreadSeq(*first);
+        m_actions->scheduleAutoLocate();
+    }
 }
 
 void ChatPageController::openPeerCard()

@@ -118,8 +118,6 @@ public:
     static constexpr qint64 kKeyboardSettleMs = 140;
     static constexpr qint64 kPanelReturnMs = 900;
     static constexpr double kInitialBarHeight = 72;
-    // A jump that moved the list further than this shows the return pill.
-    static constexpr double kOriginDistance = 140;
 
     ChatPageController();
     ~ChatPageController() override;
@@ -140,8 +138,8 @@ public:
     bool showJumpToLatest() const { return m_showJump; }
     int jumpUnreadCount() const { return m_jumpUnread; }
     QString jumpLabel() const { return jumpToLatestLabel(m_jumpUnread); }
-    bool originVisible() const { return m_originOffset.has_value(); }
-    bool originBelow() const { return m_originBelow; }
+    bool originVisible() const;
+    bool originBelow() const;
     double barHeight() const { return m_barHeight; }
     double barBottom() const;
     double panelHeight() const;
@@ -170,14 +168,12 @@ public:
 
     // The jump-to-latest button: forgets the count and scrolls to the newest message.
     Q_INVOKABLE void jumpToLatest();
-    // Remembers where the list was before a jump moved it (offsets from the newest end).
-    Q_INVOKABLE void noteJump(double fromDistance, double toDistance);
-    // The return pill: forgets the position and scrolls back to it.
+    // The return pill (the actions' jumps record where reading started).
     Q_INVOKABLE void returnToOrigin();
 
-    // Asks for a message to be shown (the message the page was opened at).
+    // Jumps to the message the page was opened at.
     Q_INVOKABLE void showMessage(const QString &messageId);
-    // The pinned bar: a tap asks the list to show the shown pin and moves to the next one.
+    // The pinned bar: a tap jumps to the shown pin and moves the cursor to the next one.
     Q_INVOKABLE void tapPinnedBar();
     Q_INVOKABLE bool unpinShown();
 
@@ -207,8 +203,6 @@ signals:
     // Requests to the page's view.
     void scrollToNewestRequested(bool animated); // the user's own message, or the jump button
     void followNewestRequested();                // a new row while the list is at its newest end
-    void scrollToDistanceRequested(double distanceFromNewest);
-    void showMessageRequested(const QString &messageId); // a pin's message (its jump is the room's)
     void peerCardRequested(const QString &peerId);
     void searchRequested(const QString &conversationId);
     void filesRequested(const QString &spaceId);
@@ -227,8 +221,8 @@ private:
     void trackAppends(const ChatRoomState &state);
     void setJump(bool show, int count);
     void setPanelState(bool open, bool returning);
-    QCoro::Task<> unpinMessage(QString messageId);
     void wireMedia(Ref &ref);
+    void locateFirstUnread();
     void release();
 
     QString m_conversationId;
@@ -243,7 +237,6 @@ private:
     std::exception_ptr m_error;
     ChatPageHeader m_header;
     ChatPinnedBarInfo m_pinned;
-    int m_pinCursor = 0;
 
     // Rows seen so far and the newest confirmed seq among them.
     QSet<QString> m_seenKeys;
@@ -252,8 +245,6 @@ private:
     double m_distance = 0;
     bool m_showJump = false;
     int m_jumpUnread = 0;
-    std::optional<double> m_originOffset;
-    bool m_originBelow = true;
 
     double m_windowHeight = 0;
     double m_keyboardInset = 0;
@@ -264,7 +255,6 @@ private:
     bool m_returning = false;
     std::unique_ptr<ClockTimer> m_settleTimer, m_returnTimer;
 
-    ActionState m_unpinning;
     bool m_released = false;
     quint64 m_revision = 0;
 };

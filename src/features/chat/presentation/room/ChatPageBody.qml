@@ -20,6 +20,8 @@ Item {
     readonly property real topPad: 0
     // The list's room above its rows: the header, and the pinned bar when there are pins.
     readonly property real listTop: root.topPad + 74 + (root.pinned.count > 0 ? 48 : 0)
+    // The room's actions: the sheets and pickers the page opens.
+    readonly property ChatRoomActions actionsHost: roomActions
 
     Accessible.role: Accessible.Pane
     Accessible.name: root.header.title
@@ -130,6 +132,13 @@ Item {
             width: parent.width
             height: root.controller.panelSlotHeight > 0.5 ? root.controller.panelSlotHeight : 0
             clip: true
+            ChatStickerPicker {
+                visible: panelSlot.height > 0
+                width: panelSlot.width
+                height: root.controller.panelHeight
+                bottomInset: 12
+                controller: root.controller.actions.stickers
+            }
         }
 
         // The bottom bar, measured.

@@ -38,6 +38,7 @@ Item {
         if (!root.positioning && !glide.running)
             root.following = distance <= 12
         root.controller.noteScroll(distance)
+        root.controller.actions.noteScrolled()
     }
     function keepAtEnd() {
         if (!root.following)
@@ -126,6 +127,14 @@ Item {
     }
     property bool opened: false
 
+    // The room's jumps (pins, replies, search hits, the first unread) drive the list through it.
+    RoomListViewport {
+        view: list
+        rows: root.controller.rows
+        actions: root.controller.actions
+        freeSpace: root.bottomPadding
+    }
+
     // A tap on the list closes the tray and the panel and takes the focus from the input.
     TapHandler {
         onTapped: root.controller.tapList()
@@ -142,9 +151,6 @@ Item {
         // Only while the reader is still at the end when the rows are laid out.
         function onFollowNewestRequested() {
             Qt.callLater(root.keepAtEnd) // qmllint disable type
-        }
-        function onScrollToDistanceRequested(distance: real) {
-            root.glideTo(distance, 340)
         }
     }
 }

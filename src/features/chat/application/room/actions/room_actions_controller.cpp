@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/chat/application/room/actions/reaction_rules.h"
 #include "features/chat/application/room/actions/room_viewport.h"
+#include "features/chat/domain/chat_emoji.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ constexpr int kAutoLocateWaitMs = 120;
 constexpr int kAutoLocatePages = 20;
 constexpr double kDividerAlignment = 0.3;
 constexpr int kDividerScrollMs = 200;
+constexpr int kAutoLocateFrames = 3;
+constexpr int kFrameWaitMs = 16;
 
 QString freshKey()
 {
@@ -42,6 +45,7 @@ ChatRoomActionsController::ChatRoomActionsController(ChatRoomController *room, s
                  {"title", [](const PinListRow &r) { return QVariant(r.title); }},
                  {"subtitle", [](const PinListRow &r) { return QVariant(r.subtitle); }}})
 {
+    connect(&m_stickers, &StickerPickerController::picked, this, [this](const QString &key) { sendStickerNow(key); });
     if (m_room) {
         connect(m_room, &ChatRoomController::rowsChanged, this, [this] { m_rowsDirty = true; });
         connect(m_room, &ChatRoomController::changed, this, [this] {
@@ -243,6 +247,12 @@ QString ChatRoomActionsController::muteTitleOf(const QString &messageId) const
 {
     const std::optional<ChatMessage> message = messageOf(messageId);
     return message ? muteSheetTitle(*message) : QString();
+}
+
+QString ChatRoomActionsController::senderIdOf(const QString &messageId) const
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    return message && message->sender ? message->sender->id : QString();
 }
 
 void ChatRoomActionsController::discardFailed(const QString &rowKey)
@@ -926,6 +936,174 @@ void ChatRoomActionsController::refreshPinRows()
     }
 }
 
+// ---- pickers and the sheets of the menu ----
+
+ForwardPickerController *ChatRoomActionsController::openForwardPicker()
+{
+    const ChatRoomState *s = state();
+    if (!s || !m_repo)
+        return nullptr;
+    auto *picker = new ForwardPickerController(m_repo, s->conversation.id, this);
+    picker->start();
+    return picker;
+}
+
+MentionPickerController *ChatRoomActionsController::openMentionPicker()
+{
+    const ChatRoomState *s = state();
+    if (!s || !s->conversation.isHall() || !s->conversation.orvane || !m_services.orvanes)
+        return nullptr;
+    auto *picker = new MentionPickerController(m_services.orvanes, s->conversation.orvane->id, m_me.value_or(QString()),
+                                               isHallManager(s->conversation), this);
+    picker->start();
+    return picker;
+}
+
+namespace {
+
+struct PickerSpace {
+    QString id, name;
+};
+
+std::optional<PickerSpace> taskPickerSpaceOf(const ChatRoomState *s, const RoomSheetServices &services)
+{
+    QString id, name;
+    if (s && s->conversation.orvane) {
+        id = s->conversation.orvane->id;
+        name = s->conversation.orvane->name;
+    }
+    if (id.isEmpty() && services.currentOrvaneId)
+        id = *services.currentOrvaneId;
+    if (name.isEmpty())
+        name = services.currentOrvaneName;
+    if (id.isEmpty() || name.isEmpty())
+        return std::nullopt;
+    return PickerSpace{id, name};
+}
+
+} // namespace
+
+TaskPickerController *ChatRoomActionsController::openTaskPicker()
+{
+    const std::optional<PickerSpace> space = taskPickerSpaceOf(state(), m_services);
+    if (!space) {
+        ActionFeedback::reportError(std::make_exception_ptr(noOrvaneFailure()));
+        return nullptr;
+    }
+    if (!m_services.tasks)
+        return nullptr;
+    auto *picker = new TaskPickerController(m_services.tasks, space->id, this);
+    picker->start();
+    return picker;
+}
+
+QString ChatRoomActionsController::taskPickerSubtitle() const
+{
+    const std::optional<PickerSpace> space = taskPickerSpaceOf(state(), m_services);
+    return space ? QStringLiteral("来自「") + space->name + QStringLiteral("」") : QString();
+}
+
+QuickReminderController *ChatRoomActionsController::openQuickReminder(const QString &messageId)
+{
+    const ChatRoomState *s = state();
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    if (!s || !message || !m_services.api)
+        return nullptr;
+    return new QuickReminderController(m_services.api, s->conversation.id, s->conversation.title(),
+                                       reminderTitle(*message), message->id, reminderSenderName(*message), this);
+}
+
+void ChatRoomActionsController::releaseSheet(QObject *sheet)
+{
+    if (sheet && sheet->parent() == this)
+        sheet->deleteLater();
+}
+
+void ChatRoomActionsController::addMentionTarget(const QString &userId, const QString &name, bool isBot)
+{
+    ChatComposerController *composer = m_services.composer;
+    if (!composer || userId.isEmpty())
+        return;
+    composer->addMentionTarget(userId, name, isBot);
+    emit composer->focusRequested();
+}
+
+QVariantList ChatRoomActionsController::muteDurationItems() const
+{
+    QVariantList out;
+    for (const MuteDuration &d : muteDurations()) {
+        out.append(QVariantMap{{QStringLiteral("value"), d.minutes},
+                               {QStringLiteral("label"), d.label},
+                               {QStringLiteral("icon"), QStringLiteral("timer")}});
+    }
+    return out;
+}
+
+QString ChatRoomActionsController::muteMessage() const
+{
+    return QString::fromUtf8(kMuteSheetMessage);
+}
+
+QString ChatRoomActionsController::discardedNote() const
+{
+    return QString::fromUtf8(kDiscardedNote);
+}
+
+QCoro::Task<> ChatRoomActionsController::sendSticker(QString key)
+{
+    std::optional<StickerRef> sticker;
+    if (const std::optional<ChatEmoji> emoji = parseChatEmoji(key))
+        sticker = StickerRef(*emoji);
+    else if (const std::optional<ChatSticker> named = parseChatSticker(key))
+        sticker = StickerRef(*named);
+    ChatComposerController *composer = m_services.composer;
+    if (!sticker || !composer || !m_room)
+        co_return;
+    const std::optional<ChatUser> me = composer->me();
+    if (!me)
+        co_return;
+    const auto [mentions, mentionAll] = composer->takeMentionsForSend();
+    const std::optional<ChatMessage> quote = composer->quote();
+    composer->clearQuoteAfterSend();
+    if (composer->trayOpen())
+        composer->closeTray();
+    emit haptic(QStringLiteral("light"));
+    std::optional<ChatReplySummary> replyTo;
+    std::optional<QString> replyToId;
+    if (quote) {
+        replyTo = ChatReplySummary::fromMessage(*quote);
+        replyToId = quote->id;
+    }
+    QPointer<ChatRoomController> room = m_room;
+    co_await room->sendSticker(*sticker, *me, mentionAll, mentions, replyTo, replyToId);
+}
+
+bool ChatRoomActionsController::sendStickerNow(const QString &key)
+{
+    return runAction(m_acting, this, &ChatRoomActionsController::sendSticker, key);
+}
+
+QCoro::Task<> ChatRoomActionsController::sendTaskCard(QString taskId)
+{
+    QPointer<ChatRoomActionsController> self(this);
+    ChatComposerController *composer = m_services.composer;
+    if (!composer || !m_room || taskId.isEmpty())
+        co_return;
+    const auto [mentions, mentionAll] = composer->takeMentionsForSend();
+    const std::optional<ChatMessage> quote = composer->quote();
+    composer->clearQuoteAfterSend();
+    const std::optional<QString> replyToId = quote ? std::optional<QString>(quote->id) : std::nullopt;
+    QPointer<ChatRoomController> room = m_room;
+    co_await room->sendTaskCard(taskId, mentionAll, mentions, replyToId);
+    if (self)
+        emit self->haptic(QStringLiteral("light"));
+}
+
+bool ChatRoomActionsController::sendTaskCardNow(const QString &taskId)
+{
+    return runAction(m_acting, this, &ChatRoomActionsController::sendTaskCard, taskId);
+}
+
 // ---- sheets ----
 
 QString ChatRoomActionsController::settingsTitle() const
@@ -1011,7 +1189,7 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
             int pages = 0;
             bool stop = false;
             while (!row && !stop) {
-                if (!self || !self->m_room || !view->attached()) {
+                if (!self || !self->m_room || !self->m_viewport || !view->attached()) {
                     stop = true;
                     break;
                 }
@@ -1042,7 +1220,7 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
                         break;
                     }
                 }
-                if (!self || !self->m_room || !view->attached() || view->offset() > kAtBottomPx) {
+                if (!self || !self->m_room || !self->m_viewport || !view->attached() || view->offset() > kAtBottomPx) {
                     stop = true;
                     break;
                 }
@@ -1053,10 +1231,12 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
                 found = true;
                 const int at = *row;
                 co_await self->scrollToRowIndex(at, std::nullopt);
-                if (self && self->m_viewport && view->attached()) {
-                    const QString dividerKey = QStringLiteral("unread-divider");
-                    if (view->isRowBuilt(dividerKey))
-                        co_await view->revealRow(dividerKey, kDividerAlignment, kDividerScrollMs);
+                // The divider sits on the first unread row: brought into view with it.
+                if (self && self->m_viewport && self->m_viewport->attached() && at < self->heights().rowCount()) {
+                    const QString dividerRow = self->heights().row(at).key;
+                    RoomViewport *list = self->m_viewport;
+                    if (list->isRowBuilt(dividerRow))
+                        co_await list->revealRow(dividerRow, kDividerAlignment, kDividerScrollMs);
                 }
             }
         } catch (...) {
@@ -1073,6 +1253,29 @@ QCoro::Task<> ChatRoomActionsController::autoLocateFirstUnread()
     self->m_autoLocateFinished = true;
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void ChatRoomActionsController::scheduleAutoLocate()
+{
+    if (!m_firstUnreadSeq || m_autoLocateScheduled || m_autoLocateStarted)
+        return;
+    m_autoLocateScheduled = true;
+    spawnDetached(this, autoLocateWhenLaidOut(), "locate the first unread message");
+}
+
+QCoro::Task<> ChatRoomActionsController::autoLocateWhenLaidOut()
+{
+    QPointer<ChatRoomActionsController> self(this);
+    // The list gets its scroll position within a few frames of the first rows.
+    for (int frame = 0; frame <= kAutoLocateFrames; ++frame) {
+        co_await sleepFor(kFrameWaitMs);
+        if (!self)
+            co_return;
+        if (self->m_viewport && self->m_viewport->attached()) {
+            co_await self->autoLocateFirstUnread();
+            co_return;
+        }
+    }
 }
 
 void ChatRoomActionsController::noteScrolled()

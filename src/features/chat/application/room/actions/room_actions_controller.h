@@ -14,7 +14,10 @@
 #include "features/chat/application/room/actions/batch_rules.h"
 #include "features/chat/application/room/actions/jump_estimate.h"
 #include "features/chat/application/room/actions/message_menu_rules.h"
+#include "features/chat/application/room/actions/pick_sheets.h"
 #include "features/chat/application/room/actions/room_sheets.h"
+#include "features/chat/application/room/actions/sticker_picker_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,12 +28,27 @@
 #include <optional>
 
 namespace orvane {
+class ApiClient;
 class ClockTimer;
-}
+class OrvaneRepository;
+class TaskRepository;
+} // namespace orvane
 
 namespace orvane::chat {
 
 class RoomViewport;
+
+// What the room's sheets reach beyond the room: the space's members and
+// tasks, the reminders resource, the composer that a pick feeds, and the
+// space a task card comes from when the conversation has none.
+struct RoomSheetServices {
+    std::shared_ptr<OrvaneRepository> orvanes;
+    std::shared_ptr<TaskRepository> tasks;
+    std::shared_ptr<ApiClient> api;
+    QPointer<ChatComposerController> composer;
+    std::optional<QString> currentOrvaneId;
+    QString currentOrvaneName;
+};
 
 // One entry of the open message menu.
 class MessageMenuRow {
@@ -85,6 +103,8 @@ class ChatRoomActionsController : public QObject {
     Q_PROPERTY(bool jumping READ jumping NOTIFY jumpingChanged FINAL)
     Q_PROPERTY(bool canUndoDiscard READ canUndoDiscard NOTIFY discardChanged FINAL)
     Q_PROPERTY(bool unreadSeen READ unreadSeen NOTIFY unreadChanged FINAL)
+    // The sticker panel's picker; its picks are sent into the room.
+    Q_PROPERTY(orvane::chat::StickerPickerController *stickers READ stickers CONSTANT FINAL)
 
 public:
     enum class MenuKind { None, FailedSheet, Menu };
@@ -95,9 +115,11 @@ public:
     ~ChatRoomActionsController() override;
 
     void setViewport(RoomViewport *viewport) { m_viewport = viewport; }
+    void setSheetServices(RoomSheetServices services) { m_services = std::move(services); }
     ChatRoomController *room() const { return m_room; }
 
     ActionState *acting() { return &m_acting; }
+    StickerPickerController *stickers() { return &m_stickers; }
     ListModelBase *menuEntries() { return &m_menuEntries; }
     ListModelBase *pinRows() { return &m_pinRows; }
     MenuKind menuKind() const { return m_menuKind; }
@@ -146,6 +168,8 @@ public:
     Q_INVOKABLE bool copyMessage(const QString &messageId);
     Q_INVOKABLE QString reminderTitleOf(const QString &messageId) const;
     Q_INVOKABLE QString muteTitleOf(const QString &messageId) const;
+    // The sender's id ("" without one).
+    Q_INVOKABLE QString senderIdOf(const QString &messageId) const;
 
     // ---- album-wide hide and recall, pins, mutes ----
     QCoro::Task<> hideMessage(QString messageId);
@@ -206,6 +230,32 @@ public:
     // The pins sheet's rows (and their count).
     Q_INVOKABLE void refreshPinRows();
 
+    // ---- pickers and the sheets of the menu ----
+    // Each open picker is owned here until the page releases it (releaseSheet).
+    Q_INVOKABLE orvane::chat::ForwardPickerController *openForwardPicker();
+    // Only in a hall with its space part; 全体成员 for its owners and admins.
+    Q_INVOKABLE orvane::chat::MentionPickerController *openMentionPicker();
+    // The hall's space, else the current one; without either the NO_ORVANE
+    // refusal and none.
+    Q_INVOKABLE orvane::chat::TaskPickerController *openTaskPicker();
+    Q_INVOKABLE QString taskPickerSubtitle() const;
+    Q_INVOKABLE orvane::chat::QuickReminderController *openQuickReminder(const QString &messageId);
+    Q_INVOKABLE void releaseSheet(QObject *sheet);
+    // A mention picked in the sheet: a target of the next send; the input takes the focus.
+    Q_INVOKABLE void addMentionTarget(const QString &userId, const QString &name, bool isBot);
+    // The member-mute sheet's entries ({value: minutes, label, icon}) and its texts.
+    Q_INVOKABLE QVariantList muteDurationItems() const;
+    Q_INVOKABLE QString muteMessage() const;
+    // The undo snackbar's text after a discard.
+    Q_INVOKABLE QString discardedNote() const;
+    // An emoji or sticker key from the sticker panel, sent with the pending
+    // mentions and the quote (both taken); the tray closes.
+    QCoro::Task<> sendSticker(QString key);
+    Q_INVOKABLE bool sendStickerNow(const QString &key);
+    // A task from the task picker as a task card, with the mentions and the quote.
+    QCoro::Task<> sendTaskCard(QString taskId);
+    Q_INVOKABLE bool sendTaskCardNow(const QString &taskId);
+
     // ---- sheets ----
     // The settings sheet's title and rows (pinned: the conversation is among the pinned ones).
     Q_INVOKABLE QString settingsTitle() const;
@@ -222,6 +272,8 @@ public:
     // Looked up once, from the first state not taken from the cache.
     void resolveFirstUnread(bool offline);
     QCoro::Task<> autoLocateFirstUnread();
+    // After the next frames, once the list has its scroll position (at most 3 frames).
+    void scheduleAutoLocate();
     // The reader scrolled: paging near the oldest end is the page's; this
     // notes the unread as seen and retires the way back.
     Q_INVOKABLE void noteScrolled();
@@ -248,6 +300,7 @@ private:
     void setJumping(bool on);
     void setHighlight(const QString &messageId, const QString &rowKey);
     QCoro::Task<> revealAndJump(QString messageId, JumpFlow flow);
+    QCoro::Task<> autoLocateWhenLaidOut();
     Instant now() const;
 
     QPointer<ChatRoomController> m_room;
@@ -290,8 +343,11 @@ private:
     std::unique_ptr<ClockTimer> m_pulseTimer;
 
     QPointer<HallMutesController> m_hallMutes;
+    RoomSheetServices m_services;
+    StickerPickerController m_stickers;
     bool m_firstUnreadResolved = false;
     std::optional<qint64> m_firstUnreadSeq;
+    bool m_autoLocateScheduled = false;
     bool m_autoLocateStarted = false;
     bool m_autoLocateFinished = false;
     bool m_unreadSeen = false;

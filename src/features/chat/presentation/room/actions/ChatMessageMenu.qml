@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -65,8 +63,8 @@ Item {
     Component {
         id: reactionHeader
         ChatReactionBar {
-            quick: menu.quick
-            mine: menu.mine
+            quick: menu.quick // qmllint disable unqualified
+            mine: menu.mine // qmllint disable unqualified
         }
     }
 }

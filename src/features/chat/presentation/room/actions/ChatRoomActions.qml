@@ -1,16 +1,19 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 import Orvane.Report
+import Orvane.Attachments
 
-// The room's actions over the page: the message menu, the pins sheet, the
-// settings sheet with the hall's mute list, and the multi-select bar over
-// the composer.
+// The room's actions over the page: the message menu with what its entries
+// open (the forward target, the quick reminder, the member mute, more
+// reactions, the failed row's undo), the pickers of the composer tray (task,
+// mention), the pins sheet, the settings sheet with the hall's mute list,
+// the multi-select bar over the composer, and the search and files pages
+// the header opens.
 Item {
     id: host
+    objectName: "chat-room-actions"
     required property ChatPageController controller
     readonly property ChatRoomActionsController actions: host.controller.actions
     readonly property ChatMessageMenu menu: messageMenu
@@ -30,6 +33,118 @@ Item {
                 host.openHallMutes()
         })
     }
+    // The forward target for one message (an album whole) or, without an id,
+    // for the multi-select batch.
+    function openForward(messageId: string) {
+        if (messageId.length > 0 && host.actions.forwardCountOf(messageId) === 0)
+            return
+        if (messageId.length === 0 && !host.actions.selectionForwardable)
+            return
+        host.controller.unfocusInputRequested()
+        const picker = host.actions.openForwardPicker()
+        if (!picker)
+            return
+        OrvaneModals.showOrvaneBottomSheet(host, forwardSheet, { picker: picker }).then(function (targetId) {
+            host.actions.releaseSheet(picker)
+            if (typeof targetId !== "string" || targetId.length === 0)
+                return
+            if (messageId.length > 0)
+                host.actions.forwardNow(messageId, targetId)
+            else
+                host.actions.batchForwardNow(targetId)
+        })
+    }
+    function openMentions() {
+        const picker = host.actions.openMentionPicker()
+        if (!picker)
+            return
+        OrvaneModals.showOrvaneBottomSheet(host, mentionSheet, { picker: picker }).then(function (pick) {
+            host.actions.releaseSheet(picker)
+            if (Array.isArray(pick) && pick.length === 3)
+                host.actions.addMentionTarget(pick[0], pick[1], pick[2])
+        })
+    }
+    function openTaskPicker() {
+        const picker = host.actions.openTaskPicker()
+        if (!picker)
+            return
+        OrvaneModals.showOrvaneBottomSheet(host, taskSheet, {
+            picker: picker,
+            subtitle: host.actions.taskPickerSubtitle()
+        }).then(function (taskId) {
+            host.actions.releaseSheet(picker)
+            if (typeof taskId === "string" && taskId.length > 0)
+                host.actions.sendTaskCardNow(taskId)
+        })
+    }
+    function openReminder(messageId: string) {
+        const reminder = host.actions.openQuickReminder(messageId)
+        if (!reminder)
+            return
+        OrvaneModals.showOrvaneBottomSheet(host, reminderSheet, { reminder: reminder }).then(function () {
+            // The confirmation is of the plain tone, which the toast does not show.
+            if (reminder.doneText.length > 0)
+                OrvaneToast.showToast(reminder.doneText)
+            host.actions.releaseSheet(reminder)
+        })
+    }
+    function openMute(messageId: string) {
+        const title = host.actions.muteTitleOf(messageId)
+        const senderId = host.actions.senderIdOf(messageId)
+        if (title.length === 0 || senderId.length === 0)
+            return
+        OrvaneModals.showOrvaneActionSheet(host, host.actions.muteDurationItems(), title,
+                                           host.actions.muteMessage()).then(function (minutes) {
+            if (typeof minutes === "number")
+                host.actions.muteNow(senderId, minutes)
+        })
+    }
+    function openMoreReactions(messageId: string) {
+        const promise = reactionPicker.showReactionPicker()
+        if (!promise)
+            return
+        promise.then(function (key) {
+            if (typeof key === "string" && key.length > 0)
+                host.actions.toggleReactionNow(messageId, key)
+        })
+    }
+    function showDiscarded() {
+        OrvaneSnackbar.showBar(host.actions.discardedNote(), function () { host.actions.undoDiscard() }, "delete")
+    }
+    // The composer tray's entries that open a picker or the sticker panel.
+    function runTrayAction(key: string) {
+        host.controller.composer.closeTray()
+        if (key === "task")
+            host.openTaskPicker()
+        else if (key === "mention")
+            host.openMentions()
+        else if (key === "sticker")
+            host.controller.toggleStickerPanel()
+    }
+    function openSearch() {
+        const nav = OrvaneModals.navigatorOf(host)
+        if (!nav)
+            return
+        nav.orvaneRoute(searchPage, "chat-search", {
+            conversationId: host.controller.conversationId,
+            conversationTitle: host.controller.header.title,
+            room: host.controller.room
+        }).then(function (messageId) {
+            if (typeof messageId === "string" && messageId.length > 0)
+                host.actions.jumpToSearchHitNow(messageId)
+        })
+    }
+    function openFiles(spaceId: string) {
+        const nav = OrvaneModals.navigatorOf(host)
+        if (!nav || spaceId.length === 0)
+            return
+        host.controller.unfocusInputRequested()
+        nav.orvaneRoute(filesPage, "orvane-files", {
+            orvaneId: spaceId,
+            orvaneName: host.controller.header.title,
+            hallConversationId: host.controller.conversationId
+        })
+    }
     function openHallMutes() {
         const mutes = host.actions.openHallMutes()
         if (!mutes)
@@ -45,9 +160,18 @@ Item {
         onReportRequested: function (messageId) {
             reports.showReportSheet("MESSAGE", messageId, host.actions.reminderTitleOf(messageId))
         }
+        onForwardRequested: function (messageId) { host.openForward(messageId) }
+        onRemindRequested: function (messageId) { host.openReminder(messageId) }
+        onMuteRequested: function (messageId) { host.openMute(messageId) }
+        onMoreReactionsRequested: function (messageId) { host.openMoreReactions(messageId) }
+        onDiscarded: host.showDiscarded()
     }
     ReportSheetOpener {
         id: reports
+        context: host
+    }
+    ReactionPicker {
+        id: reactionPicker
         context: host
     }
     ChatMultiSelectBar {
@@ -55,6 +179,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         actions: host.actions
+        onForwardRequested: host.openForward("")
     }
     Connections {
         target: host.controller
@@ -63,6 +188,12 @@ Item {
         }
         function onSettingsRequested(conversationId: string) {
             host.openSettings()
+        }
+        function onSearchRequested(conversationId: string) {
+            host.openSearch()
+        }
+        function onFilesRequested(spaceId: string) {
+            host.openFiles(spaceId)
         }
     }
     Component {
@@ -76,5 +207,33 @@ Item {
     Component {
         id: mutesSheet
         ChatHallMutesSheet {}
+    }
+    Component {
+        id: forwardSheet
+        ChatForwardSheet {}
+    }
+    Component {
+        id: mentionSheet
+        ChatMentionSheet {}
+    }
+    Component {
+        id: taskSheet
+        ChatTaskPickerSheet {}
+    }
+    Component {
+        id: reminderSheet
+        ChatQuickReminderSheet {}
+    }
+    Component {
+        id: searchPage
+        ChatSearchPage {
+            conversationId: ""
+        }
+    }
+    Component {
+        id: filesPage
+        OrvaneFilesPage {
+            orvaneId: ""
+        }
     }
 }

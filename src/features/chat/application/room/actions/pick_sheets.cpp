@@ -1,0 +1,436 @@
+#include "features/chat/application/room/actions/pick_sheets.h"
+
+#include "core/json/api_parsing.h"
+#include "core/json/json_body.h"
+#include "core/json/json_readers.h"
+#include "core/networking/api_client.h"
+#include "features/orvanes/data/orvane_repository.h"
+#include "features/orvanes/domain/orvane_models.h"
+
+#include <QTimeZone>
+
+#include <boost/json.hpp>
+
+namespace orvane::chat {
+
+QString noMatchText(const QString &query)
+{
+    return QStringLiteral("没有找到“") + query + QStringLiteral("”");
+}
+
+// ---- forward target ----
+
+QList<Conversation> forwardCandidates(const QList<Conversation> &conversations)
+{
+    QList<Conversation> out;
+    for (const Conversation &c : conversations) {
+        if (c.canSend)
+            out.append(c);
+    }
+    return out;
+}
+
+ForwardTargetRow forwardTargetRow(const Conversation &conversation, const QString &currentId)
+{
+    ForwardTargetRow row;
+    row.conversationId = conversation.id;
+    row.title = conversation.title();
+    row.hall = conversation.isHall();
+    row.current = conversation.id == currentId;
+    if (row.hall)
+        row.avatarSpec = conversation.orvane && conversation.orvane->avatar ? *conversation.orvane->avatar : QString();
+    else if (conversation.peer)
+        row.avatarSpec = conversation.peer->avatarPreset.value_or(QString());
+    if (row.current)
+        row.line = QStringLiteral("当前会话");
+    else if (row.hall)
+        row.line = QStringLiteral("岚驿大厅");
+    else if (conversation.peer && conversation.peer->isFriend)
+        row.line = QStringLiteral("私聊");
+    else
+        row.line = QStringLiteral("已不是好友");
+    return row;
+}
+
+QList<Conversation> filterForwardTargets(const QList<Conversation> &candidates, const QString &query)
+{
+    const QString q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return candidates;
+    QList<Conversation> out;
+    for (const Conversation &c : candidates) {
+        const bool byLabel = c.title().toLower().contains(q);
+        const bool byPeer = !c.isHall() && c.peer && c.peer->displayName.toLower().contains(q);
+        if (byLabel || byPeer)
+            out.append(c);
+    }
+    return out;
+}
+
+ForwardPickerController::ForwardPickerController(std::shared_ptr<ChatRepository> repo, QString currentId,
+                                                 QObject *parent)
+    : QObject(parent), m_repo(std::move(repo)), m_currentId(std::move(currentId)),
+      m_rows([](const ForwardTargetRow &r) { return r.conversationId; },
+             {{"conversationId", [](const ForwardTargetRow &r) { return QVariant(r.conversationId); }},
+              {"title", [](const ForwardTargetRow &r) { return QVariant(r.title); }},
+              {"line", [](const ForwardTargetRow &r) { return QVariant(r.line); }},
+              {"current", [](const ForwardTargetRow &r) { return QVariant(r.current); }},
+              {"hall", [](const ForwardTargetRow &r) { return QVariant(r.hall); }},
+              {"avatarSpec", [](const ForwardTargetRow &r) { return QVariant(r.avatarSpec); }}})
+{}
+
+ForwardPickerController::Phase ForwardPickerController::phase() const
+{
+    if (!m_candidates)
+        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+    if (m_candidates->isEmpty())
+        return Phase::Empty;
+    return m_rows.rowCount() == 0 ? Phase::NoMatch : Phase::List;
+}
+
+void ForwardPickerController::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    applyRows();
+    emit queryChanged();
+    emit phaseChanged();
+}
+
+QStringList ForwardPickerController::visibleIds() const
+{
+    QStringList out;
+    for (const ForwardTargetRow &r : m_rows.rows())
+        out << r.conversationId;
+    return out;
+}
+
+void ForwardPickerController::applyRows()
+{
+    std::vector<ForwardTargetRow> rows;
+    if (m_candidates) {
+        for (const Conversation &c : filterForwardTargets(*m_candidates, m_query))
+            rows.push_back(forwardTargetRow(c, m_currentId));
+    }
+    m_rows.apply(rows);
+}
+
+void ForwardPickerController::start()
+{
+    const auto repo = m_repo;
+    if (const std::optional<QList<Conversation>> cached = peekSafely([repo] { return repo->peekConversations(); })) {
+        m_candidates = forwardCandidates(*cached);
+        applyRows();
+        emit phaseChanged();
+    }
+    spawnDetached(this, refresh(), "load the forward targets");
+}
+
+QCoro::Task<> ForwardPickerController::refresh()
+{
+    QPointer<ForwardPickerController> self(this);
+    const auto repo = m_repo;
+    try {
+        const QList<Conversation> list = co_await repo->conversations();
+        if (!self)
+            co_return;
+        self->m_candidates = forwardCandidates(list);
+        self->m_error.clear();
+        self->applyRows();
+        emit self->phaseChanged();
+    } catch (const ApiException &e) {
+        if (!self)
+            co_return;
+        // With a list shown from the cache the failure changes nothing.
+        if (!self->m_candidates) {
+            self->m_error = e.userMessage();
+            emit self->phaseChanged();
+        }
+    }
+}
+
+void ForwardPickerController::retry()
+{
+    m_error.clear();
+    emit phaseChanged();
+    spawnDetached(this, refresh(), "reload the forward targets");
+}
+
+// ---- mentions ----
+
+QList<OrvaneMember> mentionCandidates(const QList<OrvaneMember> &members, const QString &me)
+{
+    QList<OrvaneMember> out;
+    for (const OrvaneMember &m : members) {
+        if (m.userId != me)
+            out.append(m);
+    }
+    return out;
+}
+
+QList<OrvaneMember> filterMentionMembers(const QList<OrvaneMember> &members, const QString &query)
+{
+    const QString q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return members;
+    QList<OrvaneMember> out;
+    for (const OrvaneMember &m : members) {
+        if (m.displayName.toLower().contains(q))
+            out.append(m);
+    }
+    return out;
+}
+
+MentionPickRow mentionPickRow(const OrvaneMember &member)
+{
+    MentionPickRow row;
+    row.userId = member.userId;
+    row.name = member.displayName;
+    row.avatarPreset = member.avatarPreset.value_or(QString());
+    row.isBot = member.isBot();
+    switch (member.role) {
+    case OrvaneRole::owner:
+        row.roleLabel = QStringLiteral("所有者");
+        break;
+    case OrvaneRole::admin:
+        row.roleLabel = QStringLiteral("管理员");
+        break;
+    case OrvaneRole::bot:
+        row.roleLabel = QStringLiteral("Bot");
+        break;
+    case OrvaneRole::member:
+        break;
+    }
+    return row;
+}
+
+MentionPickerController::MentionPickerController(std::shared_ptr<OrvaneRepository> repo, QString orvaneId, QString me,
+                                                 bool allowAll, QObject *parent)
+    : QObject(parent), m_repo(std::move(repo)), m_orvaneId(std::move(orvaneId)), m_me(std::move(me)),
+      m_allowAll(allowAll), m_rows([](const MentionPickRow &r) { return r.userId; },
+                                   {{"userId", [](const MentionPickRow &r) { return QVariant(r.userId); }},
+                                    {"name", [](const MentionPickRow &r) { return QVariant(r.name); }},
+                                    {"avatarPreset", [](const MentionPickRow &r) { return QVariant(r.avatarPreset); }},
+                                    {"roleLabel", [](const MentionPickRow &r) { return QVariant(r.roleLabel); }},
+                                    {"isBot", [](const MentionPickRow &r) { return QVariant(r.isBot); }}})
+{}
+
+MentionPickerController::Phase MentionPickerController::phase() const
+{
+    if (!m_members)
+        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+    return m_rows.rowCount() == 0 && !allShown() ? Phase::NoMatch : Phase::List;
+}
+
+void MentionPickerController::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    applyRows();
+    emit queryChanged();
+    emit phaseChanged();
+}
+
+QStringList MentionPickerController::visibleIds() const
+{
+    QStringList out;
+    for (const MentionPickRow &r : m_rows.rows())
+        out << r.userId;
+    return out;
+}
+
+void MentionPickerController::applyRows()
+{
+    std::vector<MentionPickRow> rows;
+    if (m_members) {
+        for (const OrvaneMember &m : filterMentionMembers(*m_members, m_query))
+            rows.push_back(mentionPickRow(m));
+    }
+    m_rows.apply(rows);
+}
+
+void MentionPickerController::start()
+{
+    const auto repo = m_repo;
+    const QString id = m_orvaneId;
+    if (const std::optional<OrvaneDetail> cached = peekSafely([repo, id] { return repo->peekDetail(id); })) {
+        m_members = mentionCandidates(cached->members, m_me);
+        applyRows();
+        emit phaseChanged();
+    }
+    spawnDetached(this, refresh(), "load the members to mention");
+}
+
+QCoro::Task<> MentionPickerController::refresh()
+{
+    QPointer<MentionPickerController> self(this);
+    const auto repo = m_repo;
+    const QString id = m_orvaneId;
+    try {
+        const OrvaneDetail detail = co_await repo->detail(id);
+        if (!self)
+            co_return;
+        self->m_members = mentionCandidates(detail.members, self->m_me);
+        self->m_error.clear();
+        self->applyRows();
+        emit self->phaseChanged();
+    } catch (const ApiException &e) {
+        if (!self)
+            co_return;
+        if (!self->m_members) {
+            self->m_error = e.userMessage();
+            emit self->phaseChanged();
+        }
+    }
+}
+
+void MentionPickerController::retry()
+{
+    m_error.clear();
+    emit phaseChanged();
+    spawnDetached(this, refresh(), "reload the members to mention");
+}
+
+// ---- quick reminder ----
+
+namespace {
+
+QString clockText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal)
+{
+    const QDate tomorrow = nowLocal.date().addDays(1);
+    QList<ReminderPresetRow> out;
+    const QDateTime in15 = nowLocal.addSecs(15 * 60);
+    out.append({0, QStringLiteral("15 分钟后"), clockText(in15), in15});
+    const QDateTime in60 = nowLocal.addSecs(60 * 60);
+    out.append({1, QStringLiteral("1 小时后"), clockText(in60), in60});
+    const QDateTime tonight(nowLocal.date(), QTime(20, 0), nowLocal.timeZone());
+    if (tonight > nowLocal.addSecs(20 * 60))
+        out.append({2, QStringLiteral("今晚"), QStringLiteral("20:00"), tonight});
+    else
+        out.append({2, QStringLiteral("明天中午"), QStringLiteral("12:00"),
+                    QDateTime(tomorrow, QTime(12, 0), nowLocal.timeZone())});
+    out.append(
+        {3, QStringLiteral("明早"), QStringLiteral("09:00"), QDateTime(tomorrow, QTime(9, 0), nowLocal.timeZone())});
+    return out;
+}
+
+QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLocal)
+{
+    const QDateTime m = momentLocal.toTimeZone(nowLocal.timeZone());
+    const QString clock = clockText(m);
+    const qint64 days = nowLocal.date().daysTo(m.date());
+    if (days == 0)
+        return QStringLiteral("今天 ") + clock;
+    if (days == 1)
+        return QStringLiteral("明天 ") + clock;
+    if (days == -1)
+        return QStringLiteral("昨天 ") + clock;
+    const QDate d = m.date();
+    if (d.year() == nowLocal.date().year())
+        return QStringLiteral("%1月%2日 ").arg(d.month()).arg(d.day()) + clock;
+    return QStringLiteral("%1/%2/%3 ").arg(d.year()).arg(d.month()).arg(d.day()) + clock;
+}
+
+QCoro::Task<CreatedReminder> createMessageReminder(std::shared_ptr<ApiClient> api, QString title, Instant remindAt,
+                                                   QString conversationId, QString messageId)
+{
+    boost::json::object body;
+    body["title"] = title.toStdString();
+    body["priority"] = "NONE";
+    body["flagged"] = false;
+    body["remindAt"] = toIso8601StoredUtf8(remindAt);
+    body["repeatRule"] = "NONE";
+    body["repeatTimezone"] = "Asia/Shanghai";
+    body["sourceConversationId"] = conversationId.toStdString();
+    body["sourceMessageId"] = messageId.toStdString();
+    const JsonBody answer = co_await api->post(QStringLiteral("/reminders"), boost::json::value(std::move(body)));
+    CreatedReminder created = parseApiObject(answer.value(), [](JsonObject o) {
+        CreatedReminder r;
+        r.id = jsonString(field(o, "id"), "id");
+        r.remindAt = jsonDateTimeOrNull(field(o, "remindAt"), "remindAt");
+        return r;
+    });
+    co_return created;
+}
+
+QuickReminderController::QuickReminderController(std::shared_ptr<ApiClient> api, QString conversationId,
+                                                 QString conversationTitle, QString preview, QString messageId,
+                                                 QString senderName, QObject *parent)
+    : QObject(parent), m_api(std::move(api)), m_conversationId(std::move(conversationId)),
+      m_conversationTitle(std::move(conversationTitle)), m_preview(std::move(preview)),
+      m_messageId(std::move(messageId)), m_senderName(std::move(senderName)), m_title(m_preview),
+      m_presets([](const ReminderPresetRow &r) { return QString::number(r.index); },
+                {{"index", [](const ReminderPresetRow &r) { return QVariant(r.index); }},
+                 {"label", [](const ReminderPresetRow &r) { return QVariant(r.label); }},
+                 {"timeText", [](const ReminderPresetRow &r) { return QVariant(r.timeText); }}})
+{
+    refreshPresets();
+}
+
+void QuickReminderController::setTitle(const QString &title)
+{
+    const QString limited = title.left(kTitleLimit);
+    if (limited == m_title)
+        return;
+    m_title = limited;
+    emit titleChanged();
+}
+
+void QuickReminderController::refreshPresets()
+{
+    m_presetList = reminderPresets(QDateTime::currentDateTime());
+    m_presets.apply(std::vector<ReminderPresetRow>(m_presetList.cbegin(), m_presetList.cend()));
+}
+
+bool QuickReminderController::choosePreset(int index)
+{
+    if (index < 0 || index >= m_presetList.size())
+        return false;
+    return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated,
+                     m_presetList.at(index).at);
+}
+
+bool QuickReminderController::chooseTime(const QDateTime &local)
+{
+    if (!local.isValid())
+        return false;
+    QDateTime at = local;
+    at.setTime(QTime(local.time().hour(), local.time().minute()));
+    return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated, at);
+}
+
+QCoro::Task<CreatedReminder> QuickReminderController::submit(QDateTime at)
+{
+    const QString trimmed = m_title.trimmed();
+    const QString title = trimmed.isEmpty() ? m_preview : trimmed;
+    const std::optional<Instant> when = instantFromQDateTime(at);
+    if (!when)
+        throw ApiException(QStringLiteral("VALIDATION_FAILED"), QStringLiteral("提醒时间无效"));
+    const auto api = m_api;
+    const QString conversationId = m_conversationId;
+    const QString messageId = m_messageId;
+    CreatedReminder created = co_await createMessageReminder(api, title, *when, conversationId, messageId);
+    co_return created;
+}
+
+void QuickReminderController::onCreated(CreatedReminder reminder)
+{
+    m_created = reminder;
+    if (reminder.remindAt) {
+        m_doneText = QStringLiteral("已设提醒 · ") +
+                     formatReminderTime(toQDateTime(*reminder.remindAt).toLocalTime(), QDateTime::currentDateTime());
+        emit doneChanged();
+    }
+    emit reminderCreated(reminder.id);
+}
+
+} // namespace orvane::chat

@@ -1,0 +1,263 @@
+#pragma once
+
+// The pickers the room opens over itself: the conversation a forward goes
+// to, the hall members to mention, and the quick reminder made from a
+// message. Each shows what the cache holds at once and then the service's
+// answer; a failed load with nothing shown offers a retry.
+
+#include "core/actions/action_state.h"
+#include "core/providers/list_model.h"
+#include "core/time/iso8601.h"
+#include "features/chat/data/chat_repository.h"
+#include "features/chat/domain/conversation_models.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace orvane {
+class ApiClient;
+class OrvaneRepository;
+struct OrvaneMember;
+} // namespace orvane
+
+namespace orvane::chat {
+
+// "没有找到“query”".
+QString noMatchText(const QString &query);
+
+// ---- forward target ----
+
+inline constexpr int kForwardSearchAbove = 7;
+
+class ForwardTargetRow {
+    Q_GADGET
+    QML_VALUE_TYPE(forwardTargetRow)
+    Q_PROPERTY(QString conversationId MEMBER conversationId FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString line MEMBER line FINAL)
+    Q_PROPERTY(bool current MEMBER current FINAL)
+    Q_PROPERTY(bool hall MEMBER hall FINAL)
+    Q_PROPERTY(QString avatarSpec MEMBER avatarSpec FINAL)
+public:
+    QString conversationId, title, line, avatarSpec;
+    bool current = false, hall = false;
+    bool operator==(const ForwardTargetRow &) const = default;
+};
+
+// The conversations a forward may go to: those the user may write in, in the list's order.
+QList<Conversation> forwardCandidates(const QList<Conversation> &conversations);
+// The row's second line: "当前会话", "岚驿大厅", "私聊" or "已不是好友".
+ForwardTargetRow forwardTargetRow(const Conversation &conversation, const QString &currentId);
+// Visible for a blank query; else by the label, or a direct chat's peer name, ignoring case.
+QList<Conversation> filterForwardTargets(const QList<Conversation> &candidates, const QString &query);
+
+class ForwardPickerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the room's actions")
+    Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool searchShown READ searchShown NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString noMatch READ noMatch NOTIFY queryChanged FINAL)
+public:
+    // Empty: no conversation to forward to; NoMatch: the query finds none.
+    enum class Phase { Loading, Error, Empty, NoMatch, List };
+    Q_ENUM(Phase)
+
+    ForwardPickerController(std::shared_ptr<ChatRepository> repo, QString currentId, QObject *parent = nullptr);
+
+    ListModelBase *rows() { return &m_rows; }
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    Phase phase() const;
+    QString error() const { return m_error; }
+    bool searchShown() const { return m_candidates && m_candidates->size() > kForwardSearchAbove; }
+    QString noMatch() const { return noMatchText(m_query.trimmed()); }
+    QStringList visibleIds() const;
+
+    void start();
+    QCoro::Task<> refresh();
+    Q_INVOKABLE void retry();
+
+signals:
+    void queryChanged();
+    void phaseChanged();
+
+private:
+    void applyRows();
+
+    std::shared_ptr<ChatRepository> m_repo;
+    QString m_currentId;
+    std::optional<QList<Conversation>> m_candidates;
+    QString m_error;
+    QString m_query;
+    KeyedListModel<ForwardTargetRow> m_rows;
+};
+
+// ---- mentions ----
+
+inline constexpr int kMentionSearchAbove = 6;
+inline constexpr auto kMentionAllKey = "__all__";
+inline constexpr auto kMentionAllName = "全体成员";
+
+class MentionPickRow {
+    Q_GADGET
+    QML_VALUE_TYPE(mentionPickRow)
+    Q_PROPERTY(QString userId MEMBER userId FINAL)
+    Q_PROPERTY(QString name MEMBER name FINAL)
+    Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
+    Q_PROPERTY(QString roleLabel MEMBER roleLabel FINAL)
+    Q_PROPERTY(bool isBot MEMBER isBot FINAL)
+public:
+    QString userId, name, avatarPreset, roleLabel;
+    bool isBot = false;
+    bool operator==(const MentionPickRow &) const = default;
+};
+
+// The members to offer: all but me, in the detail's order.
+QList<OrvaneMember> mentionCandidates(const QList<OrvaneMember> &members, const QString &me);
+// Display names containing the trimmed query, ignoring case; all for a blank one.
+QList<OrvaneMember> filterMentionMembers(const QList<OrvaneMember> &members, const QString &query);
+// Owners, admins and bots carry their role's label; members none.
+MentionPickRow mentionPickRow(const OrvaneMember &member);
+
+class MentionPickerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the room's actions")
+    Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool searchShown READ searchShown NOTIFY phaseChanged FINAL)
+    Q_PROPERTY(bool allShown READ allShown NOTIFY queryChanged FINAL)
+    Q_PROPERTY(QString noMatch READ noMatch NOTIFY queryChanged FINAL)
+public:
+    enum class Phase { Loading, Error, NoMatch, List };
+    Q_ENUM(Phase)
+
+    // allowAll: the 全体成员 row may be offered (owners and admins of the hall).
+    MentionPickerController(std::shared_ptr<OrvaneRepository> repo, QString orvaneId, QString me, bool allowAll,
+                            QObject *parent = nullptr);
+
+    ListModelBase *rows() { return &m_rows; }
+    QString query() const { return m_query; }
+    void setQuery(const QString &query);
+    Phase phase() const;
+    QString error() const { return m_error; }
+    bool searchShown() const { return m_members && m_members->size() > kMentionSearchAbove; }
+    bool allShown() const { return m_allowAll && m_query.trimmed().isEmpty(); }
+    QString noMatch() const { return noMatchText(m_query.trimmed()); }
+    QStringList visibleIds() const;
+
+    void start();
+    QCoro::Task<> refresh();
+    Q_INVOKABLE void retry();
+
+signals:
+    void queryChanged();
+    void phaseChanged();
+
+private:
+    void applyRows();
+
+    std::shared_ptr<OrvaneRepository> m_repo;
+    QString m_orvaneId;
+    QString m_me;
+    bool m_allowAll = false;
+    std::optional<QList<OrvaneMember>> m_members;
+    QString m_error;
+    QString m_query;
+    KeyedListModel<MentionPickRow> m_rows;
+};
+
+// ---- quick reminder ----
+
+// One quick time of the reminder sheet.
+class ReminderPresetRow {
+    Q_GADGET
+    QML_VALUE_TYPE(reminderPresetRow)
+    Q_PROPERTY(int index MEMBER index FINAL)
+    Q_PROPERTY(QString label MEMBER label FINAL)
+    Q_PROPERTY(QString timeText MEMBER timeText FINAL)
+public:
+    int index = 0;
+    QString label, timeText;
+    QDateTime at; // local
+    bool operator==(const ReminderPresetRow &) const = default;
+};
+
+// 15 minutes and an hour from now, tonight at 20:00 while that is more than
+// 20 minutes away (else tomorrow at 12:00), tomorrow at 09:00.
+QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal);
+// "今天 HH:MM", "明天 …", "昨天 …"; "M月D日 HH:MM" this year; else "Y/M/D HH:MM".
+QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLocal);
+
+// What the service answered for a created reminder.
+struct CreatedReminder {
+    QString id;
+    std::optional<Instant> remindAt;
+};
+
+// POST /reminders for a message: the title, the time, the source ids.
+QCoro::Task<CreatedReminder> createMessageReminder(std::shared_ptr<ApiClient> api, QString title, Instant remindAt,
+                                                   QString conversationId, QString messageId);
+
+class QuickReminderController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("opened by the room's actions")
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged FINAL)
+    Q_PROPERTY(QString header READ header CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *presets READ presets CONSTANT FINAL)
+    Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
+    // The confirmation after a success ("已设提醒 · …"); empty before.
+    Q_PROPERTY(QString doneText READ doneText NOTIFY doneChanged FINAL)
+public:
+    static constexpr int kTitleLimit = 200;
+
+    QuickReminderController(std::shared_ptr<ApiClient> api, QString conversationId, QString conversationTitle,
+                            QString preview, QString messageId, QString senderName, QObject *parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The sender's name, " · " and the conversation's title.
+    QString header() const { return m_senderName + QStringLiteral(" · ") + m_conversationTitle; }
+    ListModelBase *presets() { return &m_presets; }
+    ActionState *submitting() { return &m_submitting; }
+    QString doneText() const { return m_doneText; }
+    std::optional<CreatedReminder> created() const { return m_created; }
+
+    // Recomputes the quick times from the clock.
+    Q_INVOKABLE void refreshPresets();
+    Q_INVOKABLE bool choosePreset(int index);
+    // A chosen date and time (local, seconds zero).
+    Q_INVOKABLE bool chooseTime(const QDateTime &local);
+    QCoro::Task<CreatedReminder> submit(QDateTime at);
+
+signals:
+    void titleChanged();
+    void doneChanged();
+    // The reminder was created: the sheet closes.
+    void reminderCreated(const QString &reminderId);
+
+private:
+    void onCreated(CreatedReminder reminder);
+
+    std::shared_ptr<ApiClient> m_api;
+    QString m_conversationId, m_conversationTitle, m_preview, m_messageId, m_senderName;
+    QString m_title;
+    QList<ReminderPresetRow> m_presetList;
+    KeyedListModel<ReminderPresetRow> m_presets;
+    ActionState m_submitting;
+    std::optional<CreatedReminder> m_created;
+    QString m_doneText;
+};
+
+} // namespace orvane::chat

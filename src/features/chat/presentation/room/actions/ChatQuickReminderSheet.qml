@@ -1,0 +1,115 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// "添加消息提醒": the suggested title and four quick times; a tap on a time
+// creates the reminder and closes the sheet with its id.
+VurireSheet {
+    id: sheet
+    objectName: "chat-quick-reminder-sheet"
+    property QuickReminderController reminder: null
+
+    title: "添加消息提醒"
+    subtitle: sheet.reminder ? sheet.reminder.header : ""
+
+    Connections {
+        target: sheet.reminder
+        function onReminderCreated(reminderId: string) {
+            if (sheet.route)
+                sheet.route.close(reminderId)
+        }
+    }
+
+    body: Component {
+        Item {
+            id: reminderBody
+            property VurireSheet sheet: null
+            readonly property ChatQuickReminderSheet host: reminderBody.sheet as ChatQuickReminderSheet
+            readonly property QuickReminderController reminder: reminderBody.host ? reminderBody.host.reminder : null
+            readonly property bool busy: !!reminderBody.reminder && reminderBody.reminder.submitting.busy
+            width: parent ? parent.width : 400
+            implicitHeight: column.implicitHeight + 20
+
+            Column {
+                id: column
+                x: 16
+                width: reminderBody.width - 32
+                spacing: 12
+
+                OrvaneTextField {
+                    id: titleField
+                    objectName: "quick-reminder-title"
+                    width: column.width
+                    height: 44
+                    surface: "fill"
+                    placeholderText: "提醒内容"
+                    maximumLength: 200
+                    text: reminderBody.reminder ? reminderBody.reminder.title : ""
+                    onTextEdited: {
+                        if (reminderBody.reminder)
+                            reminderBody.reminder.title = titleField.text
+                    }
+                }
+                Grid {
+                    id: presets
+                    width: column.width
+                    columns: 2
+                    columnSpacing: 10
+                    rowSpacing: 10
+                    Repeater {
+                        model: reminderBody.reminder ? reminderBody.reminder.presets : null
+                        delegate: Item {
+                            id: preset
+                            required property int index
+                            required property string label
+                            required property string timeText
+                            width: (presets.width - 10) / 2 // qmllint disable unqualified
+                            height: 64
+                            function choose() {
+                                if (reminderBody.reminder && !reminderBody.busy) // qmllint disable unqualified
+                                    reminderBody.reminder.choosePreset(preset.index)
+                            }
+                            PaperCard {
+                                objectName: "quick-reminder-preset-" + preset.index
+                                anchors.fill: parent
+                                padding: 12
+                                enabled: !reminderBody.busy // qmllint disable unqualified
+                                opacity: enabled ? 1 : 0.6
+                                label: preset.label + " " + preset.timeText
+                                activeFocusOnTab: true
+                                Keys.onReturnPressed: preset.choose()
+                                Keys.onSpacePressed: preset.choose()
+                                tapAction: function () { preset.choose() }
+                                Row {
+                                    spacing: 10
+                                    KitText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: "⏰"
+                                        color: Tokens.palette.accent
+                                        font: Tokens.labelFont(16, 500)
+                                    }
+                                    Column {
+                                        spacing: 2
+                                        KitText {
+                                            text: preset.label
+                                            maximumLineCount: 1
+                                            color: Tokens.palette.textPrimary
+                                            font: Tokens.labelFont(14, 600)
+                                        }
+                                        KitText {
+                                            text: preset.timeText
+                                            maximumLineCount: 1
+                                            color: Tokens.palette.textTertiary
+                                            font: Tokens.labelFont(12, 500)
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,270 @@
+// The room's pickers against the fake service: the forward target, the
+// members to mention, the quick reminder, and what a sticker or a picked
+// task sends into the room with the composer's quote and mentions.
+#include "../room_fixture.h"
+
+#include "features/chat/application/room/actions/pick_sheets.h"
+#include "features/chat/application/room/actions/room_actions_controller.h"
+#include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/orvanes/data/orvane_repository.h"
+#include "features/tasks/data/task_repository.h"
+
+#include <QTimeZone>
+
+namespace orvane::test {
+namespace {
+
+QStringList rowIds(ListModelBase *model, const char *role)
+{
+    QStringList out;
+    const int r = model->roleNames().key(role);
+    for (int i = 0; i < model->rowCount(); ++i)
+        out << model->data(model->index(i), r).toString();
+    return out;
+}
+
+class RoomPickersTest : public RoomTest {
+protected:
+    std::shared_ptr<OrvaneRepository> orvanes() { return std::make_shared<OrvaneRepository>(api); }
+    FakeAccount &addMember(const QString &name, const QString &role = QStringLiteral("MEMBER"))
+    {
+        FakeAccount &a =
+            service.accounts().createAccount(name + QStringLiteral("@example.cn"), QStringLiteral("password-1"), name);
+        service.store().addMember(*service.store().space(spaceId), a.id, role, a.displayName);
+        return a;
+    }
+    std::unique_ptr<ChatRoomActionsController> actionsWith(ChatRoomController *room, ChatComposerController *composer)
+    {
+        auto actions = std::make_unique<ChatRoomActionsController>(room, container.read(chatRepositoryProvider),
+                                                                   std::optional<QString>(owner->id));
+        RoomSheetServices services;
+        services.orvanes = orvanes();
+        services.tasks = std::make_shared<TaskRepository>(api);
+        services.api = api;
+        services.composer = composer;
+        actions->setSheetServices(services);
+        return actions;
+    }
+    ChatComposerController *composerOf(const QString &conversationId)
+    {
+        watches.push_back(container.watch(chatComposerProvider(conversationId)));
+        return container.notifier(chatComposerProvider(conversationId));
+    }
+};
+
+// Only conversations the user may write in are offered, the room's own one
+// marked; the search appears above seven candidates and finds a direct chat
+// by its label or by the peer's own name, ignoring case.
+TEST_F(RoomPickersTest, ForwardTargetsAreWritableConversationsFoundByLabelOrPeer)
+{
+    QStringList friends;
+    for (int i = 0; i < 7; ++i) {
+        FakeAccount &a = service.accounts().createAccount(
+            QStringLiteral("f%1@example.cn").arg(i), QStringLiteral("password-1"), QStringLiteral("Friend%1").arg(i));
+        friends << chat().directBetween(owner->id, a.id).id;
+    }
+    FakeAccount &stranger = service.accounts().createAccount(QStringLiteral("x@example.cn"),
+                                                             QStringLiteral("password-1"), QStringLiteral("路人"));
+    const QString strangerChat = chat().directBetween(owner->id, stranger.id).id;
+    chat().areFriends = [&stranger](const QString &a, const QString &b) {
+        return a != stranger.id && b != stranger.id;
+    };
+
+    ForwardPickerController picker(container.read(chatRepositoryProvider), hall);
+    EXPECT_EQ(picker.phase(), ForwardPickerController::Phase::Loading);
+    picker.start();
+    ASSERT_TRUE(waitUntil([&] { return picker.phase() == ForwardPickerController::Phase::List; }));
+    const QStringList ids = picker.visibleIds();
+    EXPECT_EQ(ids.size(), 8) << "the hall and seven friends";
+    EXPECT_FALSE(ids.contains(strangerChat)) << "no longer a friend: the user cannot write there";
+    EXPECT_TRUE(picker.searchShown());
+    const QStringList lines = rowIds(picker.rows(), "line");
+    EXPECT_EQ(lines.at(ids.indexOf(hall)), QStringLiteral("当前会话"));
+    EXPECT_EQ(lines.at(ids.indexOf(friends.at(3))), QStringLiteral("私聊"));
+
+    picker.setQuery(QStringLiteral("  friend3 "));
+    EXPECT_EQ(picker.visibleIds(), QStringList{friends.at(3)});
+    picker.setQuery(QStringLiteral("晨星"));
+    EXPECT_EQ(picker.visibleIds(), QStringList{hall});
+    picker.setQuery(QStringLiteral(" 无此会话 "));
+    EXPECT_EQ(picker.phase(), ForwardPickerController::Phase::NoMatch);
+    EXPECT_EQ(picker.noMatch(), QStringLiteral("没有找到“无此会话”"));
+
+    // One candidate less than eight: no search field.
+    const QList<Conversation> seven =
+        forwardCandidates(runUntil(container.read(chatRepositoryProvider)->conversations())).mid(0, 7);
+    EXPECT_EQ(filterForwardTargets(seven, QString()).size(), 7);
+}
+
+// A first load that fails shows the error with a retry; the retry lists them.
+TEST_F(RoomPickersTest, ForwardTargetsLoadFailureOffersARetry)
+{
+    service.serverError(500, onRoute("GET", QStringLiteral("/conversations")), 1);
+    ForwardPickerController picker(container.read(chatRepositoryProvider), hall);
+    picker.start();
+    ASSERT_TRUE(waitUntil([&] { return picker.phase() == ForwardPickerController::Phase::Error; }));
+    EXPECT_FALSE(picker.error().isEmpty());
+    picker.retry();
+    ASSERT_TRUE(waitUntil([&] { return picker.phase() == ForwardPickerController::Phase::List; }));
+    EXPECT_EQ(picker.visibleIds(), QStringList{hall});
+}
+
+// Members but me, in the detail's order with their role labels; 全体成员 for
+// owners and admins only while the search is empty; the search field from
+// seven members on.
+TEST_F(RoomPickersTest, MentionPickerOffersMembersButMeAndEveryoneToManagers)
+{
+    addMember(QStringLiteral("Alpha"), QStringLiteral("ADMIN"));
+    for (int i = 0; i < 4; ++i)
+        addMember(QStringLiteral("Beta%1").arg(i));
+
+    MentionPickerController owners(orvanes(), spaceId, owner->id, true);
+    owners.start();
+    ASSERT_TRUE(waitUntil([&] { return owners.phase() == MentionPickerController::Phase::List; }));
+    EXPECT_EQ(owners.visibleIds().size(), 6) << "every member but me";
+    EXPECT_FALSE(owners.visibleIds().contains(owner->id));
+    EXPECT_FALSE(owners.searchShown()) << "six members: no search";
+    EXPECT_TRUE(owners.allShown());
+    const QStringList labels = rowIds(owners.rows(), "roleLabel");
+    EXPECT_EQ(labels.at(owners.visibleIds().indexOf(member->id)), QString());
+    EXPECT_TRUE(labels.contains(QStringLiteral("管理员")));
+
+    owners.setQuery(QStringLiteral("BETA"));
+    EXPECT_EQ(owners.visibleIds().size(), 4);
+    EXPECT_FALSE(owners.allShown()) << "全体成员 only with an empty search";
+    owners.setQuery(QStringLiteral("zz"));
+    EXPECT_EQ(owners.phase(), MentionPickerController::Phase::NoMatch);
+
+    addMember(QStringLiteral("Gamma"));
+    MentionPickerController members(orvanes(), spaceId, member->id, false);
+    members.start();
+    ASSERT_TRUE(waitUntil([&] { return members.visibleIds().size() == 7; }))
+        << "the fresh detail replaces the cached one";
+    EXPECT_TRUE(members.searchShown()) << "seven members";
+    EXPECT_FALSE(members.allShown());
+    EXPECT_TRUE(members.visibleIds().contains(owner->id));
+}
+
+TEST(ReminderPresets, QuickTimesByTheClock)
+{
+    const QTimeZone zone("Asia/Shanghai");
+    const auto at = [&](int y, int m, int d, int h, int min, int s = 0) {
+        return QDateTime(QDate(y, m, d), QTime(h, min, s), zone);
+    };
+    struct Case {
+        QDateTime now;
+        QStringList labels;
+        QStringList times;
+        QDate thirdDay, fourthDay;
+    };
+    const QList<Case> cases{
+        {at(2026, 3, 7, 19, 39),
+         {"15 分钟后", "1 小时后", "今晚", "明早"},
+         {"19:54", "20:39", "20:00", "09:00"},
+         QDate(2026, 3, 7),
+         QDate(2026, 3, 8)},
+        {at(2026, 3, 7, 19, 41),
+         {"15 分钟后", "1 小时后", "明天中午", "明早"},
+         {"19:56", "20:41", "12:00", "09:00"},
+         QDate(2026, 3, 8),
+         QDate(2026, 3, 8)},
+        {at(2026, 3, 7, 19, 40), {}, {"19:55", "20:40", "12:00", "09:00"}, QDate(2026, 3, 8), QDate(2026, 3, 8)},
+        {at(2026, 1, 31, 23, 50), {}, {"00:05", "00:50", "12:00", "09:00"}, QDate(2026, 2, 1), QDate(2026, 2, 1)},
+        {at(2026, 12, 31, 8, 0), {}, {"08:15", "09:00", "20:00", "09:00"}, QDate(2026, 12, 31), QDate(2027, 1, 1)},
+    };
+    for (const Case &c : cases) {
+        const QList<ReminderPresetRow> presets = reminderPresets(c.now);
+        ASSERT_EQ(presets.size(), 4);
+        QStringList labels, times;
+        for (const ReminderPresetRow &p : presets) {
+            labels << p.label;
+            times << p.timeText;
+        }
+        if (!c.labels.isEmpty()) {
+            EXPECT_EQ(labels, c.labels) << c.now.toString().toStdString();
+        }
+        EXPECT_EQ(times, c.times) << c.now.toString().toStdString();
+        EXPECT_EQ(presets[2].at.date(), c.thirdDay) << c.now.toString().toStdString();
+        EXPECT_EQ(presets[3].at.date(), c.fourthDay) << c.now.toString().toStdString();
+    }
+    EXPECT_EQ(reminderPresets(at(2026, 1, 31, 23, 50))[0].at, at(2026, 2, 1, 0, 5));
+}
+
+TEST(ReminderPresets, ReminderTimeText)
+{
+    const QTimeZone zone("Asia/Shanghai");
+    const QDateTime now(QDate(2026, 1, 1), QTime(10, 0), zone);
+    const auto text = [&](QDate d, QTime t) { return formatReminderTime(QDateTime(d, t, zone), now); };
+    EXPECT_EQ(text(QDate(2026, 1, 1), QTime(9, 5)), QStringLiteral("今天 09:05"));
+    EXPECT_EQ(text(QDate(2026, 1, 2), QTime(23, 0)), QStringLiteral("明天 23:00"));
+    EXPECT_EQ(text(QDate(2025, 12, 31), QTime(7, 30)), QStringLiteral("昨天 07:30"))
+        << "one day back wins over the year";
+    EXPECT_EQ(text(QDate(2025, 12, 30), QTime(7, 30)), QStringLiteral("2025/12/30 07:30"));
+    EXPECT_EQ(text(QDate(2026, 3, 7), QTime(9, 5)), QStringLiteral("3月7日 09:05"));
+    // A UTC moment is read in the local zone: 23:30 UTC is 07:30 the next day here.
+    EXPECT_EQ(formatReminderTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30), QTimeZone::utc()), now),
+              QStringLiteral("明天 07:30"));
+}
+
+// A preset creates the reminder with the message as its source; a blank
+// title falls back to the suggestion as given; a second tap while the first
+// runs sends nothing; a refusal leaves the sheet ready for another pick.
+TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
+{
+    seedMessages(1, QStringLiteral("记得带钥匙"));
+    auto *room = openRoom();
+    auto actions = actionsWith(room, nullptr);
+    const ChatMessage message = room->current().messages().last();
+    QuickReminderController *sheet = actions->openQuickReminder(message.id);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), QStringLiteral("记得带钥匙 0"));
+    EXPECT_EQ(sheet->header(), QStringLiteral("成员 · 晨星"));
+
+    const QString path = QStringLiteral("/reminders");
+    service.serverError(503, onRoute("POST", path), 1);
+    EXPECT_TRUE(sheet->choosePreset(0));
+    ASSERT_TRUE(waitUntil([&] { return !sheet->submitting()->busy(); }));
+    EXPECT_FALSE(sheet->submitting()->error().isEmpty());
+    EXPECT_FALSE(sheet->created());
+
+    sheet->setTitle(QStringLiteral("   "));
+    EXPECT_TRUE(sheet->choosePreset(3));
+    EXPECT_FALSE(sheet->choosePreset(3)) << "the first request still runs";
+    ASSERT_TRUE(waitUntil([&] { return sheet->created().has_value(); }));
+    const QList<FakeRequest> sent = service.requestsTo(path, "POST");
+    ASSERT_EQ(sent.size(), 2);
+    const boost::json::object body = sent.back().json()->as_object();
+    EXPECT_EQ(body.at("title").as_string(), "记得带钥匙 0");
+    EXPECT_EQ(body.at("sourceConversationId").as_string(), hall.toStdString());
+    EXPECT_EQ(body.at("sourceMessageId").as_string(), message.id.toStdString());
+    EXPECT_EQ(body.at("repeatRule").as_string(), "NONE");
+    EXPECT_EQ(body.at("repeatTimezone").as_string(), "Asia/Shanghai");
+    EXPECT_TRUE(std::string_view(body.at("remindAt").as_string()).ends_with("Z"));
+    EXPECT_TRUE(sheet->doneText().startsWith(QStringLiteral("已设提醒 · 明天 09:00")));
+    actions->releaseSheet(sheet);
+}
+
+// A direct chat has no space: without a current one the task picker refuses
+// with NO_ORVANE and opens nothing; mentions are a hall's.
+TEST_F(RoomPickersTest, PickersThatNeedASpaceRefuseInADirectChat)
+{
+    const QString direct = chat().directBetween(owner->id, member->id).id;
+    auto *directRoom = openRoom(direct);
+    auto directActions = actionsWith(directRoom, nullptr);
+    QStringList shown;
+    ActionFeedback::setErrorSink([&shown](const std::exception_ptr &e) { shown << ActionFeedback::userMessage(e); });
+    EXPECT_EQ(directActions->openTaskPicker(), nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("先选择一个岚驿，才能引用它的任务。")});
+    ActionFeedback::setErrorSink({});
+    EXPECT_EQ(directActions->openMentionPicker(), nullptr);
+
+    auto *hallRoom = openRoom();
+    auto hallActions = actionsWith(hallRoom, nullptr);
+    TaskPickerController *picker = hallActions->openTaskPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(hallActions->taskPickerSubtitle(), QStringLiteral("来自「晨星」"));
+    hallActions->releaseSheet(picker);
+}
+
+} // namespace
+} // namespace orvane::test

@@ -1,0 +1,341 @@
+// The room's actions in a window against the fake service: jumps that
+// scroll the real list to rows far back, the pickers and sheets the menu,
+// the tray and the header open, and the failed row's undo.
+#include "core/realtime/realtime_providers.h"
+#include "core/storage/chat_drafts.h"
+#include "features/chat/application/chat_registration.h"
+#include "features/chat/application/room/chat_page_controller.h"
+#include "shared/widgets/route/orvane_modals.h"
+#include "shared/widgets/toast/orvane_toast.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_social.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <QQuickItem>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+using namespace orvane::chat;
+
+class RoomActionsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChatDrafts::resetForTesting();
+        OrvaneSnackbar::resetForTesting();
+        OrvaneSnackbar::attachOverlay();
+        registerChatProviders(page.container().registry());
+        page.serveAsTheClient();
+        ASSERT_TRUE(page.signIn());
+        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
+                                                          QStringLiteral("成员"));
+        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
+        spaceId = space.id;
+        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
+        hall = chat().hallOf(spaceId).id;
+        ChatDrafts::bindUser(me->id);
+    }
+    void TearDown() override
+    {
+        page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
+        runFor(30);
+        runUntil(ChatDrafts::flushNow());
+        ChatDrafts::resetForTesting();
+        OrvaneSnackbar::detachOverlay();
+        OrvaneSnackbar::resetForTesting();
+    }
+
+    FakeChat &chat() { return fakeChat(page.service()); }
+    FakeConversation &hallConversation() { return *chat().conversation(hall); }
+    // Messages of different lengths, so rows differ in height.
+    void seed(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            FakeChatDraft d;
+            QString text = QStringLiteral("第 %1 条").arg(i);
+            for (int k = 0; k < i % 5; ++k)
+                text += QStringLiteral("，这一行写得长一些好让气泡换行");
+            d.body = boost::json::object{{"text", text.toStdString()}};
+            chat().append(hallConversation(), member->id, d, false);
+        }
+        // Read already, unless a test says otherwise: no first-unread jump.
+        hallConversation().lastReadSeq.insert(me->id, hallConversation().lastSeq);
+    }
+    ChatPageController *open(const QString &conversationId)
+    {
+        QQuickItem *navigator =
+            page.loadUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_CHAT_TEST_QML "/ChatPageInNavigator.qml")),
+                         {{QStringLiteral("conversationId"), conversationId}});
+        EXPECT_TRUE(navigator) << page.loadErrors().toStdString();
+        if (!navigator || !page.waitOnScreen(QStringLiteral("ChatPage")))
+            return nullptr;
+        QQuickItem *root = page.findOnScreen(QStringLiteral("ChatPage"));
+        EXPECT_TRUE(page.waitUntil([&] { return root->property("controller").value<QObject *>() != nullptr; }));
+        auto *controller = qobject_cast<ChatPageController *>(root->property("controller").value<QObject *>());
+        if (controller) {
+            EXPECT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
+        }
+        return controller;
+    }
+    QQuickItem *list() const { return page.findOnScreen(QStringLiteral("chatRoomList")); }
+    int rowCount() const { return list() ? list()->property("count").toInt() - 1 : -1; }
+    void frames(int ms = 120)
+    {
+        page.waitUntil([] { return false; }, ms);
+    }
+    // The row of a message lies wholly inside the list's view, below the header.
+    bool rowInView(const QString &messageId) const
+    {
+        QQuickItem *row = page.findOnScreen(QStringLiteral("chat-row-") + messageId);
+        QQuickItem *view = list();
+        if (!row || !view || row->height() <= 0)
+            return false;
+        const QRectF r = row->mapRectToItem(view, QRectF(0, 0, row->width(), row->height()));
+        const double top = view->property("topMargin").toDouble();
+        const double bottom = view->height() - view->property("bottomMargin").toDouble();
+        return r.top() >= top - 1 && r.bottom() <= bottom + 1;
+    }
+    QQuickItem *actionsHost() const { return page.findOnScreen(QStringLiteral("chat-room-actions")); }
+    void call(const char *function, const QString &arg = QString())
+    {
+        ASSERT_TRUE(actionsHost());
+        if (arg.isNull()) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(actionsHost(), function));
+        } else if (!QMetaObject::invokeMethod(actionsHost(), function, Q_ARG(QString, arg))) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(actionsHost(), function, Q_ARG(QVariant, arg)));
+        }
+    }
+    // The action sheet's row with this label.
+    QQuickItem *sheetRow(const QString &label)
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == QLatin1String("action-sheet-row") && item->property("label").toString() == label)
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *hit = walk(child))
+                    return hit;
+            }
+            return nullptr;
+        };
+        return walk(page.window().contentItem());
+    }
+
+    PageHarness page;
+    FakeAccount *me = nullptr;
+    FakeAccount *member = nullptr;
+    QString spaceId;
+    QString hall;
+};
+
+// A pin far above the loaded rows: the tap pages the history in, scrolls the
+// real list until the row is built, lands it in view and highlights it; the
+// return pill leads back to the newest end. The next tap goes to the next pin.
+TEST_F(RoomActionsPageTest, APinFarBackIsScrolledIntoViewAndTheWayBackLeadsHome)
+{
+    seed(160);
+    FakeConversation &h = hallConversation();
+    const QString far = h.messages.at(12).id;
+    const QString near = h.messages.at(150).id;
+    h.pins.append(FakeChatPin{far, me->id, Clock::instance().now()});
+    h.pins.append(FakeChatPin{near, me->id, Clock::instance().now()});
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40 && controller->pinnedBar().count == 2; }));
+    frames(400);
+
+    page.click(page.findOnScreen(QStringLiteral("chat-pins-bar")));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->highlightId() == far; }, 8000))
+        << page.errorToasts.join(',').toStdString() << " jumping " << controller->actions()->jumping();
+    frames(200);
+    EXPECT_TRUE(rowInView(far)) << "the pinned row is on screen";
+    EXPECT_TRUE(controller->originVisible());
+    EXPECT_FALSE(controller->originBelow() == false) << "the way back leads down to newer rows";
+    EXPECT_EQ(controller->pinnedBar().label, QStringLiteral("置顶 2/2"));
+
+    controller->returnToOrigin();
+    ASSERT_TRUE(page.waitUntil([&] {
+        const QVariant d = list()->property("contentY");
+        return !controller->originVisible() && !controller->actions()->jumping() && d.isValid();
+    }));
+    frames(500);
+    EXPECT_FALSE(rowInView(far));
+
+    frames(800); // a second tap this soon would count as a double tap
+    page.click(page.findOnScreen(QStringLiteral("chat-pins-bar")));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->highlightId() == near; }, 8000));
+    frames(200);
+    EXPECT_TRUE(rowInView(near));
+}
+
+// Opened with 60 unread messages, more than the first page holds: the room
+// pages back once, scrolls to the first unread row, which carries the
+// divider, and leaves it in view.
+TEST_F(RoomActionsPageTest, OpeningWithUnreadScrollsToTheFirstUnreadOnce)
+{
+    seed(120);
+    FakeConversation &h = hallConversation();
+    h.lastReadSeq.insert(me->id, h.messages.at(59).seq);
+    const QString firstUnread = h.messages.at(60).id;
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->firstUnreadSeq().has_value(); }));
+    EXPECT_EQ(*controller->actions()->firstUnreadSeq(), h.messages.at(60).seq);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->autoLocateFinished(); }, 8000));
+    frames(300);
+    EXPECT_TRUE(rowInView(firstUnread));
+    QQuickItem *row = page.findOnScreen(QStringLiteral("chat-row-") + firstUnread);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->property("row").value<ChatMessageRowData>().carriesDivider);
+}
+
+// Forward from the menu: the target sheet lists the conversations and a tap
+// sends the message there.
+TEST_F(RoomActionsPageTest, TheForwardSheetSendsToTheTappedConversation)
+{
+    seed(3);
+    fakeSocial(page.service()).befriend(me->id, member->id);
+    const QString direct = chat().directBetween(me->id, member->id).id;
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 3; }));
+    const QString messageId = hallConversation().messages.at(1).id;
+
+    call("openForward", messageId);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("forward-to-") + direct));
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("forward-to-") + hall));
+    page.click(page.findOnScreen(QStringLiteral("forward-to-") + direct));
+    const QString path = QStringLiteral("/conversations/{id}/forward");
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().requestsTo(path, "POST").size() == 1; }));
+    const boost::json::object body = page.service().requestsTo(path, "POST").front().json()->as_object();
+    EXPECT_EQ(body.at("toConversationId").as_string(), direct.toStdString());
+    EXPECT_EQ(body.at("messageIds").as_array().size(), 1u);
+    ASSERT_TRUE(page.waitUntil([&] { return chat().conversation(direct)->messages.size() == 1; }));
+}
+
+// The tray's pickers: a member to mention becomes a chip of the next send;
+// a task from the picker is posted as a task card; a sticker from the panel
+// is sent as a sticker.
+TEST_F(RoomActionsPageTest, MentionTaskAndStickerPicksReachTheRoom)
+{
+    seed(1);
+    FakeTask task;
+    task.orvaneId = spaceId;
+    task.title = QStringLiteral("整理周报");
+    task.createdBy = me->id;
+    const QString taskId = page.service().store().addTask(task, me->id).id;
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 1; }));
+
+    call("runTrayAction", QStringLiteral("mention"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("mention-") + member->id));
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("mention-all"))) << "the owner may mention everyone";
+    page.click(page.findOnScreen(QStringLiteral("mention-") + member->id));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->mentionTargetCount() == 1; }));
+
+    call("runTrayAction", QStringLiteral("task"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("task-picker-") + taskId));
+    page.click(page.findOnScreen(QStringLiteral("task-picker-") + taskId));
+    const QString messages = QStringLiteral("/conversations/{id}/messages");
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().requestsTo(messages, "POST").size() == 1; }));
+    boost::json::object body = page.service().requestsTo(messages, "POST").back().json()->as_object();
+    EXPECT_EQ(body.at("kind").as_string(), "TASK_CARD");
+    EXPECT_EQ(body.at("mentions").as_array().size(), 1u) << "the chip went with the card";
+
+    // A sticker while replying goes out as the reply; the quote bar clears.
+    const QString quotedKey = controller->rows()->keyAt(0);
+    const QString quotedId = controller->rows()->rowAt(0).messageId;
+    ASSERT_TRUE(controller->composer()->startQuoteByKey(quotedKey));
+    call("runTrayAction", QStringLiteral("sticker"));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->stickerPanelOpen(); }));
+    // A pick of the panel's picker (its own test taps the cells).
+    controller->actions()->stickers()->pickSticker(QStringLiteral("love"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().requestsTo(messages, "POST").size() == 2; }));
+    body = page.service().requestsTo(messages, "POST").back().json()->as_object();
+    EXPECT_EQ(body.at("kind").as_string(), "STICKER");
+    EXPECT_EQ(body.at("replyToId").as_string(), quotedId.toStdString());
+    EXPECT_FALSE(controller->composer()->hasQuote());
+    EXPECT_TRUE(controller->stickerPanelOpen()) << "the panel stays for further picks";
+}
+
+// The message menu's reminder and member mute: the reminder sheet creates a
+// reminder for the message; the mute sheet mutes the sender for an hour.
+TEST_F(RoomActionsPageTest, ReminderAndMuteSheetsActOnTheMessage)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    const QString messageId = hallConversation().messages.at(0).id;
+
+    call("openReminder", messageId);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("quick-reminder-preset-1")));
+    frames(700); // the sheet slides in
+    page.click(page.findOnScreen(QStringLiteral("quick-reminder-preset-1")));
+    ASSERT_TRUE(
+        page.waitUntil([&] { return page.service().requestsTo(QStringLiteral("/reminders"), "POST").size() == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("chat-quick-reminder-sheet")); }))
+        << "the sheet closes with the created reminder";
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << "the confirmation is not an error";
+
+    call("openMute", messageId);
+    ASSERT_TRUE(page.waitUntil([&] { return sheetRow(QStringLiteral("1 小时")) != nullptr; }));
+    frames(700); // the sheet's rows slide in
+    page.click(sheetRow(QStringLiteral("1 小时")));
+    ASSERT_TRUE(page.waitUntil([&] { return !chat().mutesOf(spaceId).isEmpty(); }));
+    EXPECT_EQ(chat().mutesOf(spaceId).front().userId, member->id);
+}
+
+// A failed row discarded from its sheet comes back with the snackbar's undo.
+TEST_F(RoomActionsPageTest, ADiscardedFailedRowComesBackWithUndo)
+{
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    page.service().serverError(400, onRoute("POST", QStringLiteral("/conversations/{id}/messages")));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->me().has_value(); }));
+    controller->composer()->noteInput(QStringLiteral("发不出去"), 4, 4);
+    controller->composer()->submit();
+    ASSERT_TRUE(page.waitUntil([&] {
+        return controller->room()->hasState() && !controller->room()->current().messages().isEmpty() &&
+               controller->room()->current().messages().last().failed;
+    }));
+    const QString key = controller->room()->rowKeyOf(controller->room()->current().messages().last());
+
+    controller->actions()->discardFailed(key);
+    call("showDiscarded");
+    EXPECT_TRUE(controller->room()->current().messages().isEmpty());
+    ASSERT_TRUE(page.waitUntil([] { return OrvaneSnackbar::instance()->visible(); }));
+    EXPECT_EQ(OrvaneSnackbar::instance()->message(), QStringLiteral("已删除这条未发出的消息"));
+    OrvaneSnackbar::undo();
+    ASSERT_TRUE(page.waitUntil([&] { return controller->room()->current().messages().size() == 1; }));
+    EXPECT_TRUE(controller->room()->current().messages().last().failed);
+}
+
+// The header's search opens the search page; its hit jumps back in the room.
+// The files button opens the space's files.
+TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
+{
+    seed(2);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 2; }));
+    page.click(page.findOnScreen(QStringLiteral("chat-search")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("ChatSearchPage")));
+    OrvaneModals modals;
+    OrvaneRoute *route = modals.routeOf(page.findOnScreen(QStringLiteral("ChatSearchPage")));
+    ASSERT_TRUE(route);
+    const QString hit = hallConversation().messages.at(0).id;
+    route->maybePop(hit);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->highlightId() == hit; }));
+
+    frames(400);
+    page.click(page.findOnScreen(QStringLiteral("chat-orvane-files")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("OrvaneFilesPage")));
+}
+
+} // namespace
+} // namespace orvane::test
