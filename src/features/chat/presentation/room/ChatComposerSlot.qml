@@ -9,13 +9,53 @@ Item {
     id: root
     required property ChatPageController controller
 
-    height: composer.implicitHeight
-    ChatComposer {
-        id: composer
-        x: 0
+    height: bottomStack.implicitHeight
+    Column {
+        id: bottomStack
         width: parent.width
-        controller: root.controller.composer
-        inputTap: function () { root.controller.inputTapped() }
+        spacing: 0
+        // What the hall's bots are doing, just above the composer.
+        ChatBotActivityStrip {
+            width: parent.width
+            visible: root.controller.composer.isHall && implicitHeight > 0
+            conversationId: root.controller.composer.conversationId
+        }
+        // The "+" tray, above the input.
+        ChatComposerTray {
+            width: parent.width
+            open: root.controller.composer.trayOpen
+            isHall: root.controller.composer.isHall
+            action: function (itemId) { root.runTrayAction(itemId) }
+        }
+        ChatComposer {
+            id: composer
+            width: parent.width
+            controller: root.controller.composer
+            inputTap: function () { root.controller.inputTapped() }
+            commandBar: Component {
+                ChatBotCommandBar {
+                    conversationId: root.controller.composer.conversationId
+                    pick: function (text) { root.applyBotSlashCommand(text) }
+                }
+            }
+        }
+    }
+    // A picked command replaces the whole input; the caret goes to its end.
+    function applyBotSlashCommand(text: string) {
+        composer.input.text = text
+        composer.input.cursorPosition = composer.input.length
+        composer.input.forceActiveFocus()
+    }
+    function runTrayAction(itemId: string) {
+        if (itemId === "sticker") {
+            root.controller.composer.closeTray()
+            root.controller.toggleStickerPanel()
+        } else if (itemId === "image") {
+            root.controller.composer.addImages()
+        } else if (itemId === "file") {
+            root.controller.composer.closeTray()
+            root.controller.composer.sendFiles()
+        }
     }
     Connections {
         target: root.controller
