@@ -20,6 +20,7 @@
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
 #include "features/chat/application/chat_registration.h"
 // bots
+#include "bots/bot_card_shots.h"
 #include "features/bots/application/bot_interaction_sheet.h"
 #include "features/bots/application/bot_interactions.h"
 #include "features/bots/application/bots_registration.h"
@@ -932,6 +933,14 @@ const std::vector<Page> &pages()
              props.insert(QStringLiteral("orvaneName"), QStringLiteral("晨星工作室"));
              return props;
          }},
+        // bots: the bot cards, the command bar, the activity strip and the tray
+        {QStringLiteral("bot-cards"),
+         QStringLiteral("qrc:/screenshots/BotCardsShot.qml"),
+         {{390, 2400}, {1640, 1200}},
+         {},
+         true,
+         prepareBotCards,
+         botCards},
         // bots
         {QStringLiteral("bot-interaction-sheets"),
          QStringLiteral("qrc:/screenshots/BotInteractionShot.qml"),

@@ -2,8 +2,8 @@
 
 // What this device's own model runner offers the bot pages: the credential
 // kept for an on-device bot, the reset and compaction of that bot's hall
-// session, and the replies it is streaming into a conversation. Until the runner is installed in its place, nothing runs on the
-// device: no bot has a credential and a reset goes to the service alone.
+// session, and the replies it is streaming into a conversation. Until the runner is installed in its place, nothing
+// runs on the device: no bot has a credential and a reset goes to the service alone.
 
 #include "core/providers/provider.h"
 #include "features/bots/application/bot_card.h"

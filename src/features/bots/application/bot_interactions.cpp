@@ -228,17 +228,19 @@ void PendingInteractionBook::arm(const QString &id, Instant expiresAt)
         std::chrono::duration_cast<std::chrono::milliseconds>(expiresAt - nowInstant()).count() + expiryGraceMs;
     const qint64 wait = std::clamp<qint64>(left, 0, longestTimerMs);
     const std::weak_ptr<bool> alive = m_alive;
-    m_timers.insert(id, Timer{std::shared_ptr<ClockTimer>(singleShot(wait, [this, alive, id, expiresAt] {
-                        const auto living = alive.lock();
-                        if (!living || !*living)
-                            return;
-                        const auto deadline = expiresAt + std::chrono::milliseconds(expiryGraceMs);
-                        if (deadline > nowInstant()) {
-                            arm(id, expiresAt); // a long wait goes on in the next step
-                            return;
-                        }
-                        remove(id);
-                    })),
+    m_timers.insert(id, Timer{std::shared_ptr<ClockTimer>(singleShot(
+                                  wait,
+                                  [this, alive, id, expiresAt] {
+                                      const auto living = alive.lock();
+                                      if (!living || !*living)
+                                          return;
+                                      const auto deadline = expiresAt + std::chrono::milliseconds(expiryGraceMs);
+                                      if (deadline > nowInstant()) {
+                                          arm(id, expiresAt); // a long wait goes on in the next step
+                                          return;
+                                      }
+                                      remove(id);
+                                  })),
                               expiresAt});
 }
 
@@ -365,6 +367,12 @@ OrvaneBotInteractionsNotifier::OrvaneBotInteractionsNotifier()
         m_rows.apply(rowsOf(state()));
         if (count() != before)
             emit countChanged();
+        const BotInteractionRow first =
+            state().isEmpty() ? BotInteractionRow{} : BotInteractionRow::of(state().first());
+        if (first != m_first) {
+            m_first = first;
+            emit firstChanged();
+        }
     });
 }
 

@@ -175,6 +175,8 @@ class OrvaneBotInteractionsNotifier : public ORVANE_NOTIFIER(orvane::bots::Pendi
     QML_UNCREATABLE("obtained through OrvaneBotInteractionsHandle")
     Q_PROPERTY(orvane::ListModelBase *pending READ pending CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    // The oldest pending request, which the room's banner shows.
+    Q_PROPERTY(orvane::bots::BotInteractionRow first READ first NOTIFY firstChanged FINAL)
 
 public:
     OrvaneBotInteractionsNotifier();
@@ -188,15 +190,18 @@ public:
 
     ListModelBase *pending() { return &m_rows; }
     int count() const { return int(m_rows.rowCount()); }
+    BotInteractionRow first() const { return m_first; }
 
 signals:
     void countChanged();
+    void firstChanged();
 
 private:
     void disposeAll();
     void onStatus(const RealtimeStatus &status);
 
     QString m_orvaneId;
+    BotInteractionRow m_first;
     std::shared_ptr<BotRepository> m_repository;
     GlobalBotInteractionsNotifier *m_global = nullptr;
     std::unique_ptr<PendingInteractionBook> m_book;

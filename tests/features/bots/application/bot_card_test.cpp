@@ -59,7 +59,8 @@ TEST(BotCardRules, StatusLabelAndToneFollowTheTable)
     OrvaneBot hostedOn = liveOf(BotBridgeMode::hostedByok, true);
     hostedOn.byok = byokOf(true);
     const std::vector<Case> cases{
-        {"direct online", liveOf(BotBridgeMode::localDirect, true), factsOf(std::nullopt), true, "端侧就绪", "positive"},
+        {"direct online", liveOf(BotBridgeMode::localDirect, true), factsOf(std::nullopt), true, "端侧就绪",
+         "positive"},
         {"direct offline", liveOf(BotBridgeMode::localDirect, false), factsOf(std::nullopt), true, "端侧", "tertiary"},
         {"hosted online", hostedOn, factsOf(std::nullopt), true, "在线", "positive"},
         {"hosted, app offline", hostedOn, factsOf(std::nullopt), false, "离线", "tertiary"},
@@ -69,13 +70,13 @@ TEST(BotCardRules, StatusLabelAndToneFollowTheTable)
          "tertiary"},
         {"bridge not online", liveOf(BotBridgeMode::localBridge, false), factsOf(std::nullopt), true, "离线",
          "tertiary"},
-        {"no live bot, card online", std::nullopt, factsOf(BotBridgeMode::external, true, "ACTIVE", true), true,
-         "在线", "positive"},
+        {"no live bot, card online", std::nullopt, factsOf(BotBridgeMode::external, true, "ACTIVE", true), true, "在线",
+         "positive"},
         {"no live bot, no mode", std::nullopt, factsOf(std::nullopt), true, "离线", "tertiary"},
         {"no live bot, disabled", std::nullopt, factsOf(std::nullopt, true, "DISABLED"), true, "已停用", "danger"},
         {"hosted paused", pausedHosted, factsOf(std::nullopt), true, "已暂停", "danger"},
-        {"disabled live", liveOf(BotBridgeMode::external, true, OrvaneBotStatus::disabled), factsOf(std::nullopt),
-         true, "已停用", "danger"},
+        {"disabled live", liveOf(BotBridgeMode::external, true, OrvaneBotStatus::disabled), factsOf(std::nullopt), true,
+         "已停用", "danger"},
     };
     for (const Case &c : cases) {
         const BotCardView v = botCardView(c.facts, c.live, std::nullopt, std::nullopt, c.appOnline);
@@ -88,8 +89,8 @@ TEST(BotCardRules, PillsMetricsAndMemoryActions)
 {
     // The space list not loaded yet: the card's own status and mode, the pill
     // "Bot", no console and no memory actions.
-    const BotCardView early = botCardView(factsOf(BotBridgeMode::localBridge), std::nullopt, std::nullopt,
-                                          std::nullopt, true);
+    const BotCardView early =
+        botCardView(factsOf(BotBridgeMode::localBridge), std::nullopt, std::nullopt, std::nullopt, true);
     EXPECT_EQ(early.modePill, "Bot");
     EXPECT_EQ(early.mode, "LOCAL_BRIDGE");
     EXPECT_FALSE(early.console);
@@ -183,7 +184,7 @@ TEST(BotCardRules, RecentSessionsAndTheirSubtitles)
         {std::nullopt, QString("not a time"), std::nullopt, "岚驿会话"},
         {std::nullopt, std::nullopt, std::nullopt, "岚驿会话"},
         {std::nullopt, std::nullopt, at(59 * 60 + 59), "59 分钟前"},
-        {2, at(-120), std::nullopt, "2 轮 · 刚刚"}, // a time ahead of the clock
+        {2, at(-120), std::nullopt, "2 轮 · 刚刚"},          // a time ahead of the clock
         {std::nullopt, at(2 * 86400 + 5), at(10), "2 天前"}, // updatedAt wins
         {std::nullopt, QString("  "), std::nullopt, "岚驿会话"},
     };
@@ -210,7 +211,8 @@ TEST(BotCardRules, RecentSessionsAndTheirSubtitles)
 
 TEST(BotCardRules, CompactionFailureLosesOnlyTheFirstStatePrefix)
 {
-    EXPECT_EQ(botCompactionFailureText("Bad state: 当前对话上下文较短，暂无需压缩。"), "当前对话上下文较短，暂无需压缩。");
+    EXPECT_EQ(botCompactionFailureText("Bad state: 当前对话上下文较短，暂无需压缩。"),
+              "当前对话上下文较短，暂无需压缩。");
     EXPECT_EQ(botCompactionFailureText("Bad state: a Bad state: b"), "a Bad state: b");
     EXPECT_EQ(botCompactionFailureText("网络不可用"), "网络不可用");
 }

@@ -5,6 +5,7 @@
 #include "chat_lists_fixture.h"
 #include "core/errors/api_exception.h"
 #include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/application/bot_runtime.h"
 #include "features/chat/application/friends/bot_card_controller.h"
 #include "features/chat/application/friends/user_card_controller.h"
 #include "support/fake_service/fake_bots.h"
@@ -179,7 +180,7 @@ TEST_F(BotCardTest, TheConsoleFollowsTheBridgeState)
     container.invalidate(bots::orvaneBotsRuntimeProvider(space));
     ASSERT_TRUE(waitUntil([&] { return c->view().consoleReady; }, 5000));
     EXPECT_EQ(c->view().consoleTitle, "本机引擎：CODEX");
-    EXPECT_EQ(c->view().consoleSubtitle, "空闲就绪");
+    EXPECT_EQ(c->view().consoleSubtitle, "空闲就绪 · 旁听中") << "a local bridge overhears unless told otherwise";
     ASSERT_EQ(c->sessions()->rowCount(), 2);
 }
 

@@ -62,8 +62,8 @@ void BotCardController::onCard()
     if (m_card && m_card->card() && m_card->card()->isBot() && m_card->card()->bot) {
         const UserCard &card = *m_card->card();
         const UserCardBotInfo &bot = *card.bot;
-        facts = bots::BotCardFacts{card.user.id, card.user.displayName, bot.botId,  bot.orvaneId,
-                                   bot.orvaneName, bot.description,     bot.status, bot.online,
+        facts = bots::BotCardFacts{card.user.id,   card.user.displayName, bot.botId,  bot.orvaneId,
+                                   bot.orvaneName, bot.description,       bot.status, bot.online,
                                    bot.canManage,  bot.bridgeMode};
         m_avatarPreset = card.user.avatarPreset.value_or(QString());
     }
@@ -93,10 +93,10 @@ void BotCardController::follow(const QString &orvaneId)
         true);
     ref().listen(
         bots::botEffectiveMetricsProvider(bots::effectiveMetricsKey(orvaneId, m_userId)),
-        [self, orvaneId](const std::optional<bots::BotRuntimeMetrics> &metrics) {
+        [self, orvaneId](const std::shared_ptr<std::optional<bots::BotRuntimeMetrics>> &metrics) {
             if (!self || self->m_followed != orvaneId)
                 return;
-            self->m_metrics = metrics;
+            self->m_metrics = metrics ? *metrics : std::nullopt;
             self->recompute();
         },
         true);
@@ -114,10 +114,10 @@ void BotCardController::recompute()
         }
     }
     std::optional<bots::BotDeviceCredential> credential;
-    if (m_live && m_live->bridgeMode == bots::BotBridgeMode::localDirect && m_device)
+    if (m_live && m_live->bridgeMode == BotBridgeMode::localDirect && m_device)
         credential = m_device->credential(m_live->id);
-    bots::BotCardView next = m_facts ? bots::botCardView(*m_facts, m_live, m_metrics, credential, m_appOnline)
-                                     : bots::BotCardView{};
+    bots::BotCardView next =
+        m_facts ? bots::botCardView(*m_facts, m_live, m_metrics, credential, m_appOnline) : bots::BotCardView{};
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().now().time_since_epoch()).count());
     QList<bots::BotConsoleSessionRow> rows;
@@ -161,7 +161,7 @@ QCoro::Task<> BotCardController::runReset()
     const QString name = m_facts->displayName;
     const QString done = QStringLiteral("已清空「") + name + QStringLiteral("」的对话记忆");
     const auto device = m_device;
-    if (bot.bridgeMode == bots::BotBridgeMode::localDirect && device && device->present()) {
+    if (bot.bridgeMode == BotBridgeMode::localDirect && device && device->present()) {
         const bool reached = co_await device->resetBotSession(bot, orvaneId);
         if (!self || !self->mounted())
             co_return;
@@ -223,6 +223,7 @@ void BotCardController::profileUpdated()
     if (!mounted() || !m_facts)
         return;
     ref().invalidate(orvaneDetailProvider(m_facts->orvaneId));
+    m_acting.setNote(QStringLiteral("Bot 资料已更新"));
     if (m_card)
         spawnDetached(m_card.data(), m_card->refresh(), "fetch a bot's card again");
 }

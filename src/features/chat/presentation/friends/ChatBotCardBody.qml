@@ -121,7 +121,7 @@ Column {
                     width: parent.width
                     text: view.card.spaceLine
                     textFormat: Text.PlainText
-                    font.pixelSize: 12.5
+                    font: Tokens.labelFont(12.5, 400)
                     color: Tokens.palette.textTertiary
                     elide: Text.ElideRight
                 }
@@ -132,7 +132,7 @@ Column {
                     text: view.controller.description
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.pixelSize: 13.5
+                    font: Tokens.labelFont(13.5, 400)
                     color: Tokens.palette.textSecondary
                 }
             }
@@ -262,7 +262,7 @@ Column {
         text: view.card.hint
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 12.5
+        font: Tokens.labelFont(12.5, 400)
         color: Tokens.palette.textTertiary
     }
 }

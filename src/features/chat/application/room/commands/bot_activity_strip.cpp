@@ -79,14 +79,12 @@ BotActivityStripState BotActivityStripController::build(Ref &ref, QString conver
     m_streams = m_device->streams(conversationId);
     m_activities = ref.read(conversationBotActivitiesProvider(conversationId)).items;
     QPointer<BotActivityStripController> self(this);
-    ref.listen(
-        conversationBotActivitiesProvider(conversationId),
-        [self](const BotActivities &activities) {
-            if (!self)
-                return;
-            self->m_activities = activities.items;
-            self->publish();
-        });
+    ref.listen(conversationBotActivitiesProvider(conversationId), [self](const BotActivities &activities) {
+        if (!self)
+            return;
+        self->m_activities = activities.items;
+        self->publish();
+    });
     return BotActivityStripState{botActivityStripView(m_streams, m_activities)};
 }
 

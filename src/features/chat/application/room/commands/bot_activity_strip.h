@@ -34,7 +34,7 @@ class BotActivityStripView {
 
 public:
     bool shown = false;
-    QString glyph;     // "error", "compress", "sparkle", "globe", "chip", "tune"
+    QString glyph; // "error", "compress", "sparkle", "globe", "chip", "tune"
     QString text;
     bool failed = false;
     QString stopLabel; // "停止" / "关闭" while a stream is shown, else empty
@@ -106,7 +106,7 @@ private:
 };
 
 inline const NotifierFamily<BotActivityStripController, QString> botActivityStripProvider{"botActivityStrip",
-                                                                                        AutoDispose::Yes};
+                                                                                          AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(BotActivityStripHandle, orvane::chat::BotActivityStripController, botActivityStripProvider)
 
 } // namespace orvane::chat

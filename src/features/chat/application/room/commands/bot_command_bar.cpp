@@ -19,7 +19,8 @@ BotCommandBarState BotCommandBarController::build(Ref &ref, QString conversation
     ref.watch(chatComposerProvider(conversationId));
     m_composer = ref.notifier(chatComposerProvider(conversationId));
     if (m_composer) {
-        connect(m_composer, &ChatComposerController::conversationChanged, this, &BotCommandBarController::onConversation);
+        connect(m_composer, &ChatComposerController::conversationChanged, this,
+                &BotCommandBarController::onConversation);
         connect(m_composer, &ChatComposerController::mentionTargetsChanged, this, &BotCommandBarController::resolve);
         connect(m_composer, &ChatComposerController::textChanged, this, &BotCommandBarController::match);
     }

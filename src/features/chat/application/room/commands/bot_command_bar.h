@@ -79,8 +79,7 @@ private:
     KeyedListModel<BotCommandRow> m_rows;
 };
 
-inline const NotifierFamily<BotCommandBarController, QString> botCommandBarProvider{"botCommandBar",
-                                                                                  AutoDispose::Yes};
+inline const NotifierFamily<BotCommandBarController, QString> botCommandBarProvider{"botCommandBar", AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(BotCommandBarHandle, orvane::chat::BotCommandBarController, botCommandBarProvider)
 
 } // namespace orvane::chat

@@ -87,8 +87,7 @@ Pressable {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
-                font.weight: Font.DemiBold
+                font: Tokens.labelFont(12.5, 600)
                 color: Tokens.palette.textPrimary
             }
         }
