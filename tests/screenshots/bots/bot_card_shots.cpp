@@ -103,6 +103,9 @@ QVariantMap botCards(test::PageHarness &page)
     g_keep.push_back(page.container().watch(chat::chatComposerProvider(hall)));
     auto *composer = page.container().notifier(chat::chatComposerProvider(hall));
     page.waitUntil([composer] { return composer->conversation().has_value(); });
+    // Three bots and no default one: the hosted bot is mentioned.
+    if (!g_botUsers.isEmpty())
+        composer->addMentionTarget(g_botUsers.first(), QStringLiteral("值班助手"), true);
     composer->noteInput(QStringLiteral("/"), 1, 1);
     g_keep.push_back(page.container().watch(chat::botCommandBarProvider(hall)));
     auto *bar = page.container().notifier(chat::botCommandBarProvider(hall));

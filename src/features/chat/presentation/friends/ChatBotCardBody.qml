@@ -1,9 +1,8 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Bots
 
 // The bot card: status, mode and space; the context metrics with the memory
 // actions; the local bridge console for a bot on a member's computer; and
@@ -165,8 +164,19 @@ Column {
             iconColor: view.card.consoleReady ? Tokens.palette.success : Tokens.palette.textTertiary
             title: view.card.consoleTitle
             subtitle: view.card.consoleSubtitle
-            trailing: view.canSend ? stopButton : null
             chevron: false
+            QuietButton {
+                objectName: "bot-console-stop-button"
+                visible: view.canSend
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "急停"
+                icon: "close"
+                buttonHeight: 40
+                enabled: !view.busy
+                pressAction: function () { view.send(view.controller.consoleCommand("stop", "")) }
+            }
         }
         GroupedRow {
             objectName: "bot-console-workspace-row"
@@ -176,17 +186,6 @@ Column {
             title: view.card.workspaceTitle
             subtitle: view.card.workspacePath
             chevron: false
-        }
-    }
-    Component {
-        id: stopButton
-        QuietButton {
-            objectName: "bot-console-stop-button"
-            text: "急停"
-            icon: "close"
-            buttonHeight: 40
-            enabled: !view.busy
-            pressAction: function () { view.send(view.controller.consoleCommand("stop", "")) }
         }
     }
 

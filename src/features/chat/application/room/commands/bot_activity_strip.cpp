@@ -66,6 +66,14 @@ QList<ChatTrayItem> composerTrayItems(bool isHall)
     return items;
 }
 
+QVariantList ChatTrayCatalog::items(bool isHall) const
+{
+    QVariantList out;
+    for (const ChatTrayItem &item : composerTrayItems(isHall))
+        out.append(QVariant::fromValue(item));
+    return out;
+}
+
 BotActivityStripController::BotActivityStripController()
 {
     connect(this, &NotifierObject::changed, this, &BotActivityStripController::viewChanged);

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -68,7 +69,8 @@ class ChatTrayCatalog : public QObject {
     QML_SINGLETON
 
 public:
-    Q_INVOKABLE QList<orvane::chat::ChatTrayItem> items(bool isHall) const { return composerTrayItems(isHall); }
+    // The buttons as the tray's repeater takes them (each a chatTrayItem).
+    Q_INVOKABLE QVariantList items(bool isHall) const;
 };
 
 // The strip of one conversation: its realtime bot activities and the

@@ -21,7 +21,7 @@ Item {
         id: glass
         objectName: "inline-bot-command-bar"
         width: root.width
-        height: Math.min(root.controller.listHeight, list.contentHeight + 12)
+        height: Math.min(root.controller.listHeight, list.count * 46 + 12)
         radius: 18
 
         ListView {

@@ -12,7 +12,7 @@ ChatFluidTray {
     property bool isHall: false
     // function (itemId) called with the tapped button's id.
     property var action: null
-    readonly property list<chatTrayItem> items: ChatTrayCatalog.items(root.isHall)
+    readonly property var items: ChatTrayCatalog.items(root.isHall)
 
     objectName: "chat-composer-tray"
 
@@ -21,15 +21,15 @@ ChatFluidTray {
         width: parent ? parent.width : 0
         spacing: 8
         Repeater {
-            model: root.items.length
+            model: root.items
             delegate: ChatTrayButton {
                 required property int index
-                readonly property chatTrayItem entry: root.items[index]
+                required property chatTrayItem modelData
                 width: (buttons.width - 8 * (root.items.length - 1)) / Math.max(1, root.items.length)
-                itemId: entry.id
-                label: entry.label
-                glyph: entry.glyph
-                colour: entry.colour
+                itemId: modelData.id
+                label: modelData.label
+                glyph: modelData.glyph
+                colour: modelData.colour
                 position: index + 1
                 shown: root.open
                 tap: function (id) {
