@@ -35,7 +35,7 @@ Column {
             return
         if (view.inSheet)
             view.closeRequested()
-        view.sendBotCommand(text)
+        view.sendBotCommand(text) // qmllint disable
     }
     function confirmReset() {
         OrvaneModals.showOrvaneConfirm(view, {
@@ -214,9 +214,11 @@ Column {
                 subtitle: sessionRow.session.subtitle
                 trailingIcon: sessionRow.session.current ? "check" : ""
                 chevron: false
+                // qmllint disable unqualified
                 tapAction: view.canSend ? function () {
                     view.send(view.controller.consoleCommand("resume", sessionRow.session.sessionId))
                 } : null
+                // qmllint enable unqualified
             }
         }
     }

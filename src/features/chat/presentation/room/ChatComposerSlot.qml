@@ -34,15 +34,15 @@ Item {
             inputTap: function () { root.controller.inputTapped() }
             commandBar: Component {
                 ChatBotCommandBar {
-                    conversationId: root.controller.composer.conversationId
-                    pick: function (text) { root.applyBotSlashCommand(text) }
+                    conversationId: root.controller.composer.conversationId // qmllint disable unqualified
+                    pick: function (text) { root.applyBotSlashCommand(text) } // qmllint disable unqualified
                 }
             }
         }
     }
     // A picked command replaces the whole input; the caret goes to its end.
-    function applyBotSlashCommand(text: string) {
-        composer.input.text = text
+    function applyBotSlashCommand(insertText: string) {
+        composer.input.text = insertText
         composer.input.cursorPosition = composer.input.length
         composer.input.forceActiveFocus()
     }

@@ -13,8 +13,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>

@@ -21,11 +21,12 @@ ChatFluidTray {
         width: parent ? parent.width : 0
         spacing: 8
         Repeater {
+            id: repeater
             model: root.items
             delegate: ChatTrayButton {
                 required property int index
                 required property chatTrayItem modelData
-                width: (buttons.width - 8 * (root.items.length - 1)) / Math.max(1, root.items.length)
+                width: (buttons.width - 8 * (repeater.count - 1)) / Math.max(1, repeater.count)
                 itemId: modelData.id
                 label: modelData.label
                 glyph: modelData.glyph
