@@ -2,6 +2,7 @@
 //   read bots       200 bots with their configuration, local state and 50 sessions each
 //   read pending    1,000 interactions
 //   book            10,000 upserts and removals over 200 pending items, each emitting the sorted list
+//                   (beside a naive book that sorts on every change)
 //   match           command matching over 200 commands, per keystroke
 //   slider paint    one frame of the slider's track at 540 px, and the frames painted at rest
 // One run; figures are for the build type it is compiled in.
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -65,6 +68,42 @@ boost::json::object interactionJson(int i, int createdSeconds)
             {"expiresAt", until},
             {"createdAt", at}};
 }
+
+// The book as a first version had it: every change copies the items out of
+// the hash in arrival order and sorts them again.
+class NaiveBook {
+public:
+    explicit NaiveBook(std::function<void(QList<BotInteractionItem>)> publish) : m_publish(std::move(publish)) {}
+    void onEvent(const RealtimeBotInteractionEvent &event)
+    {
+        const BotInteractionItem item = BotInteractionItem::fromJson(event.interaction);
+        if (event.kind == BotInteractionEventKind::created && item.status == BotInteractionStatus::pending) {
+            if (!m_items.contains(item.id))
+                m_order.append(item.id);
+            m_items.insert(item.id, item);
+            publish();
+        } else if (m_items.remove(item.id) > 0) {
+            m_order.removeOne(item.id);
+            publish();
+        }
+    }
+
+private:
+    void publish()
+    {
+        QList<BotInteractionItem> out;
+        out.reserve(m_order.size());
+        for (const QString &id : m_order)
+            out.append(m_items.value(id));
+        std::stable_sort(out.begin(), out.end(), [](const BotInteractionItem &a, const BotInteractionItem &b) {
+            return a.createdAt < b.createdAt;
+        });
+        m_publish(std::move(out));
+    }
+    std::function<void(QList<BotInteractionItem>)> m_publish;
+    QStringList m_order;
+    QHash<QString, BotInteractionItem> m_items;
+};
 
 } // namespace
 
@@ -139,6 +178,21 @@ int main(int argc, char **argv)
             b.onEvent(e);
     });
 
+    // The same events through the naive book, its receiver keeping each list
+    // as a notifier's state does.
+    QList<BotInteractionItem> kept;
+    const double naiveBook = bestOf(3, [&] {
+        NaiveBook b([&](QList<BotInteractionItem> list) { kept = std::move(list); });
+        for (const auto &e : events)
+            b.onEvent(e);
+    });
+    const double keptBook = bestOf(3, [&] {
+        PendingInteractionBook b([](const BotInteractionItem &) { return true; },
+                                 [&](QList<BotInteractionItem> list) { kept = std::move(list); });
+        for (const auto &e : events)
+            b.onEvent(e);
+    });
+
     OrvaneBot bridge;
     bridge.bridgeMode = BotBridgeMode::localBridge;
     bridge.localState = BotLocalRuntimeState{};
@@ -173,9 +227,12 @@ int main(int argc, char **argv)
     figures.lower("read 200 bots with 50 sessions each", readBots, "ms", 5);
     figures.lower("read 1000 interactions", readPending, "ms", 3);
     figures.lower("10000 interaction events over 200 pending", book, "ms", 30);
+    figures.lower("10000 interaction events, the list kept by the receiver", keptBook, "ms", 30);
+    figures.lower("10000 interaction events, naive book (sort on every change)", naiveBook, "ms");
     figures.lower("command match over 200 commands per keystroke", matchUs, "us", 50);
     figures.lower("slider paint at 540 px", paintMs, "ms", 1);
     figures.lower("slider frames painted at rest", restPaints, "frames", 0);
     figures.print();
+    std::printf("naive book %.3g ms, kept book %.3g ms: %.2fx\n", naiveBook, keptBook, naiveBook / keptBook);
     return emitted > 0 ? 0 : 1;
 }

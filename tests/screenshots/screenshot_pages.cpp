@@ -25,6 +25,7 @@
 #include "support/fake_service/fake_bot_create.h"
 // bots
 #include "features/bot_config/application/bot_config_registration.h"
+#include "bots/bot_card_shots.h"
 #include "features/bots/application/bot_interaction_sheet.h"
 #include "features/bots/application/bot_interactions.h"
 #include "features/bots/application/bots_registration.h"
@@ -1074,6 +1075,14 @@ const std::vector<Page> &pages()
          false,
          {},
          {}},
+        // bots: the bot cards, the command bar, the activity strip and the tray
+        {QStringLiteral("bot-cards"),
+         QStringLiteral("qrc:/screenshots/BotCardsShot.qml"),
+         {{390, 2400}, {1640, 1200}},
+         {},
+         true,
+         prepareBotCards,
+         botCards},
         // bots
         {QStringLiteral("bot-interaction-sheets"),
          QStringLiteral("qrc:/screenshots/BotInteractionShot.qml"),

@@ -154,6 +154,35 @@ void FakeBots::publishTo(const QString &userId, const boost::json::object &frame
     }
 }
 
+std::optional<boost::json::object> FakeBots::cardInfo(const QString &botUserId, const QString &viewerId)
+{
+    for (auto it = m_bots.begin(); it != m_bots.end(); ++it) {
+        for (const boost::json::object &b : it.value()) {
+            if (text(b, "botUserId") != botUserId)
+                continue;
+            bool canManage = false;
+            QString spaceName;
+            if (FakeSpace *space = m_service.store().space(it.key())) {
+                spaceName = space->name;
+                for (const FakeMember &m : space->members) {
+                    if (m.userId == viewerId)
+                        canManage = m.role == QLatin1String("OWNER") || m.role == QLatin1String("ADMIN");
+                }
+            }
+            const auto *online = b.if_contains("online");
+            return boost::json::object{{"botId", text(b, "id").toStdString()},
+                                       {"orvaneId", it.key().toStdString()},
+                                       {"orvaneName", spaceName.toStdString()},
+                                       {"description", text(b, "description").toStdString()},
+                                       {"status", text(b, "status").toStdString()},
+                                       {"online", online && online->is_bool() && online->as_bool()},
+                                       {"canManage", canManage},
+                                       {"bridgeMode", text(b, "bridgeMode").toStdString()}};
+        }
+    }
+    return std::nullopt;
+}
+
 FakeBots &fakeBots(FakeService &service)
 {
     auto &map = registry();

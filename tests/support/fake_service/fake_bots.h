@@ -49,6 +49,11 @@ public:
 
     void publishTo(const QString &userId, const boost::json::object &frame);
 
+    // The bot part of the user card of a bot's account as `viewerId` sees
+    // it (the viewer manages the bot as the space's owner or admin); none
+    // for an account that is no bot.
+    std::optional<boost::json::object> cardInfo(const QString &botUserId, const QString &viewerId);
+
 private:
     FakeService &m_service;
     QHash<QString, QList<boost::json::object>> m_bots;

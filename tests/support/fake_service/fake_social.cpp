@@ -1,5 +1,6 @@
 #include "support/fake_service/fake_social.h"
 
+#include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"
 
@@ -170,6 +171,10 @@ boost::json::object FakeSocial::cardJson(const FakeAccount &account, const QStri
     card["pendingRequestId"] = optionalText(pending);
     card["accountType"] = "HUMAN";
     card["bot"] = nullptr;
+    if (auto bot = fakeBots(m_service).cardInfo(account.id, viewerId)) {
+        card["accountType"] = "BOT";
+        card["bot"] = std::move(*bot);
+    }
     return card;
 }
 

@@ -5,6 +5,7 @@
 #include "core/time/clock.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 namespace orvane::bots {
 
@@ -142,6 +143,24 @@ void GlobalBotInteractionHostController::openSheet(const QString &interactionId)
     if (sheetOpen() || !m_pending)
         return;
     m_sheet = new BotInteractionSheetController(m_pending, m_pending.data(), interactionId, this);
+    connect(m_sheet, &BotInteractionSheetController::closeRequested, this,
+            &GlobalBotInteractionHostController::sheetClosed);
+    emit sheetChanged();
+    emit pillChanged();
+}
+
+void GlobalBotInteractionHostController::openSpaceSheet(const QString &orvaneId, const QString &interactionId)
+{
+    if (sheetOpen() || !mounted() || orvaneId.isEmpty())
+        return;
+    auto *list = ref().notifier(orvaneBotInteractionsProvider(orvaneId));
+    if (!list)
+        return;
+    const QList<BotInteractionItem> items = list->items();
+    if (std::none_of(items.cbegin(), items.cend(), [&](const BotInteractionItem &i) { return i.id == interactionId; }))
+        return;
+    emit selectionTick();
+    m_sheet = new BotInteractionSheetController(list, list, interactionId, this);
     connect(m_sheet, &BotInteractionSheetController::closeRequested, this,
             &GlobalBotInteractionHostController::sheetClosed);
     emit sheetChanged();

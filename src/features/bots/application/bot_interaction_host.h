@@ -68,6 +68,9 @@ public:
     // The sheet closed (minimised, barrier, or by itself).
     Q_INVOKABLE void sheetClosed();
     void openSheet(const QString &interactionId);
+    // A room's pending banner: the sheet over its space's requests, at this
+    // one; nothing while a sheet is open.
+    Q_INVOKABLE void openSpaceSheet(const QString &orvaneId, const QString &interactionId);
 
 signals:
     void pillChanged();

@@ -63,20 +63,44 @@ PendingInteractionBook::~PendingInteractionBook()
 
 QList<BotInteractionItem> PendingInteractionBook::sorted() const
 {
-    QList<BotInteractionItem> out;
-    out.reserve(m_order.size());
-    for (const QString &id : m_order)
-        out.append(m_items.value(id));
-    std::stable_sort(out.begin(), out.end(), [](const BotInteractionItem &a, const BotInteractionItem &b) {
-        return a.createdAt < b.createdAt;
-    });
-    return out;
+    return m_sorted;
 }
 
 const BotInteractionItem *PendingInteractionBook::find(const QString &id) const
 {
-    const auto it = m_items.constFind(id);
-    return it == m_items.constEnd() ? nullptr : &*it;
+    const auto it = m_entries.constFind(id);
+    return it == m_entries.constEnd() ? nullptr : &it->item;
+}
+
+int PendingInteractionBook::sortedIndex(const SortKey &key) const
+{
+    return int(std::lower_bound(m_keys.begin(), m_keys.end(), key) - m_keys.begin());
+}
+
+void PendingInteractionBook::put(const BotInteractionItem &item)
+{
+    auto it = m_entries.find(item.id);
+    if (it == m_entries.end()) {
+        const SortKey key{item.createdAt, m_nextSeq++};
+        m_entries.insert(item.id, Entry{item, key.second});
+        const int at = sortedIndex(key);
+        m_keys.insert(m_keys.begin() + at, key);
+        m_sorted.insert(at, item);
+        return;
+    }
+    const quint64 seq = it->seq;
+    const int at = sortedIndex({it->item.createdAt, seq});
+    it->item = item;
+    if (m_keys[size_t(at)].first == item.createdAt) {
+        m_sorted[at] = item;
+        return;
+    }
+    m_keys.erase(m_keys.begin() + at);
+    m_sorted.removeAt(at);
+    const SortKey key{item.createdAt, seq};
+    const int to = sortedIndex(key);
+    m_keys.insert(m_keys.begin() + to, key);
+    m_sorted.insert(to, item);
 }
 
 quint64 PendingInteractionBook::beginReload()
@@ -92,15 +116,14 @@ void PendingInteractionBook::finishReload(quint64 generation, const QList<BotInt
         return; // a later reload is under way; its answer is the newer one
     m_reloading = false;
     m_timers.clear();
-    m_items.clear();
-    m_order.clear();
+    m_entries.clear();
+    m_sorted.clear();
+    m_keys.clear();
     const Instant now = nowInstant();
     for (const BotInteractionItem &item : loaded) {
         if (item.status != BotInteractionStatus::pending || item.expiresAt <= now || !m_accept(item))
             continue;
-        if (!m_items.contains(item.id))
-            m_order.append(item.id);
-        m_items.insert(item.id, item);
+        put(item);
         schedule(item);
     }
     // What happened while the request ran is newer than the snapshot.
@@ -109,9 +132,7 @@ void PendingInteractionBook::finishReload(quint64 generation, const QList<BotInt
     for (const Seen &s : seen) {
         if (s.upsert) {
             if (s.upsert->expiresAt > nowInstant()) {
-                if (!m_items.contains(s.id))
-                    m_order.append(s.id);
-                m_items.insert(s.id, *s.upsert);
+                put(*s.upsert);
                 schedule(*s.upsert);
             }
         } else {
@@ -150,9 +171,7 @@ void PendingInteractionBook::onEvent(const RealtimeBotInteractionEvent &event)
 
 void PendingInteractionBook::upsert(const BotInteractionItem &item)
 {
-    if (!m_items.contains(item.id))
-        m_order.append(item.id);
-    m_items.insert(item.id, item);
+    put(item);
     schedule(item);
     if (m_reloading)
         m_seen.push_back({item, item.id});
@@ -169,17 +188,22 @@ void PendingInteractionBook::remove(const QString &id)
 bool PendingInteractionBook::removeQuietly(const QString &id)
 {
     m_timers.remove(id);
-    if (m_items.remove(id) == 0)
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end())
         return false;
-    m_order.removeOne(id);
+    const int at = sortedIndex({it->item.createdAt, it->seq});
+    m_keys.erase(m_keys.begin() + at);
+    m_sorted.removeAt(at);
+    m_entries.erase(it);
     return true;
 }
 
 void PendingInteractionBook::clear()
 {
     m_timers.clear();
-    m_items.clear();
-    m_order.clear();
+    m_entries.clear();
+    m_sorted.clear();
+    m_keys.clear();
     m_seen.clear();
     m_reloading = false;
     ++m_generation; // a reload still running belongs to what was cleared
@@ -187,11 +211,14 @@ void PendingInteractionBook::clear()
 
 void PendingInteractionBook::schedule(const BotInteractionItem &item)
 {
-    m_timers.remove(item.id);
     if (item.expiresAt - nowInstant() <= std::chrono::microseconds(0)) {
         removeQuietly(item.id);
         return;
     }
+    // The same expiry keeps the timer that waits for it.
+    if (const auto t = m_timers.constFind(item.id); t != m_timers.constEnd() && t->expiresAt == item.expiresAt)
+        return;
+    m_timers.remove(item.id);
     arm(item.id, item.expiresAt);
 }
 
@@ -201,22 +228,25 @@ void PendingInteractionBook::arm(const QString &id, Instant expiresAt)
         std::chrono::duration_cast<std::chrono::milliseconds>(expiresAt - nowInstant()).count() + expiryGraceMs;
     const qint64 wait = std::clamp<qint64>(left, 0, longestTimerMs);
     const std::weak_ptr<bool> alive = m_alive;
-    m_timers.insert(id, std::shared_ptr<ClockTimer>(singleShot(wait, [this, alive, id, expiresAt] {
-                        const auto living = alive.lock();
-                        if (!living || !*living)
-                            return;
-                        const auto deadline = expiresAt + std::chrono::milliseconds(expiryGraceMs);
-                        if (deadline > nowInstant()) {
-                            arm(id, expiresAt); // a long wait goes on in the next step
-                            return;
-                        }
-                        remove(id);
-                    })));
+    m_timers.insert(id, Timer{std::shared_ptr<ClockTimer>(singleShot(
+                                  wait,
+                                  [this, alive, id, expiresAt] {
+                                      const auto living = alive.lock();
+                                      if (!living || !*living)
+                                          return;
+                                      const auto deadline = expiresAt + std::chrono::milliseconds(expiryGraceMs);
+                                      if (deadline > nowInstant()) {
+                                          arm(id, expiresAt); // a long wait goes on in the next step
+                                          return;
+                                      }
+                                      remove(id);
+                                  })),
+                              expiresAt});
 }
 
 void PendingInteractionBook::emitSorted()
 {
-    m_publish(sorted());
+    m_publish(m_sorted);
 }
 
 // ---- the global list ----
@@ -337,6 +367,12 @@ OrvaneBotInteractionsNotifier::OrvaneBotInteractionsNotifier()
         m_rows.apply(rowsOf(state()));
         if (count() != before)
             emit countChanged();
+        const BotInteractionRow first =
+            state().isEmpty() ? BotInteractionRow{} : BotInteractionRow::of(state().first());
+        if (first != m_first) {
+            m_first = first;
+            emit firstChanged();
+        }
     });
 }
 

@@ -89,17 +89,32 @@ private:
         std::optional<BotInteractionItem> upsert; // none: a removal of `id`
         QString id;
     };
+    struct Entry {
+        BotInteractionItem item;
+        quint64 seq = 0; // when it came first: ties of createdAt keep this order
+    };
+    struct Timer {
+        std::shared_ptr<ClockTimer> timer;
+        Instant expiresAt{};
+    };
+    using SortKey = std::pair<Instant, quint64>;
     void upsert(const BotInteractionItem &item);
     bool removeQuietly(const QString &id);
+    void put(const BotInteractionItem &item);
+    int sortedIndex(const SortKey &key) const;
     void schedule(const BotInteractionItem &item);
     void arm(const QString &id, Instant expiresAt);
     void emitSorted();
 
     std::function<bool(const BotInteractionItem &)> m_accept;
     std::function<void(QList<BotInteractionItem>)> m_publish;
-    QStringList m_order; // ids in insertion order
-    QHash<QString, BotInteractionItem> m_items;
-    QHash<QString, std::shared_ptr<ClockTimer>> m_timers;
+    // The items by id, and the same items kept sorted (by createdAt, then by
+    // arrival) as they change, so a change publishes without sorting.
+    QHash<QString, Entry> m_entries;
+    QList<BotInteractionItem> m_sorted;
+    std::vector<SortKey> m_keys; // beside m_sorted
+    quint64 m_nextSeq = 0;
+    QHash<QString, Timer> m_timers;
     quint64 m_generation = 0;
     bool m_reloading = false;
     std::vector<Seen> m_seen;
@@ -160,6 +175,8 @@ class OrvaneBotInteractionsNotifier : public ORVANE_NOTIFIER(orvane::bots::Pendi
     QML_UNCREATABLE("obtained through OrvaneBotInteractionsHandle")
     Q_PROPERTY(orvane::ListModelBase *pending READ pending CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    // The oldest pending request, which the room's banner shows.
+    Q_PROPERTY(orvane::bots::BotInteractionRow first READ first NOTIFY firstChanged FINAL)
 
 public:
     OrvaneBotInteractionsNotifier();
@@ -173,15 +190,18 @@ public:
 
     ListModelBase *pending() { return &m_rows; }
     int count() const { return int(m_rows.rowCount()); }
+    BotInteractionRow first() const { return m_first; }
 
 signals:
     void countChanged();
+    void firstChanged();
 
 private:
     void disposeAll();
     void onStatus(const RealtimeStatus &status);
 
     QString m_orvaneId;
+    BotInteractionRow m_first;
     std::shared_ptr<BotRepository> m_repository;
     GlobalBotInteractionsNotifier *m_global = nullptr;
     std::unique_ptr<PendingInteractionBook> m_book;

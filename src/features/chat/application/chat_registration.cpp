@@ -1,10 +1,12 @@
 #include "features/chat/application/chat_registration.h"
 
+#include "features/bots/application/bots_registration.h"
 #include "features/chat/application/bot_activities.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
+#include "features/chat/application/friends/bot_card_controller.h"
 #include "features/chat/application/friends/friend_pages_controllers.h"
 #include "features/chat/application/friends/user_card_controller.h"
 #include "features/chat/application/markdown/chat_link_controller.h"
@@ -13,6 +15,8 @@
 #include "features/chat/application/messages/share_task_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"
+#include "features/chat/application/room/commands/bot_activity_strip.h"
+#include "features/chat/application/room/commands/bot_command_bar.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/chat/application/search/chat_search_controller.h"
 #include "features/chat/application/social_controllers.h"
@@ -30,6 +34,7 @@ void registerChatProviders(ProviderRegistry &registry)
     presence::registerPresenceProviders(registry);
     previews::registerPreviewProviders(registry);
     report::registerReportProviders(registry);
+    bots::registerBotProviders(registry);
     registry.add(chatRepositoryProvider);
     registry.add(conversationsProvider);
     registry.add(pinnedConversationsProvider);
@@ -44,7 +49,10 @@ void registerChatProviders(ProviderRegistry &registry)
     registerChatLinkProviders(registry);
     registry.add(chatPageProvider);
     registerChatComposerProviders(registry);
+    registry.add(botCommandBarProvider);
+    registry.add(botActivityStripProvider);
     registry.add(userCardProvider);
+    registry.add(botCardProvider);
     registry.add(addFriendProvider);
     registry.add(friendRequestsPageProvider);
     registry.add(blockedUsersPageProvider);

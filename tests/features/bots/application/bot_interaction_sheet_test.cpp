@@ -274,5 +274,35 @@ TEST_F(BotInteractionSheetTest, TheHostOpensTheSheetAfterTheFrameAndTheDragAnswe
     EXPECT_TRUE(GlobalBotInteractionHostController::promptedIds().contains(id));
 }
 
+// The room's banner: the space's oldest request and its count; a tap opens
+// the sheet over the space's list at that request, never a second sheet.
+TEST_F(BotInteractionSheetTest, TheRoomBannerOpensTheSpacesSheetOnce)
+{
+    GlobalBotInteractionHostController::promptedIds().clear();
+    auto *spaceList = open(orvaneBotInteractionsProvider(space));
+    auto *hostController = open(globalBotInteractionHostProvider);
+    settle();
+    const QString first = ask("APPROVAL");
+    const QString second = ask("QUESTION");
+    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 2; }, 3000));
+    EXPECT_EQ(spaceList->first().interactionId, first);
+    EXPECT_TRUE(spaceList->first().approval);
+    hostController->sheetClosed(); // whatever opened by itself
+    hostController->openSpaceSheet(space, QStringLiteral("unknown"));
+    EXPECT_FALSE(hostController->sheet()) << "nothing for a request the space does not hold";
+
+    hostController->openSpaceSheet(space, first);
+    BotInteractionSheetController *sheet = hostController->sheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->interactionId(), first);
+    hostController->openSpaceSheet(space, second);
+    EXPECT_EQ(hostController->sheet(), sheet) << "never two sheets at a time";
+
+    sheet->decideApproval(true);
+    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 1; }, 3000));
+    EXPECT_EQ(spaceList->first().interactionId, second);
+    EXPECT_EQ(fakeBots(service).answers().size(), 1);
+}
+
 } // namespace
 } // namespace orvane::test

@@ -15,6 +15,10 @@ VurireSheet {
     signal directChatOpened(string conversationId)
     // Asks the shell for a new task addressed to this user; the sheet has closed.
     signal taskRequested(string userId)
+    // A bot's card: posts its console commands into the hall (set by the hall room).
+    property var sendBotCommand: null
+    signal botSettingsRequested(string botId, string orvaneId, string orvaneName)
+    signal botProfileEditRequested(string botId, string orvaneId)
 
     title: "资料卡"
     heightFactor: 0.62
@@ -59,16 +63,36 @@ VurireSheet {
                 x: 16
                 width: parent.width - 32
                 active: !!handle.controller
-                sourceComponent: Component {
-                    UserCardView {
-                        controller: handle.controller // qmllint disable unqualified
-                        inSheet: true
-                        onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
-                        onReturnedToRoom: holder.back() // qmllint disable unqualified
-                        onTaskRequested: function (id) { holder.sendTask(id) } // qmllint disable unqualified
-                        onReportRequested: function (userId, displayName) {
-                            reports.showReportSheet("USER", userId, displayName) // qmllint disable unqualified
-                        }
+                // A bot's account shows the bot card in place of the person card.
+                sourceComponent: handle.controller && handle.controller.card.isBot ? botCard : personCard
+            }
+            Component {
+                id: botCard
+                ChatBotCard {
+                    userId: holder.cardSheet ? holder.cardSheet.userId : "" // qmllint disable unqualified
+                    inSheet: true
+                    sendBotCommand: holder.cardSheet ? holder.cardSheet.sendBotCommand : null // qmllint disable unqualified
+                    onCloseRequested: holder.back() // qmllint disable unqualified
+                    onSettingsRequested: function (botId, orvaneId, orvaneName) {
+                        if (holder.cardSheet) // qmllint disable unqualified
+                            holder.cardSheet.botSettingsRequested(botId, orvaneId, orvaneName) // qmllint disable unqualified
+                    }
+                    onProfileEditRequested: function (botId, orvaneId) {
+                        if (holder.cardSheet) // qmllint disable unqualified
+                            holder.cardSheet.botProfileEditRequested(botId, orvaneId) // qmllint disable unqualified
+                    }
+                }
+            }
+            Component {
+                id: personCard
+                UserCardView {
+                    controller: handle.controller // qmllint disable unqualified
+                    inSheet: true
+                    onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
+                    onReturnedToRoom: holder.back() // qmllint disable unqualified
+                    onTaskRequested: function (id) { holder.sendTask(id) } // qmllint disable unqualified
+                    onReportRequested: function (userId, displayName) {
+                        reports.showReportSheet("USER", userId, displayName) // qmllint disable unqualified
                     }
                 }
             }

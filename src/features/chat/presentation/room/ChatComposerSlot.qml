@@ -9,21 +9,61 @@ Item {
     id: root
     required property ChatPageController controller
 
-    height: composer.implicitHeight
-    ChatComposer {
-        id: composer
-        x: 0
+    height: bottomStack.implicitHeight
+    Column {
+        id: bottomStack
         width: parent.width
-        controller: root.controller.composer
-        inputTap: function () { root.controller.inputTapped() }
-        recording: root.controller.recorder.recording
-        micBusy: root.controller.recorder.starting || root.controller.recorder.busy
-        micPointerDown: function (p) { root.controller.recorder.pointerDown(p) }
-        micPointerMove: function (p) { root.controller.recorder.pointerMove(p) }
-        micPointerUp: function (p) { root.controller.recorder.pointerUp() }
-        micPointerCancel: function (p) { root.controller.recorder.pointerCancel() }
-        // Sheets the composer opens (the image source, the send preview) show over it.
-        Component.onCompleted: root.controller.composer.view = composer
+        spacing: 0
+        // What the hall's bots are doing, just above the composer.
+        ChatBotActivityStrip {
+            width: parent.width
+            visible: root.controller.composer.isHall && implicitHeight > 0
+            conversationId: root.controller.composer.conversationId
+        }
+        // The "+" tray, above the input.
+        ChatComposerTray {
+            width: parent.width
+            open: root.controller.composer.trayOpen
+            isHall: root.controller.composer.isHall
+            action: function (itemId) { root.runTrayAction(itemId) }
+        }
+        ChatComposer {
+            id: composer
+            width: parent.width
+            controller: root.controller.composer
+            inputTap: function () { root.controller.inputTapped() }
+            recording: root.controller.recorder.recording
+            micBusy: root.controller.recorder.starting || root.controller.recorder.busy
+            micPointerDown: function (p) { root.controller.recorder.pointerDown(p) }
+            micPointerMove: function (p) { root.controller.recorder.pointerMove(p) }
+            micPointerUp: function (p) { root.controller.recorder.pointerUp() }
+            micPointerCancel: function (p) { root.controller.recorder.pointerCancel() }
+            // Sheets the composer opens (the image source, the send preview) show over it.
+            Component.onCompleted: root.controller.composer.view = composer
+            commandBar: Component {
+                ChatBotCommandBar {
+                    conversationId: root.controller.composer.conversationId // qmllint disable unqualified
+                    pick: function (text) { root.applyBotSlashCommand(text) } // qmllint disable unqualified
+                }
+            }
+        }
+    }
+    // A picked command replaces the whole input; the caret goes to its end.
+    function applyBotSlashCommand(insertText: string) {
+        composer.input.text = insertText
+        composer.input.cursorPosition = composer.input.length
+        composer.input.forceActiveFocus()
+    }
+    function runTrayAction(itemId: string) {
+        if (itemId === "sticker") {
+            root.controller.composer.closeTray()
+            root.controller.toggleStickerPanel()
+        } else if (itemId === "image") {
+            root.controller.composer.addImages()
+        } else if (itemId === "file") {
+            root.controller.composer.closeTray()
+            root.controller.composer.sendFiles()
+        }
     }
     Connections {
         target: root.controller

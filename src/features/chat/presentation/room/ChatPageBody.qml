@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Bots
 
 // The room screen: the backdrop, the list, the fade under the top edge, the
 // header and pinned bar, the sticker panel's slot, the bottom bar with the
@@ -121,6 +122,14 @@ Item {
             width: parent.width - 20
             info: root.pinned
             controller: root.controller
+        }
+
+        // A hall's pending bot requests for the user.
+        BotRoomBanner {
+            x: 10
+            y: root.listTop + 4
+            width: parent.width - 20
+            orvaneId: root.controller.composer.isHall ? root.header.spaceId : ""
         }
 
         // The sticker panel's slot, in the keyboard's place.

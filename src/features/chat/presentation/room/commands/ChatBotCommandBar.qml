@@ -1,0 +1,35 @@
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Chat
+
+// The slash commands of the bot the next hall message reaches, while the
+// input starts with "/"; it takes no space while nothing matches.
+Item {
+    id: root
+    required property string conversationId
+    // function (insertText) called with the picked command's text.
+    property var pick: null
+
+    objectName: "chat-bot-command-bar"
+    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
+    height: implicitHeight
+    visible: implicitHeight > 0
+
+    BotCommandBarHandle {
+        id: handle
+        key: root.conversationId
+    }
+    Loader {
+        id: loader
+        width: root.width
+        active: !!handle.controller
+        sourceComponent: Component {
+            ChatBotCommandList {
+                width: root.width // qmllint disable unqualified
+                controller: handle.controller // qmllint disable unqualified
+                pick: root.pick // qmllint disable unqualified
+            }
+        }
+    }
+}
