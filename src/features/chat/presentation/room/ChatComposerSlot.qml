@@ -8,6 +8,8 @@ import Orvane.Chat
 Item {
     id: root
     required property ChatPageController controller
+    // The room's pickers (the task picker, the mention sheet), when the page has them.
+    property ChatRoomActions actions: null
 
     height: bottomStack.implicitHeight
     Column {
@@ -55,7 +57,9 @@ Item {
         composer.input.forceActiveFocus()
     }
     function runTrayAction(itemId: string) {
-        if (itemId === "sticker") {
+        if ((itemId === "task" || itemId === "mention") && root.actions) {
+            root.actions.runTrayAction(itemId)
+        } else if (itemId === "sticker") {
             root.controller.composer.closeTray()
             root.controller.toggleStickerPanel()
         } else if (itemId === "image") {

@@ -154,6 +154,7 @@ Item {
         ChatComposerSlot {
             id: bottomBar
             objectName: "chatBottomBar"
+            actions: roomActions
             x: 0
             y: parent.height - root.controller.barBottom - height
             width: parent.width
