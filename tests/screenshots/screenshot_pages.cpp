@@ -24,8 +24,8 @@
 #include "features/bot_config/application/bot_config_registration.h"
 #include "support/fake_service/fake_bot_create.h"
 // bots
-#include "features/bot_config/application/bot_config_registration.h"
 #include "bots/bot_card_shots.h"
+#include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/application/bot_interaction_sheet.h"
 #include "features/bots/application/bot_interactions.h"
 #include "features/bots/application/bots_registration.h"

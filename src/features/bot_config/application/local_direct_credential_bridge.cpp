@@ -1,8 +1,8 @@
 #include "features/bot_config/application/local_direct_credential_bridge.h"
 
+#include "core/auth/auth_providers.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/data/local_direct_bot_store.h"
-#include "core/auth/auth_providers.h"
 
 namespace orvane::botconfig {
 
@@ -46,8 +46,7 @@ LocalDirectCredentialBridge::LocalDirectCredentialBridge(
     QPointer<localdirect::LocalDirectCredentialsNotifier> credentials,
     std::shared_ptr<localdirect::LocalDirectBotStore> store, std::optional<QString> userId)
     : m_credentials(std::move(credentials)), m_store(std::move(store)), m_userId(std::move(userId))
-{
-}
+{}
 
 localdirect::LocalDirectCredentialsNotifier &LocalDirectCredentialBridge::credentials()
 {

@@ -22,8 +22,7 @@ localdirect::LocalDirectBotCredential toLocalDirect(const DirectCredential &c);
 class LocalDirectCredentialBridge final : public DirectCredentialStore {
 public:
     LocalDirectCredentialBridge(QPointer<localdirect::LocalDirectCredentialsNotifier> credentials,
-                                std::shared_ptr<localdirect::LocalDirectBotStore> store,
-                                std::optional<QString> userId);
+                                std::shared_ptr<localdirect::LocalDirectBotStore> store, std::optional<QString> userId);
 
     QCoro::Task<QHash<QString, DirectCredential>> load() override;
     QCoro::Task<> upsert(DirectCredential credential) override;

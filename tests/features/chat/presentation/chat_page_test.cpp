@@ -10,6 +10,7 @@
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/data/chat_repository.h"
+#include "hall_page_fixture.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -22,32 +23,8 @@ namespace {
 
 using namespace orvane::chat;
 
-class ChatPageTest : public ::testing::Test {
+class ChatPageTest : public HallPageTest {
 protected:
-    void SetUp() override
-    {
-        ChatDrafts::resetForTesting();
-        registerChatProviders(page.container().registry());
-        page.serveAsTheClient();
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
-        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
-                                                          QStringLiteral("成员"));
-        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
-        spaceId = space.id;
-        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
-        hall = chat().hallOf(spaceId).id;
-        ChatDrafts::bindUser(me->id);
-    }
-    void TearDown() override
-    {
-        page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
-        runFor(30);
-        runUntil(ChatDrafts::flushNow());
-        ChatDrafts::resetForTesting();
-    }
-
-    FakeChat &chat() { return fakeChat(page.service()); }
     void seed(const QString &conversationId, int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -107,12 +84,6 @@ protected:
     {
         page.waitUntil([] { return false; }, ms);
     }
-
-    PageHarness page;
-    FakeAccount *me = nullptr;
-    FakeAccount *member = nullptr;
-    QString spaceId;
-    QString hall;
 };
 
 // Someone else's message while the reader is scrolled up leaves the rows in

@@ -5,6 +5,7 @@
 #include "core/storage/chat_drafts.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/chat_page_controller.h"
+#include "hall_page_fixture.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/fake_chat.h"
@@ -20,36 +21,21 @@ namespace {
 
 using namespace orvane::chat;
 
-class RoomActionsPageTest : public ::testing::Test {
+class RoomActionsPageTest : public HallPageTest {
 protected:
     void SetUp() override
     {
-        ChatDrafts::resetForTesting();
         OrvaneSnackbar::resetForTesting();
         OrvaneSnackbar::attachOverlay();
-        registerChatProviders(page.container().registry());
-        page.serveAsTheClient();
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
-        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
-                                                          QStringLiteral("成员"));
-        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
-        spaceId = space.id;
-        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
-        hall = chat().hallOf(spaceId).id;
-        ChatDrafts::bindUser(me->id);
+        HallPageTest::SetUp();
     }
     void TearDown() override
     {
-        page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
-        runFor(30);
-        runUntil(ChatDrafts::flushNow());
-        ChatDrafts::resetForTesting();
+        HallPageTest::TearDown();
         OrvaneSnackbar::detachOverlay();
         OrvaneSnackbar::resetForTesting();
     }
 
-    FakeChat &chat() { return fakeChat(page.service()); }
     FakeConversation &hallConversation() { return *chat().conversation(hall); }
     // Messages of different lengths, so rows differ in height.
     void seed(int count)
@@ -123,12 +109,6 @@ protected:
         };
         return walk(page.window().contentItem());
     }
-
-    PageHarness page;
-    FakeAccount *me = nullptr;
-    FakeAccount *member = nullptr;
-    QString spaceId;
-    QString hall;
 };
 
 // A pin far above the loaded rows: the tap pages the history in, scrolls the

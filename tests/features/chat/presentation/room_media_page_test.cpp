@@ -9,6 +9,7 @@
 #include "core/storage/chat_drafts.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/chat_page_controller.h"
+#include "hall_page_fixture.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"
@@ -27,38 +28,24 @@ using orvane::chat::test::FakeVoiceHost;
 // The kit's controls ignore a tap that follows another within 220 ms.
 constexpr int kTapGapMs = 260;
 
-class RoomMediaPageTest : public ::testing::Test {
+class RoomMediaPageTest : public HallPageTest {
 protected:
-    void SetUp() override
+    // The real media channel with a file dialog of the test's and the host's recorder and player.
+    void beforeSignIn() override
     {
-        ChatDrafts::resetForTesting();
-        registerChatProviders(page.container().registry());
-        page.serveAsTheClient();
-        // The real media channel with a file dialog of the test's and the host's recorder and player.
         NativeMediaOptions options;
         options.picker = std::shared_ptr<FilePicker>(picker);
         media = registerNativeMediaChannel(ChannelRegistry::instance(), options);
         host = std::make_unique<FakeVoiceHost>(ChannelRegistry::instance(), *media);
-        ASSERT_TRUE(page.signIn());
-        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
-        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
-                                                          QStringLiteral("成员"));
-        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
-        spaceId = space.id;
-        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
-        hall = chat().hallOf(spaceId).id;
-        ChatDrafts::bindUser(me->id);
     }
     void TearDown() override
     {
         page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
         frames(60);
-        runUntil(ChatDrafts::flushNow());
-        ChatDrafts::resetForTesting();
+        HallPageTest::TearDown();
         host.reset();
     }
 
-    FakeChat &chat() { return fakeChat(page.service()); }
     // The room as a route of a navigator, so that its sheets have somewhere to open.
     ChatPageController *open()
     {
@@ -140,14 +127,9 @@ protected:
         return {};
     }
 
-    PageHarness page;
     std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
     std::shared_ptr<NativeMediaChannel> media;
     std::unique_ptr<FakeVoiceHost> host;
-    FakeAccount *me = nullptr;
-    FakeAccount *member = nullptr;
-    QString spaceId;
-    QString hall;
 };
 
 // Holding the microphone records with the overlay shown; releasing sends one
