@@ -1,0 +1,53 @@
+#include "features/chat/application/room/hall_handoff.h"
+
+#include <chrono>
+
+namespace orvane::chat {
+
+namespace {
+
+bool isRecordable(const ChatMessage &m)
+{
+    return m.isConfirmed() && !m.failed && m.seq > 0;
+}
+
+} // namespace
+
+HallHandOff selectHallHandOff(HallHandOffState &state, bool isHall, const QList<ChatMessage> &roomMessages,
+                              const QString &myUserId, bool sendingCaptionedImages)
+{
+    HallHandOff out;
+    if (!isHall)
+        return out;
+    if (!state.primed) {
+        state.primed = true;
+        for (const auto &m : roomMessages)
+            if (isRecordable(m))
+                state.seenIds.insert(m.id);
+        out.hydrateMetrics = true;
+        return out;
+    }
+    if (myUserId.isEmpty())
+        return out;
+    const Instant cutoff = state.openedAt - std::chrono::seconds(5);
+    for (const auto &m : roomMessages) {
+        if (!isRecordable(m))
+            continue;
+        const auto before = state.seenIds.size();
+        state.seenIds.insert(m.id);
+        if (state.seenIds.size() == before)
+            continue;
+        if (m.recalled || m.kind == ChatMessageKind::system || m.createdAt <= cutoff)
+            continue;
+        if (!m.sender || m.sender->id != myUserId)
+            continue;
+        if (m.kind == ChatMessageKind::image && sendingCaptionedImages)
+            continue;
+        if (!m.madeHere)
+            continue;
+        out.messages << m;
+    }
+    return out;
+}
+
+} // namespace orvane::chat
