@@ -28,9 +28,10 @@ TEST(LocalDirectHallStreams, RecordsKeepTheirPlaceAndClearingPublishesOnlyChange
         streams->setStream({"c1", "b2", "乙", "responding", QString(i, 'x'), std::nullopt});
         streams->setStream({"c1", "b1", "甲", "responding", QString(i, 'y'), std::nullopt});
     }
-    ASSERT_TRUE(waitUntil([&] { return conversation.read().size() == 2 && conversation.read()[0].text == "yyyy"; }));
-    EXPECT_EQ(conversation.read()[0].botId, "b1");
-    EXPECT_EQ(conversation.read()[1].botId, "b2");
+    ASSERT_TRUE(
+        waitUntil([&] { return conversation.read()->size() == 2 && (*conversation.read())[0].text == "yyyy"; }));
+    EXPECT_EQ((*conversation.read())[0].botId, "b1");
+    EXPECT_EQ((*conversation.read())[1].botId, "b2");
 
     const int before = published;
     streams->clearBot("c1", "nobody");
@@ -40,7 +41,7 @@ TEST(LocalDirectHallStreams, RecordsKeepTheirPlaceAndClearingPublishesOnlyChange
     streams->clearBot("c1", "b1");
     streams->clearBot("c1", "b2");
     EXPECT_FALSE(container.read(localDirectHallStreamsByBotProvider).byConversation.contains("c1"));
-    ASSERT_TRUE(waitUntil([&] { return conversation.read().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return conversation.read()->isEmpty(); }));
 
     // Another user: nothing carries over.
     streams->setStream({"c2", "b1", "甲", "error", "", QStringLiteral("已停止")});
