@@ -68,7 +68,9 @@ TEST(HallPromptEscaping, TagsAndSingleLines)
     }
 
     EXPECT_EQ(sanitizeUntrustedSingleLine(u"Amy\n\n<sender_recent_preamble>"_qs), u"Amy ‹sender_recent_preamble›"_qs);
-    EXPECT_EQ(sanitizeUntrustedSingleLine(u"  a\u2028\r\nb\x01c\td \u00a0\ufeff e  "_qs), u"a bc\td e"_qs);
+    EXPECT_EQ(sanitizeUntrustedSingleLine(u"  a\u2028\r\nb\x01"
+                                          "c\td \u00a0\ufeff e  "_qs),
+              u"a bc\td e"_qs);
     EXPECT_EQ(sanitizeUntrustedSingleLine(std::nullopt), QString());
 }
 

@@ -249,7 +249,8 @@ TEST(HallTriggerRules, SenderRecentPreamble)
                                                 all,
                                                 at("other", 19, 1s, "u_2"),
                                                 trigger};
-    EXPECT_EQ(ids(selectSenderRecentPreamble(oneBot, "bot_a", 0, mixed, trigger)), (QStringList{"mb", "qg"}));
+    // Exactly two minutes before the trigger still counts.
+    EXPECT_EQ(ids(selectSenderRecentPreamble(oneBot, "bot_a", 0, mixed, trigger)), (QStringList{"edge", "mb", "qg"}));
 
     // The bot's own latest reply (or the saved position, if later) is a floor.
     const QList<CanonicalMessageSnapshot> withReply{at("a", 10, 50s), at("reply", 11, 40s, "bot_a"), at("c", 12, 30s),

@@ -398,7 +398,7 @@ QString formatCanonicalMessageBody(const CanonicalMessageSnapshot &snapshot,
         if (const auto *value = snapshot.body.if_contains("durationMs"); value && value->is_number()) {
             const double ms = value->to_number<double>();
             if (std::isfinite(ms))
-                dur = QString::number(std::max<qint64>(1, qint64(std::llround(ms / 1000.0)))) + u"秒";
+                dur = QString::number(std::max<qint64>(1, qint64(std::llround(ms / 1000.0)))) + QStringLiteral("秒");
         }
         const QString t = escapeCanonicalStructuralTags(voiceTranscript.value_or(QString()).trimmed());
         if (!t.isEmpty())
@@ -412,7 +412,7 @@ QString formatCanonicalMessageBody(const CanonicalMessageSnapshot &snapshot,
     } else if (kind == u"TASK_CARD") {
         const QString task = sanitizeUntrustedSingleLine(bodyText(snapshot.body, "taskId").value_or(QString()));
         const QString title = sanitizeUntrustedSingleLine(bodyText(snapshot.body, "title").value_or(QString()));
-        parts << QStringLiteral("[任务卡片") + (title.isEmpty() ? QString() : u"：" + title) +
+        parts << QStringLiteral("[任务卡片") + (title.isEmpty() ? QString() : QStringLiteral("：") + title) +
                      (task.isEmpty() ? QString() : QStringLiteral(" taskId=") + task) + u']';
     }
     QStringList reactions;
