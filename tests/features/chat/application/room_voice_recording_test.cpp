@@ -269,10 +269,13 @@ TEST_F(VoiceRecordingTest, AnInterruptionStopsAndAsks)
 TEST(VoiceRecordings, TheStartUpSweepKeepsOnlyWhatTheOutboxNames)
 {
     QTemporaryDir recordings, outbox;
+    // Files of an earlier run: a minute old, so the sweep's start is clearly after them.
     const auto make = [](const QString &path, const QByteArray &text) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
+        ASSERT_TRUE(f.flush()); // a write flushed at close would stamp the file anew
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     };
     make(recordings.filePath(QStringLiteral("a.m4a")), "a");
     make(recordings.filePath(QStringLiteral("b.m4a")), "b");
