@@ -252,6 +252,27 @@ QString moveAsideCorrupt(const QString &path, bool copyOnly)
     return aside;
 }
 
+namespace {
+
+// The store file's JSON root when it is of the kind expected; none when the
+// file is missing, and none with the file moved aside when it is unreadable
+// or of another kind.
+std::optional<json::value> readStoreJson(const QString &path, json::kind expected)
+{
+    bool exists = false;
+    const std::optional<QByteArray> bytes = readWholeFile(path, &exists);
+    if (!exists)
+        return std::nullopt;
+    std::optional<json::value> root = bytes ? parseJson(*bytes) : std::nullopt;
+    if (!root || root->kind() != expected) {
+        moveAsideCorrupt(path);
+        return std::nullopt;
+    }
+    return root;
+}
+
+} // namespace
+
 LocalDirectBotStore::LocalDirectBotStore(std::shared_ptr<LocalDirectSecretStore> secrets)
     : m_secrets(secrets ? std::move(secrets) : std::make_shared<PlatformSecretStore>())
 {}
@@ -438,15 +459,9 @@ QCoro::Task<LocalDirectCredentialsLoad> LocalDirectBotStore::loadCredentialsDeta
 {
     LocalDirectCredentialsLoad out;
     const QString path = filePath(userId, QStringLiteral("orvane_credentials.json"));
-    bool exists = false;
-    const std::optional<QByteArray> bytes = readWholeFile(path, &exists);
-    if (!exists)
+    std::optional<json::value> root = readStoreJson(path, json::kind::object);
+    if (!root)
         co_return out;
-    std::optional<json::value> root = bytes ? parseJson(*bytes) : std::nullopt;
-    if (!root || !root->is_object()) {
-        moveAsideCorrupt(path);
-        co_return out;
-    }
 
     struct Entry {
         LocalDirectBotCredential credential;
@@ -567,15 +582,9 @@ QCoro::Task<LocalDirectBotsLoad> LocalDirectBotStore::loadBotsDetailed(QString u
 {
     LocalDirectBotsLoad out;
     const QString path = filePath(userId, QStringLiteral("bots.json"));
-    bool exists = false;
-    const std::optional<QByteArray> bytes = readWholeFile(path, &exists);
-    if (!exists)
+    std::optional<json::value> root = readStoreJson(path, json::kind::array);
+    if (!root)
         co_return out;
-    std::optional<json::value> root = bytes ? parseJson(*bytes) : std::nullopt;
-    if (!root || !root->is_array()) {
-        moveAsideCorrupt(path);
-        co_return out;
-    }
     QList<QPair<LocalDirectBot, QString>> entries;
     bool skipped = false;
     for (const json::value &e : root->get_array()) {
@@ -670,15 +679,9 @@ QCoro::Task<QList<LocalDirectMessage>> LocalDirectBotStore::loadMessages(QString
     const QStringList known = co_await knownBotIds(userId);
     const QString path = botFilePath(userId, QStringLiteral("threads"), botId, known);
     QList<LocalDirectMessage> out;
-    bool exists = false;
-    const std::optional<QByteArray> bytes = readWholeFile(path, &exists);
-    if (!exists)
+    const std::optional<json::value> root = readStoreJson(path, json::kind::array);
+    if (!root)
         co_return out;
-    const std::optional<json::value> root = bytes ? parseJson(*bytes) : std::nullopt;
-    if (!root || !root->is_array()) {
-        moveAsideCorrupt(path);
-        co_return out;
-    }
     bool skipped = false;
     out.reserve(qsizetype(root->get_array().size()));
     for (const json::value &e : root->get_array()) {

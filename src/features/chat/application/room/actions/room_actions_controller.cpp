@@ -776,17 +776,13 @@ QCoro::Task<> ChatRoomActionsController::revealAndJump(QString messageId, JumpFl
     throw jumpNotFound(flow);
 }
 
-QCoro::Task<> ChatRoomActionsController::openReplyTarget(QString messageId)
+QCoro::Task<> ChatRoomActionsController::jumpWhileMarked(QString messageId, JumpFlow flow)
 {
     QPointer<ChatRoomActionsController> self(this);
-    const std::optional<ChatMessage> message = messageOf(messageId);
-    if (!message || !message->replyTo || message->replyTo->unavailable || m_jumping)
-        co_return;
     setJumping(true);
     std::exception_ptr failure;
     try {
-        const QString quoted = message->replyTo->messageId;
-        co_await revealAndJump(quoted, JumpFlow::reply);
+        co_await revealAndJump(messageId, flow);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -796,9 +792,16 @@ QCoro::Task<> ChatRoomActionsController::openReplyTarget(QString messageId)
         std::rethrow_exception(failure);
 }
 
+QCoro::Task<> ChatRoomActionsController::openReplyTarget(QString messageId)
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    if (!message || !message->replyTo || message->replyTo->unavailable || m_jumping)
+        co_return;
+    co_await jumpWhileMarked(message->replyTo->messageId, JumpFlow::reply);
+}
+
 QCoro::Task<> ChatRoomActionsController::jumpToPinned(std::optional<int> index)
 {
-    QPointer<ChatRoomActionsController> self(this);
     const ChatRoomState *s = state();
     if (!s || s->pins.isEmpty() || m_jumping)
         co_return;
@@ -807,35 +810,14 @@ QCoro::Task<> ChatRoomActionsController::jumpToPinned(std::optional<int> index)
     const QString messageId = s->pins[step.pin].messageId;
     m_pinIndex = step.next;
     emit pinIndexChanged();
-    setJumping(true);
-    std::exception_ptr failure;
-    try {
-        co_await revealAndJump(messageId, JumpFlow::pin);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        self->setJumping(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await jumpWhileMarked(messageId, JumpFlow::pin);
 }
 
 QCoro::Task<> ChatRoomActionsController::jumpToSearchHit(QString messageId)
 {
-    QPointer<ChatRoomActionsController> self(this);
     if (m_jumping)
         co_return;
-    setJumping(true);
-    std::exception_ptr failure;
-    try {
-        co_await revealAndJump(messageId, JumpFlow::searchHit);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        self->setJumping(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await jumpWhileMarked(messageId, JumpFlow::searchHit);
 }
 
 QCoro::Task<> ChatRoomActionsController::jumpToInitialMessage(QString messageId)

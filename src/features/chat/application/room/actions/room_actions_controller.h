@@ -300,6 +300,8 @@ private:
     void setJumping(bool on);
     void setHighlight(const QString &messageId, const QString &rowKey);
     QCoro::Task<> revealAndJump(QString messageId, JumpFlow flow);
+    // revealAndJump with the jumping mark set while it runs; its failure passes on.
+    QCoro::Task<> jumpWhileMarked(QString messageId, JumpFlow flow);
     QCoro::Task<> autoLocateWhenLaidOut();
     Instant now() const;
 
