@@ -741,6 +741,25 @@ ModelPickerOptions CreateOrvaneBotPageController::pickerOptions() const
     return options;
 }
 
+void CreateOrvaneBotPageController::requestModelPicker()
+{
+    spawnDetached(this, openModelPickerTask(), "open the model picker");
+}
+
+QCoro::Task<> CreateOrvaneBotPageController::openModelPickerTask()
+{
+    QPointer<CreateOrvaneBotPageController> self(this);
+    if (pickerOptions().count() == 0) {
+        if (m_form.mode == BotCreateMode::localDirect)
+            co_await fetchDirectModelsTask();
+        else
+            co_await fetchModelsTask();
+        if (!self || pickerOptions().count() == 0)
+            co_return;
+    }
+    emit modelPickerRequested();
+}
+
 int CreateOrvaneBotPageController::pickerModelCount() const
 {
     return int(m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions.size()

@@ -110,6 +110,10 @@ public:
     Q_INVOKABLE QList<int> filteredModels(const QString &filter) const;
     // The fetched models of the current mode, for the model picker sheet.
     Q_INVOKABLE orvane::botconfig::ModelPickerOptions pickerOptions() const;
+    // Opens the model picker of the current mode (modelPickerRequested),
+    // fetching the list first while none has been fetched; a fetch that
+    // brings no model opens nothing.
+    Q_INVOKABLE void requestModelPicker();
     Q_INVOKABLE int pickerModelCount() const;
     Q_INVOKABLE QString modelId(int index) const;
     Q_INVOKABLE QString modelDisplayName(int index) const;
@@ -148,6 +152,7 @@ public:
     QCoro::Task<> testConnectionTask();
     QCoro::Task<> validateCustomWorkspaceTask();
     QCoro::Task<> fetchDirectModelsTask();
+    QCoro::Task<> openModelPickerTask();
 
 signals:
     void revisionChanged();
@@ -158,6 +163,8 @@ signals:
     void tokenDialogRequested();
     // The page closes with the result.
     void finished(bool created);
+    // The page opens the model picker over pickerOptions().
+    void modelPickerRequested();
 
 private:
     template <typename F> void update(F &&change)

@@ -99,18 +99,12 @@ Item {
         })
     }
     function pickModel(): void {
-        // With nothing fetched yet, the list is fetched first.
+        page.controller.requestModelPicker()
+    }
+    function openModelPicker(): void {
         const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
-        const options = page.controller.pickerOptions()
-        if (options.count() === 0) {
-            if (direct)
-                page.controller.fetchDirectModels()
-            else
-                page.controller.fetchModels()
-            return
-        }
         OrvaneModals.showOrvaneBottomSheet(page, modelPicker, {
-            options: options,
+            options: page.controller.pickerOptions(),
             selectedModel: direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
         }).then(function (id) {
             if (typeof id !== "string" || id === "")
@@ -127,6 +121,7 @@ Item {
         function onRevisionChanged() { page.syncFields() }
         function onFinished(created: bool) { page.pop(created) }
         function onTokenDialogRequested() { page.openTokenDialog() }
+        function onModelPickerRequested() { page.openModelPicker() }
         function onScrollToSection(section: int) {
             const item = page.sectionItem(section)
             if (!item)

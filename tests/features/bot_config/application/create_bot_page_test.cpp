@@ -296,8 +296,10 @@ TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNev
     c->setText(Controller::TextField::directBaseUrl, provider.baseUrl().toString() + QStringLiteral("/v1"));
     c->setText(Controller::TextField::directApiKey, QStringLiteral(" sk-device "));
     const int serviceRequests = service.requestCount();
-    runUntil(c->fetchDirectModelsTask());
+    QSignalSpy picker(c, &Controller::modelPickerRequested);
+    runUntil(c->openModelPickerTask()); // nothing fetched yet: the list comes first
 
+    EXPECT_EQ(picker.count(), 1);
     EXPECT_EQ(c->view().directModelsMessage, QStringLiteral("已拉取 2 个模型"));
     EXPECT_TRUE(c->view().directModelsVerified);
     EXPECT_EQ(c->form().directModel, QStringLiteral("m-a"));
@@ -305,12 +307,17 @@ TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNev
     ASSERT_EQ(provider.requests().size(), 1);
     EXPECT_EQ(provider.requests().first().header("authorization"), "Bearer sk-device");
     EXPECT_EQ(service.requestCount(), serviceRequests);
+    runUntil(c->openModelPickerTask()); // fetched: the picker opens at once
+    EXPECT_EQ(picker.count(), 2);
+    EXPECT_EQ(provider.requests().size(), 1);
 
     // A key of the other Google form is refused by the client with its own sentence.
     c->selectDirectProvider(4); // Google AI Studio
     c->setText(Controller::TextField::directApiKey, QStringLiteral("AQ.vertex-key"));
     runUntil(c->fetchDirectModelsTask());
     EXPECT_FALSE(c->view().directModelsVerified);
+    runUntil(c->openModelPickerTask()); // a fetch without models opens nothing
+    EXPECT_EQ(picker.count(), 2);
     EXPECT_TRUE(c->view().directModelsMessage.contains(QStringLiteral("Vertex")))
         << c->view().directModelsMessage.toStdString();
     EXPECT_EQ(provider.requests().size(), 1);
