@@ -346,6 +346,7 @@ int main(int argc, char **argv)
     figures.lower("slider frames painted at rest", restPaints, "frames", 0);
     figures.print();
     std::printf("naive book %.3g ms, kept book %.3g ms: %.2fx\n", naiveBook, keptBook, naiveBook / keptBook);
+    std::printf("JSON parse of the 200 bots' text (apart from the readers): %.3g ms\n", parseBots);
     std::printf("naive live list %.3g ms, live list %.3g ms: %.2fx\n", naiveLive, live, naiveLive / live);
     return emitted > 0 ? 0 : 1;
 }

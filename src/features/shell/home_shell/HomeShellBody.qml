@@ -90,10 +90,13 @@ Item {
     Component {
         id: userCardComponent
         UserCardSheet {
+            id: cardSheet
             onDirectChatOpened: function (id) { shell.controller.openConversation(id, "") }
             onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
             onBotSettingsRequested: function (botId, orvaneId, orvaneName) { shell.openBotDetail(botId, orvaneId, orvaneName) }
-            onBotProfileEditRequested: function (botId, orvaneId) { botDetailRoute.editProfile(shell, botId, orvaneId) }
+            onBotProfileEditRequested: function (botId, orvaneId) {
+                cardSheet.followBotProfileEdit(botDetailRoute.editProfile(shell, botId, orvaneId))
+            }
         }
     }
     // A bot's detail page by its id, over the whole window ("orvane-bot-detail").
