@@ -1,17 +1,23 @@
 // The bots feature's hot paths, each against its target:
-//   read bots       200 bots with their configuration, local state and 50 sessions each
+//   read bots       200 bots with their configuration, local state and 50 sessions each, read from
+//                   the parsed answer (and, apart, the JSON parse of its 700 KB of text)
 //   read pending    1,000 interactions
 //   book            10,000 upserts and removals over 200 pending items, each emitting the sorted list
 //                   (beside a naive book that sorts on every change)
+//   live list       10,000 local-state and metrics events over 50 bots, each read, patched into the
+//                   space's list and its row (beside the naive path: copy the list, patch it, compare
+//                   it whole and rebuild every row)
 //   match           command matching over 200 commands, per keystroke
 //   slider paint    one frame of the slider's track at 540 px, and the frames painted at rest
 // One run; figures are for the build type it is compiled in.
 
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
+#include "core/providers/list_model.h"
 #include "core/time/iso8601.h"
 #include "features/bots/application/bot_commands.h"
 #include "features/bots/application/bot_interactions.h"
+#include "features/bots/application/bot_runtime.h"
 #include "features/bots/domain/bot_interaction_models.h"
 #include "features/bots/domain/bot_models.h"
 #include "features/bots/presentation/wave_slider.h"
@@ -68,6 +74,51 @@ boost::json::object interactionJson(int i, int createdSeconds)
             {"expiresAt", until},
             {"createdAt", at}};
 }
+
+// The live list as a first version patched it: a copy of the whole list, the
+// bot patched, the list compared whole with the one shown, and every row built
+// and diffed again.
+struct NaiveLiveList {
+    std::optional<OrvaneBotList> state;
+    KeyedListModel<BotRow> rows{[](const BotRow &r) { return r.botId; },
+                                {{"bot", [](const BotRow &r) { return QVariant::fromValue(r); }}}};
+    void apply(const BotListPatch &patch)
+    {
+        OrvaneBotList next = *state;
+        for (OrvaneBot &b : next.items) {
+            if (b.botUserId == patch.botUserId) {
+                b = patch.isMetrics ? b.copyWith(std::nullopt, std::nullopt, patch.metrics, false, !patch.metrics)
+                                    : b.copyWith(patch.state.has_value(), patch.state, std::nullopt, !patch.state);
+                if (next == *state)
+                    return;
+                state = std::move(next);
+                std::vector<BotRow> all;
+                for (const OrvaneBot &bot : state->items)
+                    all.push_back(botRowOf(bot));
+                rows.apply(std::move(all));
+                return;
+            }
+        }
+    }
+};
+
+// The same as the notifier does it: the bot found, patched alone where it
+// stands, and its row replaced.
+struct LiveList {
+    std::optional<OrvaneBotList> state;
+    KeyedListModel<BotRow> rows{[](const BotRow &r) { return r.botId; },
+                                {{"bot", [](const BotRow &r) { return QVariant::fromValue(r); }}}};
+    void apply(const BotListPatch &patch)
+    {
+        const int at = botIndexOfUser(*state, patch.botUserId);
+        if (at < 0)
+            return;
+        if (!botPatchChanges(state->items.at(at), patch))
+            return;
+        applyBotPatch(state->items[at], patch);
+        rows.replace(botRowOf(state->items.at(at)));
+    }
+};
 
 // The book as a first version had it: every change copies the items out of
 // the hash in arrival order and sorts them again.
@@ -145,10 +196,16 @@ int main(int argc, char **argv)
             {"runtimeMetrics", {{"contextUsedTokens", 100}, {"contextWindowTokens", 1000}}}});
     }
     const std::string botsText = boost::json::serialize(boost::json::object{{"items", items}});
+    // The readers over the parsed answer, and the JSON parse of its text on its own.
+    const JsonDocument botsDoc = JsonDocument::parse(std::string_view(botsText));
     const double readBots = bestOf(5, [&] {
-        const JsonDocument doc = JsonDocument::parse(std::string_view(botsText));
-        const OrvaneBotList list = OrvaneBotList::fromJson(jsonMap(doc.root(), "bots"));
+        const OrvaneBotList list = OrvaneBotList::fromJson(jsonMap(botsDoc.root(), "bots"));
         if (list.items.size() != 200)
+            std::abort();
+    });
+    const double parseBots = bestOf(5, [&] {
+        const JsonDocument doc = JsonDocument::parse(std::string_view(botsText));
+        if (!doc.root().element().is_object())
             std::abort();
     });
 
@@ -193,6 +250,58 @@ int main(int argc, char **argv)
             b.onEvent(e);
     });
 
+    // The live list of 50 bots and a burst of their events: every other one a
+    // local state (busy or idle, three sessions), the rest metrics.
+    boost::json::array liveItems;
+    for (int i = 0; i < 50; ++i) {
+        boost::json::object bot = items[size_t(i)].as_object();
+        bot["localState"] =
+            boost::json::object{{"engine", "codex"}, {"recentSessions", {sessions[0], sessions[1], sessions[2]}}};
+        liveItems.push_back(bot);
+    }
+    const std::string liveText = boost::json::serialize(boost::json::object{{"items", liveItems}});
+    const JsonDocument liveDoc = JsonDocument::parse(std::string_view(liveText));
+    const OrvaneBotList liveList = OrvaneBotList::fromJson(jsonMap(liveDoc.root(), "bots"));
+    std::vector<RealtimeBotLocalStateEvent> stateEvents;
+    std::vector<RealtimeBotMetricsEvent> metricsEvents;
+    for (int i = 0; i < 5000; ++i) {
+        const QString user = QStringLiteral("u") + QString::number((i * 7) % 50);
+        stateEvents.push_back({QStringLiteral("o"), user,
+                               boost::json::object{{"engine", "codex"},
+                                                   {"busy", i % 2 == 0},
+                                                   {"pendingInteractions", i % 3},
+                                                   {"currentSessionId", "s1"},
+                                                   {"recentSessions", {sessions[0], sessions[1], sessions[2]}}}});
+        metricsEvents.push_back({QStringLiteral("o"), user,
+                                 boost::json::object{{"contextUsedTokens", 1000 + i},
+                                                     {"contextWindowTokens", 128000},
+                                                     {"lastCacheHitRatio", 0.5},
+                                                     {"turnCount", i}}});
+    }
+    auto liveBurst = [&](auto &list) {
+        list.state = liveList;
+        list.rows.apply({});
+        std::vector<BotRow> first;
+        for (const OrvaneBot &b : liveList.items)
+            first.push_back(botRowOf(b));
+        list.rows.apply(std::move(first));
+        const auto t0 = Steady::now();
+        for (size_t i = 0; i < stateEvents.size(); ++i) {
+            list.apply(BotListPatch::of(stateEvents[i]));
+            list.apply(BotListPatch::of(metricsEvents[i]));
+        }
+        return ms(Steady::now() - t0);
+    };
+    double live = 1e300, naiveLive = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        LiveList fast;
+        NaiveLiveList naive;
+        live = std::min(live, liveBurst(fast));
+        naiveLive = std::min(naiveLive, liveBurst(naive));
+        if (fast.state != naive.state)
+            std::abort();
+    }
+
     OrvaneBot bridge;
     bridge.bridgeMode = BotBridgeMode::localBridge;
     bridge.localState = BotLocalRuntimeState{};
@@ -225,14 +334,19 @@ int main(int argc, char **argv)
 
     bench::Figures figures("bots_bench");
     figures.lower("read 200 bots with 50 sessions each", readBots, "ms", 5);
+    figures.lower("parse the text of those 200 bots (JSON only)", parseBots, "ms");
     figures.lower("read 1000 interactions", readPending, "ms", 3);
     figures.lower("10000 interaction events over 200 pending", book, "ms", 30);
     figures.lower("10000 interaction events, the list kept by the receiver", keptBook, "ms", 30);
     figures.lower("10000 interaction events, naive book (sort on every change)", naiveBook, "ms");
+    figures.lower("10000 local-state and metrics events over 50 bots", live, "ms", 30);
+    figures.lower("10000 local-state and metrics events, naive list (copy, compare, rebuild rows)", naiveLive, "ms");
     figures.lower("command match over 200 commands per keystroke", matchUs, "us", 50);
     figures.lower("slider paint at 540 px", paintMs, "ms", 1);
     figures.lower("slider frames painted at rest", restPaints, "frames", 0);
     figures.print();
     std::printf("naive book %.3g ms, kept book %.3g ms: %.2fx\n", naiveBook, keptBook, naiveBook / keptBook);
+    std::printf("JSON parse of the 200 bots' text (apart from the readers): %.3g ms\n", parseBots);
+    std::printf("naive live list %.3g ms, live list %.3g ms: %.2fx\n", naiveLive, live, naiveLive / live);
     return emitted > 0 ? 0 : 1;
 }

@@ -769,6 +769,22 @@ const std::vector<Page> &pages()
          false,
          botconfigshots::prepare,
          [](test::PageHarness &page) { return botconfigshots::firstBot(page, "params", "推理与上下文"); }},
+        // ---- bot detail: the model subpages and the quick profile dialog ----
+        {QStringLiteral("bot-detail-model-byok"),
+         QStringLiteral("qrc:/screenshots/BotDetailSubpageShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         botconfigshots::prepare,
+         [](test::PageHarness &page) { return botconfigshots::firstBot(page, "model", "模型连接"); }},
+        {QStringLiteral("bot-quick-profile"),
+         QStringLiteral("qrc:/screenshots/BotQuickProfileShot.qml"),
+         phoneAndDesktop,
+         {},
+         true,
+         botconfigshots::prepare,
+         [](test::PageHarness &page) { return botconfigshots::firstBot(page, nullptr, ""); }},
+        // ---- end of bot detail ----
         // ---- end of bot configuration ----
         // A page against the fake service: the example feature's notes.
         {QStringLiteral("example-notes"),

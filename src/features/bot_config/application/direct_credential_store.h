@@ -35,8 +35,12 @@ struct DirectCredential {
     Instant updatedAt{};
     bool operator==(const DirectCredential &) const = default;
 
-    bool hasCompleteConfig() const { return !botToken.trimmed().isEmpty() && !apiKey.trimmed().isEmpty(); }
-    // The key as a hint: its first four and last four characters.
+    // A token, a key and a model, each non-blank.
+    bool hasCompleteConfig() const
+    {
+        return !botToken.trimmed().isEmpty() && !apiKey.trimmed().isEmpty() && !model.trimmed().isEmpty();
+    }
+    // The key as a hint: "••••" below 20 characters, else "•••" and its last four.
     QString maskedKey() const;
 };
 
@@ -50,6 +54,13 @@ public:
     virtual QCoro::Task<> remove(QString botId) = 0;
     // Forgets the bot's saved hall conversation and its local metrics.
     virtual QCoro::Task<> forgetSession(QString botId) = 0;
+    // The bot's secret is still in clear text in the store's file: moving it
+    // into the keychain failed (checked after load()).
+    virtual bool keptInClearText(const QString &botId) const
+    {
+        Q_UNUSED(botId);
+        return false;
+    }
 };
 
 class UnsuppliedDirectCredentialStore final : public DirectCredentialStore {

@@ -90,4 +90,9 @@ std::shared_ptr<DirectCredentialStore> makeDirectCredentialStore(Ref &ref)
                                                          ref.watch(localdirect::localDirectBotStoreProvider), userId);
 }
 
+bool LocalDirectCredentialBridge::keptInClearText(const QString &botId) const
+{
+    return m_credentials && m_credentials->migrationFailed(botId);
+}
+
 } // namespace orvane::botconfig

@@ -28,6 +28,7 @@ public:
     QCoro::Task<> upsert(DirectCredential credential) override;
     QCoro::Task<> remove(QString botId) override;
     QCoro::Task<> forgetSession(QString botId) override;
+    bool keptInClearText(const QString &botId) const override;
 
 private:
     localdirect::LocalDirectCredentialsNotifier &credentials();

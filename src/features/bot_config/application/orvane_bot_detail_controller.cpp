@@ -1,18 +1,26 @@
 #include "features/bot_config/application/orvane_bot_detail_controller.h"
 
+#include "core/config/app_config.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
+#include "features/bot_config/application/local_direct_credential_bridge.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
+#include "features/bot_config/domain/connection_snippets.h"
+#include "features/bot_config/domain/create_bot_form.h"
 #include "features/bots/application/bot_runtime.h"
 #include "features/bots/data/bot_repository.h"
+#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/data/local_direct_llm_client.h"
+#include "features/local_direct_bots/domain/local_direct_context.h"
 #include "features/orvanes/application/orvane_providers.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <qcoro/qcorosignal.h>
 
@@ -77,16 +85,37 @@ ApiException formError(const QString &message)
     return ApiException(QStringLiteral("BOT_FORM_INVALID"), message);
 }
 
+QString contextWindowStatus(const std::optional<localdirect::ResolvedContextWindowResult> &w)
+{
+    if (!w)
+        return QStringLiteral("未识别");
+    const QString size = formatContextWindow(w->tokens);
+    if (w->source == QLatin1String("user_override"))
+        return size + QStringLiteral(" · 已指定");
+    if (w->source == QLatin1String("api_declared"))
+        return size + QStringLiteral(" · 接口声明");
+    return size + QStringLiteral(" · 自动");
+}
+
+// A duty whose settings are complete enough to switch it on without its sheet.
+bool dutyConfigured(BotDuty duty, const BotDutyConfigs &configs)
+{
+    switch (duty) {
+    case BotDuty::discussionRecap:
+        return configs.discussionRecap.has_value();
+    case BotDuty::joinReview:
+        return configs.joinReview && configs.joinReview->hasRules();
+    case BotDuty::reportModeration:
+        break;
+    }
+    return configs.reportModeration && configs.reportModeration->hasRules();
+}
+
 } // namespace
 
 QString DirectCredential::maskedKey() const
 {
-    const QString key = apiKey.trimmed();
-    if (key.isEmpty())
-        return QString();
-    if (key.size() <= 8)
-        return QStringLiteral("****");
-    return key.left(4) + QStringLiteral("****") + key.right(4);
+    return toLocalDirect(*this).apiKeyMask();
 }
 
 OrvaneBotDetailController::OrvaneBotDetailController()
@@ -98,6 +127,10 @@ OrvaneBotDetailController::OrvaneBotDetailController()
         m_justSaved = false;
         updateState();
     });
+    connect(&m_dutySheet, &BotDutyConfigSheetController::confirmed, this, &OrvaneBotDetailController::applyDutyConfigs);
+    // The sections' busy flags are part of the view.
+    for (ActionState *state : {&m_fetchingModels, &m_testingConnection, &m_fetchingDirectModels})
+        connect(state, &ActionState::busyChanged, this, &OrvaneBotDetailController::updateState);
 }
 
 OrvaneBotDetailController::~OrvaneBotDetailController() = default;
@@ -131,6 +164,7 @@ QCoro::Task<quint64> OrvaneBotDetailController::build(Ref ref, QString key)
         },
         true);
 
+    m_apiBase = ref.read(appConfigProvider)->apiBase();
     // The bot as the page's opener knew it: the cached list, else the service's.
     const std::shared_ptr<BotRepository> repository = ref.read(botRepositoryProvider);
     std::optional<OrvaneBotList> list = peekSafely([&] { return repository->peekList(m_orvaneId); });
@@ -256,6 +290,57 @@ void OrvaneBotDetailController::recompute()
         v.dutySubtitles << dutySubtitle(d, m_form.duties.contains(d), m_form.dutyConfigs);
     v.justSaved = m_justSaved;
     v.error = m_error;
+    v.clearTextKeyNotice = m_keyInClearText;
+    v.provider = byokProviderWire(m_form.provider);
+    v.providerLabel = byokProviderLabel(m_form.provider);
+    v.apiKeyHint = byokProviderKeyHint(m_form.provider);
+    v.savedKeyMask = m_bot.byok ? m_bot.byok->apiKeyMask : QString();
+    v.fetchingModels = m_fetchingModels.busy();
+    v.modelsMessage = m_modelsMessage;
+    v.modelsVerified = m_modelsVerified;
+    v.modelCount = static_cast<int>(m_modelOptions.size());
+    v.testingConnection = m_testingConnection.busy();
+    v.connectionTestMessage = m_connectionTestMessage;
+    v.connectionTestOk = m_connectionTestOk;
+    v.contextWindowOverride = static_cast<int>(m_form.contextWindowOverride.value_or(0));
+    v.resolvedContextWindow = static_cast<int>(m_form.resolvedContextWindow.value_or(0));
+    v.defaultBaseUrl = byokProviderDefaultBaseUrl(m_form.provider);
+    v.directProvider = m_form.directProvider;
+    for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
+        if (localdirect::providerWireId(p) == m_form.directProvider) {
+            v.directProviderLabel = localdirect::providerLabel(p);
+            v.directDefaultBaseUrl = localdirect::providerDefaultBaseUrl(p);
+            v.directDefaultModel = localdirect::providerDefaultModel(p);
+            v.directKeyHint = localdirect::providerKeyHint(p);
+        }
+    v.directBaseUrl = m_form.directBaseUrl;
+    v.directModel = m_form.directModel;
+    v.directTemperature = m_form.directTemperature;
+    v.directContextWindowOverride = static_cast<int>(m_form.directContextWindowOverride.value_or(0));
+    v.directApiDeclaredContextWindow = static_cast<int>(m_form.directApiDeclaredContextWindow.value_or(0));
+    v.fetchingDirectModels = m_fetchingDirectModels.busy();
+    v.directModelsMessage = m_directModelsMessage;
+    v.directModelsVerified = m_directModelsVerified;
+    v.showMissingKeyRow = direct && m_form.directCredentialLoaded && !complete;
+    if (localBridge) {
+        // The token is shown only by the dialog after a rotation.
+        const QString token = QStringLiteral("<请轮换令牌生成>");
+        v.connectCommand = buildLocalBridgeConnectCommand(m_apiBase, token);
+        v.connectCopyLabel = isUsableBotToken(token) ? QStringLiteral("复制命令") : QStringLiteral("复制模板");
+    }
+    const auto hostedWindow = localdirect::resolveContextWindowStrict(
+        m_form.selectedModel.value_or(QString()).trimmed(), m_form.contextWindowOverride, m_form.resolvedContextWindow);
+    v.windowStatus = contextWindowStatus(hostedWindow);
+    v.windowResolved = hostedWindow.has_value();
+    const QString typedModel = m_form.directModel.trimmed();
+    const auto directWindow = localdirect::resolveContextWindowStrict(
+        typedModel.isEmpty() ? directProviderDefaultModel(m_form.directProvider) : typedModel,
+        m_form.directContextWindowOverride, m_form.directApiDeclaredContextWindow);
+    v.directWindowStatus = contextWindowStatus(directWindow);
+    v.directWindowResolved = directWindow.has_value();
+    v.directKeyMask = m_directCredential && !m_directCredential->apiKey.trimmed().isEmpty()
+                          ? m_directCredential->maskedKey()
+                          : QString();
     m_view = v;
 }
 
@@ -408,12 +493,33 @@ void OrvaneBotDetailController::toggleScope(const QString &scope)
         m_form.scopes.removeAll(scope);
     else
         m_form.scopes.append(scope);
-    // Categories that the remaining scopes no longer allow are unselected.
-    const BotBridgeMode mode = detailCategoryBridgeMode(liveBot(), m_form.hostingEnabled);
-    for (const BotToolCategoryDef &d : supportedBotToolCategories(mode))
-        if (m_form.toolCategories.contains(d.id) && !d.canSelect(m_form.scopes, m_form.duties))
-            m_form.toolCategories.removeAll(d.id);
     updateState();
+    pruneToolCategories();
+}
+
+void OrvaneBotDetailController::pruneToolCategories()
+{
+    // Every selected category, offered to this mode or not, against the scopes
+    // as they stand; an id outside the table is stale too.
+    QStringList stale;
+    for (const QString &id : m_form.toolCategories) {
+        const BotToolCategoryDef *found = nullptr;
+        for (const BotToolCategoryDef &d : botToolCategories())
+            if (d.id == id)
+                found = &d;
+        if (!found || !found->canSelect(m_form.scopes, m_form.duties))
+            stale.append(id);
+    }
+    if (stale.isEmpty())
+        return;
+    QStringList labels;
+    for (const QString &id : stale) {
+        m_form.toolCategories.removeAll(id);
+        labels.append(botToolCategoryLabel(id));
+    }
+    updateState();
+    ActionFeedback::reportError(std::make_exception_ptr(
+        formError(QStringLiteral("已取消缺少权限的工具类别：") + labels.join(QStringLiteral("、")))));
 }
 
 bool OrvaneBotDetailController::toolCategoryReady(const QString &id) const
@@ -430,12 +536,38 @@ bool OrvaneBotDetailController::toolCategoryReady(const QString &id) const
 void OrvaneBotDetailController::toggleToolCategory(const QString &id)
 {
     ORVANE_EDIT_GUARD;
-    if (m_form.toolCategories.contains(id))
-        m_form.toolCategories.removeAll(id);
-    else if (toolCategoryReady(id))
-        m_form.toolCategories.append(id);
-    else
+    const BotBridgeMode mode = detailCategoryBridgeMode(liveBot(), m_form.hostingEnabled);
+    std::optional<BotToolCategoryDef> category;
+    for (const BotToolCategoryDef &d : supportedBotToolCategories(mode))
+        if (d.id == id)
+            category = d;
+    if (!category)
         return;
+    if (!toolCategoryReady(id)) {
+        // Named by the category alone, whichever part of it is missing.
+        QString missing;
+        if (category->duty) {
+            missing = QStringLiteral("「") + botDutyLabel(*category->duty) + QStringLiteral("」职责");
+        } else if (!category->anyOfScopes.isEmpty()) {
+            missing = QStringLiteral("任一治理权限");
+        } else {
+            QStringList labels;
+            for (const QString &s : category->requiredScopes)
+                labels.append(botScopeDisplayLabel(s));
+            missing = labels.join(QStringLiteral(" / "));
+        }
+        ActionFeedback::reportError(std::make_exception_ptr(formError(QStringLiteral("请先开启：") + missing)));
+        return;
+    }
+    if (m_form.toolCategories.contains(id)) {
+        // Its scopes stay granted.
+        m_form.toolCategories.removeAll(id);
+    } else {
+        m_form.toolCategories.append(id);
+        for (const QString &s : category->requiredScopes)
+            if (!m_form.scopes.contains(s))
+                m_form.scopes.append(s);
+    }
     updateState();
 }
 
@@ -471,15 +603,52 @@ void OrvaneBotDetailController::toggleDuty(const QString &wire, bool on)
         return;
     const QList<BotDuty> before = m_form.duties;
     if (on) {
+        if (!dutyConfigured(*duty, m_form.dutyConfigs)) {
+            openDutySheet(*duty, true);
+            return;
+        }
         m_form.duties.append(*duty);
         for (const QString &s : resolveDutyRequiredScopes(*duty, m_form.dutyConfigs))
             if (!m_form.scopes.contains(s))
                 m_form.scopes.append(s);
-    } else {
-        m_form.duties.removeAll(*duty);
-        pruneDutyManagedScopes(m_form.scopes, m_form.dutyConfigs, m_form.duties, m_form.dutyConfigs, before);
+        updateState();
+        return;
     }
+    m_form.duties.removeAll(*duty);
+    pruneDutyManagedScopes(m_form.scopes, m_form.dutyConfigs, m_form.duties, m_form.dutyConfigs, before);
     updateState();
+    pruneToolCategories();
+}
+
+void OrvaneBotDetailController::configureDuty(const QString &wire)
+{
+    ORVANE_EDIT_GUARD;
+    for (BotDuty d : allBotDuties())
+        if (botDutyWire(d) == wire && !m_bot.isSoloOnly())
+            openDutySheet(d, !m_form.duties.contains(d));
+}
+
+void OrvaneBotDetailController::openDutySheet(BotDuty duty, bool turningOn)
+{
+    m_dutySheet.open(duty, m_form.dutyConfigs, turningOn);
+    emit dutySheetRequested();
+}
+
+void OrvaneBotDetailController::applyDutyConfigs(BotDuty duty, const BotDutyConfigs &configs)
+{
+    // A sheet confirmed while a save runs changes nothing.
+    ORVANE_EDIT_GUARD;
+    const QList<BotDuty> oldDuties = m_form.duties;
+    const BotDutyConfigs oldConfigs = m_form.dutyConfigs;
+    m_form.dutyConfigs = configs;
+    if (!m_form.duties.contains(duty))
+        m_form.duties.append(duty);
+    pruneDutyManagedScopes(m_form.scopes, m_form.dutyConfigs, m_form.duties, oldConfigs, oldDuties);
+    for (const QString &s : resolveDutyRequiredScopes(duty, m_form.dutyConfigs))
+        if (!m_form.scopes.contains(s))
+            m_form.scopes.append(s);
+    updateState();
+    pruneToolCategories();
 }
 
 void OrvaneBotDetailController::setDirectApiKey(const QString &text)
@@ -509,6 +678,381 @@ void OrvaneBotDetailController::setDirectContextWindow(int tokens)
     ORVANE_EDIT_GUARD;
     m_form.directContextWindowOverride = tokens > 0 ? std::optional<qint64>(tokens) : std::nullopt;
     updateState();
+}
+
+// ---- the model connections ----
+
+void OrvaneBotDetailController::resetHostedResults()
+{
+    m_modelOptions.clear();
+    m_form.selectedModel.reset();
+    m_form.resolvedContextWindow.reset();
+    m_modelsMessage.clear();
+    m_connectionTestMessage.clear();
+    m_modelsVerified = false;
+    m_connectionTestOk = false;
+    // The model must be fetched and chosen again before a save.
+    m_form.connectionDirty = true;
+}
+
+void OrvaneBotDetailController::selectProvider(const QString &wire)
+{
+    ORVANE_EDIT_GUARD;
+    std::optional<BotByokProvider> next;
+    for (BotByokProvider p : allByokProviders())
+        if (byokProviderWire(p) == wire)
+            next = p;
+    if (!next || *next == m_form.provider)
+        return;
+    const QString oldDefault = byokProviderDefaultBaseUrl(m_form.provider);
+    const QString endpoint = m_form.baseUrl.trimmed();
+    m_form.provider = *next;
+    // An endpoint the user typed stays.
+    if (endpoint.isEmpty() || endpoint == oldDefault)
+        m_form.baseUrl = byokProviderDefaultBaseUrl(*next);
+    m_form.webSearchEnabled = *next == BotByokProvider::deepseek;
+    resetHostedResults();
+    updateState();
+}
+
+void OrvaneBotDetailController::setBaseUrl(const QString &text)
+{
+    ORVANE_EDIT_GUARD;
+    m_form.baseUrl = text;
+    resetHostedResults();
+    updateState();
+}
+
+void OrvaneBotDetailController::setApiKey(const QString &text)
+{
+    ORVANE_EDIT_GUARD;
+    m_form.apiKey = text;
+    resetHostedResults();
+    updateState();
+}
+
+void OrvaneBotDetailController::setContextWindow(int tokens)
+{
+    ORVANE_EDIT_GUARD;
+    m_form.contextWindowOverride = tokens > 0 ? std::optional<qint64>(tokens) : std::nullopt;
+    updateState();
+}
+
+bool OrvaneBotDetailController::fetchModels()
+{
+    if (m_saving.busy())
+        return false;
+    return runQuietAction(m_fetchingModels, this, &OrvaneBotDetailController::fetchModelsTask);
+}
+
+QCoro::Task<> OrvaneBotDetailController::fetchModelsTask()
+{
+    QPointer<OrvaneBotDetailController> self(this);
+    const QString endpoint = m_form.baseUrl.trimmed();
+    const QString key = m_form.apiKey.trimmed();
+    if (!isHttpsUrl(endpoint)) {
+        m_modelsVerified = false;
+        m_modelsMessage = QStringLiteral("接口地址必须以 https:// 开头");
+        updateState();
+        co_return;
+    }
+    // With a hosted configuration the service uses the key it keeps.
+    if (key.isEmpty() && !hasHostedConfig(m_bot)) {
+        m_modelsVerified = false;
+        m_modelsMessage = QStringLiteral("请先填写 API Key");
+        updateState();
+        co_return;
+    }
+    m_modelsMessage.clear();
+    m_connectionTestMessage.clear();
+    m_error.clear();
+    updateState();
+    const std::shared_ptr<BotRepository> repository = ref().read(botRepositoryProvider);
+    const std::optional<QString> sentKey = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    std::optional<FetchByokModelsResult> reply;
+    QString failure;
+    try {
+        reply = co_await repository->fetchByokModels(m_orvaneId, m_form.provider, endpoint, sentKey,
+                                                     std::optional<QString>(m_bot.id));
+    } catch (...) {
+        failure = ActionFeedback::userMessage(std::current_exception());
+    }
+    if (!self || !mounted())
+        co_return;
+    if (!reply) {
+        // The list and the choice stay as they were.
+        m_modelsVerified = false;
+        m_modelsMessage = failure;
+    } else if (reply->ok && !reply->models.isEmpty()) {
+        m_modelOptions = reply->models;
+        const QString chosen = m_form.selectedModel.value_or(QString());
+        std::optional<ByokModelOption> keep;
+        for (const ByokModelOption &m : m_modelOptions)
+            if (!chosen.isEmpty() && m.id == chosen)
+                keep = m;
+        const ByokModelOption picked = keep ? *keep : m_modelOptions.first();
+        m_form.selectedModel = picked.id;
+        m_form.resolvedContextWindow = picked.contextWindow;
+        m_modelsVerified = true;
+        m_modelsMessage = QStringLiteral("验证通过，共 %1 个模型").arg(m_modelOptions.size());
+        m_form.connectionDirty = false;
+    } else {
+        m_modelOptions.clear();
+        m_modelsVerified = false;
+        m_modelsMessage =
+            reply->message.value_or(QString()).isEmpty() ? QStringLiteral("未能拉取模型列表") : *reply->message;
+    }
+    updateState();
+}
+
+bool OrvaneBotDetailController::requestModelPicker()
+{
+    return runQuietAction(m_pickingModel, this, &OrvaneBotDetailController::modelPickerTask, false);
+}
+
+bool OrvaneBotDetailController::requestDirectModelPicker()
+{
+    return runQuietAction(m_pickingModel, this, &OrvaneBotDetailController::modelPickerTask, true);
+}
+
+QCoro::Task<> OrvaneBotDetailController::modelPickerTask(bool direct)
+{
+    QPointer<OrvaneBotDetailController> self(this);
+    const bool empty = direct ? m_directModelOptions.isEmpty() : m_modelOptions.isEmpty();
+    if (empty) {
+        if (direct)
+            co_await fetchDirectModelsTask();
+        else
+            co_await fetchModelsTask();
+        if (!self || !mounted())
+            co_return;
+        if (direct ? m_directModelOptions.isEmpty() : m_modelOptions.isEmpty())
+            co_return;
+    }
+    emit modelPickerRequested(direct, direct ? m_form.directModel.trimmed() : m_form.selectedModel.value_or(QString()));
+}
+
+void OrvaneBotDetailController::pickModel(const QString &id)
+{
+    ORVANE_EDIT_GUARD;
+    if (id.isEmpty())
+        return;
+    m_form.selectedModel = id;
+    m_form.resolvedContextWindow.reset();
+    for (const ByokModelOption &m : m_modelOptions)
+        if (m.id == id)
+            m_form.resolvedContextWindow = m.contextWindow;
+    m_connectionTestMessage.clear();
+    m_connectionTestOk = false;
+    updateState();
+}
+
+bool OrvaneBotDetailController::testConnection()
+{
+    if (m_saving.busy())
+        return false;
+    return runQuietAction(m_testingConnection, this, &OrvaneBotDetailController::testConnectionTask);
+}
+
+QCoro::Task<> OrvaneBotDetailController::testConnectionTask()
+{
+    QPointer<OrvaneBotDetailController> self(this);
+    const QString model = m_form.selectedModel.value_or(QString()).trimmed();
+    if (model.isEmpty()) {
+        m_connectionTestOk = false;
+        m_connectionTestMessage = QStringLiteral("请先验证并选择模型");
+        updateState();
+        co_return;
+    }
+    m_connectionTestMessage.clear();
+    updateState();
+    const std::shared_ptr<BotRepository> repository = ref().read(botRepositoryProvider);
+    const QString key = m_form.apiKey.trimmed();
+    const std::optional<QString> sentKey = key.isEmpty() ? std::nullopt : std::optional<QString>(key);
+    std::optional<TestByokConnectionResult> reply;
+    QString failure;
+    try {
+        reply = co_await repository->testByokConnection(m_orvaneId, m_form.provider, m_form.baseUrl.trimmed(), model,
+                                                        sentKey, std::optional<QString>(m_bot.id));
+    } catch (...) {
+        failure = ActionFeedback::userMessage(std::current_exception());
+    }
+    if (!self || !mounted())
+        co_return;
+    if (!reply) {
+        m_connectionTestOk = false;
+        m_connectionTestMessage = failure;
+    } else {
+        m_connectionTestOk = reply->ok;
+        m_connectionTestMessage = reply->ok ? QStringLiteral("连接正常 · %1ms").arg(reply->latencyMs)
+                                  : reply->message.value_or(QString()).isEmpty() ? QStringLiteral("连接测试失败")
+                                                                                 : *reply->message;
+    }
+    updateState();
+}
+
+void OrvaneBotDetailController::setDirectBaseUrl(const QString &text)
+{
+    ORVANE_EDIT_GUARD;
+    // The fetched list stays: only a change of provider drops it.
+    m_form.directBaseUrl = text;
+    updateState();
+}
+
+void OrvaneBotDetailController::selectDirectProvider(const QString &wire)
+{
+    ORVANE_EDIT_GUARD;
+    if (wire == m_form.directProvider)
+        return;
+    bool known = false;
+    for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
+        known = known || localdirect::providerWireId(p) == wire;
+    if (!known)
+        return;
+    const QString oldBase = directProviderDefaultBaseUrl(m_form.directProvider);
+    const QString oldModel = directProviderDefaultModel(m_form.directProvider);
+    const QString endpoint = m_form.directBaseUrl.trimmed();
+    const QString model = m_form.directModel.trimmed();
+    m_form.directProvider = wire;
+    if (endpoint.isEmpty() || endpoint == oldBase)
+        m_form.directBaseUrl = directProviderDefaultBaseUrl(wire);
+    // A model the user typed or picked stays.
+    if (model.isEmpty() || model == oldModel)
+        m_form.directModel = directProviderDefaultModel(wire);
+    m_directModelOptions.clear();
+    m_form.directApiDeclaredContextWindow.reset();
+    m_directModelsMessage.clear();
+    m_directModelsVerified = false;
+    updateState();
+}
+
+bool OrvaneBotDetailController::fetchDirectModels()
+{
+    if (m_saving.busy())
+        return false;
+    return runQuietAction(m_fetchingDirectModels, this, &OrvaneBotDetailController::fetchDirectModelsTask);
+}
+
+QCoro::Task<> OrvaneBotDetailController::fetchDirectModelsTask()
+{
+    QPointer<OrvaneBotDetailController> self(this);
+    QString key = m_form.directApiKey.trimmed();
+    if (key.isEmpty()) {
+        // The key kept on this device for the bot (read again: it may have
+        // loaded since the page opened).
+        const std::shared_ptr<DirectCredentialStore> store = ref().read(directCredentialStoreProvider);
+        QHash<QString, DirectCredential> stored;
+        try {
+            stored = co_await store->load();
+        } catch (...) {
+            stored.clear();
+        }
+        if (!self || !mounted())
+            co_return;
+        key = stored.value(m_bot.id).apiKey.trimmed();
+    }
+    if (key.isEmpty()) {
+        m_directModelsVerified = false;
+        m_directModelsMessage = QStringLiteral("请先填写 API Key");
+        updateState();
+        co_return;
+    }
+    m_directModelsMessage.clear();
+    updateState();
+    localdirect::LocalDirectProvider provider = localdirect::LocalDirectProvider::deepseek;
+    for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
+        if (localdirect::providerWireId(p) == m_form.directProvider)
+            provider = p;
+    const std::shared_ptr<localdirect::LocalDirectLlmClient> client =
+        ref().read(localdirect::localDirectLlmClientProvider);
+    std::optional<QList<localdirect::LocalDirectModelOption>> options;
+    QString failure;
+    try {
+        options = co_await client->fetchModelOptions(key, m_form.directBaseUrl.trimmed(), provider);
+    } catch (const localdirect::LocalDirectLlmError &e) {
+        failure = e.message();
+    } catch (const ApiException &e) {
+        failure = e.userMessage();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = ActionFeedback::userMessage(std::current_exception());
+    }
+    if (!self || !mounted())
+        co_return;
+    if (!options || options->isEmpty()) {
+        // The list and the model text stay as they were.
+        m_directModelsVerified = false;
+        m_directModelsMessage = failure.isEmpty() ? QStringLiteral("未能拉取模型列表") : failure;
+        updateState();
+        co_return;
+    }
+    m_directModelOptions = *options;
+    const QString model = m_form.directModel.trimmed();
+    std::optional<localdirect::LocalDirectModelOption> named;
+    for (const localdirect::LocalDirectModelOption &o : m_directModelOptions)
+        if (o.id == model)
+            named = o;
+    if (!named) {
+        named = m_directModelOptions.first();
+        m_form.directModel = named->id;
+    }
+    m_form.directApiDeclaredContextWindow = named->contextWindow;
+    m_directModelsVerified = true;
+    m_directModelsMessage = QStringLiteral("已拉取 %1 个模型").arg(m_directModelOptions.size());
+    updateState();
+}
+
+void OrvaneBotDetailController::pickDirectModel(const QString &id)
+{
+    ORVANE_EDIT_GUARD;
+    if (id.isEmpty())
+        return;
+    m_form.directModel = id;
+    m_form.directApiDeclaredContextWindow.reset();
+    for (const localdirect::LocalDirectModelOption &o : m_directModelOptions)
+        if (o.id == id)
+            m_form.directApiDeclaredContextWindow = o.contextWindow;
+    updateState();
+}
+
+QVariantList OrvaneBotDetailController::modelPickerOptions(bool direct) const
+{
+    QVariantList out;
+    const auto row = [&out](const QString &id, const QString &name, const std::optional<qint64> &window) {
+        out.append(QVariantMap{
+            {QStringLiteral("key"), QStringLiteral("byok-model-option-") + id},
+            {QStringLiteral("value"), id},
+            {QStringLiteral("label"), name.isEmpty() ? id : name},
+            {QStringLiteral("description"), window ? id + QStringLiteral(" · ") + formatContextWindow(*window) : id}});
+    };
+    if (direct)
+        for (const localdirect::LocalDirectModelOption &o : m_directModelOptions)
+            row(o.id, o.displayName, o.contextWindow);
+    else
+        for (const ByokModelOption &o : m_modelOptions)
+            row(o.id, o.displayName, o.contextWindow);
+    return out;
+}
+
+QVariantList OrvaneBotDetailController::providerOptions(bool direct) const
+{
+    QVariantList out;
+    if (direct) {
+        for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
+            out.append(QVariantMap{
+                {QStringLiteral("key"), QStringLiteral("direct-provider-") + localdirect::providerWireId(p)},
+                {QStringLiteral("value"), localdirect::providerWireId(p)},
+                {QStringLiteral("label"), localdirect::providerLabel(p)},
+                {QStringLiteral("description"), localdirect::providerSubtitle(p)}});
+        return out;
+    }
+    for (BotByokProvider p : allByokProviders())
+        out.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("byok-provider-") + byokProviderWire(p)},
+                               {QStringLiteral("value"), byokProviderWire(p)},
+                               {QStringLiteral("label"), byokProviderLabel(p)},
+                               {QStringLiteral("description"), byokProviderProtocolNote(p)}});
+    return out;
 }
 
 #undef ORVANE_EDIT_GUARD
@@ -968,6 +1512,7 @@ QCoro::Task<> OrvaneBotDetailController::hydrateDirectCredential()
     if (!self || !mounted())
         co_return;
     m_form.directCredentialLoaded = true;
+    m_keyInClearText = store->keptInClearText(m_bot.id);
     if (stored.contains(m_bot.id)) {
         const DirectCredential c = stored.value(m_bot.id);
         m_directCredential = c;

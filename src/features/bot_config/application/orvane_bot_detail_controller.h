@@ -3,12 +3,15 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/bot_config/application/bot_duty_config_sheet.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/local_direct_bots/domain/local_direct_protocol.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -90,6 +93,49 @@ class BotDetailPageView {
     Q_PROPERTY(QStringList dutySubtitles MEMBER dutySubtitles FINAL)
     Q_PROPERTY(bool justSaved MEMBER justSaved FINAL)
     Q_PROPERTY(QString error MEMBER error FINAL)
+    // The on-device key could not be moved into the keychain and is still in clear text.
+    Q_PROPERTY(bool clearTextKeyNotice MEMBER clearTextKeyNotice FINAL)
+    // The masked stored on-device key, or empty.
+    Q_PROPERTY(QString directKeyMask MEMBER directKeyMask FINAL)
+    // The hosted connection as its section draws it.
+    Q_PROPERTY(QString provider MEMBER provider FINAL)
+    Q_PROPERTY(QString providerLabel MEMBER providerLabel FINAL)
+    Q_PROPERTY(QString apiKeyHint MEMBER apiKeyHint FINAL)
+    Q_PROPERTY(QString savedKeyMask MEMBER savedKeyMask FINAL)
+    Q_PROPERTY(bool fetchingModels MEMBER fetchingModels FINAL)
+    Q_PROPERTY(QString modelsMessage MEMBER modelsMessage FINAL)
+    Q_PROPERTY(bool modelsVerified MEMBER modelsVerified FINAL)
+    Q_PROPERTY(int modelCount MEMBER modelCount FINAL)
+    Q_PROPERTY(bool testingConnection MEMBER testingConnection FINAL)
+    Q_PROPERTY(QString connectionTestMessage MEMBER connectionTestMessage FINAL)
+    Q_PROPERTY(bool connectionTestOk MEMBER connectionTestOk FINAL)
+    Q_PROPERTY(int contextWindowOverride MEMBER contextWindowOverride FINAL)
+    Q_PROPERTY(int resolvedContextWindow MEMBER resolvedContextWindow FINAL)
+    // The on-device connection.
+    Q_PROPERTY(QString directProvider MEMBER directProvider FINAL)
+    Q_PROPERTY(QString directProviderLabel MEMBER directProviderLabel FINAL)
+    Q_PROPERTY(QString directBaseUrl MEMBER directBaseUrl FINAL)
+    Q_PROPERTY(QString directModel MEMBER directModel FINAL)
+    Q_PROPERTY(QString directTemperature MEMBER directTemperature FINAL)
+    Q_PROPERTY(int directContextWindowOverride MEMBER directContextWindowOverride FINAL)
+    Q_PROPERTY(int directApiDeclaredContextWindow MEMBER directApiDeclaredContextWindow FINAL)
+    Q_PROPERTY(bool fetchingDirectModels MEMBER fetchingDirectModels FINAL)
+    Q_PROPERTY(QString directModelsMessage MEMBER directModelsMessage FINAL)
+    Q_PROPERTY(bool directModelsVerified MEMBER directModelsVerified FINAL)
+    Q_PROPERTY(bool showMissingKeyRow MEMBER showMissingKeyRow FINAL)
+    // The local bridge's manual set-up: the connect command with the token's placeholder.
+    Q_PROPERTY(QString connectCommand MEMBER connectCommand FINAL)
+    Q_PROPERTY(QString connectCopyLabel MEMBER connectCopyLabel FINAL)
+    // The fields' hints: the providers' default endpoints, model and key form.
+    Q_PROPERTY(QString defaultBaseUrl MEMBER defaultBaseUrl FINAL)
+    Q_PROPERTY(QString directDefaultBaseUrl MEMBER directDefaultBaseUrl FINAL)
+    Q_PROPERTY(QString directDefaultModel MEMBER directDefaultModel FINAL)
+    Q_PROPERTY(QString directKeyHint MEMBER directKeyHint FINAL)
+    // The context-window selectors: the status line and whether the window resolves.
+    Q_PROPERTY(QString windowStatus MEMBER windowStatus FINAL)
+    Q_PROPERTY(bool windowResolved MEMBER windowResolved FINAL)
+    Q_PROPERTY(QString directWindowStatus MEMBER directWindowStatus FINAL)
+    Q_PROPERTY(bool directWindowResolved MEMBER directWindowResolved FINAL)
 
 public:
     QString title, botId, bridgeMode, statusLabel, statusTone, hint, enableTitle, avatarPreset;
@@ -119,6 +165,27 @@ public:
     QStringList scopes, toolCategories, readyToolCategories, duties, dutySubtitles;
     bool justSaved = false;
     QString error;
+    bool clearTextKeyNotice = false;
+    QString directKeyMask;
+    QString provider, providerLabel, apiKeyHint, savedKeyMask;
+    bool fetchingModels = false;
+    QString modelsMessage;
+    bool modelsVerified = false;
+    int modelCount = 0;
+    bool testingConnection = false;
+    QString connectionTestMessage;
+    bool connectionTestOk = false;
+    int contextWindowOverride = 0, resolvedContextWindow = 0; // 0: none
+    QString directProvider, directProviderLabel, directBaseUrl, directModel, directTemperature;
+    int directContextWindowOverride = 0, directApiDeclaredContextWindow = 0;
+    bool fetchingDirectModels = false;
+    QString directModelsMessage;
+    bool directModelsVerified = false;
+    bool showMissingKeyRow = false;
+    QString connectCommand, connectCopyLabel;
+    QString defaultBaseUrl, directDefaultBaseUrl, directDefaultModel, directKeyHint;
+    QString windowStatus, directWindowStatus;
+    bool windowResolved = false, directWindowResolved = false;
     bool operator==(const BotDetailPageView &) const = default;
 };
 
@@ -146,6 +213,8 @@ class OrvaneBotDetailController : public ORVANE_ASYNC_NOTIFIER(quint64, QString)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::ActionState *saving READ saving CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *avatar READ avatar CONSTANT FINAL)
+    // The configuration sheet of the duty being configured.
+    Q_PROPERTY(orvane::botconfig::BotDutyConfigSheetController *dutySheet READ dutySheet CONSTANT FINAL)
     // Something was changed on the service while the page was open.
     Q_PROPERTY(bool changed READ changed NOTIFY revisionChanged FINAL)
 
@@ -165,6 +234,7 @@ public:
     int revision() const { return static_cast<int>(m_revision); }
     ActionState *saving() { return &m_saving; }
     ActionState *avatar() { return &m_avatar; }
+    BotDutyConfigSheetController *dutySheet() { return &m_dutySheet; }
     bool changed() const { return m_changed; }
 
     // The form, as the page and its subpages edit it.
@@ -193,12 +263,38 @@ public:
     Q_INVOKABLE QStringList offeredScopes() const;
     Q_INVOKABLE QStringList offeredToolCategories() const;
     // A duty on or off, with the scopes it needs (off takes away only the
-    // moderation scopes no remaining duty needs).
+    // moderation scopes no remaining duty needs). A duty that has not been
+    // configured yet opens its sheet first and is on only once it is confirmed.
     Q_INVOKABLE void toggleDuty(const QString &wire, bool on);
+    // A tap on a duty's row: its sheet, over the current settings.
+    Q_INVOKABLE void configureDuty(const QString &wire);
     Q_INVOKABLE void setDirectApiKey(const QString &text);
     Q_INVOKABLE void setDirectModel(const QString &text);
     Q_INVOKABLE void setDirectTemperature(const QString &text);
     Q_INVOKABLE void setDirectContextWindow(int tokens); // 0: none
+    Q_INVOKABLE void setDirectBaseUrl(const QString &text);
+    Q_INVOKABLE void selectDirectProvider(const QString &wire);
+    // "拉取模型" of the on-device section: the typed key, else the one kept on this device.
+    Q_INVOKABLE bool fetchDirectModels();
+    // "选择模型": fetches first when nothing was fetched, then asks the page
+    // for the picker (modelPickerRequested); pickDirectModel takes the answer.
+    Q_INVOKABLE bool requestDirectModelPicker();
+    Q_INVOKABLE void pickDirectModel(const QString &id);
+
+    // The hosted connection.
+    Q_INVOKABLE void selectProvider(const QString &wire);
+    // An edit of the endpoint or the key drops the fetched list and the chosen model.
+    Q_INVOKABLE void setBaseUrl(const QString &text);
+    Q_INVOKABLE void setApiKey(const QString &text);
+    Q_INVOKABLE bool fetchModels();
+    Q_INVOKABLE bool requestModelPicker();
+    Q_INVOKABLE void pickModel(const QString &id);
+    Q_INVOKABLE bool testConnection();
+    Q_INVOKABLE void setContextWindow(int tokens); // 0: none
+    // The picker's rows ({key, value, label, description}) of the fetched models.
+    Q_INVOKABLE QVariantList modelPickerOptions(bool direct) const;
+    // The providers the sections offer ({value, label, subtitle}).
+    Q_INVOKABLE QVariantList providerOptions(bool direct) const;
 
     Q_INVOKABLE orvane::botconfig::BotConfirmation
     confirmation(orvane::botconfig::OrvaneBotDetailController::Operation op) const;
@@ -236,6 +332,10 @@ signals:
     void removed();
     // For the rotation that waits for the dialog.
     void tokenDialogClosedSignal();
+    // The page shows `dutySheet`; a confirmed sheet applies itself.
+    void dutySheetRequested();
+    // The page shows the model picker over modelPickerOptions(direct).
+    void modelPickerRequested(bool direct, const QString &current);
 
 private:
     bots::OrvaneBot liveBot() const;
@@ -248,14 +348,24 @@ private:
     QCoro::Task<> uploadAvatarTask(QString path);
     QCoro::Task<> removeAvatarTask();
     QCoro::Task<> hydrateDirectCredential();
+    QCoro::Task<> fetchModelsTask();
+    QCoro::Task<> fetchDirectModelsTask();
+    QCoro::Task<> modelPickerTask(bool direct);
+    QCoro::Task<> testConnectionTask();
+    void resetHostedResults();
     QCoro::Task<> storeDirectCredential(DirectCredential credential);
     void afterWrite(const bots::OrvaneBot &bot);
     void invalidateSpace(bool runtime);
     void fail(const QString &message);
     void recompute();
+    void openDutySheet(bots::BotDuty duty, bool turningOn);
+    void applyDutyConfigs(bots::BotDuty duty, const bots::BotDutyConfigs &configs);
+    // Unselects the categories that the scopes and duties no longer allow, and says so.
+    void pruneToolCategories();
 
     QString m_orvaneId;
     QString m_botId;
+    QString m_apiBase;
     bool m_sandboxEnabled = false;
     bool m_byokSupported = false;
     bots::OrvaneBot m_bot;
@@ -265,12 +375,25 @@ private:
     BotDetailForm m_form;
     bool m_changed = false;
     bool m_justSaved = false;
+    bool m_keyInClearText = false;
     QString m_error;
     QTimer *m_savedFlash = nullptr;
     quint64 m_revision = 0;
     BotDetailPageView m_view;
     ActionState m_saving;
     ActionState m_avatar;
+    BotDutyConfigSheetController m_dutySheet;
+    // What the connection actions fetched and said; nothing of it outlives the page.
+    QList<bots::ByokModelOption> m_modelOptions;
+    QString m_modelsMessage, m_connectionTestMessage;
+    bool m_modelsVerified = false, m_connectionTestOk = false;
+    QList<localdirect::LocalDirectModelOption> m_directModelOptions;
+    QString m_directModelsMessage;
+    bool m_directModelsVerified = false;
+    ActionState m_fetchingModels;
+    ActionState m_testingConnection;
+    ActionState m_fetchingDirectModels;
+    ActionState m_pickingModel;
 };
 
 inline const AsyncNotifierFamily<OrvaneBotDetailController, QString> orvaneBotDetailProvider{"orvaneBotDetail",

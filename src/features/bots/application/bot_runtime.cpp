@@ -30,13 +30,60 @@ std::vector<BotRow> rowsOf(const BotListState &list)
     std::vector<BotRow> rows;
     if (!list)
         return rows;
+    rows.reserve(size_t(list->items.size()));
     for (const OrvaneBot &b : list->items)
-        rows.push_back(
-            {b.id, b.botUserId, b.name, botBridgeModeLabel(b.bridgeMode), b.online, b.isEffectivelyEnabled()});
+        rows.push_back(botRowOf(b));
     return rows;
 }
 
 } // namespace
+
+BotRow botRowOf(const OrvaneBot &b)
+{
+    return {b.id, b.botUserId, b.name, botBridgeModeLabel(b.bridgeMode), b.online, b.isEffectivelyEnabled()};
+}
+
+BotListPatch BotListPatch::of(const RealtimeBotLocalStateEvent &event)
+{
+    BotListPatch patch{event.botUserId, false, std::nullopt, std::nullopt};
+    if (event.state)
+        patch.state = readLocalState(*event.state);
+    return patch;
+}
+
+BotListPatch BotListPatch::of(const RealtimeBotMetricsEvent &event)
+{
+    BotListPatch patch{event.botUserId, true, std::nullopt, std::nullopt};
+    if (event.metrics)
+        patch.metrics = BotRuntimeMetrics::tryParse(boost::json::value(*event.metrics));
+    return patch;
+}
+
+int botIndexOfUser(const OrvaneBotList &list, const QString &botUserId)
+{
+    for (qsizetype i = 0; i < list.items.size(); ++i) {
+        if (list.items.at(i).botUserId == botUserId)
+            return int(i);
+    }
+    return -1;
+}
+
+bool botPatchChanges(const OrvaneBot &bot, const BotListPatch &patch)
+{
+    if (patch.isMetrics)
+        return bot.runtimeMetrics != patch.metrics;
+    return bot.online != patch.state.has_value() || bot.localState != patch.state;
+}
+
+void applyBotPatch(OrvaneBot &bot, const BotListPatch &patch)
+{
+    if (patch.isMetrics) {
+        bot.runtimeMetrics = patch.metrics;
+        return;
+    }
+    bot.online = patch.state.has_value();
+    bot.localState = patch.state;
+}
 
 OrvaneBotList applyConnectivity(OrvaneBotList list, bool online)
 {
@@ -59,7 +106,10 @@ QString effectiveMetricsKey(const QString &orvaneId, const QString &botUserId)
 OrvaneBotsRuntimeNotifier::OrvaneBotsRuntimeNotifier()
     : m_rows([](const BotRow &r) { return r.botId; }, {{"bot", [](const BotRow &r) { return QVariant::fromValue(r); }}})
 {
-    connect(this, &NotifierObject::changed, this, [this] { m_rows.apply(rowsOf(state())); });
+    connect(this, &NotifierObject::changed, this, [this] {
+        if (!m_patching)
+            m_rows.apply(rowsOf(state()));
+    });
 }
 
 OrvaneBotsRuntimeNotifier::~OrvaneBotsRuntimeNotifier()
@@ -146,40 +196,42 @@ QCoro::Task<> OrvaneBotsRuntimeNotifier::refresh()
     if (!self || !self->mounted() || self->m_generation != generation)
         co_return;
     self->m_reloading = false;
-    std::vector<Patch> seen;
+    std::vector<BotListPatch> seen;
     seen.swap(self->m_seen);
-    for (const Patch &p : seen)
-        self->applyPatch(loaded, p);
+    for (const BotListPatch &p : seen) {
+        if (const int at = botIndexOfUser(loaded, p.botUserId); at >= 0)
+            applyBotPatch(loaded.items[at], p);
+    }
     self->setState(applyConnectivity(std::move(loaded), self->m_online));
 }
 
-bool OrvaneBotsRuntimeNotifier::applyPatch(OrvaneBotList &list, const Patch &patch) const
+void OrvaneBotsRuntimeNotifier::publishPatch(const BotListPatch &patch, int at)
 {
-    for (OrvaneBot &b : list.items) {
-        if (b.botUserId != patch.botUserId)
-            continue;
-        if (patch.isMetrics)
-            b = b.copyWith(std::nullopt, std::nullopt, patch.metrics, false, !patch.metrics);
-        else
-            b = b.copyWith(patch.state.has_value(), patch.state, std::nullopt, !patch.state);
-        return true;
-    }
-    return false;
+    if (!mounted() || !botPatchChanges(state()->items.at(at), patch))
+        return;
+    // Only this bot changes: the list (this notifier's own state, shared with
+    // nobody who could see it change) is patched where it stands and
+    // announced, and its row alone is replaced, so a burst of events does not
+    // copy, compare and rebuild every bot for each one. A copy held elsewhere
+    // detaches first and keeps what it had.
+    applyBotPatch(const_cast<BotListState &>(state())->items[at], patch);
+    m_patching = true;
+    announce();
+    m_patching = false;
+    if (state() && at < state()->items.size())
+        m_rows.replace(botRowOf(state()->items.at(at)));
 }
 
 void OrvaneBotsRuntimeNotifier::onLocalState(const RealtimeBotLocalStateEvent &event)
 {
     if (!mounted() || event.orvaneId != m_orvaneId)
         return;
-    Patch patch{event.botUserId, false, std::nullopt, std::nullopt};
-    if (event.state)
-        patch.state = readLocalState(*event.state); // a bad state throws: nothing changes
+    const BotListPatch patch = BotListPatch::of(event); // a bad state throws: nothing changes
     if (m_reloading)
         m_seen.push_back(patch);
     if (state()) {
-        OrvaneBotList next = *state();
-        if (applyPatch(next, patch)) {
-            setState(std::move(next));
+        if (const int at = botIndexOfUser(*state(), patch.botUserId); at >= 0) {
+            publishPatch(patch, at);
             return;
         }
     }
@@ -190,16 +242,13 @@ void OrvaneBotsRuntimeNotifier::onMetrics(const RealtimeBotMetricsEvent &event)
 {
     if (!mounted() || event.orvaneId != m_orvaneId)
         return;
-    Patch patch{event.botUserId, true, std::nullopt, std::nullopt};
-    if (event.metrics)
-        patch.metrics = BotRuntimeMetrics::tryParse(boost::json::value(*event.metrics));
+    const BotListPatch patch = BotListPatch::of(event);
     if (m_reloading)
         m_seen.push_back(patch);
     if (!state())
         return;
-    OrvaneBotList next = *state();
-    if (applyPatch(next, patch))
-        setState(std::move(next));
+    if (const int at = botIndexOfUser(*state(), patch.botUserId); at >= 0)
+        publishPatch(patch, at);
 }
 
 void OrvaneBotsRuntimeNotifier::disposeAll()

@@ -55,6 +55,27 @@ public:
 // Offline, no bot is online and none shows a local state.
 OrvaneBotList applyConnectivity(OrvaneBotList list, bool online);
 
+// A realtime change of one bot, read once from its event: the local state
+// (its presence says whether the bot is online) or the context metrics.
+struct BotListPatch {
+    QString botUserId;
+    bool isMetrics = false;
+    std::optional<BotLocalRuntimeState> state;
+    std::optional<BotRuntimeMetrics> metrics;
+
+    // A state object that does not read throws.
+    static BotListPatch of(const RealtimeBotLocalStateEvent &event);
+    static BotListPatch of(const RealtimeBotMetricsEvent &event);
+};
+
+// The index of the bot of that user in the list, or -1.
+int botIndexOfUser(const OrvaneBotList &list, const QString &botUserId);
+// Whether the patch changes the bot, and the patch made on the bot in place
+// (what OrvaneBot::copyWith would give).
+bool botPatchChanges(const OrvaneBot &bot, const BotListPatch &patch);
+void applyBotPatch(OrvaneBot &bot, const BotListPatch &patch);
+BotRow botRowOf(const OrvaneBot &bot);
+
 class OrvaneBotsRuntimeNotifier : public ORVANE_NOTIFIER(orvane::bots::BotListState, QString) {
     Q_OBJECT
     QML_ELEMENT
@@ -72,15 +93,10 @@ public:
     ListModelBase *bots() { return &m_rows; }
 
 private:
-    struct Patch {
-        QString botUserId;
-        bool isMetrics = false;
-        std::optional<BotLocalRuntimeState> state; // local-state patch
-        std::optional<BotRuntimeMetrics> metrics;  // metrics patch
-    };
     void onLocalState(const RealtimeBotLocalStateEvent &event);
     void onMetrics(const RealtimeBotMetricsEvent &event);
-    bool applyPatch(OrvaneBotList &list, const Patch &patch) const;
+    // Publishes the patched bot at `at` of the shown list, and its row alone.
+    void publishPatch(const BotListPatch &patch, int at);
     void startRefresh();
     void disposeAll();
 
@@ -91,7 +107,8 @@ private:
     bool m_wasConnected = false;
     quint64 m_generation = 0;
     bool m_reloading = false;
-    std::vector<Patch> m_seen;
+    bool m_patching = false; // a patch publishes its own row
+    std::vector<BotListPatch> m_seen;
     KeyedListModel<BotRow> m_rows;
 };
 

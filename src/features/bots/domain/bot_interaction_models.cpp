@@ -99,9 +99,10 @@ QString approvalCategoryLabel(BotApprovalCategory category)
     return QStringLiteral("工具调用");
 }
 
-BotInteractionKind parseInteractionKind(JsonValue value)
+namespace {
+
+BotInteractionKind kindOfWire(const QString &wire)
 {
-    const QString wire = jsonString(value, "botInteraction.kind");
     for (BotInteractionKind k :
          {BotInteractionKind::approval, BotInteractionKind::question, BotInteractionKind::planReview}) {
         if (interactionKindWire(k) == wire)
@@ -110,15 +111,81 @@ BotInteractionKind parseInteractionKind(JsonValue value)
     return BotInteractionKind::unknown;
 }
 
-BotInteractionStatus parseInteractionStatus(JsonValue value)
+BotInteractionStatus statusOfWire(const QString &wire)
 {
-    const QString wire = jsonString(value, "botInteraction.status");
     for (BotInteractionStatus s : {BotInteractionStatus::pending, BotInteractionStatus::resolved,
                                    BotInteractionStatus::expired, BotInteractionStatus::cancelled}) {
         if (interactionStatusWire(s) == wire)
             return s;
     }
     return BotInteractionStatus::cancelled;
+}
+
+const boost::json::string *stringMember(const boost::json::object &o, std::string_view key)
+{
+    const boost::json::value *v = o.if_contains(key);
+    return v && v->is_string() ? &v->get_string() : nullptr;
+}
+
+QString textOf(const boost::json::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::optional<Instant> timeOf(const boost::json::string *s)
+{
+    return s ? parseIso8601(std::string_view(s->data(), s->size())) : std::nullopt;
+}
+
+// An interaction read straight from an owned object when every field is as the
+// strict reader wants it; none otherwise, and the strict reader then reads it
+// and names the first field that fails. Both give the same record.
+std::optional<BotInteractionItem> readWellFormed(const boost::json::object &o)
+{
+    const boost::json::string *id = stringMember(o, "id");
+    const boost::json::string *orvaneId = stringMember(o, "orvaneId");
+    const boost::json::string *botName = stringMember(o, "botName");
+    const boost::json::string *conversationId = stringMember(o, "conversationId");
+    const boost::json::string *kind = stringMember(o, "kind");
+    const boost::json::string *status = stringMember(o, "status");
+    const boost::json::string *title = stringMember(o, "title");
+    if (!id || !orvaneId || !botName || !conversationId || !kind || !status || !title || !stringMember(o, "botId") ||
+        !stringMember(o, "botUserId") || !stringMember(o, "targetUserId"))
+        return std::nullopt;
+    const std::optional<Instant> expiresAt = timeOf(stringMember(o, "expiresAt"));
+    const std::optional<Instant> createdAt = timeOf(stringMember(o, "createdAt"));
+    if (!expiresAt || !createdAt)
+        return std::nullopt;
+    if (const boost::json::value *resolved = o.if_contains("resolvedAt"); resolved && !resolved->is_null()) {
+        if (!timeOf(resolved->if_string()))
+            return std::nullopt;
+    }
+    BotInteractionItem i;
+    i.id = textOf(*id);
+    i.orvaneId = textOf(*orvaneId);
+    i.botName = textOf(*botName);
+    i.conversationId = textOf(*conversationId);
+    i.kindWire = textOf(*kind);
+    i.kind = kindOfWire(i.kindWire);
+    i.status = statusOfWire(textOf(*status));
+    i.title = textOf(*title);
+    const boost::json::value *payload = o.if_contains("payload");
+    i.payload = SharedJsonObject(payload && payload->is_object() ? payload->get_object() : boost::json::object());
+    i.expiresAt = *expiresAt;
+    i.createdAt = *createdAt;
+    return i;
+}
+
+} // namespace
+
+BotInteractionKind parseInteractionKind(JsonValue value)
+{
+    return kindOfWire(jsonString(value, "botInteraction.kind"));
+}
+
+BotInteractionStatus parseInteractionStatus(JsonValue value)
+{
+    return statusOfWire(jsonString(value, "botInteraction.status"));
 }
 
 BotQuestionOption BotQuestionOption::fromJson(JsonObject o)
@@ -172,6 +239,8 @@ BotInteractionItem BotInteractionItem::fromJson(JsonObject o)
 
 BotInteractionItem BotInteractionItem::fromJson(const boost::json::object &o)
 {
+    if (std::optional<BotInteractionItem> item = readWellFormed(o))
+        return std::move(*item);
     const JsonDocument doc = JsonDocument::parse(std::string_view(writeJson(o)));
     return fromJson(jsonMap(doc.root(), "botInteraction"));
 }

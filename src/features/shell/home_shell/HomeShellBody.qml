@@ -92,9 +92,19 @@ Item {
     Component {
         id: userCardComponent
         UserCardSheet {
+            id: cardSheet
             onDirectChatOpened: function (id) { shell.controller.openConversation(id, "") }
             onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
+            onBotSettingsRequested: function (botId, orvaneId, orvaneName) { shell.openBotDetail(botId, orvaneId, orvaneName) }
+            onBotProfileEditRequested: function (botId, orvaneId) {
+                cardSheet.followBotProfileEdit(botDetailRoute.editProfile(shell, botId, orvaneId))
+            }
         }
+    }
+    // A bot's detail page by its id, over the whole window ("orvane-bot-detail").
+    OrvaneBotDetailRoute { id: botDetailRoute }
+    function openBotDetail(botId: string, orvaneId: string, orvaneName: string) {
+        botDetailRoute.open(shell, botId, orvaneId, orvaneName)
     }
     // A task addressed to one friend, over the whole window.
     function sendDirectTask(userId: string) {

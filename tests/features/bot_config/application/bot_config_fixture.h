@@ -49,6 +49,9 @@ public:
         co_return;
     }
     QCoro::Task<> forgetSession(QString) override { co_return; }
+    // Bots whose secret stayed in clear text.
+    QSet<QString> clearText;
+    bool keptInClearText(const QString &botId) const override { return clearText.contains(botId); }
 };
 
 class BotConfigTest : public TempHomeTest {

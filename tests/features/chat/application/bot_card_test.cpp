@@ -184,5 +184,17 @@ TEST_F(BotCardTest, TheConsoleFollowsTheBridgeState)
     ASSERT_EQ(c->sessions()->rowCount(), 2);
 }
 
+// After the bot's profile was edited from its card, the card is fetched again
+// and shows the new name.
+TEST_F(BotCardTest, AnEditedProfileIsFetchedAgain)
+{
+    addBot("EXTERNAL", {{"online", true}});
+    BotCardController *c = card();
+    EXPECT_EQ(c->displayName(), "Scout");
+    botAccount->displayName = QStringLiteral("Scout Pro");
+    c->profileUpdated();
+    EXPECT_TRUE(waitUntil([&] { return c->displayName() == QStringLiteral("Scout Pro"); }, 5000));
+}
+
 } // namespace
 } // namespace orvane::test

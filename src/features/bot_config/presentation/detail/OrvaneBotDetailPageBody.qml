@@ -124,6 +124,20 @@ Item {
                 }
             }
 
+            // The on-device key is still in clear text in this device's file.
+            GroupedSection {
+                visible: root.view.clearTextKeyNotice
+                width: parent.width
+                GroupedRow {
+                    objectName: "bot-detail-clear-text-key"
+                    title: "密钥未能存入系统钥匙串"
+                    subtitle: "仍以明文保存在本机文件中，下次读取时会再试"
+                    icon: "lock-reset"
+                    iconColor: Tokens.palette.danger
+                    destructive: true
+                }
+            }
+
             KitText {
                 width: parent.width
                 leftPadding: 16
@@ -347,6 +361,10 @@ Item {
 
     Component {
         id: subpage
-        BotDetailSubpage {}
+        BotDetailSubpage {
+            onRotateRequested: {
+                root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() })
+            }
+        }
     }
 }

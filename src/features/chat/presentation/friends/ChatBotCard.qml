@@ -18,6 +18,12 @@ Item {
 
     implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
 
+    // The bot's profile was edited elsewhere: the card is fetched again.
+    function profileUpdated() {
+        if (handle.controller)
+            handle.controller.profileUpdated()
+    }
+
     BotCardHandle {
         id: handle
         key: root.userId

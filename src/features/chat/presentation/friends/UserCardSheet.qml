@@ -19,6 +19,17 @@ VurireSheet {
     property var sendBotCommand: null
     signal botSettingsRequested(string botId, string orvaneId, string orvaneName)
     signal botProfileEditRequested(string botId, string orvaneId)
+    // A bot came back from the "编辑资料" dialog: the bot card is fetched again.
+    signal botProfileEdited()
+    // The opener hands back the dialog it showed for botProfileEditRequested.
+    function followBotProfileEdit(edited: OrvanePromise) {
+        if (!edited)
+            return
+        edited.then(function (updated) {
+            if (updated === true)
+                sheet.botProfileEdited()
+        })
+    }
 
     title: "资料卡"
     heightFactor: 0.62
@@ -69,6 +80,7 @@ VurireSheet {
             Component {
                 id: botCard
                 ChatBotCard {
+                    id: botCardView
                     userId: holder.cardSheet ? holder.cardSheet.userId : "" // qmllint disable unqualified
                     inSheet: true
                     sendBotCommand: holder.cardSheet ? holder.cardSheet.sendBotCommand : null // qmllint disable unqualified
@@ -80,6 +92,10 @@ VurireSheet {
                     onProfileEditRequested: function (botId, orvaneId) {
                         if (holder.cardSheet) // qmllint disable unqualified
                             holder.cardSheet.botProfileEditRequested(botId, orvaneId) // qmllint disable unqualified
+                    }
+                    Connections {
+                        target: holder.cardSheet // qmllint disable unqualified
+                        function onBotProfileEdited() { botCardView.profileUpdated() }
                     }
                 }
             }

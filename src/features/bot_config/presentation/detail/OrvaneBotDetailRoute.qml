@@ -1,0 +1,45 @@
+import QtQuick
+import Orvane.Widgets
+import Orvane.BotConfig
+
+// Opens a bot's pages by the bot's id from anywhere in the client: the detail
+// page (the bot card's "Bot 设置"; a page closed after a change reloads the
+// space) and the quick profile dialog ("编辑资料").
+Item {
+    id: root
+    visible: false
+
+    OrvaneBotDetailRouteHandle { id: handle }
+    Component {
+        id: detailPage
+        OrvaneBotDetailPage {}
+    }
+    Component {
+        id: quickProfileForm
+        BotQuickProfileForm {}
+    }
+
+    // Pushes the page on the navigator `from` lies in; the promise settles
+    // with whether the page closed reporting a change.
+    function open(from: Item, botId: string, orvaneId: string, orvaneName: string): OrvanePromise {
+        if (!handle.controller)
+            return null
+        const closed = handle.controller.openOrvaneBotDetailById(from, detailPage, botId, orvaneId, orvaneName)
+        closed.then(function (changed) {
+            if (changed === true && handle.controller)
+                handle.controller.refreshSpace(orvaneId)
+        })
+        return closed
+    }
+
+    // The "编辑资料" dialog; the promise settles with true when a bot came
+    // back from the service, so that the caller refreshes what shows it.
+    function editProfile(from: Item, botId: string, orvaneId: string): OrvanePromise {
+        return OrvaneModals.showOrvaneDialog(from, {
+            title: "编辑资料",
+            maxWidth: 460,
+            content: quickProfileForm,
+            contentProperties: { orvaneId: orvaneId, botId: botId }
+        })
+    }
+}

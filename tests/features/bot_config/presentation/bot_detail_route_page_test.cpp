@@ -1,0 +1,141 @@
+// Opening a bot's detail page when only its id is known: the bot is looked up
+// in the space's list (the cache, else the service) before anything is
+// pushed; a bot that is gone, a failed load and an opener that left the
+// window open nothing.
+#include "core/providers/provider_container.h"
+#include "features/bot_config/application/bot_config_registration.h"
+#include "features/bots/application/bots_registration.h"
+#include "features/bots/data/bot_repository.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_route.h"
+#include "support/fake_service/fake_bots.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+class BotDetailRouteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerOrvaneProviders(page.container().registry());
+        bots::registerBotProviders(page.container().registry());
+        botconfig::registerBotConfigProviders(page.container().registry());
+        me = page.signInWithDemo();
+        ASSERT_TRUE(me);
+        space = page.service().store().createSpace(QStringLiteral("Bots"), *me).id;
+        root = page.loadUrl(QUrl(QStringLiteral("qrc:/bot-config-test/BotRouteInNavigator.qml")));
+        ASSERT_TRUE(root) << page.loadErrors().toStdString();
+        navigator = qobject_cast<OrvaneNavigator *>(root);
+        ASSERT_TRUE(navigator);
+        ASSERT_TRUE(page.waitUntil([&] { return host() != nullptr; }));
+    }
+
+    QQuickItem *host() const { return page.find(QStringLiteral("route-host")); }
+    QString addBot(const char *name)
+    {
+        const auto &bot = fakeBots(page.service())
+                              .addBot(space, QStringLiteral("bu-%1").arg(++bots), QString::fromUtf8(name),
+                                      QStringLiteral("EXTERNAL"));
+        return QString::fromUtf8(bot.at("id").as_string().c_str());
+    }
+    void warmCache()
+    {
+        runUntil(page.container().read(bots::botRepositoryProvider)->list(space));
+        page.service().clearRequests();
+    }
+    void openBot(const QString &botId)
+    {
+        QMetaObject::invokeMethod(host(), "openBot", Q_ARG(QVariant, botId), Q_ARG(QVariant, space));
+    }
+    int answers() const { return root->property("answers").toInt(); }
+    QVariant lastResult() const { return root->property("lastResult"); }
+    QString topRoute() const { return navigator->currentRoute() ? navigator->currentRoute()->name() : QString(); }
+    int listRequests() { return page.service().requestCount(QStringLiteral("/orvanes/{id}/bots"), "GET"); }
+
+    PageHarness page;
+    FakeAccount *me = nullptr;
+    QString space;
+    int bots = 0;
+    QQuickItem *root = nullptr;
+    OrvaneNavigator *navigator = nullptr;
+};
+
+TEST_F(BotDetailRouteTest, ACachedBotOpensAtOnceAndThePageAnswersWhetherItChangedSomething)
+{
+    const QString botId = addBot("Alpha");
+    warmCache();
+    openBot(botId);
+    // Pushed from the cache, before any answer of the service.
+    EXPECT_EQ(topRoute(), QStringLiteral("orvane-bot-detail"));
+    EXPECT_EQ(navigator->depth(), 2);
+    // The cached answer is refreshed in the background.
+    EXPECT_TRUE(page.waitUntil([&] { return listRequests() >= 1; }));
+    EXPECT_EQ(answers(), 0);
+
+    QMetaObject::invokeMethod(navigator, "pop", Q_ARG(QVariant, QVariant(true)));
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 1; }));
+    EXPECT_EQ(lastResult(), QVariant(true));
+
+    ASSERT_TRUE(page.waitUntil([&] { return navigator->depth() == 1; }));
+    openBot(botId);
+    ASSERT_TRUE(page.waitUntil([&] { return navigator->depth() == 2; }));
+    QMetaObject::invokeMethod(navigator, "pop", Q_ARG(QVariant, QVariant()));
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 2; }));
+    EXPECT_EQ(lastResult(), QVariant(false));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+TEST_F(BotDetailRouteTest, ABotMissingFromTheCacheIsAskedOfTheServiceBeforeItCountsAsGone)
+{
+    addBot("Alpha");
+    warmCache();
+    // Added after the cached answer: found by the service's list.
+    const QString later = addBot("Beta");
+    openBot(later);
+    ASSERT_TRUE(page.waitUntil([&] { return topRoute() == QStringLiteral("orvane-bot-detail"); }));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+    navigator->pop(QVariant());
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 1 && navigator->depth() == 1; }));
+
+    // Not in the service's list either: the toast, false, nothing pushed.
+    page.service().clearRequests();
+    openBot(QStringLiteral("bot-gone"));
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 2; }));
+    EXPECT_GE(listRequests(), 1);
+    EXPECT_EQ(lastResult(), QVariant(false));
+    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_EQ(page.errorToasts, QStringList{QStringLiteral("该 Bot 已不存在或已被移除")});
+}
+
+TEST_F(BotDetailRouteTest, AFailedLoadOrAnOpenerThatLeftTheWindowOpensNothing)
+{
+    const QString botId = addBot("Alpha");
+    // No cache and the list fails: its error toast and false.
+    page.service().serverError(500, onRoute("GET", QStringLiteral("/orvanes/{id}/bots")), 1);
+    openBot(botId);
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 1; }));
+    EXPECT_EQ(lastResult(), QVariant(false));
+    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_EQ(page.errorToasts.size(), 1);
+
+    // The opener leaves the window while the list loads: no page, no toast.
+    page.errorToasts.clear();
+    page.service().delayResponses(300, onRoute("GET", QStringLiteral("/orvanes/{id}/bots")), 1);
+    openBot(botId);
+    QQuickItem *opener = host();
+    QQuickItem *parent = opener->parentItem();
+    opener->setParentItem(nullptr);
+    ASSERT_TRUE(page.waitUntil([&] { return answers() == 2; }));
+    EXPECT_EQ(lastResult(), QVariant(false));
+    EXPECT_EQ(navigator->depth(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+    opener->setParentItem(parent);
+}
+
+} // namespace
+} // namespace orvane::test
