@@ -13,6 +13,7 @@
 #include "features/chat/presentation/room/actions/room_list_viewport.h"
 #include "room_row_support.h"
 #include "support/bench_main.h"
+#include "support/frame_timing.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -74,7 +75,7 @@ struct Room {
     ChatRoomRowModel rows;
     ChatRoomActionsController actions{nullptr, nullptr, QStringLiteral("me")};
     std::unique_ptr<QQuickItem> list;
-    QList<RowSlot> slots;
+    QList<RowSlot> rowSlots;
     RoomListViewport *viewport = nullptr;
 
     bool open(benchmark::State &state)
@@ -88,7 +89,7 @@ struct Room {
         list->setProperty("rows", QVariant::fromValue<QObject *>(&rows));
         list->setProperty("actions", QVariant::fromValue<QObject *>(&actions));
         for (int i = 0; i < rows.count(); ++i)
-            slots.append({rows.keyAt(i), rows.rowAt(i).messageId, false});
+            rowSlots.append({rows.keyAt(i), rows.rowAt(i).messageId, false});
         window.resize(420, 900);
         list->setParentItem(window.contentItem());
         window.show();
@@ -110,11 +111,11 @@ struct Room {
                                           list->property("contentHeight").toDouble() - list->height());
         run(300);
         actions.heights().setRows({});
-        actions.heights().setRows(slots);
+        actions.heights().setRows(rowSlots);
         viewport->measureBuiltRows();
         run(100);
     }
-    bool built(int index) const { return viewport->isRowBuilt(slots[index].rowKey); }
+    bool built(int index) const { return viewport->isRowBuilt(rowSlots[index].key); }
 };
 
 bool needsWindowSystem(benchmark::State &state)
@@ -147,7 +148,7 @@ void BM_JumpSettle(benchmark::State &state)
             room.reset();
             QElapsedTimer t;
             t.start();
-            QCoro::Task<> jump = room.actions.scrollToRowIndex(kBack, room.slots[kBack].rowKey);
+            QCoro::Task<> jump = room.actions.scrollToRowIndex(kBack, room.rowSlots[kBack].key);
             while (!jump.isReady())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -178,7 +179,7 @@ void BM_JumpSettlePositionView(benchmark::State &state)
             while (!room.built(kBack))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             // The same reveal the room's jump ends with.
-            QCoro::Task<> jump = room.actions.scrollToRowIndex(kBack, room.slots[kBack].rowKey);
+            QCoro::Task<> jump = room.actions.scrollToRowIndex(kBack, room.rowSlots[kBack].key);
             while (!jump.isReady())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             ms.push_back(double(t.nsecsElapsed()) / 1e6);

@@ -245,9 +245,9 @@ TEST_F(RoomActionsPageTest, MentionTaskAndStickerPicksReachTheRoom)
     EXPECT_EQ(body.at("mentions").as_array().size(), 1u) << "the chip went with the card";
 
     // A sticker while replying goes out as the reply; the quote bar clears.
-    const QString quotedKey = controller->rows()->keyAt(0);
+    // The card can be quoted once the service has confirmed it.
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->startQuoteByKey(controller->rows()->keyAt(0)); }));
     const QString quotedId = controller->rows()->rowAt(0).messageId;
-    ASSERT_TRUE(controller->composer()->startQuoteByKey(quotedKey));
     call("runTrayAction", QStringLiteral("sticker"));
     ASSERT_TRUE(page.waitUntil([&] { return controller->stickerPanelOpen(); }));
     // A pick of the panel's picker (its own test taps the cells).
