@@ -71,7 +71,14 @@ Item {
     }
     Component { id: createBotComponent; CreateOrvaneBotPage { hostConsolePage: hostConsoleComponent } }
     Component { id: remindersComponent; RemindersHubPage {} }
-    Component { id: chatComponent; ChatPage {} }
+    Component {
+        id: chatComponent
+        ChatPage {
+            id: chatPage
+            onTaskOpenRequested: (taskId) => shell.controller.pushOver(chatPage, taskDetailComponent, "task-detail", { taskId: taskId })
+            onDirectTaskRequested: (userId) => shell.sendDirectTask(userId)
+        }
+    }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
     // The messages tab's pages and the user card.
     Component {

@@ -14,7 +14,9 @@
 #include "support/run_until.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace orvane::test {
 namespace {
@@ -94,6 +96,22 @@ protected:
         } else if (!QMetaObject::invokeMethod(actionsHost(), function, Q_ARG(QString, arg))) {
             ASSERT_TRUE(QMetaObject::invokeMethod(actionsHost(), function, Q_ARG(QVariant, arg)));
         }
+    }
+    // A visible item of a popup: popups draw in the window's overlay, beside the content.
+    QQuickItem *inPopup(const QString &name)
+    {
+        std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *item) -> QQuickItem * {
+            if (!item->isVisible())
+                return nullptr;
+            if (item->objectName() == name)
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *hit = walk(child))
+                    return hit;
+            }
+            return nullptr;
+        };
+        return walk(page.window().contentItem());
     }
     // The action sheet's row with this label.
     QQuickItem *sheetRow(const QString &label)
@@ -227,9 +245,9 @@ TEST_F(RoomActionsPageTest, MentionTaskAndStickerPicksReachTheRoom)
     EXPECT_EQ(body.at("mentions").as_array().size(), 1u) << "the chip went with the card";
 
     // A sticker while replying goes out as the reply; the quote bar clears.
-    const QString quotedKey = controller->rows()->keyAt(0);
+    // The card can be quoted once the service has confirmed it.
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->startQuoteByKey(controller->rows()->keyAt(0)); }));
     const QString quotedId = controller->rows()->rowAt(0).messageId;
-    ASSERT_TRUE(controller->composer()->startQuoteByKey(quotedKey));
     call("runTrayAction", QStringLiteral("sticker"));
     ASSERT_TRUE(page.waitUntil([&] { return controller->stickerPanelOpen(); }));
     // A pick of the panel's picker (its own test taps the cells).
@@ -268,6 +286,96 @@ TEST_F(RoomActionsPageTest, ReminderAndMuteSheetsActOnTheMessage)
     page.click(sheetRow(QStringLiteral("1 小时")));
     ASSERT_TRUE(page.waitUntil([&] { return !chat().mutesOf(spaceId).isEmpty(); }));
     EXPECT_EQ(chat().mutesOf(spaceId).front().userId, member->id);
+}
+
+// The reminder sheet's custom date and time: cancelling sends nothing; the
+// day step, then the time step (both an hour from now, chosen by keyboard)
+// create the reminder at that minute and close the sheet.
+TEST_F(RoomActionsPageTest, TheReminderSheetsCustomPickGoesFromDayToTime)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    call("openReminder", hallConversation().messages.at(0).id);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("quick-reminder-custom")));
+    frames(700); // the sheet slides in
+
+    QQuickItem *custom = page.findOnScreen(QStringLiteral("quick-reminder-custom"));
+    page.click(custom);
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-day")); }));
+    page.click(inPopup(QStringLiteral("quick-reminder-custom-cancel")));
+    ASSERT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("quick-reminder-custom-day")); }));
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("chat-quick-reminder-sheet"))) << "the sheet stays";
+    frames(300); // the popover's dimming fades out
+
+    const QDateTime before = QDateTime::currentDateTime();
+    page.click(page.findOnScreen(QStringLiteral("quick-reminder-custom")));
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-day")); }));
+    frames(300);
+    page.pressKey(Qt::Key_Return); // the day
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reminder-custom-hour")); }));
+    EXPECT_FALSE(inPopup(QStringLiteral("quick-reminder-custom-day")));
+    page.pressKey(Qt::Key_Return); // the time
+    ASSERT_TRUE(
+        page.waitUntil([&] { return page.service().requestsTo(QStringLiteral("/reminders"), "POST").size() == 1; }));
+    const std::string remindAt(page.service()
+                                   .requestsTo(QStringLiteral("/reminders"), "POST")
+                                   .front()
+                                   .json()
+                                   ->as_object()
+                                   .at("remindAt")
+                                   .as_string());
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(remindAt), Qt::ISODateWithMs);
+    ASSERT_TRUE(at.isValid()) << remindAt;
+    EXPECT_EQ(at.time().second(), 0);
+    const QDateTime startMinute = before.addSecs(3600).addSecs(-before.time().second());
+    EXPECT_GE(at, startMinute.addSecs(-60)) << remindAt;
+    EXPECT_LE(at, startMinute.addSecs(60)) << remindAt;
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("chat-quick-reminder-sheet")); }));
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
+// A task card's tap and the message menu's 打开任务 both ask the page's host
+// to open that task's detail; the tray's 发任务 asks for a task to the peer
+// of a direct chat, and in a hall for nothing.
+TEST_F(RoomActionsPageTest, TaskCardsAndTheTraysDirectTaskAskTheHostForTaskPages)
+{
+    FakeChatDraft d;
+    d.kind = QStringLiteral("TASK_CARD");
+    d.body = boost::json::object{{"taskId", "task-42"}, {"title", "整理仓库"}};
+    chat().append(hallConversation(), member->id, d, false);
+    hallConversation().lastReadSeq.insert(me->id, hallConversation().lastSeq);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("bounty-card-task-42")));
+    QSignalSpy opened(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(taskOpenRequested(QString)));
+    frames(400);
+
+    page.click(page.findOnScreen(QStringLiteral("bounty-card-task-42")));
+    ASSERT_TRUE(page.waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("task-42"));
+
+    const QString messageId = hallConversation().messages.at(0).id;
+    controller->actions()->openMenu(messageId);
+    bool offered = false;
+    for (const QVariant &item : controller->actions()->menuItems())
+        offered = offered || item.toMap().value(QStringLiteral("value")) == QStringLiteral("task");
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(controller->actions()->chooseMenuValue(messageId, QStringLiteral("task")));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(1).at(0).toString(), QStringLiteral("task-42"));
+
+    QSignalSpy hallTask(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(directTaskRequested(QString)));
+    call("runTrayAction", QStringLiteral("directTask"));
+    EXPECT_EQ(hallTask.size(), 0) << "a hall has no peer";
+
+    ChatPageController *direct = open(chat().directBetween(me->id, member->id).id);
+    ASSERT_TRUE(direct);
+    QSignalSpy directTask(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(directTaskRequested(QString)));
+    call("runTrayAction", QStringLiteral("directTask"));
+    ASSERT_EQ(directTask.size(), 1);
+    EXPECT_EQ(directTask.at(0).at(0).toString(), member->id);
 }
 
 // A failed row discarded from its sheet comes back with the snackbar's undo.

@@ -57,7 +57,7 @@ Item {
         composer.input.forceActiveFocus()
     }
     function runTrayAction(itemId: string) {
-        if ((itemId === "task" || itemId === "mention") && root.actions) {
+        if ((itemId === "task" || itemId === "mention" || itemId === "directTask") && root.actions) {
             root.actions.runTrayAction(itemId)
         } else if (itemId === "sticker") {
             root.controller.composer.closeTray()

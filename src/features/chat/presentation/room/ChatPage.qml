@@ -15,10 +15,19 @@ Item {
     property string messageId: ""
     property OrvaneRoute route: null
     readonly property ChatPageController controller: handle.controller
+    // The task of a task card (its tap or the message menu) is to open over the room.
+    signal taskOpenRequested(string taskId)
+    // The tray's 发任务: the create-task page for a direct task to this user.
+    signal directTaskRequested(string userId)
 
     ChatPageHandle {
         id: handle
         key: page.conversationId
+    }
+    Connections {
+        target: page.controller ? page.controller.actions : null
+        function onTaskOpenRequested(taskId: string) { page.taskOpenRequested(taskId) }
+        function onDirectTaskRequested(userId: string) { page.directTaskRequested(userId) }
     }
     Repeater {
         model: page.controller ? 1 : 0

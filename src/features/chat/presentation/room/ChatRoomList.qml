@@ -102,6 +102,7 @@ Item {
             onReactionTapped: (key) => root.controller.actions.toggleReactionNow(messageRow.row.messageId, key)
             onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
+            onTaskOpened: (taskId) => root.controller.actions.openTask(taskId)
             windowWidth: root.width
             myUserId: root.controller.myUserId
             voicePlayback: root.controller.voice

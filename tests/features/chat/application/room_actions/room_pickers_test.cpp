@@ -206,6 +206,38 @@ TEST(ReminderPresets, ReminderTimeText)
               QStringLiteral("明天 07:30"));
 }
 
+// The custom pick runs from today to 1 January five years on and starts an
+// hour from now, across the end of a day and of a year.
+TEST(ReminderPresets, TheCustomPickRunsFromTodayToFiveYearsOnStartingAnHourAhead)
+{
+    const QTimeZone zone("Asia/Shanghai");
+    struct Case {
+        QDateTime now;
+        QDate last, startDate;
+        int hour, minute;
+    };
+    const QList<Case> cases{
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 41, 30), zone), QDate(2031, 1, 1), QDate(2026, 3, 7), 10, 41},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 30), zone), QDate(2031, 1, 1), QDate(2027, 1, 1), 0, 30},
+    };
+    for (const Case &c : cases) {
+        const CustomReminderPick pick = customReminderPick(c.now);
+        EXPECT_EQ(pick.first, c.now.date());
+        EXPECT_EQ(pick.last, c.last);
+        EXPECT_EQ(pick.startDate, c.startDate);
+        EXPECT_EQ(pick.startHour, c.hour);
+        EXPECT_EQ(pick.startMinute, c.minute);
+        EXPECT_EQ(pick.dayCount(), c.now.date().daysTo(c.last) + 1) << "both ends can be chosen";
+    }
+    EXPECT_EQ(CustomReminderPick{}.dayCount(), 0) << "nothing to pick before a pick begins";
+
+    const QDate today(2026, 12, 30);
+    EXPECT_EQ(customPickDayLabel(today, today), QStringLiteral("今天"));
+    EXPECT_EQ(customPickDayLabel(today.addDays(1), today), QStringLiteral("明天"));
+    EXPECT_EQ(customPickDayLabel(QDate(2027, 1, 1), today), QStringLiteral("2027年1月1日 周五"));
+    EXPECT_EQ(customPickDayLabel(QDate(2026, 12, 30), QDate(2026, 3, 1)), QStringLiteral("12月30日 周三"));
+}
+
 // A preset creates the reminder with the message as its source; a blank
 // title falls back to the suggestion as given; a second tap while the first
 // runs sends nothing; a refusal leaves the sheet ready for another pick.
@@ -241,6 +273,33 @@ TEST_F(RoomPickersTest, QuickReminderCreatesFromTheMessageOncePerTap)
     EXPECT_EQ(body.at("repeatTimezone").as_string(), "Asia/Shanghai");
     EXPECT_TRUE(std::string_view(body.at("remindAt").as_string()).ends_with("Z"));
     EXPECT_TRUE(sheet->doneText().startsWith(QStringLiteral("已设提醒 · 明天 09:00")));
+    actions->releaseSheet(sheet);
+}
+
+// A custom day, hour and minute: out of the pick's range is refused; a time
+// earlier today is sent as chosen, seconds zero.
+TEST_F(RoomPickersTest, ACustomTimeEarlierTodayIsSentUnchanged)
+{
+    seedMessages(1, QStringLiteral("记得带钥匙"));
+    auto *room = openRoom();
+    auto actions = actionsWith(room, nullptr);
+    QuickReminderController *sheet = actions->openQuickReminder(room->current().messages().last().id);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->chooseCustom(0, 0, 0)) << "no pick begun";
+    ASSERT_TRUE(sheet->beginCustomPick());
+    EXPECT_FALSE(sheet->chooseCustom(sheet->customDayCount(), 9, 0));
+    EXPECT_FALSE(sheet->chooseCustom(0, 24, 0));
+    EXPECT_FALSE(sheet->chooseCustom(0, 9, 60));
+    EXPECT_FALSE(sheet->chooseCustom(-1, 9, 0));
+
+    const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+    ASSERT_TRUE(sheet->chooseCustom(0, 0, 0));
+    EXPECT_FALSE(sheet->beginCustomPick()) << "not while submitting";
+    ASSERT_TRUE(waitUntil([&] { return sheet->created().has_value(); }));
+    const QList<FakeRequest> sent = service.requestsTo(QStringLiteral("/reminders"), "POST");
+    ASSERT_EQ(sent.size(), 1);
+    const std::string remindAt(sent.back().json()->as_object().at("remindAt").as_string());
+    EXPECT_EQ(QDateTime::fromString(QString::fromStdString(remindAt), Qt::ISODateWithMs), midnight) << remindAt;
     actions->releaseSheet(sheet);
 }
 

@@ -340,6 +340,34 @@ QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLoc
     return QStringLiteral("%1/%2/%3 ").arg(d.year()).arg(d.month()).arg(d.day()) + clock;
 }
 
+CustomReminderPick customReminderPick(const QDateTime &nowLocal)
+{
+    CustomReminderPick pick;
+    const QDateTime start = nowLocal.addSecs(60 * 60);
+    pick.first = nowLocal.date();
+    pick.last = QDate(nowLocal.date().year() + 5, 1, 1);
+    pick.startDate = start.date();
+    pick.startHour = start.time().hour();
+    pick.startMinute = start.time().minute();
+    return pick;
+}
+
+QString customPickDayLabel(const QDate &day, const QDate &today)
+{
+    const qint64 offset = today.daysTo(day);
+    if (offset == 0)
+        return QStringLiteral("今天");
+    if (offset == 1)
+        return QStringLiteral("明天");
+    static const QString weekdays[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                                       QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
+                                       QStringLiteral("日")};
+    const QString md = QStringLiteral("%1月%2日 周").arg(day.month()).arg(day.day()) + weekdays[day.dayOfWeek() - 1];
+    if (day.year() == today.year())
+        return md;
+    return QStringLiteral("%1年").arg(day.year()) + md;
+}
+
 QCoro::Task<CreatedReminder> createMessageReminder(std::shared_ptr<ApiClient> api, QString title, Instant remindAt,
                                                    QString conversationId, QString messageId)
 {
@@ -406,6 +434,30 @@ bool QuickReminderController::chooseTime(const QDateTime &local)
     QDateTime at = local;
     at.setTime(QTime(local.time().hour(), local.time().minute()));
     return runAction(m_submitting, this, &QuickReminderController::submit, &QuickReminderController::onCreated, at);
+}
+
+bool QuickReminderController::beginCustomPick()
+{
+    if (m_submitting.busy())
+        return false;
+    m_custom = customReminderPick(QDateTime::currentDateTime());
+    emit customPickChanged();
+    return true;
+}
+
+QString QuickReminderController::customDayLabel(int day) const
+{
+    if (day < 0 || day >= m_custom.dayCount())
+        return QString();
+    return customPickDayLabel(m_custom.first.addDays(day), QDate::currentDate());
+}
+
+bool QuickReminderController::chooseCustom(int day, int hour, int minute)
+{
+    if (!m_custom.first.isValid() || day < 0 || day >= m_custom.dayCount() || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59)
+        return false;
+    return chooseTime(QDateTime(m_custom.first.addDays(day), QTime(hour, minute)));
 }
 
 QCoro::Task<CreatedReminder> QuickReminderController::submit(QDateTime at)

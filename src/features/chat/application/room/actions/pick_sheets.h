@@ -199,6 +199,19 @@ QList<ReminderPresetRow> reminderPresets(const QDateTime &nowLocal);
 // "今天 HH:MM", "明天 …", "昨天 …"; "M月D日 HH:MM" this year; else "Y/M/D HH:MM".
 QString formatReminderTime(const QDateTime &momentLocal, const QDateTime &nowLocal);
 
+// The custom pick: the date picker runs from today to 1 January five years on
+// and starts an hour from now, as does the time picker.
+struct CustomReminderPick {
+    QDate first, last, startDate;
+    int startHour = 0, startMinute = 0;
+    int dayCount() const { return first.isValid() ? int(first.daysTo(last)) + 1 : 0; }
+    int startDay() const { return int(first.daysTo(startDate)); }
+};
+CustomReminderPick customReminderPick(const QDateTime &nowLocal);
+// A day of the date picker: "今天", "明天", else "M月D日 周X" this year and
+// "Y年M月D日 周X" after it.
+QString customPickDayLabel(const QDate &day, const QDate &today);
+
 // What the service answered for a created reminder.
 struct CreatedReminder {
     QString id;
@@ -219,6 +232,11 @@ class QuickReminderController : public QObject {
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
     // The confirmation after a success ("已设提醒 · …"); empty before.
     Q_PROPERTY(QString doneText READ doneText NOTIFY doneChanged FINAL)
+    // The custom date and time pick, set by beginCustomPick.
+    Q_PROPERTY(int customDayCount READ customDayCount NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(int customStartDay READ customStartDay NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(int customStartHour READ customStartHour NOTIFY customPickChanged FINAL)
+    Q_PROPERTY(int customStartMinute READ customStartMinute NOTIFY customPickChanged FINAL)
 public:
     static constexpr int kTitleLimit = 200;
 
@@ -239,11 +257,23 @@ public:
     Q_INVOKABLE bool choosePreset(int index);
     // A chosen date and time (local, seconds zero).
     Q_INVOKABLE bool chooseTime(const QDateTime &local);
+
+    // Starts a custom pick from the clock; false while submitting.
+    Q_INVOKABLE bool beginCustomPick();
+    int customDayCount() const { return m_custom.dayCount(); }
+    int customStartDay() const { return m_custom.startDay(); }
+    int customStartHour() const { return m_custom.startHour; }
+    int customStartMinute() const { return m_custom.startMinute; }
+    Q_INVOKABLE QString customDayLabel(int day) const;
+    // The day (counted from the pick's first day), hour and minute chosen;
+    // the moment may lie earlier today.
+    Q_INVOKABLE bool chooseCustom(int day, int hour, int minute);
     QCoro::Task<CreatedReminder> submit(QDateTime at);
 
 signals:
     void titleChanged();
     void doneChanged();
+    void customPickChanged();
     // The reminder was created: the sheet closes.
     void reminderCreated(const QString &reminderId);
 
@@ -258,6 +288,7 @@ private:
     ActionState m_submitting;
     std::optional<CreatedReminder> m_created;
     QString m_doneText;
+    CustomReminderPick m_custom;
 };
 
 } // namespace orvane::chat

@@ -217,9 +217,10 @@ bool ChatRoomActionsController::chooseMenuValue(const QString &messageId, const 
         return hideNow(messageId);
     case MessageMenuKey::recall:
         return recallNow(messageId);
+    case MessageMenuKey::task:
+        return openTaskOf(messageId);
     case MessageMenuKey::forward:
     case MessageMenuKey::remind:
-    case MessageMenuKey::task:
     case MessageMenuKey::report:
     case MessageMenuKey::mute:
         break;
@@ -234,6 +235,32 @@ bool ChatRoomActionsController::copyMessage(const QString &messageId)
         return false;
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(message->text());
+    return true;
+}
+
+bool ChatRoomActionsController::openTaskOf(const QString &messageId)
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    if (!message)
+        return false;
+    const std::optional<ChatTaskCard> card = message->taskCard();
+    return card && openTask(card->taskId);
+}
+
+bool ChatRoomActionsController::openTask(const QString &taskId)
+{
+    if (taskId.isEmpty())
+        return false;
+    emit taskOpenRequested(taskId);
+    return true;
+}
+
+bool ChatRoomActionsController::createDirectTask()
+{
+    const ChatRoomState *s = state();
+    if (!s || !s->conversation.peer || s->conversation.peer->id.isEmpty())
+        return false;
+    emit directTaskRequested(s->conversation.peer->id);
     return true;
 }
 

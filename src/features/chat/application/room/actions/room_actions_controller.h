@@ -166,6 +166,12 @@ public:
     Q_INVOKABLE bool retryFailed(const QString &rowKey);
     // The text of a message for the clipboard (copy).
     Q_INVOKABLE bool copyMessage(const QString &messageId);
+    // The task of a message's task card, or a tapped card's task: announced
+    // for the page that opens its detail.
+    Q_INVOKABLE bool openTaskOf(const QString &messageId);
+    Q_INVOKABLE bool openTask(const QString &taskId);
+    // The tray's 发任务 in a direct chat: a task addressed to the peer alone.
+    Q_INVOKABLE bool createDirectTask();
     Q_INVOKABLE QString reminderTitleOf(const QString &messageId) const;
     Q_INVOKABLE QString muteTitleOf(const QString &messageId) const;
     // The sender's id ("" without one).
@@ -291,6 +297,10 @@ signals:
     void unreadChanged();
     // A selection click or a light impact for the page to play.
     void haptic(const QString &kind);
+    // The detail page of this task is to open over the room.
+    void taskOpenRequested(const QString &taskId);
+    // The create-task page is to open for a direct task to this user.
+    void directTaskRequested(const QString &userId);
 
 private:
     const ChatRoomState *state() const;

@@ -5,8 +5,8 @@ import Orvane.Chat
 
 // Opens what a long press, a secondary click or the menu key on a row opens:
 // the message menu with its reaction bar, or the failed row's sheet, and
-// carries out the choice. Choices that lead elsewhere (forward, remind, open
-// task, report, mute, more reactions) are announced for the page.
+// carries out the choice. Choices that lead elsewhere (forward, remind,
+// report, mute, more reactions) are announced for the page.
 Item {
     id: menu
     required property ChatRoomActionsController actions
@@ -14,7 +14,6 @@ Item {
 
     signal forwardRequested(string messageId)
     signal remindRequested(string messageId)
-    signal taskRequested(string messageId)
     signal reportRequested(string messageId)
     signal muteRequested(string messageId)
     signal moreReactionsRequested(string messageId)
@@ -48,8 +47,6 @@ Item {
                 menu.forwardRequested(messageId)
             else if (value === "remind")
                 menu.remindRequested(messageId)
-            else if (value === "task")
-                menu.taskRequested(messageId)
             else if (value === "report")
                 menu.reportRequested(messageId)
             else if (value === "mute")

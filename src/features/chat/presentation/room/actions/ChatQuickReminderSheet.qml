@@ -3,8 +3,8 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// "添加消息提醒": the suggested title and four quick times; a tap on a time
-// creates the reminder and closes the sheet with its id.
+// "添加消息提醒": the suggested title, four quick times and a custom date and
+// time; a chosen time creates the reminder and closes the sheet with its id.
 VurireSheet {
     id: sheet
     objectName: "chat-quick-reminder-sheet"
@@ -109,6 +109,39 @@ VurireSheet {
                         }
                     }
                 }
+                PaperCard {
+                    id: customButton
+                    objectName: "quick-reminder-custom"
+                    width: column.width
+                    height: 52
+                    padding: 14
+                    enabled: !reminderBody.busy
+                    opacity: enabled ? 1 : 0.6
+                    label: "自定义日期与时间"
+                    activeFocusOnTab: true
+                    tapAction: function () { customPick.begin() }
+                    Row {
+                        spacing: 10
+                        KitText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "📅"
+                            color: Tokens.palette.accent
+                            font: Tokens.labelFont(16, 500)
+                        }
+                        KitText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: customButton.label
+                            maximumLineCount: 1
+                            color: Tokens.palette.textPrimary
+                            font: Tokens.labelFont(14, 600)
+                        }
+                    }
+                }
+            }
+            ChatReminderCustomPick {
+                id: customPick
+                reminder: reminderBody.reminder
+                onAboutToShow: titleField.focus = false
             }
         }
     }

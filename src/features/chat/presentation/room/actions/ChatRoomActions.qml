@@ -118,6 +118,10 @@ Item {
             host.openTaskPicker()
         else if (key === "mention")
             host.openMentions()
+        else if (key === "directTask") {
+            host.controller.unfocusInputRequested()
+            host.actions.createDirectTask()
+        }
         else if (key === "sticker")
             host.controller.toggleStickerPanel()
     }
