@@ -24,9 +24,9 @@ Item {
     // over the room's uploaded images, at that image.
     function openImage(messageId: string) {
         const args = root.controller.rows.imageViewerArgs(messageId)
-        if (!args.scope)
+        if (!args.scope) // qmllint disable type
             return
-        viewerOpening.showViewer(args.scope, args.images, args.index)
+        viewerOpening.showViewer(args.scope, args.images, args.index) // qmllint disable type
     }
     AttachmentOpening {
         id: viewerOpening
