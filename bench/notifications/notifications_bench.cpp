@@ -9,9 +9,9 @@
 //   dedup     the repeats check alone, indexed against the naive O(n·m) scan;
 //   group     the day groups of 10,000, against rows built whole with their
 //             texts and a time-zone conversion per item;
-//   burst     10,000 realtime events in one second through the debounce: the
-//             event-loop time they take and the refreshes they start, against
-//             a new timer per event;
+//   burst     10,000 realtime events in one second through the list's debounce:
+//             the event-loop time they take and the refreshes they start,
+//             against a new timer per event;
 //   chat      a realtime chat message parsed and put through the banner's filters.
 // One run; figures are for the build type it is compiled in; on a loaded
 // machine compare the ratios, not the times.
@@ -24,6 +24,7 @@
 #include "features/notifications/application/notification_items.h"
 #include "features/notifications/application/notification_rows.h"
 #include "features/notifications/application/notifications_controller.h"
+#include "features/notifications/application/refresh_debounce.h"
 #include "features/notifications/domain/app_notification.h"
 #include "features/notifications/domain/notification_rules.h"
 #include "features/notifications/domain/notification_texts.h"
@@ -276,13 +277,12 @@ int main(int argc, char **argv)
     figures.lower("day grouping of 10,000, whole rows (naive)", groupNaive, "ms");
     figures.higher("day grouping: naive / keys", groupNaive / group, "x");
 
-    // burst: 10,000 events within a second, each restarting the 220 ms debounce
+    // burst: 10,000 events within a second, each poking the 220 ms debounce
     {
         constexpr int kEvents = 10000;
         int refreshes = 0;
-        auto debounce = Clock::instance().createTimer();
-        debounce->setSingleShot(true);
-        debounce->setCallback([&] { ++refreshes; });
+        // The list's own debounce, as its realtime listener pokes it.
+        RefreshDebounce debounce(NotificationsController::refreshDelayMs, [&] { ++refreshes; });
         int count = 0;
         QElapsedTimer wall;
         wall.start();
@@ -290,9 +290,26 @@ int main(int argc, char **argv)
         for (int i = 0; i < kEvents; ++i) {
             const auto t0 = SteadyClock::now();
             ++count; // the unread count's + 1
-            debounce->start(220);
+            debounce.poke();
             busyNs += std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - t0).count();
             // spread over one second
+            while (wall.nsecsElapsed() < qint64(i + 1) * 100000)
+                QCoreApplication::processEvents();
+        }
+        while (wall.elapsed() < 1000 + 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+        // The same burst restarting one timer on every event.
+        int restartRefreshes = 0;
+        auto restarted = Clock::instance().createTimer();
+        restarted->setSingleShot(true);
+        restarted->setCallback([&] { ++restartRefreshes; });
+        wall.restart();
+        qint64 restartNs = 0;
+        for (int i = 0; i < kEvents; ++i) {
+            const auto t0 = SteadyClock::now();
+            restarted->start(NotificationsController::refreshDelayMs);
+            restartNs += std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - t0).count();
             while (wall.nsecsElapsed() < qint64(i + 1) * 100000)
                 QCoreApplication::processEvents();
         }
@@ -315,10 +332,14 @@ int main(int argc, char **argv)
         const auto waitStart = SteadyClock::now();
         while (ms(SteadyClock::now() - waitStart) < 400)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (refreshes != 1 || count != kEvents)
+        if (refreshes != 1 || restartRefreshes != 1 || count != kEvents)
             std::abort();
         figures.lower("burst of 10,000 events: event-loop time", double(busyNs) / 1e6, "ms", 5);
         figures.lower("burst of 10,000 events: refreshes started", refreshes, "requests", 1);
+        figures.lower("burst of 10,000 events, one timer restarted each time: event-loop time", double(restartNs) / 1e6,
+                      "ms");
+        figures.higher("burst: restarted timer / debounce", double(restartNs) / double(std::max<qint64>(1, busyNs)),
+                       "x");
         figures.lower("burst of 10,000 events, a timer each (naive): refreshes", naiveRefreshes, "requests");
         figures.lower("burst of 10,000 events, a timer each (naive): event-loop time", double(naiveNs) / 1e6, "ms");
     }

@@ -9,6 +9,16 @@ NotificationItems::NotificationItems(QList<AppNotification> items)
     m_size = items.size();
     if (!items.isEmpty())
         m_pages.append(std::move(items));
+    m_repeats = index().placeOf.size() != m_size;
+}
+
+bool NotificationItems::isFirstOfId(const AppNotification &item, qsizetype place) const
+{
+    if (!m_repeats)
+        return true;
+    const IdIndex &ids = index();
+    const auto it = ids.placeOf.constFind(item.id);
+    return it != ids.placeOf.cend() && *it == place;
 }
 
 const NotificationItems::IdIndex &NotificationItems::index() const

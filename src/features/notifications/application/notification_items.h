@@ -23,6 +23,11 @@ public:
     explicit NotificationItems(QList<AppNotification> items);
 
     qsizetype size() const { return m_size; }
+    // Whether an id occurs more than once (only a page the list was made
+    // from can hold repeats: further pages add new ids only).
+    bool hasRepeats() const { return m_repeats; }
+    // Whether the item at this place (in list order) is the first with its id.
+    bool isFirstOfId(const AppNotification &item, qsizetype place) const;
     bool isEmpty() const { return m_size == 0; }
     bool containsId(const QString &id) const;
     // The first item with this id, or null.
@@ -115,6 +120,7 @@ private:
 
     QList<QList<AppNotification>> m_pages;
     qsizetype m_size = 0;
+    bool m_repeats = false;
     mutable std::shared_ptr<IdIndex> m_ids;
 };
 

@@ -4,6 +4,7 @@
 #include "features/notifications/domain/notification_texts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace orvane::notifications {
 
@@ -34,27 +35,32 @@ NotificationRow NotificationRow::from(const NotificationEntry &entry, const std:
 
 std::vector<NotificationEntry> groupedEntries(const NotificationItems &items, const DayGroupBounds &bounds)
 {
-    // At most three groups: a short list of them in the order they appear.
-    std::vector<std::pair<QString, std::vector<const AppNotification *>>> groups;
-    QSet<QString> seen;
-    seen.reserve(items.size());
+    // Three groups at most, in the order their first items appear.
+    std::array<std::vector<const AppNotification *>, 3> members;
+    std::array<int, 3> order{};
+    int groups = 0;
+    qsizetype place = 0;
     for (const AppNotification &n : items) {
-        if (seen.contains(n.id))
+        if (!items.isFirstOfId(n, place++))
             continue;
-        seen.insert(n.id);
-        const QString label = bounds.labelOf(n.createdAt);
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == label; });
-        if (it == groups.end()) {
-            groups.emplace_back(label, std::vector<const AppNotification *>{});
-            it = groups.end() - 1;
+        const int g = bounds.groupOf(n.createdAt);
+        if (members[size_t(g)].empty()) {
+            order[size_t(groups++)] = g;
+            members[size_t(g)].reserve(size_t(items.size()));
         }
-        it->second.push_back(&n);
+        members[size_t(g)].push_back(&n);
     }
     std::vector<NotificationEntry> out;
-    out.reserve(size_t(seen.size()));
-    for (const auto &[label, members] : groups)
-        for (const AppNotification *n : members)
-            out.push_back({*n, label, n == members.front()});
+    out.reserve(size_t(items.size()));
+    for (int i = 0; i < groups; ++i) {
+        const auto &group = members[size_t(order[size_t(i)])];
+        const QString label = DayGroupBounds::label(order[size_t(i)]);
+        bool first = true;
+        for (const AppNotification *n : group) {
+            out.push_back({*n, label, first});
+            first = false;
+        }
+    }
     return out;
 }
 

@@ -118,7 +118,7 @@ QCoro::Task<NotificationListState> NotificationsController::build(Ref ref)
     m_viewer = *ref.watch(sessionUserIdProvider);
     ref.onDispose([this] {
         m_disposed = true;
-        m_timer.reset();
+        m_refresh.reset();
         m_subscriptions.clear();
     });
     m_subscriptions.clear();
@@ -139,16 +139,14 @@ void NotificationsController::scheduleRefresh()
 {
     if (m_disposed)
         return;
-    if (!m_timer) {
-        m_timer = Clock::instance().createTimer();
-        m_timer->setSingleShot(true);
+    if (!m_refresh) {
         QPointer<NotificationsController> self(this);
-        m_timer->setCallback([self] {
+        m_refresh = std::make_unique<RefreshDebounce>(refreshDelayMs, [self] {
             if (self && !self->m_disposed && self->mounted())
                 spawnDetached(self, self->silentRefresh(), "refresh the notifications");
         });
     }
-    m_timer->start(refreshDelayMs);
+    m_refresh->poke();
 }
 
 QCoro::Task<> NotificationsController::silentRefresh()

@@ -18,6 +18,7 @@
 #include "features/notifications/application/notification_items.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/application/notification_rows.h"
+#include "features/notifications/application/refresh_debounce.h"
 #include "features/notifications/domain/app_notification.h"
 #include "features/notifications/domain/notification_rules.h"
 #include "shared/widgets/states/state_rules.h"
@@ -155,7 +156,7 @@ private:
     ActionState m_markingAll;
     ActionState m_openingLink;
     std::vector<EventSubscription> m_subscriptions;
-    std::unique_ptr<ClockTimer> m_timer;
+    std::unique_ptr<RefreshDebounce> m_refresh;
     std::optional<QString> m_viewer;
     bool m_disposed = false;
     // Raised by every replacement of the first page: a page fetched by

@@ -34,11 +34,19 @@ QString DayGroupBounds::labelOf(Instant createdAt) const
 {
     // Calendar dates: whatever lies from today's local midnight on (a later
     // day too) is today, the day before is yesterday however long it was.
-    if (createdAt >= m_today)
+    return label(groupOf(createdAt));
+}
+
+QString DayGroupBounds::label(int group)
+{
+    switch (group) {
+    case 0:
         return QStringLiteral("今天");
-    if (createdAt >= m_yesterday)
+    case 1:
         return QStringLiteral("昨天");
-    return QStringLiteral("更早");
+    default:
+        return QStringLiteral("更早");
+    }
 }
 
 bool isEmptyId(const std::optional<QString> &id)

@@ -21,6 +21,10 @@ class DayGroupBounds {
 public:
     explicit DayGroupBounds(Instant now);
     QString labelOf(Instant createdAt) const;
+    // The group as a number: 0 today, 1 yesterday, 2 earlier.
+    int groupOf(Instant createdAt) const { return createdAt >= m_today ? 0 : createdAt >= m_yesterday ? 1 : 2; }
+    // The label of a group number.
+    static QString label(int group);
 
 private:
     Instant m_today{};

@@ -298,5 +298,46 @@ TEST_F(RoomMediaPageTest, PickedImagesGoThroughThePreviewAndArriveCaptioned)
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
+// A tap on an album opens the viewer over the room's images at the album's
+// front image; after a turn the new front image is the one opened.
+TEST_F(RoomMediaPageTest, ATappedAlbumOpensTheViewerAtItsFrontImage)
+{
+    QStringList ids;
+    for (int i = 0; i < 2; ++i) {
+        FakeAttachment &a = fakeAttachments(page.service())
+                                .add(spaceId, QStringLiteral("%1.png").arg(i), QStringLiteral("image/png"),
+                                     demoPng(64, 48, 40 + i * 90), member->id);
+        FakeChatDraft d;
+        d.kind = QStringLiteral("IMAGE");
+        d.attachmentId = a.id;
+        d.body = boost::json::object{{"groupId", "album-1"}, {"width", 64}, {"height", 48}};
+        ids << chat().append(*chat().conversation(hall), member->id, d, true).id;
+    }
+    ChatPageController *controller = open();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-image-stack")));
+    QQuickItem *stack = page.findOnScreen(QStringLiteral("chat-image-stack"));
+    frames(400);
+
+    page.click(stack);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("attachment-viewer"))) << page.errorToasts.join('\n').toStdString();
+    QQuickItem *viewer = page.findOnScreen(QStringLiteral("attachment-viewer"));
+    EXPECT_EQ(viewer->property("images").toList().size(), 2);
+    EXPECT_EQ(viewer->property("initialIndex").toInt(), 0);
+    EXPECT_EQ(viewer->property("scope").toString(), spaceId);
+    QMetaObject::invokeMethod(viewer, "dismiss");
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("attachment-viewer")); }));
+
+    // A turn brings the second image to the front.
+    stack->forceActiveFocus();
+    QTest::keyClick(&page.window(), Qt::Key_Right);
+    frames(600);
+    frames(kTapGapMs);
+    page.click(stack);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("attachment-viewer")));
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("attachment-viewer"))->property("initialIndex").toInt(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::test

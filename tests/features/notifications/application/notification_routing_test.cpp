@@ -162,7 +162,9 @@ TEST(NotificationDayGroupsTest, GroupsFollowTheirFirstItemAndKeepTheListOrder)
     };
     const QList<AppNotification> items{item("a", "2026-03-10T01:00:00Z"), item("b", "2026-03-01T01:00:00Z"),
                                        item("c", "2026-03-09T01:00:00Z"), item("d", "2026-03-10T00:30:00Z"),
-                                       item("e", "2026-02-01T01:00:00Z")};
+                                       item("e", "2026-02-01T01:00:00Z"),
+                                       // a repeated id keeps its first item's row only
+                                       item("c", "2026-03-10T01:30:00Z")};
     const auto rows = groupedEntries(NotificationItems(items), DayGroupBounds(at("2026-03-10T02:00:00Z")));
     QStringList order;
     for (const NotificationEntry &r : rows)

@@ -34,6 +34,8 @@ const TextCase kCases[] = {
     {"TASK_PUBLISHED", R"({})", "u1", "有人 发布了新任务", "点按查看任务", "新的通知", "新任务"},
     // A blank actor counts as absent; a title with blanks is trimmed.
     {"TASK_URGENT", R"({"actorDisplayName":"   ","taskTitle":"  搬家  "})", "u1", "有人 发布了紧急任务", "搬家", "新的紧急任务", "紧急任务"},
+    // Blanks beyond ASCII count too: ideographic and no-break spaces, line separators.
+    {"TASK_URGENT", "{\"actorDisplayName\":\"\u3000\u00a0\",\"taskTitle\":\"\u3000\u642c\u5bb6\u2028 \"}", "u1", "有人 发布了紧急任务", "搬家", "新的紧急任务", "紧急任务"},
     {"TASK_UPDATED", R"({"actorDisplayName":"甲"})", "u1", "甲 修改了任务信息", "点按查看任务", "新的通知", "任务更新"},
     {"TASK_ASSIGNEE_ADDED", R"({"actorDisplayName":"甲","taskTitle":"T"})", "u1", "甲 把一项任务指派给你", "T", "你被指派了任务", "指派变更"},
     {"TASK_ASSIGNEE_REMOVED", R"({"actorDisplayName":"甲"})", "u1", "甲 调整了任务的负责人", "点按查看任务", "新的通知", "任务更新"},
@@ -42,6 +44,8 @@ const TextCase kCases[] = {
     {"ITEM_MODIFIED", R"({"actorDisplayName":"甲","previousText":"旧","itemText":"新","taskTitle":"T"})", "u1", "甲 将条目「旧」改为「新」", "所属任务：T · 已有的确认需要重新确认", "新的通知", "任务更新"},
     // Equal after trimming: the plain form; no task: the bare body.
     {"ITEM_MODIFIED", R"({"actorDisplayName":"甲","previousText":" 同 ","itemText":"同"})", "u1", "甲 修改了条目「同」", "已有的确认需要重新确认", "新的通知", "任务更新"},
+    // Text inside a value keeps its inner blanks and every character; 𝄞 takes four bytes.
+    {"ITEM_ADDED", R"({"actorDisplayName":" 甲 乙 ","itemText":"𝄞 é","taskTitle":"\tT\n"})", "u1", "甲 乙 新增了条目「𝄞 é」", "所属任务：T", "新的通知", "任务更新"},
     {"ITEM_REMOVED", R"({"actorDisplayName":"甲","itemText":"x"})", "u1", "甲 删除了条目「x」", "点按查看任务", "新的通知", "任务更新"},
     {"ITEM_CONFIRMATION_REVOKED", R"({"actorDisplayName":"甲","itemText":"x","taskTitle":"T"})", "u1", "甲 撤销了对「x」的确认", "所属任务：T", "新的通知", "确认撤销"},
     {"ITEM_CONFIRMATION_REVOKED", R"({})", "u1", "有人 撤销了一项确认", "点按查看任务", "新的通知", "确认撤销"},

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Attachments
 import Orvane.Chat
 
 // The room's messages, a reversed list: row 0 is the newest message, at the
@@ -18,6 +19,19 @@ Item {
     property real topPadding: 0
     property real bottomPadding: 0
     readonly property ListView view: list
+
+    // A tapped image (alone or the front card of an album) opens the viewer
+    // over the room's uploaded images, at that image.
+    function openImage(messageId: string) {
+        const args = root.controller.rows.imageViewerArgs(messageId)
+        if (!args.scope) // qmllint disable type
+            return
+        viewerOpening.showViewer(args.scope, args.images, args.index) // qmllint disable type
+    }
+    AttachmentOpening {
+        id: viewerOpening
+        context: root
+    }
 
     // The distance between the view's bottom edge and the newest row's end.
     function distanceFromNewest(): real {
@@ -103,6 +117,7 @@ Item {
             onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             onTaskOpened: (taskId) => root.controller.actions.openTask(taskId)
+            onImageOpened: (messageId) => root.openImage(messageId)
             windowWidth: root.width
             myUserId: root.controller.myUserId
             voicePlayback: root.controller.voice

@@ -18,6 +18,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -296,9 +297,11 @@ QImage fitWithin(const QImage &image, int edge)
 }
 
 // Re-encodes as JPEG within maxEdge, with a 480 px thumbnail made from the
-// scaled image. The decoder is asked for the final size up front, so a JPEG
-// is decoded already scaled down (libjpeg's scaled decoding) instead of at
-// full size and then scaled; the orientation tag is applied. HEIF goes to the
+// scaled image (encoded beside the main picture); the orientation tag is
+// applied. A JPEG is decoded already scaled down by libjpeg (by M/8, to the
+// smallest such size still at or above maxEdge, asked for exactly so that the
+// image plugin adds no slow scaling pass of its own); QImage's scaler, which
+// runs on several threads, takes it the rest of the way. HEIF goes to the
 // shared preparer, which knows its decoder.
 std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01, const QString &outDir)
 {
@@ -307,8 +310,15 @@ std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, do
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize raw = reader.size();
-    if (raw.isValid() && std::max(raw.width(), raw.height()) > maxEdge)
-        reader.setScaledSize(raw.scaled(maxEdge, maxEdge, Qt::KeepAspectRatio));
+    const int longest = raw.isValid() ? std::max(raw.width(), raw.height()) : 0;
+    if (longest > maxEdge && reader.format() == "jpeg") {
+        const auto eighths = [](int length, int m) { return (length * m + 7) / 8; };
+        int m = 8;
+        while (m > 1 && eighths(longest, m - 1) >= maxEdge)
+            --m;
+        if (m < 8)
+            reader.setScaledSize(QSize(eighths(raw.width(), m), eighths(raw.height(), m)));
+    }
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt; // left to the shared preparer, which reports why
@@ -323,8 +333,17 @@ std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, do
         image = flat;
     }
     const int quality = int(std::lround(std::clamp(quality01, 0.0, 1.0) * 100));
+    QFuture<QByteArray> thumbing = QtConcurrent::run([image, quality] {
+        try {
+            return encodeJpeg(fitWithin(image, 480), quality);
+        } catch (const MediaBridgeException &) {
+            return QByteArray(); // reported below
+        }
+    });
     const QByteArray main = encodeJpeg(image, quality);
-    const QByteArray thumb = encodeJpeg(fitWithin(image, 480), quality);
+    const QByteArray thumb = thumbing.result();
+    if (thumb.isEmpty())
+        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
     const QString base = freshBase(outDir);
     PreparedImage prepared;
     prepared.path = base + QStringLiteral(".jpg");

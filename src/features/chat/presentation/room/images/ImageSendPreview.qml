@@ -86,22 +86,16 @@ VurireSheet {
                     Accessible.role: Accessible.Graphic
                     Accessible.name: "第 " + (page.index + 1) + " 张图片"
 
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: picture.paintedWidth
-                        height: picture.paintedHeight
-                        radius: 18
-                        color: Tokens.palette.fill
-                    }
-                    Image {
-                        id: picture
+                    // Shown whole with its own corners rounded; decoded here,
+                    // never kept in the picture cache.
+                    ChatRoundedImage {
+                        objectName: "chat-image-page-picture"
                         anchors.fill: parent
+                        fit: true
+                        radius: 18
+                        decodeWidth: 1200
+                        placeholder: Tokens.palette.fill
                         source: "file://" + page.modelData
-                        fillMode: Image.PreserveAspectFit
-                        sourceSize.width: 1200
-                        asynchronous: true
-                        // Picked files are shown only here: not kept in the picture cache.
-                        cache: false
                     }
                     Pressable {
                         objectName: "chat-image-remove-" + page.index
@@ -156,14 +150,13 @@ VurireSheet {
                     radius: 8
                     label: "查看第 " + (thumb.index + 1) + " 张"
                     action: function () { bodyColumn.preview.currentIndex = thumb.index }
-                    Image {
+                    ChatRoundedImage {
+                        objectName: "chat-image-thumb-picture"
                         anchors.fill: parent
+                        radius: 8
+                        decodeWidth: 160
+                        placeholder: Tokens.palette.fill
                         source: "file://" + thumb.modelData
-                        fillMode: Image.PreserveAspectCrop
-                        sourceSize.width: 160
-                        asynchronous: true
-                        cache: false
-                        clip: true
                     }
                     Rectangle {
                         anchors.fill: parent

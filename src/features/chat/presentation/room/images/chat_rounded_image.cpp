@@ -6,22 +6,31 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
 
 namespace orvane::chat {
 
 namespace {
 
-QImage decode(const QString &path, int longest)
+// Decoded with its orientation applied, at `longest` on its longer side or,
+// when `width` is set, at that width; never enlarged.
+QImage decode(const QString &path, int longest, int width)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (turned)
         size.transpose();
-    if (size.isValid() && std::max(size.width(), size.height()) > longest) {
-        const QSize scaled = size.scaled(longest, longest, Qt::KeepAspectRatio);
-        reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? scaled.transposed()
-                                                                                               : scaled);
+    if (size.isValid()) {
+        QSize scaled;
+        if (width > 0 && size.width() > width)
+            scaled = QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width()))));
+        else if (width <= 0 && std::max(size.width(), size.height()) > longest)
+            scaled = size.scaled(longest, longest, Qt::KeepAspectRatio);
+        if (scaled.isValid())
+            reader.setScaledSize(turned ? scaled.transposed() : scaled);
     }
     return reader.read();
 }
@@ -31,7 +40,15 @@ QImage decode(const QString &path, int longest)
 ChatRoundedImage::ChatRoundedImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &ChatRoundedImage::lookChanged, this, [this] { update(); });
+    connect(this, &ChatRoundedImage::lookChanged, this, [this] {
+        // The sizes may be set after the source: decode again at the new ones.
+        if (!m_source.isEmpty() && (m_decodedSize != m_decodeSize || m_decodedWidth != m_decodeWidth))
+            load();
+        emit pictureChanged();
+        update();
+    });
+    connect(this, &QQuickItem::widthChanged, this, &ChatRoundedImage::pictureChanged);
+    connect(this, &QQuickItem::heightChanged, this, &ChatRoundedImage::pictureChanged);
 }
 
 void ChatRoundedImage::setSource(const QUrl &source)
@@ -41,8 +58,19 @@ void ChatRoundedImage::setSource(const QUrl &source)
     m_source = source;
     m_image = QImage();
     emit sourceChanged();
+    emit pictureChanged();
     update();
+    load();
+}
+
+// Decodes the source at the current sizes; a picture already shown stays
+// until the new one is there.
+void ChatRoundedImage::load()
+{
     const quint64 generation = ++m_generation;
+    m_decodedSize = m_decodeSize;
+    m_decodedWidth = m_decodeWidth;
+    const QUrl source = m_source;
     const QString path = source.isLocalFile() ? source.toLocalFile() : source.toString();
     if (path.isEmpty())
         return;
@@ -53,21 +81,37 @@ void ChatRoundedImage::setSource(const QUrl &source)
         if (!self || self->m_generation != generation)
             return;
         self->m_image = watcher->result();
+        emit self->pictureChanged();
         self->update();
     });
-    watcher->setFuture(QtConcurrent::run(decode, path, m_decodeSize));
+    watcher->setFuture(QtConcurrent::run(decode, path, m_decodeSize, m_decodeWidth));
+}
+
+QRectF ChatRoundedImage::pictureRect() const
+{
+    const QRectF box(0, 0, width(), height());
+    if (!m_fit || m_image.isNull() || m_image.width() <= 0 || m_image.height() <= 0)
+        return box;
+    const double scale = std::min(box.width() / m_image.width(), box.height() / m_image.height());
+    const QSizeF shown(m_image.width() * scale, m_image.height() * scale);
+    return QRectF((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2, shown.width(),
+                  shown.height());
 }
 
 void ChatRoundedImage::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(0, 0, width(), height());
+    const QRectF box = pictureRect();
     QPainterPath clip;
     clip.addRoundedRect(box, m_radius, m_radius);
     painter->setClipPath(clip);
     if (m_image.isNull()) {
         painter->fillRect(box, m_placeholder);
+        return;
+    }
+    if (m_fit) {
+        painter->drawImage(box, m_image);
         return;
     }
     // Cover: the middle of the image at the box's aspect.
