@@ -205,11 +205,14 @@ Item {
                     subtitle: "开启后启用深度推理能力"
                     Accessible.name: "深度思考模式"
                     tapAction: function () { root.controller.toggleReasoning() }
-                    trailing: Component {
-                        LocalMiniSwitch {
-                            value: root.controller.reasoningEnabled
-                            active: !root.controller.saving
-                        }
+                    chevron: false
+                    // The switch is drawn over the row's end.
+                    LocalMiniSwitch {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        value: root.controller.reasoningEnabled
+                        active: !root.controller.saving
                     }
                 }
             }

@@ -72,17 +72,17 @@ Item {
                 objectName: "local-direct-bots-empty"
                 visible: root.controller.mode === LocalDirectBotsPageController.Empty
                 width: parent.width
-                height: 300
+                height: 240
                 title: "还没有端侧 Bot"
                 body: "填写 API Key 即可在本机私聊。"
-                actionView: Component {
-                    V2EditorPrimaryButton {
-                        objectName: "local-direct-bot-empty-create-btn"
-                        label: "新建端侧 Bot"
-                        busyLabel: "处理中…"
-                        onTriggered: root.openEditor()
-                    }
-                }
+            }
+            V2EditorPrimaryButton {
+                objectName: "local-direct-bot-empty-create-btn"
+                visible: root.controller.mode === LocalDirectBotsPageController.Empty
+                anchors.horizontalCenter: parent.horizontalCenter
+                label: "新建端侧 Bot"
+                busyLabel: "处理中…"
+                onTriggered: root.openEditor()
             }
             GroupedSection {
                 objectName: "local-direct-bots-section"
@@ -91,21 +91,13 @@ Item {
                 header: root.controller.sectionTitle
                 Repeater {
                     model: root.controller.rows
-                    delegate: GroupedRow {
+                    delegate: LocalBotRow {
                         id: botRow
                         required property localDirectBotRow row
                         objectName: "local-direct-bot-row-" + botRow.row.botId
-                        title: botRow.row.name
+                        name: botRow.row.name
+                        avatarSpec: botRow.row.avatarPreset
                         subtitle: botRow.row.subtitle
-                        chevron: true
-                        Accessible.name: botRow.row.name
-                        leading: Component {
-                            UserAvatar {
-                                size: 36
-                                name: botRow.row.name
-                                spec: botRow.row.avatarPreset
-                            }
-                        }
                         tapAction: function () { root.openChat(botRow.row.botId) }
                     }
                 }

@@ -133,7 +133,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.bold: true
-                    font.pixelSize: 15.5
+                    font.pixelSize: 16
                     color: Tokens.palette.textPrimary
                     Accessible.role: Accessible.Heading
                     Accessible.name: root.controller.botName
@@ -245,7 +245,7 @@ Item {
                 surface: "none"
                 enabled: !root.controller.streaming
                 placeholderText: root.controller.inputHint
-                font.pixelSize: 14.5
+                font.pixelSize: 15
                 // One to five lines; Return inserts a line break.
                 readonly property real lineHeight: font.pixelSize * 1.4
                 height: Math.min(Math.max(implicitHeight, lineHeight + topPadding + bottomPadding),

@@ -62,7 +62,7 @@ Item {
                     text: tile.row.reasoningLabel
                     textFormat: Text.PlainText
                     color: Tokens.palette.textSecondary
-                    font.pixelSize: 12.5
+                    font.pixelSize: 12
                 }
                 KitIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -119,7 +119,7 @@ Item {
                     text: "正在生成…"
                     textFormat: Text.PlainText
                     color: Tokens.palette.textSecondary
-                    font.pixelSize: 14.5
+                    font.pixelSize: 15
                 }
                 ChatMarkdown {
                     id: markdown
