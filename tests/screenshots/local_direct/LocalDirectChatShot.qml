@@ -21,7 +21,7 @@ Item {
         running: true
         onTriggered: {
             const chat = handle.controller
-            if (chat && !chat.loading && chat.botFound) {
+            if (chat && !chat.threadLoading && chat.botFound) {
                 chat.send("帮我排一个周末读书计划")
                 stop()
             }

@@ -79,7 +79,7 @@ protected:
     {
         chatWatch = container.watch(localDirectChatProvider(botId));
         LocalDirectChatController *chat = container.notifier(localDirectChatProvider(botId));
-        EXPECT_TRUE(waitUntil([&] { return !chat->loading(); }));
+        EXPECT_TRUE(waitUntil([&] { return !chat->threadLoading(); }));
         return chat;
     }
 

@@ -78,7 +78,7 @@ class LocalDirectChatController : public ORVANE_ASYNC_NOTIFIER(quint64, QString)
     Q_PROPERTY(QString botModelLine READ botModelLine NOTIFY botChanged FINAL)
     Q_PROPERTY(QString botAvatar READ botAvatar NOTIFY botChanged FINAL)
     Q_PROPERTY(QString inputHint READ inputHint NOTIFY botChanged FINAL)
-    Q_PROPERTY(bool loading READ loading NOTIFY threadChanged FINAL)
+    Q_PROPERTY(bool threadLoading READ threadLoading NOTIFY threadChanged FINAL)
     Q_PROPERTY(bool streaming READ streaming NOTIFY threadChanged FINAL)
     Q_PROPERTY(bool threadEmpty READ threadEmpty NOTIFY threadChanged FINAL)
     Q_PROPERTY(bool canClear READ canClear NOTIFY threadChanged FINAL)
@@ -98,7 +98,7 @@ public:
     QString botModelLine() const { return m_bot ? QStringLiteral("仅本机 · ") + m_bot->model : QString(); }
     QString botAvatar() const;
     QString inputHint() const { return QStringLiteral("直接与 ") + botName() + QStringLiteral(" 对话（仅本机）…"); }
-    bool loading() const { return m_loading; }
+    bool threadLoading() const { return m_loading; }
     bool streaming() const { return m_streaming; }
     bool threadEmpty() const { return m_messages.isEmpty(); }
     bool canClear() const { return !m_messages.isEmpty() && !m_streaming; }

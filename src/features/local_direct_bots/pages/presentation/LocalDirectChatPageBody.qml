@@ -177,7 +177,7 @@ Item {
             width: parent.width
 
             V2LoadingList {
-                visible: root.controller.loading
+                visible: root.controller.threadLoading
                 width: Math.min(760, parent.width - 32)
                 x: (parent.width - width) / 2
                 itemCount: 3
@@ -185,7 +185,7 @@ Item {
             }
             OrvaneEmptyState {
                 objectName: "local-direct-chat-empty"
-                visible: !root.controller.loading && root.controller.threadEmpty
+                visible: !root.controller.threadLoading && root.controller.threadEmpty
                 width: Math.min(760, parent.width - 32)
                 height: 300
                 x: (parent.width - width) / 2
@@ -195,7 +195,7 @@ Item {
             ListView {
                 id: list
                 objectName: "local-direct-messages"
-                visible: !root.controller.loading && !root.controller.threadEmpty
+                visible: !root.controller.threadLoading && !root.controller.threadEmpty
                 anchors.fill: parent
                 clip: true
                 spacing: 12
