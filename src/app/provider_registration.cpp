@@ -17,6 +17,7 @@
 #include "features/identity/application/auth_page_controller.h"
 #include "features/legal/application/legal_document_controller.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
@@ -68,6 +69,7 @@ void registerClientProviders(ProviderRegistry &registry)
     notifications::registerNotificationProviders(registry);
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
+    localdirect::registerLocalDirectPageProviders(registry);
 }
 
 } // namespace orvane

@@ -60,6 +60,8 @@
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
+// The standalone on-device bots.
+#include "local_direct/local_direct_shots.h"
 
 #include <QDir>
 #include <QImage>
@@ -1398,6 +1400,28 @@ const std::vector<Page> &pages()
          prepareChatRoom,
          demoHall},
         // ---- end of the room's sheets ----
+        // ---- the standalone on-device bots: the list, the editor, the chat mid-stream ----
+        {QStringLiteral("local-direct-bots"),
+         QStringLiteral("qrc:/Orvane/LocalDirectPages/LocalDirectBotsPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareLocalDirectPages},
+        {QStringLiteral("local-direct-bot-editor"),
+         QStringLiteral("qrc:/Orvane/LocalDirectPages/LocalDirectBotEditorPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareLocalDirectPages,
+         localDirectEditedBot},
+        {QStringLiteral("local-direct-chat-streaming"),
+         QStringLiteral("qrc:/screenshots/LocalDirectChatShot.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareLocalDirectPages,
+         localDirectEditedBot},
+        // ---- end of the standalone on-device bots ----
     };
     return list;
 }

@@ -641,3 +641,28 @@ TEST_F(LocalDirectCalls, ClosingTheHttpClientEndsTheStream)
     EXPECT_TRUE(out.error.has_value());
     EXPECT_TRUE(waitUntil([&] { return fake.openConnections() == 0; }));
 }
+
+TEST(LocalDirectRequests, ImageDataGoesIntoTheBodyAsWrittenWhateverTheTextsHold)
+{
+    LocalDirectBot b = botFor(LocalDirectProvider::openaiCompatible, QUrl("https://api.openai.com/v1"));
+    // Texts that look like what the body writer marks images with.
+    LocalDirectMessage u = oneUserMessage(QString::fromUtf8("看\x01"
+                                                            "0I0\x02图 \\u0001 \"引号\""))[0];
+    LocalDirectImageAttachment plain, odd;
+    plain.base64Data = QString(4096, QLatin1Char('Q')) + "+/=";
+    odd.base64Data = QStringLiteral("not\"base64\x01");
+    u.images = {plain, odd, plain};
+    for (LocalDirectProvider p : {LocalDirectProvider::openaiCompatible, LocalDirectProvider::openaiResponses,
+                                  LocalDirectProvider::anthropic, LocalDirectProvider::googleGemini}) {
+        b.provider = p;
+        const json::object body = bodyOf(buildStreamRequest(b, {u}, "").body);
+        const std::string text = json::serialize(body);
+        // Each image's data stands whole, in order; the texts are untouched.
+        const std::string plainData = plain.base64Data->toStdString();
+        const size_t first = text.find(plainData);
+        ASSERT_NE(first, std::string::npos) << int(p);
+        EXPECT_NE(text.find(plainData, first + plainData.size()), std::string::npos) << int(p);
+        EXPECT_NE(text.find(R"(not\"base64\u0001)"), std::string::npos) << int(p);
+        EXPECT_NE(text.find(R"(看\u00010I0\u0002图 \\u0001 \"引号\")"), std::string::npos) << int(p);
+    }
+}

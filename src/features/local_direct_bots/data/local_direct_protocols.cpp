@@ -5,8 +5,12 @@
 
 #include <boost/json.hpp>
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace orvane::localdirect {
 
@@ -37,21 +41,91 @@ const json::string *stringAt(const json::object &o, std::string_view key)
     return v && v->is_string() ? &v->get_string() : nullptr;
 }
 
-QByteArray bodyBytes(const json::object &body)
-{
-    const std::string text = writeJson(body);
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 bool hasData(const LocalDirectImageAttachment &img)
 {
     return img.base64Data && !img.base64Data->isEmpty();
 }
 
-QString dataUri(const LocalDirectImageAttachment &img)
-{
-    return QStringLiteral("data:") + img.mimeType + QStringLiteral(";base64,") + *img.base64Data;
-}
+// The images of one request body. Each goes into the JSON tree as a short
+// marker, and its base64 text is copied once, straight from the record into
+// the written body in the marker's place, instead of through UTF-8 strings,
+// the tree and the writer. The marker carries a random tag, so no text of the
+// conversation can stand for it; a text that is not plain base64 goes the
+// ordinary way, escaped by the writer.
+class ImageSplices {
+public:
+    ImageSplices() : m_tag(QByteArray::number(QRandomGenerator::system()->generate64(), 36) + "I") {}
+
+    // The image data as a JSON string value, after `prefix`.
+    json::string data(const QString &base64, const QString &prefix = {})
+    {
+        if (!isPlainBase64(base64))
+            return str(prefix + base64);
+        const QByteArray marker = "\x01" + m_tag + QByteArray::number(m_parts.size()) + "\x02";
+        m_parts.push_back(&base64);
+        const QByteArray head = prefix.toUtf8() + marker;
+        return json::string(json::string_view(head.constData(), size_t(head.size())));
+    }
+    json::string dataUri(const LocalDirectImageAttachment &img)
+    {
+        return data(*img.base64Data, QStringLiteral("data:") + img.mimeType + QStringLiteral(";base64,"));
+    }
+
+    QByteArray write(const json::object &body) const
+    {
+        const std::string text = writeJson(body);
+        if (m_parts.empty())
+            return QByteArray(text.data(), qsizetype(text.size()));
+        // The writer escapes the markers' control characters as \u0001 and \u0002.
+        const std::string open = "\\u0001" + m_tag.toStdString();
+        const std::string close = "\\u0002";
+        qsizetype total = qsizetype(text.size());
+        for (const QString *part : m_parts)
+            total += part->size();
+        QByteArray out;
+        out.reserve(total);
+        size_t at = 0;
+        while (true) {
+            const size_t found = text.find(open, at);
+            if (found == std::string::npos)
+                break;
+            const size_t digits = found + open.size();
+            const size_t end = text.find(close, digits);
+            if (end == std::string::npos)
+                break;
+            const size_t index = size_t(std::stoul(text.substr(digits, end - digits)));
+            out.append(text.data() + at, qsizetype(found - at));
+            appendLatin1(out, *m_parts.at(index));
+            at = end + close.size();
+        }
+        out.append(text.data() + at, qsizetype(text.size() - at));
+        return out;
+    }
+
+private:
+    static bool isPlainBase64(const QString &text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/' ||
+                  u == '='))
+                return false;
+        }
+        return true;
+    }
+    static void appendLatin1(QByteArray &out, const QString &text)
+    {
+        const qsizetype from = out.size();
+        out.resize(from + text.size());
+        char *to = out.data() + from;
+        const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i] = char(src[i]);
+    }
+
+    QByteArray m_tag;
+    std::vector<const QString *> m_parts;
+};
 
 qint64 outputLimit(const LocalDirectBot &bot, qint64 low, qint64 high)
 {
@@ -193,6 +267,7 @@ qint64 anthropicMaxTokens(const LocalDirectBot &bot, bool deepSeek)
 QByteArray buildAnthropicBody(const LocalDirectBot &bot, bool deepSeek, const QList<LocalDirectMessage> &messages,
                               const QString &systemPrompt, bool *usesUploadedFile)
 {
+    ImageSplices images;
     const qint64 budget = anthropicThinkingBudget(bot.reasoningEffort, deepSeek);
     bool fileRefs = false;
     json::object body;
@@ -239,7 +314,7 @@ QByteArray buildAnthropicBody(const LocalDirectBot &bot, bool deepSeek, const QL
                     blocks.push_back(json::object{{"type", "image"},
                                                   {"source", json::object{{"type", "base64"},
                                                                           {"media_type", str(img.mimeType)},
-                                                                          {"data", str(*img.base64Data)}}}});
+                                                                          {"data", images.data(*img.base64Data)}}}});
                 }
             }
         }
@@ -255,7 +330,7 @@ QByteArray buildAnthropicBody(const LocalDirectBot &bot, bool deepSeek, const QL
     body["messages"] = std::move(list);
     if (usesUploadedFile)
         *usesUploadedFile = fileRefs;
-    return bodyBytes(body);
+    return images.write(body);
 }
 
 namespace {
@@ -528,6 +603,7 @@ std::unique_ptr<ProtocolEventHandler> makeEventHandler(LocalDirectProtocol proto
 QByteArray buildOpenAiResponsesBody(const LocalDirectBot &bot, const QList<LocalDirectMessage> &messages,
                                     const QString &systemPrompt)
 {
+    ImageSplices images;
     json::object body;
     body["model"] = str(requestModel(bot));
     body["stream"] = true;
@@ -551,19 +627,20 @@ QByteArray buildOpenAiResponsesBody(const LocalDirectBot &bot, const QList<Local
             blocks.push_back(json::object{{"type", "input_text"}, {"text", str(m.content)}});
         for (const LocalDirectImageAttachment &img : m.images) {
             if (hasData(img))
-                blocks.push_back(json::object{{"type", "input_image"}, {"image_url", str(dataUri(img))}});
+                blocks.push_back(json::object{{"type", "input_image"}, {"image_url", images.dataUri(img)}});
         }
         if (blocks.empty())
             blocks.push_back(json::object{{"type", "input_text"}, {"text", " "}});
         input.push_back(json::object{{"role", "user"}, {"content", std::move(blocks)}});
     }
     body["input"] = std::move(input);
-    return bodyBytes(body);
+    return images.write(body);
 }
 
 QByteArray buildOpenAiChatBody(const LocalDirectBot &bot, const QList<LocalDirectMessage> &messages,
                                const QString &systemPrompt)
 {
+    ImageSplices images;
     json::object body;
     body["model"] = str(requestModel(bot));
     json::array list;
@@ -581,7 +658,7 @@ QByteArray buildOpenAiChatBody(const LocalDirectBot &bot, const QList<LocalDirec
         for (const LocalDirectImageAttachment &img : m.images) {
             if (hasData(img))
                 blocks.push_back(
-                    json::object{{"type", "image_url"}, {"image_url", json::object{{"url", str(dataUri(img))}}}});
+                    json::object{{"type", "image_url"}, {"image_url", json::object{{"url", images.dataUri(img)}}}});
         }
         list.push_back(json::object{{"role", "user"}, {"content", std::move(blocks)}});
     }
@@ -593,7 +670,7 @@ QByteArray buildOpenAiChatBody(const LocalDirectBot &bot, const QList<LocalDirec
         body["reasoning_effort"] = str(openAiEffort(bot.reasoningEffort));
     else if (bot.temperature)
         body["temperature"] = *bot.temperature;
-    return bodyBytes(body);
+    return images.write(body);
 }
 
 // ---- Gemini body ----
@@ -616,6 +693,7 @@ qint64 geminiThinkingBudget(BotByokReasoningEffort effort)
 QByteArray buildGeminiBody(const LocalDirectBot &bot, const QList<LocalDirectMessage> &messages,
                            const QString &systemPrompt)
 {
+    ImageSplices images;
     json::object body;
     if (!systemPrompt.isEmpty())
         body["systemInstruction"] = json::object{{"parts", json::array{json::object{{"text", str(systemPrompt)}}}}};
@@ -627,8 +705,8 @@ QByteArray buildGeminiBody(const LocalDirectBot &bot, const QList<LocalDirectMes
         if (!m.isAssistant()) {
             for (const LocalDirectImageAttachment &img : m.images) {
                 if (hasData(img))
-                    parts.push_back(json::object{
-                        {"inlineData", json::object{{"mimeType", str(img.mimeType)}, {"data", str(*img.base64Data)}}}});
+                    parts.push_back(json::object{{"inlineData", json::object{{"mimeType", str(img.mimeType)},
+                                                                             {"data", images.data(*img.base64Data)}}}});
             }
         }
         if (parts.empty())
@@ -644,7 +722,7 @@ QByteArray buildGeminiBody(const LocalDirectBot &bot, const QList<LocalDirectMes
         config["thinkingConfig"] =
             json::object{{"includeThoughts", true}, {"thinkingBudget", geminiThinkingBudget(bot.reasoningEffort)}};
     body["generationConfig"] = std::move(config);
-    return bodyBytes(body);
+    return images.write(body);
 }
 
 // ---- the whole request ----

@@ -12,6 +12,7 @@ import Orvane.Schedules
 import Orvane.Blueprints
 import Orvane.Chat
 import Orvane.BotConfig
+import Orvane.LocalDirectPages
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -79,6 +80,7 @@ Item {
             onDirectTaskRequested: (userId) => shell.sendDirectTask(userId)
         }
     }
+    Component { id: localDirectBotsComponent; LocalDirectBotsPage {} }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
     // The messages tab's pages and the user card.
     Component {
@@ -333,6 +335,10 @@ Item {
                             }
                             if (key === "feedback") {
                                 shell.controller.splitFor(3).openRoot(feedbackPage, key, key, {})
+                                return
+                            }
+                            if (key === "local-direct-bots") {
+                                shell.controller.splitFor(3).openRoot(localDirectBotsComponent, key, key, {})
                                 return
                             }
                             if (key === "account-profile") {
