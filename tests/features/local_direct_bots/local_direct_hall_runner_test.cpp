@@ -1,15 +1,21 @@
 // The hall runner end to end: the fake service (hall, bots, bot-token posts,
 // metrics), the loopback fake model provider, the on-device store in a
 // temporary HOME and the in-memory keychain.
+#include "core/actions/action_state.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/keychain/memory_secret_store.h"
+#include "features/attachments/data/attachment_repository.h"
 #include "features/bots/application/bot_runtime.h"
 #include "features/bots/application/bots_registration.h"
+#include "features/chat/application/chat_registration.h"
+#include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/domain/chat_local_media.h"
 #include "features/chat/domain/chat_models.h"
 #include "features/chat/domain/conversation_models.h"
 #include "features/live_feature_fixture.h"
+#include "features/local_direct_bots/application/hall_attachments.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
@@ -470,4 +476,97 @@ TEST(HallReplyTexts, ErrorsStopNoticesAndKeys)
     EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m1"), 1));
     EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b2"), QStringLiteral("m1"), 0));
     EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m2"), 0));
+}
+
+TEST(HallRunnerNotices, AKeylessBotsNoticeGoesThroughTheErrorTone)
+{
+    std::vector<QString> shown;
+    ActionFeedback::setErrorSink([&](const std::exception_ptr &e) { shown.push_back(ActionFeedback::userMessage(e)); });
+    const QString text = halltext::missingKey(QStringLiteral("助手"));
+    reportHallNotice(text);
+    ActionFeedback::setErrorSink({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], text);
+}
+
+TEST_F(HallRunnerTest, MediaFilesAreMeasuredBeforeTheyAreReadAndNeverReadPastTheLimit)
+{
+    const QString dir = home.path();
+    const auto make = [&](const char *name, qint64 size) {
+        const QString path = QDir(dir).filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool read;
+        bool tooLarge;
+    };
+    const QList<Case> cases{{make("at-limit", 1024), true, false},
+                            {make("over", 1025), false, true},
+                            {make("empty", 0), false, false},
+                            {QDir(dir).filePath(QStringLiteral("missing")), false, false}};
+    for (const Case &c : cases) {
+        bool tooLarge = !c.tooLarge;
+        const std::optional<QByteArray> bytes = readFileWithin(c.path, 1024, &tooLarge);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.path.toStdString();
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.path.toStdString();
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 1024);
+        }
+    }
+
+    // A picture declared small whose file is larger than 8 MiB is skipped with its note.
+    const QString big = make("big.png", kHallImageLimitBytes + 1);
+    chat::ChatMessage image = say(QStringLiteral("图"), {});
+    image.kind = chat::ChatMessageKind::image;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att_big");
+    meta.fileName = QStringLiteral("big.png");
+    meta.byteSize = 1024;
+    image.attachment = meta;
+    chat::ChatLocalMedia::remember(meta.id, big);
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+    const HallImageResult result = runUntil(prepareImageAttachment(media, LocalDirectBot{}, {}, image, spaceId));
+    EXPECT_FALSE(result.image);
+    EXPECT_EQ(result.note, QStringLiteral("图片「big.png」实际大小超过 8 MB，已跳过原图编码。"));
+}
+
+namespace {
+
+// The open hall's page over the same fake service: the room hands over what
+// the user sends from here.
+class HallPageHandOffTest : public HallRunnerTest {
+protected:
+    void registerFeature(ProviderRegistry &registry) override
+    {
+        chat::registerChatProviders(registry);
+        HallRunnerTest::registerFeature(registry);
+    }
+};
+
+} // namespace
+
+TEST_F(HallPageHandOffTest, AMessageSentFromThisDeviceIsAnsweredAndOneFromAnotherDeviceIsNot)
+{
+    storeCredential();
+    answerWith(anthropicStream({QStringLiteral("在的，"), QStringLiteral("请讲。")}));
+    connectRealtime();
+    watches.push_back(container.watch(chat::chatPageProvider(hallId)));
+    auto *room = container.notifier(chat::chatRoomProvider(hallId));
+    ASSERT_TRUE(waitUntil([&] { return room->hasState(); }));
+    settle(100);
+
+    const chat::ChatUser me{owner->id, QStringLiteral("岚主"), std::nullopt, std::nullopt, QStringLiteral("HUMAN")};
+    runUntil(room->sendText(QStringLiteral("@助手 在吗"), me, {QStringLiteral("bu_local")}));
+    ASSERT_TRUE(waitUntil([&] { return botMessages().size() == 1; }, 10000));
+    EXPECT_EQ(botMessages()[0]->body.at("text").as_string(), "在的，请讲。");
+
+    // The same user writing on another device: that device answers, not this one.
+    fakeChat(service).postAs(hallId, owner->id, QStringLiteral("@助手 另一台设备上问的"), {QStringLiteral("bu_local")});
+    settle(300);
+    EXPECT_EQ(modelCalls(), 1);
+    EXPECT_EQ(botMessages().size(), 1);
 }

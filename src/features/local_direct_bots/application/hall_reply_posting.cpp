@@ -1,5 +1,6 @@
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 
+#include "core/actions/action_state.h"
 #include "features/local_direct_bots/data/local_direct_bot_store.h"
 #include "features/local_direct_bots/domain/local_direct_protocol.h"
 
@@ -145,6 +146,11 @@ QString formatHallError(const std::exception_ptr &error)
     } catch (...) {
         return QStringLiteral("请求失败，请稍后重试");
     }
+}
+
+void reportHallNotice(const QString &text)
+{
+    ActionFeedback::reportError(std::make_exception_ptr(ApiException(QString::fromLatin1(kHallNoticeCode), text)));
 }
 
 std::optional<QString> modelStopNotice(const QString &finishReason)

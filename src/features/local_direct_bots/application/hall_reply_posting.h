@@ -40,6 +40,11 @@ QString formatRawHallError(const QString &raw);
 // The notice for an abnormal finish reason, or none for an ordinary stop.
 std::optional<QString> modelStopNotice(const QString &finishReason);
 
+// A notice of the runner (a bot without its key on this device) as the
+// failure it is: through the error tone, with the text as it stands.
+void reportHallNotice(const QString &text);
+inline const char *const kHallNoticeCode = "LOCAL_DIRECT_NOTICE";
+
 namespace halltext {
 inline const QString emptyReply =
     QStringLiteral("模型未返回文本（可能被内容策略拦截或输出超限），请稍后重试或调整内容后重发。");
