@@ -1218,8 +1218,8 @@ const std::vector<Page> &pages()
          firstConversationSelected},
         // ---- on-device bots: a streamed hall answer with the activity strip ----
         {QStringLiteral("hall-local-direct-answer"),
-         QStringLiteral("qrc:/Orvane/Chat/MessagesTab.qml"),
-         {{1280, 900}},
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         {{390, 844}, {1280, 900}},
          {},
          false,
          [](test::PageHarness &page) {

@@ -61,7 +61,7 @@ QVariantMap hallAnswer(test::PageHarness &page)
     if (auto *streams = page.container().notifier(localdirect::localDirectHallStreamsByBotProvider))
         streams->setStream({hall, g_botId, QStringLiteral("本机助手"), QStringLiteral("responding"),
                             QStringLiteral("物料清单：\n1. 签到表"), std::nullopt});
-    return {{QStringLiteral("selectedKey"), QStringLiteral("chat:") + hall}};
+    return {{QStringLiteral("conversationId"), hall}};
 }
 
 } // namespace orvane::screenshots
