@@ -20,6 +20,7 @@
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/domain/canonical_message_snapshot.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
@@ -569,4 +570,46 @@ TEST_F(HallPageHandOffTest, AMessageSentFromThisDeviceIsAnsweredAndOneFromAnothe
     settle(300);
     EXPECT_EQ(modelCalls(), 1);
     EXPECT_EQ(botMessages().size(), 1);
+}
+
+TEST(CanonicalSnapshot, AChatMessageFlattenedFieldByField)
+{
+    chat::ChatMessage m;
+    m.id = QStringLiteral("m1");
+    m.seq = 0;
+    m.kind = chat::ChatMessageKind::unknown;
+    m.sender = chat::ChatUser{QStringLiteral("u_bot"), QStringLiteral("小助"), std::nullopt, std::nullopt,
+                              QStringLiteral("HUMAN")};
+    m.body = boost::json::object{{"text", "hi"}};
+    chat::ChatReplySummary reply;
+    reply.senderId = QStringLiteral("u_bot");
+    reply.senderDisplayName = QStringLiteral("小助");
+    reply.kind = chat::ChatMessageKind::voice;
+    reply.unavailable = true;
+    m.replyTo = reply;
+    m.reactions = {{*chat::ChatReaction::parse(QStringLiteral("ok")), {QStringLiteral("a"), QStringLiteral("b")}}};
+    m.createdAt = *parseIso8601(QStringLiteral("2024-05-01T08:30:00.000123Z"));
+
+    const QSet<QString> bots{QStringLiteral("u_bot")};
+    CanonicalMessageSnapshot s = toCanonicalMessageSnapshot(m, bots);
+    EXPECT_FALSE(s.seq);
+    EXPECT_EQ(s.kind, QStringLiteral("OTHER"));
+    ASSERT_TRUE(s.sender);
+    EXPECT_EQ(s.sender->kind, QStringLiteral("BOT")); // a human account among the space's bot users
+    ASSERT_TRUE(s.replyTo);
+    EXPECT_EQ(s.replyTo->senderKind, QStringLiteral("BOT"));
+    EXPECT_EQ(s.replyTo->kind, QStringLiteral("VOICE"));
+    EXPECT_TRUE(s.replyTo->unavailable);
+    ASSERT_EQ(s.reactions.size(), 1);
+    EXPECT_EQ(s.reactions[0], (CanonicalReactionEntry{QStringLiteral("ok"), 2}));
+    EXPECT_EQ(s.createdAt, QStringLiteral("2024-05-01T08:30:00.000123Z"));
+    EXPECT_TRUE(formatCanonicalMessageLine(s).endsWith(QStringLiteral("hi (气泡贴纸: ok×2)")));
+
+    m.seq = 1;
+    m.createdAt = *parseIso8601(QStringLiteral("2024-05-01T08:30:00Z"));
+    s = toCanonicalMessageSnapshot(m, {});
+    EXPECT_EQ(s.seq, 1);
+    EXPECT_EQ(s.sender->kind, QStringLiteral("HUMAN"));
+    EXPECT_EQ(s.replyTo->senderKind, QStringLiteral("HUMAN"));
+    EXPECT_EQ(s.createdAt, QStringLiteral("2024-05-01T08:30:00.000Z"));
 }
