@@ -18,7 +18,7 @@ if [[ -n "${API_BASE:-}" ]]; then
   dir=${BUILD_DIR:-build/release}
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF -DAPI_BASE="$API_BASE"
   cmake --build "$dir" -j "$JOBS" --target orvane_client
-  exec "$dir/src/orvane-client"
+  exec ORVANE_LOCAL_DIRECT_DEMO="$dir/local-direct-demo.json" "$dir/src/orvane-client"
 fi
 
 dir=${DEV_DIR:-build/dev}
@@ -46,7 +46,7 @@ if [ "${ORVANE_RUN_SESSION:-}" = 1 ]; then
 fi
 
 "$dir/tools/fake-service/orvane-fake-service" --host "$host" --port "$port" \
-  --accounts "$dir/fake-service-accounts.json" &
+  --accounts "$dir/fake-service-accounts.json" --local-direct-demo "$dir/local-direct-demo.json" &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
 
@@ -62,4 +62,4 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-"$dir/src/orvane-client"
+ORVANE_LOCAL_DIRECT_DEMO="$dir/local-direct-demo.json" "$dir/src/orvane-client"

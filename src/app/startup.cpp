@@ -21,6 +21,8 @@
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/native_channels.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
+#include "features/local_direct_bots/application/local_direct_demo_credential.h"
+#include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "shared/design/app_theme.h"
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/ambient_motion.h"
@@ -174,6 +176,10 @@ int runClient(int argc, char **argv)
     ProviderContainer container;
     registerClientProviders(container.registry());
     identity::useProfileAvatarService(container);
+    localdirect::installLocalDirectDeviceSessions(container);
+    // The development service's demo on-device bot (make run).
+    const Subscription demoBot =
+        localdirect::adoptDemoCredential(container, qEnvironmentVariable("ORVANE_LOCAL_DIRECT_DEMO"));
     // The look follows the appearance preferences from the first frame on.
     AppAppearance appearance(container);
     chooseSceneGraphBackend();

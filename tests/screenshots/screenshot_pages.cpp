@@ -52,6 +52,7 @@
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "features/tasks/presentation/detail/detail_demo.h"
+#include "local_direct_hall/hall_answer_shots.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_notifications.h"
@@ -1233,6 +1234,17 @@ const std::vector<Page> &pages()
          false,
          prepareMessages,
          firstConversationSelected},
+        // ---- on-device bots: a streamed hall answer with the activity strip ----
+        {QStringLiteral("hall-local-direct-answer"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         {{390, 844}, {1280, 900}},
+         {},
+         false,
+         [](test::PageHarness &page) {
+             prepareMessages(page);
+             prepareHallAnswer(page);
+         },
+         hallAnswer},
         {QStringLiteral("friend-requests"),
          QStringLiteral("qrc:/Orvane/Chat/FriendRequestsPage.qml"),
          phoneAndDesktop,

@@ -3,9 +3,11 @@
 // and their sessions can be kept in a file (--accounts) across restarts, the
 // demo password beside it; everything else is in memory and the demo data is
 // made anew at every start.
+#include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_local_direct_demo.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
@@ -23,6 +25,7 @@
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
+#include <boost/json.hpp>
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,6 +41,39 @@ const char *kDemoName = "演示账号";
 constexpr int kPasswordIterations = 100000;
 // How often the live poster of --chat-live writes.
 constexpr qint64 kLivePostMs = 5000;
+
+// The demo on-device bot's answer, streamed by the loopback model provider
+// in the Anthropic messages protocol, a few characters at a time.
+QByteArray demoModelStream()
+{
+    const QStringList pieces{QStringLiteral("你好！我是在你这台电脑上运行的"),
+                             QStringLiteral("本机助手。"),
+                             QStringLiteral("\n\n我的模型密钥只保存在本机钥匙串里，"),
+                             QStringLiteral("回答由本机直接向模型服务请求，"),
+                             QStringLiteral("再以 Bot 的身份写进大厅。"),
+                             QStringLiteral("\n\n（这是开发服务的演示模型，回答总是这一段。）")};
+    const auto event = [](const boost::json::object &data) {
+        return "event: " + QByteArray::fromStdString(std::string(data.at("type").as_string())) +
+               "\ndata: " + QByteArray::fromStdString(boost::json::serialize(data)) + "\n\n";
+    };
+    QByteArray out = event({{"type", "message_start"},
+                            {"message",
+                             {{"id", "msg_demo"},
+                              {"type", "message"},
+                              {"role", "assistant"},
+                              {"model", "claude-sonnet-4-5"},
+                              {"usage", {{"input_tokens", 320}, {"output_tokens", 1}}}}}});
+    out += event({{"type", "content_block_start"}, {"index", 0}, {"content_block", {{"type", "text"}, {"text", ""}}}});
+    for (const QString &p : pieces)
+        out += event({{"type", "content_block_delta"},
+                      {"index", 0},
+                      {"delta", {{"type", "text_delta"}, {"text", p.toStdString()}}}});
+    out += event({{"type", "content_block_stop"}, {"index", 0}});
+    out += event(
+        {{"type", "message_delta"}, {"delta", {{"stop_reason", "end_turn"}}}, {"usage", {{"output_tokens", 96}}}});
+    out += event({{"type", "message_stop"}});
+    return out;
+}
 
 // A password for this run: 16 letters and digits from the system's random
 // source (no characters that read alike).
@@ -125,8 +161,15 @@ int main(int argc, char **argv)
         QStringLiteral("announce-after"),
         QStringLiteral("Posts an important announcement to every account this many seconds after the start."),
         QStringLiteral("seconds"));
+    const QCommandLineOption localDirectOption(
+        QStringLiteral("local-direct-demo"),
+        QStringLiteral("Runs a model provider on localhost for the demo space's on-device bot and writes its "
+                       "credential (bot token, loopback endpoint, demo key) to this file, mode 0600, for the "
+                       "client's ORVANE_LOCAL_DIRECT_DEMO."),
+        QStringLiteral("file"));
     parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption,
                        chatLiveOption, announceOption});
+    parser.addOption(localDirectOption);
     parser.process(app);
 
     FakeServiceOptions options;
@@ -220,6 +263,32 @@ int main(int argc, char **argv)
     orvane::test::seedDemoBots(service, demo.id);
     orvane::test::seedDemoLocalHost(service);
     orvane::test::seedDemoNotifications(service, demo.id);
+    const QString localDirectBotId = orvane::test::seedDemoLocalDirectBot(service, demo.id);
+    std::unique_ptr<orvane::test::FakeModelProvider> modelProvider;
+    if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {
+        modelProvider = std::make_unique<orvane::test::FakeModelProvider>(QHostAddress::LocalHost, 0, 11);
+        orvane::test::FakeModelResponse answer;
+        answer.body = demoModelStream();
+        answer.chunkMin = 24;
+        answer.chunkMax = 96;
+        answer.chunkDelayMs = 120;
+        modelProvider->setResponse("/v1/messages", answer);
+        const boost::json::object credential{{"botId", localDirectBotId.toStdString()},
+                                             {"botToken", "ovb_secret_" + localDirectBotId.toStdString()},
+                                             {"provider", "anthropic"},
+                                             {"baseUrl", modelProvider->baseUrl().toString().toStdString()},
+                                             {"apiKey", "sk-ant-demo-local-direct-key"},
+                                             {"model", "claude-sonnet-4-5"},
+                                             {"contextWindowOverride", 200000}};
+        QSaveFile file(parser.value(localDirectOption));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.write(QByteArray::fromStdString(boost::json::serialize(credential)));
+            if (file.commit())
+                out(QStringLiteral("on-device bot: 本机助手 answers \"@本机助手 …\" in the demo hall through %1")
+                        .arg(modelProvider->baseUrl().toString()));
+        }
+    }
 
     saveAccounts();
 

@@ -137,6 +137,15 @@ void FakeService::removeRoute(const QByteArray &method, const QString &pattern)
     m_routes.removeIf([&](const Route &r) { return r.method == upper && r.pattern.text() == pattern; });
 }
 
+FakeService::Handler FakeService::handler(const QByteArray &method, const QString &pattern) const
+{
+    const QByteArray upper = method.toUpper();
+    for (const Route &r : m_routes)
+        if (r.method == upper && r.pattern.text() == pattern)
+            return r.handler;
+    return {};
+}
+
 const FakeService::Route *FakeService::findRoute(const FakeRequest &request, QHash<QString, QString> *params) const
 {
     if (!request.belowBase)

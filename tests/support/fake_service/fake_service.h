@@ -63,6 +63,8 @@ public:
     // wins, then the later one.
     void on(const QByteArray &method, const QString &pattern, Handler handler);
     void removeRoute(const QByteArray &method, const QString &pattern);
+    // The handler registered for exactly this method and pattern, or an empty one.
+    Handler handler(const QByteArray &method, const QString &pattern) const;
 
     // Envelopes. Every answer made here carries the next request id "req-N"
     // (also in the x-request-id header).

@@ -1,4 +1,5 @@
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/application/local_direct_hall_runner.h"
 
 #include "core/logging/app_logger.h"
 
@@ -240,6 +241,7 @@ void registerLocalDirectBotProviders(ProviderRegistry &registry)
     registry.add(localDirectCredentialsProvider);
     registry.add(localDirectHallStreamsByBotProvider);
     registry.add(localDirectConversationStreamsProvider);
+    registry.add(localDirectHallRunnerProvider);
 }
 
 } // namespace orvane::localdirect

@@ -22,6 +22,8 @@ void installBotRoutes(FakeService &service);
 void installNotificationRoutes(FakeService &service);
 void installBotCreateRoutes(FakeService &service);
 void installMessageReminderRoutes(FakeService &service);
+// After the chat routes: it hands the user's sends on to them.
+void installBotTokenRoutes(FakeService &service);
 
 inline void installDefaultRoutes(FakeService &service)
 {
@@ -41,6 +43,7 @@ inline void installDefaultRoutes(FakeService &service)
     installNotificationRoutes(service);
     installBotCreateRoutes(service);
     installMessageReminderRoutes(service);
+    installBotTokenRoutes(service);
 }
 
 } // namespace orvane::test

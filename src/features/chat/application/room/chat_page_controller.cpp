@@ -9,6 +9,7 @@
 #include "features/chat/application/active_conversation.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/hall_handoff_wiring.h"
 #include "features/chat/application/room/media/room_media_wiring.h"
 #include "features/chat/application/room/room_row_model.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -58,6 +59,16 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_rows->setMyUserId(myUserId());
     m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
     wireMedia(ref);
+    // New messages and reactions of the user go to the on-device bots.
+    m_handOff = std::make_unique<HallHandOffWiring>(ref);
+    connect(m_actions.get(), &ChatRoomActionsController::reactionStored, this, [self](const ChatMessage &before) {
+        if (!self || !self->m_room || !self->m_room->hasState() || !self->m_handOff)
+            return;
+        const ChatRoomState &state = self->m_room->current();
+        for (const ChatMessage &m : state.messages())
+            if (m.id == before.id)
+                self->m_handOff->onReactionStored(state.conversation, before, m, self->myUserId());
+    });
     {
         RoomSheetServices services;
         services.orvanes = ref.read(orvaneRepositoryProvider);
@@ -98,6 +109,8 @@ void ChatPageController::onRoom()
         updateHeader(*state);
         updatePins(*state);
         trackAppends(*state);
+        if (m_handOff)
+            m_handOff->onRoomState(*state, myUserId(), m_composer && m_composer->sendingCaptionedImages());
         locateFirstUnread();
     } else if (value.hasError()) {
         mode = Mode::Error;

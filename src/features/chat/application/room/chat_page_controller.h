@@ -233,6 +233,7 @@ private:
     std::unique_ptr<ChatRoomActionsController> m_actions;
     std::unique_ptr<VoiceRecordingController> m_recorder;
     std::unique_ptr<VoicePlaybackController> m_player;
+    std::unique_ptr<class HallHandOffWiring> m_handOff;
     Mode m_mode = Mode::Loading;
     std::exception_ptr m_error;
     ChatPageHeader m_header;

@@ -662,6 +662,8 @@ QCoro::Task<> ChatRoomActionsController::toggleReaction(QString messageId, QStri
     QPointer<ChatRoomController> room = m_room;
     const QString me = *m_me;
     co_await room->toggleReaction(*message, *reaction, me);
+    if (guard)
+        emit guard->reactionStored(*message);
 }
 
 bool ChatRoomActionsController::toggleReactionNow(const QString &messageId, const QString &reactionKey)

@@ -285,6 +285,8 @@ public:
     Q_INVOKABLE void noteScrolled();
 
 signals:
+    // The user's reaction toggle on the message was stored; before: the message as it was.
+    void reactionStored(const orvane::chat::ChatMessage &before);
     void menuChanged();
     void selectionChanged();
     void highlightChanged();

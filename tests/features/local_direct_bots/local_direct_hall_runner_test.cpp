@@ -1,0 +1,615 @@
+// The hall runner end to end: the fake service (hall, bots, bot-token posts,
+// metrics), the loopback fake model provider, the on-device store in a
+// temporary HOME and the in-memory keychain.
+#include "core/actions/action_state.h"
+#include "core/json/json_document.h"
+#include "core/json/json_readers.h"
+#include "core/keychain/memory_secret_store.h"
+#include "features/attachments/data/attachment_repository.h"
+#include "features/bots/application/bot_runtime.h"
+#include "features/bots/application/bots_registration.h"
+#include "features/chat/application/chat_registration.h"
+#include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/room/chat_page_controller.h"
+#include "features/chat/domain/chat_local_media.h"
+#include "features/chat/domain/chat_models.h"
+#include "features/chat/domain/conversation_models.h"
+#include "features/live_feature_fixture.h"
+#include "features/local_direct_bots/application/hall_attachments.h"
+#include "features/local_direct_bots/application/hall_reply_posting.h"
+#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/application/local_direct_hall_runner.h"
+#include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/domain/canonical_message_snapshot.h"
+#include "support/fake_model_provider/fake_model_provider.h"
+#include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <boost/json.hpp>
+
+using namespace orvane;
+using namespace orvane::localdirect;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray sseEvent(const boost::json::object &data)
+{
+    return "event: " + QByteArray::fromStdString(std::string(data.at("type").as_string())) +
+           "\ndata: " + QByteArray::fromStdString(boost::json::serialize(data)) + "\n\n";
+}
+
+// An Anthropic messages stream of the given text pieces.
+QByteArray anthropicStream(const QStringList &pieces, const char *stopReason = "end_turn", bool usage = true)
+{
+    QByteArray out;
+    boost::json::object start{{"type", "message_start"},
+                              {"message",
+                               {{"id", "msg_1"},
+                                {"type", "message"},
+                                {"role", "assistant"},
+                                {"content", boost::json::array{}},
+                                {"model", "claude-sonnet-4-5"}}}};
+    if (usage)
+        start["message"].as_object()["usage"] = {{"input_tokens", 120}, {"output_tokens", 1}};
+    out += sseEvent(start);
+    out +=
+        sseEvent({{"type", "content_block_start"}, {"index", 0}, {"content_block", {{"type", "text"}, {"text", ""}}}});
+    for (const QString &p : pieces)
+        out += sseEvent({{"type", "content_block_delta"},
+                         {"index", 0},
+                         {"delta", {{"type", "text_delta"}, {"text", p.toStdString()}}}});
+    out += sseEvent({{"type", "content_block_stop"}, {"index", 0}});
+    boost::json::object delta{{"type", "message_delta"}, {"delta", {{"stop_reason", stopReason}}}};
+    if (usage)
+        delta["usage"] = {{"output_tokens", 900}};
+    out += sseEvent(delta);
+    out += sseEvent({{"type", "message_stop"}});
+    return out;
+}
+
+class HallRunnerTest : public LiveFeatureTest {
+protected:
+    void SetUp() override
+    {
+        LiveFeatureTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        container.override(appConfigProvider, AppConfig::parse(service.baseUrl()));
+        chat::ChatLocalMedia::clearForTesting();
+        FakeSpace &space = service.store().createSpace(QStringLiteral("岚驿"), *owner);
+        spaceId = space.id;
+        space.members.append({QStringLiteral("bu_local"), QStringLiteral("BOT"), QStringLiteral("BOT"),
+                              QStringLiteral("助手"), space.createdAt});
+        boost::json::object &added = fakeBots(service).addBot(spaceId, QStringLiteral("bu_local"),
+                                                              QStringLiteral("助手"), QStringLiteral("LOCAL_DIRECT"));
+        botId = QString::fromStdString(std::string(added.at("id").as_string()));
+        hallId = fakeChat(service).hallOf(spaceId).id;
+        conversation =
+            parse<chat::Conversation>(fakeChat(service).conversationJson(fakeChat(service).hallOf(spaceId), owner->id));
+        streams = container.watch(localDirectConversationStreamsProvider(hallId));
+        runner = container.read(localDirectHallRunnerProvider);
+        credentials = open(localDirectCredentialsProvider);
+    }
+    void registerFeature(ProviderRegistry &registry) override
+    {
+        bots::registerBotProviders(registry);
+        registerLocalDirectBotProviders(registry);
+    }
+    template <typename T> static T parse(const boost::json::object &o)
+    {
+        const JsonDocument doc = JsonDocument::parse(boost::json::serialize(o));
+        return T::fromJson(jsonMap(doc.root(), "root"));
+    }
+
+    bots::OrvaneBot bot() { return parse<bots::OrvaneBot>(*fakeBots(service).bot(spaceId, botId)); }
+    void storeCredential(const QString &model = QStringLiteral("claude-sonnet-4-5"))
+    {
+        LocalDirectBotCredential c;
+        c.botId = botId;
+        c.botToken = QStringLiteral("ovb_secret_") + botId;
+        c.provider = LocalDirectProvider::anthropic;
+        c.baseUrl = model_.baseUrl().toString();
+        c.apiKey = QStringLiteral("sk-ant-test-key-0123456789");
+        c.model = model;
+        c.contextWindowOverride = 200000;
+        c.updatedAt = localDirectNow();
+        runUntil(credentials->upsert(c));
+    }
+    void answerWith(const QByteArray &body, int stallMs = 0)
+    {
+        FakeModelResponse r;
+        r.body = body;
+        r.chunkMin = 16;
+        r.chunkMax = 256;
+        if (stallMs > 0) {
+            r.stallAfterBytes = body.size() / 2;
+            r.stallMs = stallMs;
+        }
+        model_.setResponse("/v1/messages", r);
+    }
+    // The user's message as the hall holds it, and as the room has it.
+    chat::ChatMessage say(const QString &text, const QStringList &mentions = {QStringLiteral("bu_local")})
+    {
+        FakeChatMessage &m = fakeChat(service).postAs(hallId, owner->id, text, mentions);
+        chat::ChatMessage message =
+            parse<chat::ChatMessage>(fakeChat(service).messageJson(fakeChat(service).hallOf(spaceId), m));
+        room.append(message);
+        return message;
+    }
+    QCoro::Task<> hand(chat::ChatMessage message)
+    {
+        return runner->handleHallMessage(
+            {bot()}, 1, conversation, std::nullopt, message, [this](const QString &text) { notices << text; }, room,
+            owner->id);
+    }
+    QList<FakeRequest> botPosts()
+    {
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : service.requestsTo(QStringLiteral("/conversations/{id}/messages"), "POST"))
+            if (r.header("authorization").startsWith("Bearer ovb_secret_"))
+                out << r;
+        return out;
+    }
+    QList<const FakeChatMessage *> botMessages()
+    {
+        QList<const FakeChatMessage *> out;
+        for (const FakeChatMessage &m : fakeChat(service).hallOf(spaceId).messages)
+            if (m.senderId == QStringLiteral("bu_local"))
+                out << &m;
+        return out;
+    }
+    std::optional<LocalDirectSessionRecord> memory()
+    {
+        return runUntil(container.read(localDirectBotStoreProvider)->loadSession(owner->id, botId));
+    }
+    QByteArray sessionFile()
+    {
+        QFile f(LocalDirectBotStore::userDirectory(owner->id) + QStringLiteral("/sessions/") +
+                safeLocalDirectId(botId) + QStringLiteral(".json"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    int modelCalls() const
+    {
+        int n = 0;
+        for (const FakeModelRequest &r : model_.requests())
+            n += r.path.startsWith("/v1/messages") ? 1 : 0;
+        return n;
+    }
+
+    ScopedMemorySecretStore keychain;
+    FakeModelProvider model_;
+    QString spaceId, botId, hallId;
+    chat::Conversation conversation;
+    QList<chat::ChatMessage> room;
+    QStringList notices;
+    ProviderSubscription<std::shared_ptr<QList<LocalDirectHallStreamState>>> streams;
+    std::shared_ptr<LocalDirectHallRunner> runner;
+    LocalDirectCredentialsNotifier *credentials = nullptr;
+};
+
+} // namespace
+
+TEST_F(HallRunnerTest, AnAddressedMessageIsPostedInChunksAsTheBotStoredWithoutImageDataAndReported)
+{
+    storeCredential();
+    // 3,000 characters with a line feed at 1,500: two messages.
+    const QString first = QString(1500, QChar(u'甲'));
+    const QString second = QString(1499, QChar(u'乙'));
+    answerWith(anthropicStream({first.left(700), first.mid(700), QStringLiteral("\n") + second}));
+
+    // A picture the user sent a moment before, from this device's own file.
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("shot.png"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'P'));
+    }
+    chat::ChatMessage image = say(QStringLiteral("看这张"), {});
+    image.kind = chat::ChatMessageKind::image;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att_1");
+    meta.fileName = QStringLiteral("shot.png");
+    meta.mimeType = QStringLiteral("image/png");
+    meta.mediaKind = AttachmentMediaKind::image;
+    meta.byteSize = 3000;
+    meta.sha256 = QStringLiteral("abc");
+    image.attachment = meta;
+    room.last() = image;
+    chat::ChatLocalMedia::remember(meta.id, picture);
+    clock.advance(1000);
+
+    const chat::ChatMessage trigger = say(QStringLiteral("@助手 写一段长文"));
+    runUntil(hand(trigger));
+
+    const QList<FakeRequest> posts = botPosts();
+    ASSERT_EQ(posts.size(), 2);
+    QSet<QByteArray> keys;
+    for (int i = 0; i < posts.size(); ++i) {
+        EXPECT_EQ(posts[i].header("authorization"), "Bearer ovb_secret_" + botId.toUtf8());
+        const QByteArray key = posts[i].header("idempotency-key");
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^ld_[0-9a-z]{20}$")).match(QString::fromLatin1(key)).hasMatch())
+            << key.constData();
+        keys.insert(key);
+        const boost::json::object body = posts[i].json()->as_object();
+        EXPECT_LE(QString::fromUtf8(body.at("text").as_string().c_str()).size(), 1950);
+        EXPECT_EQ(body.contains("replyToId"), i == 0);
+    }
+    EXPECT_EQ(keys.size(), 2);
+    EXPECT_EQ(posts[0].json()->as_object().at("replyToId").as_string(), trigger.id.toStdString());
+    const QList<const FakeChatMessage *> answers = botMessages();
+    ASSERT_EQ(answers.size(), 2);
+    EXPECT_EQ(answers[0]->replyToId, trigger.id);
+
+    // The model saw the picture and the preamble; the memory keeps neither the data nor a copy of it.
+    ASSERT_EQ(modelCalls(), 1);
+    const QByteArray request = model_.requests().constLast().body;
+    const QByteArray data = QByteArray(3000, 'P').toBase64();
+    EXPECT_TRUE(request.contains(data));
+    EXPECT_TRUE(request.contains("sender_recent_preamble"));
+    const std::optional<LocalDirectSessionRecord> stored = memory();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->turns.size(), 2);
+    EXPECT_EQ(stored->turns[0].id, trigger.id);
+    ASSERT_EQ(stored->turns[0].images.size(), 1);
+    EXPECT_FALSE(stored->turns[0].images[0].base64Data);
+    EXPECT_EQ(stored->turns[1].content, first + QStringLiteral("\n") + second);
+    EXPECT_EQ(stored->lastHallSeq, trigger.seq);
+    EXPECT_FALSE(sessionFile().contains(data));
+    EXPECT_FALSE(sessionFile().isEmpty());
+
+    // The metrics reach the service as the bot, and the live record is gone.
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/bot/metrics"), "POST"));
+    EXPECT_EQ(service.lastRequest(QStringLiteral("/bot/metrics"))->header("authorization"),
+              "Bearer ovb_secret_" + botId.toUtf8());
+    EXPECT_TRUE(fakeBots(service).bot(spaceId, botId)->contains("runtimeMetrics"));
+    EXPECT_TRUE(waitUntil([&] { return streams.read()->isEmpty(); }));
+    EXPECT_TRUE(container.read(bots::botLocalDirectMetricsProvider).contains(QStringLiteral("bu_local")));
+
+    // Handed over again, the message is not answered twice.
+    runUntil(hand(trigger));
+    EXPECT_EQ(modelCalls(), 1);
+}
+
+TEST_F(HallRunnerTest, TheSameMessageRunOnTwoDevicesGivesOneAnswerInTheHall)
+{
+    storeCredential();
+    answerWith(anthropicStream({QStringLiteral("好的，"), QStringLiteral("收到。")}));
+    const chat::ChatMessage trigger = say(QStringLiteral("@助手 在吗"));
+    runUntil(hand(trigger));
+    // Another device of the same user with its own runner (and its own
+    // guard) answers the same message: the keys of the answer are the same.
+    auto other = std::make_shared<LocalDirectHallRunner>(container, owner->id);
+    runUntil(other->handleHallMessage({bot()}, 1, conversation, std::nullopt, trigger, {}, room, owner->id));
+    EXPECT_EQ(botPosts().size(), 2);
+    EXPECT_EQ(botPosts()[0].header("idempotency-key"), botPosts()[1].header("idempotency-key"));
+    EXPECT_EQ(botMessages().size(), 1);
+}
+
+TEST_F(HallRunnerTest, ANewerMessageSupersedesTheRunningTurnAndStopEndsOne)
+{
+    storeCredential();
+    answerWith(anthropicStream({QStringLiteral("第一条的回答，"), QStringLiteral("很长很长。")}), 60000);
+    const chat::ChatMessage first = say(QStringLiteral("@助手 第一个问题"));
+    auto firstTurn = hand(first);
+    ASSERT_TRUE(waitUntil([&] { return modelCalls() == 1; }));
+    answerWith(anthropicStream({QStringLiteral("第二条的回答。")}));
+    clock.advance(1000);
+    const chat::ChatMessage second = say(QStringLiteral("@助手 换个问题"));
+    runUntil(hand(second));
+    runUntil(std::move(firstTurn));
+
+    ASSERT_EQ(botMessages().size(), 1);
+    EXPECT_EQ(botMessages()[0]->body.at("text").as_string(), "第二条的回答。");
+    const std::optional<LocalDirectSessionRecord> stored = memory();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->turns.size(), 2);
+    EXPECT_EQ(stored->turns[0].id, second.id);
+
+    // Stop: the running answer is neither posted nor stored, its record goes.
+    answerWith(anthropicStream({QStringLiteral("不会发出。")}), 60000);
+    clock.advance(1000);
+    const chat::ChatMessage third = say(QStringLiteral("@助手 第三个"));
+    auto thirdTurn = hand(third);
+    ASSERT_TRUE(waitUntil([&] { return modelCalls() == 3 && !streams.read()->isEmpty(); }));
+    runner->stop(hallId + QStringLiteral("x")); // another conversation's prefix touches nothing
+    EXPECT_FALSE(streams.read()->isEmpty());
+    runner->stop(hallId);
+    runUntil(std::move(thirdTurn));
+    EXPECT_TRUE(waitUntil([&] { return streams.read()->isEmpty(); }));
+    EXPECT_EQ(botMessages().size(), 1);
+    EXPECT_EQ(memory()->turns.size(), 2);
+}
+
+TEST_F(HallRunnerTest, AResetDuringATurnLeavesTheClearedMemoryClearedAndOfflineResetsStayLocal)
+{
+    storeCredential();
+    answerWith(anthropicStream({QStringLiteral("第一轮。")}));
+    runUntil(hand(say(QStringLiteral("@助手 记住这个"))));
+    ASSERT_EQ(memory()->turns.size(), 2);
+
+    answerWith(anthropicStream({QStringLiteral("第二轮，"), QStringLiteral("慢慢来。")}), 3000);
+    clock.advance(1000);
+    auto running = hand(say(QStringLiteral("@助手 再来")));
+    ASSERT_TRUE(waitUntil([&] { return modelCalls() == 2; }));
+    const LocalDirectResetResult reset = runUntil(runner->resetBotSession(bot(), spaceId));
+    EXPECT_TRUE(reset.serverReset);
+    ASSERT_TRUE(reset.bot);
+    EXPECT_EQ(reset.bot->contextEpoch, 2);
+    runUntil(std::move(running));
+    runFor(100);
+    EXPECT_FALSE(memory());
+    EXPECT_EQ(botMessages().size(), 1);
+    EXPECT_FALSE(container.read(bots::botLocalDirectMetricsProvider).contains(QStringLiteral("bu_local")));
+
+    // Without the service: the memory here is cleared all the same.
+    answerWith(anthropicStream({QStringLiteral("新纪元。")}));
+    clock.advance(1000);
+    runUntil(hand(say(QStringLiteral("@助手 你好"))));
+    ASSERT_TRUE(memory());
+    service.dropConnection(onRoute("POST", QStringLiteral("/orvanes/{orvaneId}/bots/{botId}/reset-context")));
+    const LocalDirectResetResult offline = runUntil(runner->resetBotSession(bot(), spaceId));
+    EXPECT_FALSE(offline.serverReset);
+    EXPECT_FALSE(offline.bot);
+    EXPECT_FALSE(memory());
+}
+
+TEST_F(HallRunnerTest, AMemoryPastItsThresholdIsCompactedBeforeTheTurn)
+{
+    storeCredential();
+    LocalDirectSessionRecord old;
+    old.botId = botId;
+    old.contextEpoch = 1;
+    for (int i = 0; i < 4; ++i) {
+        LocalDirectMessage m;
+        m.id = QStringLiteral("old_%1").arg(i);
+        m.role = i % 2 ? QStringLiteral("assistant") : QStringLiteral("user");
+        m.content = QStringLiteral("旧对话 %1").arg(i);
+        m.createdAt = localDirectNow();
+        old.turns << m;
+    }
+    bots::BotRuntimeMetrics full;
+    full.contextUsedTokens = 190000;
+    full.contextWindowTokens = 200000;
+    old.metrics = full;
+    runUntil(container.read(localDirectBotStoreProvider)->saveSession(owner->id, old));
+
+    answerWith(anthropicStream({QStringLiteral("摘要：用户问过旧对话。")}));
+    runUntil(hand(say(QStringLiteral("@助手 继续"))));
+    ASSERT_EQ(modelCalls(), 2);
+    EXPECT_TRUE(model_.requests()[0].body.contains("系统记忆整理指令"));
+    EXPECT_FALSE(model_.requests()[1].body.contains("系统记忆整理指令"));
+    const std::optional<LocalDirectSessionRecord> stored = memory();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->summaryAnchor, QStringLiteral("摘要：用户问过旧对话。"));
+    EXPECT_LT(stored->turns.size(), 6);
+    EXPECT_EQ(stored->turns.constLast().role, QStringLiteral("assistant"));
+
+    // On request, a short memory is refused and left as it is.
+    LocalDirectSessionRecord one = old;
+    one.turns = old.turns.mid(0, 1);
+    runUntil(container.read(localDirectBotStoreProvider)->saveSession(owner->id, one));
+    const LocalDirectBotCredential credential = runUntil(credentials->currentMap()).value(botId);
+    try {
+        runUntil(runner->compactBotSession(bot(), credential));
+        ADD_FAILURE() << "compacted a memory of one turn";
+    } catch (const LocalDirectStateError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("当前对话上下文较短，暂无需压缩。"));
+    }
+    EXPECT_EQ(memory()->turns.size(), 1);
+}
+
+TEST_F(HallRunnerTest, AKeylessBotIsNamedInANoticeAndBookkeepingStaysBounded)
+{
+    // No credential on this device: a notice, no model call, no live state.
+    const chat::ChatMessage trigger = say(QStringLiteral("@助手 你好"));
+    runUntil(hand(trigger));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], QStringLiteral("「助手」为端侧直连 Bot，当前设备未配置密钥，请在 Bot 设置中补填"));
+    EXPECT_EQ(modelCalls(), 0);
+    EXPECT_TRUE(streams.read()->isEmpty());
+
+    // The guard against answering a message twice keeps the newest 500 keys.
+    for (int i = 0; i < 520; ++i) {
+        chat::ChatMessage m = trigger;
+        m.id = QStringLiteral("m_%1").arg(i);
+        runUntil(hand(m));
+    }
+    EXPECT_EQ(runner->handledKeyCount(), kHandledMessageKeyLimit);
+    runUntil(hand(trigger)); // fell out of the guard: handled again
+    EXPECT_EQ(notices.size(), 522);
+
+    // Reaction debounce entries older than the window are dropped.
+    fakeChat(service).postAs(hallId, QStringLiteral("bu_local"), QStringLiteral("我是助手"));
+    const FakeChatMessage &mine = fakeChat(service).hallOf(spaceId).messages.constLast();
+    chat::ChatMessage target =
+        parse<chat::ChatMessage>(fakeChat(service).messageJson(fakeChat(service).hallOf(spaceId), mine));
+    target = target.toggledReaction(*chat::ChatReaction::parse(QStringLiteral("ok")), owner->id);
+    for (int i = 0; i < 5; ++i) {
+        chat::ChatMessage t = target;
+        t.id = QStringLiteral("bm_%1").arg(i);
+        runUntil(runner->handleHallReaction({bot()}, 1, QStringLiteral("岚主"), owner->id, conversation, std::nullopt,
+                                            {}, owner->id, {}, t));
+        clock.advance(6000);
+    }
+    EXPECT_EQ(runner->reactionKeyCount(), 1);
+}
+
+TEST(HallReplyTexts, ErrorsStopNoticesAndKeys)
+{
+    struct Case {
+        std::exception_ptr error;
+        QString text;
+    };
+    const QList<Case> cases{
+        {std::make_exception_ptr(std::runtime_error("Exception: 服务暂不可用")), QStringLiteral("服务暂不可用")},
+        {std::make_exception_ptr(LocalDirectLlmError(LocalDirectLlmError::Kind::transport, "Connection refused")),
+         QStringLiteral("无法连接到目标服务，请检查接口地址与端口")},
+        {std::make_exception_ptr(
+             LocalDirectLlmError(LocalDirectLlmError::Kind::transport, "Host api.example.invalid not found")),
+         QStringLiteral("无法解析接口域名，请检查接口地址与网络")},
+        {std::make_exception_ptr(
+             LocalDirectLlmError(LocalDirectLlmError::Kind::transport, "Remote host closed the connection")),
+         QStringLiteral("连接意外中断，请稍后重试")},
+        {std::make_exception_ptr(LocalDirectLlmError(LocalDirectLlmError::Kind::transport, "SSL handshake failed")),
+         QStringLiteral("安全连接失败，请检查接口地址与证书")},
+        {std::make_exception_ptr(LocalDirectLlmError(LocalDirectLlmError::Kind::timeout, " ")),
+         QStringLiteral("请求超时，请检查网络或接口地址")},
+        {std::make_exception_ptr(std::runtime_error("Bad state: Exception: 出错了")), QStringLiteral("出错了")},
+        {std::make_exception_ptr(std::runtime_error(" ")), QStringLiteral("请求失败，请稍后重试")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatHallError(c.error), c.text);
+
+    EXPECT_EQ(modelStopNotice(QStringLiteral("MAX_TOKENS")), halltext::lengthNotice);
+    EXPECT_EQ(modelStopNotice(QStringLiteral("SAFETY")), halltext::policyNotice);
+    EXPECT_EQ(modelStopNotice(QStringLiteral("content_filter length")), halltext::policyNotice);
+    EXPECT_EQ(modelStopNotice(QStringLiteral(" stop ")), std::nullopt);
+    EXPECT_EQ(modelStopNotice(QString()), std::nullopt);
+
+    // One key per bot, message and chunk, the same wherever it is made.
+    const QString k = hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m1"), 0);
+    EXPECT_EQ(k, hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m1"), 0));
+    EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m1"), 1));
+    EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b2"), QStringLiteral("m1"), 0));
+    EXPECT_NE(k, hallReplyIdempotencyKey(QStringLiteral("b1"), QStringLiteral("m2"), 0));
+}
+
+TEST(HallRunnerNotices, AKeylessBotsNoticeGoesThroughTheErrorTone)
+{
+    std::vector<QString> shown;
+    ActionFeedback::setErrorSink([&](const std::exception_ptr &e) { shown.push_back(ActionFeedback::userMessage(e)); });
+    const QString text = halltext::missingKey(QStringLiteral("助手"));
+    reportHallNotice(text);
+    ActionFeedback::setErrorSink({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], text);
+}
+
+TEST_F(HallRunnerTest, MediaFilesAreMeasuredBeforeTheyAreReadAndNeverReadPastTheLimit)
+{
+    const QString dir = home.path();
+    const auto make = [&](const char *name, qint64 size) {
+        const QString path = QDir(dir).filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return path;
+    };
+    struct Case {
+        QString path;
+        bool read;
+        bool tooLarge;
+    };
+    const QList<Case> cases{{make("at-limit", 1024), true, false},
+                            {make("over", 1025), false, true},
+                            {make("empty", 0), false, false},
+                            {QDir(dir).filePath(QStringLiteral("missing")), false, false}};
+    for (const Case &c : cases) {
+        bool tooLarge = !c.tooLarge;
+        const std::optional<QByteArray> bytes = readFileWithin(c.path, 1024, &tooLarge);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.path.toStdString();
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.path.toStdString();
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 1024);
+        }
+    }
+
+    // A picture declared small whose file is larger than 8 MiB is skipped with its note.
+    const QString big = make("big.png", kHallImageLimitBytes + 1);
+    chat::ChatMessage image = say(QStringLiteral("图"), {});
+    image.kind = chat::ChatMessageKind::image;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att_big");
+    meta.fileName = QStringLiteral("big.png");
+    meta.byteSize = 1024;
+    image.attachment = meta;
+    chat::ChatLocalMedia::remember(meta.id, big);
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+    const HallImageResult result = runUntil(prepareImageAttachment(media, LocalDirectBot{}, {}, image, spaceId));
+    EXPECT_FALSE(result.image);
+    EXPECT_EQ(result.note, QStringLiteral("图片「big.png」实际大小超过 8 MB，已跳过原图编码。"));
+}
+
+namespace {
+
+// The open hall's page over the same fake service: the room hands over what
+// the user sends from here.
+class HallPageHandOffTest : public HallRunnerTest {
+protected:
+    void registerFeature(ProviderRegistry &registry) override
+    {
+        chat::registerChatProviders(registry);
+        HallRunnerTest::registerFeature(registry);
+    }
+};
+
+} // namespace
+
+TEST_F(HallPageHandOffTest, AMessageSentFromThisDeviceIsAnsweredAndOneFromAnotherDeviceIsNot)
+{
+    storeCredential();
+    answerWith(anthropicStream({QStringLiteral("在的，"), QStringLiteral("请讲。")}));
+    connectRealtime();
+    watches.push_back(container.watch(chat::chatPageProvider(hallId)));
+    auto *room = container.notifier(chat::chatRoomProvider(hallId));
+    ASSERT_TRUE(waitUntil([&] { return room->hasState(); }));
+    settle(100);
+
+    const chat::ChatUser me{owner->id, QStringLiteral("岚主"), std::nullopt, std::nullopt, QStringLiteral("HUMAN")};
+    runUntil(room->sendText(QStringLiteral("@助手 在吗"), me, {QStringLiteral("bu_local")}));
+    ASSERT_TRUE(waitUntil([&] { return botMessages().size() == 1; }, 10000));
+    EXPECT_EQ(botMessages()[0]->body.at("text").as_string(), "在的，请讲。");
+
+    // The same user writing on another device: that device answers, not this one.
+    fakeChat(service).postAs(hallId, owner->id, QStringLiteral("@助手 另一台设备上问的"), {QStringLiteral("bu_local")});
+    settle(300);
+    EXPECT_EQ(modelCalls(), 1);
+    EXPECT_EQ(botMessages().size(), 1);
+}
+
+TEST(CanonicalSnapshot, AChatMessageFlattenedFieldByField)
+{
+    chat::ChatMessage m;
+    m.id = QStringLiteral("m1");
+    m.seq = 0;
+    m.kind = chat::ChatMessageKind::unknown;
+    m.sender = chat::ChatUser{QStringLiteral("u_bot"), QStringLiteral("小助"), std::nullopt, std::nullopt,
+                              QStringLiteral("HUMAN")};
+    m.body = boost::json::object{{"text", "hi"}};
+    chat::ChatReplySummary reply;
+    reply.senderId = QStringLiteral("u_bot");
+    reply.senderDisplayName = QStringLiteral("小助");
+    reply.kind = chat::ChatMessageKind::voice;
+    reply.unavailable = true;
+    m.replyTo = reply;
+    m.reactions = {{*chat::ChatReaction::parse(QStringLiteral("ok")), {QStringLiteral("a"), QStringLiteral("b")}}};
+    m.createdAt = *parseIso8601(QStringLiteral("2024-05-01T08:30:00.000123Z"));
+
+    const QSet<QString> bots{QStringLiteral("u_bot")};
+    CanonicalMessageSnapshot s = toCanonicalMessageSnapshot(m, bots);
+    EXPECT_FALSE(s.seq);
+    EXPECT_EQ(s.kind, QStringLiteral("OTHER"));
+    ASSERT_TRUE(s.sender);
+    EXPECT_EQ(s.sender->kind, QStringLiteral("BOT")); // a human account among the space's bot users
+    ASSERT_TRUE(s.replyTo);
+    EXPECT_EQ(s.replyTo->senderKind, QStringLiteral("BOT"));
+    EXPECT_EQ(s.replyTo->kind, QStringLiteral("VOICE"));
+    EXPECT_TRUE(s.replyTo->unavailable);
+    ASSERT_EQ(s.reactions.size(), 1);
+    EXPECT_EQ(s.reactions[0], (CanonicalReactionEntry{QStringLiteral("ok"), 2}));
+    EXPECT_EQ(s.createdAt, QStringLiteral("2024-05-01T08:30:00.000123Z"));
+    EXPECT_TRUE(formatCanonicalMessageLine(s).endsWith(QStringLiteral("hi (气泡贴纸: ok×2)")));
+
+    m.seq = 1;
+    m.createdAt = *parseIso8601(QStringLiteral("2024-05-01T08:30:00Z"));
+    s = toCanonicalMessageSnapshot(m, {});
+    EXPECT_EQ(s.seq, 1);
+    EXPECT_EQ(s.sender->kind, QStringLiteral("HUMAN"));
+    EXPECT_EQ(s.replyTo->senderKind, QStringLiteral("HUMAN"));
+    EXPECT_EQ(s.createdAt, QStringLiteral("2024-05-01T08:30:00.000Z"));
+}
