@@ -39,7 +39,7 @@ TEST_F(RoomLoadingTest, OpensCacheFirstAfterTheRoomWroteItsNewestPageBack)
 
 // A room far behind: five pages of 100 are caught up, then the newest page
 // is shown with a gap row between, which fills forward on demand.
-TEST_F(RoomLoadingTest, CatchUpPastFivePagesShowsTheLatestWithAGapRowThatFills)
+TEST_F(RoomLoadingTest, CatchUpPastFivePagesShowsTheLatestAndLeavesAGapThatFills)
 {
     seedMessages(10);
     connectRealtime();

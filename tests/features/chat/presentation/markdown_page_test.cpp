@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <cmath>
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <cmath>
 
 using namespace orvane;
 using namespace orvane::chat;
