@@ -168,21 +168,7 @@ qint64 ChatRoomState::lastSeq() const
     return seq;
 }
 
-ChatRoomController::ChatRoomController()
-    : m_rowModel([](const ChatRoomRow &r) { return r.key; },
-                 {{"key", [](const ChatRoomRow &r) { return QVariant(r.key); }},
-                  {"messageId", [](const ChatRoomRow &r) { return QVariant(r.messageId); }},
-                  {"seq", [](const ChatRoomRow &r) { return QVariant(r.seq); }},
-                  {"kind", [](const ChatRoomRow &r) { return QVariant(r.kind); }},
-                  {"text", [](const ChatRoomRow &r) { return QVariant(r.text); }},
-                  {"preview", [](const ChatRoomRow &r) { return QVariant(r.preview); }},
-                  {"senderId", [](const ChatRoomRow &r) { return QVariant(r.senderId); }},
-                  {"senderName", [](const ChatRoomRow &r) { return QVariant(r.senderName); }},
-                  {"pending", [](const ChatRoomRow &r) { return QVariant(r.pending); }},
-                  {"failed", [](const ChatRoomRow &r) { return QVariant(r.failed); }},
-                  {"recalled", [](const ChatRoomRow &r) { return QVariant(r.recalled); }},
-                  {"gap", [](const ChatRoomRow &r) { return QVariant(r.gap); }}})
-{}
+ChatRoomController::ChatRoomController() = default;
 
 ChatRoomController::~ChatRoomController() = default;
 
@@ -208,7 +194,6 @@ void ChatRoomController::publish(ChatRoomState next)
     next.rowsSince = m_revision;
     next.revision = ++m_revision;
     m_latest = next;
-    refreshRowModel();
     setData(std::move(next));
     if (!pagingBefore)
         emit pagingChanged();
@@ -220,53 +205,6 @@ void ChatRoomController::publishRows()
     if (!m_latest)
         return;
     publish(*m_latest);
-}
-
-std::vector<ChatRoomRow> ChatRoomController::buildRows() const
-{
-    std::vector<ChatRoomRow> out;
-    out.reserve(size_t(m_rows->size()) + 4);
-    const auto rowOf = [this](const ChatMessage &m) {
-        ChatRoomRow r;
-        r.key = rowKeyOf(m);
-        r.messageId = m.id;
-        r.seq = m.seq;
-        r.kind = chatMessageKindWire(m.kind);
-        r.text = m.text();
-        r.preview = chatMessagePreview(m);
-        if (m.sender) {
-            r.senderId = m.sender->id;
-            r.senderName = m.sender->displayName;
-        }
-        r.pending = m.isPending();
-        r.failed = m.failed;
-        r.recalled = m.recalled;
-        return r;
-    };
-    const QList<RoomGap> &gaps = current().gaps;
-    qsizetype g = 0;
-    const auto gapRow = [](const RoomGap &gap) {
-        ChatRoomRow r;
-        r.key = QStringLiteral("gap-%1").arg(gap.afterSeq);
-        r.seq = gap.afterSeq;
-        r.gap = true;
-        return r;
-    };
-    for (const ChatMessage &m : m_rows->confirmed()) {
-        while (g < gaps.size() && gaps[g].afterSeq < m.seq)
-            out.push_back(gapRow(gaps[g++]));
-        out.push_back(rowOf(m));
-    }
-    while (g < gaps.size())
-        out.push_back(gapRow(gaps[g++]));
-    for (const ChatMessage &m : m_rows->pending())
-        out.push_back(rowOf(m));
-    return out;
-}
-
-void ChatRoomController::refreshRowModel()
-{
-    m_rowModel.apply(buildRows());
 }
 
 QString ChatRoomController::rowKeyOf(const ChatMessage &message) const
@@ -449,7 +387,6 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
     state.rowsSince = m_revision;
     state.revision = ++m_revision;
     m_latest = state;
-    refreshRowModel();
     if (m_shownPaging != std::pair(state.hasMoreBefore, state.loadingMore)) {
         m_shownPaging = std::pair(state.hasMoreBefore, state.loadingMore);
         emit pagingChanged();

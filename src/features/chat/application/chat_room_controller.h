@@ -44,7 +44,7 @@ namespace orvane::chat {
 using RoomRows = BasicRoomRows<ChatMessage>;
 
 // Messages the room knows it is missing: every seq above afterSeq and below
-// beforeSeq may hold one. Shown as one row after the message afterSeq.
+// beforeSeq may hold one; fillGap fetches into it.
 struct RoomGap {
     qint64 afterSeq = 0;
     qint64 beforeSeq = 0;
@@ -74,29 +74,6 @@ struct ChatRoomState {
     friend bool operator==(const ChatRoomState &a, const ChatRoomState &b) { return a.revision == b.revision; }
 };
 
-// A row of the room's list as a delegate reads it; a gap row has no message.
-class ChatRoomRow {
-    Q_GADGET
-    QML_VALUE_TYPE(chatRoomRow)
-    Q_PROPERTY(QString key MEMBER key FINAL)
-    Q_PROPERTY(QString messageId MEMBER messageId FINAL)
-    Q_PROPERTY(qint64 seq MEMBER seq FINAL)
-    Q_PROPERTY(QString kind MEMBER kind FINAL)
-    Q_PROPERTY(QString text MEMBER text FINAL)
-    Q_PROPERTY(QString preview MEMBER preview FINAL)
-    Q_PROPERTY(QString senderId MEMBER senderId FINAL)
-    Q_PROPERTY(QString senderName MEMBER senderName FINAL)
-    Q_PROPERTY(bool pending MEMBER pending FINAL)
-    Q_PROPERTY(bool failed MEMBER failed FINAL)
-    Q_PROPERTY(bool recalled MEMBER recalled FINAL)
-    Q_PROPERTY(bool gap MEMBER gap FINAL)
-public:
-    QString key, messageId, kind, text, preview, senderId, senderName;
-    qint64 seq = 0;
-    bool pending = false, failed = false, recalled = false, gap = false;
-    bool operator==(const ChatRoomRow &) const = default;
-};
-
 // Uploads a prepared file into the conversation's attachment scope and
 // answers the attachment id.
 using ChatUploadFn = std::function<QCoro::Task<QString>(PreparedUpload)>;
@@ -109,7 +86,6 @@ class ChatRoomController : public ORVANE_ASYNC_NOTIFIER(ChatRoomState, QString) 
     QML_ELEMENT
     QML_UNCREATABLE("obtained through ChatRoomHandle")
     Q_PROPERTY(QString conversationId READ conversationId CONSTANT FINAL)
-    Q_PROPERTY(orvane::ListModelBase *rows READ rowModel CONSTANT FINAL)
     Q_PROPERTY(bool hasMoreBefore READ hasMoreBefore NOTIFY pagingChanged FINAL)
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY pagingChanged FINAL)
     Q_PROPERTY(orvane::ActionState *sending READ sending CONSTANT FINAL)
@@ -130,7 +106,6 @@ public:
     QCoro::Task<ChatRoomState> build(Ref ref, QString conversationId) override;
 
     QString conversationId() const { return m_conversationId; }
-    ListModelBase *rowModel() { return &m_rowModel; }
     bool hasMoreBefore() const { return current().hasMoreBefore; }
     bool loadingMore() const { return current().loadingMore; }
     ActionState *sending() { return &m_sending; }
@@ -222,8 +197,6 @@ private:
     // State.
     void publish(ChatRoomState next);
     void publishRows(); // the same state with the rows as they are now
-    void refreshRowModel();
-    std::vector<ChatRoomRow> buildRows() const;
     void mergeMessages(std::vector<ChatMessage> messages);
     void pruneGaps();
     void addGapAfter(qint64 reached);
@@ -323,7 +296,6 @@ private:
     QHash<QString, quint64> m_reactionGeneration;
     quint64 m_generation = 0;
 
-    KeyedListModel<ChatRoomRow> m_rowModel;
     ActionState m_sending{ActionState::Mode::Counted};
     ActionState m_operating{ActionState::Mode::Counted};
 };

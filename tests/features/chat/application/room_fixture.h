@@ -168,10 +168,18 @@ protected:
             out << model->data(model->index(i), Qt::UserRole + 1).toString();
         return out;
     }
+    // The room's list keys in list order (confirmed rows by seq, then pending rows).
+    static QStringList keysOf(const ChatRoomController *room)
+    {
+        QStringList out;
+        for (const ChatMessage &m : room->current().messages())
+            out << room->rowKeyOf(m);
+        return out;
+    }
     // Every list key once, and one key per message.
     static void expectKeysOneToOne(ChatRoomController *room)
     {
-        const QStringList keys = keysOf(room->rowModel());
+        const QStringList keys = keysOf(room);
         EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(',').toStdString();
         QSet<QString> seen;
         for (const ChatMessage &m : room->current().messages()) {

@@ -70,7 +70,7 @@ TEST_F(RoomHistoryTest, OlderPagesMergeInOrderOneAtATimeUpToTheStart)
     EXPECT_EQ(pages.back().queryValue("before"), QStringLiteral("21"));
     EXPECT_EQ(pages.back().queryValue("limit"), QStringLiteral("40"));
     expectKeysOneToOne(room);
-    EXPECT_EQ(keysOf(room->rowModel()).size(), 100);
+    EXPECT_EQ(keysOf(room).size(), 100);
 }
 
 // A message far above the held rows is reached in pages of 100 before the

@@ -87,7 +87,7 @@ TEST_F(RoomMediaTest, StickerFileAndVoiceSendWithTheirKeyAndAreAdoptedEitherWay)
             const QString key = *row.pendingKey;
             EXPECT_EQ(chatMessageKindWire(row.kind), k.kind);
             EXPECT_EQ(row.preview, k.preview);
-            EXPECT_EQ(keysOf(room->rowModel()).last(), key);
+            EXPECT_EQ(keysOf(room).last(), key);
             ASSERT_TRUE(waitUntil([&] { return sendsWithKey(key) == 1; }));
             if (echoFirst) {
                 ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
@@ -110,7 +110,7 @@ TEST_F(RoomMediaTest, StickerFileAndVoiceSendWithTheirKeyAndAreAdoptedEitherWay)
             if (shown.kind != ChatMessageKind::sticker) {
                 EXPECT_TRUE(ChatLocalMedia::pathFor(shown.bodyString("attachmentId")));
             }
-            EXPECT_EQ(keysOf(room->rowModel()).count(key), 1);
+            EXPECT_EQ(keysOf(room).count(key), 1);
             expectKeysOneToOne(room);
         }
     }
@@ -169,7 +169,7 @@ TEST_F(RoomMediaTest, RestoredMediaRowsSendWithTheirAttachmentOrShowFailed)
 
     const ChatMessage lost = *room->rowOfKey(lostKey);
     EXPECT_EQ(lost.localPath(), image.path);
-    EXPECT_EQ(keysOf(room->rowModel()).last(), lostKey);
+    EXPECT_EQ(keysOf(room).last(), lostKey);
     ASSERT_TRUE(room->retryRow(lostKey));
     ASSERT_TRUE(waitUntil([&] { return !room->sending()->busy(); }));
     EXPECT_EQ(room->sending()->error(), QStringLiteral("原文件已不可用，请重新选择后发送"));

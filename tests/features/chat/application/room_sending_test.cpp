@@ -23,7 +23,7 @@ TEST_F(RoomSendingTest, AnswerFirstAndEchoFirstLeaveOneRowWithItsKey)
         auto sending = room->sendText(text, me, {});
         ASSERT_EQ(room->current().rows->pending().size(), 1u);
         const QString key = *room->current().rows->pending().front().pendingKey;
-        EXPECT_EQ(keysOf(room->rowModel()).last(), key);
+        EXPECT_EQ(keysOf(room).last(), key);
         if (echoFirst) {
             ASSERT_TRUE(waitUntil([&] { return room->current().rows->pending().empty(); }));
             clock.advance(1000);
@@ -42,7 +42,7 @@ TEST_F(RoomSendingTest, AnswerFirstAndEchoFirstLeaveOneRowWithItsKey)
             }
         }
         EXPECT_EQ(rows, 1);
-        EXPECT_EQ(keysOf(room->rowModel()).count(key), 1);
+        EXPECT_EQ(keysOf(room).count(key), 1);
         expectKeysOneToOne(room);
         closeRooms();
     }
@@ -84,7 +84,7 @@ TEST_F(RoomSendingTest, TwoEqualTextsWithEchoesReorderedKeepOneKeyEach)
     const bool firstAnswered = first.isReady();
     run(firstAnswered ? std::move(first) : std::move(second));
     expectKeysOneToOne(room);
-    EXPECT_EQ(keysOf(room->rowModel()).size(), 2);
+    EXPECT_EQ(keysOf(room).size(), 2);
     clock.advance(1000);
     run(firstAnswered ? std::move(second) : std::move(first));
     settle(50);

@@ -220,6 +220,28 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
     EXPECT_EQ(card, member->id);
 }
 
+// A room without messages shows its empty state in place of the list; the
+// first message brings the list back.
+TEST_F(ChatPageTest, AnEmptyRoomShowsItsEmptyStateUntilAMessageArrives)
+{
+    const QString direct = chat().directBetween(me->id, member->id).id;
+    ChatPageController *controller = open(direct);
+    ASSERT_TRUE(controller);
+    waitConnected();
+    ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
+    QQuickItem *empty = page.find(QStringLiteral("chatRoomEmpty"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->property("title").toString(), QStringLiteral("暂无消息"));
+    EXPECT_FALSE(list()->isVisible());
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("chatRoomEmpty")));
+
+    chat().postAs(direct, member->id, QStringLiteral("在吗"));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_FALSE(empty->isVisible());
+}
+
 // The active conversation and the draft across an opening and a closing.
 TEST_F(ChatPageTest, TheOpenRoomIsActiveAndItsDraftComesBack)
 {

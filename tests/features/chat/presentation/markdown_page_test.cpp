@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <cmath>
 
 using namespace orvane;
 using namespace orvane::chat;
@@ -30,6 +31,17 @@ QQuickItem *itemWithText(QQuickItem *root, const QString &text)
             return found;
     }
     return nullptr;
+}
+
+void collectTextEdits(QQuickItem *root, QList<QQuickItem *> &out)
+{
+    if (!root)
+        return;
+    if (QByteArray(root->metaObject()->className()).startsWith("QQuickTextEdit"))
+        out.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        collectTextEdits(child, out);
 }
 
 bool dialogShowing(test::PageHarness &page)
@@ -64,6 +76,58 @@ TEST(ChatMarkdownPage, DetailsOpenByTapAndByKeyboard)
     page.pressKey(Qt::Key_Space);
     EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("chat-markdown-details-body")); }));
     EXPECT_TRUE(itemWithText(header, QStringLiteral("展开")));
+}
+
+// A bubble takes its text's width unwrapped (up to its limit): the width the
+// view measures for a block is the one its text item needs, so a text that
+// fits stays on its lines, whatever fonts its runs take.
+TEST(ChatMarkdownPage, ATextThatFitsKeepsItsLinesAtTheMeasuredWidth)
+{
+    const struct {
+        const char *text;
+        int lines;
+    } cases[] = {
+        {"收到 👍", 1},
+        {"@小林 明天的站会改到十点，记得带上周报", 1},
+        {"**加粗的话** 和 *斜体的话* mixed with Latin words", 1},
+        {"先跑 `make run` 再看 ~~旧的~~ 结果", 1},
+        {"文档在 www.example.com/guide 里", 1},
+        {"第一行\n第二行要比第一行长一些", 2},
+        {"- 列表里的一项\n- 另一项稍微长一点点", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        test::PageHarness page;
+        const QString host = QDir::home().filePath(QStringLiteral("fit-host.qml"));
+        {
+            QFile file(host);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("import QtQuick\nimport Orvane.Chat\nItem {\n"
+                                  "    width: 1200; height: 400\n"
+                                  "    ChatMarkdown { objectName: \"fit-text\"; width: Math.min(implicitWidth, 1100);"
+                                  " fontSize: 15.5; linksTappable: true; text: \"") +
+                       QByteArray(c.text) + "\" }\n}\n");
+        }
+        ASSERT_TRUE(page.loadUrl(QUrl::fromLocalFile(host))) << page.loadErrors().toStdString();
+        ASSERT_TRUE(page.waitOnScreen(QStringLiteral("fit-text")));
+        QQuickItem *view = page.findOnScreen(QStringLiteral("fit-text"));
+        QList<QQuickItem *> edits;
+        ASSERT_TRUE(page.waitUntil([&] {
+            edits.clear();
+            collectTextEdits(view, edits);
+            return !edits.isEmpty() && view->width() > 0;
+        }));
+        int lines = 0;
+        qreal widest = 0;
+        for (QQuickItem *edit : std::as_const(edits)) {
+            lines += edit->property("lineCount").toInt();
+            widest = std::max(widest, edit->mapToItem(view, QPointF(edit->implicitWidth(), 0)).x());
+        }
+        EXPECT_EQ(lines, c.lines);
+        // The bubble is as wide as the text needs, not more.
+        EXPECT_LE(view->width(), std::ceil(widest) + 2);
+        EXPECT_GE(view->width() + 0.01, widest);
+    }
 }
 
 TEST(ChatMarkdownPage, ALinkIsReachedByKeyboardAndTappedOnlyWhenTappable)

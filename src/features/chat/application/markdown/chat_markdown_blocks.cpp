@@ -7,8 +7,11 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace orvane::chat {
 
@@ -585,6 +588,42 @@ ChatMarkdownLayout Layouter::run(const QString &text)
 }
 
 } // namespace
+
+qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeight)
+{
+    // A font's pixel size is whole: the view's items take the size truncated.
+    const int pixelSize = std::max(1, int(fontSize));
+    struct Key {
+        QString html;
+        int pixelSize;
+        int weight;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.html, k.pixelSize, k.weight); }
+    };
+    static constexpr qsizetype kRemembered = 4096;
+    static std::unordered_map<Key, qreal, KeyHash> widths;
+    Key key{html, pixelSize, fontWeight};
+    if (const auto it = widths.find(key); it != widths.end())
+        return it->second;
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(std::clamp(fontWeight, 1, 1000)));
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(html);
+    const qreal width = doc.idealWidth();
+    if (qsizetype(widths.size()) >= kRemembered)
+        widths.clear();
+    widths.emplace(std::move(key), width);
+    return width;
+}
 
 QString escapeRichText(const QString &text)
 {

@@ -64,6 +64,8 @@ class ChatMarkdownBlock {
     // The width of each column: its widest cell with the cell's inset.
     Q_PROPERTY(QList<qreal> columnWidths MEMBER columnWidths FINAL)
     Q_PROPERTY(qreal tableWidth MEMBER tableWidth FINAL)
+    // A text or code block's width unwrapped, for bubbles that fit their text.
+    Q_PROPERTY(qreal naturalWidth MEMBER naturalWidth FINAL)
     // The anchor of the block's first link ("" without one), for the keyboard.
     Q_PROPERTY(QString firstLink MEMBER firstLink FINAL)
     Q_PROPERTY(QString summary MEMBER summary FINAL)
@@ -95,6 +97,7 @@ public:
     int columns = 0;
     QList<qreal> columnWidths;
     qreal tableWidth = 0;
+    qreal naturalWidth = 0;
     QString firstLink;
     QString summary;
     bool expanded = false;
@@ -127,6 +130,11 @@ ChatMarkdownLayout layoutChatMarkdown(const QString &text, const ChatMarkdownSty
 // control pictures of U+2400, "\u" escapes for the invisible ones), for code
 // that must read exactly as it is. Line breaks stay when `keepLineBreaks`.
 QString visibleCodeText(const QString &code, bool keepLineBreaks);
+
+// The width a block's rich text takes unwrapped in the default font at the
+// block's size and weight, as a rich text item lays it out. Remembered by
+// text, size and weight, so a row made again measures nothing.
+qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeight);
 
 // Text escaped for rich text; line breaks become <br>.
 QString escapeRichText(const QString &text);

@@ -129,8 +129,11 @@ void ChatMarkdownView::relayout()
         it = m_bodies.erase(it);
     }
     QSet<QString> keys;
-    for (const ChatMarkdownBlock &b : layout.blocks)
+    for (ChatMarkdownBlock &b : layout.blocks) {
         keys.insert(b.key);
+        if (b.isText() || b.isCode())
+            b.naturalWidth = chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
+    }
     m_blocks->apply(std::move(layout.blocks));
     for (auto it = m_widths.begin(); it != m_widths.end();)
         it = keys.contains(it.key()) ? std::next(it) : m_widths.erase(it);

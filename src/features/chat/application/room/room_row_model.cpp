@@ -727,12 +727,19 @@ void ChatRoomRowModel::rebuild(const Source &source)
     }
     }
 
-    // Values: only the rows whose signature changed, in runs.
+    // Values: only the rows whose signature changed, in runs. Rows added at
+    // one end were made with their signatures: only the others are compared.
     const int rows = int(m_entries.size());
+    int compareFrom = 0;
+    int compareTo = rows;
+    if (change == Change::AddedNewest)
+        compareFrom = n - before;
+    else if (change == Change::AddedOldest)
+        compareTo = before;
     int runStart = -1;
-    for (int j = 0; j <= rows; ++j) {
+    for (int j = compareFrom; j <= compareTo; ++j) {
         bool changed = false;
-        if (j < rows) {
+        if (j < compareTo) {
             Entry &e = m_entries[size_t(j)];
             if (!(e.signature == sigs[size_t(j)])) {
                 e.message = *inputs[size_t(n - 1 - sourceRow(j))].message;
@@ -748,9 +755,9 @@ void ChatRoomRowModel::rebuild(const Source &source)
         }
     }
     m_freshKeys.clear();
-    for (const Entry &e : m_entries) {
-        if (e.signature.fresh)
-            m_freshKeys.insert(e.key);
+    for (int j = 0; j < rows; ++j) {
+        if (sigs[size_t(j)].fresh)
+            m_freshKeys.insert(keys[size_t(j)]);
     }
     if (int(m_entries.size()) != before)
         emit countChanged();

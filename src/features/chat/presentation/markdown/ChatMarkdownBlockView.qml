@@ -14,8 +14,8 @@ Item {
 
     readonly property real contentWidth: Math.max(0, width - block.indent)
     // The width the block would take unwrapped, for bubbles that fit their text.
-    implicitWidth: block.indent + (block.isText ? natural.implicitWidth + 1
-                                   : block.isCode ? natural.implicitWidth + 21
+    implicitWidth: block.indent + (block.isText ? Math.ceil(block.naturalWidth) + 1
+                                   : block.isCode ? Math.ceil(block.naturalWidth) + 21
                                    : block.isTable ? block.tableWidth + 1
                                    : 0)
     implicitHeight: block.topGap + content.implicitHeight
@@ -40,27 +40,20 @@ Item {
         }
     }
 
-    Text {
-        visible: root.block.marker !== ""
-        x: root.block.indent - root.block.markerWidth
-        y: root.block.topGap
-        width: root.block.markerWidth
-        text: root.block.marker
-        textFormat: Text.PlainText
-        color: root.block.markerColor
-        font.pixelSize: root.block.fontSize
-        lineHeight: root.block.lineHeight
-        Accessible.ignored: true
-    }
-
-    // Unwrapped, never shown: measures a text or code block's natural width.
-    Text {
-        id: natural
-        visible: false
-        textFormat: Text.RichText
-        text: root.block.isText || root.block.isCode ? root.block.html : ""
-        font.pixelSize: root.block.fontSize
-        font.weight: root.block.fontWeight
+    // A list marker, made only for a block that has one.
+    Repeater {
+        model: root.block.marker !== "" ? 1 : 0
+        delegate: Text {
+            x: root.block.indent - root.block.markerWidth
+            y: root.block.topGap
+            width: root.block.markerWidth
+            text: root.block.marker
+            textFormat: Text.PlainText
+            color: root.block.markerColor
+            font.pixelSize: root.block.fontSize
+            lineHeight: root.block.lineHeight
+            Accessible.ignored: true
+        }
     }
 
     Column {

@@ -88,10 +88,22 @@ Item {
         }
     }
 
+    // A room without messages shows the empty state under the header in place of the list.
+    V2EmptyState {
+        objectName: "chatRoomEmpty"
+        visible: !root.controller.rows.hasMessages
+        y: root.topPadding
+        width: root.width
+        height: Math.max(0, root.height - root.topPadding - root.bottomPadding)
+        title: "暂无消息"
+        icon: "💬"
+    }
+
     ListView {
         id: list
         objectName: "chatRoomList"
         anchors.fill: parent
+        visible: root.controller.rows.hasMessages
         topMargin: root.topPadding
         bottomMargin: root.bottomPadding
         leftMargin: 16

@@ -290,63 +290,76 @@ Item {
                                     id: bubbleColumn
                                     y: root.row.groupedWithOlder ? 3 : 10
                                     x: root.mine ? bubbleRow.width - width - 2 : avatarSlot.width + 8
-                                    readonly property real nameWidth: nameLabel.visible
-                                                                      ? Math.min(nameLabel.implicitWidth + 4, root.maxBubble) : 0
-                                    readonly property real forwardWidth: forwardRow.visible ? forwardRow.implicitWidth + 4 : 0
-                                    readonly property real mentionWidth: mentionHeader.visible
-                                                                         ? Math.min(mentionHeader.implicitWidth + 2, root.maxBubble)
-                                                                         : 0
-                                    readonly property real editedWidth: editedLabel.visible ? editedLabel.implicitWidth + 2 : 0
+                                    // The labels around the bubble are made only for the rows that
+                                    // show them; each slot is as wide as its label with its margin.
+                                    readonly property real nameWidth: nameSlot.width
+                                    readonly property real forwardWidth: forwardSlot.width > 0 ? forwardSlot.width + 4 : 0
+                                    readonly property real mentionWidth: mentionSlot.width > 0 ? mentionSlot.width + 2 : 0
+                                    readonly property real editedWidth: editedSlot.width > 0 ? editedSlot.width + 2 : 0
                                     width: Math.max(Math.max(nameWidth, forwardWidth), Math.max(Math.max(mentionWidth, editedWidth),
                                                                                               bubbleHolder.width))
                                     spacing: 0
 
-                                    KitText {
-                                        id: nameLabel
-                                        objectName: "row-sender-name"
-                                        visible: root.row.showSenderName
-                                        x: 4
-                                        width: Math.min(implicitWidth, root.maxBubble - 4)
-                                        height: visible ? implicitHeight + 4 : 0
-                                        // Laid out only where it shows.
-                                        text: visible ? root.row.senderName : ""
-                                        color: Tokens.palette.textSecondary
-                                        font.pixelSize: 12
-                                        font.weight: Font.DemiBold
-                                    }
-                                    Row {
-                                        id: forwardRow
-                                        visible: root.row.forwardedLabel.length > 0
-                                        height: visible ? implicitHeight + 3 : 0
-                                        x: root.mine ? bubbleColumn.width - implicitWidth - 4 : 4
-                                        spacing: 3
+                                    Item {
+                                        id: nameSlot
+                                        width: childrenRect.width
+                                        height: childrenRect.height
                                         Repeater {
-                                            model: forwardRow.visible ? 1 : 0
-                                            KitIcon {
-                                                width: 12
-                                                height: 12
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                name: "share"
-                                                color: Tokens.palette.textTertiary
+                                            model: root.row.showSenderName ? 1 : 0
+                                            KitText {
+                                                objectName: "row-sender-name"
+                                                x: 4
+                                                width: Math.min(implicitWidth, root.maxBubble - 4)
+                                                height: implicitHeight + 4
+                                                text: root.row.senderName
+                                                color: Tokens.palette.textSecondary
+                                                font.pixelSize: 12
+                                                font.weight: Font.DemiBold
                                             }
                                         }
-                                        KitText {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: forwardRow.visible ? root.row.forwardedLabel : ""
-                                            color: Tokens.palette.textTertiary
-                                            font: Tokens.v2.label(11.5, color, 500).font
+                                    }
+                                    Item {
+                                        id: forwardSlot
+                                        x: root.mine ? bubbleColumn.width - width - 4 : 4
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.forwardedLabel.length > 0 ? 1 : 0
+                                            Row {
+                                                height: implicitHeight + 3
+                                                spacing: 3
+                                                KitIcon {
+                                                    width: 12
+                                                    height: 12
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    name: "share"
+                                                    color: Tokens.palette.textTertiary
+                                                }
+                                                KitText {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: root.row.forwardedLabel
+                                                    color: Tokens.palette.textTertiary
+                                                    font: Tokens.v2.label(11.5, color, 500).font
+                                                }
+                                            }
                                         }
                                     }
-                                    KitText {
-                                        id: mentionHeader
-                                        objectName: "row-mention-header"
-                                        visible: root.row.showsMentionHeader
+                                    Item {
+                                        id: mentionSlot
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
-                                        width: Math.min(implicitWidth, root.maxBubble)
-                                        height: visible ? implicitHeight + 4 : 0
-                                        text: visible ? root.row.mentionText : ""
-                                        color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
-                                        font: Tokens.v2.label(12.5, color, 600).font
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.showsMentionHeader ? 1 : 0
+                                            KitText {
+                                                objectName: "row-mention-header"
+                                                width: Math.min(implicitWidth, root.maxBubble - 2)
+                                                height: implicitHeight + 4
+                                                text: root.row.mentionText
+                                                color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
+                                                font: Tokens.v2.label(12.5, color, 600).font
+                                            }
+                                        }
                                     }
                                     Item {
                                         id: bubbleHolder
@@ -396,15 +409,21 @@ Item {
                                             onReactionTapped: (key) => root.reactionTapped(key)
                                         }
                                     }
-                                    KitText {
-                                        id: editedLabel
-                                        visible: root.row.edited
-                                        x: root.mine ? bubbleColumn.width - implicitWidth - 2 : 2
-                                        height: visible ? implicitHeight + 2 : 0
-                                        topPadding: 2
-                                        text: visible ? "已编辑" : ""
-                                        color: Tokens.palette.textTertiary
-                                        font: Tokens.v2.label(10.5, color, 400).font
+                                    Item {
+                                        id: editedSlot
+                                        x: root.mine ? bubbleColumn.width - width - 2 : 2
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.edited ? 1 : 0
+                                            KitText {
+                                                height: implicitHeight + 2
+                                                topPadding: 2
+                                                text: "已编辑"
+                                                color: Tokens.palette.textTertiary
+                                                font: Tokens.v2.label(10.5, color, 400).font
+                                            }
+                                        }
                                     }
                                 }
                             }
