@@ -11,6 +11,7 @@ void registerBotCreateProviders(ProviderRegistry &registry)
     registry.add(localHostRepositoryProvider);
     registry.add(localHostsProvider);
     registry.add(localDirectModelListerProvider);
+    registry.add(characterCardLibraryProvider);
     registry.add(createOrvaneBotPageProvider);
 }
 

@@ -10,6 +10,8 @@
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bots/data/bot_repository.h"
+#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/data/local_direct_llm_client.h"
 
 #include "core/time/clock.h"
 
@@ -22,8 +24,35 @@ using bots::BotByokProvider;
 using bots::BotByokReasoningEffort;
 using bots::BotDuty;
 
+namespace {
+
+// The on-device model client's list, as the pickers take it. The key goes to
+// the provider only, never to the service.
+QCoro::Task<QList<bots::ByokModelOption>> listWithClient(std::shared_ptr<localdirect::LocalDirectLlmClient> client,
+                                                         QString apiKey, QString baseUrl, LocalDirectProvider provider)
+{
+    const QList<localdirect::LocalDirectModelOption> options =
+        co_await client->fetchModelOptions(apiKey, baseUrl, provider);
+    QList<bots::ByokModelOption> out;
+    out.reserve(options.size());
+    for (const localdirect::LocalDirectModelOption &o : options)
+        out.append({o.id, o.displayName, o.contextWindow});
+    co_return out;
+}
+
+} // namespace
+
+const Provider<QList<CharacterCardImportPayload>> characterCardLibraryProvider{
+    "characterCardLibrary", [](Ref &) { return std::make_shared<QList<CharacterCardImportPayload>>(); }};
+
 const Provider<LocalDirectModelLister> localDirectModelListerProvider{
-    "localDirectModelLister", [](Ref &) { return std::make_shared<LocalDirectModelLister>(); }};
+    "localDirectModelLister", [](Ref &ref) {
+        std::shared_ptr<localdirect::LocalDirectLlmClient> client = ref.read(localdirect::localDirectLlmClientProvider);
+        return std::make_shared<LocalDirectModelLister>(
+            [client](QString apiKey, QString baseUrl, LocalDirectProvider provider) {
+                return listWithClient(client, std::move(apiKey), std::move(baseUrl), provider);
+            });
+    }};
 
 namespace {
 
@@ -39,6 +68,8 @@ QString failureText(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const ApiException &e) {
         return e.userMessage();
+    } catch (const localdirect::LocalDirectLlmError &e) {
+        return e.message();
     } catch (...) {
     }
     if (const auto known = NetworkFailure::classifyKnownClientError(error))
@@ -68,10 +99,13 @@ CreateOrvaneBotPageController::Section toSection(FormSection s)
     return static_cast<CreateOrvaneBotPageController::Section>(static_cast<int>(s));
 }
 
-BotByokReasoningEffort effortAt(int index)
+BotByokReasoningEffort effortOf(const QString &wire)
 {
-    const int i = std::clamp(index, 0, 3);
-    return static_cast<BotByokReasoningEffort>(i);
+    for (const BotByokReasoningEffort e : {BotByokReasoningEffort::off, BotByokReasoningEffort::low,
+                                           BotByokReasoningEffort::high, BotByokReasoningEffort::max})
+        if (bots::reasoningEffortWire(e) == wire)
+            return e;
+    return BotByokReasoningEffort::off;
 }
 
 void resetHostedResults(CreateBotForm &f)
@@ -91,7 +125,7 @@ DirectCredential directCredentialOf(const CreateBotForm &form, const SettledCrea
     DirectCredential c;
     c.botId = botId;
     c.botToken = botToken;
-    c.provider = bots::byokProviderWire(form.directProvider);
+    c.provider = localdirect::providerWireId(form.directProvider);
     c.baseUrl = settled.directBaseUrl;
     c.apiKey = form.directApiKey.trimmed();
     c.model = form.directModel.trimmed();
@@ -211,7 +245,7 @@ void CreateOrvaneBotPageController::rebuildView()
     v.dutiesValue = dutiesRowValue(f);
     v.dutiesOn = !f.duties.isEmpty();
 
-    for (const BotByokProvider p : bots::allByokProviders()) {
+    for (const BotByokProvider p : bots::allByokProviders())
         v.providers.append({bots::byokProviderWire(p),
                             bots::byokProviderLabel(p),
                             bots::byokProviderProtocolNote(p),
@@ -219,14 +253,14 @@ void CreateOrvaneBotPageController::rebuildView()
                             p == f.provider,
                             true,
                             false});
-        v.directProviders.append({bots::byokProviderWire(p),
-                                  localDirectProviderLabel(p),
-                                  localDirectProviderSubtitle(p),
+    for (const LocalDirectProvider p : localdirect::allLocalDirectProviders())
+        v.directProviders.append({localdirect::providerWireId(p),
+                                  localdirect::providerLabel(p),
+                                  localdirect::providerSubtitle(p),
                                   {},
                                   p == f.directProvider,
                                   true,
                                   false});
-    }
     v.providerLabel = bots::byokProviderLabel(f.provider);
     v.baseUrl = f.baseUrl;
     v.baseUrlHint = bots::byokProviderDefaultBaseUrl(f.provider);
@@ -251,7 +285,7 @@ void CreateOrvaneBotPageController::rebuildView()
     v.windowOverride = f.contextWindowOverride.value_or(0);
     v.showWebSearch = f.provider == BotByokProvider::deepseek;
     v.webSearchEnabled = f.webSearchEnabled;
-    v.reasoningEffort = static_cast<int>(f.reasoningEffort);
+    v.reasoningEffort = bots::reasoningEffortWire(f.reasoningEffort);
     v.maxOutputTokens = f.maxOutputTokens;
     v.maxSteps = f.maxSteps;
     for (const qint64 n : maxStepChoices(f.maxSteps))
@@ -262,27 +296,27 @@ void CreateOrvaneBotPageController::rebuildView()
     v.safetyCheckEnabled = f.safetyCheckEnabled;
     v.safetyRules = f.safetyRules;
 
-    v.directProviderLabel = localDirectProviderLabel(f.directProvider);
+    v.directProviderLabel = localdirect::providerLabel(f.directProvider);
     v.directBaseUrl = f.directBaseUrl;
-    v.directBaseUrlHint = localDirectDefaultBaseUrl(f.directProvider);
+    v.directBaseUrlHint = localdirect::providerDefaultBaseUrl(f.directProvider);
     v.directApiKey = f.directApiKey;
-    v.directApiKeyHint = localDirectKeyHint(f.directProvider);
+    v.directApiKeyHint = localdirect::providerKeyHint(f.directProvider);
     v.directModel = f.directModel;
-    v.directModelHint = localDirectDefaultModel(f.directProvider);
+    v.directModelHint = localdirect::providerDefaultModel(f.directProvider);
     v.directTemperature = f.directTemperature;
     v.fetchingDirectModels = f.fetchingDirectModels;
     v.directFetchAvailable = m_ref && static_cast<bool>(*m_ref->read(localDirectModelListerProvider));
     v.directModelsMessage = orEmpty(f.directModelsMessage);
     v.directModelsVerified = f.directModelsVerified;
-    const QString directModel =
-        f.directModel.trimmed().isEmpty() ? localDirectDefaultModel(f.directProvider) : f.directModel.trimmed();
+    const QString directModel = f.directModel.trimmed().isEmpty() ? localdirect::providerDefaultModel(f.directProvider)
+                                                                  : f.directModel.trimmed();
     const auto directWindow =
         resolveContextWindowStrict(directModel, f.directContextWindowOverride, f.directApiDeclaredContextWindow);
     v.directNeedsWindow = !directWindow;
     v.directWindowStatus = windowStatus(directWindow);
     v.directWindowResolved = directWindow.has_value();
     v.directWindowOverride = f.directContextWindowOverride.value_or(0);
-    v.directReasoningEffort = static_cast<int>(f.directReasoningEffort);
+    v.directReasoningEffort = bots::reasoningEffortWire(f.directReasoningEffort);
     v.directMaxOutputTokens = f.directMaxOutputTokens;
 
     if (f.mode == BotCreateMode::localBridge) {
@@ -325,7 +359,7 @@ void CreateOrvaneBotPageController::rebuildView()
     v.workspaceValidationMessage = orEmpty(f.workspaceValidationMessage);
     v.workspaceValid = f.workspaceValid;
     v.localModel = f.localModel;
-    v.localReasoningEffort = f.localReasoningEffort ? static_cast<int>(*f.localReasoningEffort) : -1;
+    v.localReasoningEffort = f.localReasoningEffort ? bots::reasoningEffortWire(*f.localReasoningEffort) : QString();
 
     v.showScopes = f.mode != BotCreateMode::localDirect;
     for (const BotScopeDescriptor &d : botScopeDescriptors()) {
@@ -470,6 +504,28 @@ void CreateOrvaneBotPageController::importPersona(const QString &name, const QSt
             f.description = description;
         f.personaPrompt = systemPrompt;
     });
+}
+
+QList<CreateBotRow> CreateOrvaneBotPageController::characterCardRows() const
+{
+    QList<CreateBotRow> rows;
+    if (!m_ref)
+        return rows;
+    const auto cards = m_ref->read(characterCardLibraryProvider);
+    for (qsizetype i = 0; i < cards->size(); ++i)
+        rows.append({QString::number(i), cards->at(i).name, cards->at(i).description, {}, false, true, false});
+    return rows;
+}
+
+void CreateOrvaneBotPageController::importCharacterCard(int index)
+{
+    if (!m_ref || m_form.submitting)
+        return;
+    const auto cards = m_ref->read(characterCardLibraryProvider);
+    if (index < 0 || index >= cards->size())
+        return;
+    const CharacterCardImportPayload card = cards->at(index);
+    importPersona(card.name, card.description, card.systemPrompt);
 }
 
 void CreateOrvaneBotPageController::selectProvider(int providerIndex)
@@ -634,9 +690,9 @@ void CreateOrvaneBotPageController::setWebSearchEnabled(bool on)
     update([&](CreateBotForm &f) { f.webSearchEnabled = on; });
 }
 
-void CreateOrvaneBotPageController::setReasoningEffort(int effort)
+void CreateOrvaneBotPageController::setReasoningEffort(const QString &effort)
 {
-    update([&](CreateBotForm &f) { botconfig::setReasoningEffort(f, effortAt(effort)); });
+    update([&](CreateBotForm &f) { botconfig::setReasoningEffort(f, effortOf(effort)); });
 }
 
 void CreateOrvaneBotPageController::setMaxOutputTokens(double tokens)
@@ -678,6 +734,13 @@ QList<int> CreateOrvaneBotPageController::filteredModels(const QString &filter) 
         m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions : m_form.modelOptions, filter);
 }
 
+ModelPickerOptions CreateOrvaneBotPageController::pickerOptions() const
+{
+    ModelPickerOptions options;
+    options.models = m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions : m_form.modelOptions;
+    return options;
+}
+
 int CreateOrvaneBotPageController::pickerModelCount() const
 {
     return int(m_form.mode == BotCreateMode::localDirect ? m_form.directModelOptions.size()
@@ -698,17 +761,17 @@ QString CreateOrvaneBotPageController::modelDisplayName(int index) const
 
 void CreateOrvaneBotPageController::selectDirectProvider(int providerIndex)
 {
-    const auto all = bots::allByokProviders();
+    const auto all = localdirect::allLocalDirectProviders();
     if (providerIndex < 0 || providerIndex >= all.size() || all[providerIndex] == m_form.directProvider)
         return;
     update([&](CreateBotForm &f) {
         const LocalDirectProvider next = all[providerIndex];
         const QString url = f.directBaseUrl.trimmed();
-        if (url.isEmpty() || url == localDirectDefaultBaseUrl(f.directProvider))
-            f.directBaseUrl = localDirectDefaultBaseUrl(next);
+        if (url.isEmpty() || url == localdirect::providerDefaultBaseUrl(f.directProvider))
+            f.directBaseUrl = localdirect::providerDefaultBaseUrl(next);
         const QString model = f.directModel.trimmed();
-        if (model.isEmpty() || model == localDirectDefaultModel(f.directProvider))
-            f.directModel = localDirectDefaultModel(next);
+        if (model.isEmpty() || model == localdirect::providerDefaultModel(f.directProvider))
+            f.directModel = localdirect::providerDefaultModel(next);
         f.directProvider = next;
         f.directModelOptions.clear();
         f.directApiDeclaredContextWindow.reset();
@@ -792,9 +855,9 @@ void CreateOrvaneBotPageController::setDirectContextWindowOverride(double tokens
     });
 }
 
-void CreateOrvaneBotPageController::setDirectReasoningEffort(int effort)
+void CreateOrvaneBotPageController::setDirectReasoningEffort(const QString &effort)
 {
-    update([&](CreateBotForm &f) { botconfig::setDirectReasoningEffort(f, effortAt(effort)); });
+    update([&](CreateBotForm &f) { botconfig::setDirectReasoningEffort(f, effortOf(effort)); });
 }
 
 void CreateOrvaneBotPageController::setDirectMaxOutputTokens(double tokens)
@@ -901,10 +964,11 @@ QCoro::Task<> CreateOrvaneBotPageController::validateCustomWorkspaceTask()
     });
 }
 
-void CreateOrvaneBotPageController::setLocalReasoningEffort(int effort)
+void CreateOrvaneBotPageController::setLocalReasoningEffort(const QString &effort)
 {
     update([&](CreateBotForm &f) {
-        f.localReasoningEffort = effort < 0 ? std::nullopt : std::optional<BotByokReasoningEffort>(effortAt(effort));
+        f.localReasoningEffort =
+            effort.isEmpty() ? std::nullopt : std::optional<BotByokReasoningEffort>(effortOf(effort));
     });
 }
 

@@ -17,7 +17,9 @@
 #include "core/providers/typed_handle.h"
 #include "features/bot_config/application/create_bot_page_view.h"
 #include "features/bot_config/application/direct_credential_store.h"
+#include "features/bot_config/application/model_picker_options.h"
 #include "features/bot_config/data/local_host_repository.h"
+#include "features/bot_config/domain/character_cards.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
 
@@ -38,6 +40,9 @@ class LocalHostsController;
 using LocalDirectModelLister = std::function<QCoro::Task<QList<bots::ByokModelOption>>(QString apiKey, QString baseUrl,
                                                                                        LocalDirectProvider provider)>;
 extern const Provider<LocalDirectModelLister> localDirectModelListerProvider;
+// The cards the persona import offers, in the library's order. Empty until
+// this device has a card library.
+extern const Provider<QList<CharacterCardImportPayload>> characterCardLibraryProvider;
 
 class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpace, QString) {
     Q_OBJECT
@@ -83,6 +88,9 @@ public:
     Q_INVOKABLE void setAvatarPath(const QString &path);
     Q_INVOKABLE void clearAvatar();
     Q_INVOKABLE void importPersona(const QString &name, const QString &description, const QString &systemPrompt);
+    // The card picker's rows (key: the card's index) and its choice.
+    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
+    Q_INVOKABLE void importCharacterCard(int index);
 
     // Hosted connection.
     Q_INVOKABLE void selectProvider(int providerIndex);
@@ -91,7 +99,7 @@ public:
     Q_INVOKABLE void testConnection();
     Q_INVOKABLE void setContextWindowOverride(double tokens); // 0: automatic
     Q_INVOKABLE void setWebSearchEnabled(bool on);
-    Q_INVOKABLE void setReasoningEffort(int effort);
+    Q_INVOKABLE void setReasoningEffort(const QString &effort); // a wire value
     Q_INVOKABLE void setMaxOutputTokens(double tokens);
     Q_INVOKABLE void setMaxSteps(double steps);
     Q_INVOKABLE void setTriggerOnMention(bool on);
@@ -100,6 +108,8 @@ public:
     Q_INVOKABLE void setSafetyCheckEnabled(bool on);
     // The model picker's rows for a filter, as indexes into the fetched list.
     Q_INVOKABLE QList<int> filteredModels(const QString &filter) const;
+    // The fetched models of the current mode, for the model picker sheet.
+    Q_INVOKABLE orvane::botconfig::ModelPickerOptions pickerOptions() const;
     Q_INVOKABLE int pickerModelCount() const;
     Q_INVOKABLE QString modelId(int index) const;
     Q_INVOKABLE QString modelDisplayName(int index) const;
@@ -109,7 +119,7 @@ public:
     Q_INVOKABLE void fetchDirectModels();
     Q_INVOKABLE void pickDirectModel(const QString &modelId);
     Q_INVOKABLE void setDirectContextWindowOverride(double tokens);
-    Q_INVOKABLE void setDirectReasoningEffort(int effort);
+    Q_INVOKABLE void setDirectReasoningEffort(const QString &effort);
     Q_INVOKABLE void setDirectMaxOutputTokens(double tokens);
 
     // Local bridge.
@@ -120,7 +130,7 @@ public:
     Q_INVOKABLE void useTypedWorkspace();
     Q_INVOKABLE void choosePickedFolder(const QString &path);
     Q_INVOKABLE void validateCustomWorkspace();
-    Q_INVOKABLE void setLocalReasoningEffort(int effort); // -1: the engine's default
+    Q_INVOKABLE void setLocalReasoningEffort(const QString &effort); // empty: the engine's default
 
     // Capabilities and duties.
     Q_INVOKABLE void toggleScope(const QString &scope);

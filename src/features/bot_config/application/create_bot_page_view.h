@@ -88,7 +88,7 @@ class CreateBotPageView {
     Q_PROPERTY(double windowOverride MEMBER windowOverride FINAL)
     Q_PROPERTY(bool showWebSearch MEMBER showWebSearch FINAL)
     Q_PROPERTY(bool webSearchEnabled MEMBER webSearchEnabled FINAL)
-    Q_PROPERTY(int reasoningEffort MEMBER reasoningEffort FINAL)
+    Q_PROPERTY(QString reasoningEffort MEMBER reasoningEffort FINAL)
     Q_PROPERTY(double maxOutputTokens MEMBER maxOutputTokens FINAL)
     Q_PROPERTY(double maxSteps MEMBER maxSteps FINAL)
     Q_PROPERTY(QList<double> stepChoices MEMBER stepChoices FINAL)
@@ -115,7 +115,7 @@ class CreateBotPageView {
     Q_PROPERTY(QString directWindowStatus MEMBER directWindowStatus FINAL)
     Q_PROPERTY(bool directWindowResolved MEMBER directWindowResolved FINAL)
     Q_PROPERTY(double directWindowOverride MEMBER directWindowOverride FINAL)
-    Q_PROPERTY(int directReasoningEffort MEMBER directReasoningEffort FINAL)
+    Q_PROPERTY(QString directReasoningEffort MEMBER directReasoningEffort FINAL)
     Q_PROPERTY(double directMaxOutputTokens MEMBER directMaxOutputTokens FINAL)
     // Local bridge.
     Q_PROPERTY(bool hostsLoading MEMBER hostsLoading FINAL)
@@ -133,7 +133,7 @@ class CreateBotPageView {
     Q_PROPERTY(bool workspaceValid MEMBER workspaceValid FINAL)
     Q_PROPERTY(QString selectionSummary MEMBER selectionSummary FINAL)
     Q_PROPERTY(QString localModel MEMBER localModel FINAL)
-    Q_PROPERTY(int localReasoningEffort MEMBER localReasoningEffort FINAL)
+    Q_PROPERTY(QString localReasoningEffort MEMBER localReasoningEffort FINAL)
     // Capabilities subpage.
     Q_PROPERTY(bool showScopes MEMBER showScopes FINAL)
     Q_PROPERTY(QList<orvane::botconfig::CreateBotRow> scopes MEMBER scopes FINAL)
@@ -166,7 +166,7 @@ public:
     bool windowResolved = false;
     double windowOverride = 0;
     bool showWebSearch = false, webSearchEnabled = false;
-    int reasoningEffort = 0;
+    QString reasoningEffort;
     double maxOutputTokens = 0, maxSteps = 0;
     QList<double> stepChoices;
     bool triggerOnMention = false, triggerOnTaskAssigned = false, overhearEnabled = false, safetyCheckEnabled = false;
@@ -181,7 +181,7 @@ public:
     QString directWindowStatus;
     bool directWindowResolved = false;
     double directWindowOverride = 0;
-    int directReasoningEffort = 0;
+    QString directReasoningEffort;
     double directMaxOutputTokens = 0;
     bool hostsLoading = false, hasActiveHost = false, singleHost = false, bridgeReady = false;
     QList<CreateBotRow> hosts, engines, workspaces;
@@ -191,7 +191,7 @@ public:
     QString workspaceValidationMessage;
     bool workspaceValid = false;
     QString selectionSummary, localModel;
-    int localReasoningEffort = -1;
+    QString localReasoningEffort;
     bool showScopes = true;
     QList<CreateBotRow> scopes, categories, duties;
     bool operator==(const CreateBotPageView &) const = default;

@@ -2,6 +2,8 @@
 
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
+#include "features/local_direct_bots/data/local_direct_endpoints.h"
+#include "features/local_direct_bots/domain/local_direct_protocol.h"
 
 #include <QUrl>
 #include <cmath>
@@ -459,12 +461,17 @@ std::optional<QString> localBridgeSelectionSummary(const CreateBotForm &form, co
 BaseUrlCheck validateLocalDirectBaseUrl(const QString &text, LocalDirectProvider provider)
 {
     const QString trimmed = text.trimmed();
-    const QString url = trimmed.isEmpty() ? localDirectDefaultBaseUrl(provider) : trimmed;
+    const QString url = trimmed.isEmpty() ? localdirect::providerDefaultBaseUrl(provider) : trimmed;
     const QUrl uri(url, QUrl::StrictMode);
-    if (!uri.isValid())
-        return {QStringLiteral("接口地址无效，请填写完整的模型 API 地址。"), std::nullopt};
-    if (const auto refusal = endpointRefusal(uri))
-        return {*refusal, std::nullopt};
+    if (!uri.isValid() || uri.scheme().isEmpty())
+        return {localdirect::llmtext::invalidAddress, std::nullopt};
+    try {
+        localdirect::validateEndpointUri(uri);
+    } catch (const localdirect::LocalDirectLlmError &e) {
+        if (e.kind() != localdirect::LocalDirectLlmError::Kind::config)
+            throw;
+        return {e.message(), std::nullopt};
+    }
     return {std::nullopt, url};
 }
 

@@ -7,11 +7,12 @@
 // CreateBotForm and changes it only through these functions and its setters.
 
 #include "core/errors/api_exception.h"
-#include "features/bot_config/domain/local_direct_stand_in.h"
 #include "features/bot_config/domain/local_hosts.h"
 #include "features/bots/data/bot_repository.h"
 #include "features/bots/domain/bot_models.h"
 #include "features/bots/domain/bot_tool_categories.h"
+#include "features/local_direct_bots/domain/local_direct_bot_models.h"
+#include "features/local_direct_bots/domain/local_direct_context.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,10 @@
 #include <variant>
 
 namespace orvane::botconfig {
+
+using localdirect::LocalDirectProvider;
+using ResolvedContextWindow = localdirect::ResolvedContextWindowResult;
+using localdirect::resolveContextWindowStrict;
 
 enum class BotCreateMode { byok, localDirect, localBridge, externalToken };
 BotBridgeMode categoryBridgeMode(BotCreateMode mode);
@@ -45,9 +50,9 @@ struct CreateBotForm {
     bool overhearTouched = false;
 
     LocalDirectProvider directProvider = LocalDirectProvider::deepseek;
-    QString directBaseUrl = localDirectDefaultBaseUrl(LocalDirectProvider::deepseek);
+    QString directBaseUrl = localdirect::providerDefaultBaseUrl(LocalDirectProvider::deepseek);
     QString directApiKey;
-    QString directModel = localDirectDefaultModel(LocalDirectProvider::deepseek);
+    QString directModel = localdirect::providerDefaultModel(LocalDirectProvider::deepseek);
     bots::BotByokReasoningEffort directReasoningEffort = bots::BotByokReasoningEffort::off;
     qint64 directMaxOutputTokens = 8192;
     QString directTemperature;

@@ -13,6 +13,8 @@ Column {
     required property CreateOrvaneBotPageController controller
     required property createBotPageView view
     property bool enabledFlag: true
+    // The owner opens this computer's local host console.
+    signal consoleRequested()
     spacing: 12
 
     GroupedSection {
@@ -162,11 +164,10 @@ Column {
         text: picker.view.workspaceError
     }
 
-    // The host console and the desktop folder picker belong to this
-    // computer's host; until it is wired in, both refresh or type a path.
     function openConsole(): void {
-        picker.controller.refreshHosts()
+        picker.consoleRequested()
     }
+    // This computer's host cannot add a folder yet: the path is typed.
     function pickFolder(): void {
         picker.controller.useTypedWorkspace()
     }

@@ -25,29 +25,6 @@ Item {
         if (nav)
             nav.pop()
     }
-    function effortItems(selected: int, choose: var): var {
-        const labels = ["关闭", "低", "高", "极致"]
-        const wires = ["off", "low", "high", "max"]
-        const out = []
-        for (let i = 0; i < 4; ++i) {
-            const effort = i
-            out.push({ key: wires[i], label: labels[i], selected: selected === i,
-                       tapAction: subpage.locked ? null : function () { choose(effort) } })
-        }
-        return out
-    }
-    function tokenItems(prefix: string, current: real, choose: var): var {
-        const values = [4096, 8192, 16384, 65536]
-        const labels = ["4K", "8K", "16K", "64K"]
-        const out = []
-        for (let i = 0; i < 4; ++i) {
-            const v = values[i]
-            out.push({ key: prefix + v, label: labels[i], selected: current === v,
-                       tapAction: subpage.locked ? null : function () { choose(v) } })
-        }
-        return out
-    }
-
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -119,140 +96,50 @@ Item {
                 text: subpage.view.toolCategoryError
             }
 
-            // Parameters, hosted.
-            GroupedSection {
+            // Parameters, by the mode the form had when the subpage opened.
+            ByokParamsSection {
                 visible: subpage.kind === "create-bot-params" && subpage.mode === CreateOrvaneBotPageController.Mode.byok
-                header: "推理参数"
-                BotCreateSwitchRow {
-                    objectName: "byok-web-search-switch"
-                    visible: subpage.view.showWebSearch
-                    title: "联网搜索"
-                    icon: "globe"
-                    on: subpage.view.webSearchEnabled
-                    enabledFlag: !subpage.locked
-                    onToggled: function (wanted) { subpage.controller.setWebSearchEnabled(wanted) }
-                }
-                Column {
-                    width: parent.width
-                    padding: 16
-                    spacing: 8
-                    BotContextWindowSelector {
-                        visible: subpage.view.modelSelected
-                        width: parent.width - 32
-                        keyPrefix: "byok-context-window"
-                        enabledFlag: !subpage.locked
-                        status: subpage.view.windowStatus
-                        resolved: subpage.view.windowResolved
-                        override: subpage.view.windowOverride
-                        onChosen: function (tokens) { subpage.controller.setContextWindowOverride(tokens) }
-                    }
-                    KitText { text: "深度思考"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "深度思考" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: subpage.effortItems(subpage.view.reasoningEffort,
-                                                   function (e) { subpage.controller.setReasoningEffort(e) })
-                    }
-                    KitText { text: "单轮最大输出"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "单轮最大输出" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: subpage.tokenItems("byok-max-tokens-", subpage.view.maxOutputTokens,
-                                                  function (v) { subpage.controller.setMaxOutputTokens(v) })
-                    }
-                    KitText { text: "单轮最大步数"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "单轮最大步数" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: {
-                            const out = []
-                            const choices = subpage.view.stepChoices
-                            for (let i = 0; i < choices.length; ++i) {
-                                const n = choices[i]
-                                out.push({ key: "byok-steps-" + n, label: n + " 步", selected: subpage.view.maxSteps === n,
-                                           tapAction: subpage.locked ? null : function () { subpage.controller.setMaxSteps(n) } })
-                            }
-                            return out
-                        }
-                    }
-                }
+                width: content.width
+                sectionEnabled: !subpage.locked
+                showWebSearch: subpage.view.showWebSearch
+                webSearchEnabled: subpage.view.webSearchEnabled
+                modelSelected: subpage.view.modelSelected
+                windowStatus: subpage.view.windowStatus
+                windowResolved: subpage.view.windowResolved
+                windowOverride: subpage.view.windowOverride
+                reasoningEffort: subpage.view.reasoningEffort
+                maxOutputTokens: subpage.view.maxOutputTokens
+                maxSteps: subpage.view.maxSteps
+                stepChoices: subpage.view.stepChoices
+                onWebSearchToggled: function (on) { subpage.controller.setWebSearchEnabled(on) }
+                onWindowChosen: function (tokens) { subpage.controller.setContextWindowOverride(tokens) }
+                onEffortChosen: function (wire) { subpage.controller.setReasoningEffort(wire) }
+                onMaxOutputChosen: function (tokens) { subpage.controller.setMaxOutputTokens(tokens) }
+                onMaxStepsChosen: function (steps) { subpage.controller.setMaxSteps(steps) }
             }
-
-            // Parameters, on-device.
-            GroupedSection {
+            LocalDirectParamsSection {
                 visible: subpage.kind === "create-bot-params" && subpage.mode === CreateOrvaneBotPageController.Mode.localDirect
-                header: "推理参数"
-                Column {
-                    width: parent.width
-                    padding: 16
-                    spacing: 8
-                    BotContextWindowSelector {
-                        width: parent.width - 32
-                        keyPrefix: "local-direct-context-window"
-                        enabledFlag: !subpage.locked
-                        status: subpage.view.directWindowStatus
-                        resolved: subpage.view.directWindowResolved
-                        override: subpage.view.directWindowOverride
-                        onChosen: function (tokens) { subpage.controller.setDirectContextWindowOverride(tokens) }
-                    }
-                    KitText { text: "深度思考"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "深度思考" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: subpage.effortItems(subpage.view.directReasoningEffort,
-                                                   function (e) { subpage.controller.setDirectReasoningEffort(e) })
-                    }
-                    KitText { text: "单轮最大输出"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "单轮最大输出" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: subpage.tokenItems("local-direct-max-tokens-", subpage.view.directMaxOutputTokens,
-                                                  function (v) { subpage.controller.setDirectMaxOutputTokens(v) })
-                    }
-                    V2EditorField {
-                        id: temperatureField
-                        objectName: "local-direct-temperature-input"
-                        width: parent.width - 32
-                        label: "采样温度（选填）"
-                        hint: "0.0 ~ 2.0，留空默认"
-                        fieldEnabled: !subpage.locked
-                        Component.onCompleted: temperatureField.setText(subpage.view.directTemperature)
-                        onEdited: function (text) { subpage.controller.setText(CreateOrvaneBotPageController.TextField.directTemperature, text) }
-                    }
-                }
+                width: content.width
+                sectionEnabled: !subpage.locked
+                windowStatus: subpage.view.directWindowStatus
+                windowResolved: subpage.view.directWindowResolved
+                windowOverride: subpage.view.directWindowOverride
+                reasoningEffort: subpage.view.directReasoningEffort
+                maxOutputTokens: subpage.view.directMaxOutputTokens
+                temperature: subpage.view.directTemperature
+                onWindowChosen: function (tokens) { subpage.controller.setDirectContextWindowOverride(tokens) }
+                onEffortChosen: function (wire) { subpage.controller.setDirectReasoningEffort(wire) }
+                onMaxOutputChosen: function (tokens) { subpage.controller.setDirectMaxOutputTokens(tokens) }
+                onTemperatureEdited: function (text) { subpage.controller.setText(CreateOrvaneBotPageController.TextField.directTemperature, text) }
             }
-
-            // Parameters, local bridge.
-            GroupedSection {
+            LocalBridgeModelOverrideSection {
                 visible: subpage.kind === "create-bot-params" && subpage.mode === CreateOrvaneBotPageController.Mode.localBridge
-                header: "模型参数（选填）"
-                Column {
-                    width: parent.width
-                    padding: 16
-                    spacing: 8
-                    V2EditorField {
-                        id: localModelField
-                        objectName: "local-bridge-model-input"
-                        width: parent.width - 32
-                        label: "指定模型"
-                        hint: "留空跟随电脑端引擎默认模型"
-                        maxLength: 120
-                        fieldEnabled: !subpage.locked
-                        Component.onCompleted: localModelField.setText(subpage.view.localModel)
-                        onEdited: function (text) { subpage.controller.setText(CreateOrvaneBotPageController.TextField.localModel, text) }
-                    }
-                    KitText { text: "思考强度"; color: Tokens.palette.muted; font: Tokens.labelFont(13, 500); Accessible.name: "思考强度" }
-                    VurireSegmentedTray {
-                        width: parent.width - 32
-                        items: {
-                            const out = [{ key: "local-bridge-reasoning-default", label: "默认",
-                                           selected: subpage.view.localReasoningEffort < 0,
-                                           tapAction: subpage.locked ? null : function () { subpage.controller.setLocalReasoningEffort(-1) } }]
-                            const efforts = subpage.effortItems(subpage.view.localReasoningEffort,
-                                                                function (e) { subpage.controller.setLocalReasoningEffort(e) })
-                            for (let i = 0; i < efforts.length; ++i) {
-                                efforts[i].key = "local-bridge-reasoning-" + efforts[i].key
-                                out.push(efforts[i])
-                            }
-                            return out
-                        }
-                    }
-                }
+                width: content.width
+                sectionEnabled: !subpage.locked
+                model: subpage.view.localModel
+                reasoningEffort: subpage.view.localReasoningEffort
+                onModelEdited: function (text) { subpage.controller.setText(CreateOrvaneBotPageController.TextField.localModel, text) }
+                onEffortChosen: function (wire) { subpage.controller.setLocalReasoningEffort(wire) }
             }
 
             // Behaviour.

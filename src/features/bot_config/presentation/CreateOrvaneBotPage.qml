@@ -8,6 +8,11 @@ Item {
     id: root
     property string orvaneId: ""
     property string orvaneName: ""
+    // What the bots page hands over; the controller reads the space's list itself.
+    property bool orvaneSandboxEnabled: false
+    property bool byokSupported: false
+    property bool canCreateLocalBridgeBot: true
+    property Component hostConsolePage: null
     objectName: "create-orvane-bot-page"
 
     CreateOrvaneBotPageHandle {
@@ -22,6 +27,7 @@ Item {
                 // Qt 6.4's tools do not follow a page's ids into a loader's component.
                 controller: handle.controller // qmllint disable unqualified
                 orvaneName: root.orvaneName // qmllint disable unqualified
+                hostConsolePage: root.hostConsolePage // qmllint disable unqualified
             }
         }
     }

@@ -5,6 +5,7 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
 import Orvane.BotConfig
+import Orvane.Identity
 
 // The new-bot form: the mode rows, the connection of the chosen mode, the
 // profile, the persona, the rows that open the settings subpages, the
@@ -14,6 +15,8 @@ Item {
     id: page
     required property CreateOrvaneBotPageController controller
     property string orvaneName: ""
+    // This computer's local host console ("local-host-console"), when the shell has one.
+    property Component hostConsolePage: null
     readonly property createBotPageView view: page.controller.view
     readonly property bool locked: page.view.submitting
     objectName: "create-orvane-bot-body"
@@ -28,12 +31,6 @@ Item {
     function syncFields(): void {
         page.sync(nameField, page.view.name)
         page.sync(descriptionField, page.view.description)
-        page.sync(personaField, page.view.personaPrompt)
-        page.sync(baseUrlField, page.view.baseUrl)
-        page.sync(apiKeyField, page.view.apiKey)
-        page.sync(directBaseUrlField, page.view.directBaseUrl)
-        page.sync(directApiKeyField, page.view.directApiKey)
-        page.sync(directModelField, page.view.directModel)
     }
     function sync(field: V2EditorField, value: string): void {
         if (field.text !== value)
@@ -81,13 +78,48 @@ Item {
             page.controller.tokenDialogClosed()
         })
     }
-    function pickModel(): void {
-        if (page.view.modelCount === 0) {
-            page.controller.fetchModels()
+    // The hosts are loaded again once the console closes.
+    function openHostConsole(): void {
+        const nav = OrvaneModals.navigatorOf(page)
+        if (!nav || !page.hostConsolePage) {
+            page.controller.refreshHosts()
             return
         }
-        OrvaneModals.showOrvaneBottomSheet(page, modelPicker, { controller: page.controller,
-                                                                selectedModel: page.view.modelSelected ? page.view.modelRowValue : "" })
+        nav.orvaneRoute(page.hostConsolePage, "local-host-console", {}).then(function (answer) {
+            page.controller.refreshHosts()
+        })
+    }
+    // The picked card fills the persona and, where empty, the profile.
+    function importCard(): void {
+        if (page.locked)
+            return
+        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { controller: page.controller }).then(function (key) {
+            if (typeof key === "string" && key !== "")
+                page.controller.importCharacterCard(parseInt(key))
+        })
+    }
+    function pickModel(): void {
+        // With nothing fetched yet, the list is fetched first.
+        const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
+        const options = page.controller.pickerOptions()
+        if (options.count() === 0) {
+            if (direct)
+                page.controller.fetchDirectModels()
+            else
+                page.controller.fetchModels()
+            return
+        }
+        OrvaneModals.showOrvaneBottomSheet(page, modelPicker, {
+            options: options,
+            selectedModel: direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
+        }).then(function (id) {
+            if (typeof id !== "string" || id === "")
+                return
+            if (direct)
+                page.controller.pickDirectModel(id)
+            else
+                page.controller.pickModel(id)
+        })
     }
 
     Connections {
@@ -108,13 +140,23 @@ Item {
         id: subpage
         CreateBotSubpage {}
     }
+    // The avatar is picked and cropped here and uploaded once the bot exists.
+    AvatarPickFlow {
+        id: avatarFlow
+        title: "上传 Bot 头像"
+        onPicked: function (path) { page.controller.setAvatarPath(path) }
+    }
     Component {
         id: tokenContent
         OneTimeTokenDialogContent {}
     }
     Component {
         id: modelPicker
-        ByokModelPickerSheet {}
+        ModelPickerSheet {}
+    }
+    Component {
+        id: cardPicker
+        CharacterCardPickerSheet {}
     }
 
     NumberAnimation {
@@ -199,83 +241,32 @@ Item {
             }
 
             // On-device connection.
-            GroupedSection {
+            LocalDirectConnectionSection {
                 visible: page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
-                header: "端侧连接（仅存本机）"
-                GroupedRow {
-                    objectName: "local-direct-provider-picker-row"
-                    title: "协议"
-                    icon: "share"
-                    value: page.view.directProviderLabel
-                    chevron: true
-                    tapAction: page.locked ? null : function () { page.pickDirectProvider() }
-                }
-                Column {
-                    width: parent.width
-                    padding: 16
-                    spacing: 12
-                    V2EditorField {
-                        id: directBaseUrlField
-                        objectName: "local-direct-base-url-input"
-                        width: parent.width - 32
-                        label: "接口地址"
-                        hint: page.view.directBaseUrlHint
-                        fieldEnabled: !page.locked
-                        onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directBaseUrl, text) }
-                    }
-                    V2EditorField {
-                        id: directApiKeyField
-                        objectName: "local-direct-api-key-input"
-                        width: parent.width - 32
-                        label: "API Key"
-                        hint: page.view.directApiKeyHint
-                        obscure: true
-                        fieldEnabled: !page.locked
-                        onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directApiKey, text) }
-                    }
-                    V2EditorField {
-                        id: directModelField
-                        objectName: "local-direct-model-input"
-                        width: parent.width - 32
-                        label: "模型名称"
-                        hint: page.view.directModelHint
-                        fieldEnabled: !page.locked
-                        onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directModel, text) }
-                    }
-                    Row {
-                        spacing: 10
-                        V2EditorSoftButton {
-                            objectName: "local-direct-fetch-models-btn"
-                            width: (form.width - 42) / 2
-                            label: page.view.fetchingDirectModels ? "拉取中…" : "拉取模型"
-                            icon: "sync"
-                            hasAction: !page.locked && !page.view.fetchingDirectModels && page.view.directFetchAvailable
-                            onTriggered: page.controller.fetchDirectModels()
-                        }
-                        V2EditorSoftButton {
-                            objectName: "local-direct-pick-model-btn"
-                            width: (form.width - 42) / 2
-                            label: "选择模型"
-                            icon: "checklist"
-                            hasAction: !page.locked && !page.view.fetchingDirectModels && page.view.directFetchAvailable
-                            onTriggered: page.pickModel()
-                        }
-                    }
-                    BotCreateStatusLine {
-                        text: page.view.directModelsMessage
-                        good: page.view.directModelsVerified
-                    }
-                    BotContextWindowSelector {
-                        visible: page.view.directNeedsWindow
-                        width: parent.width - 32
-                        keyPrefix: "local-direct-context-window"
-                        enabledFlag: !page.locked
-                        status: page.view.directWindowStatus
-                        resolved: page.view.directWindowResolved
-                        override: page.view.directWindowOverride
-                        onChosen: function (tokens) { page.controller.setDirectContextWindowOverride(tokens) }
-                    }
-                }
+                width: form.width
+                sectionEnabled: !page.locked
+                providers: page.view.directProviders
+                providerLabel: page.view.directProviderLabel
+                baseUrl: page.view.directBaseUrl
+                baseUrlHint: page.view.directBaseUrlHint
+                apiKey: page.view.directApiKey
+                apiKeyHint: page.view.directApiKeyHint
+                model: page.view.directModel
+                modelHint: page.view.directModelHint
+                fetching: page.view.fetchingDirectModels
+                fetchMessage: page.view.directModelsMessage
+                fetchSucceeded: page.view.directModelsVerified
+                showWindowSelector: page.view.directNeedsWindow
+                windowStatus: page.view.directWindowStatus
+                windowResolved: page.view.directWindowResolved
+                windowOverride: page.view.directWindowOverride
+                onProviderChosen: function (key) { page.controller.selectDirectProvider(page.indexOfKey(page.view.directProviders, key)) }
+                onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directBaseUrl, text) }
+                onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directApiKey, text) }
+                onModelEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directModel, text) }
+                onFetchRequested: page.controller.fetchDirectModels()
+                onPickRequested: page.pickModel()
+                onWindowChosen: function (tokens) { page.controller.setDirectContextWindowOverride(tokens) }
             }
 
             // Local bridge: computer, engine, workspace.
@@ -290,6 +281,7 @@ Item {
                     controller: page.controller
                     view: page.view
                     enabledFlag: !page.locked
+                    onConsoleRequested: page.openHostConsole()
                 }
             }
 
@@ -304,20 +296,19 @@ Item {
                         width: parent.width
                         padding: 16
                         spacing: 6
-                        Row {
-                            spacing: 14
-                            UserAvatar {
-                                objectName: "create-bot-avatar"
-                                name: page.view.avatarName
-                                size: 52
+                        BotAvatarRow {
+                            objectName: "create-bot-avatar"
+                            width: parent.width - 32
+                            name: page.view.avatarName
+                            localImage: page.view.avatarPath
+                            hasImage: page.view.avatarPath !== ""
+                            busy: page.locked
+                            canRemove: page.view.avatarPath !== ""
+                            onUploadRequested: {
+                                if (!page.locked)
+                                    avatarFlow.start()
                             }
-                            V2EditorSoftButton {
-                                objectName: "create-bot-avatar-remove"
-                                visible: page.view.avatarPath !== ""
-                                label: "移除头像"
-                                hasAction: !page.locked
-                                onTriggered: page.controller.clearAvatar()
-                            }
+                            onRemoveRequested: page.controller.clearAvatar()
                         }
                         V2EditorField {
                             id: nameField
@@ -355,131 +346,49 @@ Item {
             }
 
             // Hosted connection.
-            GroupedSection {
+            ByokConnectionSection {
                 visible: page.view.mode === CreateOrvaneBotPageController.Mode.byok
-                header: "模型连接"
-                GroupedRow {
-                    objectName: "byok-provider-picker-row"
-                    title: "协议"
-                    icon: "share"
-                    iconColor: Tokens.palette.accent
-                    value: page.view.providerLabel
-                    chevron: true
-                    tapAction: page.locked ? null : function () { page.pickProvider() }
-                }
-                Column {
-                    width: parent.width
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 14
-                    bottomPadding: 16
-                    spacing: 12
-                    V2EditorField {
-                        id: baseUrlField
-                        objectName: "byok-base-url-input"
-                        width: parent.width - 32
-                        label: "接口地址"
-                        hint: page.view.baseUrlHint
-                        maxLength: 500
-                        fieldEnabled: !page.locked
-                        onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.baseUrl, text) }
-                    }
-                    V2EditorField {
-                        id: apiKeyField
-                        objectName: "byok-api-key-input"
-                        width: parent.width - 32
-                        label: "API Key"
-                        hint: page.view.apiKeyHint
-                        maxLength: 512
-                        obscure: true
-                        fieldEnabled: !page.locked
-                        onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.apiKey, text) }
-                    }
-                    Row {
-                        spacing: 10
-                        V2EditorSoftButton {
-                            objectName: "byok-fetch-models-button"
-                            width: (form.width - 42) / 2
-                            label: page.view.fetchingModels ? "拉取中…" : "拉取模型"
-                            icon: "sync"
-                            hasAction: !page.locked && !page.view.fetchingModels
-                            onTriggered: page.controller.fetchModels()
-                        }
-                        V2EditorSoftButton {
-                            objectName: "byok-test-connection-button"
-                            width: (form.width - 42) / 2
-                            label: page.view.testingConnection ? "测试中…" : "测试连接"
-                            icon: "tethering"
-                            tint: page.view.connectionTestOk ? Tokens.palette.success : Tokens.palette.textPrimary
-                            hasAction: !page.locked && !page.view.testingConnection && page.view.modelSelected
-                            onTriggered: page.controller.testConnection()
-                        }
-                    }
-                    BotCreateStatusLine {
-                        objectName: "byok-fetch-status"
-                        text: page.view.modelsMessage
-                        good: page.view.modelsVerified
-                    }
-                    BotCreateStatusLine {
-                        objectName: "byok-test-status"
-                        text: page.view.connectionTestMessage
-                        good: page.view.connectionTestOk
-                    }
-                }
-                GroupedRow {
-                    objectName: "byok-model-picker-row"
-                    title: "模型"
-                    icon: "checklist"
-                    iconColor: page.view.modelSelected ? Tokens.palette.accent : Tokens.palette.muted
-                    value: page.view.modelRowValue
-                    chevron: true
-                    tapAction: page.locked || page.view.fetchingModels ? null : function () { page.pickModel() }
-                }
-                BotContextWindowSelector {
-                    visible: page.view.connectionNeedsWindow
-                    x: 16
-                    width: parent.width - 32
-                    keyPrefix: "byok-context-window"
-                    enabledFlag: !page.locked
-                    status: page.view.windowStatus
-                    resolved: page.view.windowResolved
-                    override: page.view.windowOverride
-                    onChosen: function (tokens) { page.controller.setContextWindowOverride(tokens) }
-                }
+                width: form.width
+                sectionEnabled: !page.locked
+                providers: page.view.providers
+                providerLabel: page.view.providerLabel
+                baseUrl: page.view.baseUrl
+                baseUrlHint: page.view.baseUrlHint
+                apiKey: page.view.apiKey
+                apiKeyHint: page.view.apiKeyHint
+                fetching: page.view.fetchingModels
+                testing: page.view.testingConnection
+                fetchMessage: page.view.modelsMessage
+                fetchSucceeded: page.view.modelsVerified
+                testMessage: page.view.connectionTestMessage
+                testSucceeded: page.view.connectionTestOk
+                modelSelected: page.view.modelSelected
+                modelRowValue: page.view.modelRowValue
+                showWindowSelector: page.view.connectionNeedsWindow
+                windowStatus: page.view.windowStatus
+                windowResolved: page.view.windowResolved
+                windowOverride: page.view.windowOverride
+                onProviderChosen: function (key) { page.controller.selectProvider(page.indexOfKey(page.view.providers, key)) }
+                onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.baseUrl, text) }
+                onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.apiKey, text) }
+                onFetchRequested: page.controller.fetchModels()
+                onPickRequested: page.pickModel()
+                onTestRequested: page.controller.testConnection()
+                onWindowChosen: function (tokens) { page.controller.setContextWindowOverride(tokens) }
             }
 
             Item {
                 id: personaAnchor
                 width: form.width
                 height: persona.height
-                GroupedSection {
+                PersonaEditorSection {
                     id: persona
-                    header: "角色人设"
-                    // The character card picker opens from here once the card library is on this page.
-                    GroupedRow {
-                        objectName: "import-character-card-button"
-                        title: "从角色卡库导入"
-                        icon: "book"
-                        iconColor: Tokens.palette.accent
-                    }
-                    Column {
-                        width: parent.width
-                        padding: 16
-                        spacing: 6
-                        V2EditorField {
-                            id: personaField
-                            objectName: "byok-prompt-input"
-                            width: parent.width - 32
-                            label: "人设内容"
-                            hint: "选填，角色性格与口吻"
-                            maxLines: 6
-                            minLines: 6
-                            maxLength: 32000
-                            fieldEnabled: !page.locked
-                            onEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.personaPrompt, text) }
-                        }
-                        BotCreateErrorLine { text: page.view.personaError }
-                    }
+                    width: parent.width
+                    sectionEnabled: !page.locked
+                    persona: page.view.personaPrompt
+                    errorText: page.view.personaError
+                    onPersonaEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.personaPrompt, text) }
+                    onImportRequested: page.importCard()
                 }
             }
 
@@ -571,32 +480,6 @@ Item {
         }
     }
 
-    function pickProvider(): void {
-        OrvaneModals.showVurirePickerSheet(page, page.providerOptions(page.view.providers, "byok-provider-"),
-                                           page.currentKey(page.view.providers)).then(function (value) {
-            if (value !== undefined && value !== null)
-                page.controller.selectProvider(page.indexOfKey(page.view.providers, value))
-        })
-    }
-    function pickDirectProvider(): void {
-        OrvaneModals.showVurirePickerSheet(page, page.providerOptions(page.view.directProviders, "local-direct-provider-"),
-                                           page.currentKey(page.view.directProviders)).then(function (value) {
-            if (value !== undefined && value !== null)
-                page.controller.selectDirectProvider(page.indexOfKey(page.view.directProviders, value))
-        })
-    }
-    function providerOptions(rows: var, prefix: string): var {
-        const out = []
-        for (let i = 0; i < rows.length; ++i)
-            out.push({ key: prefix + rows[i].key, value: rows[i].key, label: rows[i].title, description: rows[i].subtitle })
-        return out
-    }
-    function currentKey(rows: var): string {
-        for (let i = 0; i < rows.length; ++i)
-            if (rows[i].selected)
-                return rows[i].key
-        return ""
-    }
     function indexOfKey(rows: var, key: string): int {
         for (let i = 0; i < rows.length; ++i)
             if (rows[i].key === key)

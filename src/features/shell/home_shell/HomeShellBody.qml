@@ -66,8 +66,10 @@ Item {
         id: orvaneBotsComponent
         OrvaneBotsPage {
             hostConsolePage: hostConsoleComponent
+            createPage: createBotComponent
         }
     }
+    Component { id: createBotComponent; CreateOrvaneBotPage { hostConsolePage: hostConsoleComponent } }
     Component { id: remindersComponent; RemindersHubPage {} }
     Component { id: chatComponent; ChatPage {} }
     Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }

@@ -3,8 +3,12 @@
 #include "bot_config_fixture.h"
 #include "core/actions/action_state.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
+#include "features/bot_config/presentation/bot_key_clipboard.h"
+#include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bot_create.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <boost/json.hpp>
 
@@ -277,6 +281,81 @@ TEST_F(CreateBotPageTest, ALocalBridgeBotPicksItsComputerAndShowsTheConnectComma
     submit(c2);
     EXPECT_TRUE(dialog2.isEmpty());
     EXPECT_EQ(finished2.size(), 1);
+}
+
+// The on-device model list is asked of the provider itself, with the key
+// typed on this device; the service never sees the key or the request.
+TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNeverFromTheService)
+{
+    FakeModelProvider provider;
+    provider.setResponse("/v1/models", {.contentType = "application/json",
+                                        .body = R"({"data":[{"id":"m-a","context_length":65536},{"id":"m-b"}]})"});
+    auto *c = page();
+    c->selectMode(Controller::Mode::localDirect);
+    c->selectDirectProvider(2); // OpenAI 兼容
+    c->setText(Controller::TextField::directBaseUrl, provider.baseUrl().toString() + QStringLiteral("/v1"));
+    c->setText(Controller::TextField::directApiKey, QStringLiteral(" sk-device "));
+    const int serviceRequests = service.requestCount();
+    runUntil(c->fetchDirectModelsTask());
+
+    EXPECT_EQ(c->view().directModelsMessage, QStringLiteral("已拉取 2 个模型"));
+    EXPECT_TRUE(c->view().directModelsVerified);
+    EXPECT_EQ(c->form().directModel, QStringLiteral("m-a"));
+    EXPECT_EQ(c->form().directApiDeclaredContextWindow, 65536);
+    ASSERT_EQ(provider.requests().size(), 1);
+    EXPECT_EQ(provider.requests().first().header("authorization"), "Bearer sk-device");
+    EXPECT_EQ(service.requestCount(), serviceRequests);
+
+    // A key of the other Google form is refused by the client with its own sentence.
+    c->selectDirectProvider(4); // Google AI Studio
+    c->setText(Controller::TextField::directApiKey, QStringLiteral("AQ.vertex-key"));
+    runUntil(c->fetchDirectModelsTask());
+    EXPECT_FALSE(c->view().directModelsVerified);
+    EXPECT_TRUE(c->view().directModelsMessage.contains(QStringLiteral("Vertex")))
+        << c->view().directModelsMessage.toStdString();
+    EXPECT_EQ(provider.requests().size(), 1);
+}
+
+// A card fills the persona and only the empty parts of the profile; the
+// card's avatar is not taken.
+TEST_F(CreateBotPageTest, ACharacterCardFillsThePersonaAndOnlyTheEmptyProfileFields)
+{
+    container.override(
+        botconfig::characterCardLibraryProvider,
+        std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
+            {QStringLiteral("夜巡"), QString(), QStringLiteral("gradient:1"), QStringLiteral("你是夜巡员")},
+            {QStringLiteral("账房"), QStringLiteral("管账"), QString(), QString()}}));
+    auto *c = page();
+    ASSERT_EQ(c->characterCardRows().size(), 2);
+    EXPECT_EQ(c->characterCardRows().at(1).title, QStringLiteral("账房"));
+
+    c->setText(Controller::TextField::name, QStringLiteral("值班助手"));
+    c->importCharacterCard(0);
+    EXPECT_EQ(c->form().name, QStringLiteral("值班助手"));
+    EXPECT_TRUE(c->form().description.isEmpty());
+    EXPECT_EQ(c->form().personaPrompt, QStringLiteral("你是夜巡员"));
+    EXPECT_FALSE(c->form().avatarPath.has_value());
+
+    c->setText(Controller::TextField::name, QStringLiteral("  "));
+    c->importCharacterCard(1); // an empty prompt still replaces the persona
+    EXPECT_EQ(c->form().name, QStringLiteral("账房"));
+    EXPECT_EQ(c->form().description, QStringLiteral("管账"));
+    EXPECT_TRUE(c->form().personaPrompt.isEmpty());
+    c->importCharacterCard(7); // out of range: nothing
+    EXPECT_EQ(c->form().name, QStringLiteral("账房"));
+}
+
+// The paste button's text is the clipboard's, trimmed; an empty clipboard
+// is reported in the error tone and pastes nothing.
+TEST_F(CreateBotPageTest, PastingAKeyTakesTheTrimmedClipboardAndAnEmptyOneIsReported)
+{
+    botconfig::BotKeyClipboard clipboard;
+    QGuiApplication::clipboard()->setText(QStringLiteral("  sk-pasted \n"));
+    EXPECT_EQ(clipboard.pasteText(), QStringLiteral("sk-pasted"));
+    EXPECT_TRUE(errorToasts.isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral(" \t "));
+    EXPECT_TRUE(clipboard.pasteText().isEmpty());
+    EXPECT_EQ(errorToasts, QStringList{QStringLiteral("剪贴板里没有可粘贴的文本")});
 }
 
 } // namespace

@@ -167,7 +167,7 @@ TEST(CreateBotChecks, EachModeSendsItsOwnArguments)
     EXPECT_EQ(body(sd), R"({"name":"值班助手","description":"","personaPrompt":"","duties":[],"dutyConfigs":{},)"
                         R"("overhearEnabled":false,"scopes":["orvanes:read","chat:read","chat:send"],)"
                         R"("toolCategories":["chat"],"bridgeMode":"LOCAL_DIRECT"})");
-    EXPECT_EQ(sd.directBaseUrl, localDirectDefaultBaseUrl(LocalDirectProvider::deepseek));
+    EXPECT_EQ(sd.directBaseUrl, localdirect::providerDefaultBaseUrl(LocalDirectProvider::deepseek));
     EXPECT_EQ(sd.directTemperature, 0.7);
 
     CreateBotForm bridge = validForm(BotCreateMode::localBridge);
@@ -347,7 +347,7 @@ TEST(CreateBotHelpers, UrlsFilterAndSteps)
     EXPECT_FALSE(isHttpsUrl(QStringLiteral("https://")));
     EXPECT_FALSE(isHttpsUrl(QString()));
     EXPECT_EQ(validateLocalDirectBaseUrl(QStringLiteral(" "), LocalDirectProvider::anthropic).url,
-              localDirectDefaultBaseUrl(LocalDirectProvider::anthropic));
+              localdirect::providerDefaultBaseUrl(LocalDirectProvider::anthropic));
     EXPECT_EQ(
         validateLocalDirectBaseUrl(QStringLiteral("http://localhost:11434/v1"), LocalDirectProvider::openaiCompatible)
             .url,

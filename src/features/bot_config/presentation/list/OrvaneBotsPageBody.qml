@@ -33,7 +33,8 @@ Item {
             "orvaneId": root.orvaneId, "orvaneName": root.orvaneName,
             "orvaneSandboxEnabled": root.controller.sandboxEnabled,
             "byokSupported": root.controller.byokSupported,
-            "canCreateLocalBridgeBot": root.controller.canCreateLocalBridgeBot
+            "canCreateLocalBridgeBot": root.controller.canCreateLocalBridgeBot,
+            "hostConsolePage": root.hostConsolePage
         }).then(function (changed) {
             if (changed === true)
                 root.controller.afterChange()

@@ -7,14 +7,15 @@ import Orvane.Editor
 import Orvane.BotConfig
 
 // "选择模型": the fetched models, with a filter from seven models on; a tap
-// picks the model and closes the sheet.
+// closes the sheet with the model's id (a dismissal with nothing). Either
+// page opens it over its own list.
 VurireSheet {
     id: sheet
-    required property CreateOrvaneBotPageController controller
+    required property modelPickerOptions options
     property string selectedModel: ""
     property string filter: ""
-    readonly property var rows: sheet.controller.filteredModels(sheet.filter)
-    readonly property bool filterable: sheet.controller.pickerModelCount() > 6
+    readonly property var rows: sheet.options.filtered(sheet.filter)
+    readonly property bool filterable: sheet.options.count() > 6
     title: "选择模型"
     maxHeightFactor: 0.72
 
@@ -38,20 +39,16 @@ VurireSheet {
                     model: sheet.rows
                     delegate: GroupedRow {
                         required property int modelData
-                        readonly property string modelId: sheet.controller.modelId(modelData)
-                        readonly property string displayName: sheet.controller.modelDisplayName(modelData)
+                        readonly property string modelId: sheet.options.id(modelData)
+                        readonly property string displayName: sheet.options.displayName(modelData)
                         objectName: "byok-model-option-" + modelId
                         title: displayName
                         subtitle: displayName !== modelId ? modelId : ""
-                        icon: "hub"
+                        icon: "checklist"
                         iconColor: modelId === sheet.selectedModel ? Tokens.palette.accent : Tokens.palette.muted
                         trailingIcon: modelId === sheet.selectedModel ? "check" : ""
                         chevron: false
                         tapAction: function () {
-                            if (sheet.controller.view.mode === CreateOrvaneBotPageController.Mode.localDirect)
-                                sheet.controller.pickDirectModel(modelId)
-                            else
-                                sheet.controller.pickModel(modelId)
                             if (sheet.route)
                                 sheet.route.close(modelId)
                         }

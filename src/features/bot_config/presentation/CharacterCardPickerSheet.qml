@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.BotConfig
+
+// The character card picker of the persona import: one row per card of the
+// library; a tap closes the sheet with the card's index (key), a dismissal
+// with nothing.
+VurireSheet {
+    id: sheet
+    required property CreateOrvaneBotPageController controller
+    readonly property var cards: sheet.controller.characterCardRows()
+    title: "角色卡库"
+    maxHeightFactor: 0.72
+
+    body: Component {
+        Column {
+            width: sheet.width
+            spacing: 12
+            KitText {
+                visible: sheet.cards.length === 0
+                x: 16
+                width: sheet.width - 32
+                text: "暂无角色卡"
+                color: Tokens.palette.textSecondary
+                font: Tokens.labelFont(13.5, 500)
+                Accessible.name: "暂无角色卡"
+            }
+            GroupedSection {
+                visible: sheet.cards.length > 0
+                x: 16
+                width: sheet.width - 32
+                Repeater {
+                    model: sheet.cards
+                    delegate: GroupedRow {
+                        required property createBotRow modelData
+                        objectName: "character-card-" + modelData.key
+                        title: modelData.title
+                        subtitle: modelData.subtitle
+                        icon: "badge"
+                        iconColor: Tokens.palette.accent
+                        chevron: false
+                        tapAction: function () {
+                            if (sheet.route)
+                                sheet.route.close(modelData.key)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+import Orvane.Editor
+import Orvane.BotConfig
+
+// "推理参数" of a hosted bot: web search (DeepSeek only), the context window
+// (once a model is chosen), reasoning effort, output limit and step limit.
+GroupedSection {
+    id: section
+    property bool sectionEnabled: true
+    property bool showWebSearch: false
+    property bool webSearchEnabled: false
+    property bool modelSelected: false
+    property string windowStatus: ""
+    property bool windowResolved: false
+    property real windowOverride: 0
+    // "off", "low", "high" or "max".
+    property string reasoningEffort: "off"
+    property real maxOutputTokens: 8192
+    property real maxSteps: 30
+    // The step counts offered, ascending.
+    property var stepChoices: []
+    signal webSearchToggled(bool on)
+    signal windowChosen(real tokens)
+    signal effortChosen(string wire)
+    signal maxOutputChosen(real tokens)
+    signal maxStepsChosen(real steps)
+    header: "推理参数"
+
+    BotCreateSwitchRow {
+        objectName: "byok-web-search-switch"
+        visible: section.showWebSearch
+        title: "联网搜索"
+        icon: "search"
+        on: section.webSearchEnabled
+        enabledFlag: section.sectionEnabled
+        onToggled: function (wanted) { section.webSearchToggled(wanted) }
+    }
+    Column {
+        width: section.width
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 16
+        spacing: 14
+        BotContextWindowSelector {
+            visible: section.modelSelected
+            width: section.width - 32
+            keyPrefix: "byok-context-window"
+            enabledFlag: section.sectionEnabled
+            status: section.windowStatus
+            resolved: section.windowResolved
+            override: section.windowOverride
+            onChosen: function (tokens) { section.windowChosen(tokens) }
+        }
+        ChoiceTray {
+            width: section.width - 32
+            title: "深度思考"
+            trayEnabled: section.sectionEnabled
+            current: section.reasoningEffort
+            choices: [
+                { key: "byok-reasoning-off", label: "关闭", value: "off" },
+                { key: "byok-reasoning-low", label: "低", value: "low" },
+                { key: "byok-reasoning-high", label: "高", value: "high" },
+                { key: "byok-reasoning-max", label: "极致", value: "max" }
+            ]
+            onChosen: function (value) { section.effortChosen(value) }
+        }
+        ChoiceTray {
+            width: section.width - 32
+            title: "单轮最大输出"
+            trayEnabled: section.sectionEnabled
+            current: section.maxOutputTokens
+            choices: [
+                { key: "byok-max-tokens-4096", label: "4K", value: 4096 },
+                { key: "byok-max-tokens-8192", label: "8K", value: 8192 },
+                { key: "byok-max-tokens-16384", label: "16K", value: 16384 },
+                { key: "byok-max-tokens-65536", label: "64K", value: 65536 }
+            ]
+            onChosen: function (value) { section.maxOutputChosen(value) }
+        }
+        ChoiceTray {
+            width: section.width - 32
+            title: "单轮最大步数"
+            trayEnabled: section.sectionEnabled
+            current: section.maxSteps
+            choices: {
+                const out = []
+                for (let i = 0; i < section.stepChoices.length; ++i) {
+                    const n = section.stepChoices[i]
+                    out.push({ key: "byok-steps-" + n, label: n + " 步", value: n })
+                }
+                return out
+            }
+            onChosen: function (value) { section.maxStepsChosen(value) }
+        }
+    }
+}

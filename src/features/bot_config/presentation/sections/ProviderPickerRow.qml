@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Design
+import Orvane.Widgets
+
+// The "协议" row of a connection section: a tap opens the provider picker
+// over `providers` (rows with key, title, subtitle and selected) and reports
+// a provider other than the current one by its key.
+GroupedRow {
+    id: row
+    property bool rowEnabled: true
+    property var providers: []
+    property string keyPrefix: ""
+    signal providerChosen(string key)
+    title: "协议"
+    icon: "share"
+    iconColor: Tokens.palette.accent
+    chevron: true
+    tapAction: row.rowEnabled ? function () { row.openPicker() } : null
+
+    function openPicker(): void {
+        const options = []
+        let current = ""
+        for (let i = 0; i < row.providers.length; ++i) {
+            const p = row.providers[i]
+            options.push({ key: row.keyPrefix + p.key, value: p.key, label: p.title, description: p.subtitle })
+            if (p.selected)
+                current = p.key
+        }
+        const chosenBefore = current
+        OrvaneModals.showVurirePickerSheet(row, options, current).then(function (value) {
+            if (typeof value === "string" && value !== "" && value !== chosenBefore)
+                row.providerChosen(value)
+        })
+    }
+}
