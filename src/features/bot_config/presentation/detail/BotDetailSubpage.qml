@@ -501,8 +501,7 @@ BotSettingsSubpageShell {
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         text: page.view.directModelsMessage
-                        font.pixelSize: 12.5
-                        font.weight: Font.Medium
+                        font: Tokens.labelFont(12.5, 500)
                         color: page.view.directModelsVerified ? Tokens.palette.success : Tokens.palette.danger
                     }
                     BotContextWindowSelector {
@@ -594,8 +593,7 @@ BotSettingsSubpageShell {
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         text: page.view.modelsMessage
-                        font.pixelSize: 12.5
-                        font.weight: Font.Medium
+                        font: Tokens.labelFont(12.5, 500)
                         color: page.view.modelsVerified ? Tokens.palette.success : Tokens.palette.danger
                     }
                     KitText {
@@ -605,8 +603,7 @@ BotSettingsSubpageShell {
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         text: page.view.connectionTestMessage
-                        font.pixelSize: 12.5
-                        font.weight: Font.Medium
+                        font: Tokens.labelFont(12.5, 500)
                         color: page.view.connectionTestOk ? Tokens.palette.success : Tokens.palette.danger
                     }
                 }
