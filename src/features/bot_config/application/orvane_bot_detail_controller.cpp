@@ -355,6 +355,12 @@ void OrvaneBotDetailController::recompute()
         m_form.selectedModel.value_or(QString()).trimmed(), m_form.contextWindowOverride, m_form.resolvedContextWindow);
     v.windowStatus = contextWindowStatus(hostedWindow);
     v.windowResolved = hostedWindow.has_value();
+    const QString chosenModel = m_form.selectedModel.value_or(QString()).trimmed();
+    v.modelSelected = !chosenModel.isEmpty();
+    v.modelRowValue = v.modelSelected            ? chosenModel
+                      : m_modelOptions.isEmpty() ? QStringLiteral("先拉取模型")
+                                                 : QStringLiteral("请选择");
+    v.showHostedWindowSelector = v.modelSelected && !v.windowResolved;
     const QString typedModel = m_form.directModel.trimmed();
     const auto directWindow = localdirect::resolveContextWindowStrict(
         typedModel.isEmpty() ? directProviderDefaultModel(m_form.directProvider) : typedModel,

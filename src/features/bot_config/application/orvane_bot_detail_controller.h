@@ -133,6 +133,10 @@ class BotDetailPageView {
     Q_PROPERTY(QVariantList providers MEMBER providers FINAL)
     Q_PROPERTY(QVariantList directProviders MEMBER directProviders FINAL)
     Q_PROPERTY(QVariantList stepChoices MEMBER stepChoices FINAL)
+    // A hosted model is chosen; the model row's value; the connection's window selector shows.
+    Q_PROPERTY(bool modelSelected MEMBER modelSelected FINAL)
+    Q_PROPERTY(QString modelRowValue MEMBER modelRowValue FINAL)
+    Q_PROPERTY(bool showHostedWindowSelector MEMBER showHostedWindowSelector FINAL)
     // The fields' hints: the providers' default endpoints, model and key form.
     Q_PROPERTY(QString defaultBaseUrl MEMBER defaultBaseUrl FINAL)
     Q_PROPERTY(QString directDefaultBaseUrl MEMBER directDefaultBaseUrl FINAL)
@@ -192,6 +196,8 @@ public:
     QString connectCommand, connectCopyLabel;
     QString typedApiKey, typedDirectApiKey;
     QVariantList providers, directProviders, stepChoices;
+    bool modelSelected = false, showHostedWindowSelector = false;
+    QString modelRowValue;
     QString defaultBaseUrl, directDefaultBaseUrl, directDefaultModel, directKeyHint;
     QString windowStatus, directWindowStatus;
     bool windowResolved = false, directWindowResolved = false;

@@ -143,7 +143,7 @@ BotSettingsSubpageShell {
             sectionEnabled: page.editable
             showWebSearch: page.view.provider === "deepseek"
             webSearchEnabled: page.view.webSearchEnabled
-            modelSelected: page.view.selectedModel.trim() !== ""
+            modelSelected: page.view.modelSelected
             windowStatus: page.view.windowStatus
             windowResolved: page.view.windowResolved
             windowOverride: page.view.contextWindowOverride
@@ -263,10 +263,9 @@ BotSettingsSubpageShell {
         fetchSucceeded: page.view.modelsVerified
         testMessage: page.view.connectionTestMessage
         testSucceeded: page.view.connectionTestOk
-        modelSelected: page.view.selectedModel.trim() !== ""
-        modelRowValue: page.view.selectedModel.trim() !== "" ? page.view.selectedModel
-                     : page.view.modelCount === 0 ? "先拉取模型" : "请选择"
-        showWindowSelector: page.view.selectedModel.trim() !== "" && !page.view.windowResolved
+        modelSelected: page.view.modelSelected
+        modelRowValue: page.view.modelRowValue
+        showWindowSelector: page.view.showHostedWindowSelector
         windowStatus: page.view.windowStatus
         windowResolved: page.view.windowResolved
         windowOverride: page.view.contextWindowOverride
