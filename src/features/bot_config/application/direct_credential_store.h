@@ -93,8 +93,8 @@ struct UnstoredBotTokens {
 inline const Provider<UnstoredBotTokens> unstoredBotTokensProvider{
     QStringLiteral("botConfigUnstoredTokens"), [](Ref &) { return std::make_shared<UnstoredBotTokens>(); }};
 
-// Prepares a cropped avatar file for upload (the account feature supplies the
-// real one at start-up); until then it fails as unsupported.
+// Prepares a cropped avatar file for upload; a test may put the unsupported
+// one in its place.
 class BotAvatarPreparer {
 public:
     virtual ~BotAvatarPreparer() = default;
@@ -110,8 +110,10 @@ public:
     }
 };
 
-inline const Provider<BotAvatarPreparer> botAvatarPreparerProvider{
-    QStringLiteral("botConfigAvatarPreparer"),
-    [](Ref &) -> std::shared_ptr<BotAvatarPreparer> { return std::make_shared<UnsuppliedBotAvatarPreparer>(); }};
+// The media bridge's preparation, as for the account's own avatar.
+std::shared_ptr<BotAvatarPreparer> makeBotAvatarPreparer(Ref &ref);
+
+inline const Provider<BotAvatarPreparer> botAvatarPreparerProvider{QStringLiteral("botConfigAvatarPreparer"),
+                                                                   makeBotAvatarPreparer};
 
 } // namespace orvane::botconfig

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
+#include <algorithm>
 
 #include <qcoro/qcorosignal.h>
 
@@ -305,6 +306,28 @@ void OrvaneBotDetailController::recompute()
     v.contextWindowOverride = static_cast<int>(m_form.contextWindowOverride.value_or(0));
     v.resolvedContextWindow = static_cast<int>(m_form.resolvedContextWindow.value_or(0));
     v.defaultBaseUrl = byokProviderDefaultBaseUrl(m_form.provider);
+    v.typedApiKey = m_form.apiKey;
+    v.typedDirectApiKey = m_form.directApiKey;
+    for (BotByokProvider p : allByokProviders())
+        v.providers.append(QVariantMap{{QStringLiteral("key"), byokProviderWire(p)},
+                                       {QStringLiteral("title"), byokProviderLabel(p)},
+                                       {QStringLiteral("subtitle"), byokProviderProtocolNote(p)},
+                                       {QStringLiteral("selected"), p == m_form.provider}});
+    for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
+        v.directProviders.append(
+            QVariantMap{{QStringLiteral("key"), localdirect::providerWireId(p)},
+                        {QStringLiteral("title"), localdirect::providerLabel(p)},
+                        {QStringLiteral("subtitle"), localdirect::providerSubtitle(p)},
+                        {QStringLiteral("selected"), localdirect::providerWireId(p) == m_form.directProvider}});
+    // 12, 30, 45 and 60, or the current count with 12, 30 and 60.
+    QList<int> steps{12, 30, 45, 60};
+    const int currentSteps = static_cast<int>(m_form.maxSteps);
+    if (!steps.contains(currentSteps)) {
+        steps = {currentSteps, 12, 30, 60};
+        std::sort(steps.begin(), steps.end());
+    }
+    for (int n : steps)
+        v.stepChoices.append(n);
     v.directProvider = m_form.directProvider;
     for (localdirect::LocalDirectProvider p : localdirect::allLocalDirectProviders())
         if (localdirect::providerWireId(p) == m_form.directProvider) {
@@ -332,6 +355,12 @@ void OrvaneBotDetailController::recompute()
         m_form.selectedModel.value_or(QString()).trimmed(), m_form.contextWindowOverride, m_form.resolvedContextWindow);
     v.windowStatus = contextWindowStatus(hostedWindow);
     v.windowResolved = hostedWindow.has_value();
+    const QString chosenModel = m_form.selectedModel.value_or(QString()).trimmed();
+    v.modelSelected = !chosenModel.isEmpty();
+    v.modelRowValue = v.modelSelected            ? chosenModel
+                      : m_modelOptions.isEmpty() ? QStringLiteral("先拉取模型")
+                                                 : QStringLiteral("请选择");
+    v.showHostedWindowSelector = v.modelSelected && !v.windowResolved;
     const QString typedModel = m_form.directModel.trimmed();
     const auto directWindow = localdirect::resolveContextWindowStrict(
         typedModel.isEmpty() ? directProviderDefaultModel(m_form.directProvider) : typedModel,

@@ -126,6 +126,17 @@ class BotDetailPageView {
     // The local bridge's manual set-up: the connect command with the token's placeholder.
     Q_PROPERTY(QString connectCommand MEMBER connectCommand FINAL)
     Q_PROPERTY(QString connectCopyLabel MEMBER connectCopyLabel FINAL)
+    // The keys as typed on this page (never the stored ones).
+    Q_PROPERTY(QString typedApiKey MEMBER typedApiKey FINAL)
+    Q_PROPERTY(QString typedDirectApiKey MEMBER typedDirectApiKey FINAL)
+    // The provider pickers' rows ({key, title, subtitle, selected}) and the step counts offered.
+    Q_PROPERTY(QVariantList providers MEMBER providers FINAL)
+    Q_PROPERTY(QVariantList directProviders MEMBER directProviders FINAL)
+    Q_PROPERTY(QVariantList stepChoices MEMBER stepChoices FINAL)
+    // A hosted model is chosen; the model row's value; the connection's window selector shows.
+    Q_PROPERTY(bool modelSelected MEMBER modelSelected FINAL)
+    Q_PROPERTY(QString modelRowValue MEMBER modelRowValue FINAL)
+    Q_PROPERTY(bool showHostedWindowSelector MEMBER showHostedWindowSelector FINAL)
     // The fields' hints: the providers' default endpoints, model and key form.
     Q_PROPERTY(QString defaultBaseUrl MEMBER defaultBaseUrl FINAL)
     Q_PROPERTY(QString directDefaultBaseUrl MEMBER directDefaultBaseUrl FINAL)
@@ -183,6 +194,10 @@ public:
     bool directModelsVerified = false;
     bool showMissingKeyRow = false;
     QString connectCommand, connectCopyLabel;
+    QString typedApiKey, typedDirectApiKey;
+    QVariantList providers, directProviders, stepChoices;
+    bool modelSelected = false, showHostedWindowSelector = false;
+    QString modelRowValue;
     QString defaultBaseUrl, directDefaultBaseUrl, directDefaultModel, directKeyHint;
     QString windowStatus, directWindowStatus;
     bool windowResolved = false, directWindowResolved = false;

@@ -105,7 +105,8 @@ QCoro::Task<> OrvaneBotDetailRouteController::openTask(QPointer<QQuickItem> from
     if (!self || !inWindow(from) || !page)
         co_return;
     if (!bot)
-        throw ApiException(QStringLiteral("BOT_NOT_FOUND"), QStringLiteral("该 Bot 已不存在或已被移除"));
+        // A client code of its own, so that the toast reads exactly this.
+        throw ApiException(QStringLiteral("BOT_NOT_IN_LIST"), QStringLiteral("该 Bot 已不存在或已被移除"));
     OrvaneNavigator *navigator = OrvaneNavigator::of(from);
     if (!navigator)
         co_return;

@@ -50,7 +50,7 @@ TEST_F(BotDetailSettingsTest, ADutyWithoutRulesIsOnOnlyOnceItsSheetIsConfirmed)
     c->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_FALSE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
-    EXPECT_EQ(sheet->title(), QStringLiteral("入驿审核标准"));
+    EXPECT_EQ(sheet->title(), bots::botDutyLabel(bots::BotDuty::joinReview) + QStringLiteral("标准"));
     EXPECT_EQ(sheet->confirmLabel(), QStringLiteral("确定并开启"));
     EXPECT_EQ(sheet->optionLabels(), QStringList{QStringLiteral("信息不足或拿不准时")});
     ASSERT_EQ(sheet->firstOptions().size(), 2);
@@ -96,7 +96,8 @@ TEST_F(BotDetailSettingsTest, ADutyWithoutRulesIsOnOnlyOnceItsSheetIsConfirmed)
 
 TEST_F(BotDetailSettingsTest, CategoriesThatAreNotReadyAreRefusedByWhatTheyNeed)
 {
-    OrvaneBotDetailController *c = openBot(addBot("Relay", "EXTERNAL", {{"scopes", boost::json::array{}}}));
+    OrvaneBotDetailController *c = openBot(
+        addBot("Relay", "EXTERNAL", {{"scopes", boost::json::array{}}, {"toolCategories", boost::json::array{}}}));
     c->toggleToolCategory(QStringLiteral("recap"));
     c->toggleToolCategory(QStringLiteral("moderation"));
     c->toggleToolCategory(QStringLiteral("blueprints"));
@@ -118,18 +119,19 @@ TEST_F(BotDetailSettingsTest, CategoriesThatAreNotReadyAreRefusedByWhatTheyNeed)
 
 TEST_F(BotDetailSettingsTest, TheHostedConnectionFetchesPicksAndTestsWithTheStoredKey)
 {
-    const auto bot = addBot("Hosted", "HOSTED_BYOK",
-                            {{"byok",
-                              {{"enabled", true},
-                               {"provider", "deepseek"},
-                               {"baseUrl", "https://api.deepseek.com"},
-                               {"model", "deepseek-reasoner"},
-                               {"apiKeyMask", "sk-…abcd"},
-                               {"triggerOnMention", true},
-                               {"triggerOnTaskAssigned", false},
-                               {"maxSteps", 30},
-                               {"reasoningEffort", "off"},
-                               {"updatedAt", "2026-12-01T00:00:00Z"}}}});
+    const auto bot =
+        addBot("Hosted", "HOSTED_BYOK",
+               {{"byok",
+                 {{"enabled", true},
+                  {"provider", "deepseek"},
+                  {"baseUrl", bots::byokProviderDefaultBaseUrl(bots::BotByokProvider::deepseek).toStdString()},
+                  {"model", "deepseek-reasoner"},
+                  {"apiKeyMask", "sk-…abcd"},
+                  {"triggerOnMention", true},
+                  {"triggerOnTaskAssigned", false},
+                  {"maxSteps", 30},
+                  {"reasoningEffort", "off"},
+                  {"updatedAt", "2026-12-01T00:00:00Z"}}}});
     OrvaneBotDetailController *c = openBot(bot);
     EXPECT_EQ(c->view().savedKeyMask, QStringLiteral("sk-…abcd"));
 

@@ -77,12 +77,11 @@ TEST_F(QuickProfileTest, FailuresLandOnTheErrorLineWithTheInputKept)
     EXPECT_EQ(saved.count(), 0);
     EXPECT_FALSE(form->hasUpdatedBot());
 
-    // An avatar that cannot be prepared on this device: the same line.
+    // An avatar file that cannot be prepared: the same line.
     ASSERT_TRUE(form->uploadAvatar(QStringLiteral("/nonexistent/avatar.png")));
-    EXPECT_TRUE(form->busy());
-    EXPECT_FALSE(form->submit()) << "saving waits for the avatar";
     ASSERT_TRUE(waitUntil([&] { return !form->busy(); }, 3000));
-    EXPECT_EQ(form->errorText(), QStringLiteral("当前设备不支持这项操作。"));
+    EXPECT_FALSE(form->errorText().isEmpty());
+    EXPECT_FALSE(form->hasUpdatedBot());
     EXPECT_EQ(patches(bot), 1);
 }
 
@@ -98,6 +97,8 @@ TEST_F(QuickProfileTest, ARemovedAvatarIsHandedBackAndOnlyAnUploadedImageCanBeRe
     EXPECT_TRUE(form->hasImage());
     ASSERT_TRUE(form->removeAvatar());
     EXPECT_TRUE(form->avatar()->busy());
+    EXPECT_FALSE(form->submit()) << "saving waits for the avatar";
+    EXPECT_FALSE(form->uploadAvatar(QStringLiteral("/tmp/a.png")));
     ASSERT_TRUE(waitUntil([&] { return !form->busy(); }, 3000));
     EXPECT_FALSE(form->hasImage());
     EXPECT_TRUE(form->hasUpdatedBot());

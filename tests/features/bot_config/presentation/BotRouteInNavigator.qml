@@ -10,10 +10,11 @@ OrvaneNavigator {
     property int answers: 0
     initialPage: Component {
         Item {
+            id: host
             objectName: "route-host"
             OrvaneBotDetailRoute { id: route }
             function openBot(botId, orvaneId) {
-                route.open(this, botId, orvaneId, "岚驿").then(function (changed) {
+                route.open(host, botId, orvaneId, "岚驿").then(function (changed) {
                     navigator.lastResult = changed
                     navigator.answers += 1
                 })

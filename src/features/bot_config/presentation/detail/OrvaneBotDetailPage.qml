@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Identity
 import Orvane.BotConfig
 
 // The configuration page of one bot of a space; it closes with whether
@@ -9,11 +10,19 @@ Item {
     property string orvaneName: ""
     required property string botId
 
-    // Whoever shows the page answers with avatarPicked(path), or nothing.
+    // The body asks for a picked and cropped image; the page picks it here.
     signal avatarPickRequested(string title)
     function avatarPicked(path: string) {
         if (handle.controller && path !== "")
             handle.controller.uploadAvatar(path)
+    }
+    onAvatarPickRequested: function (title) {
+        avatarFlow.title = title
+        avatarFlow.start()
+    }
+    AvatarPickFlow {
+        id: avatarFlow
+        onPicked: function (path) { root.avatarPicked(path) }
     }
 
     OrvaneBotDetailHandle {

@@ -362,8 +362,9 @@ Item {
     Component {
         id: subpage
         BotDetailSubpage {
+            // Qt 6.4's tools do not follow the page's ids into a component.
             onRotateRequested: {
-                root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() })
+                root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() }) // qmllint disable unqualified
             }
         }
     }

@@ -13,7 +13,7 @@ Item {
     property string botId: ""
 
     width: parent ? parent.width : 420
-    implicitHeight: body.item ? body.item.implicitHeight : 96
+    implicitHeight: body.item ? body.implicitHeight : 96
     height: implicitHeight
 
     BotQuickProfileHandle {
