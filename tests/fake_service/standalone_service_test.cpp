@@ -8,6 +8,8 @@
 namespace orvane::test {
 namespace {
 
+constexpr int kConsoleWaitMs = 90000;
+
 // One run of the standalone service as a child process, read through its console.
 class ServiceRun {
 public:
@@ -29,17 +31,22 @@ public:
         }
     }
     // The first capture of the first console line that matches, waiting for it.
+    // The service hashes the demo accounts' passwords before it prints
+    // anything: about six seconds in the sanitized build on a quiet machine,
+    // several times that when the whole suite runs beside it.
     QString awaitLine(const QString &pattern)
     {
         const QRegularExpression line(pattern, QRegularExpression::MultilineOption);
         QString found;
-        waitUntil([&] {
-            output += process.readAllStandardOutput();
-            const auto m = line.match(QString::fromUtf8(output));
-            if (m.hasMatch())
-                found = m.captured(1);
-            return !found.isEmpty();
-        });
+        waitUntil(
+            [&] {
+                output += process.readAllStandardOutput();
+                const auto m = line.match(QString::fromUtf8(output));
+                if (m.hasMatch())
+                    found = m.captured(1);
+                return !found.isEmpty();
+            },
+            kConsoleWaitMs);
         return found;
     }
     // POSTs JSON below the base; the HTTP status and the answer's bytes.
