@@ -78,6 +78,7 @@ Item {
             id: chatPage
             onTaskOpenRequested: (taskId) => shell.controller.pushOver(chatPage, taskDetailComponent, "task-detail", { taskId: taskId })
             onDirectTaskRequested: (userId) => shell.sendDirectTask(userId)
+            onUserCardRequested: (userId, botCommands) => shell.showSenderCard(chatPage, userId, botCommands)
         }
     }
     Component { id: localDirectBotsComponent; LocalDirectBotsPage {} }
@@ -121,6 +122,16 @@ Item {
     }
     function showUserCard(from: Item, userId: string) {
         OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId })
+    }
+    // A sender's card from a room; from a hall, a bot's console sends its
+    // commands into that hall for as long as the room is open.
+    function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
+        const room = from
+        const send = function (text) {
+            if (room && room.controller)
+                room.controller.actions.sendBotCommandNow(userId, text)
+        }
+        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId, sendBotCommand: botCommands ? send : null })
     }
 
     // The system back action closes the current tab's detail first.

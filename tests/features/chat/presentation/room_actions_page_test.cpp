@@ -378,6 +378,45 @@ TEST_F(RoomActionsPageTest, TaskCardsAndTheTraysDirectTaskAskTheHostForTaskPages
     EXPECT_EQ(directTask.at(0).at(0).toString(), member->id);
 }
 
+// A tap on another member's avatar asks the host for that member's card, with
+// bot commands in a hall; a command from the card goes into the hall
+// mentioning the bot. My own rows and a selection open nothing.
+TEST_F(RoomActionsPageTest, AnAvatarTapAsksForTheSendersCardAndItsCommandsGoIntoTheHall)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("row-avatar")));
+    QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(userCardRequested(QString, bool)));
+    frames(400);
+
+    page.click(page.findOnScreen(QStringLiteral("row-avatar")));
+    ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(asked.at(0).at(0).toString(), member->id);
+    EXPECT_TRUE(asked.at(0).at(1).toBool());
+
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->me().has_value(); }));
+    const QString memberMessage = hallConversation().messages.at(0).id;
+    controller->actions()->enterMultiSelect(memberMessage);
+    EXPECT_FALSE(controller->actions()->openSenderCard(memberMessage)) << "selecting";
+    controller->actions()->exitMultiSelect();
+
+    const int before = hallConversation().messages.size();
+    EXPECT_TRUE(controller->actions()->sendBotCommandNow(member->id, QStringLiteral("@助手 /stop")));
+    ASSERT_TRUE(page.waitUntil([&] { return hallConversation().messages.size() == before + 1; }));
+    const FakeChatMessage &sent = hallConversation().messages.last();
+    EXPECT_EQ(sent.senderId.value_or(QString()), me->id);
+    EXPECT_EQ(sent.mentions, QStringList{member->id});
+    ASSERT_TRUE(page.waitUntil([&] {
+        return !controller->room()->current().messages().isEmpty() &&
+               !controller->room()->current().messages().last().pendingKey;
+    }));
+    EXPECT_FALSE(controller->actions()->openSenderCard(controller->room()->current().messages().last().id))
+        << "my own message";
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}
+
 // A failed row discarded from its sheet comes back with the snackbar's undo.
 TEST_F(RoomActionsPageTest, ADiscardedFailedRowComesBackWithUndo)
 {

@@ -19,6 +19,8 @@ Item {
     signal taskOpenRequested(string taskId)
     // The tray's 发任务: the create-task page for a direct task to this user.
     signal directTaskRequested(string userId)
+    // A sender's avatar: that user's card; in a hall its bot console sends here.
+    signal userCardRequested(string userId, bool botCommands)
 
     ChatPageHandle {
         id: handle
@@ -28,6 +30,7 @@ Item {
         target: page.controller ? page.controller.actions : null
         function onTaskOpenRequested(taskId: string) { page.taskOpenRequested(taskId) }
         function onDirectTaskRequested(userId: string) { page.directTaskRequested(userId) }
+        function onUserCardRequested(userId: string, botCommands: bool) { page.userCardRequested(userId, botCommands) }
     }
     Repeater {
         model: page.controller ? 1 : 0

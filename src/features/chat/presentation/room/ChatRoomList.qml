@@ -129,6 +129,7 @@ Item {
             onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             onTaskOpened: (taskId) => root.controller.actions.openTask(taskId)
+            onAvatarTapped: root.controller.actions.openSenderCard(messageRow.row.messageId)
             onImageOpened: (messageId) => root.openImage(messageId)
             windowWidth: root.width
             myUserId: root.controller.myUserId

@@ -150,6 +150,29 @@ TEST(MessageMenuRules, RecallWindowAndRowsWithoutMenu)
     EXPECT_FALSE(showsReactionBar(msg("x", ChatMessageKind::unknown), me));
 }
 
+// An avatar opens its sender's card, except while selecting, for a message
+// without a sender, and for my own.
+TEST(MessageMenuRules, AnAvatarOpensOnlyAnotherSendersCard)
+{
+    const std::optional<QString> me = QStringLiteral("u-me");
+    struct Case {
+        const char *what;
+        ChatMessage message;
+        bool selecting;
+        std::optional<QString> me;
+        std::optional<QString> card;
+    };
+    const Case cases[] = {
+        {"another member", msg("a"), false, me, QStringLiteral("u-other")},
+        {"another member while selecting", msg("b"), true, me, std::nullopt},
+        {"mine", msg("c", ChatMessageKind::text, "u-me"), false, me, std::nullopt},
+        {"no sender", msg("d", ChatMessageKind::system, ""), false, me, std::nullopt},
+        {"signed out", msg("e"), false, std::nullopt, QStringLiteral("u-other")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(senderCardTarget(c.message, c.selecting, c.me), c.card) << c.what;
+}
+
 TEST(MessageMenuRules, ReminderTitles)
 {
     ChatMessage longText = withBody(msg("a"), {{"text", std::string(81, 'x')}});

@@ -94,6 +94,13 @@ bool isOwnMessage(const ChatMessage &message, const std::optional<QString> &me)
     return me && !me->isEmpty() && message.sender && message.sender->id == *me;
 }
 
+std::optional<QString> senderCardTarget(const ChatMessage &message, bool multiSelect, const std::optional<QString> &me)
+{
+    if (multiSelect || !message.sender || message.sender->id.isEmpty() || isOwnMessage(message, me))
+        return std::nullopt;
+    return message.sender->id;
+}
+
 bool isHallManager(const Conversation &conversation)
 {
     return conversation.isHall() && conversation.orvane &&

@@ -56,6 +56,9 @@ bool canForward(const ChatMessage &message);
 bool isSelectable(const ChatMessage &message);
 bool isOwnMessage(const ChatMessage &message, const std::optional<QString> &me);
 bool isHallManager(const Conversation &conversation);
+// Whose card a tap on a row's avatar opens: nobody's while selecting, for a
+// message without a sender or for one of mine.
+std::optional<QString> senderCardTarget(const ChatMessage &message, bool multiSelect, const std::optional<QString> &me);
 
 // The failed-row sheet.
 inline constexpr auto kFailedSheetTitle = "这条消息没有发出去";

@@ -282,6 +282,41 @@ QString ChatRoomActionsController::senderIdOf(const QString &messageId) const
     return message && message->sender ? message->sender->id : QString();
 }
 
+bool ChatRoomActionsController::openSenderCard(const QString &messageId)
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    const ChatRoomState *s = state();
+    if (!message || !s)
+        return false;
+    ChatComposerController *composer = m_services.composer;
+    const std::optional<ChatUser> me = composer ? composer->me() : std::nullopt;
+    const std::optional<QString> myId = me ? std::optional<QString>(me->id) : std::nullopt;
+    const std::optional<QString> target = senderCardTarget(*message, m_multiSelect, myId);
+    if (!target)
+        return false;
+    emit userCardRequested(*target, s->conversation.isHall());
+    return true;
+}
+
+QCoro::Task<> ChatRoomActionsController::sendBotCommand(QString botUserId, QString text)
+{
+    ChatComposerController *composer = m_services.composer;
+    if (!composer || !m_room || text.isEmpty())
+        co_return;
+    const std::optional<ChatUser> me = composer->me();
+    if (!me)
+        co_return;
+    QPointer<ChatRoomController> room = m_room;
+    const ChatUser sender = *me;
+    const QStringList mentions{botUserId};
+    co_await room->sendText(text, sender, mentions);
+}
+
+bool ChatRoomActionsController::sendBotCommandNow(const QString &botUserId, const QString &text)
+{
+    return runAction(m_acting, this, &ChatRoomActionsController::sendBotCommand, botUserId, text);
+}
+
 void ChatRoomActionsController::discardFailed(const QString &rowKey)
 {
     if (!m_room)

@@ -176,6 +176,12 @@ public:
     Q_INVOKABLE QString muteTitleOf(const QString &messageId) const;
     // The sender's id ("" without one).
     Q_INVOKABLE QString senderIdOf(const QString &messageId) const;
+    // A tap on a row's avatar: announces the sender's card, with bot
+    // commands in a hall. False when the tap opens nothing.
+    Q_INVOKABLE bool openSenderCard(const QString &messageId);
+    // A bot card's console command, sent into the hall mentioning the bot.
+    QCoro::Task<> sendBotCommand(QString botUserId, QString text);
+    Q_INVOKABLE bool sendBotCommandNow(const QString &botUserId, const QString &text);
 
     // ---- album-wide hide and recall, pins, mutes ----
     QCoro::Task<> hideMessage(QString messageId);
@@ -303,6 +309,8 @@ signals:
     void taskOpenRequested(const QString &taskId);
     // The create-task page is to open for a direct task to this user.
     void directTaskRequested(const QString &userId);
+    // The user card of this sender is to open; in a hall it may send bot commands.
+    void userCardRequested(const QString &userId, bool botCommands);
 
 private:
     const ChatRoomState *state() const;
