@@ -4,6 +4,7 @@
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
 #include "features/bot_config/application/direct_credential_store.h"
+#include "features/bot_config/application/space_bot_lookup.h"
 #include "features/bots/data/bot_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
 
@@ -31,22 +32,10 @@ QCoro::Task<quint64> BotQuickProfileController::build(Ref ref, QString key)
     m_orvaneId = key.left(slash);
     m_botId = slash < 0 ? QString() : key.mid(slash + 1);
     const std::shared_ptr<BotRepository> repository = ref.read(botRepositoryProvider);
-    std::optional<OrvaneBotList> list = peekSafely([&] { return repository->peekList(m_orvaneId); });
-    const auto find = [this](const OrvaneBotList &l) -> std::optional<OrvaneBot> {
-        for (const OrvaneBot &b : l.items)
-            if (b.id == m_botId)
-                return b;
-        return std::nullopt;
-    };
-    std::optional<OrvaneBot> bot = list ? find(*list) : std::nullopt;
-    if (!bot) {
-        list = co_await repository->list(m_orvaneId);
-        if (!self)
-            co_return quint64(0);
-        bot = find(*list);
-    }
-    if (!bot)
-        throw ApiException(QStringLiteral("BOT_NOT_FOUND"), QStringLiteral("该 Bot 已不存在或已被移除"));
+    const SpaceBot found = co_await findSpaceBot(repository, m_orvaneId, m_botId);
+    if (!self)
+        co_return quint64(0);
+    const OrvaneBot *bot = &found.bot;
     m_name = bot->name;
     m_description = bot->description;
     m_avatarPreset = bot->avatarPreset;

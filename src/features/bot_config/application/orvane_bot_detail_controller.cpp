@@ -7,6 +7,7 @@
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
 #include "features/bot_config/application/local_direct_credential_bridge.h"
+#include "features/bot_config/application/space_bot_lookup.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
@@ -168,22 +169,11 @@ QCoro::Task<quint64> OrvaneBotDetailController::build(Ref ref, QString key)
     m_apiBase = ref.read(appConfigProvider)->apiBase();
     // The bot as the page's opener knew it: the cached list, else the service's.
     const std::shared_ptr<BotRepository> repository = ref.read(botRepositoryProvider);
-    std::optional<OrvaneBotList> list = peekSafely([&] { return repository->peekList(m_orvaneId); });
-    const auto find = [this](const OrvaneBotList &l) -> std::optional<OrvaneBot> {
-        for (const OrvaneBot &b : l.items)
-            if (b.id == m_botId)
-                return b;
-        return std::nullopt;
-    };
-    std::optional<OrvaneBot> bot = list ? find(*list) : std::nullopt;
-    if (!bot) {
-        list = co_await repository->list(m_orvaneId);
-        if (!self)
-            co_return quint64(0);
-        bot = find(*list);
-    }
-    if (!bot)
-        throw ApiException(QStringLiteral("BOT_NOT_FOUND"), QStringLiteral("该 Bot 已不存在或已被移除"));
+    const SpaceBot found = co_await findSpaceBot(repository, m_orvaneId, m_botId);
+    if (!self)
+        co_return quint64(0);
+    const OrvaneBotList *list = &found.list;
+    const OrvaneBot *bot = &found.bot;
     m_sandboxEnabled = list->orvaneSandboxEnabled;
     m_byokSupported = list->byokSupported;
     m_bot = *bot;

@@ -2,6 +2,7 @@
 
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
+#include "features/bot_config/application/space_bot_lookup.h"
 #include "features/bots/data/bot_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -17,14 +18,6 @@ namespace orvane::botconfig {
 using namespace bots;
 
 namespace {
-
-std::optional<OrvaneBot> botIn(const OrvaneBotList &list, const QString &botId)
-{
-    for (const OrvaneBot &b : list.items)
-        if (b.id == botId)
-            return b;
-    return std::nullopt;
-}
 
 bool inWindow(const QPointer<QQuickItem> &item)
 {

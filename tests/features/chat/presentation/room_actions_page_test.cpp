@@ -16,7 +16,6 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace orvane::test {
 namespace {
@@ -378,7 +377,7 @@ TEST_F(RoomActionsPageTest, TaskCardsAndTheTraysDirectTaskAskTheHostForTaskPages
     EXPECT_EQ(directTask.at(0).at(0).toString(), member->id);
 }
 
-// A tap on another member's avatar asks the host for that member's card, with
+// Another member's avatar (here from the keyboard) asks the host for that member's card, with
 // bot commands in a hall; a command from the card goes into the hall
 // mentioning the bot. My own rows and a selection open nothing.
 TEST_F(RoomActionsPageTest, AnAvatarTapAsksForTheSendersCardAndItsCommandsGoIntoTheHall)
@@ -390,7 +389,10 @@ TEST_F(RoomActionsPageTest, AnAvatarTapAsksForTheSendersCardAndItsCommandsGoInto
     QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(userCardRequested(QString, bool)));
     frames(400);
 
-    page.click(page.findOnScreen(QStringLiteral("row-avatar")));
+    // From the keyboard: the focused avatar opens the card with Return.
+    QQuickItem *avatar = page.findOnScreen(QStringLiteral("row-avatar"));
+    avatar->forceActiveFocus();
+    page.pressKey(Qt::Key_Return);
     ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; }));
     EXPECT_EQ(asked.at(0).at(0).toString(), member->id);
     EXPECT_TRUE(asked.at(0).at(1).toBool());
