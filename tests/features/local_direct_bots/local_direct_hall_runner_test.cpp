@@ -30,8 +30,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <boost/json.hpp>
 
 using namespace orvane;
@@ -619,6 +619,11 @@ TEST_F(HallPageHandOffTest, AStickerOnTheBotsMessagePlacedFromThePageRunsATurn)
     ASSERT_TRUE(page->actions()->toggleReactionNow(botMessageId, QStringLiteral("ok")));
     settle(300);
     EXPECT_EQ(modelCalls(), 1);
+    // The page's wait for the first unread row runs on the test clock: let it end.
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(100);
+        settle(5);
+    }
 }
 
 TEST_F(HallPageHandOffTest, TheDevelopmentServicesDemoBotAnswersItsNameWithTheCredentialItWrote)
