@@ -18,17 +18,20 @@
 #include "features/local_direct_bots/application/hall_attachments.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "features/local_direct_bots/data/local_direct_bot_store.h"
 #include "features/local_direct_bots/domain/canonical_message_snapshot.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_local_direct_demo.h"
 #include "support/fake_service/fake_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <boost/json.hpp>
 
 using namespace orvane;
@@ -439,6 +442,27 @@ TEST_F(HallRunnerTest, AKeylessBotIsNamedInANoticeAndBookkeepingStaysBounded)
     EXPECT_EQ(runner->reactionKeyCount(), 1);
 }
 
+TEST_F(HallRunnerTest, TheMetricsLoadedKeysKeepTheNewest500)
+{
+    // One key per bot and epoch: a bot seen again adds none, 520 bots leave the newest 500.
+    const bots::OrvaneBot saved = bot();
+    runUntil(runner->hydrateMetricsForBots({saved, saved}));
+    EXPECT_EQ(runner->hydratedKeyCount(), 1);
+    QList<bots::OrvaneBot> many;
+    for (int i = 0; i < 520; ++i) {
+        bots::OrvaneBot b = saved;
+        b.id = QStringLiteral("bot_many_%1").arg(i);
+        b.botUserId = QStringLiteral("bu_many_%1").arg(i);
+        many << b;
+    }
+    runUntil(runner->hydrateMetricsForBots(many));
+    EXPECT_EQ(runner->hydratedKeyCount(), kHydratedMetricKeyLimit);
+    bots::OrvaneBot nextEpoch = saved;
+    nextEpoch.contextEpoch += 1;
+    runUntil(runner->hydrateMetricsForBots({nextEpoch, many.constLast()}));
+    EXPECT_EQ(runner->hydratedKeyCount(), kHydratedMetricKeyLimit);
+}
+
 TEST(HallReplyTexts, ErrorsStopNoticesAndKeys)
 {
     struct Case {
@@ -570,6 +594,85 @@ TEST_F(HallPageHandOffTest, AMessageSentFromThisDeviceIsAnsweredAndOneFromAnothe
     settle(300);
     EXPECT_EQ(modelCalls(), 1);
     EXPECT_EQ(botMessages().size(), 1);
+}
+
+TEST_F(HallPageHandOffTest, AStickerOnTheBotsMessagePlacedFromThePageRunsATurn)
+{
+    storeCredential();
+    fakeChat(service).postAs(hallId, QStringLiteral("bu_local"), QStringLiteral("我是助手"));
+    const QString botMessageId = fakeChat(service).hallOf(spaceId).messages.constLast().id;
+    answerWith(anthropicStream({QStringLiteral("收到你的贴纸")}));
+    connectRealtime();
+    auto *page = open(chat::chatPageProvider(hallId));
+    auto *room = container.notifier(chat::chatRoomProvider(hallId));
+    ASSERT_TRUE(waitUntil([&] { return room->hasState(); }));
+    settle(100);
+
+    ASSERT_TRUE(page->actions()->toggleReactionNow(botMessageId, QStringLiteral("ok")));
+    ASSERT_TRUE(waitUntil([&] { return botMessages().size() == 2; }, 10000));
+    EXPECT_EQ(botMessages()[1]->body.at("text").as_string(), "收到你的贴纸");
+    ASSERT_EQ(modelCalls(), 1);
+    const QString prompt = QString::fromUtf8(model_.requests().constLast().body);
+    EXPECT_TRUE(prompt.contains(QStringLiteral("气泡贴纸回应"))) << prompt.toStdString();
+
+    // Taking the sticker back adds nothing: no second turn.
+    ASSERT_TRUE(page->actions()->toggleReactionNow(botMessageId, QStringLiteral("ok")));
+    settle(300);
+    EXPECT_EQ(modelCalls(), 1);
+    // The page's wait for the first unread row runs on the test clock: let it end.
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(100);
+        settle(5);
+    }
+}
+
+TEST_F(HallPageHandOffTest, TheDevelopmentServicesDemoBotAnswersItsNameWithTheCredentialItWrote)
+{
+    // The demo bot as the development service seeds it, and its credential
+    // file as it writes it: the client adopts the file and "@本机助手 …"
+    // typed in the hall (no mention picked) is answered as that bot.
+    const QString demoBotId = seedDemoLocalDirectBot(service, owner->id);
+    ASSERT_FALSE(demoBotId.isEmpty());
+    const QString file = QDir(home.path()).filePath(QStringLiteral("local-direct-demo.json"));
+    {
+        const boost::json::object credential{{"botId", demoBotId.toStdString()},
+                                             {"botToken", "ovb_secret_" + demoBotId.toStdString()},
+                                             {"provider", "anthropic"},
+                                             {"baseUrl", model_.baseUrl().toString().toStdString()},
+                                             {"apiKey", "sk-ant-demo-local-direct-key"},
+                                             {"model", "claude-sonnet-4-5"},
+                                             {"contextWindowOverride", 200000}};
+        QSaveFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(boost::json::serialize(credential)));
+        ASSERT_TRUE(out.commit());
+    }
+    const Subscription adopted = adoptDemoCredential(container, file);
+    ASSERT_TRUE(waitUntil([&] {
+        const AsyncValue<LocalDirectCredentialMap> &map = credentials->state();
+        return map.hasValue() && map.value().contains(demoBotId);
+    }));
+
+    answerWith(anthropicStream({QStringLiteral("你好！我是"), QStringLiteral("本机助手。")}));
+    connectRealtime();
+    watches.push_back(container.watch(chat::chatPageProvider(hallId)));
+    auto *room = container.notifier(chat::chatRoomProvider(hallId));
+    ASSERT_TRUE(waitUntil([&] { return room->hasState(); }));
+    settle(100);
+    const chat::ChatUser me{owner->id, QStringLiteral("岚主"), std::nullopt, std::nullopt, QStringLiteral("HUMAN")};
+    runUntil(room->sendText(QStringLiteral("@本机助手 你好"), me, {}));
+
+    const auto demoPosts = [&] {
+        QList<const FakeChatMessage *> out;
+        for (const FakeChatMessage &m : fakeChat(service).hallOf(spaceId).messages)
+            if (m.senderId == QStringLiteral("bot_local_direct"))
+                out << &m;
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return demoPosts().size() == 1; }, 10000));
+    EXPECT_EQ(demoPosts()[0]->body.at("text").as_string(), "你好！我是本机助手。");
+    EXPECT_EQ(modelCalls(), 1);
+    EXPECT_TRUE(botMessages().isEmpty()); // the space's other on-device bot was not addressed
 }
 
 TEST(CanonicalSnapshot, AChatMessageFlattenedFieldByField)
