@@ -409,8 +409,7 @@ QList<CreateBotRow> OrvaneBotDetailController::characterCardRows() const
 void OrvaneBotDetailController::importCharacterCard(int index)
 {
     ORVANE_EDIT_GUARD;
-    const std::optional<CharacterCardImportPayload> card =
-        m_cards ? characterCardAt(*m_cards, index) : std::nullopt;
+    const std::optional<CharacterCardImportPayload> card = m_cards ? characterCardAt(*m_cards, index) : std::nullopt;
     if (!card)
         return;
     if (m_form.description.trimmed().isEmpty() && !card->description.isEmpty())

@@ -218,7 +218,8 @@ TEST_F(BotDetailSettingsTest, ACharacterCardFillsThePersonaAndAnEmptyDescription
     container.override(
         botconfig::characterCardLibraryProvider,
         std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
-            {QStringLiteral("夜巡"), QStringLiteral("夜里巡查"), QStringLiteral("gradient:1"), QStringLiteral("你是夜巡员")},
+            {QStringLiteral("夜巡"), QStringLiteral("夜里巡查"), QStringLiteral("gradient:1"),
+             QStringLiteral("你是夜巡员")},
             {QStringLiteral("账房"), QStringLiteral("管账"), QString(), QString()}}));
     const boost::json::object bot = addBot("Relay", "EXTERNAL");
     OrvaneBotDetailController *c = openBot(bot);
