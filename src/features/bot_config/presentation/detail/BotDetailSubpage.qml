@@ -1,7 +1,6 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 import Orvane.BotConfig
 
 // One subpage of the detail page: its sections read the page's state and
