@@ -42,9 +42,6 @@ QCoro::Task<QList<bots::ByokModelOption>> listWithClient(std::shared_ptr<localdi
 
 } // namespace
 
-const Provider<QList<CharacterCardImportPayload>> characterCardLibraryProvider{
-    "characterCardLibrary", [](Ref &) { return std::make_shared<QList<CharacterCardImportPayload>>(); }};
-
 const Provider<LocalDirectModelLister> localDirectModelListerProvider{
     "localDirectModelLister", [](Ref &ref) {
         std::shared_ptr<localdirect::LocalDirectLlmClient> client = ref.read(localdirect::localDirectLlmClientProvider);
@@ -508,24 +505,19 @@ void CreateOrvaneBotPageController::importPersona(const QString &name, const QSt
 
 QList<CreateBotRow> CreateOrvaneBotPageController::characterCardRows() const
 {
-    QList<CreateBotRow> rows;
     if (!m_ref)
-        return rows;
-    const auto cards = m_ref->read(characterCardLibraryProvider);
-    for (qsizetype i = 0; i < cards->size(); ++i)
-        rows.append({QString::number(i), cards->at(i).name, cards->at(i).description, {}, false, true, false});
-    return rows;
+        return {};
+    return characterCardPickerRows(*m_ref->read(characterCardLibraryProvider));
 }
 
 void CreateOrvaneBotPageController::importCharacterCard(int index)
 {
     if (!m_ref || m_form.submitting)
         return;
-    const auto cards = m_ref->read(characterCardLibraryProvider);
-    if (index < 0 || index >= cards->size())
-        return;
-    const CharacterCardImportPayload card = cards->at(index);
-    importPersona(card.name, card.description, card.systemPrompt);
+    const std::optional<CharacterCardImportPayload> card =
+        characterCardAt(*m_ref->read(characterCardLibraryProvider), index);
+    if (card)
+        importPersona(card->name, card->description, card->systemPrompt);
 }
 
 void CreateOrvaneBotPageController::selectProvider(int providerIndex)

@@ -15,6 +15,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/bot_config/application/character_card_library.h"
 #include "features/bot_config/application/create_bot_page_view.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
@@ -40,9 +41,6 @@ class LocalHostsController;
 using LocalDirectModelLister = std::function<QCoro::Task<QList<bots::ByokModelOption>>(QString apiKey, QString baseUrl,
                                                                                        LocalDirectProvider provider)>;
 extern const Provider<LocalDirectModelLister> localDirectModelListerProvider;
-// The cards the persona import offers, in the library's order. Empty until
-// this device has a card library.
-extern const Provider<QList<CharacterCardImportPayload>> characterCardLibraryProvider;
 
 class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpace, QString) {
     Q_OBJECT

@@ -167,6 +167,7 @@ QCoro::Task<quint64> OrvaneBotDetailController::build(Ref ref, QString key)
         true);
 
     m_apiBase = ref.read(appConfigProvider)->apiBase();
+    m_cards = ref.read(characterCardLibraryProvider);
     // The bot as the page's opener knew it: the cached list, else the service's.
     const std::shared_ptr<BotRepository> repository = ref.read(botRepositoryProvider);
     const SpaceBot found = co_await findSpaceBot(repository, m_orvaneId, m_botId);
@@ -387,6 +388,23 @@ void OrvaneBotDetailController::setSystemPrompt(const QString &text)
 {
     ORVANE_EDIT_GUARD;
     m_form.systemPrompt = text;
+    updateState();
+}
+
+QList<CreateBotRow> OrvaneBotDetailController::characterCardRows() const
+{
+    return m_cards ? characterCardPickerRows(*m_cards) : QList<CreateBotRow>{};
+}
+
+void OrvaneBotDetailController::importCharacterCard(int index)
+{
+    ORVANE_EDIT_GUARD;
+    const std::optional<CharacterCardImportPayload> card = m_cards ? characterCardAt(*m_cards, index) : std::nullopt;
+    if (!card)
+        return;
+    if (m_form.description.trimmed().isEmpty() && !card->description.isEmpty())
+        m_form.description = card->description.left(200);
+    m_form.systemPrompt = card->systemPrompt;
     updateState();
 }
 

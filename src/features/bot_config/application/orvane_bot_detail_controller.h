@@ -4,6 +4,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/bot_config/application/bot_duty_config_sheet.h"
+#include "features/bot_config/application/character_card_library.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/local_direct_bots/domain/local_direct_protocol.h"
@@ -256,6 +257,10 @@ public:
     Q_INVOKABLE void setName(const QString &text);
     Q_INVOKABLE void setDescription(const QString &text);
     Q_INVOKABLE void setSystemPrompt(const QString &text);
+    // The persona import: the picker's rows, then the picked card fills the
+    // persona and an empty description; the name stays. Saved with the page.
+    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
+    Q_INVOKABLE void importCharacterCard(int index);
     Q_INVOKABLE void setOverhear(bool on);
     Q_INVOKABLE void setTriggerOnMention(bool on);
     // On also grants "tasks:confirm_action" and "attachments:write"; off takes nothing away.
@@ -388,6 +393,7 @@ private:
     bool m_appOnline = true;
     std::optional<DirectCredential> m_directCredential;
     BotDetailForm m_form;
+    std::shared_ptr<const QList<CharacterCardImportPayload>> m_cards;
     bool m_changed = false;
     bool m_justSaved = false;
     bool m_keyInClearText = false;

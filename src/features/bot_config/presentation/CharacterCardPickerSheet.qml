@@ -5,13 +5,13 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.BotConfig
 
-// The character card picker of the persona import: one row per card of the
-// library; a tap closes the sheet with the card's index (key), a dismissal
-// with nothing.
+// The character card picker of the persona import, shared by the new-bot
+// page and the detail page: one row per card of the library; a tap closes
+// the sheet with the card's index (key), a dismissal with nothing.
 VurireSheet {
     id: sheet
-    required property CreateOrvaneBotPageController controller
-    readonly property var cards: sheet.controller.characterCardRows()
+    // The library's rows (`characterCardRows()` of the page's controller).
+    required property var cards
     title: "角色卡库"
     maxHeightFactor: 0.72
 

@@ -93,7 +93,7 @@ Item {
     function importCard(): void {
         if (page.locked)
             return
-        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { controller: page.controller }).then(function (key) {
+        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { cards: page.controller.characterCardRows() }).then(function (key) {
             if (typeof key === "string" && key !== "")
                 page.controller.importCharacterCard(parseInt(key))
         })

@@ -211,6 +211,48 @@ TEST_F(BotDetailSettingsTest, TheKeptKeyShowsMaskedAndAKeyLeftInClearTextIsShown
     EXPECT_FALSE(openBot(other)->view().clearTextKeyNotice);
 }
 
+// A card from the shared library fills the persona and an empty description,
+// never the name, and reaches the service only with the next save.
+TEST_F(BotDetailSettingsTest, ACharacterCardFillsThePersonaAndAnEmptyDescriptionAndIsSavedWithThePage)
+{
+    container.override(
+        botconfig::characterCardLibraryProvider,
+        std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
+            {QStringLiteral("夜巡"), QStringLiteral("夜里巡查"), QStringLiteral("gradient:1"),
+             QStringLiteral("你是夜巡员")},
+            {QStringLiteral("账房"), QStringLiteral("管账"), QString(), QString()}}));
+    const boost::json::object bot = addBot("Relay", "EXTERNAL");
+    OrvaneBotDetailController *c = openBot(bot);
+    const QList<botconfig::CreateBotRow> rows = c->characterCardRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).key, QStringLiteral("1"));
+    EXPECT_EQ(rows.at(1).title, QStringLiteral("账房"));
+    EXPECT_EQ(rows.at(1).subtitle, QStringLiteral("管账"));
+
+    c->importCharacterCard(0);
+    EXPECT_EQ(c->view().name, QStringLiteral("Relay"));
+    EXPECT_EQ(c->view().description, QStringLiteral("夜里巡查"));
+    EXPECT_EQ(c->view().systemPrompt, QStringLiteral("你是夜巡员"));
+    EXPECT_EQ(service.requestCount(QStringLiteral("/orvanes/{o}/bots/{b}"), "PATCH"), 0);
+
+    // A filled description stays; an empty prompt still replaces the persona;
+    // a key outside the library changes nothing.
+    c->importCharacterCard(1);
+    EXPECT_EQ(c->view().description, QStringLiteral("夜里巡查"));
+    EXPECT_TRUE(c->view().systemPrompt.isEmpty());
+    c->importCharacterCard(0);
+    c->importCharacterCard(9);
+    c->importCharacterCard(-1);
+    EXPECT_EQ(c->view().systemPrompt, QStringLiteral("你是夜巡员"));
+
+    ASSERT_TRUE(c->saveAll());
+    ASSERT_TRUE(waitUntil([&] { return !c->saving()->busy(); }, 3000));
+    const boost::json::object body = lastBody(QStringLiteral("/orvanes/{o}/bots/{b}"), "PATCH");
+    EXPECT_EQ(body.at("personaPrompt"), boost::json::value("你是夜巡员"));
+    EXPECT_EQ(body.at("description"), boost::json::value("夜里巡查"));
+    EXPECT_EQ(body.at("name"), boost::json::value("Relay"));
+}
+
 TEST(DirectCredentialRules, MaskAndCompleteness)
 {
     struct Case {

@@ -259,7 +259,7 @@ TEST_F(BotRepositoryTest, AvatarUploadResolvesTheTicketAgainstTheApiBase)
             ADD_FAILURE() << r.method.toStdString() << " " << r.target.toStdString() << " " << r.path.toStdString();
         throw;
     }
-    EXPECT_EQ(updated.avatarPreset, "upload:av-1");
+    EXPECT_EQ(updated.avatarPreset, "image:av-1");
     EXPECT_EQ(receivedBody, "PNGDATA");
     EXPECT_EQ(receivedType, "image/png");
     EXPECT_FALSE(repo->peekList(space));

@@ -178,7 +178,7 @@ void installBots(FakeService &service)
                    const FakeAccount &me = s->requireUser(r);
                    requireSpace(*s, r, me.id);
                    boost::json::object &bot = requireBot(*s, r);
-                   bot["avatarPreset"] = "upload:" + u8(param(r, "avatarId"));
+                   bot["avatarPreset"] = "image:" + u8(param(r, "avatarId"));
                    touch(bot);
                    return s->ok(bot);
                });

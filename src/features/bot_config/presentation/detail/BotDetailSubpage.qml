@@ -1,7 +1,6 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 import Orvane.BotConfig
 
 // One subpage of the detail page: its sections read the page's state and
@@ -56,18 +55,29 @@ BotSettingsSubpageShell {
     }
 
 
-    V2EditorField {
+    PersonaEditorSection {
         visible: page.kind === "persona"
         width: parent ? parent.width : 0
-        objectName: "byok-prompt-input"
-        label: "人设内容"
-        hint: "选填，角色性格与口吻"
-        minLines: 16
-        maxLines: 18
-        maxLength: 32000
-        fieldEnabled: page.editable
-        Component.onCompleted: setText(page.view.systemPrompt)
-        onEdited: function (text) { page.controller.setSystemPrompt(text) }
+        sectionEnabled: page.editable
+        tall: true
+        persona: page.view.systemPrompt
+        onPersonaEdited: function (text) { page.controller.setSystemPrompt(text) }
+        onImportRequested: page.importCard()
+    }
+    // The picked card fills the persona and an empty description; it takes
+    // effect when the page saves.
+    function importCard(): void {
+        if (!page.editable)
+            return
+        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { cards: page.controller.characterCardRows() })
+            .then(function (key) {
+                if (typeof key === "string" && key !== "")
+                    page.controller.importCharacterCard(parseInt(key))
+            })
+    }
+    Component {
+        id: cardPicker
+        CharacterCardPickerSheet {}
     }
     BotBehaviorAndSafetySections {
         visible: page.kind === "behavior"

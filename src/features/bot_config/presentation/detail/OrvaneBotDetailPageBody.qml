@@ -186,7 +186,8 @@ Item {
                             Component.onCompleted: setText(root.view.name)
                             onEdited: function (text) { root.controller.setName(text) }
                         }
-                        V2EditorField {
+                        // Follows the state: a card import fills an empty description.
+                        SyncedEditorField {
                             objectName: "bot-detail-desc-input"
                             width: parent.width
                             label: "简介"
@@ -195,7 +196,7 @@ Item {
                             maxLines: 2
                             maxLength: 200
                             fieldEnabled: !root.saving
-                            Component.onCompleted: setText(root.view.description)
+                            value: root.view.description
                             onEdited: function (text) { root.controller.setDescription(text) }
                         }
                     }
