@@ -88,6 +88,20 @@ bool isConnectivityFailure(const std::exception_ptr &error)
     }
 }
 
+// The space's bot accounts, once each: as a set, and in the bots' order.
+std::pair<QSet<QString>, QStringList> botUserIdsOf(const QList<OrvaneBot> &bots)
+{
+    QSet<QString> set;
+    QStringList ordered;
+    for (const OrvaneBot &b : bots) {
+        if (!set.contains(b.botUserId)) {
+            set.insert(b.botUserId);
+            ordered.append(b.botUserId);
+        }
+    }
+    return {set, ordered};
+}
+
 } // namespace
 
 LocalDirectHallRunner::LocalDirectHallRunner(ProviderContainer &container, std::optional<QString> userId)
@@ -231,14 +245,9 @@ QCoro::Task<> LocalDirectHallRunner::handleHallMessage(QList<OrvaneBot> bots, in
     if (local.isEmpty())
         co_return;
     const QString spaceId = conversation.orvane->id;
-    QSet<QString> botUserIds;
-    QStringList allBotUserIds;
-    for (const OrvaneBot &b : bots) {
-        if (!botUserIds.contains(b.botUserId)) {
-            botUserIds.insert(b.botUserId);
-            allBotUserIds.append(b.botUserId);
-        }
-    }
+    const std::pair<QSet<QString>, QStringList> botIds = botUserIdsOf(bots);
+    const QSet<QString> &botUserIds = botIds.first;
+    const QStringList &allBotUserIds = botIds.second;
     const CanonicalMessageSnapshot snapshot = toCanonicalMessageSnapshot(message, botUserIds);
     QList<OrvaneBot> selected;
     for (const OrvaneBot &b : std::as_const(local)) {
@@ -411,14 +420,9 @@ QCoro::Task<> LocalDirectHallRunner::handleHallReaction(QList<OrvaneBot> bots, i
         co_return;
     const OrvaneBot bot = *target;
     const QString spaceId = conversation.orvane->id;
-    QSet<QString> botUserIds;
-    QStringList allBotUserIds;
-    for (const OrvaneBot &b : bots) {
-        if (!botUserIds.contains(b.botUserId)) {
-            botUserIds.insert(b.botUserId);
-            allBotUserIds.append(b.botUserId);
-        }
-    }
+    const std::pair<QSet<QString>, QStringList> botIds = botUserIdsOf(bots);
+    const QSet<QString> &botUserIds = botIds.first;
+    const QStringList &allBotUserIds = botIds.second;
     const CanonicalMessageSnapshot snapshot = toCanonicalMessageSnapshot(message, botUserIds);
     CanonicalBotIdentityContext context;
     context.botUserId = bot.botUserId;
