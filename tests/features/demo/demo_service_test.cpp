@@ -45,11 +45,16 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     QString baseUrl;
     const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"),
                                   QRegularExpression::MultilineOption);
-    ASSERT_TRUE(waitUntil([&] {
-        output += process.readAllStandardOutput();
-        baseUrl = line.match(QString::fromUtf8(output)).captured(1);
-        return !baseUrl.isEmpty() && output.contains("demo space:");
-    })) << output.toStdString();
+    // The service hashes its demo passwords before it prints anything: seconds
+    // in the sanitized build, and several times that beside the whole suite.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            output += process.readAllStandardOutput();
+            baseUrl = line.match(QString::fromUtf8(output)).captured(1);
+            return !baseUrl.isEmpty() && output.contains("demo space:");
+        },
+        90000))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("demo account: demo@orvane.test"));
 
     // Sign in as the demo account.
