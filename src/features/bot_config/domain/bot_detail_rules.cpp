@@ -1,6 +1,8 @@
 #include "features/bot_config/domain/bot_detail_rules.h"
 
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
+#include "features/bot_config/domain/local_hosts.h"
+#include "features/local_direct_bots/data/local_direct_endpoints.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -23,25 +25,6 @@ BotByokProvider directProviderOf(const QString &wire)
         if (byokProviderWire(p) == wire)
             return p;
     return BotByokProvider::deepseek;
-}
-
-QString engineDisplayName(const QString &engine)
-{
-    if (engine == QLatin1String("qxr"))
-        return QStringLiteral("QXR");
-    if (engine == QLatin1String("agy"))
-        return QStringLiteral("Antigravity (AGY)");
-    if (engine == QLatin1String("codex"))
-        return QStringLiteral("Codex");
-    if (engine == QLatin1String("claude"))
-        return QStringLiteral("Claude Code");
-    return engine.toUpper();
-}
-
-bool isLoopbackHost(const QString &host)
-{
-    const QString h = host.toLower();
-    return h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1");
 }
 
 } // namespace
@@ -153,7 +136,7 @@ QString modelSummary(const OrvaneBot &bot, const BotDetailForm &f, bool hasCompl
     if (bot.bridgeMode == BotBridgeMode::localBridge) {
         QStringList parts;
         if (bot.localEngine)
-            parts << engineDisplayName(*bot.localEngine);
+            parts << localEngineDisplayName(*bot.localEngine);
         if (bot.localWorkspaceAlias)
             parts << *bot.localWorkspaceAlias;
         return parts.isEmpty() ? QStringLiteral("已绑定") : parts.join(QStringLiteral(" · "));
@@ -296,7 +279,8 @@ DirectUrlCheck validateDirectBaseUrl(const QString &text, const QString &provide
     if (!parsed.isValid() || parsed.host().trimmed().isEmpty())
         return {QString(), QStringLiteral("接口地址无效，请填写完整的模型 API 地址。")};
     const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(parsed.host())))
+    if (scheme == QLatin1String("https") ||
+        (scheme == QLatin1String("http") && localdirect::isLoopbackHost(parsed.host())))
         return {url, QString()};
     return {QString(), QStringLiteral("非本机地址仅支持 HTTPS，防止 API Key 与对话明文传输。")};
 }
@@ -473,7 +457,7 @@ QString botListSubtitle(const OrvaneBot &bot)
     if (bot.bridgeMode == BotBridgeMode::localBridge) {
         QStringList parts{QStringLiteral("本地遥控")};
         if (bot.localEngine && !bot.localEngine->isEmpty())
-            parts << engineDisplayName(*bot.localEngine);
+            parts << localEngineDisplayName(*bot.localEngine);
         if (bot.localWorkspaceAlias && !bot.localWorkspaceAlias->isEmpty())
             parts << *bot.localWorkspaceAlias;
         else if (bot.localWorkspacePath && !bot.localWorkspacePath->isEmpty())
