@@ -142,6 +142,29 @@ function(orvane_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
 endfunction()
 
+# orvane_plain_generated_qml(<target>)
+#   The C++ that qmlcachegen writes for a module's QML files is most of the
+#   test build's compile time, and none of it is ours: in the sanitized
+#   build it is compiled without the sanitizers and without debug
+#   information (our own code it calls stays instrumented; ASan and UBSan
+#   work across such a boundary). The release build compiles it like the rest.
+function(orvane_plain_generated_qml name)
+  if(NOT ORVANE_SANITIZE)
+    return()
+  endif()
+  get_target_property(all_sources ${name} SOURCES)
+  set(generated)
+  foreach(f ${all_sources})
+    if(f MATCHES "/\\.rcc/qmlcache/")
+      list(APPEND generated ${f})
+    endif()
+  endforeach()
+  if(generated)
+    set_source_files_properties(${generated} PROPERTIES
+      COMPILE_OPTIONS "-fno-sanitize=address,undefined;-g0")
+  endif()
+endfunction()
+
 # orvane_qml_module(<target> URI <uri> [DIRS <dirs>...]
 #                   [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
 #   A library from every .cpp/.h under the folders DIRS (as for
@@ -208,6 +231,7 @@ function(orvane_qml_module name)
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${name} PRIVATE ${header_dirs})
+  orvane_plain_generated_qml(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
   if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
     target_link_libraries(${name} INTERFACE ${name}plugin)
