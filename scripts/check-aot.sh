@@ -41,13 +41,18 @@ cat scripts/aot-allowed/*.txt 2>/dev/null | sed -E 's/[[:space:]]+.*$//' | grep 
 failures="$out/failures"
 : >"$failures"
 root="$PWD"
-for cmd in "${commands[@]}"; do
+# One qmlcachegen run per file, as many at once as there are cores; each
+# writes its own scratch output and its own list of failures.
+check_one() {
+  local i=$1 cmd file rel log
+  cmd=$(sed -n "${i}p" "$out/commands")
   file=$(printf '%s' "$cmd" | grep -oE '[^ ]+\.qml$')
   rel=${file#"$root"/}
   rel=${rel#src/}
   # Write to a scratch file, never over the build's own output.
-  cmd=$(printf '%s' "$cmd" | sed -E "s# -o [^ ]+# -o $out/aot.cpp#")
+  cmd=$(printf '%s' "$cmd" | sed -E "s# -o [^ ]+# -o $out/aot-$i.cpp#")
   log=$(QT_LOGGING_RULES="qt.qml.compiler.aot=true" bash -c "$cmd" 2>&1 || true)
+  rm -f "$out/aot-$i.cpp"
   # The log names each binding or function before it tries it:
   #   qt.qml.compiler.aot: Compiling binding for property "text"   (or: Compiling function "open")
   #   qt.qml.compiler.aot: Compilation failed: "<file>:<line>:<col>: <why>"
@@ -60,7 +65,14 @@ for cmd in "${commands[@]}"; do
       sub(/^qt.qml.compiler.aot: Compilation failed: "/, "", msg)
       sub(/"$/, "", msg)
       printf "%s:%s\t%s\n", rel, (name == "" ? "?" : name), msg
-    }' <<<"$log" >>"$failures"
+    }' <<<"$log" >"$out/failures-$i"
+}
+export -f check_one
+export out root
+printf '%s\n' "${commands[@]}" >"$out/commands"
+seq 1 ${#commands[@]} | xargs -P "$(nproc)" -I{} bash -c 'check_one {}'
+for i in $(seq 1 ${#commands[@]}); do
+  cat "$out/failures-$i" >>"$failures"
 done
 if [ $LIST -eq 1 ]; then
   cat "$failures"

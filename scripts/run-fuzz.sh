@@ -15,7 +15,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}"
 CXX="${FUZZ_CXX:-clang++-14}"
-BUILD_JOBS="${FUZZ_BUILD_JOBS:-6}"
+BUILD_JOBS="${FUZZ_BUILD_JOBS:-$(nproc)}"
 SECONDS_EACH=180
 SHORT=0
 

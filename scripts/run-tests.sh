@@ -65,7 +65,16 @@ if [ -z "${BUILD_TARGETS:-}" ] && [ "${ORVANE_SKIP_FUZZ:-}" != 1 ]; then
   bash scripts/run-fuzz.sh --short
 fi
 
+ROOT=$PWD
 cd "$TEST_DIR"
+# A fresh build has no record of how long each test takes, and CTest then
+# starts them in the order they were declared: the few that take a minute or
+# two may start last and leave every other core idle at the end. The kept
+# record (refreshed by scripts/record-test-costs.sh) lets it start them first.
+if [ ! -f Testing/Temporary/CTestCostData.txt ] && [ -f "$ROOT/tests/ctest-costs.txt" ]; then
+  mkdir -p Testing/Temporary
+  cp "$ROOT/tests/ctest-costs.txt" Testing/Temporary/CTestCostData.txt
+fi
 # shellcheck disable=SC2086
 if ! ctest --output-on-failure -j "$JOBS" --timeout 300 ${CTEST_ARGS:-}; then
   # Under full load the sanitizers' leak checker has crashed at exit ("Tracer
