@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -10,8 +8,9 @@ import Orvane.BotConfig
 // the sheet with the card's index (key), a dismissal with nothing.
 VurireSheet {
     id: sheet
-    // The library's rows (`characterCardRows()` of the page's controller).
-    required property var cards
+    // The library's rows (`characterCardRows()` of the page's controller),
+    // set by the sheet's route once loaded (so not a required property).
+    property var cards: []
     title: "角色卡库"
     maxHeightFactor: 0.72
 

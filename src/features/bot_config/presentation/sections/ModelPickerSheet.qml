@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -11,7 +9,8 @@ import Orvane.BotConfig
 // page opens it over its own list.
 VurireSheet {
     id: sheet
-    required property modelPickerOptions options
+    // Set by the sheet's route once loaded (so not a required property).
+    property modelPickerOptions options
     property string selectedModel: ""
     property string filter: ""
     readonly property var rows: sheet.options.filtered(sheet.filter)
