@@ -477,7 +477,7 @@ Item {
     V2EditorPrimaryButton {
         objectName: "bot-editor-submit"
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: page.view.submitLabel
         busyLabel: page.view.submitBusyLabel
