@@ -195,6 +195,24 @@ QCoro::Task<QList<PickedMedia>> MediaBridge::pickFiles(int limit)
     co_return pickedList(result);
 }
 
+QCoro::Task<std::optional<QString>> MediaBridge::pickDirectory(QString title)
+{
+    QVariantMap args{{QStringLiteral("title"), title}};
+    QVariant result;
+    try {
+        auto call = invoke(QStringLiteral("pickDirectory"), std::move(args));
+        result = co_await call;
+    } catch (const MissingPluginException &) {
+        throw MediaBridgeException(kUnsupported, QStringLiteral("当前设备不支持选取文件夹"));
+    } catch (const PlatformException &e) {
+        throw hostFailure(e, QStringLiteral("选取失败"));
+    }
+    const std::optional<QString> path = variantString(result);
+    if (!path || path->trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return *path;
+}
+
 QCoro::Task<std::optional<PickedMedia>> MediaBridge::recoverCapture()
 {
     QVariant result;

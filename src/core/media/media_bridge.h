@@ -60,6 +60,10 @@ public:
     // its code, with the host's message or "选取失败". Cancelling gives an empty list.
     QCoro::Task<QList<PickedMedia>> pickImages(bool camera, int limit);
     QCoro::Task<QList<PickedMedia>> pickFiles(int limit);
+    // A folder of this computer, the dialog titled `title`: its path, or
+    // nothing when cancelled. UNSUPPORTED "当前设备不支持选取文件夹" without a
+    // handler; a host error keeps its code, with the host's message or "选取失败".
+    QCoro::Task<std::optional<QString>> pickDirectory(QString title);
 
     // A photo a lost camera capture left behind, when its file still exists.
     // Never fails for want of a handler or a host error (gives nothing).

@@ -14,10 +14,12 @@ public:
     bool isAvailable = true;
     QStringList chosen;              // openFiles answer
     std::optional<QString> savePath; // saveFile answer (nothing: cancelled)
-    bool fail = false;               // both throw PICKER_FAILED
+    std::optional<QString> folder;   // openFolder answer (nothing: cancelled)
+    bool fail = false;               // all three throw PICKER_FAILED
 
     QList<QPair<Filter, bool>> opens;     // (filter, multiple) per openFiles
     QList<QPair<QString, QString>> saves; // (suggested name, MIME type) per saveFile
+    QStringList folderTitles;             // title per openFolder
 
     QCoro::Task<bool> available() override { co_return isAvailable; }
 
@@ -36,6 +38,15 @@ public:
         if (fail)
             throw PlatformException(QStringLiteral("PICKER_FAILED"));
         std::optional<QString> answer = savePath;
+        co_return answer;
+    }
+
+    QCoro::Task<std::optional<QString>> openFolder(QString title) override
+    {
+        folderTitles.append(title);
+        if (fail)
+            throw PlatformException(QStringLiteral("PICKER_FAILED"));
+        std::optional<QString> answer = folder;
         co_return answer;
     }
 };

@@ -157,6 +157,8 @@ TEST_F(PortalTest, WithoutAPortalPickersAndSavingAreUnsupported)
     MediaBridge bridge;
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(1))),
               codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件"));
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickDirectory("选择目录"))),
+              codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件夹"));
     EXPECT_FALSE(runUntil(bridge.capabilities()).files);
     EXPECT_EQ(runUntil(SystemFileExport::saveBytes("x", "x.ndjson")).status, SystemExportStatus::unsupported);
 }
@@ -193,6 +195,31 @@ TEST_F(PortalTest, OpenFileDialogThroughThePortal)
     EXPECT_TRUE(runUntil(bridge.pickFiles(3)).isEmpty()) << "cancelled";
     portal->response = 2;
     EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(3))), codeAndMessage("PICKER_FAILED", "选取失败"));
+}
+
+TEST_F(PortalTest, FolderDialogThroughThePortal)
+{
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon must be installed";
+    startPortal();
+    const QString folder = QDir(home.path()).filePath("项目 A");
+    QDir().mkpath(folder);
+    portal->uris = {QUrl::fromLocalFile(folder).toString()};
+    auto picker = std::make_shared<PortalFilePicker>(bus.client());
+    registerNativeMediaChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .openUrl = {}});
+    MediaBridge bridge;
+
+    EXPECT_EQ(runUntil(bridge.pickDirectory("选择本地工作区目录")), std::optional<QString>(folder));
+    EXPECT_EQ(portal->lastMethod, "OpenFile");
+    EXPECT_EQ(portal->lastTitle, "选择本地工作区目录");
+    EXPECT_EQ(portal->lastOptions.value("directory"), true);
+    EXPECT_EQ(portal->lastOptions.value("multiple"), false);
+
+    portal->response = 1;
+    EXPECT_EQ(runUntil(bridge.pickDirectory("选择本地工作区目录")), std::nullopt) << "cancelled";
+    portal->response = 0;
+    portal->uris = {"https://not.local/x"};
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickDirectory("选择本地工作区目录"))),
+              codeAndMessage("PICKER_FAILED", "选取失败"));
 }
 
 TEST_F(PortalTest, SaveDialogThroughThePortal)

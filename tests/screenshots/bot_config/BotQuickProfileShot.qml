@@ -3,7 +3,8 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.BotConfig
 
-// The quick profile dialog's form on a card, as the dialog shows it.
+// The quick profile dialog's form on a card drawn as the dialog draws its
+// own (28 radius, 22 at the sides, the title in the dialog's title font).
 Rectangle {
     id: root
     required property string orvaneId
@@ -13,23 +14,22 @@ Rectangle {
     Rectangle {
         anchors.centerIn: parent
         width: Math.min(460, root.width - 32)
-        height: form.height + 40
-        radius: 22
-        color: Tokens.palette.card
+        height: form.y + form.height + 20
+        radius: 28
+        color: Tokens.palette.elevated
         KitText {
             id: title
-            x: 20
-            y: 18
+            x: 22
+            y: 22
             text: "编辑资料"
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
+            font: Tokens.titleFont(20, 700)
             color: Tokens.palette.textPrimary
         }
         BotQuickProfileForm {
             id: form
-            x: 20
-            y: 52
-            width: parent.width - 40
+            x: 22
+            y: title.y + title.height + 14
+            width: parent.width - 44
             orvaneId: root.orvaneId
             botId: root.botId
         }

@@ -27,6 +27,9 @@ public:
     // The local path the user chose to save to; nothing when cancelled.
     // Throws PlatformException when the dialog fails.
     virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) = 0;
+    // The local folder the user chose, the dialog titled `title`; nothing
+    // when cancelled. Throws PlatformException when the dialog fails.
+    virtual QCoro::Task<std::optional<QString>> openFolder(QString title) = 0;
 };
 
 // The picker the client uses on this platform: the desktop portal on the

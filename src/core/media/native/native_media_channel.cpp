@@ -94,6 +94,11 @@ QCoro::Task<QVariant> NativeMediaChannel::handle(QString method, QVariantMap arg
         QVariant picked = co_await picking;
         co_return picked;
     }
+    if (method == QLatin1String("pickDirectory")) {
+        auto picking = pickDirectory(std::move(args));
+        QVariant picked = co_await picking;
+        co_return picked;
+    }
     if (method == QLatin1String("recoverCapture"))
         co_return QVariant();
     if (method == QLatin1String("prepareImage")) {
@@ -202,6 +207,22 @@ QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVaria
     for (const QString &path : paths)
         picked.append(pickedFile(path));
     co_return picked;
+}
+
+QCoro::Task<QVariant> NativeMediaChannel::pickDirectory(QVariantMap args)
+{
+    const QString method = QStringLiteral("pickDirectory");
+    std::shared_ptr<FilePicker> picker = m_picker; // kept alive across the dialog
+    if (!picker)
+        notImplemented(channelName(), method);
+    auto probing = picker->available();
+    const bool available = co_await probing;
+    if (!available)
+        notImplemented(channelName(), method);
+    const QString title = variantString(args.value(QStringLiteral("title"))).value_or(QString());
+    auto choosing = picker->openFolder(title);
+    const std::optional<QString> path = co_await choosing;
+    co_return path ? QVariant(*path) : QVariant();
 }
 
 QVariant NativeMediaChannel::appInfo() const

@@ -39,6 +39,7 @@ struct NativeMediaOptions {
 //                    nativeTransfer: false, microphone: false} plus the extensions' flags
 //   pickImages      {source, limit} gallery only; the camera answers "no handler"
 //   pickFiles       {limit}
+//   pickDirectory   {title} the chosen folder's path, or null when cancelled
 //   recoverCapture  nothing (no camera capture to lose)
 //   prepareImage    {path, maxEdge, thumbEdge, quality, outDir} on a worker
 //   digest          {path} on a worker: {sha256, byteSize}
@@ -59,6 +60,7 @@ public:
 private:
     QCoro::Task<QVariant> capabilities();
     QCoro::Task<QVariant> pick(FilePicker::Filter filter, QVariantMap args);
+    QCoro::Task<QVariant> pickDirectory(QVariantMap args);
     QVariant appInfo() const;
     bool openWithDesktop(const QUrl &url) const;
 

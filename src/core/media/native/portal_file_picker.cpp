@@ -254,6 +254,23 @@ QCoro::Task<std::optional<QString>> PortalFilePicker::saveFile(QString suggested
     co_return paths.first();
 }
 
+QCoro::Task<std::optional<QString>> PortalFilePicker::openFolder(QString title)
+{
+    QVariantMap options{
+        {QStringLiteral("modal"), true},
+        {QStringLiteral("multiple"), false},
+        {QStringLiteral("directory"), true},
+    };
+    auto asking = request(QStringLiteral("OpenFile"), title, options);
+    const std::optional<QVariantMap> results = co_await asking;
+    if (!results)
+        co_return std::nullopt;
+    const QStringList paths = localPaths(urisOf(*results));
+    if (paths.isEmpty())
+        throw pickerFailure(QStringLiteral("no local folder chosen"));
+    co_return paths.first();
+}
+
 std::shared_ptr<FilePicker> defaultFilePicker()
 {
 #ifdef Q_OS_MACOS

@@ -23,6 +23,8 @@ public:
     QCoro::Task<bool> available() override;
     QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) override;
+    // OpenFile with "directory" (portal version 3 and later).
+    QCoro::Task<std::optional<QString>> openFolder(QString title) override;
 
     static QString serviceName(); // "org.freedesktop.portal.Desktop"
 

@@ -1,6 +1,7 @@
 #include "features/bot_config/application/bot_create_registration.h"
 
 #include "features/bot_config/application/create_bot_page_controller.h"
+#include "features/bot_config/application/desktop_local_host_controller.h"
 #include "features/bot_config/application/local_hosts_controller.h"
 #include "features/bot_config/data/local_host_repository.h"
 
@@ -10,6 +11,8 @@ void registerBotCreateProviders(ProviderRegistry &registry)
 {
     registry.add(localHostRepositoryProvider);
     registry.add(localHostsProvider);
+    registry.add(localHostDaemonCommandsProvider);
+    registry.add(desktopLocalHostProvider);
     registry.add(localDirectModelListerProvider);
     registry.add(characterCardLibraryProvider);
     registry.add(createOrvaneBotPageProvider);

@@ -5,6 +5,7 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/network_failure.h"
 #include "core/networking/networking_providers.h"
+#include "features/bot_config/application/desktop_local_host_controller.h"
 #include "features/bot_config/application/local_hosts_controller.h"
 #include "features/bot_config/data/local_host_repository.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
@@ -920,6 +921,36 @@ void CreateOrvaneBotPageController::choosePickedFolder(const QString &path)
         return;
     update([&](CreateBotForm &f) { botconfig::choosePickedFolder(f, path.trimmed()); });
     refreshHosts();
+}
+
+void CreateOrvaneBotPageController::pickFolder()
+{
+    if (!m_ref || m_form.submitting)
+        return;
+    runAction(m_pickingFolder, this, &CreateOrvaneBotPageController::pickFolderTask,
+              &CreateOrvaneBotPageController::onFolderPicked);
+}
+
+QCoro::Task<std::optional<QString>> CreateOrvaneBotPageController::pickFolderTask()
+{
+    const std::shared_ptr<DesktopLocalHostController> desktop = m_ref->read(desktopLocalHostProvider);
+    std::optional<QString> path;
+    std::optional<QString> refusal;
+    try {
+        auto picking = desktop->pickAndAddWorkspace();
+        path = co_await picking;
+    } catch (const MediaBridgeException &e) {
+        refusal = e.message(); // the dialog's own sentence ("当前设备不支持选取文件夹")
+    }
+    if (refusal)
+        throw PageNotice(*refusal);
+    co_return path;
+}
+
+void CreateOrvaneBotPageController::onFolderPicked(std::optional<QString> path)
+{
+    if (path && !m_form.submitting)
+        choosePickedFolder(*path);
 }
 
 void CreateOrvaneBotPageController::validateCustomWorkspace()

@@ -10,6 +10,7 @@
 // the page stays open with the failure in its error line, and the submit
 // button retries only the step that failed.
 
+#include "core/actions/action_state.h"
 #include "core/logging/app_logger.h"
 #include "core/media/prepared_upload.h"
 #include "core/providers/notifier.h"
@@ -49,6 +50,7 @@ class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpac
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::CreateBotPageView view READ view NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::OneTimeTokenView tokenDialog READ tokenDialog NOTIFY tokenDialogChanged FINAL)
+    Q_PROPERTY(orvane::ActionState *pickingFolder READ pickingFolder CONSTANT FINAL)
 
 public:
     enum class Mode { byok, localDirect, localBridge, externalToken };
@@ -76,6 +78,7 @@ public:
     int revision() const { return m_revision; }
     const CreateBotPageView &view() const { return m_view; }
     const OneTimeTokenView &tokenDialog() const { return m_tokenDialog; }
+    ActionState *pickingFolder() { return &m_pickingFolder; }
     const CreateBotForm &form() const { return m_form; }
     // The bot created by a submission whose set-up has still to finish.
     const std::optional<bots::CreatedOrvaneBot> &pendingBot() const { return m_pending; }
@@ -131,6 +134,9 @@ public:
     Q_INVOKABLE void chooseWorkspace(const QString &path);
     Q_INVOKABLE void useTypedWorkspace();
     Q_INVOKABLE void choosePickedFolder(const QString &path);
+    // "选择其他文件夹": this computer's folder dialog; the chosen folder is
+    // added to this computer's host and becomes the workspace.
+    Q_INVOKABLE void pickFolder();
     Q_INVOKABLE void validateCustomWorkspace();
     Q_INVOKABLE void setLocalReasoningEffort(const QString &effort); // empty: the engine's default
 
@@ -151,6 +157,7 @@ public:
     QCoro::Task<> validateCustomWorkspaceTask();
     QCoro::Task<> fetchDirectModelsTask();
     QCoro::Task<> openModelPickerTask();
+    QCoro::Task<std::optional<QString>> pickFolderTask();
 
 signals:
     void revisionChanged();
@@ -196,6 +203,7 @@ private:
     void onSetUpDone(const bots::CreatedOrvaneBot &created, const std::exception_ptr &failure);
     void failAfterCreation(const QString &text);
     void openTokenDialog(const bots::CreatedOrvaneBot &created);
+    void onFolderPicked(std::optional<QString> path);
 
     std::optional<Ref> m_ref;
     CreateBotSpace m_space;
@@ -208,6 +216,7 @@ private:
     std::optional<bots::CreatedOrvaneBot> m_pending;
     std::optional<SettledCreate> m_pendingSettled;
     QString m_apiBase;
+    ActionState m_pickingFolder;
 };
 
 inline const AsyncNotifierFamily<CreateOrvaneBotPageController, QString> createOrvaneBotPageProvider{

@@ -381,6 +381,7 @@ void choosePickedFolder(CreateBotForm &form, const QString &path)
     form.useCustomWorkspace = false;
     form.selectedWorkspacePath = path;
     form.selectedWorkspaceAlias = clampWorkspaceAlias(lastPathSegment(path));
+    form.pickedFolderPath = path;
     form.errors.workspace.reset();
 }
 
@@ -564,12 +565,19 @@ CreateCheckResult checkCreateForm(const CreateBotForm &form, bool canCreateLocal
                 if (wantedPath && w.path == *wantedPath)
                     chosen = &w;
             }
-            if (!chosen)
+            if (chosen) {
+                workspacePath = chosen->path.trimmed();
+                workspaceAlias = clampWorkspaceAlias(chosen->alias);
+            } else if (wantedPath && form.pickedFolderPath == wantedPath) {
+                // A folder just picked on this computer, not listed by the
+                // host before its daemon reports it; the service checks it.
+                workspacePath = wantedPath->trimmed();
+                workspaceAlias = clampWorkspaceAlias(form.selectedWorkspaceAlias);
+            } else {
                 return fieldFailure(10, QStringLiteral("请先选择一个固定工作区目录，或手动输入本机绝对路径"),
                                     FormField::workspace, QStringLiteral("请先选择工作区目录，或输入绝对路径"),
                                     FormSection::workspace);
-            workspacePath = chosen->path.trimmed();
-            workspaceAlias = clampWorkspaceAlias(chosen->alias);
+            }
         }
         if (workspacePath.isEmpty())
             return fieldFailure(11, QStringLiteral("请先选择一个固定工作区目录，或输入自定义工作区路径"),

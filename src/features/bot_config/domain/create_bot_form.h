@@ -70,6 +70,9 @@ struct CreateBotForm {
     std::optional<QString> selectedEngine;
     std::optional<QString> selectedWorkspacePath;
     std::optional<QString> selectedWorkspaceAlias;
+    // The folder last chosen through "选择其他文件夹": the host daemon adds
+    // it, and the host lists it only once the daemon has reported it.
+    std::optional<QString> pickedFolderPath;
     bool useCustomWorkspace = false;
     QString customWorkspacePath;
     bool validatingWorkspace = false;

@@ -167,8 +167,8 @@ Column {
     function openConsole(): void {
         picker.consoleRequested()
     }
-    // This computer's host cannot add a folder yet: the path is typed.
+    // This computer's folder dialog; the chosen folder becomes the workspace.
     function pickFolder(): void {
-        picker.controller.useTypedWorkspace()
+        picker.controller.pickFolder()
     }
 }

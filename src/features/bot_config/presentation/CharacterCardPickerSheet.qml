@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -10,41 +8,53 @@ import Orvane.BotConfig
 // the sheet with the card's index (key), a dismissal with nothing.
 VurireSheet {
     id: sheet
-    // The library's rows (`characterCardRows()` of the page's controller).
-    required property var cards
+    // The library's rows (`characterCardRows()` of the page's controller),
+    // set by the sheet's route once loaded (so not a required property).
+    property var cards: []
     title: "角色卡库"
     maxHeightFactor: 0.72
 
+    // The body reaches the sheet through the property the sheet offers it
+    // (it is loaded in the sheet's context, not this file's).
     body: Component {
         Column {
-            width: sheet.width
+            id: cardsBody
+            property VurireSheet sheet: null
+            readonly property CharacterCardPickerSheet picker: cardsBody.sheet as CharacterCardPickerSheet
+            readonly property var cards: cardsBody.picker ? cardsBody.picker.cards : []
+            width: cardsBody.picker ? cardsBody.picker.width : 400
             spacing: 12
             KitText {
-                visible: sheet.cards.length === 0
+                visible: cardsBody.cards.length === 0
                 x: 16
-                width: sheet.width - 32
+                width: cardsBody.width - 32
                 text: "暂无角色卡"
                 color: Tokens.palette.textSecondary
                 font: Tokens.labelFont(13.5, 500)
                 Accessible.name: "暂无角色卡"
             }
             GroupedSection {
-                visible: sheet.cards.length > 0
+                id: cardGroup
+                visible: cardsBody.cards.length > 0
                 x: 16
-                width: sheet.width - 32
+                width: cardsBody.width - 32
                 Repeater {
-                    model: sheet.cards
+                    model: cardsBody.cards
                     delegate: GroupedRow {
+                        id: cardRow
                         required property createBotRow modelData
-                        objectName: "character-card-" + modelData.key
-                        title: modelData.title
-                        subtitle: modelData.subtitle
+                        // qmllint disable unqualified
+                        readonly property CharacterCardPickerSheet picker: cardsBody.picker
+                        // qmllint enable unqualified
+                        objectName: "character-card-" + cardRow.modelData.key
+                        title: cardRow.modelData.title
+                        subtitle: cardRow.modelData.subtitle
                         icon: "badge"
                         iconColor: Tokens.palette.accent
                         chevron: false
                         tapAction: function () {
-                            if (sheet.route)
-                                sheet.route.close(modelData.key)
+                            if (cardRow.picker && cardRow.picker.route)
+                                cardRow.picker.route.close(cardRow.modelData.key)
                         }
                     }
                 }

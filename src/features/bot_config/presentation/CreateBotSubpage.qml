@@ -238,7 +238,7 @@ Item {
     }
     V2EditorPrimaryButton {
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: "完成"
         onTriggered: subpage.close()

@@ -57,7 +57,7 @@ Item {
             return
         const nav = OrvaneModals.navigatorOf(page)
         if (nav)
-            nav.orvaneRoute(subpage, kind, { controller: page.controller, title: title, kind: kind })
+            nav.orvaneRoute(openables.subpage, kind, { controller: page.controller, title: title, kind: kind })
     }
     function openTokenDialog(): void {
         const dialog = page.controller.tokenDialog
@@ -66,7 +66,7 @@ Item {
             subtitle: "明文令牌仅展示这一次，请立即保存。",
             barrierDismissible: false,
             maxWidth: 480,
-            content: tokenContent,
+            content: openables.tokenContent,
             contentProperties: {
                 token: dialog.token,
                 localBridge: dialog.localBridge,
@@ -93,7 +93,7 @@ Item {
     function importCard(): void {
         if (page.locked)
             return
-        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { cards: page.controller.characterCardRows() }).then(function (key) {
+        OrvaneModals.showOrvaneBottomSheet(page, openables.cardPicker, { cards: page.controller.characterCardRows() }).then(function (key) {
             if (typeof key === "string" && key !== "")
                 page.controller.importCharacterCard(parseInt(key))
         })
@@ -103,7 +103,7 @@ Item {
     }
     function openModelPicker(): void {
         const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
-        OrvaneModals.showOrvaneBottomSheet(page, modelPicker, {
+        OrvaneModals.showOrvaneBottomSheet(page, openables.modelPicker, {
             options: page.controller.pickerOptions(),
             selectedModel: direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
         }).then(function (id) {
@@ -131,27 +131,12 @@ Item {
             scrollAnimation.restart()
         }
     }
-    Component {
-        id: subpage
-        CreateBotSubpage {}
-    }
+    CreateBotPageOpenables { id: openables }
     // The avatar is picked and cropped here and uploaded once the bot exists.
     AvatarPickFlow {
         id: avatarFlow
         title: "上传 Bot 头像"
         onPicked: function (path) { page.controller.setAvatarPath(path) }
-    }
-    Component {
-        id: tokenContent
-        OneTimeTokenDialogContent {}
-    }
-    Component {
-        id: modelPicker
-        ModelPickerSheet {}
-    }
-    Component {
-        id: cardPicker
-        CharacterCardPickerSheet {}
     }
 
     NumberAnimation {
@@ -492,7 +477,7 @@ Item {
     V2EditorPrimaryButton {
         objectName: "bot-editor-submit"
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: page.view.submitLabel
         busyLabel: page.view.submitBusyLabel

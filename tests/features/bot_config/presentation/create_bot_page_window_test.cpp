@@ -1,6 +1,7 @@
 // The new-bot page in a window: the connection sections take the user's
 // input as the controller's, and the key's paste button fills the field.
 #include "features/bot_config/application/bot_config_registration.h"
+#include "features/bot_config/application/character_card_library.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/bots/application/bots_registration.h"
 #include "features/identity/application/auth_page_controller.h"
@@ -8,8 +9,11 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -29,6 +33,12 @@ protected:
         FakeAccount *me = page.signInWithDemo();
         ASSERT_TRUE(me);
         space = page.service().store().createSpace(QStringLiteral("独居"), *me).id;
+        // The card library the picker sheet lists.
+        page.container().override(
+            botconfig::characterCardLibraryProvider,
+            std::make_shared<QList<botconfig::CharacterCardImportPayload>>(QList<botconfig::CharacterCardImportPayload>{
+                {QStringLiteral("夜巡"), QStringLiteral("巡查夜间告警"), QStringLiteral("gradient:1"),
+                 QStringLiteral("你是夜巡员，说话简短。")}}));
         ASSERT_TRUE(page.loadUrl(
             QUrl::fromLocalFile(QStringLiteral(ORVANE_BOT_CONFIG_TEST_QML "/CreateBotPageInNavigator.qml")),
             {{QStringLiteral("orvaneId"), space}}))
@@ -77,6 +87,55 @@ TEST_F(CreateBotPageWindowTest, TheOnDeviceSectionPastesTheKeyAndPicksAProvider)
     EXPECT_EQ(controller->form().directModel,
               localdirect::providerDefaultModel(localdirect::LocalDirectProvider::anthropic));
     EXPECT_EQ(controller->form().directApiKey, QStringLiteral("sk-from-clipboard"));
+}
+
+// The persona import row is a named button in the tab order; the card picked
+// in its sheet fills the empty name and description and replaces the persona.
+TEST_F(CreateBotPageWindowTest, ThePersonaImportRowIsReachedByKeyboardAndACardFillsTheForm)
+{
+    page.click(onScreen("create-mode-token"));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->form().mode == botconfig::BotCreateMode::externalToken; }));
+    controller->setText(Controller::TextField::description, QStringLiteral("已有简介"));
+    controller->setText(Controller::TextField::personaPrompt, QStringLiteral("旧的人设"));
+
+    QQuickItem *row = onScreen("import-character-card-button");
+    ASSERT_TRUE(row);
+    QQmlContext *context = qmlContext(row);
+    EXPECT_EQ(QQmlProperty::read(row, "Accessible.name", context).toString(), QStringLiteral("从角色卡库导入"));
+    EXPECT_EQ(QQmlProperty::read(row, "Accessible.role", context).toInt(), int(QAccessible::Button));
+
+    // Backwards from the persona field: the row is the stop before it.
+    QQuickItem *persona = onScreen("byok-prompt-input");
+    ASSERT_TRUE(persona);
+    QQuickItem *personaText = nullptr;
+    for (QQuickItem *item : persona->findChildren<QQuickItem *>()) {
+        if (item->activeFocusOnTab() && item->isVisible())
+            personaText = item;
+    }
+    ASSERT_TRUE(personaText);
+    personaText->forceActiveFocus(Qt::TabFocusReason);
+    page.pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(page.window().activeFocusItem(), row);
+    page.pressKey(Qt::Key_Tab);
+    EXPECT_EQ(page.window().activeFocusItem(), personaText);
+    page.pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(page.window().activeFocusItem(), row);
+
+    page.pressKey(Qt::Key_Space);
+    QQuickItem *card = onScreen("character-card-0");
+    ASSERT_TRUE(card);
+    runFor(600);                                // the sheet has come up
+    card->forceActiveFocus(Qt::TabFocusReason); // the card rows are buttons too
+    page.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(
+        page.waitUntil([&] { return controller->form().personaPrompt == QStringLiteral("你是夜巡员，说话简短。"); }));
+    EXPECT_EQ(controller->form().name, QStringLiteral("夜巡")) << "an empty name takes the card's";
+    EXPECT_EQ(controller->form().description, QStringLiteral("已有简介")) << "a filled description stays";
+    EXPECT_FALSE(controller->form().avatarPath.has_value());
+    EXPECT_TRUE(page.waitUntil([&] {
+        return persona->property("text").toString() == controller->form().personaPrompt;
+    })) << persona->property("text").toString().toStdString();
+    EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
 } // namespace

@@ -351,7 +351,7 @@ Item {
     V2EditorPrimaryButton {
         objectName: "bot-detail-save-button"
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: root.view.justSaved ? "已保存 ✓" : "保存设置"
         busy: root.saving

@@ -184,7 +184,7 @@ Item {
     V2EditorPrimaryButton {
         objectName: "create-bot-button"
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: "新建 Bot"
         busyLabel: "处理中…"

@@ -38,6 +38,7 @@ Column {
 
     BotAvatarRow {
         width: parent.width
+        inset: 0 // level with the fields below
         name: root.controller.avatarName
         avatarPreset: root.controller.avatarPreset
         hasImage: root.controller.hasImage
@@ -93,12 +94,14 @@ Column {
         spacing: 8
         V2EditorSoftButton {
             objectName: "quick-bot-cancel-button"
+            anchors.verticalCenter: parent.verticalCenter
             label: "取消"
             hasAction: !root.controller.busy
             onTriggered: root.cancel()
         }
         V2EditorPrimaryButton {
             objectName: "quick-bot-save-button"
+            anchors.verticalCenter: parent.verticalCenter
             label: "保存"
             busy: root.controller.saving.busy
             busyLabel: "保存中…"

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -11,7 +9,8 @@ import Orvane.BotConfig
 // page opens it over its own list.
 VurireSheet {
     id: sheet
-    required property modelPickerOptions options
+    // Set by the sheet's route once loaded (so not a required property).
+    property modelPickerOptions options
     property string selectedModel: ""
     property string filter: ""
     readonly property var rows: sheet.options.filtered(sheet.filter)
@@ -19,38 +18,52 @@ VurireSheet {
     title: "选择模型"
     maxHeightFactor: 0.72
 
+    // The body reaches the sheet through the property the sheet offers it
+    // (it is loaded in the sheet's context, not this file's).
     body: Component {
         Column {
-            width: sheet.width
+            id: pickerBody
+            property VurireSheet sheet: null
+            readonly property ModelPickerSheet picker: pickerBody.sheet as ModelPickerSheet
+            width: pickerBody.picker ? pickerBody.picker.width : 400
             spacing: 12
             V2EditorField {
                 objectName: "byok-model-search-input"
-                visible: sheet.filterable
+                visible: pickerBody.picker ? pickerBody.picker.filterable : false
                 x: 16
-                width: sheet.width - 32
+                width: pickerBody.width - 32
                 label: "筛选模型"
                 hint: "输入模型名称关键词"
-                onEdited: function (text) { sheet.filter = text }
+                onEdited: function (text) {
+                    if (pickerBody.picker)
+                        pickerBody.picker.filter = text
+                }
             }
             GroupedSection {
+                id: modelGroup
                 x: 16
-                width: sheet.width - 32
+                width: pickerBody.width - 32
                 Repeater {
-                    model: sheet.rows
+                    model: pickerBody.picker ? pickerBody.picker.rows : []
                     delegate: GroupedRow {
+                        id: modelRow
                         required property int modelData
-                        readonly property string modelId: sheet.options.id(modelData)
-                        readonly property string displayName: sheet.options.displayName(modelData)
-                        objectName: "byok-model-option-" + modelId
-                        title: displayName
-                        subtitle: displayName !== modelId ? modelId : ""
+                        // qmllint disable unqualified
+                        readonly property ModelPickerSheet picker: pickerBody.picker
+                        // qmllint enable unqualified
+                        readonly property string modelId: modelRow.picker ? modelRow.picker.options.id(modelRow.modelData) : ""
+                        readonly property string displayName: modelRow.picker ? modelRow.picker.options.displayName(modelRow.modelData) : ""
+                        readonly property bool chosen: !!modelRow.picker && modelRow.modelId === modelRow.picker.selectedModel
+                        objectName: "byok-model-option-" + modelRow.modelId
+                        title: modelRow.displayName
+                        subtitle: modelRow.displayName !== modelRow.modelId ? modelRow.modelId : ""
                         icon: "checklist"
-                        iconColor: modelId === sheet.selectedModel ? Tokens.palette.accent : Tokens.palette.muted
-                        trailingIcon: modelId === sheet.selectedModel ? "check" : ""
+                        iconColor: modelRow.chosen ? Tokens.palette.accent : Tokens.palette.muted
+                        trailingIcon: modelRow.chosen ? "check" : ""
                         chevron: false
                         tapAction: function () {
-                            if (sheet.route)
-                                sheet.route.close(modelId)
+                            if (modelRow.picker && modelRow.picker.route)
+                                modelRow.picker.route.close(modelRow.modelId)
                         }
                     }
                 }

@@ -14,6 +14,8 @@ Item {
     property bool busy: false
     property bool uploading: false
     property bool canRemove: false
+    // Space at both ends; a host that insets its rows itself passes 0.
+    property real inset: 14
     signal uploadRequested()
     signal removeRequested()
 
@@ -23,7 +25,7 @@ Item {
 
     UserAvatar {
         id: avatar
-        x: 14
+        x: row.inset
         anchors.verticalCenter: parent.verticalCenter
         size: 48
         name: row.name
@@ -44,7 +46,7 @@ Item {
     Row {
         id: buttons
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: row.inset
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         V2EditorSoftButton {

@@ -60,7 +60,7 @@ Item {
     V2EditorPrimaryButton {
         objectName: "bot-subpage-done-button"
         anchors.right: bar.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
         anchors.verticalCenter: bar.verticalCenter
         label: "完成"
         onTriggered: shell.close()
