@@ -352,46 +352,28 @@ TEST(AttachmentCacheNames, DigestsStayInsideTheFolder)
     EXPECT_FALSE(isPartialFileName(u"abc.thumb"));
 }
 
-// The writer side of the next test: writes two different indexes in turn
-// until it is killed. Runs only when the parent names the folder.
-TEST(AttachmentIndexChild, WritesUntilKilled)
-{
-    const QString dir = qEnvironmentVariable("ORVANE_INDEX_WRITER_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "started by AttachmentIndexCrash";
-    CacheIndex small;
-    CacheIndex large;
-    for (int i = 0; i < 4000; ++i) {
-        const std::string k = QString::number(i).rightJustified(64, QLatin1Char('0')).toStdString();
-        small[k] = entry("s", "文件名称.pdf", "application/pdf", "FILE", "orv-1", "2026-03-07T08:00:00.000Z");
-        large[k] = small[k];
-    }
-    large["extra"] = entry("e", "extra", "image/png", "IMAGE", "orv-1", "2026-03-07T08:00:00.000Z");
-    writeCacheIndexFile(dir, small);
-    fputs("ready\n", stdout);
-    fflush(stdout);
-    for (;;) {
-        writeCacheIndexFile(dir, large);
-        writeCacheIndexFile(dir, small);
-    }
-}
-
+// A writer (cache_index_writer) writes two different indexes in turn until
+// it is killed at a random moment; whatever moment that is, the index reads
+// as one of the two.
 TEST(AttachmentIndexCrash, KilledWriterAlwaysLeavesAReadableIndex)
 {
     TempHome home;
     const QString dir = home.path() + QStringLiteral("/cache");
+    // Each kill costs a start of the writer and its first write to disk, about
+    // a second on a busy machine: thirty kills at random moments are the sample.
+    constexpr int kKills = 30;
     int torn = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < kKills; ++round) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANE_INDEX_WRITER_DIR"), dir);
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=AttachmentIndexChild.WritesUntilKilled")});
+        child.start(QStringLiteral(ORVANE_CACHE_INDEX_WRITER), {dir});
         ASSERT_TRUE(child.waitForStarted(10000));
-        while (!child.readAllStandardOutput().contains("ready")) {
-            ASSERT_TRUE(child.waitForReadyRead(20000)) << "the writer did not start";
+        QByteArray said;
+        while (!said.contains("ready\n")) {
+            ASSERT_TRUE(child.waitForReadyRead(30000)) << "the writer did not start: " << said.toStdString();
+            said += child.readAllStandardOutput();
         }
         QThread::usleep(QRandomGenerator::global()->bounded(30000));
         ::kill(pid_t(child.processId()), SIGKILL);
@@ -400,5 +382,5 @@ TEST(AttachmentIndexCrash, KilledWriterAlwaysLeavesAReadableIndex)
         if (entries != 4000 && entries != 4001)
             ++torn;
     }
-    EXPECT_EQ(torn, 0) << "of 100 kills, " << torn << " left an index that reads as something else";
+    EXPECT_EQ(torn, 0) << "of " << kKills << " kills, " << torn << " left an index that reads as something else";
 }

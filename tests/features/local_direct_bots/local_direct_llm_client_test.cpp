@@ -458,10 +458,11 @@ TEST(LocalDirectErrors, ErrorTexts)
     EXPECT_EQ(inlineErrorMessage(json::parse("42")), "42");
 }
 
+// Calls that are not about the time limits run with the client's own limits
+// (a minute and more): a loaded machine never turns them into time-outs.
 class LocalDirectCalls : public ::testing::Test {
 protected:
-    LocalDirectLlmClient client{LocalDirectLlmSettings{.sendTimeout = std::chrono::milliseconds(400),
-                                                       .streamIdleTimeout = std::chrono::milliseconds(400)}};
+    LocalDirectLlmClient client;
     FakeModelProvider fake;
 };
 
@@ -487,38 +488,52 @@ TEST_F(LocalDirectCalls, EachProtocolStreamsThroughTheFrame)
     }
 }
 
+// Each case shortens only the limit it is about, and the provider stays
+// silent several times that long, so that the other limit never decides.
 TEST_F(LocalDirectCalls, TimeOutsErrorsAndLimits)
 {
+    using std::chrono::milliseconds;
     const LocalDirectBot bot = botFor(LocalDirectProvider::openaiCompatible, fake.baseUrl());
     const QByteArray body = FakeModelProvider::fixture("openai_chat_basic.sse");
     struct Case {
         const char *name;
+        LocalDirectLlmSettings limits;
         FakeModelResponse response;
         std::optional<QString> error;
     };
     std::vector<Case> cases;
-    cases.push_back({"no headers", {.body = body, .stallBeforeHeadersMs = 3000}, llmtext::connectTimeout});
-    cases.push_back(
-        {"silence mid-stream", {.body = body, .stallAfterBytes = 100, .stallMs = 3000}, llmtext::idleTimeout});
+    cases.push_back({"no headers",
+                     {.sendTimeout = milliseconds(400)},
+                     {.body = body, .stallBeforeHeadersMs = 3000},
+                     llmtext::connectTimeout});
+    cases.push_back({"silence mid-stream",
+                     {.streamIdleTimeout = milliseconds(400)},
+                     {.body = body, .stallAfterBytes = 100, .stallMs = 3000},
+                     llmtext::idleTimeout});
+    // Silent for twice the idle limit, with a comment line every twentieth of it.
     cases.push_back(
         {"comments keep it alive",
-         {.body = body, .chunkMin = 8, .chunkMax = 8, .stallAfterBytes = 100, .stallMs = 1200, .keepAliveEveryMs = 100},
+         {.streamIdleTimeout = milliseconds(1000)},
+         {.body = body, .chunkMin = 8, .chunkMax = 8, .stallAfterBytes = 100, .stallMs = 2000, .keepAliveEveryMs = 50},
          std::nullopt});
     cases.push_back(
         {"error status",
+         {},
          {.status = 429, .contentType = "application/json", .body = R"({"error":{"message":"Rate limited"}})"},
          "模型接口返回 HTTP 429：Rate limited"});
     cases.push_back({"huge error page",
+                     {},
                      {.status = 503, .contentType = "text/html", .body = QByteArray(1 << 20, 'x'), .chunkMin = 4096},
                      "模型接口返回 HTTP 503：" + QString(160, 'x') + "…"});
     cases.push_back(
         {"endless line",
+         {},
          {.body = "data: " + QByteArray(kMaxSseLineBytes + 10, 'x') + "\n", .chunkMin = 60000, .chunkMax = 65536},
          llmtext::lineTooLong});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake.setResponse("/v1/chat/completions", c.response);
-        const Outcome out = stream(client, bot);
+        const Outcome out = stream(LocalDirectLlmClient(c.limits), bot);
         EXPECT_EQ(out.error, c.error);
         if (!c.error) {
             EXPECT_EQ(out.acc.text, "兼容接口");

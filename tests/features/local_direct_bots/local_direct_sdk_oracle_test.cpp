@@ -31,19 +31,21 @@ protected:
         }
     }
 
-    // Runs the oracle while this thread keeps serving the fake provider.
-    json::value oracle(const QStringList &args)
+    // Runs the oracle over (job, argument) pairs while this thread keeps
+    // serving the fake provider: one answer per job, in order. One run serves
+    // every job, since starting node with the SDKs takes longer than the replies.
+    json::array oracle(const QStringList &jobs)
     {
         QProcess node;
         node.setWorkingDirectory(QStringLiteral(ORVANE_ORACLE_DIR));
-        node.start("node", QStringList{"oracle.mjs"} + args);
+        node.start("node", QStringList{"oracle.mjs"} + jobs);
         EXPECT_TRUE(waitUntil([&] { return node.state() == QProcess::NotRunning; }, 60000));
         const QByteArray out = node.readAllStandardOutput();
         EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
         boost::system::error_code ec;
         json::value v = json::parse(out.toStdString(), ec);
-        EXPECT_FALSE(ec) << out.toStdString();
-        return v;
+        EXPECT_TRUE(!ec && v.is_array()) << out.toStdString();
+        return !ec && v.is_array() ? v.as_array() : json::array();
     }
 
     FakeModelProvider fake;
@@ -75,14 +77,21 @@ TEST_F(SdkOracle, TheClientAndTheSdksAccumulateTheSameReply)
          LocalDirectProvider::googleGemini, ""},
     };
     const LocalDirectLlmClient client;
+    QStringList jobs;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.oracle);
         FakeModelResponse r;
         r.body = FakeModelProvider::fixture(c.fixture);
         r.chunkMax = 97;
         fake.setResponse(c.route, r);
+        jobs << c.oracle << fake.baseUrl().toString() + c.baseSuffix;
+    }
+    const json::array answers = oracle(jobs);
+    ASSERT_EQ(answers.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.oracle);
         const QString base = fake.baseUrl().toString() + c.baseSuffix;
-        const json::value sdk = oracle({c.oracle, base});
+        const json::value &sdk = answers[i];
 
         LocalDirectBot bot;
         bot.provider = c.provider;
@@ -117,9 +126,17 @@ TEST_F(SdkOracle, TheClientAndTheSdksAccumulateTheSameReply)
 
 TEST_F(SdkOracle, TheLineReaderFindsWhatEventsourceParserFinds)
 {
-    for (const QString &name : QDir(QStringLiteral(ORVANE_FIXTURE_DIR)).entryList({"*.sse"})) {
+    const QStringList names = QDir(QStringLiteral(ORVANE_FIXTURE_DIR)).entryList({"*.sse"});
+    ASSERT_FALSE(names.isEmpty());
+    QStringList jobs;
+    for (const QString &name : names)
+        jobs << QStringLiteral("sse") << QStringLiteral(ORVANE_FIXTURE_DIR "/") + name;
+    const json::array answers = oracle(jobs);
+    ASSERT_EQ(answers.size(), std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
         SCOPED_TRACE(name.toStdString());
-        const json::value expected = oracle({"sse", QStringLiteral(ORVANE_FIXTURE_DIR "/") + name});
+        const json::value &expected = answers[std::size_t(i)];
         QStringList payloads;
         SseLineReader reader([&](std::string_view p) { payloads << QString::fromUtf8(p.data(), qsizetype(p.size())); });
         reader.feed(FakeModelProvider::fixture(name));

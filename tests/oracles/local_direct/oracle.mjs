@@ -1,16 +1,17 @@
-// Streams one reply through a provider's public SDK against the loopback
-// model provider and prints what the SDK accumulated, as JSON:
-//   node oracle.mjs <protocol> <base url>
-//   node oracle.mjs sse <file>     (the data payloads eventsource-parser finds)
+// Streams replies through the providers' public SDKs against the loopback
+// model provider and prints what each SDK accumulated, as a JSON array with
+// one entry per job, in order:
+//   node oracle.mjs <protocol> <base url> [<protocol> <base url> ...]
+//   node oracle.mjs sse <file> [sse <file> ...]   (the data payloads eventsource-parser finds)
+// One run serves every job: loading the SDKs takes longer than the replies.
 import Anthropic from '@anthropic-ai/sdk';
 import OpenAI from 'openai';
 import { GoogleGenAI } from '@google/genai';
 import { createParser } from 'eventsource-parser';
 import { readFileSync } from 'node:fs';
 
-const [protocol, base] = process.argv.slice(2);
 const messages = [{ role: 'user', content: '你好' }];
-const out = { text: '', reasoning: '', signature: '', usage: null };
+let out;
 
 async function anthropic(baseURL) {
   const client = new Anthropic({ apiKey: 'sk-test-key', baseURL, maxRetries: 0 });
@@ -93,9 +94,16 @@ function sse(file) {
 }
 
 const run = { anthropic, deepseek: anthropic, openai_responses: responses, openai_chat: chat, gemini };
-if (protocol === 'sse') {
-  process.stdout.write(JSON.stringify(sse(base)));
-} else {
-  await run[protocol](base);
-  process.stdout.write(JSON.stringify(out));
+const args = process.argv.slice(2);
+const results = [];
+for (let i = 0; i + 1 < args.length; i += 2) {
+  const [protocol, target] = [args[i], args[i + 1]];
+  if (protocol === 'sse') {
+    results.push(sse(target));
+  } else {
+    out = { text: '', reasoning: '', signature: '', usage: null };
+    await run[protocol](target);
+    results.push(out);
+  }
 }
+process.stdout.write(JSON.stringify(results));

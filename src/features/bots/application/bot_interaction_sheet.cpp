@@ -430,7 +430,9 @@ QCoro::Task<> BotInteractionSheetController::send(QString id, boost::json::objec
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    // The list may have been disposed while the answer was under way (its
+    // page closed): the sheet has nothing left to move on to.
+    if (!self || !notifier)
         co_return;
     if (!failure) {
         self->m_pendingKey.reset();

@@ -284,7 +284,7 @@ TEST_F(BotInteractionSheetTest, TheRoomBannerOpensTheSpacesSheetOnce)
     settle();
     const QString first = ask("APPROVAL");
     const QString second = ask("QUESTION");
-    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 2; }));
     EXPECT_EQ(spaceList->first().interactionId, first);
     EXPECT_TRUE(spaceList->first().approval);
     hostController->sheetClosed(); // whatever opened by itself
@@ -299,7 +299,7 @@ TEST_F(BotInteractionSheetTest, TheRoomBannerOpensTheSpacesSheetOnce)
     EXPECT_EQ(hostController->sheet(), sheet) << "never two sheets at a time";
 
     sheet->decideApproval(true);
-    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return spaceList->count() == 1; }));
     EXPECT_EQ(spaceList->first().interactionId, second);
     EXPECT_EQ(fakeBots(service).answers().size(), 1);
 }

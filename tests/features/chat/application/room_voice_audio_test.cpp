@@ -3,6 +3,7 @@
 // hears a 440 Hz tone through a null sink's monitor). They skip, saying why,
 // where the machine has no PulseAudio, GStreamer's gst-launch-1.0 or ffprobe.
 
+#include "core/actions/action_state.h"
 #include "core/media/native/file_picker.h"
 #include "core/media/native/native_media_channel.h"
 #include "core/media/voice/native_voice_channel.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
@@ -241,13 +243,17 @@ TEST_F(RoomRealAudio, ARecordingsLengthIsTheFilesLength)
     VoiceRecordingController recorder(voice);
     QList<VoiceRecording> sent;
     recorder.setSend([&sent](VoiceRecording r) { return keep(&sent, r); });
+    // What the error toast would say when nothing is sent.
+    QStringList toasts;
+    ActionFeedback::setErrorSink([&toasts](const std::exception_ptr &e) { toasts << ActionFeedback::userMessage(e); });
+    const auto unhook = qScopeGuard([] { ActionFeedback::setErrorSink({}); });
     runUntil(recorder.press({0, 0}), 15000);
     ASSERT_TRUE(recorder.recording());
     QElapsedTimer held;
     held.start();
     waitUntil([&] { return held.elapsed() >= 2500; }, 5000);
     runUntil(recorder.release(), 15000);
-    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(sent.size(), 1) << toasts.join(QLatin1Char('\n')).toStdString();
     const qint64 probed = probedMs(sent.first().path);
     ASSERT_GT(probed, 0) << "ffprobe could not read the recording";
     EXPECT_NEAR(double(probed), double(sent.first().durationMs), 100.0);

@@ -270,6 +270,13 @@ TEST_F(RoomActionsTest, AutoLocatePagesToTheFirstUnreadAndGivesWayToTheReader)
     closeRooms();
     seedMessages(5, QStringLiteral("另一批"));
     auto *again = openRoom();
+    // It opens from the cache and revalidates: the unread count comes with
+    // the service's conversation, and the latest page is in before the
+    // requests are counted.
+    const QString newest = hallConversation().messages.last().id;
+    ASSERT_TRUE(waitUntil(
+        [&] { return !again->current().conversationFromCache && again->current().rows->find(newest) != nullptr; }));
+    settle();
     auto other = actionsFor(again);
     LaidOutViewport scrolled(other.get());
     other->setViewport(&scrolled);

@@ -14,11 +14,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -58,38 +58,70 @@ QImage asComposited(const QImage &image)
 QImage blurred(const QImage &image)
 {
     constexpr int reach = 3;
-    std::array<double, 2 * reach + 1> weights{};
+    constexpr int taps = 2 * reach + 1;
+    double weights[taps];
     double total = 0;
     for (int i = -reach; i <= reach; ++i)
-        total += weights[std::size_t(i + reach)] = std::exp(-0.5 * i * i);
+        total += weights[i + reach] = std::exp(-0.5 * i * i);
+    for (double &weight : weights)
+        weight /= total;
     const QImage in = asComposited(image);
     const int w = in.width(), h = in.height();
-    std::vector<std::array<double, 4>> across(std::size_t(w) * std::size_t(h)), down(across.size());
-    const auto channels = [](QRgb c) {
-        return std::array<double, 4>{double(qRed(c)), double(qGreen(c)), double(qBlue(c)), double(qAlpha(c))};
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::array<double, 4> sum{};
-            for (int i = -reach; i <= reach; ++i) {
-                const auto c = channels(in.pixel(std::clamp(x + i, 0, w - 1), y));
-                for (int k = 0; k < 4; ++k)
-                    sum[std::size_t(k)] += c[std::size_t(k)] * weights[std::size_t(i + reach)] / total;
-            }
-            across[std::size_t(y) * std::size_t(w) + std::size_t(x)] = sum;
+    // Four channels per pixel, row after row; plain pointers keep the
+    // unoptimised test build quick over a full card at pixel ratio 2.
+    std::vector<double> channels(std::size_t(w) * std::size_t(h) * 4), across(channels.size());
+    double *const plain = channels.data();
+    double *const row = across.data();
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(in.constScanLine(y));
+        double *out = plain + std::size_t(y) * std::size_t(w) * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            out[0] = qRed(line[x]);
+            out[1] = qGreen(line[x]);
+            out[2] = qBlue(line[x]);
+            out[3] = qAlpha(line[x]);
         }
+    }
+    // Along each row, the edge pixel standing in for what lies beyond it.
+    for (int y = 0; y < h; ++y) {
+        const double *in4 = plain + std::size_t(y) * std::size_t(w) * 4;
+        double *out = row + std::size_t(y) * std::size_t(w) * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            double sum[4] = {0, 0, 0, 0};
+            for (int i = -reach; i <= reach; ++i) {
+                const double *c = in4 + std::size_t(std::clamp(x + i, 0, w - 1)) * 4;
+                const double k = weights[i + reach];
+                sum[0] += c[0] * k;
+                sum[1] += c[1] * k;
+                sum[2] += c[2] * k;
+                sum[3] += c[3] * k;
+            }
+            out[0] = sum[0];
+            out[1] = sum[1];
+            out[2] = sum[2];
+            out[3] = sum[3];
+        }
+    }
+    // Then down each column.
     QImage out(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        const double *lines[taps];
+        for (int i = -reach; i <= reach; ++i)
+            lines[i + reach] = row + std::size_t(std::clamp(y + i, 0, h - 1)) * std::size_t(w) * 4;
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            std::array<double, 4> sum{};
-            for (int i = -reach; i <= reach; ++i) {
-                const auto &c = across[std::size_t(std::clamp(y + i, 0, h - 1)) * std::size_t(w) + std::size_t(x)];
-                for (int k = 0; k < 4; ++k)
-                    sum[std::size_t(k)] += c[std::size_t(k)] * weights[std::size_t(i + reach)] / total;
+            double sum[4] = {0, 0, 0, 0};
+            for (int i = 0; i < taps; ++i) {
+                const double *c = lines[i] + std::size_t(x) * 4;
+                sum[0] += c[0] * weights[i];
+                sum[1] += c[1] * weights[i];
+                sum[2] += c[2] * weights[i];
+                sum[3] += c[3] * weights[i];
             }
-            const auto level = [&](int k) { return int(std::lround(sum[std::size_t(k)])); };
-            out.setPixel(x, y, qRgba(level(0), level(1), level(2), level(3)));
+            line[x] = qRgba(int(std::lround(sum[0])), int(std::lround(sum[1])), int(std::lround(sum[2])),
+                            int(std::lround(sum[3])));
         }
+    }
     return out;
 }
 
