@@ -94,8 +94,9 @@ void ChatMarkdownView::relayout()
     if (m_deferred)
         return;
     // A text that goes on from the one shown is laid out in pieces from then on.
-    const bool grows = !m_nested && (m_stream || (!m_laidOut.isEmpty() && m_text.size() > m_laidOut.size() &&
-                                                  m_text.startsWith(m_laidOut)));
+    const bool grows =
+        !m_nested &&
+        (m_stream || (!m_laidOut.isEmpty() && m_text.size() > m_laidOut.size() && m_text.startsWith(m_laidOut)));
     m_laidOut = m_text;
     if (!grows) {
         applyLayout(layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested));
