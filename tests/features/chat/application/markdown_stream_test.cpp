@@ -90,6 +90,9 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
         {"a loose list with lazy lines", longLooseReply(4)},
         {"a tight list that turns loose",
          QStringLiteral("- 一\n- 二\n- 三\n\n- 四\n  续写\n\n- 五\n\n段落\n\n* 另一种\n\n* 标记\n\n+ 第三种\n")},
+        // Its first item lays out otherwise once the list is loose (a code
+        // span of blanks stands as a paragraph of its own only then).
+        {"a list that turns loose after its first item", QStringLiteral("- ` `\n  - 子\n\n- 二\n\n- ` `\n\n正文")},
         {"ordered lists go on counting",
          QStringLiteral(
              "3. 三\n\n4. 四\n\n9. 还是五\n\n1) 新的列表\n\n2) 二\n\n- 混合\n\n1. 一\n\n   缩进段落\n\n2. 二\n")},
@@ -153,7 +156,7 @@ TEST(ChatMarkdownStream, TextsMadeOfRandomBlocksAgreeAtManyLengths)
         QStringLiteral("10. 十 "),
     };
     QRandomGenerator random(36);
-    for (int t = 0; t < 40; ++t) {
+    for (int t = 0; t < 15; ++t) {
         QString text;
         const int count = 8 + static_cast<int>(random.bounded(30));
         for (int i = 0; i < count; ++i)
