@@ -12,6 +12,8 @@
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <algorithm>
+#include <limits>
 
 using namespace orvane::chat;
 
