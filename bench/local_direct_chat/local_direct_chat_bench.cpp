@@ -4,7 +4,9 @@
 // over its row model. The reply's tile is shown again at most once a frame,
 // as the chat page does; the naive peer shows it again at every piece.
 // Reported: the intervals between swapped frames, p50 and p99 (target: p99
-// within one 60 Hz frame, 16.7 ms), and the render times.
+// within one 60 Hz frame, 16.7 ms), the render times, and the time each
+// update of the tile takes (the row change through the tile's bindings and
+// its text's layout), p50 and p99.
 #include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
 #include "support/bench_main.h"
 #include "support/frame_timing.h"
@@ -60,6 +62,7 @@ struct Thread {
                                       {{"row", [](const LocalChatRow &r) { return QVariant::fromValue(r); }}}};
     std::unique_ptr<QQuickItem> list;
     QList<LocalDirectMessage> messages;
+    std::vector<double> updateMs;
 
     bool open(benchmark::State &state)
     {
@@ -99,11 +102,14 @@ struct Thread {
     }
     void showReply(const QString &received)
     {
+        QElapsedTimer took;
+        took.start();
         LocalDirectMessage &reply = messages.last();
         reply.content = received;
         const int count = static_cast<int>(messages.size());
         rows.replace(localChatRowOf(reply, count - 1, count, true, false));
         QMetaObject::invokeMethod(list.get(), "positionViewAtEnd");
+        updateMs.push_back(double(took.nsecsElapsed()) / 1e6);
     }
     // Grows the reply to 100 KB; returns the pieces shown.
     int grow(bool everyPiece)
@@ -157,6 +163,8 @@ void BM_ReplyGrows(benchmark::State &state)
     thread.window.hide();
     frames.report(state, 10);
     state.counters["tile_updates"] = shown;
+    state.counters["update_p50_ms"] = bench::percentile(thread.updateMs, 0.5);
+    state.counters["update_p99_ms"] = bench::percentile(thread.updateMs, 0.99);
     state.SetLabel(everyPiece ? "naive: every piece" : "once a frame");
 }
 BENCHMARK(BM_ReplyGrows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,8 @@ constexpr const char *kExtensions[] = {"table", "strikethrough", "tasklist", "au
 
 class TreeBuilder {
 public:
-    TreeBuilder()
+    // `looseList`: a list laid out loose whatever the parser found.
+    explicit TreeBuilder(cmark_node *looseList = nullptr) : m_looseList(looseList)
     {
         m_tree.nodes.emplace_back();
         m_tree.nodes.back().tag = MdTag::Root;
@@ -73,6 +74,7 @@ private:
     std::vector<int> m_pushed;
     std::vector<bool> m_tight;
     bool m_headerRow = false;
+    cmark_node *m_looseList = nullptr;
     int m_imageDepth = 0;
     std::int32_t m_image = -1;
 };
@@ -180,7 +182,7 @@ void TreeBuilder::enter(cmark_node *n)
         return;
     case CMARK_NODE_LIST: {
         const bool ordered = cmark_node_get_list_type(n) == CMARK_ORDERED_LIST;
-        m_tight.push_back(cmark_node_get_list_tight(n) != 0);
+        m_tight.push_back(n != m_looseList && cmark_node_get_list_tight(n) != 0);
         push(add(top(), ordered ? MdTag::Ol : MdTag::Ul, {}, ordered ? cmark_node_get_list_start(n) : 0));
         return;
     }
@@ -266,7 +268,50 @@ void walk(cmark_node *document, TreeBuilder &builder)
 
 } // namespace
 
-MdTreePtr parseChatMarkdown(const QString &markdown)
+namespace {
+
+MdEdges::Kind edgeKind(cmark_node *n)
+{
+    if (!n)
+        return MdEdges::Kind::None;
+    switch (cmark_node_get_type(n)) {
+    case CMARK_NODE_LIST:
+        return MdEdges::Kind::List;
+    case CMARK_NODE_HEADING:
+    case CMARK_NODE_THEMATIC_BREAK:
+        return MdEdges::Kind::Closed;
+    case CMARK_NODE_CODE_BLOCK:
+    case CMARK_NODE_HTML_BLOCK:
+        return MdEdges::Kind::Open;
+    default:
+        return MdEdges::Kind::Other;
+    }
+}
+
+// A top-level list's marker: the delimiter of an ordered list, else the
+// first character of its first line (a top-level item starts its line).
+MdListMark listMark(cmark_node *list, const QByteArray &utf8)
+{
+    MdListMark mark;
+    mark.ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+    if (mark.ordered) {
+        mark.mark = cmark_node_get_list_delim(list) == CMARK_PAREN_DELIM ? ')' : '.';
+        return mark;
+    }
+    // Lines end at \n, \r or \r\n, as the parser counts them.
+    const int line = cmark_node_get_start_line(list);
+    qsizetype at = 0;
+    for (int l = 1; l < line && at < utf8.size(); ++at) {
+        if (utf8[at] == '\n' || (utf8[at] == '\r' && (at + 1 >= utf8.size() || utf8[at + 1] != '\n')))
+            ++l;
+    }
+    while (at < utf8.size() && (utf8[at] == ' ' || utf8[at] == '\t'))
+        ++at;
+    mark.mark = at < utf8.size() ? utf8[at] : 0;
+    return mark;
+}
+
+MdTreePtr parse(const QString &markdown, const MdListMark *continues)
 {
     static std::once_flag registered;
     std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
@@ -278,11 +323,43 @@ MdTreePtr parseChatMarkdown(const QString &markdown)
     const QByteArray utf8 = markdown.toUtf8();
     cmark_parser_feed(parser, utf8.constData(), static_cast<size_t>(utf8.size()));
     cmark_node *document = cmark_parser_finish(parser);
-    TreeBuilder builder;
+
+    MdEdges edges;
+    cmark_node *first = cmark_node_first_child(document);
+    cmark_node *last = cmark_node_last_child(document);
+    edges.first = edgeKind(first);
+    edges.last = edgeKind(last);
+    if (edges.first == MdEdges::Kind::List)
+        edges.firstList = listMark(first, utf8);
+    if (edges.last == MdEdges::Kind::List)
+        edges.lastList = first == last ? edges.firstList : listMark(last, utf8);
+    cmark_node *looseList = nullptr;
+    if (continues && edges.first == MdEdges::Kind::List && edges.firstList == *continues) {
+        edges.continued = true;
+        looseList = first;
+    }
+    if (edges.last == MdEdges::Kind::List)
+        edges.lastLoose = last == looseList || cmark_node_get_list_tight(last) == 0;
+
+    TreeBuilder builder(looseList);
     walk(document, builder);
     cmark_node_free(document);
     cmark_parser_free(parser);
-    return std::make_shared<const MdTree>(builder.take());
+    MdTree tree = builder.take();
+    tree.edges = edges;
+    return std::make_shared<const MdTree>(std::move(tree));
+}
+
+} // namespace
+
+MdTreePtr parseChatMarkdown(const QString &markdown)
+{
+    return parse(markdown, nullptr);
+}
+
+MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues)
+{
+    return parse(markdown, continues);
 }
 
 QString mdTextContent(const MdTree &tree, std::int32_t start)

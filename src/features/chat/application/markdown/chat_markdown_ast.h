@@ -52,9 +52,41 @@ struct MdNode {
     std::vector<std::int32_t> children;
 };
 
+// The marker of a top-level list: lists with the same marker are one list
+// when the text runs on from one into the other.
+struct MdListMark {
+    bool ordered = false;
+    // The bullet character, or the delimiter after an ordered item's number.
+    char mark = 0;
+    bool operator==(const MdListMark &) const = default;
+};
+
+// What a text's first and last top-level blocks are, for laying a growing
+// text out piece by piece (chat_markdown_stream.h).
+struct MdEdges {
+    enum class Kind : std::uint8_t {
+        None,
+        List,
+        // A heading or a rule: closed on its own line.
+        Closed,
+        // Code or raw HTML: may run on over blank lines.
+        Open,
+        Other,
+    };
+    Kind first = Kind::None;
+    Kind last = Kind::None;
+    MdListMark firstList;
+    MdListMark lastList;
+    // The last block is a list laid out loose (its items hold paragraphs).
+    bool lastLoose = false;
+    // The first block is a list that goes on with the list parsing was told of.
+    bool continued = false;
+};
+
 struct MdTree {
     // nodes[0] is the root; its children are the top-level blocks.
     std::vector<MdNode> nodes;
+    MdEdges edges;
     const MdNode &root() const { return nodes.front(); }
     const MdNode &at(std::int32_t i) const { return nodes[static_cast<std::size_t>(i)]; }
 };
@@ -67,6 +99,12 @@ using MdTreePtr = std::shared_ptr<const MdTree>;
 // list's items hold their inline content directly, a loose list's their
 // paragraphs.
 MdTreePtr parseChatMarkdown(const QString &markdown);
+
+// The same, for a piece of a longer text that starts where an earlier
+// piece's top-level list, with the marker `continues` and laid out loose,
+// may go on: when the piece's first block is a list with that marker, it is
+// that list's next items, laid out loose too (edges.continued).
+MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues);
 
 // The text content of a node and everything below it (walked without recursion).
 QString mdTextContent(const MdTree &tree, std::int32_t node);

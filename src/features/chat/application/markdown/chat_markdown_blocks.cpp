@@ -86,6 +86,7 @@ public:
     }
 
     ChatMarkdownLayout run(const QString &text);
+    ChatMarkdownPieceLayout runPiece(const MdTree &tree, const ChatMarkdownPieceStart &start);
 
 private:
     struct Context {
@@ -97,7 +98,10 @@ private:
 
     ChatMarkdownBlock &addBlock(ChatMarkdownBlock::Kind kind, const Context &ctx);
     void block(const MdTree &tree, std::int32_t index, const Context &ctx);
-    void list(const MdTree &tree, const MdNode &list, const Context &ctx);
+    // `first`: the list's first number; `before`: its items laid out already.
+    int list(const MdTree &tree, const MdNode &list, const Context &ctx, int first, int before);
+    void rootBlocks(const MdTree &tree, const Context &ctx);
+    int blockCount() const { return m_blockBase + static_cast<int>(m_out.blocks.size()); }
     void listItem(const MdTree &tree, const MdNode &item, const Context &ctx);
     void table(const MdTree &tree, std::int32_t index, const Context &ctx);
     void textBlock(const QString &html, const QString &plain, const Context &ctx, qreal size = 0, int weight = 400,
@@ -117,6 +121,9 @@ private:
     QColor m_linkColor;
     QString m_mentionOpen;
     ChatMarkdownLayout m_out;
+    // Blocks and links before the text laid out here (a piece of a longer one).
+    int m_blockBase = 0;
+    int m_linkBase = 0;
     // The gap and the list marker the next block takes.
     qreal m_pendingGap = 0;
     QString m_pendingMarker;
@@ -126,7 +133,7 @@ private:
 ChatMarkdownBlock &Layouter::addBlock(ChatMarkdownBlock::Kind kind, const Context &ctx)
 {
     ChatMarkdownBlock b;
-    b.key = QStringLiteral("b%1").arg(m_out.blocks.size());
+    b.key = QStringLiteral("b%1").arg(blockCount());
     b.kind = kind;
     b.fontSize = m_base;
     b.lineHeight = m_style.lineHeight;
@@ -134,7 +141,7 @@ ChatMarkdownBlock &Layouter::addBlock(ChatMarkdownBlock::Kind kind, const Contex
     b.indent = ctx.indent;
     b.quoteBars = ctx.bars;
     b.barColor = withAlpha(m_style.accent, 0.7);
-    b.topGap = m_out.blocks.empty() ? 0 : m_pendingGap;
+    b.topGap = blockCount() == 0 ? 0 : m_pendingGap;
     b.marker = m_pendingMarker;
     b.markerWidth = m_pendingMarkerWidth;
     b.markerColor = m_muted;
@@ -174,7 +181,7 @@ void Layouter::mentions(const QString &text, const QString *link, QString &html)
 {
     if (link) {
         if (m_style.linksTappable) {
-            const auto number = m_out.links.size();
+            const auto number = m_linkBase + m_out.links.size();
             m_out.links.append(*link);
             html += QStringLiteral("<a href=\"%1\">").arg(number);
             html += QStringLiteral("<span style=\"color:%1; text-decoration:underline\">").arg(css(m_linkColor));
@@ -340,7 +347,7 @@ void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
     }
     case MdTag::Ul:
     case MdTag::Ol:
-        list(tree, n, ctx);
+        list(tree, n, ctx, n.tag == MdTag::Ol ? n.number : 1, 0);
         return;
     case MdTag::Pre: {
         ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Code, ctx);
@@ -375,12 +382,12 @@ void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
     }
 }
 
-void Layouter::list(const MdTree &tree, const MdNode &list, const Context &ctx)
+int Layouter::list(const MdTree &tree, const MdNode &list, const Context &ctx, int first, int before)
 {
     const bool ordered = list.tag == MdTag::Ol;
-    const int start = ordered ? list.number : 1;
+    const int start = ordered ? first : 1;
     const qreal width = ordered ? 22 : 16;
-    int i = 0;
+    int i = before;
     for (const std::int32_t child : list.children) {
         const MdNode &item = tree.at(child);
         if (item.tag != MdTag::Li)
@@ -407,6 +414,7 @@ void Layouter::list(const MdTree &tree, const MdNode &list, const Context &ctx)
         }
         ++i;
     }
+    return i;
 }
 
 void Layouter::listItem(const MdTree &tree, const MdNode &item, const Context &ctx)
@@ -577,14 +585,47 @@ ChatMarkdownLayout Layouter::run(const QString &text)
         if (segment.markdown.trimmed().isEmpty())
             continue;
         const MdTreePtr tree = m_cache.parse(segment.markdown);
-        for (const std::int32_t child : tree->root().children) {
-            m_pendingGap = kSegmentGap;
-            block(*tree, child, ctx);
-        }
+        rootBlocks(*tree, ctx);
     }
     if (m_out.blocks.empty())
         plainBlock(text, ctx);
     return std::move(m_out);
+}
+
+void Layouter::rootBlocks(const MdTree &tree, const Context &ctx)
+{
+    for (const std::int32_t child : tree.root().children) {
+        m_pendingGap = kSegmentGap;
+        block(tree, child, ctx);
+    }
+}
+
+ChatMarkdownPieceLayout Layouter::runPiece(const MdTree &tree, const ChatMarkdownPieceStart &start)
+{
+    m_blockBase = start.blocks;
+    m_linkBase = start.links;
+    Context ctx;
+    ctx.color = m_style.color;
+    ChatMarkdownPieceLayout out;
+    const auto &children = tree.root().children;
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const MdNode &n = tree.at(children[k]);
+        m_pendingGap = kSegmentGap;
+        if (n.tag != MdTag::Ul && n.tag != MdTag::Ol) {
+            block(tree, children[k], ctx);
+            continue;
+        }
+        // A list at the top level is laid out at depth 0, as block() would.
+        const bool goesOn = k == 0 && start.continuesList;
+        const int first = goesOn ? start.listStart : n.tag == MdTag::Ol ? n.number : 1;
+        const int items = list(tree, n, ctx, first, goesOn ? start.listItems : 0);
+        if (k + 1 == children.size()) {
+            out.lastListStart = first;
+            out.lastListItems = items;
+        }
+    }
+    out.layout = std::move(m_out);
+    return out;
 }
 
 } // namespace
@@ -687,6 +728,13 @@ ChatMarkdownLayout layoutChatMarkdown(const QString &text, const ChatMarkdownSty
 {
     Layouter layouter(style, cache, nested);
     return layouter.run(text);
+}
+
+ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMarkdownStyle &style,
+                                                ChatMarkdownCache &cache, const ChatMarkdownPieceStart &start)
+{
+    Layouter layouter(style, cache, false);
+    return layouter.runPiece(tree, start);
 }
 
 } // namespace orvane::chat

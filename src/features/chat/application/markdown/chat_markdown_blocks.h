@@ -126,6 +126,32 @@ struct ChatMarkdownLayout {
 ChatMarkdownLayout layoutChatMarkdown(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache,
                                       bool nested = false);
 
+// Where a piece of a longer text starts in the layout of the whole text.
+struct ChatMarkdownPieceStart {
+    // Blocks and link anchors before the piece.
+    int blocks = 0;
+    int links = 0;
+    // The piece's first list goes on with the list before it (MdEdges::continued):
+    // that list's first number and its items so far.
+    bool continuesList = false;
+    int listStart = 1;
+    int listItems = 0;
+};
+
+struct ChatMarkdownPieceLayout {
+    ChatMarkdownLayout layout;
+    // When the piece ends with a list: its first number and its items,
+    // counting those before the piece when the list goes on from there.
+    int lastListStart = 1;
+    int lastListItems = 0;
+};
+
+// The blocks of a bare markdown piece (no details, no HTML; see
+// chat_markdown_stream.h) as they stand in the layout of the whole text:
+// keys, gaps, list numbers and link anchors count on from `start`.
+ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMarkdownStyle &style,
+                                                ChatMarkdownCache &cache, const ChatMarkdownPieceStart &start);
+
 // Control, format and direction characters as visible stand-ins (the
 // control pictures of U+2400, "\u" escapes for the invisible ones), for code
 // that must read exactly as it is. Line breaks stay when `keepLineBreaks`.

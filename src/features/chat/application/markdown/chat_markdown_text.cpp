@@ -350,6 +350,14 @@ ChatMarkdownSegment parseDetailsInner(const QString &html)
     return segment;
 }
 
+bool isBareMarkdown(const QString &text)
+{
+    // Both expressions need a "<".
+    if (!text.contains(QLatin1Char('<')))
+        return true;
+    return !detailsOpenRe().match(text).hasMatch() && !htmlTagHint().match(text).hasMatch();
+}
+
 std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
 {
     std::vector<ChatMarkdownSegment> segments;

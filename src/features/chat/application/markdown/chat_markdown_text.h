@@ -31,6 +31,10 @@ bool looksLikeMarkdown(const QString &text);
 // an unclosed details block runs to the end of the text.
 std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text);
 
+// True when splitChatSegments gives the text itself as its one markdown
+// segment: no details block and no known HTML to turn into markdown.
+bool isBareMarkdown(const QString &text);
+
 // The inside of a details element as a details segment.
 ChatMarkdownSegment parseDetailsInner(const QString &html);
 

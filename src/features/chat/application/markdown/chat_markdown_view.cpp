@@ -93,7 +93,61 @@ void ChatMarkdownView::relayout()
 {
     if (m_deferred)
         return;
-    ChatMarkdownLayout layout = layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested);
+    // A text that goes on from the one shown is laid out in pieces from then on.
+    const bool grows =
+        !m_nested &&
+        (m_stream || (!m_laidOut.isEmpty() && m_text.size() > m_laidOut.size() && m_text.startsWith(m_laidOut)));
+    m_laidOut = m_text;
+    if (!grows) {
+        applyLayout(layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested));
+        return;
+    }
+    if (!m_stream)
+        m_stream = std::make_unique<ChatMarkdownStream>();
+    m_stream->update(m_text, m_style, chatMarkdownCache());
+    if (m_stream->firstChanged() > 0) {
+        patchRows(m_stream->firstChanged());
+        return;
+    }
+    applyLayout(ChatMarkdownLayout{m_stream->blocks(), m_stream->links()});
+}
+
+void ChatMarkdownView::patchRows(int from)
+{
+    m_links = m_stream->links();
+    // Pieces hold no details blocks: bodies of an earlier layout go.
+    for (const QPointer<ChatMarkdownView> &body : std::as_const(m_bodies)) {
+        if (body)
+            body->deleteLater();
+    }
+    m_bodies.clear();
+    m_expanded.clear();
+    const std::vector<ChatMarkdownBlock> &next = m_stream->blocks();
+    const int count = static_cast<int>(next.size());
+    const int shown = m_blocks->rowCount();
+    // Rows from `from` on were laid out by the stream too: their keys are
+    // their places, so a row is replaced by its key.
+    std::vector<ChatMarkdownBlock> added;
+    for (int i = from; i < count; ++i) {
+        ChatMarkdownBlock b = next[static_cast<std::size_t>(i)];
+        if (b.isText() || b.isCode())
+            b.naturalWidth = chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
+        if (i < shown)
+            m_blocks->replace(std::move(b));
+        else
+            added.push_back(std::move(b));
+    }
+    for (int i = shown - 1; i >= count; --i) {
+        const QString key = m_blocks->rows()[static_cast<std::size_t>(i)].key;
+        m_widths.remove(key);
+        m_blocks->remove(key);
+    }
+    m_blocks->insertRows(std::move(added));
+    updateWidest();
+}
+
+void ChatMarkdownView::applyLayout(ChatMarkdownLayout layout)
+{
     m_links = std::move(layout.links);
     QSet<QString> seen;
     const qreal base = m_style.fontSize > 0 ? m_style.fontSize : 15;

@@ -2,6 +2,7 @@
 
 #include "core/providers/list_model.h"
 #include "features/chat/application/markdown/chat_markdown_blocks.h"
+#include "features/chat/application/markdown/chat_markdown_stream.h"
 
 #include <QColor>
 #include <QHash>
@@ -18,7 +19,10 @@ namespace orvane::chat {
 // The blocks of one chat text, for the view that stacks them. It lays the
 // text out again when the text or its style changes, and keeps which of its
 // details blocks are open (closed at first, open across relayouts). A
-// details block's body is a view of its own, from detailsBody().
+// details block's body is a view of its own, from detailsBody(). Once the
+// text grows (a reply while it streams) it is laid out in pieces
+// (ChatMarkdownStream): the blocks before the one that changed keep their
+// rows untouched, so their items and text documents stay as they are.
 class ChatMarkdownView : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -78,10 +82,16 @@ signals:
 
 private:
     void relayout();
+    void applyLayout(ChatMarkdownLayout layout);
+    // The stream's blocks from `from` on into the rows; those before stay.
+    void patchRows(int from);
     void setStyle(ChatMarkdownStyle style);
     void updateWidest();
 
     QString m_text;
+    // The text the rows show.
+    QString m_laidOut;
+    std::unique_ptr<ChatMarkdownStream> m_stream;
     ChatMarkdownStyle m_style;
     bool m_nested = false;
     bool m_deferred = false;
