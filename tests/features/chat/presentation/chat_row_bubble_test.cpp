@@ -90,7 +90,7 @@ TEST_F(ChatRowBubbleTest, EverySizeLooksAsThePaintedOutlineOfThatSize)
 TEST_F(ChatRowBubbleTest, BubblesOfOneLookAndHeightShareOnePictureThatGoesWithTheLast)
 {
     const ChatBubbleLook look = roomLooks().front();
-    ASSERT_EQ(ChatRowBubble::sharedPictureCount(), 0);
+    const int before = ChatRowBubble::sharedPictureCount(); // pictures of other windows still open
     QList<ChatRowBubble *> bubbles;
     for (int i = 0; i < 4; ++i)
         bubbles.append(add(look, QRectF(10, 10 + 60 * i, 150 + 40 * i, 60)));
@@ -99,17 +99,17 @@ TEST_F(ChatRowBubbleTest, BubblesOfOneLookAndHeightShareOnePictureThatGoesWithTh
     window->grabWindow();
     EXPECT_TRUE(bubbles[0]->sharesPicture());
     EXPECT_FALSE(bubbles.back()->sharesPicture());
-    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), 2);
+    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), before + 2);
 
     ChatBubbleLook other = look;
     other.color = Qt::red;
     bubbles[1]->setColor(other.color); // a new look: a picture of its own
     window->grabWindow();
-    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), 3);
+    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), before + 3);
 
     qDeleteAll(bubbles);
     window->grabWindow(); // the next sync frees the items' nodes
-    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), 0);
+    EXPECT_EQ(ChatRowBubble::sharedPictureCount(), before);
 }
 
 } // namespace
