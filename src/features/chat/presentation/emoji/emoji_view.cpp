@@ -5,11 +5,13 @@
 #include "shared/design/motion/haptics.h"
 
 #include <QAccessible>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,9 +40,8 @@ static void initEmojiAssets()
 
 namespace orvane::chat {
 
-// One loaded animation. Only one job at a time paints from it (a view waits
-// for its frame before it asks for the next); the lock keeps it so even if a
-// reloaded view's old job is still finishing.
+// One loaded animation, shared by the views of one emoji. Its frames are
+// painted one at a time under the lock, whichever view asks.
 struct EmojiPlayer {
     std::unique_ptr<rlottie::Animation> animation;
     std::mutex lock;
@@ -103,20 +104,55 @@ struct LoadResult {
     double durationMs = 0;
 };
 
+// The animations that views hold now, by path and content: views of one
+// emoji share one parsed animation (a screen of the same emoji parses and
+// decodes its picture once), and it goes with the last view that holds it.
+// Not rlottie's own cache: that keys by path only, and a file may change
+// under a path (a test's asset folder).
+struct LoadedPlayers {
+    std::mutex lock;
+    QHash<QByteArray, std::weak_ptr<EmojiPlayer>> byContent;
+};
+
+LoadedPlayers &loadedPlayers()
+{
+    static LoadedPlayers players;
+    return players;
+}
+
+std::shared_ptr<EmojiPlayer> sharedPlayer(const QString &path, const QByteArray &json)
+{
+    const QByteArray key = path.toUtf8() + '\0' + QCryptographicHash::hash(json, QCryptographicHash::Sha1);
+    LoadedPlayers &players = loadedPlayers();
+    {
+        std::lock_guard guard(players.lock);
+        if (std::shared_ptr<EmojiPlayer> held = players.byContent.value(key).lock())
+            return held;
+    }
+    auto animation = rlottie::Animation::loadFromData(json.toStdString(), path.toStdString(), "", false);
+    if (!animation || animation->totalFrame() == 0 || !(animation->duration() > 0))
+        return nullptr;
+    auto player = std::make_shared<EmojiPlayer>();
+    player->animation = std::move(animation);
+    std::lock_guard guard(players.lock);
+    // Another worker may have parsed the same file meanwhile: one copy stays.
+    if (std::shared_ptr<EmojiPlayer> held = players.byContent.value(key).lock())
+        return held;
+    for (auto it = players.byContent.begin(); it != players.byContent.end();)
+        it = it->expired() ? players.byContent.erase(it) : std::next(it);
+    players.byContent.insert(key, player);
+    return player;
+}
+
 LoadResult loadAnimation(QString path, double rest, int pixels)
 {
     LoadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    const QByteArray json = file.readAll();
-    // Not rlottie's own cache: it keys by path, and a file may change under
-    // a path (a test's asset folder).
-    auto animation = rlottie::Animation::loadFromData(json.toStdString(), path.toStdString(), "", false);
-    if (!animation || animation->totalFrame() == 0 || !(animation->duration() > 0))
+    std::shared_ptr<EmojiPlayer> player = sharedPlayer(path, file.readAll());
+    if (!player)
         return result;
-    auto player = std::make_shared<EmojiPlayer>();
-    player->animation = std::move(animation);
     result.frameCount = int(player->animation->totalFrame());
     result.durationMs = player->animation->duration() * 1000.0;
     const int frame = std::clamp(int(std::lround(rest * (result.frameCount - 1))), 0, result.frameCount - 1);
