@@ -3,17 +3,21 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Chat
 import Orvane.Notifications
 
 // The banner of the in-app banner host and the important announcements it
 // presents on the root navigator, where it also pushes the room and the
 // reminders hub a banner opens. The frame places it once, in the host's
-// banner column, and opens the tasks it asks for.
+// banner column, and opens the tasks it asks for (also those of the task
+// cards in a room it opened) and the direct tasks to write.
 Item {
     id: root
     property OrvaneNavigator navigator: null
     readonly property BannerHostController controller: handle.controller
     signal openTask(string taskId)
+    // A task addressed to this user alone (a direct chat's tray, a card's 发任务).
+    signal openDirectTask(string userId)
 
     width: parent ? parent.width : 400
     height: panel.visible ? panel.height + 4 : 0
@@ -47,7 +51,7 @@ Item {
                 return
             const properties = messageId.length > 0 ? { "conversationId": conversationId, "messageId": messageId }
                                                     : { "conversationId": conversationId }
-            root.navigator.orvaneRoute(sheets.chatPage, routeName, properties)
+            root.navigator.orvaneRoute(chatPageComponent, routeName, properties)
         }
         function onOpenRemindersHub(routeName: string) {
             if (root.navigator)
@@ -59,6 +63,38 @@ Item {
         function onSheetChanged() {
             root.presentSheet()
         }
+    }
+
+    // The room a banner opens: its task cards open the task over it, and a
+    // sender's avatar the sender's card, whose bot console sends into this room.
+    Component {
+        id: chatPageComponent
+        ChatPage {
+            id: chatPage
+            onTaskOpenRequested: (taskId) => root.openTask(taskId)
+            onDirectTaskRequested: (userId) => root.openDirectTask(userId)
+            onUserCardRequested: (userId, botCommands) => root.showSenderCard(chatPage, userId, botCommands)
+        }
+    }
+    Component {
+        id: userCardComponent
+        UserCardSheet {
+            onDirectChatOpened: function (conversationId) { root.openConversation(conversationId) }
+            onTaskRequested: function (userId) { root.openDirectTask(userId) }
+        }
+    }
+    function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
+        const room = from
+        const send = function (text) {
+            if (room && room.controller)
+                room.controller.actions.sendBotCommandNow(userId, text)
+        }
+        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId, sendBotCommand: botCommands ? send : null })
+    }
+    // The direct chat a card opens, over the room it came from.
+    function openConversation(conversationId: string) {
+        if (root.navigator && conversationId.length > 0)
+            root.navigator.orvaneRoute(chatPageComponent, "chat", { "conversationId": conversationId })
     }
 
     function presentSheet() {

@@ -1,7 +1,6 @@
 import QtQuick
 import Orvane.Widgets
 import Orvane.Orvanes
-import Orvane.Chat
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
@@ -18,9 +17,6 @@ QtObject {
     }
     readonly property Component computeUsagePage: Component {
         ComputeUsagePage {}
-    }
-    readonly property Component chatPage: Component {
-        ChatPage {}
     }
     readonly property Component remindersHubPage: Component {
         RemindersHubPage {}
