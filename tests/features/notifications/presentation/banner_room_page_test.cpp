@@ -13,6 +13,7 @@
 #include "support/run_until.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -85,10 +86,12 @@ TEST_F(BannerRoomPageTest, TaskCardsAndAvatarsInTheRoomABannerOpensAreWired)
     ASSERT_TRUE(page.waitUntil([&] { return host->property("tasksOpened").toInt() == 1; }));
     EXPECT_EQ(host->property("openedTask").toString(), QStringLiteral("task-42"));
 
+    QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(userCardRequested(QString, bool)));
     QQuickItem *avatar = page.findOnScreen(QStringLiteral("row-avatar"));
     ASSERT_TRUE(avatar);
     avatar->forceActiveFocus();
     page.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; })) << "the room asks";
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("user-card-sheet")));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(',').toStdString();
 }
@@ -100,7 +103,10 @@ TEST_F(BannerRoomPageTest, ADirectChatsTrayAsksTheFrameForATaskToThePeer)
     ASSERT_TRUE(host);
     QQuickItem *actions = nullptr;
     ASSERT_TRUE(page.waitUntil([&] { return (actions = page.findOnScreen(QStringLiteral("chat-room-actions"))); }));
+    QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(directTaskRequested(QString)));
+    page.waitUntil([] { return false; }, 400);
     ASSERT_TRUE(QMetaObject::invokeMethod(actions, "runTrayAction", Q_ARG(QString, QStringLiteral("directTask"))));
+    EXPECT_EQ(asked.size(), 1) << "the room asks";
     ASSERT_TRUE(page.waitUntil([&] { return !host->property("directTaskUser").toString().isEmpty(); }));
     EXPECT_EQ(host->property("directTaskUser").toString(), member->id);
 }

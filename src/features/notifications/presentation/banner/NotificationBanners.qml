@@ -16,7 +16,7 @@ Item {
     property OrvaneNavigator navigator: null
     readonly property BannerHostController controller: handle.controller
     signal openTask(string taskId)
-    // A task addressed to this user alone (a direct chat's tray, a card's 发任务).
+    // A task addressed to this user alone (the tray of a direct chat).
     signal openDirectTask(string userId)
 
     width: parent ? parent.width : 400
@@ -76,25 +76,14 @@ Item {
             onUserCardRequested: (userId, botCommands) => root.showSenderCard(chatPage, userId, botCommands)
         }
     }
-    Component {
-        id: userCardComponent
-        UserCardSheet {
-            onDirectChatOpened: function (conversationId) { root.openConversation(conversationId) }
-            onTaskRequested: function (userId) { root.openDirectTask(userId) }
-        }
-    }
     function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
         const room = from
         const send = function (text) {
             if (room && room.controller)
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
-        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId, sendBotCommand: botCommands ? send : null })
-    }
-    // The direct chat a card opens, over the room it came from.
-    function openConversation(conversationId: string) {
-        if (root.navigator && conversationId.length > 0)
-            root.navigator.orvaneRoute(chatPageComponent, "chat", { "conversationId": conversationId })
+        // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
+        OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard, { userId: userId, sendBotCommand: botCommands ? send : null })
     }
 
     function presentSheet() {

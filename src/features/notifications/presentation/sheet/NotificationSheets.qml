@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Widgets
 import Orvane.Orvanes
+import Orvane.Chat
 import Orvane.Notifications
 
 // The components notifications open: the detail sheet and the pages routing
@@ -17,6 +18,10 @@ QtObject {
     }
     readonly property Component computeUsagePage: Component {
         ComputeUsagePage {}
+    }
+    // The user card of a sender in a room a banner opened.
+    readonly property Component userCard: Component {
+        UserCardSheet {}
     }
     readonly property Component remindersHubPage: Component {
         RemindersHubPage {}
