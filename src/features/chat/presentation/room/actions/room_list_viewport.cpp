@@ -413,8 +413,18 @@ QCoro::Task<> RoomListViewport::glide(std::function<std::optional<double>()> tar
 
 QCoro::Task<> RoomListViewport::revealRow(QString rowKey, double alignment, int ms)
 {
-    if (!builtItem(rowKey) || !attached())
+    if (!attached() || !m_rows)
         co_return;
+    if (!builtItem(rowKey)) {
+        // Not built where the estimate led: the ListView builds it, its lower edge at the view's bottom.
+        const int modelIndex = m_rows->indexOfKey(rowKey);
+        if (modelIndex < 0)
+            co_return;
+        QMetaObject::invokeMethod(m_view.data(), "positionViewAtIndex", Q_ARG(int, modelIndex), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(m_view.data(), "forceLayout");
+        if (!builtItem(rowKey))
+            co_return;
+    }
     // The row's lower edge `alignment` of the view above the view's bottom.
     QPointer<RoomListViewport> self(this);
     const auto target = [self, rowKey, alignment]() -> std::optional<double> {
