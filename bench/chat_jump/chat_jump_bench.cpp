@@ -6,7 +6,9 @@
 // its start until it has landed, against the list's own
 // positionViewAtIndex followed by the same reveal, in the same run.
 // Reported: the median and the worst of the runs, in ms (target: the room's
-// jump lands within 350 ms), and the passes the room's jump needed.
+// jump lands within 350 ms), how many jumps ended with their row built
+// (landed) and with its lower edge on the reading line, 40% of the view
+// above its bottom, within 2 px (on_line).
 #include "features/chat/application/room/actions/jump_estimate.h"
 #include "features/chat/application/room/actions/room_actions_controller.h"
 #include "features/chat/application/room/room_row_model.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -116,6 +119,15 @@ struct Room {
         run(100);
     }
     bool built(int index) const { return viewport->isRowBuilt(rowSlots[index].key); }
+    bool onReadingLine(int index) const
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        if (!item)
+            return false;
+        const double above = list->property("contentY").toDouble() + list->height() - (item->y() + item->height());
+        return std::abs(above - kJumpViewportShare * list->height()) <= 2;
+    }
 };
 
 bool needsWindowSystem(benchmark::State &state)
@@ -143,6 +155,7 @@ void BM_JumpSettle(benchmark::State &state)
         return;
     std::vector<double> ms;
     int landed = 0;
+    int onLine = 0;
     for (auto _ : state) {
         for (int r = 0; r < kRuns; ++r) {
             room.reset();
@@ -153,10 +166,12 @@ void BM_JumpSettle(benchmark::State &state)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
             landed += room.built(kBack) ? 1 : 0;
+            onLine += room.onReadingLine(kBack) ? 1 : 0;
         }
     }
     report(state, ms);
     state.counters["landed"] = landed;
+    state.counters["on_line"] = onLine;
     state.SetLabel("room's jump");
 }
 BENCHMARK(BM_JumpSettle)->Iterations(1)->Unit(benchmark::kMillisecond);

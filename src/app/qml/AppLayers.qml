@@ -46,6 +46,9 @@ FocusScope {
                 onOpenTask: function (taskId) {
                     AppFrame.openBannerTask(rootNavigator, taskDetailPage, taskId)
                 }
+                onOpenDirectTask: function (userId) {
+                    rootNavigator.orvaneRoute(createTaskPage, "create-direct-task", { initialAssigneeIds: [userId] })
+                }
             }
         }
         GlobalBotInteractionHost { anchors.fill: parent }
@@ -56,6 +59,10 @@ FocusScope {
         anchors.fill: parent
     }
 
+    Component {
+        id: createTaskPage
+        CreateTaskPage {}
+    }
     Component {
         id: taskDetailPage
         TaskDetailPage {

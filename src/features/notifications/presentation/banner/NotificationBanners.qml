@@ -3,17 +3,21 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Chat
 import Orvane.Notifications
 
 // The banner of the in-app banner host and the important announcements it
 // presents on the root navigator, where it also pushes the room and the
 // reminders hub a banner opens. The frame places it once, in the host's
-// banner column, and opens the tasks it asks for.
+// banner column, and opens the tasks it asks for (also those of the task
+// cards in a room it opened) and the direct tasks to write.
 Item {
     id: root
     property OrvaneNavigator navigator: null
     readonly property BannerHostController controller: handle.controller
     signal openTask(string taskId)
+    // A task addressed to this user alone (the tray of a direct chat).
+    signal openDirectTask(string userId)
 
     width: parent ? parent.width : 400
     height: panel.visible ? panel.height + 4 : 0
@@ -47,7 +51,7 @@ Item {
                 return
             const properties = messageId.length > 0 ? { "conversationId": conversationId, "messageId": messageId }
                                                     : { "conversationId": conversationId }
-            root.navigator.orvaneRoute(sheets.chatPage, routeName, properties)
+            root.navigator.orvaneRoute(chatPageComponent, routeName, properties)
         }
         function onOpenRemindersHub(routeName: string) {
             if (root.navigator)
@@ -59,6 +63,27 @@ Item {
         function onSheetChanged() {
             root.presentSheet()
         }
+    }
+
+    // The room a banner opens: its task cards open the task over it, and a
+    // sender's avatar the sender's card, whose bot console sends into this room.
+    Component {
+        id: chatPageComponent
+        ChatPage {
+            id: chatPage
+            onTaskOpenRequested: (taskId) => root.openTask(taskId)
+            onDirectTaskRequested: (userId) => root.openDirectTask(userId)
+            onUserCardRequested: (userId, botCommands) => root.showSenderCard(chatPage, userId, botCommands)
+        }
+    }
+    function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
+        const room = from
+        const send = function (text) {
+            if (room && room.controller)
+                room.controller.actions.sendBotCommandNow(userId, text)
+        }
+        // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
+        OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard, { userId: userId, sendBotCommand: botCommands ? send : null })
     }
 
     function presentSheet() {

@@ -19,8 +19,9 @@ QtObject {
     readonly property Component computeUsagePage: Component {
         ComputeUsagePage {}
     }
-    readonly property Component chatPage: Component {
-        ChatPage {}
+    // The user card of a sender in a room a banner opened.
+    readonly property Component userCard: Component {
+        UserCardSheet {}
     }
     readonly property Component remindersHubPage: Component {
         RemindersHubPage {}

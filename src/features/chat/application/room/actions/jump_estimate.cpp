@@ -131,7 +131,29 @@ double RowHeightIndex::offsetOfRow(int index, double freeSpace, double maxExtent
 {
     if (index >= rowCount())
         return maxExtent;
+    return edgeOf(index, freeSpace);
+}
+
+double RowHeightIndex::edgeOf(int index, double freeSpace) const
+{
     return measuredBefore(index) + double(unmeasuredBefore(index)) * averageHeight() + freeSpace;
+}
+
+int RowHeightIndex::rowAtHeight(double height, double freeSpace) const
+{
+    // Edges grow with the index: the last one at or below the height.
+    int low = 0;
+    int high = rowCount();
+    if (edgeOf(0, freeSpace) > height)
+        return 0;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (edgeOf(mid, freeSpace) <= height)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
 }
 
 double naiveOffsetOfRow(const QList<RowSlot> &rows, const QHash<QString, double> &heights, int index, double freeSpace,

@@ -57,6 +57,13 @@ public:
     // row at index: the rows below it, measured or averaged, plus the free
     // space under the newest row; the maximum extent for an index beyond the rows.
     double offsetOfRow(int index, double freeSpace, double maxExtent) const;
+    // The same for every index up to the row count (the edge above the oldest
+    // row for the count itself).
+    double edgeOf(int index, double freeSpace) const;
+    // The row whose span holds `height` above the bottom end: the last index
+    // (up to the row count) whose lower edge lies at or below it, 0 below the
+    // newest row.
+    int rowAtHeight(double height, double freeSpace) const;
     // Sums over rows [0, index) without the empty ones.
     double measuredBefore(int index) const;
     int unmeasuredBefore(int index) const;

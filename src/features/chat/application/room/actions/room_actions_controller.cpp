@@ -765,7 +765,9 @@ QCoro::Task<> ChatRoomActionsController::scrollToRowIndex(int index, std::option
     }
     if (!self || !view->attached())
         co_return;
-    if (built()) {
+    // A row with a key lands on its row even where the estimate stayed short
+    // of it: the list builds the row and brings it into view.
+    if (targetKey) {
         const QString key = *targetKey;
         co_await view->revealRow(key, kJumpViewportShare, kJumpRowScrollMs);
     } else {

@@ -25,7 +25,8 @@ public:
     virtual void jumpTo(double offset) = 0;
     // Ends after the next frame has been laid out.
     virtual QCoro::Task<> nextFrame() = 0;
-    // Brings a built row into view at the alignment (0 bottom … 1 top) over ms.
+    // Brings a row into view at the alignment (0 bottom … 1 top) over ms,
+    // building it first where it is not built.
     virtual QCoro::Task<> revealRow(QString rowKey, double alignment, int ms) = 0;
     virtual QCoro::Task<> animateTo(double offset, int ms) = 0;
 };

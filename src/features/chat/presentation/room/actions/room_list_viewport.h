@@ -5,6 +5,13 @@
 // glides animate it with the room's curve; each frame the heights of the
 // built rows go to the actions' height index, so the next estimate knows
 // more of the list.
+//
+// Offsets are those of the actions' height index. Far from its newest row
+// the ListView places rows by an average size of its own, which changes as
+// rows are built, so an offset there is read and reached through a built
+// row: its lower edge lies at the height the index gives it. A jump to a
+// place where no row is built has the ListView build the row that will sit
+// on the view's reading line first.
 
 #include "features/chat/application/room/actions/room_viewport.h"
 
@@ -13,7 +20,9 @@
 #include <QPropertyAnimation>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvane::chat {
 
@@ -66,12 +75,32 @@ signals:
     void movingChanged();
 
 private:
+    // A built row and where the height index puts its lower edge.
+    struct Anchor {
+        QQuickItem *item = nullptr;
+        int slot = 0;      // its index in the height index (the row count for the history end)
+        double edge = 0;   // its lower edge's height above the newest end
+        double lowerY = 0; // the same edge in contentY coordinates
+    };
     double contentY() const;
+    QQuickItem *itemAt(int modelIndex) const;
+    int modelIndexOfSlot(int slot) const;
+    bool newestBuilt() const;
+    bool oldestBuilt() const;
+    // The built row nearest to a contentY line, if any.
+    std::optional<Anchor> anchorNear(double y) const;
+    // The contentY that puts the view's bottom `offset` above the newest end;
+    // `build` lets the ListView build the row on the reading line first.
+    std::optional<double> contentYFor(double offset, bool build);
+    // The height of the reading line (40% of the view above its bottom) for an offset.
+    double readingLine(double offset) const;
     // The content's newest end in contentY coordinates (the bottom margin included).
     double newestEnd() const;
     double clampContentY(double y) const;
     QQuickItem *builtItem(const QString &rowKey) const;
-    QCoro::Task<> glide(double contentY, int ms);
+    // Animates contentY towards `target`, asked again every frame (rows
+    // built on the way move it), and ends exactly on it.
+    QCoro::Task<> glide(std::function<std::optional<double>()> target, int ms);
     void attach();
 
     QPointer<QQuickItem> m_view;
@@ -80,7 +109,8 @@ private:
     double m_freeSpace = 0;
     std::unique_ptr<QPropertyAnimation> m_animation;
     bool m_dying = false;
-    int m_glides = 0; // moves started: a glide ends when another move starts
+    int m_glides = 0;              // moves started: a glide ends when another move starts
+    double m_historyEndHeight = 0; // the history end row's last laid-out height
 };
 
 } // namespace orvane::chat

@@ -1,0 +1,115 @@
+// The room a banner opens, pushed over the root navigator outside the home
+// shell: its task cards open the task through the frame, a sender's avatar
+// opens the sender's card, and a direct chat's tray asks the frame for a
+// task to the peer, as in the messages tab's own room.
+#include "core/storage/chat_drafts.h"
+#include "features/chat/application/chat_registration.h"
+#include "features/notifications/application/banner_host_controller.h"
+#include "features/notifications/application/notification_registration.h"
+#include "features/orvanes/application/orvane_providers.h"
+#include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_social.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+class BannerRoomPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChatDrafts::resetForTesting();
+        registerOrvaneProviders(page.container().registry());
+        chat::registerChatProviders(page.container().registry());
+        notifications::registerNotificationProviders(page.container().registry());
+        page.serveAsTheClient();
+        ASSERT_TRUE(page.signIn());
+        me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+        member = &page.service().accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
+                                                          QStringLiteral("成员"));
+        FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
+        page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
+        hall = fakeChat(page.service()).hallOf(space.id).id;
+        ChatDrafts::bindUser(me->id);
+    }
+    void TearDown() override
+    {
+        page.load(QStringLiteral("QtQuick"), QStringLiteral("Item"));
+        runFor(30);
+        runUntil(ChatDrafts::flushNow());
+        ChatDrafts::resetForTesting();
+    }
+
+    QQuickItem *openFromBanner(const QString &conversationId)
+    {
+        QQuickItem *host = page.loadUrl(QUrl(QStringLiteral("qrc:/notifications-test/BannersInNavigator.qml")));
+        EXPECT_TRUE(host) << page.loadErrors().toStdString();
+        if (!host || !page.waitUntil([&] { return host->property("banners").value<QObject *>() != nullptr; }))
+            return nullptr;
+        auto *banners =
+            qobject_cast<notifications::BannerHostController *>(host->property("banners").value<QObject *>());
+        EXPECT_TRUE(banners);
+        if (!banners)
+            return nullptr;
+        // A chat banner's tap: the room opens over the navigator.
+        emit banners->openChat(conversationId, QString(), QStringLiteral("chat-banner"));
+        EXPECT_TRUE(page.waitOnScreen(QStringLiteral("ChatPage"), 8000));
+        return host;
+    }
+
+    PageHarness page;
+    FakeAccount *me = nullptr;
+    FakeAccount *member = nullptr;
+    QString hall;
+};
+
+TEST_F(BannerRoomPageTest, TaskCardsAndAvatarsInTheRoomABannerOpensAreWired)
+{
+    FakeConversation &h = *fakeChat(page.service()).conversation(hall);
+    FakeChatDraft d;
+    d.kind = QStringLiteral("TASK_CARD");
+    d.body = boost::json::object{{"taskId", "task-42"}, {"title", "整理仓库"}};
+    fakeChat(page.service()).append(h, member->id, d, false);
+    h.lastReadSeq.insert(me->id, h.lastSeq);
+
+    QQuickItem *host = openFromBanner(hall);
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("bounty-card-task-42"), 8000));
+    page.waitUntil([] { return false; }, 400);
+
+    page.click(page.findOnScreen(QStringLiteral("bounty-card-task-42")));
+    ASSERT_TRUE(page.waitUntil([&] { return host->property("tasksOpened").toInt() == 1; }));
+    EXPECT_EQ(host->property("openedTask").toString(), QStringLiteral("task-42"));
+
+    QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(userCardRequested(QString, bool)));
+    QQuickItem *avatar = page.findOnScreen(QStringLiteral("row-avatar"));
+    ASSERT_TRUE(avatar);
+    avatar->forceActiveFocus();
+    page.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(page.waitUntil([&] { return asked.size() == 1; })) << "the room asks";
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("user-card-sheet")));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(',').toStdString();
+}
+
+TEST_F(BannerRoomPageTest, ADirectChatsTrayAsksTheFrameForATaskToThePeer)
+{
+    fakeSocial(page.service()).befriend(me->id, member->id);
+    QQuickItem *host = openFromBanner(fakeChat(page.service()).directBetween(me->id, member->id).id);
+    ASSERT_TRUE(host);
+    QQuickItem *actions = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (actions = page.findOnScreen(QStringLiteral("chat-room-actions"))); }));
+    QSignalSpy asked(page.findOnScreen(QStringLiteral("ChatPage")), SIGNAL(directTaskRequested(QString)));
+    page.waitUntil([] { return false; }, 400);
+    ASSERT_TRUE(QMetaObject::invokeMethod(actions, "runTrayAction", Q_ARG(QString, QStringLiteral("directTask"))));
+    EXPECT_EQ(asked.size(), 1) << "the room asks";
+    ASSERT_TRUE(page.waitUntil([&] { return !host->property("directTaskUser").toString().isEmpty(); }));
+    EXPECT_EQ(host->property("directTaskUser").toString(), member->id);
+}
+
+} // namespace
+} // namespace orvane::test
