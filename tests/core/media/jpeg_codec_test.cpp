@@ -242,6 +242,15 @@ TEST(JpegCodec, WhatItDoesNotReadIsLeftToQt)
     EXPECT_FALSE(decodeJpegWithin(QByteArray("not a picture"), 100));
     EXPECT_FALSE(decodeJpegWithin(good.left(40), 100)); // the header is cut short
     EXPECT_FALSE(decodeJpegWithin(good, 0));
+    // A header that claims 65000 × 65000: even at 1/8 over Qt's allocation limit.
+    QByteArray huge = good;
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (const int at : {5, 7}) {
+        huge[sof + at] = char(0xFD);
+        huge[sof + at + 1] = char(0xE8);
+    }
+    EXPECT_FALSE(decodeJpegWithin(huge, 100));
     if (!convertTool().isEmpty()) {
         QTemporaryDir dir;
         const QByteArray cmyk =

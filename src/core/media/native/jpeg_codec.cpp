@@ -245,6 +245,13 @@ std::optional<DecodedJpeg> decodeJpegWithin(QByteArrayView bytes, int maxEdge, i
     unsigned int iccSize = 0;
     if (!readLayout(data, size, maxEdge, &layout, &icc, &iccSize))
         return std::nullopt;
+    // The same ceiling as Qt's reader, so that a small file that claims a
+    // huge picture allocates nothing here either (Qt's reader then refuses it).
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limitBytes > 0 && qint64(layout.width) * layout.height * 4 > limitBytes) {
+        std::free(icc);
+        return std::nullopt;
+    }
     DecodedJpeg decoded;
     if (icc) {
         decoded.iccProfile = QByteArray(reinterpret_cast<const char *>(icc), qsizetype(iccSize));
