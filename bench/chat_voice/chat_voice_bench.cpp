@@ -1,7 +1,8 @@
 // Voice messages and image sending, measured against a reference in the same run:
 //   prepare   a 12-megapixel JPEG made ready for upload on a worker: its time,
 //             and the longest the event loop went unserved meanwhile, against
-//             preparing it on the event loop;
+//             preparing it on the event loop; and the time of sending it at
+//             full size (its own bytes and a thumbnail);
 //   hash      SHA-256 of a 500 MB file on a worker against `sha256sum`;
 //   ticker    the event loop's thread time per second while recording (the
 //             100 ms clock and level smoothing);
@@ -118,13 +119,13 @@ int main(int argc, char **argv)
 
     // Prepare: on a worker (ours) against on the event loop; after one
     // warm-up (the image plugins load on first use), the median of three.
-    double workerMs = 0, workerStall = 0, loopMs = 0;
+    double workerMs = 0, workerStall = 0, loopMs = 0, originalMs = 0;
     {
         ImagePrepareRequest request;
         request.path = photo;
         request.outDir = work;
         prepareImageFile(request);
-        std::vector<double> worker, stall, loop;
+        std::vector<double> worker, stall, loop, original;
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer t;
             t.start();
@@ -136,6 +137,12 @@ int main(int argc, char **argv)
             t.restart();
             prepareImageFile(request);
             loop.push_back(double(t.nsecsElapsed()) / 1e6);
+            t.restart();
+            auto kept = std::make_shared<Outcome<PreparedUpload>>();
+            auto keeping = drive(
+                prepareChatImage({photo, QStringLiteral("photo.jpg"), QStringLiteral("image/jpeg")}, true, work), kept);
+            runNotingStall([&] { return kept->done; });
+            original.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         const auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
@@ -144,6 +151,7 @@ int main(int argc, char **argv)
         workerMs = median(worker);
         workerStall = median(stall);
         loopMs = median(loop);
+        originalMs = median(original);
     }
 
     // Hash: 500 MB on a worker against sha256sum.
@@ -236,6 +244,7 @@ int main(int argc, char **argv)
     std::printf("%-44s %9.1f ms %9.1f ms %7.1fx\n", "prepare 12 MP JPEG (worker vs event loop)", workerMs, loopMs,
                 loopMs / std::max(workerStall, 0.001));
     std::printf("%-44s %9.1f ms %12s\n", "  longest event-loop stall while preparing", workerStall, "-");
+    std::printf("%-44s %9.1f ms %12s\n", "prepare 12 MP JPEG at full size (worker)", originalMs, "-");
     std::printf("%-44s %7.0f MB/s %7.0f MB/s %7.2fx\n", "SHA-256 of 500 MB (worker vs sha256sum)", oursMbS, peerMbS,
                 oursMbS / peerMbS);
     std::printf("%-44s %9.2f ms/s\n", "event-loop time while recording", tickerMsPerS);
@@ -244,6 +253,7 @@ int main(int argc, char **argv)
     bench::Figures figures("chat_voice_bench");
     figures.lower("prepare 12 MP JPEG on a worker", workerMs, "ms", 250);
     figures.lower("event-loop stall while preparing", workerStall, "ms", 16);
+    figures.lower("prepare 12 MP JPEG at full size on a worker", originalMs, "ms");
     figures.higher("prepare: event-loop time saved vs preparing on it", loopMs / std::max(workerStall, 0.001), "x", 1);
     figures.higher("SHA-256 of 500 MB on a worker", oursMbS, "MB/s", 400);
     figures.higher("SHA-256 vs sha256sum", oursMbS / peerMbS, "x");

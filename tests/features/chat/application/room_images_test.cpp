@@ -274,6 +274,13 @@ TEST_F(ChatImagePrepareTest, CompressedImagesAreTurnedScaledAndLoseTheirLocation
     EXPECT_EQ(up.width, 1920);
     EXPECT_EQ(up.height, 2560);
     EXPECT_EQ(QImageReader(up.path).size(), QSize(1920, 2560));
+    // Turned clockwise: the red top of the fixture is now on the right.
+    const QImage sent(up.path);
+    const QRgb left = sent.pixel(40, 1280), right = sent.pixel(1880, 1280);
+    EXPECT_GT(qRed(right), 200);
+    EXPECT_LT(qBlue(right), 60);
+    EXPECT_GT(qBlue(left), 200);
+    EXPECT_LT(qRed(left), 60);
     EXPECT_EQ(up.fileName, QStringLiteral("现场.jpg"));
     EXPECT_EQ(up.mimeType, QStringLiteral("image/jpeg"));
     ASSERT_TRUE(up.thumbPath);
@@ -302,6 +309,9 @@ TEST_F(ChatImagePrepareTest, FullSizeSendsTheOriginalBytesWithoutTheLocation)
         QStringLiteral("6"));
     EXPECT_EQ(up.width, 900); // as shown, turned
     EXPECT_EQ(up.height, 1200);
+    ASSERT_TRUE(up.thumbPath);
+    EXPECT_EQ(QImageReader(*up.thumbPath).size(), QSize(360, 480));
+    EXPECT_EQ(*up.thumbSha256, sha256sum(*up.thumbPath));
     EXPECT_EQ(up.sha256, sha256sum(up.path));
     EXPECT_EQ(up.fileName, QStringLiteral("现场.jpg"));
 

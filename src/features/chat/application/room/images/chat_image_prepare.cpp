@@ -5,6 +5,7 @@
 #include "core/media/image_header.h"
 #include "core/media/media_bridge_exception.h"
 #include "core/media/native/image_preparer.h"
+#include "core/media/native/jpeg_codec.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/private_files.h"
 #include "core/platform/worker.h"
@@ -207,6 +208,27 @@ QString freshBase(const QString &outDir)
     return QDir(outDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
+// Qt's JPEG writer: where libjpeg-turbo is not at hand.
+QByteArray qtEncodeJpeg(const QImage &image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(image))
+        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
+    return bytes;
+}
+
+// Within edge × edge, the aspect ratio kept; never enlarged.
+QImage fitWithin(const QImage &image, int edge)
+{
+    if (std::max(image.width(), image.height()) <= edge)
+        return image;
+    return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 // The original's bytes without its location, with a JPEG thumbnail; nothing
 // when the file is not a JPEG or PNG or is over the limit.
 std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QString &outDir)
@@ -229,17 +251,29 @@ std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QStri
     else
         stripPng(bytes);
 
-    QBuffer source(&bytes);
-    source.open(QIODevice::ReadOnly);
-    QImageReader reader(&source);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt; // left to the re-encoder, which reports it
-
-    QImage thumb = std::max(image.width(), image.height()) > 480
-                       ? image.scaled(480, 480, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                       : image;
+    // Only the thumbnail is drawn from the picture: a JPEG is decoded at 1/8
+    // of its size or near it, not whole.
+    QImage thumb;
+    QSize shown;
+    QByteArray iccProfile;
+    if (jpeg) {
+        if (auto decoded = decodeJpegWithin(bytes, 480)) {
+            thumb = std::move(decoded->image);
+            shown = decoded->shownSize;
+            iccProfile = std::move(decoded->iccProfile);
+        }
+    }
+    if (thumb.isNull()) {
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        QImageReader reader(&source);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt; // left to the re-encoder, which reports it
+        shown = image.size();
+        thumb = fitWithin(image, 480);
+    }
     if (thumb.hasAlphaChannel()) {
         QImage flat(thumb.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
@@ -248,13 +282,9 @@ std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QStri
         painter.end();
         thumb = flat;
     }
-    QByteArray thumbBytes;
-    QBuffer thumbBuffer(&thumbBytes);
-    thumbBuffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&thumbBuffer, "jpeg");
-    writer.setQuality(82);
-    if (!writer.write(thumb))
-        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
+    QByteArray thumbBytes = orvane::encodeJpeg(thumb, 82, iccProfile);
+    if (thumbBytes.isEmpty())
+        thumbBytes = qtEncodeJpeg(thumb, 82);
 
     const QString base = freshBase(outDir);
     const QString suffix = jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png");
@@ -269,44 +299,62 @@ std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QStri
     upload.mimeType = jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png");
     upload.byteSize = bytes.size();
     upload.sha256 = Sha256::hex(bytes);
-    upload.width = image.width();
-    upload.height = image.height();
+    upload.width = shown.width();
+    upload.height = shown.height();
     upload.thumbByteSize = thumbBytes.size();
     upload.thumbSha256 = Sha256::hex(thumbBytes);
     return upload;
 }
 
-QByteArray encodeJpeg(const QImage &image, int quality)
-{
+// The thumbnail: within 480 px, encoded and written while the caller goes on
+// with the main picture. Empty bytes when it could not be written.
+struct Thumb {
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image))
-        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
-    return bytes;
+    bool written = false;
+};
+
+QFuture<Thumb> writeThumbBeside(const QImage &image, int quality, const QByteArray &iccProfile, const QString &path)
+{
+    return QtConcurrent::run([image, quality, iccProfile, path] {
+        Thumb thumb;
+        const QImage small = fitWithin(image, 480);
+        thumb.bytes = orvane::encodeJpeg(small, quality, iccProfile);
+        if (thumb.bytes.isEmpty()) {
+            try {
+                thumb.bytes = qtEncodeJpeg(small, quality);
+            } catch (const MediaBridgeException &) {
+                return thumb; // reported by the caller
+            }
+        }
+        thumb.written = writeFileAtomically(path, thumb.bytes);
+        return thumb;
+    });
 }
 
-// Within edge × edge, the aspect ratio kept; never enlarged.
-QImage fitWithin(const QImage &image, int edge)
+// The file's bytes when it is a JPEG; nothing for any other file.
+QByteArray readJpeg(const QString &path)
 {
-    if (std::max(image.width(), image.height()) <= edge)
-        return image;
-    return image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArray("\xFF\xD8", 2))
+        return {};
+    return file.readAll();
 }
 
-// Re-encodes as JPEG within maxEdge, with a 480 px thumbnail made from the
-// scaled image (encoded beside the main picture); the orientation tag is
-// applied. A JPEG is decoded already scaled down by libjpeg (by M/8, to the
-// smallest such size still at or above maxEdge, asked for exactly so that the
-// image plugin adds no slow scaling pass of its own); QImage's scaler, which
-// runs on several threads, takes it the rest of the way. HEIF goes to the
-// shared preparer, which knows its decoder.
-std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01, const QString &outDir)
+// The picture within maxEdge, the orientation tag applied, transparent parts
+// on white; with its colour profile when libjpeg read it. A JPEG is decoded
+// by libjpeg-turbo scaled by M/8 and in bands on several threads; anything
+// else by Qt's plugins (a JPEG by libjpeg's own scaling, asked for exactly so
+// that the plugin adds no slow scaling pass of its own), and QImage's scaler
+// takes it the rest of the way. Null when it cannot be read.
+QImage decodeWithin(const QString &path, int maxEdge, QByteArray *iccProfile)
 {
-    if (looksLikeHeif(path))
-        return std::nullopt;
+    {
+        const QByteArray bytes = readJpeg(path);
+        if (auto decoded = decodeJpegWithin(bytes, maxEdge)) {
+            *iccProfile = decoded->iccProfile;
+            return decoded->image;
+        }
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize raw = reader.size();
@@ -321,7 +369,7 @@ std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, do
     }
     QImage image = reader.read();
     if (image.isNull())
-        return std::nullopt; // left to the shared preparer, which reports why
+        return image;
     image = fitWithin(image, maxEdge);
     if (image.hasAlphaChannel()) {
         // JPEG has no alpha: transparent parts are shown on white, not on black.
@@ -332,32 +380,48 @@ std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, do
         painter.end();
         image = flat;
     }
+    return image;
+}
+
+// Re-encodes as JPEG within maxEdge, with a 480 px thumbnail made from the
+// scaled picture, encoded and written beside the main one. HEIF goes to the
+// shared preparer, which knows its decoder.
+std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, double quality01, const QString &outDir)
+{
+    if (looksLikeHeif(path))
+        return std::nullopt;
+    QByteArray iccProfile;
+    const QImage image = decodeWithin(path, maxEdge, &iccProfile);
+    if (image.isNull())
+        return std::nullopt; // left to the shared preparer, which reports why
     const int quality = int(std::lround(std::clamp(quality01, 0.0, 1.0) * 100));
-    QFuture<QByteArray> thumbing = QtConcurrent::run([image, quality] {
-        try {
-            return encodeJpeg(fitWithin(image, 480), quality);
-        } catch (const MediaBridgeException &) {
-            return QByteArray(); // reported below
-        }
-    });
-    const QByteArray main = encodeJpeg(image, quality);
-    const QByteArray thumb = thumbing.result();
-    if (thumb.isEmpty())
-        throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
     const QString base = freshBase(outDir);
     PreparedImage prepared;
     prepared.path = base + QStringLiteral(".jpg");
     prepared.thumbPath = base + QStringLiteral("_thumb.jpg");
-    if (!writeFileAtomically(prepared.path, main) || !writeFileAtomically(prepared.thumbPath, thumb)) {
+    QFuture<Thumb> thumbing = writeThumbBeside(image, quality, iccProfile, prepared.thumbPath);
+    QByteArray main = orvane::encodeJpeg(image, quality, iccProfile);
+    std::optional<MediaBridgeException> failed;
+    if (main.isEmpty()) {
+        try {
+            main = qtEncodeJpeg(image, quality);
+        } catch (const MediaBridgeException &error) {
+            failed = error;
+        }
+    }
+    const bool mainWritten = !failed && writeFileAtomically(prepared.path, main);
+    const Thumb thumb = thumbing.result(); // waited for in every case: it writes into outDir
+    if (!mainWritten || !thumb.written) {
         QFile::remove(prepared.path);
+        QFile::remove(prepared.thumbPath);
         throw MediaBridgeException(QStringLiteral("WRITE_FAILED"), QStringLiteral("图片处理失败，请重试。"));
     }
     prepared.byteSize = main.size();
     prepared.sha256 = Sha256::hex(main);
     prepared.width = image.width();
     prepared.height = image.height();
-    prepared.thumbByteSize = thumb.size();
-    prepared.thumbSha256 = Sha256::hex(thumb);
+    prepared.thumbByteSize = thumb.bytes.size();
+    prepared.thumbSha256 = Sha256::hex(thumb.bytes);
     return prepared;
 }
 

@@ -17,7 +17,8 @@ inline constexpr qint64 kOriginalImageLimitBytes = 50LL * 1024 * 1024;
 // Makes a picked image ready for a chat upload, on a worker (the event loop
 // is never blocked):
 // - by default re-encoded as JPEG, long edge 2560, quality 0.82, with a 480
-//   px thumbnail (the orientation tag applied; no metadata is carried over);
+//   px thumbnail (the orientation tag applied; the colour profile kept, no
+//   other metadata carried over);
 // - full size ("原图"): a JPEG or PNG up to the limit goes as its own bytes,
 //   with only its location (the EXIF GPS block) blanked out, plus a
 //   thumbnail; other formats, and larger files, are re-encoded at 8192 px
