@@ -2,6 +2,8 @@
 //   stream read     a recorded 1 MB stream per protocol in random 1-4 KiB chunks through the line
 //                   reader and the protocol's handler (peer: QJsonDocument per payload over split lines)
 //   deltas          50,000 deltas of 20 characters accumulated and published, and ten times as many
+//                   (the thread's CPU time, each run on a trimmed heap, so that both sizes start
+//                   from fresh pages and other processes on the machine do not count)
 //   thread          saving and loading a 5,000-message thread (peer: QJsonDocument)
 //   credentials     saving and loading the credentials of 100 bots (in-memory keychain)
 //   images          12 MiB of images as base64 in one request body, time and peak heap
@@ -11,6 +13,7 @@
 #include "features/local_direct_bots/data/local_direct_bot_store.h"
 #include "features/local_direct_bots/data/local_direct_protocols.h"
 #include "features/local_direct_bots/data/local_direct_sse.h"
+#include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"
 #include "support/bench_figures.h"
 
 #include <QCoreApplication>
@@ -25,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 using namespace orvane;
 using namespace orvane::localdirect;
@@ -44,6 +48,29 @@ template <typename F> double bestOf(int runs, F &&f)
         const auto t0 = Steady::now();
         f();
         best = std::min(best, ms(Steady::now() - t0));
+    }
+    return best;
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+// The best of some runs in the thread's CPU time, each after the heap's free
+// pages went back to the system: a small run would otherwise reuse warm pages
+// that a large one (whose blocks are mapped and unmapped each time) never
+// gets, and a long run on a busy machine is paused more often than a short one.
+template <typename F> double bestCpuOfColdRuns(int runs, F &&f)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        malloc_trim(0);
+        const double t0 = threadCpuMs();
+        f();
+        best = std::min(best, threadCpuMs() - t0);
     }
     return best;
 }
@@ -208,22 +235,26 @@ int main(int argc, char **argv)
 
     // ---- deltas accumulated and published ----
     const auto accumulate = [](int count) {
-        const QString piece(20, QChar(u'字'));
-        QString text;
+        // A piece ending in a space, as words and lines do: the reply so far
+        // ends in white space after every piece.
+        const QString piece = QString(19, QChar(u'字')) + QChar(u' ');
+        // The reply's own accumulator, as a turn's sink feeds it; the
+        // listener sees each piece as it comes and asks for the phase.
+        LocalDirectReplyAccumulator reply;
         qsizetype seen = 0;
-        // Each piece goes to the listener as it comes; the listener never
-        // holds the growing text itself, so appending never copies it.
-        const DeltaSink listener = [&](const LocalDirectStreamDelta &d) { seen += d.text.size(); };
+        const DeltaSink sink = [&](const LocalDirectStreamDelta &d) {
+            reply.add(d);
+            seen += d.text.size() + (reply.hasVisibleText() ? 1 : 0);
+        };
         LocalDirectStreamDelta d;
         for (int i = 0; i < count; ++i) {
             d.text = piece;
-            text += d.text;
-            listener(d);
+            sink(d);
         }
-        return seen + text.size();
+        return seen + reply.text().size();
     };
-    const double deltas50k = bestOf(5, [&] { (void)accumulate(50000); });
-    const double deltas500k = bestOf(3, [&] { (void)accumulate(500000); });
+    const double deltas50k = bestCpuOfColdRuns(5, [&] { (void)accumulate(50000); });
+    const double deltas500k = bestCpuOfColdRuns(5, [&] { (void)accumulate(500000); });
     figures.lower("50000 deltas accumulated and published", deltas50k, "ms", 50);
     figures.lower("10x deltas time share", deltas500k / deltas50k, "x", 12);
 

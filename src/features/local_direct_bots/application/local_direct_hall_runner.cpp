@@ -18,6 +18,7 @@
 #include "features/local_direct_bots/domain/hall_trigger_rules.h"
 #include "features/local_direct_bots/domain/hall_turn_plan.h"
 #include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,11 +35,7 @@ struct LocalDirectHallRunner::TurnStream {
     QString conversationId;
     QString botId;
     QString botName;
-    QString reply;
-    QString reasoning;
-    QString signature;
-    QString finishReason;
-    std::optional<LocalDirectTurnUsage> usage;
+    LocalDirectReplyAccumulator received;
     QString publishedPhase;
     std::unique_ptr<ClockTimer> timer;
 };
@@ -563,9 +560,9 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
         const std::shared_ptr<TurnStream> s = weakStream.lock();
         if (!guard || !s || guard->isStale(key, generation))
             return;
-        const QString phase = s->reply.trimmed().isEmpty() ? QStringLiteral("thinking") : QStringLiteral("responding");
+        const QString phase = s->received.hasVisibleText() ? QStringLiteral("responding") : QStringLiteral("thinking");
         s->publishedPhase = phase;
-        guard->publish({s->conversationId, s->botId, s->botName, phase, s->reply, std::nullopt});
+        guard->publish({s->conversationId, s->botId, s->botName, phase, s->received.text(), std::nullopt});
     };
     stream->timer->setCallback(flush);
     auto cancel = std::make_shared<LocalDirectStreamCancel>();
@@ -574,14 +571,8 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
         const std::shared_ptr<TurnStream> s = weakStream.lock();
         if (!guard || !s || guard->isStale(key, generation))
             return;
-        s->reply += d.text;
-        s->reasoning += d.reasoning;
-        s->signature += d.signature;
-        if (d.finishReason && !d.finishReason->trimmed().isEmpty())
-            s->finishReason = d.finishReason->trimmed();
-        if (d.usage)
-            s->usage = d.usage;
-        const QString phase = s->reply.trimmed().isEmpty() ? QStringLiteral("thinking") : QStringLiteral("responding");
+        s->received.add(d);
+        const QString phase = s->received.hasVisibleText() ? QStringLiteral("responding") : QStringLiteral("thinking");
         // A change of phase shows at once; a growing reply at most once a frame.
         if (phase != s->publishedPhase) {
             s->timer->stop();
@@ -606,15 +597,15 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
     if (m_clients.value(key).get() == http.data())
         m_clients.remove(key);
     if (streamError) {
-        publish(
-            {conversationId, bot.id, bot.name, QStringLiteral("error"), stream->reply, formatHallError(streamError)});
+        publish({conversationId, bot.id, bot.name, QStringLiteral("error"), stream->received.text(),
+                 formatHallError(streamError)});
         emit turnEnded(key);
         co_return;
     }
 
-    const QString reply = stream->reply.trimmed();
-    const QString thoughts = stream->reasoning.trimmed();
-    const std::optional<QString> notice = modelStopNotice(stream->finishReason);
+    const QString reply = stream->received.text().trimmed();
+    const QString thoughts = stream->received.reasoning().trimmed();
+    const std::optional<QString> notice = modelStopNotice(stream->received.finishReason());
     if (reply.isEmpty() && thoughts.isEmpty()) {
         publish({conversationId, bot.id, bot.name, QStringLiteral("error"), QString(),
                  notice.value_or(halltext::emptyReply)});
@@ -632,9 +623,9 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
         assistant.id = generateLocalDirectId();
         assistant.role = QStringLiteral("assistant");
         assistant.content = reply;
-        assistant.reasoning = stream->reasoning;
-        if (!stream->signature.isEmpty())
-            assistant.reasoningSignature = stream->signature;
+        assistant.reasoning = stream->received.reasoning();
+        if (!stream->received.signature().isEmpty())
+            assistant.reasoningSignature = stream->received.signature();
         assistant.createdAt = localDirectNow();
         const LocalDirectMessage storedUser = stripImageBase64(userMessage);
         QList<LocalDirectMessage> turns;
@@ -645,8 +636,8 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
         turns.append(assistant);
 
         bots::BotRuntimeMetrics metrics;
-        if (stream->usage) {
-            const LocalDirectTurnUsage &u = *stream->usage;
+        if (stream->received.usage()) {
+            const LocalDirectTurnUsage &u = *stream->received.usage();
             metrics =
                 mergeBotRuntimeMetrics(u.cacheReadTokens, u.cacheCreationTokens, window->tokens,
                                        u.inputIncludesCacheRead, u.inputTokens, u.outputTokens, memory.metrics, ratio);

@@ -2,6 +2,7 @@
 
 #include "features/local_direct_bots/data/local_direct_endpoints.h"
 #include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"
 
 #include <QHttpPart>
 #include <QRegularExpression>
@@ -39,19 +40,6 @@ QString qstr(const json::string &s)
 bool ok(int status)
 {
     return status >= 200 && status < 300;
-}
-
-// Collects the text and the last usage of a stream.
-struct Collected {
-    QString text;
-    std::optional<LocalDirectTurnUsage> usage;
-};
-
-void collect(Collected *into, const LocalDirectStreamDelta &d)
-{
-    into->text += d.text;
-    if (d.usage)
-        into->usage = d.usage;
 }
 
 } // namespace
@@ -215,11 +203,11 @@ LocalDirectLlmClient::compactSessionHotPrefix(LocalDirectBot bot, QNetworkAccess
     LocalDirectBot summaryBot = bot.copyWith({.reasoningEffort = BotByokReasoningEffort::off,
                                               .maxOutputTokens = std::min<qint64>(bot.maxOutputTokens, 4096)});
     requireKey(summaryBot);
-    auto collected = std::make_shared<Collected>();
+    auto collected = std::make_shared<LocalDirectReplyAccumulator>();
     const QString system = buildStableSystemPrompt(bot);
-    const DeltaSink sink = [collected](const LocalDirectStreamDelta &d) { collect(collected.get(), d); };
+    const DeltaSink sink = [collected](const LocalDirectStreamDelta &d) { collected->add(d); };
     co_await dispatchStream(summaryBot, http, prepared, system, sink);
-    const QString summary = collected->text.trimmed();
+    const QString summary = collected->text().trimmed();
     if (summary.isEmpty())
         fail(LocalDirectLlmError::Kind::provider, llmtext::emptySummary);
 
@@ -251,8 +239,8 @@ LocalDirectLlmClient::compactSessionHotPrefix(LocalDirectBot bot, QNetworkAccess
     metrics.compactionThresholdRatio = thresholdRatio;
     metrics.ringProgress = computeCompactionRingProgress(used, contextWindow, thresholdRatio);
     metrics.contextRatio = std::clamp(double(used) / double(std::max<qint64>(contextWindow, 1)), 0.0, 1.0);
-    if (collected->usage) {
-        const LocalDirectTurnUsage &u = *collected->usage;
+    if (collected->usage()) {
+        const LocalDirectTurnUsage &u = *collected->usage();
         metrics.lastCacheHitRatio =
             mergeBotRuntimeMetrics(u.cacheReadTokens, u.cacheCreationTokens, contextWindow, u.inputIncludesCacheRead,
                                    u.inputTokens, u.outputTokens, previous)
