@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -43,6 +46,20 @@ char32_t codePointAt(const unsigned char *p, const unsigned char *end, int &leng
     return cp;
 }
 
+// QChar::isSpace without the table look-up for the code points that cannot
+// be blanks: below U+1680 only the ASCII blanks, U+0085 and U+00A0 are, and
+// nothing above U+3000 (CJK text, the common case here) is.
+bool isBlank(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp == 0x20 || (cp >= 0x09 && cp <= 0x0d);
+    if (cp < 0x1680)
+        return cp == 0x85 || cp == 0xa0;
+    if (cp > 0x3000)
+        return false;
+    return QChar::isSpace(cp);
+}
+
 // The bytes without leading and trailing white space (the characters
 // QString::trimmed drops).
 std::string_view trimmedUtf8(std::string_view text)
@@ -51,7 +68,7 @@ std::string_view trimmedUtf8(std::string_view text)
     auto *end = begin + text.size();
     while (begin < end) {
         int length = 1;
-        if (!QChar::isSpace(codePointAt(begin, end, length)))
+        if (!isBlank(codePointAt(begin, end, length)))
             break;
         begin += length;
     }
@@ -60,7 +77,7 @@ std::string_view trimmedUtf8(std::string_view text)
         while (start > begin && (*start & 0xC0) == 0x80)
             --start;
         int length = 1;
-        if (!QChar::isSpace(codePointAt(start, end, length)))
+        if (!isBlank(codePointAt(start, end, length)))
             break;
         end = start;
     }
@@ -72,15 +89,104 @@ QString utf16(const Utf8 &text)
     return QString::fromUtf8(text);
 }
 
+// The payload keys the wordings read.
+enum class Key {
+    actorDisplayName,
+    taskTitle,
+    orvaneName,
+    itemText,
+    previousText,
+    reason,
+    percent,
+    deletedByDisplayName,
+    removedUserId,
+    removedDisplayName,
+    applicantDisplayName,
+    resolverDisplayName,
+    remainingCredits,
+    botName,
+    moderationNote,
+    actionLabel,
+    title,
+    body,
+};
+constexpr size_t kKeyCount = size_t(Key::body) + 1;
+using namespace std::string_view_literals;
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
+    "actorDisplayName"sv,
+    "taskTitle"sv,
+    "orvaneName"sv,
+    "itemText"sv,
+    "previousText"sv,
+    "reason"sv,
+    "percent"sv,
+    "deletedByDisplayName"sv,
+    "removedUserId"sv,
+    "removedDisplayName"sv,
+    "applicantDisplayName"sv,
+    "resolverDisplayName"sv,
+    "remainingCredits"sv,
+    "botName"sv,
+    "moderationNote"sv,
+    "actionLabel"sv,
+    "title"sv,
+    "body"sv,
+};
+
+// The keys by their length: at most two keys share one.
+constexpr size_t kLongestKey = 20;
+constexpr auto kKeysByLength = [] {
+    std::array<std::array<int, 2>, kLongestKey + 1> out{};
+    for (auto &keys : out)
+        keys = {-1, -1};
+    for (size_t k = 0; k < kKeyCount; ++k) {
+        auto &keys = out[kKeyNames[k].size()];
+        if (keys[1] >= 0)
+            throw "more than two keys of one length"; // fails the constant evaluation
+        keys[keys[0] < 0 ? 0 : 1] = int(k);
+    }
+    return out;
+}();
+
+// The payload's values of those keys, found in one pass over its members (a
+// look-up per key would scan a small object once for every key read). A
+// large object is asked key by key, through its hash index.
+struct Fields {
+    static constexpr size_t kScanned = 32;
+    std::array<const boost::json::value *, kKeyCount> values{};
+
+    explicit Fields(const boost::json::object &payload)
+    {
+        if (payload.size() > kScanned) {
+            for (size_t k = 0; k < kKeyCount; ++k)
+                values[k] = payload.if_contains(kKeyNames[k]);
+            return;
+        }
+        for (const auto &member : payload) {
+            const std::string_view key = member.key();
+            if (key.size() > kLongestKey)
+                continue;
+            for (const int k : kKeysByLength[key.size()])
+                if (k >= 0 && key[0] == kKeyNames[size_t(k)][0] && key == kKeyNames[size_t(k)]) {
+                    values[size_t(k)] = &member.value();
+                    break;
+                }
+        }
+    }
+    const boost::json::value *operator[](Key k) const { return values[size_t(k)]; }
+};
+
 // What a row's wording reads of the payload.
 struct Words {
-    const boost::json::object &payload;
     const std::optional<QString> &viewer;
+    Fields fields;
+
+    Words(const boost::json::object &payload, const std::optional<QString> &v) : viewer(v), fields(payload) {}
 
     // The text of a key: a string value that is not blank, trimmed.
-    std::optional<Utf8> text(const char *key) const
+    std::optional<Utf8> text(Key key) const
     {
-        const auto *v = payload.if_contains(key);
+        const auto *v = fields[key];
         if (!v || !v->is_string())
             return std::nullopt;
         const std::string_view t = trimmedUtf8(std::string_view(v->get_string()));
@@ -88,10 +194,10 @@ struct Words {
             return std::nullopt;
         return QByteArray::fromRawData(t.data(), qsizetype(t.size()));
     }
-    Utf8 actor() const { return text("actorDisplayName").value_or(ORVANE_UTF8("有人")); }
-    std::optional<Utf8> task() const { return text("taskTitle"); }
-    std::optional<Utf8> space() const { return text("orvaneName"); }
-    std::optional<Utf8> item() const { return text("itemText"); }
+    Utf8 actor() const { return text(Key::actorDisplayName).value_or(ORVANE_UTF8("有人")); }
+    std::optional<Utf8> task() const { return text(Key::taskTitle); }
+    std::optional<Utf8> space() const { return text(Key::orvaneName); }
+    std::optional<Utf8> item() const { return text(Key::itemText); }
     QString taskElse() const
     {
         const auto t = task();
@@ -110,9 +216,9 @@ struct Words {
                  : QString(actor() % verb % after);
     }
     // A number of the payload, or none for any other value.
-    std::optional<double> number(const char *key) const
+    std::optional<double> number(Key key) const
     {
-        const auto *v = payload.if_contains(key);
+        const auto *v = fields[key];
         if (!v)
             return std::nullopt;
         if (v->is_int64())
@@ -143,7 +249,7 @@ NotificationText taskRow(const Words &w, const QString &verb)
 
 NotificationText itemModified(const Words &w)
 {
-    const auto previous = w.text("previousText");
+    const auto previous = w.text(Key::previousText);
     const auto current = w.item();
     QString title = previous && current && *previous != *current
                         ? QString(w.actor() % QStringLiteral(" 将条目「") % *previous % QStringLiteral("」改为") %
@@ -157,7 +263,7 @@ NotificationText itemModified(const Words &w)
 
 NotificationText storageWarning(const Words &w)
 {
-    const auto n = w.number("percent");
+    const auto n = w.number(Key::percent);
     // Halves away from zero.
     const qint64 percent = n ? qint64(std::round(std::clamp(*n, -1e15, 1e15))) : 75;
     const QString p = QString::number(percent) % QStringLiteral("%");
@@ -172,9 +278,9 @@ NotificationText memberRemoved(const Words &w)
     const auto space = w.space();
     const QString label =
         space ? QString(QStringLiteral("岚驿「") % *space % QStringLiteral("」")) : QStringLiteral("岚驿");
-    const auto removedName = w.text("removedDisplayName");
-    const auto removedId = w.text("removedUserId");
-    const auto actor = w.text("actorDisplayName");
+    const auto removedName = w.text(Key::removedDisplayName);
+    const auto removedId = w.text(Key::removedUserId);
+    const auto actor = w.text(Key::actorDisplayName);
     const bool me = (w.viewer && removedId && *w.viewer == utf16(*removedId)) || !removedName;
     if (me)
         return {QStringLiteral("你已被移出") % label,
@@ -187,7 +293,7 @@ NotificationText memberRemoved(const Words &w)
 
 NotificationText computeLow(const Words &w)
 {
-    const auto *v = w.payload.if_contains("remainingCredits");
+    const auto *v = w.fields[Key::remainingCredits];
     QString number;
     if (v && v->is_int64())
         number = QString::number(v->as_int64());
@@ -204,10 +310,10 @@ NotificationText computeLow(const Words &w)
 
 NotificationText reportBotHandled(const Words &w)
 {
-    const Utf8 bot = w.text("botName").value_or(ORVANE_UTF8("岚驿助手"));
+    const Utf8 bot = w.text(Key::botName).value_or(ORVANE_UTF8("岚驿助手"));
     const auto space = w.space();
-    const Utf8 action = w.text("actionLabel").value_or(ORVANE_UTF8("已处理"));
-    const auto note = w.text("moderationNote");
+    const Utf8 action = w.text(Key::actionLabel).value_or(ORVANE_UTF8("已处理"));
+    const auto note = w.text(Key::moderationNote);
     return {space ? QString(bot % QStringLiteral(" 处理了「") % *space % QStringLiteral("」的举报"))
                   : QString(bot % QStringLiteral(" 处理了一条举报")),
             note ? QString(action % QStringLiteral(" · ") % *note) : utf16(action)};
@@ -222,7 +328,7 @@ NotificationText defaultWords(const Words &w)
 }
 
 // The text of a key as a QString, or the fallback.
-QString textElse(const Words &w, const char *key, const QString &fallback)
+QString textElse(const Words &w, Key key, const QString &fallback)
 {
     const auto t = w.text(key);
     return t ? utf16(*t) : fallback;
@@ -262,7 +368,7 @@ const TypeRow kRows[] = {
     {"TASK_CANCELLED", "任务已作废", "任务作废", T::danger, "close",
      [](const Words &w) {
          const auto task = w.task();
-         const auto reason = w.text("reason");
+         const auto reason = w.text(Key::reason);
          return NotificationText{task ? QString(w.actor() % QStringLiteral(" 作废了任务「") % *task % QStringLiteral("」"))
                                       : QString(w.actor() % QStringLiteral(" 作废了一项任务")),
                                  reason ? QString(QStringLiteral("原因：") % *reason) : QStringLiteral("任务已停止，不再需要确认")};
@@ -271,7 +377,7 @@ const TypeRow kRows[] = {
     {"ORVANE_DELETED", "岚驿已删除", "岚驿删除", T::danger, "trash",
      [](const Words &w) {
          const auto space = w.space();
-         const auto by = w.text("deletedByDisplayName");
+         const auto by = w.text(Key::deletedByDisplayName);
          return NotificationText{space ? QString(QStringLiteral("岚驿「") % *space % QStringLiteral("」已被删除"))
                                        : QStringLiteral("你所在的一个岚驿已被删除"),
                                  by ? QString(QStringLiteral("由 ") % *by % QStringLiteral(" 删除，其中的任务与记录已不再可用"))
@@ -281,7 +387,7 @@ const TypeRow kRows[] = {
     {"ORVANE_JOIN_REQUESTED", "新的通知", "加入申请", T::warning, "group",
      [](const Words &w) {
          const auto space = w.space();
-         const Utf8 applicant = w.text("applicantDisplayName").value_or(ORVANE_UTF8("有人"));
+         const Utf8 applicant = w.text(Key::applicantDisplayName).value_or(ORVANE_UTF8("有人"));
          return NotificationText{space ? QString(applicant % QStringLiteral(" 申请加入「") % *space % QStringLiteral("」"))
                                        : QString(applicant % QStringLiteral(" 申请加入岚驿")),
                                  QStringLiteral("点按前往审批")};
@@ -289,14 +395,14 @@ const TypeRow kRows[] = {
     {"ORVANE_JOIN_APPROVED", "新的通知", "申请通过", T::success, "check-circle",
      [](const Words &w) {
          const auto space = w.space();
-         const auto resolver = w.text("resolverDisplayName");
+         const auto resolver = w.text(Key::resolverDisplayName);
          return NotificationText{space ? QString(QStringLiteral("你已加入「") % *space % QStringLiteral("」")) : QStringLiteral("你的加入申请已通过"),
                                  resolver ? QString(QStringLiteral("由 ") % *resolver % QStringLiteral(" 批准")) : QStringLiteral("现在可以查看和领取任务了")};
      }},
     {"ORVANE_JOIN_REJECTED", "新的通知", "申请拒绝", T::danger, "blocked",
      [](const Words &w) {
          const auto space = w.space();
-         const auto resolver = w.text("resolverDisplayName");
+         const auto resolver = w.text(Key::resolverDisplayName);
          return NotificationText{space ? QString(QStringLiteral("加入「") % *space % QStringLiteral("」的申请未通过")) : QStringLiteral("你的加入申请未通过"),
                                  resolver ? QString(QStringLiteral("由 ") % *resolver % QStringLiteral(" 处理")) : QStringLiteral("可以联系岚驿管理员了解原因")};
      }},
@@ -311,12 +417,12 @@ const TypeRow kRows[] = {
      [](const Words &w) {
          const auto space = w.space();
          return NotificationText{space ? QString(QStringLiteral("你在「") % *space % QStringLiteral("」提交的举报已处理")) : QStringLiteral("你提交的举报已处理"),
-                                 textElse(w, "actionLabel", QStringLiteral("已完成核实"))};
+                                 textElse(w, Key::actionLabel, QStringLiteral("已完成核实"))};
      }},
     {"SYSTEM_ANNOUNCEMENT", "官方公告", "系统公告", T::accent, "envelope",
      [](const Words &w) {
-         return NotificationText{textElse(w, "title", QStringLiteral("官方公告")),
-                                 textElse(w, "body", QStringLiteral("点按查看完整公告"))};
+         return NotificationText{textElse(w, Key::title, QStringLiteral("官方公告")),
+                                 textElse(w, Key::body, QStringLiteral("点按查看完整公告"))};
      }},
 };
 const TypeRow kDefaultRow{"", "新的通知", "任务更新", T::accentSoft, "edit", &defaultWords};
@@ -329,21 +435,45 @@ struct TypeEntry {
     QString bannerTitle, iconLabel, icon;
 };
 
-// The rows by the length of their type: a look-up compares the type with the
-// few names of its length (most lengths have one), with no hashing.
+// The rows by a hash of their type's length and two of its characters, in an
+// open-addressed table: a look-up reads three values of the type and compares
+// it with one name (rarely two), instead of a string comparison per candidate.
 struct TypeIndex {
-    static constexpr qsizetype kLongest = 32;
-    std::vector<TypeEntry> entries; // the table's rows, then the default row
-    std::array<std::vector<std::pair<QString, int>>, kLongest + 1> byLength;
+    static constexpr size_t kSlots = 64; // more than twice the rows
+    std::vector<TypeEntry> entries;      // the table's rows, then the default row
+    std::vector<QString> names;          // the rows' wire names
+    std::array<int, kSlots> m_slot{};    // an index into entries, or -1
+    qsizetype shortest = 0, longest = 0;
 
+    // Only for texts of at least three characters.
+    static size_t hashOf(const char16_t *text, qsizetype size)
+    {
+        const quint32 h =
+            quint32(size) * 0x9E3779B1u ^ quint32(text[0]) * 0x85EBCA77u ^ quint32(text[size - 3]) * 0xC2B2AE3Du;
+        return (h ^ (h >> 15)) % kSlots;
+    }
+    void insert(const QString &name, int at)
+    {
+        size_t slot = hashOf(reinterpret_cast<const char16_t *>(name.constData()), name.size());
+        while (m_slot[slot] >= 0)
+            slot = (slot + 1) % kSlots;
+        m_slot[slot] = at;
+    }
     int find(const QString &type) const
     {
-        if (type.size() > kLongest)
-            return int(entries.size()) - 1;
-        for (const auto &[name, at] : byLength[size_t(type.size())])
-            if (name == type)
+        const int fallback = int(entries.size()) - 1;
+        const qsizetype size = type.size();
+        if (size < shortest || size > longest)
+            return fallback;
+        const auto *text = reinterpret_cast<const char16_t *>(type.constData());
+        for (size_t slot = hashOf(text, size);; slot = (slot + 1) % kSlots) {
+            const int at = m_slot[slot];
+            if (at < 0)
+                return fallback;
+            const QString &name = names[size_t(at)];
+            if (name.size() == size && std::memcmp(name.constData(), text, size_t(size) * sizeof(char16_t)) == 0)
                 return at;
-        return int(entries.size()) - 1;
+        }
     }
 };
 
@@ -351,14 +481,19 @@ const TypeEntry &entryFor(const QString &type)
 {
     static const TypeIndex index = [] {
         TypeIndex t;
+        t.m_slot.fill(-1);
         const auto add = [&t](const TypeRow &r) {
             t.entries.push_back(
                 {&r, QString::fromUtf8(r.bannerTitle), QString::fromUtf8(r.iconLabel), QString::fromLatin1(r.icon)});
         };
+        t.shortest = std::numeric_limits<qsizetype>::max();
         for (const TypeRow &r : kRows) {
             const QString name = QString::fromLatin1(r.type);
-            Q_ASSERT(name.size() <= TypeIndex::kLongest);
-            t.byLength[size_t(name.size())].emplace_back(name, int(t.entries.size()));
+            Q_ASSERT(name.size() >= 3);
+            t.shortest = std::min(t.shortest, name.size());
+            t.longest = std::max(t.longest, name.size());
+            t.names.push_back(name);
+            t.insert(name, int(t.entries.size()));
             add(r);
         }
         add(kDefaultRow);
