@@ -111,6 +111,11 @@ enum class Key {
     body,
 };
 constexpr size_t kKeyCount = size_t(Key::body) + 1;
+using KeySet = quint32;
+constexpr KeySet k(Key key)
+{
+    return KeySet(1) << size_t(key);
+}
 using namespace std::string_view_literals;
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "actorDisplayName"sv,
@@ -155,11 +160,16 @@ struct Fields {
     static constexpr size_t kScanned = 32;
     std::array<const boost::json::value *, kKeyCount> values{};
 
-    explicit Fields(const boost::json::object &payload)
+    KeySet wanted;
+
+    // Only the wanted keys are read: a member of another length is passed by
+    // without touching its name.
+    Fields(const boost::json::object &payload, KeySet keys) : wanted(keys)
     {
         if (payload.size() > kScanned) {
             for (size_t k = 0; k < kKeyCount; ++k)
-                values[k] = payload.if_contains(kKeyNames[k]);
+                if (wanted >> k & 1)
+                    values[k] = payload.if_contains(kKeyNames[k]);
             return;
         }
         for (const auto &member : payload) {
@@ -167,13 +177,17 @@ struct Fields {
             if (key.size() > kLongestKey)
                 continue;
             for (const int k : kKeysByLength[key.size()])
-                if (k >= 0 && key[0] == kKeyNames[size_t(k)][0] && key == kKeyNames[size_t(k)]) {
+                if (k >= 0 && (wanted >> k & 1) && key[0] == kKeyNames[size_t(k)][0] && key == kKeyNames[size_t(k)]) {
                     values[size_t(k)] = &member.value();
                     break;
                 }
         }
     }
-    const boost::json::value *operator[](Key k) const { return values[size_t(k)]; }
+    const boost::json::value *operator[](Key key) const
+    {
+        Q_ASSERT_X(wanted & k(key), "Fields", "a wording reads a key its row does not name");
+        return values[size_t(key)];
+    }
 };
 
 // What a row's wording reads of the payload.
@@ -181,7 +195,9 @@ struct Words {
     const std::optional<QString> &viewer;
     Fields fields;
 
-    Words(const boost::json::object &payload, const std::optional<QString> &v) : viewer(v), fields(payload) {}
+    Words(const boost::json::object &payload, KeySet keys, const std::optional<QString> &v)
+        : viewer(v), fields(payload, keys)
+    {}
 
     // The text of a key: a string value that is not blank, trimmed.
     std::optional<Utf8> text(Key key) const
@@ -235,6 +251,7 @@ using Wording = NotificationText (*)(const Words &);
 
 struct TypeRow {
     const char *type;
+    KeySet keys; // the payload keys its wording reads
     const char *bannerTitle;
     const char *iconLabel;
     NotificationTone tone;
@@ -334,38 +351,40 @@ QString textElse(const Words &w, Key key, const QString &fallback)
     return t ? utf16(*t) : fallback;
 }
 
-using T = NotificationTone;
+using Tone = NotificationTone;
+// Short names for the key sets of the rows.
+constexpr KeySet A = k(Key::actorDisplayName), T = k(Key::taskTitle), I = k(Key::itemText), S = k(Key::orvaneName);
 
 // clang-format off
 const TypeRow kRows[] = {
-    {"TASK_PUBLISHED", "新的通知", "新任务", T::accent, "store",
+    {"TASK_PUBLISHED", A|T, "新的通知", "新任务", Tone::accent, "store",
      [](const Words &w) { return taskRow(w, QStringLiteral(" 发布了新任务")); }},
-    {"TASK_URGENT", "新的紧急任务", "紧急任务", T::danger, "bolt",
+    {"TASK_URGENT", A|T, "新的紧急任务", "紧急任务", Tone::danger, "bolt",
      [](const Words &w) { return taskRow(w, QStringLiteral(" 发布了紧急任务")); }},
-    {"TASK_UPDATED", "新的通知", "任务更新", T::accentSoft, "edit",
+    {"TASK_UPDATED", A|T, "新的通知", "任务更新", Tone::accentSoft, "edit",
      [](const Words &w) { return taskRow(w, QStringLiteral(" 修改了任务信息")); }},
-    {"TASK_ASSIGNEE_ADDED", "你被指派了任务", "指派变更", T::warning, "group",
+    {"TASK_ASSIGNEE_ADDED", A|T, "你被指派了任务", "指派变更", Tone::warning, "group",
      [](const Words &w) { return taskRow(w, QStringLiteral(" 把一项任务指派给你")); }},
-    {"TASK_ASSIGNEE_REMOVED", "新的通知", "任务更新", T::accentSoft, "edit",
+    {"TASK_ASSIGNEE_REMOVED", A|T, "新的通知", "任务更新", Tone::accentSoft, "edit",
      [](const Words &w) { return taskRow(w, QStringLiteral(" 调整了任务的负责人")); }},
-    {"ITEM_ADDED", "新的通知", "任务更新", T::accentSoft, "edit",
+    {"ITEM_ADDED", A|I|T, "新的通知", "任务更新", Tone::accentSoft, "edit",
      [](const Words &w) { return NotificationText{w.actorItem(QStringLiteral(" 新增了条目")), w.taskLineElse()}; }},
-    {"ITEM_MODIFIED", "新的通知", "任务更新", T::accentSoft, "edit", &itemModified},
-    {"ITEM_REMOVED", "新的通知", "任务更新", T::accentSoft, "edit",
+    {"ITEM_MODIFIED", A|I|T|k(Key::previousText), "新的通知", "任务更新", Tone::accentSoft, "edit", &itemModified},
+    {"ITEM_REMOVED", A|I|T, "新的通知", "任务更新", Tone::accentSoft, "edit",
      [](const Words &w) { return NotificationText{w.actorItem(QStringLiteral(" 删除了条目")), w.taskLineElse()}; }},
-    {"ITEM_CONFIRMATION_REVOKED", "新的通知", "确认撤销", T::danger, "back",
+    {"ITEM_CONFIRMATION_REVOKED", A|I|T, "新的通知", "确认撤销", Tone::danger, "back",
      [](const Words &w) {
          return NotificationText{w.item() ? w.actorItem(QStringLiteral(" 撤销了对"), QStringLiteral("的确认"))
                                           : QString(w.actor() % QStringLiteral(" 撤销了一项确认")),
                                  w.taskLineElse()};
      }},
-    {"TASK_COMPLETED", "任务已完成", "任务完成", T::success, "check-circle",
+    {"TASK_COMPLETED", T, "任务已完成", "任务完成", Tone::success, "check-circle",
      [](const Words &w) {
          const auto task = w.task();
          return NotificationText{task ? QString(QStringLiteral("任务「") % *task % QStringLiteral("」已完成")) : QStringLiteral("任务已完成"),
                                  QStringLiteral("全部条目都已确认")};
      }},
-    {"TASK_CANCELLED", "任务已作废", "任务作废", T::danger, "close",
+    {"TASK_CANCELLED", A|T|k(Key::reason), "任务已作废", "任务作废", Tone::danger, "close",
      [](const Words &w) {
          const auto task = w.task();
          const auto reason = w.text(Key::reason);
@@ -373,8 +392,8 @@ const TypeRow kRows[] = {
                                       : QString(w.actor() % QStringLiteral(" 作废了一项任务")),
                                  reason ? QString(QStringLiteral("原因：") % *reason) : QStringLiteral("任务已停止，不再需要确认")};
      }},
-    {"ORVANE_STORAGE_WARNING", "岚驿存储空间快满了", "存储提醒", T::warning, "storage", &storageWarning},
-    {"ORVANE_DELETED", "岚驿已删除", "岚驿删除", T::danger, "trash",
+    {"ORVANE_STORAGE_WARNING", S|k(Key::percent), "岚驿存储空间快满了", "存储提醒", Tone::warning, "storage", &storageWarning},
+    {"ORVANE_DELETED", S|k(Key::deletedByDisplayName), "岚驿已删除", "岚驿删除", Tone::danger, "trash",
      [](const Words &w) {
          const auto space = w.space();
          const auto by = w.text(Key::deletedByDisplayName);
@@ -383,8 +402,8 @@ const TypeRow kRows[] = {
                                  by ? QString(QStringLiteral("由 ") % *by % QStringLiteral(" 删除，其中的任务与记录已不再可用"))
                                     : QStringLiteral("其中的任务与记录已不再可用")};
      }},
-    {"ORVANE_MEMBER_REMOVED", "成员关系已变更", "成员移除", T::warning, "logout", &memberRemoved},
-    {"ORVANE_JOIN_REQUESTED", "新的通知", "加入申请", T::warning, "group",
+    {"ORVANE_MEMBER_REMOVED", A|S|k(Key::removedUserId)|k(Key::removedDisplayName), "成员关系已变更", "成员移除", Tone::warning, "logout", &memberRemoved},
+    {"ORVANE_JOIN_REQUESTED", S|k(Key::applicantDisplayName), "新的通知", "加入申请", Tone::warning, "group",
      [](const Words &w) {
          const auto space = w.space();
          const Utf8 applicant = w.text(Key::applicantDisplayName).value_or(ORVANE_UTF8("有人"));
@@ -392,40 +411,40 @@ const TypeRow kRows[] = {
                                        : QString(applicant % QStringLiteral(" 申请加入岚驿")),
                                  QStringLiteral("点按前往审批")};
      }},
-    {"ORVANE_JOIN_APPROVED", "新的通知", "申请通过", T::success, "check-circle",
+    {"ORVANE_JOIN_APPROVED", S|k(Key::resolverDisplayName), "新的通知", "申请通过", Tone::success, "check-circle",
      [](const Words &w) {
          const auto space = w.space();
          const auto resolver = w.text(Key::resolverDisplayName);
          return NotificationText{space ? QString(QStringLiteral("你已加入「") % *space % QStringLiteral("」")) : QStringLiteral("你的加入申请已通过"),
                                  resolver ? QString(QStringLiteral("由 ") % *resolver % QStringLiteral(" 批准")) : QStringLiteral("现在可以查看和领取任务了")};
      }},
-    {"ORVANE_JOIN_REJECTED", "新的通知", "申请拒绝", T::danger, "blocked",
+    {"ORVANE_JOIN_REJECTED", S|k(Key::resolverDisplayName), "新的通知", "申请拒绝", Tone::danger, "blocked",
      [](const Words &w) {
          const auto space = w.space();
          const auto resolver = w.text(Key::resolverDisplayName);
          return NotificationText{space ? QString(QStringLiteral("加入「") % *space % QStringLiteral("」的申请未通过")) : QStringLiteral("你的加入申请未通过"),
                                  resolver ? QString(QStringLiteral("由 ") % *resolver % QStringLiteral(" 处理")) : QStringLiteral("可以联系岚驿管理员了解原因")};
      }},
-    {"COMPUTE_CREDITS_LOW", "算力点余额不足 30 点", "算力预警", T::warning, "bolt", &computeLow},
-    {"HOSTED_BOT_PAUSED", "云托管 Bot 已暂停", "托管暂停", T::warning, "clock",
+    {"COMPUTE_CREDITS_LOW", k(Key::remainingCredits), "算力点余额不足 30 点", "算力预警", Tone::warning, "bolt", &computeLow},
+    {"HOSTED_BOT_PAUSED", 0, "云托管 Bot 已暂停", "托管暂停", Tone::warning, "clock",
      [](const Words &) {
          return NotificationText{QStringLiteral("云托管 Bot 已自动暂停"),
                                  QStringLiteral("人设、模型配置与密钥均已完整保留，点按前往「算力与用量」查看状态")};
      }},
-    {"REPORT_BOT_HANDLED", "新的通知", "举报审核", T::accent, "info", &reportBotHandled},
-    {"REPORT_RESOLVED", "新的通知", "举报审核", T::success, "check",
+    {"REPORT_BOT_HANDLED", S|k(Key::botName)|k(Key::actionLabel)|k(Key::moderationNote), "新的通知", "举报审核", Tone::accent, "info", &reportBotHandled},
+    {"REPORT_RESOLVED", S|k(Key::actionLabel), "新的通知", "举报审核", Tone::success, "check",
      [](const Words &w) {
          const auto space = w.space();
          return NotificationText{space ? QString(QStringLiteral("你在「") % *space % QStringLiteral("」提交的举报已处理")) : QStringLiteral("你提交的举报已处理"),
                                  textElse(w, Key::actionLabel, QStringLiteral("已完成核实"))};
      }},
-    {"SYSTEM_ANNOUNCEMENT", "官方公告", "系统公告", T::accent, "envelope",
+    {"SYSTEM_ANNOUNCEMENT", k(Key::title)|k(Key::body), "官方公告", "系统公告", Tone::accent, "envelope",
      [](const Words &w) {
          return NotificationText{textElse(w, Key::title, QStringLiteral("官方公告")),
                                  textElse(w, Key::body, QStringLiteral("点按查看完整公告"))};
      }},
 };
-const TypeRow kDefaultRow{"", "新的通知", "任务更新", T::accentSoft, "edit", &defaultWords};
+const TypeRow kDefaultRow{"", T, "新的通知", "任务更新", Tone::accentSoft, "edit", &defaultWords};
 // clang-format on
 
 // A table row with its texts as strings, made once: a look-up hands out
@@ -507,7 +526,8 @@ const TypeEntry &entryFor(const QString &type)
 NotificationText describeNotification(const QString &type, const boost::json::object &payload,
                                       const std::optional<QString> &viewerUserId)
 {
-    return entryFor(type).row->words(Words{payload, viewerUserId});
+    const TypeRow &row = *entryFor(type).row;
+    return row.words(Words{payload, row.keys, viewerUserId});
 }
 
 QString notificationBannerTitle(const QString &type)
