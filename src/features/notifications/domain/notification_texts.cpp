@@ -20,13 +20,95 @@ namespace {
 // A payload text as the wording reads it: the value's own UTF-8 bytes (not
 // copied) without the blanks around it. Joined into a QString with `%`, it is
 // decoded straight into the result, so a title or body costs one allocation.
-using Utf8 = QByteArray;
+struct Utf8 {
+    std::string_view bytes;
+    friend bool operator==(const Utf8 &, const Utf8 &) = default;
+};
 
-Utf8 utf8Literal(const char8_t *text, qsizetype size)
+Utf8 utf8Literal(const char8_t *text, size_t size)
 {
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(text), size);
+    return {std::string_view(reinterpret_cast<const char *>(text), size)};
 }
-#define ORVANE_UTF8(text) utf8Literal(u8##text, qsizetype(sizeof(u8##text) - 1))
+#define ORVANE_UTF8(text) utf8Literal(u8##text, sizeof(u8##text) - 1)
+
+// Decodes well-formed UTF-8 into out and returns true; stops at the first
+// byte it would have to judge (a malformed or overlong sequence, an encoded
+// surrogate, a leading byte-order mark) and returns false with `in` advanced
+// past what it wrote, so that Qt's decoder words the rest exactly as it would
+// the whole text. Its loop for the two- and three-byte forms of Chinese text is
+// shorter than Qt's general one.
+bool decodeWellFormed(std::string_view &in, char16_t *&out)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(in.data());
+    const auto *end = p + in.size();
+    if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false;
+    char16_t *d = out;
+    bool whole = true;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *d++ = c;
+            ++p;
+        } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char16_t cp = char16_t((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                whole = false;
+                break;
+            }
+            *d++ = cp;
+            p += 3;
+        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *d++ = char16_t((c & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xF0 && c <= 0xF4 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+                   (p[3] & 0xC0) == 0x80) {
+            const char32_t cp = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+                                char32_t(p[3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF) {
+                whole = false;
+                break;
+            }
+            *d++ = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            *d++ = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            whole = false;
+            break;
+        }
+    }
+    out = d;
+    in.remove_prefix(size_t(reinterpret_cast<const char *>(p) - in.data()));
+    return whole;
+}
+
+} // namespace
+} // namespace orvane::notifications
+
+// A payload text as a piece of a QStringBuilder chain: at most one UTF-16
+// unit per byte, so its byte count bounds what it writes.
+template <> struct QConcatenable<orvane::notifications::Utf8> {
+    using type = orvane::notifications::Utf8;
+    using ConvertTo = QString;
+    enum { ExactSize = false };
+    static qsizetype size(const type &t) { return qsizetype(t.bytes.size()); }
+    static void appendTo(const type &t, QChar *&out)
+    {
+        std::string_view rest = t.bytes;
+        auto *d = reinterpret_cast<char16_t *>(out);
+        const bool whole = orvane::notifications::decodeWellFormed(rest, d);
+        out = reinterpret_cast<QChar *>(d);
+        if (!whole) {
+            const QString tail = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
+            std::copy(tail.cbegin(), tail.cend(), out);
+            out += tail.size();
+        }
+    }
+};
+
+namespace orvane::notifications {
+
+namespace {
 
 // The code point that starts at p (valid UTF-8, as the JSON reader keeps it),
 // and its length in bytes.
@@ -86,7 +168,7 @@ std::string_view trimmedUtf8(std::string_view text)
 
 QString utf16(const Utf8 &text)
 {
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(text.bytes.data(), qsizetype(text.bytes.size()));
 }
 
 // The payload keys the wordings read.
@@ -208,7 +290,7 @@ struct Words {
         const std::string_view t = trimmedUtf8(std::string_view(v->get_string()));
         if (t.empty())
             return std::nullopt;
-        return QByteArray::fromRawData(t.data(), qsizetype(t.size()));
+        return Utf8{t};
     }
     Utf8 actor() const { return text(Key::actorDisplayName).value_or(ORVANE_UTF8("有人")); }
     std::optional<Utf8> task() const { return text(Key::taskTitle); }
