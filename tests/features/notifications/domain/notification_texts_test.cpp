@@ -126,6 +126,21 @@ TEST(NotificationTextsTest, LargePayloadsGiveTheSameTexts)
     }
 }
 
+// Names that are not well-formed UTF-8 (a payload built in the client, not
+// parsed) and a leading byte-order mark read as Qt's decoder reads them.
+TEST(NotificationTextsTest, OddTextDecodesAsQtDecodesIt)
+{
+    for (const char *name :
+         {"\xff\xe7\x94\xb2", "\xe7\x94\xb2\xed\xa0\x80x", "\xc0\xaf\xe4\xb8", "\xef\xbb\xbf\xe7\x94\xb2",
+          "a\xf4\x90\x80\x80\xf0\x9d\x84\x9e", "\xe4\xb8\xad\x80\xc3\xa9"}) {
+        SCOPED_TRACE(name);
+        const boost::json::object payload{{"actorDisplayName", name}, {"taskTitle", name}};
+        const NotificationText text = describeNotification(QStringLiteral("TASK_PUBLISHED"), payload, std::nullopt);
+        EXPECT_EQ(text.title, QString::fromUtf8(name) + QStringLiteral(" 发布了新任务"));
+        EXPECT_EQ(text.body, QString::fromUtf8(name));
+    }
+}
+
 AppNotification read(std::string_view json)
 {
     const JsonBody body = JsonBody::parse(json);
