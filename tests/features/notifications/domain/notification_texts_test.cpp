@@ -36,6 +36,8 @@ const TextCase kCases[] = {
     {"TASK_URGENT", R"({"actorDisplayName":"   ","taskTitle":"  搬家  "})", "u1", "有人 发布了紧急任务", "搬家", "新的紧急任务", "紧急任务"},
     // Blanks beyond ASCII count too: ideographic and no-break spaces, line separators.
     {"TASK_URGENT", "{\"actorDisplayName\":\"\u3000\u00a0\",\"taskTitle\":\"\u3000\u642c\u5bb6\u2028 \"}", "u1", "有人 发布了紧急任务", "搬家", "新的紧急任务", "紧急任务"},
+    // U+0085 and U+1680 are blanks too; a zero-width space (U+200B) is not.
+    {"TASK_URGENT", "{\"actorDisplayName\":\"\u0085\u1680\u2003\",\"taskTitle\":\"\u200b\u642c\u5bb6\u205f\"}", "u1", "有人 发布了紧急任务", "\u200b搬家", "新的紧急任务", "紧急任务"},
     {"TASK_UPDATED", R"({"actorDisplayName":"甲"})", "u1", "甲 修改了任务信息", "点按查看任务", "新的通知", "任务更新"},
     {"TASK_ASSIGNEE_ADDED", R"({"actorDisplayName":"甲","taskTitle":"T"})", "u1", "甲 把一项任务指派给你", "T", "你被指派了任务", "指派变更"},
     {"TASK_ASSIGNEE_REMOVED", R"({"actorDisplayName":"甲"})", "u1", "甲 调整了任务的负责人", "点按查看任务", "新的通知", "任务更新"},
@@ -82,6 +84,9 @@ const TextCase kCases[] = {
     {"SYSTEM_ANNOUNCEMENT", R"({})", "u1", "官方公告", "点按查看完整公告", "官方公告", "系统公告"},
     {"SOMETHING_NEW", R"({"taskTitle":"T"})", "u1", "任务「T」有新动态", "点按查看", "新的通知", "任务更新"},
     {"", R"({})", "u1", "任务有新动态", "点按查看", "新的通知", "任务更新"},
+    // Types are compared exactly: a near name of the same length, or another case, is no known type.
+    {"TASK_PUBLIXHED", R"({"taskTitle":"T"})", "u1", "任务「T」有新动态", "点按查看", "新的通知", "任务更新"},
+    {"task_published", R"({})", "u1", "任务有新动态", "点按查看", "新的通知", "任务更新"},
 };
 // clang-format on
 
@@ -102,6 +107,38 @@ TEST(NotificationTextsTest, EveryTypeHasItsTexts)
     for (const QString &type : knownNotificationTypes())
         EXPECT_TRUE(covered.contains(type)) << type.toStdString();
     EXPECT_EQ(knownNotificationTypes().size(), 22);
+}
+
+// A payload with many other members reads its keys the same way.
+TEST(NotificationTextsTest, LargePayloadsGiveTheSameTexts)
+{
+    for (const TextCase &c : kCases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.payload);
+        boost::json::object large;
+        for (int i = 0; i < 40; ++i)
+            large["extra" + std::to_string(i)] = i;
+        for (const auto &member : obj(c.payload))
+            large[member.key()] = member.value();
+        const std::optional<QString> viewer = c.viewer ? std::optional(QString::fromUtf8(c.viewer)) : std::nullopt;
+        const NotificationText text = describeNotification(QString::fromUtf8(c.type), large, viewer);
+        EXPECT_EQ(text.title.toStdString(), c.title);
+        EXPECT_EQ(text.body.toStdString(), c.body);
+    }
+}
+
+// Names that are not well-formed UTF-8 (a payload built in the client, not
+// parsed) and a leading byte-order mark read as Qt's decoder reads them.
+TEST(NotificationTextsTest, OddTextDecodesAsQtDecodesIt)
+{
+    for (const char *name :
+         {"\xff\xe7\x94\xb2", "\xe7\x94\xb2\xed\xa0\x80x", "\xc0\xaf\xe4\xb8", "\xef\xbb\xbf\xe7\x94\xb2",
+          "a\xf4\x90\x80\x80\xf0\x9d\x84\x9e", "\xe4\xb8\xad\x80\xc3\xa9"}) {
+        SCOPED_TRACE(name);
+        const boost::json::object payload{{"actorDisplayName", name}, {"taskTitle", name}};
+        const NotificationText text = describeNotification(QStringLiteral("TASK_PUBLISHED"), payload, std::nullopt);
+        EXPECT_EQ(text.title, QString::fromUtf8(name) + QStringLiteral(" 发布了新任务"));
+        EXPECT_EQ(text.body, QString::fromUtf8(name));
+    }
 }
 
 AppNotification read(std::string_view json)
