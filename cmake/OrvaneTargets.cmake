@@ -115,9 +115,8 @@ endfunction()
 # orvane_tests(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
 #   One GoogleTest executable from every *_test.cpp under DIR (but those whose
 #   path matches EXCLUDE: a folder with tests of its own), linked with the
-#   shared test support; cases are registered with CTest one by one. The
-#   cases are listed when CTest starts (PRE_TEST), not after each link, so a
-#   build does not run every sanitized test binary it relinks.
+#   shared test support; its cases are registered with CTest by
+#   orvane_register_tests.
 function(orvane_tests name)
   cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -127,11 +126,40 @@ function(orvane_tests name)
   add_executable(${name} ${sources})
   orvane_autogen_follows(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0;UBSAN_OPTIONS=print_stacktrace=1"
-               TIMEOUT 120)
+  orvane_register_tests(${name})
+endfunction()
+
+# orvane_register_tests(<target>)
+#   Registers the cases of a GoogleTest executable with CTest when CTest
+#   starts (so that a build does not run every sanitized test binary it
+#   relinks), a few cases of one suite per entry: see cmake/OrvaneTestGroups.cmake.
+set(ORVANE_TEST_GROUP_SIZE 8 CACHE STRING "How many cases of one suite a test process runs")
+# Suites whose cases each run in a process of their own. RoomRealAudio: a
+# recording made after a playback in the same process has come out too short
+# (under a second), and until that is understood its cases run apart.
+set(ORVANE_TESTS_ALONE "^RoomRealAudio$" CACHE STRING "Suites (a regular expression) whose cases run one per process")
+function(orvane_register_tests name)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0|UBSAN_OPTIONS=print_stacktrace=1")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "\
+set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+set(OUTPUT [==[${base}_tests.cmake]==])
+if(NOT EXISTS \"\${EXECUTABLE}\")
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+else()
+  if(NOT EXISTS \"\${OUTPUT}\" OR \"\${EXECUTABLE}\" IS_NEWER_THAN \"\${OUTPUT}\")
+    set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(TIMEOUT 120)
+    set(DISCOVERY_TIMEOUT 60)
+    set(GROUP_SIZE ${ORVANE_TEST_GROUP_SIZE})
+    set(ENVIRONMENT [==[${environment}]==])
+    set(ALONE [==[${ORVANE_TESTS_ALONE}]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/OrvaneTestGroups.cmake]==])
+  endif()
+  include(\"\${OUTPUT}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # orvane_bench(<name> <sources...> DEPS <targets...>)

@@ -15,6 +15,8 @@ TEST(ChatStandalone, TheDemoHallIsSeededAndTheLivePosterWritesIntoIt)
                   {"--port", "0", "--chat-live", "--demo-password", "live-demo-pass-1"});
     ASSERT_TRUE(process.waitForStarted(5000));
     QByteArray output;
+    // The sanitized service hashes its demo passwords before it prints its
+    // address: under a full parallel run that can take most of a minute.
     const auto awaitLine = [&](const QString &pattern) {
         const QRegularExpression line(pattern, QRegularExpression::MultilineOption);
         QString found;
@@ -26,7 +28,7 @@ TEST(ChatStandalone, TheDemoHallIsSeededAndTheLivePosterWritesIntoIt)
                     found = m.captured(1);
                 return !found.isEmpty();
             },
-            15000);
+            90000);
         return found;
     };
     const QString base = awaitLine(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"));
