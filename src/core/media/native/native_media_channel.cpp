@@ -187,17 +187,26 @@ QCoro::Task<QVariant> NativeMediaChannel::capabilities()
     co_return caps;
 }
 
-QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVariantMap args)
+// The picker, once it says it can open a dialog now; "no handler" for the
+// method otherwise.
+QCoro::Task<std::shared_ptr<FilePicker>> NativeMediaChannel::readyPicker(QString method)
 {
-    const QString method =
-        filter == FilePicker::Filter::images ? QStringLiteral("pickImages") : QStringLiteral("pickFiles");
-    std::shared_ptr<FilePicker> picker = m_picker; // kept alive across the dialog
+    std::shared_ptr<FilePicker> picker = m_picker;
     if (!picker)
         notImplemented(channelName(), method);
     auto probing = picker->available();
     const bool available = co_await probing;
     if (!available)
         notImplemented(channelName(), method);
+    co_return picker;
+}
+
+QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVariantMap args)
+{
+    const QString method =
+        filter == FilePicker::Filter::images ? QStringLiteral("pickImages") : QStringLiteral("pickFiles");
+    auto readying = readyPicker(method);
+    std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
     const int limit = std::max<qint64>(1, variantInteger(args.value(QStringLiteral("limit"))).value_or(1));
     auto choosing = picker->openFiles(filter, limit > 1);
     QStringList paths = co_await choosing;
@@ -211,14 +220,8 @@ QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVaria
 
 QCoro::Task<QVariant> NativeMediaChannel::pickDirectory(QVariantMap args)
 {
-    const QString method = QStringLiteral("pickDirectory");
-    std::shared_ptr<FilePicker> picker = m_picker; // kept alive across the dialog
-    if (!picker)
-        notImplemented(channelName(), method);
-    auto probing = picker->available();
-    const bool available = co_await probing;
-    if (!available)
-        notImplemented(channelName(), method);
+    auto readying = readyPicker(QStringLiteral("pickDirectory"));
+    std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
     const QString title = variantString(args.value(QStringLiteral("title"))).value_or(QString());
     auto choosing = picker->openFolder(title);
     const std::optional<QString> path = co_await choosing;

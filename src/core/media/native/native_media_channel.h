@@ -59,6 +59,7 @@ public:
 
 private:
     QCoro::Task<QVariant> capabilities();
+    QCoro::Task<std::shared_ptr<FilePicker>> readyPicker(QString method);
     QCoro::Task<QVariant> pick(FilePicker::Filter filter, QVariantMap args);
     QCoro::Task<QVariant> pickDirectory(QVariantMap args);
     QVariant appInfo() const;
