@@ -4,6 +4,7 @@
 // window open nothing.
 #include "core/providers/provider_container.h"
 #include "features/bot_config/application/bot_config_registration.h"
+#include "features/bot_config/application/orvane_bot_detail_controller.h"
 #include "features/bots/application/bots_registration.h"
 #include "features/bots/data/bot_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
@@ -134,6 +135,41 @@ TEST_F(BotDetailRouteTest, AFailedLoadOrAnOpenerThatLeftTheWindowOpensNothing)
     EXPECT_EQ(navigator->depth(), 1);
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
     opener->setParentItem(parent);
+}
+
+// The duty sheet opens over a page with the page's controller, shows its
+// trays, templates and rules, and its confirm button switches the duty on.
+TEST_F(BotDetailRouteTest, TheDutySheetOpensWithTheDetailPagesControllerAndConfirmsTheDuty)
+{
+    using botconfig::OrvaneBotDetailController;
+    const QString botId = addBot("Relay");
+    const auto key = OrvaneBotDetailController::keyOf(space, botId);
+    auto watch = page.container().watch(botconfig::orvaneBotDetailProvider(key));
+    OrvaneBotDetailController *c = page.container().notifier(botconfig::orvaneBotDetailProvider(key));
+    ASSERT_TRUE(page.waitUntil([&] { return c->state().hasValue(); }));
+    c->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
+    ASSERT_FALSE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+
+    QQuickItem *sheetHost = page.loadUrl(QUrl(QStringLiteral("qrc:/bot-config-test/DutySheetHost.qml")));
+    ASSERT_TRUE(sheetHost) << page.loadErrors().toStdString();
+    sheetHost->setProperty("duty", QVariant::fromValue(c->dutySheet()));
+    ASSERT_TRUE(page.waitUntil([&] { return page.find(QStringLiteral("duty-host")) != nullptr; }));
+    QMetaObject::invokeMethod(page.find(QStringLiteral("duty-host")), "openSheet");
+    ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("duty-config-confirm")) != nullptr; }))
+        << page.loadErrors().toStdString();
+    EXPECT_TRUE(page.find(QStringLiteral("duty-preset-JOIN_REVIEW-0")));
+    EXPECT_TRUE(page.find(QStringLiteral("duty-rules-input-JOIN_REVIEW")));
+
+    // Without rules the sheet stays open; with a template it closes with true.
+    QQuickItem *confirm = page.find(QStringLiteral("duty-config-confirm"));
+    QMetaObject::invokeMethod(confirm, "triggered");
+    runFor(50);
+    EXPECT_EQ(sheetHost->property("answers").toInt(), 0);
+    c->dutySheet()->applyPreset(0);
+    QMetaObject::invokeMethod(confirm, "triggered");
+    ASSERT_TRUE(page.waitUntil([&] { return sheetHost->property("answers").toInt() == 1; }));
+    EXPECT_EQ(sheetHost->property("answer"), QVariant(true));
+    EXPECT_TRUE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
 }
 
 } // namespace
