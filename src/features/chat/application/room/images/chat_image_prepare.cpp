@@ -208,10 +208,13 @@ QString freshBase(const QString &outDir)
     return QDir(outDir).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-// Qt's JPEG writer: where libjpeg-turbo is not at hand.
-QByteArray qtEncodeJpeg(const QImage &image, int quality)
+// The picture as JPEG with its colour profile: by libjpeg-turbo, else by
+// Qt's writer (where libjpeg-turbo is not at hand or declines the picture).
+QByteArray encodeAsJpeg(const QImage &image, int quality, const QByteArray &iccProfile)
 {
-    QByteArray bytes;
+    QByteArray bytes = orvane::encodeJpeg(image, quality, iccProfile);
+    if (!bytes.isEmpty())
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
@@ -282,9 +285,7 @@ std::optional<PreparedUpload> keepOriginal(const PickedMedia &media, const QStri
         painter.end();
         thumb = flat;
     }
-    QByteArray thumbBytes = orvane::encodeJpeg(thumb, 82, iccProfile);
-    if (thumbBytes.isEmpty())
-        thumbBytes = qtEncodeJpeg(thumb, 82);
+    const QByteArray thumbBytes = encodeAsJpeg(thumb, 82, iccProfile);
 
     const QString base = freshBase(outDir);
     const QString suffix = jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png");
@@ -318,13 +319,10 @@ QFuture<Thumb> writeThumbBeside(const QImage &image, int quality, const QByteArr
     return QtConcurrent::run([image, quality, iccProfile, path] {
         Thumb thumb;
         const QImage small = fitWithin(image, 480);
-        thumb.bytes = orvane::encodeJpeg(small, quality, iccProfile);
-        if (thumb.bytes.isEmpty()) {
-            try {
-                thumb.bytes = qtEncodeJpeg(small, quality);
-            } catch (const MediaBridgeException &) {
-                return thumb; // reported by the caller
-            }
+        try {
+            thumb.bytes = encodeAsJpeg(small, quality, iccProfile);
+        } catch (const MediaBridgeException &) {
+            return thumb; // reported by the caller
         }
         thumb.written = writeFileAtomically(path, thumb.bytes);
         return thumb;
@@ -400,14 +398,12 @@ std::optional<PreparedImage> reencodeScaled(const QString &path, int maxEdge, do
     prepared.path = base + QStringLiteral(".jpg");
     prepared.thumbPath = base + QStringLiteral("_thumb.jpg");
     QFuture<Thumb> thumbing = writeThumbBeside(image, quality, iccProfile, prepared.thumbPath);
-    QByteArray main = orvane::encodeJpeg(image, quality, iccProfile);
+    QByteArray main;
     std::optional<MediaBridgeException> failed;
-    if (main.isEmpty()) {
-        try {
-            main = qtEncodeJpeg(image, quality);
-        } catch (const MediaBridgeException &error) {
-            failed = error;
-        }
+    try {
+        main = encodeAsJpeg(image, quality, iccProfile);
+    } catch (const MediaBridgeException &error) {
+        failed = error;
     }
     const bool mainWritten = !failed && writeFileAtomically(prepared.path, main);
     const Thumb thumb = thumbing.result(); // waited for in every case: it writes into outDir
