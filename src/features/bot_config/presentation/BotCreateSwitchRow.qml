@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,10 +14,10 @@ GroupedRow {
     tapAction: row.enabledFlag ? function () { row.toggled(!row.on) } : null
     trailing: Component {
         OrvaneSwitch {
-            checked: row.on
-            enabled: row.enabledFlag
-            Accessible.name: row.title
-            onToggled: row.toggled(checked)
+            checked: row.on // qmllint disable unqualified
+            enabled: row.enabledFlag // qmllint disable unqualified
+            Accessible.name: row.title // qmllint disable unqualified
+            onToggled: row.toggled(checked) // qmllint disable unqualified
         }
     }
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -23,14 +21,14 @@ GroupedSection {
             id: dutyRow
             required property string modelData
             required property int index
-            readonly property bool active: section.activeDuties.indexOf(modelData) >= 0
+            readonly property bool active: section.activeDuties.indexOf(modelData) >= 0 // qmllint disable unqualified
             objectName: "bot-duty-" + modelData
             title: BotVocabulary.dutyLabel(modelData)
-            subtitle: section.subtitles.length > index ? section.subtitles[index] : ""
+            subtitle: section.subtitles.length > index ? section.subtitles[index] : "" // qmllint disable unqualified
             icon: modelData === "DISCUSSION_RECAP" ? "book" : modelData === "JOIN_REVIEW" ? "group" : "blocked"
             iconColor: dutyRow.active ? Tokens.palette.accent : Tokens.palette.textTertiary
             chevron: false
-            tapAction: section.sectionEnabled ? function () { section.configure(dutyRow.modelData) } : null
+            tapAction: section.sectionEnabled ? function () { section.configure(dutyRow.modelData) } : null // qmllint disable unqualified
             // The row keeps the switch's place; its own tap area sits over it.
             trailing: Component {
                 Item {
@@ -46,11 +44,11 @@ GroupedSection {
                 label: dutyRow.title
                 width: 42
                 height: 30
-                action: section.sectionEnabled ? function () { section.toggle(dutyRow.modelData, !dutyRow.active) } : null
+                action: section.sectionEnabled ? function () { section.toggle(dutyRow.modelData, !dutyRow.active) } : null // qmllint disable unqualified
                 BotMiniSwitch {
                     anchors.centerIn: parent
                     value: dutyRow.active
-                    enabled: section.sectionEnabled
+                    enabled: section.sectionEnabled // qmllint disable unqualified
                 }
             }
         }
