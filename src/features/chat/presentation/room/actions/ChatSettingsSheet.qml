@@ -52,18 +52,23 @@ VurireSheet {
                 return settingsBody.rows[0]
             }
 
+            // 14 px between the first two sections, 12 px before the third.
             Column {
                 id: sections
                 x: 16
                 width: settingsBody.width - 32
-                spacing: 14
                 Repeater {
                     model: [1, 2, 3]
-                    delegate: GroupedSection {
-                        id: section
+                    delegate: Column {
+                        id: sectionSlot
                         required property int modelData
                         width: sections.width // qmllint disable unqualified
                         visible: sectionRows.count > 0
+                        topPadding: sectionSlot.modelData === 1 ? 0 : (sectionSlot.modelData === 2 ? 14 : 12)
+                    GroupedSection {
+                        id: section
+                        readonly property int modelData: sectionSlot.modelData
+                        width: sectionSlot.width
                         Repeater {
                             id: sectionRows
                             model: settingsBody.rows.filter(function (r) { return r.section === section.modelData }) // qmllint disable unqualified
@@ -75,11 +80,22 @@ VurireSheet {
                                 title: row.modelData.title
                                 subtitle: row.modelData.subtitle
                                 destructive: row.modelData.destructive
-                                value: row.modelData.hasSwitch ? (row.modelData.on ? "已开启" : "未开启") : ""
                                 Accessible.name: row.modelData.title
+                                Accessible.role: row.modelData.hasSwitch ? Accessible.CheckBox : Accessible.Button
+                                Accessible.checkable: row.modelData.hasSwitch
+                                Accessible.checked: row.modelData.on
                                 tapAction: function () { settingsBody.tap(row.modelData.key) }
+                                // Display only: the row's tap changes the value.
+                                trailing: row.modelData.hasSwitch ? switchView : null
+                                Component {
+                                    id: switchView
+                                    ChatSwitch {
+                                        value: row.modelData.on // qmllint disable unqualified
+                                    }
+                                }
                             }
                         }
+                    }
                     }
                 }
             }
