@@ -84,6 +84,32 @@ Rectangle {
                 bubbleRadius: 20
                 fontSize: 15.5
             }
+            // The room's markers: the beginnings of a hall and of a direct
+            // chat, the unread divider and the jump highlight.
+            Row {
+                width: parent.width
+                ChatHistoryEnd {
+                    width: parent.width / 2
+                    hall: true
+                    title: "「晨星工作室」大厅的开端"
+                    line: "岚驿里的每位成员都能看到这里的消息"
+                    tone: "#7a4fd6"
+                }
+                ChatHistoryEnd {
+                    width: parent.width / 2
+                    hall: false
+                    title: "与 林小满 的私聊"
+                    line: "消息只有你们两人能看到"
+                }
+            }
+            ChatUnreadDivider {
+                width: parent.width
+            }
+            ChatHighlightBand {
+                width: parent.width
+                height: 56
+                highlighted: true
+            }
         }
     }
 }

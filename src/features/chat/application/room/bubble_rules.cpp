@@ -37,6 +37,18 @@ double chatImageAspect(const ChatMessage &message)
     return message.localAspectRatio();
 }
 
+QString chatOriginTitle(const Conversation &conversation)
+{
+    return conversation.isHall() ? QStringLiteral("「") + conversation.title() + QStringLiteral("」大厅的开端")
+                                 : QStringLiteral("与 ") + conversation.title() + QStringLiteral(" 的私聊");
+}
+
+QString chatOriginLine(const Conversation &conversation)
+{
+    return conversation.isHall() ? QStringLiteral("岚驿里的每位成员都能看到这里的消息")
+                                 : QStringLiteral("消息只有你们两人能看到");
+}
+
 QString chatRecallText(const ChatMessage &message, const QString &myUserId)
 {
     const ChatUser *sender = message.sender.get();

@@ -28,6 +28,11 @@ double chatImageAspect(const ChatMessage &message);
 // recaller first when someone else recalled it.
 QString chatRecallText(const ChatMessage &message, const QString &myUserId);
 
+// The card at the beginning of a conversation: "与 <title> 的私聊" or
+// "「<title>」大厅的开端", and the line under it.
+QString chatOriginTitle(const Conversation &conversation);
+QString chatOriginLine(const Conversation &conversation);
+
 // The headline of a task-published announcement: the actor, a blank,
 // "按周期" for a scheduled one, "发布了", "紧急任务" or "新任务".
 QString chatTaskPublishedHeadline(const ChatMessage &message);

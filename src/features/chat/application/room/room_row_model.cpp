@@ -1030,7 +1030,9 @@ ChatMessageRowData ChatRoomRowModel::historyEndRow() const
     r.key = historyEndKey();
     r.shape = ChatRowKinds::Shape::HistoryEnd;
     r.hasMoreBefore = m_hasMoreBefore;
-    r.lineText = m_conversation.title();
+    r.lineText = chatOriginTitle(m_conversation);
+    r.originHall = m_conversation.isHall();
+    r.originLine = chatOriginLine(m_conversation);
     r.accessibleName = m_hasMoreBefore ? QStringLiteral("正在加载更早的消息")
                                        : QStringLiteral("会话的开始：") + m_conversation.title();
     return r;

@@ -143,6 +143,8 @@ public:
     Q_PROPERTY(bool swipeEnabled MEMBER swipeEnabled FINAL)
     Q_PROPERTY(bool selectable MEMBER selectable FINAL)
     Q_PROPERTY(bool hasMoreBefore MEMBER hasMoreBefore FINAL)
+    Q_PROPERTY(bool originHall MEMBER originHall FINAL)
+    Q_PROPERTY(QString originLine MEMBER originLine FINAL)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName FINAL)
 
 public:
@@ -193,6 +195,8 @@ public:
     bool swipeEnabled = false; // the page also turns it off in multi-select mode
     bool selectable = false;
     bool hasMoreBefore = false; // HistoryEnd
+    bool originHall = false;    // HistoryEnd: a hall's beginning (else a direct chat's)
+    QString originLine;         // HistoryEnd: the line under the title
     QString accessibleName;
 
     int shapeValue() const { return int(shape); }

@@ -84,7 +84,7 @@ OrvaneGlass {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Column {
-                        width: Math.max(0, titleArea.width - 44 - 10 - (root.header.muted ? 22 : 0))
+                        width: Math.max(0, titleArea.width - (avatar.width + 5) - 10 - (root.header.muted ? 22 : 0))
                         spacing: 1
                         KitText {
                             objectName: "chat-title-text"

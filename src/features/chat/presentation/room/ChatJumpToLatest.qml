@@ -14,20 +14,46 @@ Item {
 
     width: capsule.width
     height: 44
-    opacity: root.shown ? 1 : 0
-    scale: root.shown ? 1 : 0.72
     enabled: root.shown
-    Behavior on opacity {
-        NumberAnimation {
-            duration: 180
+    // Shown: opacity over 180 ms and a springy scale over 340 ms; hidden:
+    // both over 180 ms, the scale easing in.
+    states: State {
+        name: "hidden"
+        when: !root.shown
+        PropertyChanges {
+            target: root
+            opacity: 0
+            scale: 0.72
         }
     }
-    Behavior on scale {
-        NumberAnimation {
-            duration: root.shown ? 340 : 180
-            easing.type: root.shown ? Easing.OutBack : Easing.InCubic
+    transitions: [
+        Transition {
+            from: "hidden"
+            to: ""
+            NumberAnimation {
+                property: "opacity"
+                duration: 180
+            }
+            NumberAnimation {
+                property: "scale"
+                duration: 340
+                easing: SpringEasing.pop
+            }
+        },
+        Transition {
+            from: ""
+            to: "hidden"
+            NumberAnimation {
+                property: "opacity"
+                duration: 180
+            }
+            NumberAnimation {
+                property: "scale"
+                duration: 180
+                easing.type: Easing.InCubic
+            }
         }
-    }
+    ]
 
     Pressable {
         id: capsule

@@ -177,5 +177,17 @@ TEST(ChatBubbleRules, TimeLabelsQuoteSizesAndFileSubtitles)
     EXPECT_EQ(chatFileSubtitle(false, true, 2048), QStringLiteral("正在打开…"));
 }
 
+TEST(ChatBubbleRules, TheOriginCardNamesTheConversationKind)
+{
+    Conversation hall;
+    hall.kind = ConversationKind::orvane;
+    EXPECT_EQ(chatOriginTitle(hall), QStringLiteral("「大厅」大厅的开端"));
+    EXPECT_EQ(chatOriginLine(hall), QStringLiteral("岚驿里的每位成员都能看到这里的消息"));
+
+    Conversation direct;
+    EXPECT_EQ(chatOriginTitle(direct), QStringLiteral("与 私聊 的私聊"));
+    EXPECT_EQ(chatOriginLine(direct), QStringLiteral("消息只有你们两人能看到"));
+}
+
 } // namespace
 } // namespace orvane::chat

@@ -50,6 +50,9 @@ TEST_F(RoomRowModelTest, RowsAreNewestFirstWithTheHistoryEndLast)
     EXPECT_EQ(model.keyAt(2), ChatRoomRowModel::historyEndKey());
     feed(fed, false);
     EXPECT_FALSE(row(2).hasMoreBefore) << "the origin card once nothing older remains";
+    EXPECT_EQ(row(2).lineText, QStringLiteral("「晨星」大厅的开端"));
+    EXPECT_TRUE(row(2).originHall);
+    EXPECT_EQ(row(2).originLine, QStringLiteral("岚驿里的每位成员都能看到这里的消息"));
     EXPECT_EQ(model.indexOfKey("a"), 1);
 }
 

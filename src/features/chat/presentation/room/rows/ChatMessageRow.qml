@@ -76,21 +76,13 @@ Item {
     Component.onCompleted: if (root.highlighted) root.highlightMade = true
     Repeater {
         model: root.highlightMade ? 1 : 0
-        Rectangle {
+        ChatHighlightBand {
             id: band
             property bool lit: false
             width: root.width
             height: root.height
-            visible: opacity > 0
-            opacity: band.lit && root.highlighted ? 1 : 0
-            color: Qt.rgba(Tokens.palette.gold.r, Tokens.palette.gold.g, Tokens.palette.gold.b, 0.10)
-            Behavior on opacity { NumberAnimation { duration: 200 } }
+            highlighted: band.lit && root.highlighted
             Component.onCompleted: band.lit = true
-            Rectangle {
-                width: 3
-                height: band.height
-                color: Tokens.palette.gold
-            }
         }
     }
 
@@ -104,7 +96,9 @@ Item {
             ChatHistoryEnd {
                 width: column.width
                 hasMoreBefore: root.row.hasMoreBefore
+                hall: root.row.originHall
                 title: root.row.lineText
+                line: root.row.originLine
                 tone: root.roomTone
             }
         }
