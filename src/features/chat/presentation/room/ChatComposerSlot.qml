@@ -32,6 +32,10 @@ Item {
         ChatComposer {
             id: composer
             width: parent.width
+            // The multi-select bar takes its place; it keeps its height so
+            // that the list does not move under the bar.
+            opacity: root.controller.actions.multiSelect ? 0 : 1
+            enabled: !root.controller.actions.multiSelect
             controller: root.controller.composer
             inputTap: function () { root.controller.inputTapped() }
             recording: root.controller.recorder.recording

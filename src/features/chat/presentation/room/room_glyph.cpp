@@ -102,6 +102,14 @@ void RoomGlyph::paint(QPainter *painter)
         path.moveTo(6, wing);
         path.lineTo(12, tip);
         path.lineTo(18, wing);
+    } else if (m_name == QLatin1String("reply")) {
+        // An arrow turning back to the left over a curved tail.
+        path.moveTo(9, 5);
+        path.lineTo(4, 10);
+        path.lineTo(9, 15);
+        path.moveTo(4, 10);
+        path.lineTo(14, 10);
+        path.cubicTo(18, 10, 20, 13, 20, 19);
     }
     painter->drawPath(path);
 }

@@ -5,73 +5,80 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// In multi-select mode in place of the composer: the count and the batch
-// actions. Forward asks the page for a target (forwardRequested).
+// In multi-select mode in place of the composer, on a glass capsule: cancel,
+// the count and the batch actions (forward where some message may be
+// forwarded, copy where some is text, delete), idle while nothing is
+// selected. Forward asks the page for a target (forwardRequested).
 Item {
     id: bar
     objectName: "chat-multi-select-bar"
     required property ChatRoomActionsController actions
     signal forwardRequested()
+    readonly property bool any: bar.actions.selectedCount > 0
 
-    implicitHeight: 64
+    // The capsule keeps 8 px below it.
+    implicitHeight: capsule.height + 8
     visible: bar.actions.multiSelect
 
-    Rectangle {
-        anchors.fill: parent
-        color: Tokens.palette.card
-        Rectangle {
-            width: parent.width
-            height: 1
-            color: Tokens.palette.border
-        }
-    }
-    Row {
-        anchors.verticalCenter: parent.verticalCenter
-        x: 12
-        spacing: 8
-        QuietButton {
-            objectName: "multi-select-exit"
-            text: "取消"
-            Accessible.name: "取消多选"
-            pressAction: function () { bar.actions.exitMultiSelect() }
-        }
-        KitText {
+    OrvaneGlass {
+        id: capsule
+        width: parent.width
+        height: 56
+        radius: 24
+        Row {
             anchors.verticalCenter: parent.verticalCenter
-            text: "已选 " + bar.actions.selectedCount + " 条"
-            color: Tokens.palette.textPrimary
-            font: Tokens.labelFont(15, 600)
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            x: 12
+            spacing: 8
+            Pressable {
+                objectName: "multi-select-exit"
+                anchors.verticalCenter: parent.verticalCenter
+                width: exitLabel.implicitWidth + 16
+                height: 40
+                pressedScale: 0.99
+                label: "取消"
+                action: function () { bar.actions.exitMultiSelect() }
+                KitText {
+                    id: exitLabel
+                    anchors.centerIn: parent
+                    text: "取消"
+                    color: Tokens.palette.textSecondary
+                    font: Tokens.labelFont(14, 500)
+                }
+            }
+            KitText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "已选 " + bar.actions.selectedCount + " 条"
+                color: Tokens.palette.textPrimary
+                font: Tokens.labelFont(13.5, 600)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
-    }
-    Row {
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.right: parent.right
-        anchors.rightMargin: 12
-        spacing: 8
-        QuietButton {
-            objectName: "multi-select-copy"
-            visible: bar.actions.selectionCopyable
-            enabled: bar.actions.selectedCount > 0
-            text: "复制"
-            Accessible.name: "复制所选消息"
-            pressAction: function () { bar.actions.batchCopy() }
-        }
-        QuietButton {
-            objectName: "multi-select-forward"
-            visible: bar.actions.selectionForwardable
-            enabled: bar.actions.selectedCount > 0
-            text: "转发"
-            Accessible.name: "转发所选消息"
-            pressAction: function () { bar.forwardRequested() }
-        }
-        QuietButton {
-            objectName: "multi-select-hide"
-            enabled: bar.actions.selectedCount > 0
-            text: "删除"
-            tint: Tokens.palette.danger
-            Accessible.name: "删除所选消息"
-            pressAction: function () { bar.actions.batchHideNow() }
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            spacing: 6
+            CircleIconButton {
+                objectName: "multi-select-forward"
+                visible: bar.actions.selectionForwardable
+                icon: "share"
+                label: "转发"
+                pressAction: bar.any ? function () { bar.forwardRequested() } : null
+            }
+            CircleIconButton {
+                objectName: "multi-select-copy"
+                visible: bar.actions.selectionCopyable
+                icon: "copy"
+                label: "复制"
+                pressAction: bar.any ? function () { bar.actions.batchCopy() } : null
+            }
+            CircleIconButton {
+                objectName: "multi-select-hide"
+                icon: "trash"
+                label: "删除"
+                pressAction: bar.any ? function () { bar.actions.batchHideNow() } : null
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Chat
 
 // The hold-to-talk circle: green while idle, red and larger while recording,
 // a spinner while the recording starts or ends. Every pointer that goes down
@@ -33,7 +34,7 @@ Item {
         Behavior on scale {
             NumberAnimation {
                 duration: 260
-                easing.type: Easing.OutBack
+                easing: SpringEasing.snap
             }
         }
         Rectangle {
@@ -62,11 +63,12 @@ Item {
             stroke: 2
             color: "white"
         }
-        KitText {
+        VoiceGlyph {
             visible: !root.busy
             anchors.centerIn: parent
-            text: "🎙"
-            font.pixelSize: 22
+            width: 26
+            height: 26
+            name: "mic"
             color: "white"
         }
     }

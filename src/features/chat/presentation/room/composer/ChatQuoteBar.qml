@@ -16,11 +16,12 @@ ChatBarSurface {
     Item {
         width: parent.width
         height: 36
-        KitText {
+        RoomGlyph {
             id: glyph
             anchors.verticalCenter: parent.verticalCenter
-            text: "↩"
-            font.pixelSize: 20
+            width: 20
+            height: 20
+            name: "reply"
             color: Tokens.palette.accent
         }
         Column {
@@ -31,8 +32,7 @@ ChatBarSurface {
                 width: parent.width
                 text: root.controller.quoteTitle
                 textFormat: Text.PlainText
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font: Tokens.labelFont(12.5, 600)
                 color: Tokens.palette.accent
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -23,22 +23,39 @@ Pressable {
     }
 
     Item {
+        id: face
         width: 44
         height: 44
-        scale: root.sendEnabled ? 1 : 0.86
-        rotation: root.sendEnabled ? 0 : -45
-        Behavior on scale {
-            NumberAnimation {
-                duration: 340
-                easing.type: root.sendEnabled ? Easing.OutBack : Easing.OutCubic
+        // Enabling springs up; disabling eases out, both over 340 ms.
+        states: State {
+            name: "off"
+            when: !root.sendEnabled
+            PropertyChanges {
+                target: face
+                scale: 0.86
+                rotation: -45
             }
         }
-        Behavior on rotation {
-            NumberAnimation {
-                duration: 340
-                easing.type: root.sendEnabled ? Easing.OutBack : Easing.OutCubic
+        transitions: [
+            Transition {
+                from: "off"
+                to: ""
+                NumberAnimation {
+                    properties: "scale,rotation"
+                    duration: 340
+                    easing: SpringEasing.pop
+                }
+            },
+            Transition {
+                from: ""
+                to: "off"
+                NumberAnimation {
+                    properties: "scale,rotation"
+                    duration: 340
+                    easing.type: Easing.OutCubic
+                }
             }
-        }
+        ]
         Rectangle {
             visible: root.sendEnabled
             anchors.fill: parent
