@@ -111,7 +111,7 @@ Item {
                             visible: row.isAll
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.subtitle
-                            font.pixelSize: 13
+                            font: Tokens.labelFont(12.5, 400)
                             color: Tokens.palette.textTertiary
                         }
                         V2Pill {

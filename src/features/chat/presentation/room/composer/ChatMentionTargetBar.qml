@@ -58,14 +58,13 @@ ChatBarSurface {
                         visible: chip.isBot
                         anchors.verticalCenter: parent.verticalCenter
                         text: "🤖"
-                        font.pixelSize: 14
+                        font: Tokens.labelFont(13.5, 400)
                     }
                     KitText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "@" + chip.name
                         textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        font: Tokens.labelFont(12.5, 600)
                         color: chip.tone
                     }
                     Pressable {
