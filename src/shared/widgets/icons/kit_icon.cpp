@@ -447,6 +447,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("envelope"), {kSignInStroke, drawEnvelope}},
         {QStringLiteral("envelope-unread"), {kSignInStroke, drawEnvelopeUnread}},
         {QStringLiteral("lock-reset"), {kSignInStroke, drawLockReset}},
+        {QStringLiteral("lock"), {kKitStroke, drawLockReset}},
         {QStringLiteral("eye"), {kSignInStroke, drawEye}},
         {QStringLiteral("eye-off"), {kSignInStroke, drawEyeOff}},
         {QStringLiteral("at"), {kSignInStroke, drawAt}},

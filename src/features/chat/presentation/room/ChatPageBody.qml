@@ -127,7 +127,8 @@ Item {
         // A hall's pending bot requests for the user.
         BotRoomBanner {
             x: 10
-            y: root.listTop + 4
+            // Under the header, or under the pinned bar when there are pins.
+            y: root.topPad + 70 + (root.pinned.count > 0 ? 48 : 0)
             width: parent.width - 20
             orvaneId: root.controller.composer.isHall ? root.header.spaceId : ""
         }
