@@ -47,14 +47,14 @@ Item {
         width: 32
         height: 32
         radius: 16
-        color: swipe.armed ? Tokens.palette.accent : Tokens.palette.fill
+        color: swipe.armed ? Tokens.palette.accent : Tokens.palette.card
         opacity: swipe.progress
         scale: 0.6 + 0.4 * swipe.progress
-        KitIcon {
+        RoomGlyph {
             anchors.centerIn: parent
             width: 18
             height: 18
-            name: "back"
+            name: "reply"
             color: swipe.armed ? "white" : Tokens.palette.textSecondary
         }
     }
