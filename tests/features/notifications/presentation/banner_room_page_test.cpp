@@ -78,10 +78,12 @@ protected:
     bool tapOnCard(const QString &objectName)
     {
         QQuickItem *button = nullptr;
-        if (!page.waitUntil([&] {
-                button = page.findOnScreen(objectName);
-                return button && button->isEnabled();
-            }, 8000))
+        if (!page.waitUntil(
+                [&] {
+                    button = page.findOnScreen(objectName);
+                    return button && button->isEnabled();
+                },
+                8000))
             return false;
         page.waitUntil([] { return false; }, 300);
         page.click(button);
@@ -180,11 +182,9 @@ TEST_F(BannerRoomPageTest, ABotCardsSettingsAndProfileReachTheFrame)
 {
     FakeAccount &bot = page.service().accounts().createAccount(QStringLiteral("scout@bots.cn"),
                                                                QStringLiteral("password-1"), QStringLiteral("Scout"));
-    const QString botId =
-        QString::fromStdString(std::string(fakeBots(page.service())
-                                               .addBot(spaceId, bot.id, QStringLiteral("Scout"), QStringLiteral("EXTERNAL"))
-                                               .at("id")
-                                               .as_string()));
+    const boost::json::object &added =
+        fakeBots(page.service()).addBot(spaceId, bot.id, QStringLiteral("Scout"), QStringLiteral("EXTERNAL"));
+    const QString botId = QString::fromUtf8(added.at("id").as_string().c_str());
     QQuickItem *host = openFromBanner(hall);
     ASSERT_TRUE(host);
     page.waitUntil([] { return false; }, 400);
