@@ -5,7 +5,6 @@ import Orvane.App
 import Orvane.Tasks
 import Orvane.Bots
 import Orvane.BotConfig
-import Orvane.Chat
 import Orvane.Notifications
 
 // The layers around every page, from the outside in: the backdrop that
@@ -42,6 +41,7 @@ FocusScope {
             }
             // The banners and announcements, over every page, below the toast.
             NotificationBanners {
+                objectName: "notification-banners"
                 y: bannerHost.bannerTop
                 width: parent.width
                 navigator: rootNavigator
