@@ -8,6 +8,7 @@
 #include "features/shell/presentation/active_task_detail.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
+#include "support/fake_service/fake_bots.h"
 #include "support/page/page_harness.h"
 
 #include <QQuickItem>
@@ -89,6 +90,39 @@ TEST_F(AppLayersTest, ATaskBannerOpensItsDetailAboveTheShellUnlessItIsOpen)
     root()->pop();
     EXPECT_TRUE(page.waitUntil([&] { return ActiveTaskDetail::instance()->activeTaskDetailId() == u"t1"; }))
         << "the pane's detail counts again";
+}
+
+// What the room a banner opened asks of the frame (its direct chat's tray, a
+// sender's card): the pages open over the whole window, as from the home shell.
+TEST_F(AppLayersTest, TheBannerRoomsRequestsOpenTheirPagesOverTheWindow)
+{
+    ASSERT_TRUE(page.signIn());
+    FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    ASSERT_TRUE(me);
+    FakeAccount &bot = page.service().accounts().createAccount(QStringLiteral("scout@bots.cn"),
+                                                               QStringLiteral("password-1"), QStringLiteral("Scout"));
+    const QString spaceId = page.service().store().createSpace(QStringLiteral("晨星"), *me).id;
+    const boost::json::object &added =
+        fakeBots(page.service()).addBot(spaceId, bot.id, QStringLiteral("Scout"), QStringLiteral("EXTERNAL"));
+    const QString botId = QString::fromUtf8(added.at("id").as_string().c_str());
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return shown("home-shell") != nullptr; }, 10000));
+    QObject *banners = page.page()->findChild<QObject *>(QStringLiteral("notification-banners"));
+    ASSERT_TRUE(banners && root());
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(banners, "openBotSettings", Q_ARG(QString, botId), Q_ARG(QString, spaceId),
+                                          Q_ARG(QString, QStringLiteral("晨星"))));
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }, 8000));
+    EXPECT_EQ(root()->currentRoute()->name(), u"orvane-bot-detail");
+    page.waitUntil([] { return false; }, 400); // the page has settled
+    root()->pop();
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 1; }));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(banners, "openDirectTask", Q_ARG(QString, bot.id)));
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 2; }));
+    EXPECT_EQ(root()->currentRoute()->name(), u"create-direct-task");
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(',').toStdString();
 }
 
 TEST_F(AppLayersTest, TappingTheTermsInRegistrationOpensTheDocument)

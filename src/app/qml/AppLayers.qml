@@ -4,6 +4,7 @@ import Orvane.Shell
 import Orvane.App
 import Orvane.Tasks
 import Orvane.Bots
+import Orvane.BotConfig
 import Orvane.Notifications
 
 // The layers around every page, from the outside in: the backdrop that
@@ -40,6 +41,7 @@ FocusScope {
             }
             // The banners and announcements, over every page, below the toast.
             NotificationBanners {
+                objectName: "notification-banners"
                 y: bannerHost.bannerTop
                 width: parent.width
                 navigator: rootNavigator
@@ -48,6 +50,13 @@ FocusScope {
                 }
                 onOpenDirectTask: function (userId) {
                     rootNavigator.orvaneRoute(createTaskPage, "create-direct-task", { initialAssigneeIds: [userId] })
+                }
+                // A sender's bot card: its pages over the window, as from the home shell.
+                onOpenBotSettings: function (botId, orvaneId, orvaneName) {
+                    botDetailRoute.open(rootNavigator, botId, orvaneId, orvaneName)
+                }
+                onEditBotProfile: function (botId, orvaneId, card) {
+                    card.followBotProfileEdit(botDetailRoute.editProfile(card, botId, orvaneId))
                 }
             }
         }
@@ -59,6 +68,10 @@ FocusScope {
         anchors.fill: parent
     }
 
+    // A bot's detail page and its "编辑资料" dialog by the bot's id.
+    OrvaneBotDetailRoute {
+        id: botDetailRoute
+    }
     Component {
         id: createTaskPage
         CreateTaskPage {}

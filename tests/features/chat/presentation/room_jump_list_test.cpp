@@ -140,7 +140,9 @@ protected:
 
 // One jump to the estimate of a row far back builds that row on the reading
 // line, and the offset read back is the one jumped to: the passes that follow
-// only refine, they do not chase.
+// only refine, they do not chase. The row stays there once the window has
+// drawn the rows just built (their Columns place their children when the
+// window polishes them, and a row that grew then would push the rows above).
 TEST_F(RoomJumpListTest, AJumpFarBackBuildsItsRowOnTheReadingLine)
 {
     const int target = 820;
@@ -151,6 +153,10 @@ TEST_F(RoomJumpListTest, AJumpFarBackBuildsItsRowOnTheReadingLine)
     ASSERT_TRUE(itemAt(target)) << "the row on the reading line is built at once";
     EXPECT_NEAR(lowerEdgeAboveBottom(target), kJumpViewportShare * list->height(), 1.5);
     EXPECT_NEAR(viewport->offset(), offset, 1);
+    page.grab();
+    page.waitUntil([] { return false; }, 50);
+    ASSERT_TRUE(itemAt(target));
+    EXPECT_NEAR(lowerEdgeAboveBottom(target), kJumpViewportShare * list->height(), 1.5) << "after a frame";
     // Rows measured after the jump move the estimate of everything above
     // them, and the reading follows, so the same jump again keeps the view still.
     viewport->measureBuiltRows();

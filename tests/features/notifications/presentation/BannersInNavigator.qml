@@ -3,12 +3,17 @@ import Orvane.Widgets
 import Orvane.Notifications
 
 // The banners over a navigator, as the frame places them; the tasks they ask
-// to open are counted, and the user of a direct task kept.
+// to open are counted, and the user of a direct task and the bot pages asked
+// for kept.
 Item {
     id: host
     property string openedTask: ""
     property int tasksOpened: 0
     property string directTaskUser: ""
+    // "botId@orvaneId" of the bot detail page and of the profile dialog asked for.
+    property string botSettings: ""
+    property string botProfileEdit: ""
+    property bool profileEditHasCard: false
     readonly property BannerHostController banners: banner.controller
     OrvaneNavigator {
         id: navigator
@@ -28,6 +33,13 @@ Item {
         }
         onOpenDirectTask: function (userId) {
             host.directTaskUser = userId
+        }
+        onOpenBotSettings: function (botId, orvaneId, orvaneName) {
+            host.botSettings = botId + "@" + orvaneId
+        }
+        onEditBotProfile: function (botId, orvaneId, card) {
+            host.botProfileEdit = botId + "@" + orvaneId
+            host.profileEditHasCard = !!card
         }
     }
 }

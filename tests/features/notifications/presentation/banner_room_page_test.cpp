@@ -1,12 +1,14 @@
 // The room a banner opens, pushed over the root navigator outside the home
 // shell: its task cards open the task through the frame, a sender's avatar
-// opens the sender's card, and a direct chat's tray asks the frame for a
-// task to the peer, as in the messages tab's own room.
+// opens the sender's card, whose buttons reach the frame (a task to the
+// sender, a bot's pages) or push the direct chat, and a direct chat's tray
+// asks the frame for a task to the peer, as in the messages tab's own room.
 #include "core/storage/chat_drafts.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_registration.h"
 #include "features/orvanes/application/orvane_providers.h"
+#include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
 #include "support/page/page_harness.h"
@@ -14,6 +16,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -35,6 +38,7 @@ protected:
         FakeSpace &space = page.service().store().createSpace(QStringLiteral("晨星"), *me);
         page.service().store().addMember(space, member->id, QStringLiteral("MEMBER"), member->displayName);
         hall = fakeChat(page.service()).hallOf(space.id).id;
+        spaceId = space.id;
         ChatDrafts::bindUser(me->id);
     }
     void TearDown() override
@@ -62,10 +66,50 @@ protected:
         return host;
     }
 
+    // The sender's card, as a sender's avatar in the room asks for it.
+    bool openCard(const QString &userId)
+    {
+        QQuickItem *room = page.findOnScreen(QStringLiteral("ChatPage"));
+        if (!room || !QMetaObject::invokeMethod(room, "userCardRequested", Q_ARG(QString, userId), Q_ARG(bool, true)))
+            return false;
+        return page.waitOnScreen(QStringLiteral("user-card-sheet"));
+    }
+    // Taps a control of the card once it is there and enabled.
+    bool tapOnCard(const QString &objectName)
+    {
+        QQuickItem *button = nullptr;
+        if (!page.waitUntil(
+                [&] {
+                    button = page.findOnScreen(objectName);
+                    return button && button->isEnabled();
+                },
+                8000))
+            return false;
+        page.waitUntil([] { return false; }, 300);
+        page.click(button);
+        return true;
+    }
+    // The conversations of the rooms shown, in the window's item tree.
+    QStringList roomsOnScreen()
+    {
+        QStringList ids;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == QLatin1String("ChatPage"))
+                ids << item->property("conversationId").toString();
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(page.window().contentItem());
+        return ids;
+    }
+
     PageHarness page;
     FakeAccount *me = nullptr;
     FakeAccount *member = nullptr;
     QString hall;
+    QString spaceId;
 };
 
 TEST_F(BannerRoomPageTest, TaskCardsAndAvatarsInTheRoomABannerOpensAreWired)
@@ -109,6 +153,54 @@ TEST_F(BannerRoomPageTest, ADirectChatsTrayAsksTheFrameForATaskToThePeer)
     EXPECT_EQ(asked.size(), 1) << "the room asks";
     ASSERT_TRUE(page.waitUntil([&] { return !host->property("directTaskUser").toString().isEmpty(); }));
     EXPECT_EQ(host->property("directTaskUser").toString(), member->id);
+}
+
+TEST_F(BannerRoomPageTest, ASendersCardAsksForATaskAndOpensTheDirectChatOverTheRoom)
+{
+    fakeSocial(page.service()).befriend(me->id, member->id);
+    const QString direct = fakeChat(page.service()).directBetween(me->id, member->id).id;
+    QQuickItem *host = openFromBanner(hall);
+    ASSERT_TRUE(host);
+    page.waitUntil([] { return false; }, 400);
+
+    ASSERT_TRUE(openCard(member->id));
+    ASSERT_TRUE(tapOnCard(QStringLiteral("card-send-task")));
+    ASSERT_TRUE(page.waitUntil([&] { return !host->property("directTaskUser").toString().isEmpty(); }));
+    EXPECT_EQ(host->property("directTaskUser").toString(), member->id);
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("user-card-sheet")); }))
+        << "the card closed first";
+
+    ASSERT_TRUE(openCard(member->id));
+    ASSERT_TRUE(tapOnCard(QStringLiteral("card-send-message")));
+    ASSERT_TRUE(page.waitUntil([&] { return roomsOnScreen().contains(direct); }, 8000))
+        << roomsOnScreen().join(',').toStdString();
+    EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("user-card-sheet")); }));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(',').toStdString();
+}
+
+TEST_F(BannerRoomPageTest, ABotCardsSettingsAndProfileReachTheFrame)
+{
+    FakeAccount &bot = page.service().accounts().createAccount(QStringLiteral("scout@bots.cn"),
+                                                               QStringLiteral("password-1"), QStringLiteral("Scout"));
+    const boost::json::object &added =
+        fakeBots(page.service()).addBot(spaceId, bot.id, QStringLiteral("Scout"), QStringLiteral("EXTERNAL"));
+    const QString botId = QString::fromUtf8(added.at("id").as_string().c_str());
+    QQuickItem *host = openFromBanner(hall);
+    ASSERT_TRUE(host);
+    page.waitUntil([] { return false; }, 400);
+
+    ASSERT_TRUE(openCard(bot.id));
+    ASSERT_TRUE(tapOnCard(QStringLiteral("bot-card-edit-profile")));
+    ASSERT_TRUE(page.waitUntil([&] { return !host->property("botProfileEdit").toString().isEmpty(); }));
+    EXPECT_EQ(host->property("botProfileEdit").toString(), botId + "@" + spaceId);
+    EXPECT_TRUE(host->property("profileEditHasCard").toBool());
+
+    ASSERT_TRUE(tapOnCard(QStringLiteral("bot-card-open-settings")));
+    ASSERT_TRUE(page.waitUntil([&] { return !host->property("botSettings").toString().isEmpty(); }));
+    EXPECT_EQ(host->property("botSettings").toString(), botId + "@" + spaceId);
+    EXPECT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("user-card-sheet")); }))
+        << "the card closed";
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(',').toStdString();
 }
 
 } // namespace

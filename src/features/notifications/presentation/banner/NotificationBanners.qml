@@ -10,14 +10,19 @@ import Orvane.Notifications
 // presents on the root navigator, where it also pushes the room and the
 // reminders hub a banner opens. The frame places it once, in the host's
 // banner column, and opens the tasks it asks for (also those of the task
-// cards in a room it opened) and the direct tasks to write.
+// cards in a room it opened), the direct tasks to write and the bot pages
+// of a sender's card.
 Item {
     id: root
     property OrvaneNavigator navigator: null
     readonly property BannerHostController controller: handle.controller
     signal openTask(string taskId)
-    // A task addressed to this user alone (the tray of a direct chat).
+    // A task addressed to this user alone (the tray of a direct chat, a sender's card).
     signal openDirectTask(string userId)
+    // A bot's detail page, from a sender's bot card ("Bot 设置").
+    signal openBotSettings(string botId, string orvaneId, string orvaneName)
+    // The bot card's "编辑资料" dialog; `card` follows it when it saved.
+    signal editBotProfile(string botId, string orvaneId, UserCardSheet card)
 
     width: parent ? parent.width : 400
     height: panel.visible ? panel.height + 4 : 0
@@ -27,6 +32,11 @@ Item {
     }
     NotificationSheets {
         id: sheets
+        onCardTaskRequested: function (userId) { root.openDirectTask(userId) }
+        onCardBotSettingsRequested: function (botId, orvaneId, orvaneName) {
+            root.openBotSettings(botId, orvaneId, orvaneName)
+        }
+        onCardBotProfileEditRequested: function (botId, orvaneId, card) { root.editBotProfile(botId, orvaneId, card) }
     }
     NotificationPages {
         id: pages
@@ -66,7 +76,9 @@ Item {
     }
 
     // The room a banner opens: its task cards open the task over it, and a
-    // sender's avatar the sender's card, whose bot console sends into this room.
+    // sender's avatar the sender's card, whose bot console sends into this
+    // room. The card's 发消息 pushes the direct chat over it, a room of the
+    // same kind.
     Component {
         id: chatPageComponent
         ChatPage {
@@ -83,7 +95,18 @@ Item {
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
         // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
-        OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard, { userId: userId, sendBotCommand: botCommands ? send : null })
+        const closed = OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard,
+                                                          { userId: userId, sendBotCommand: botCommands ? send : null })
+        // The card closes with the direct chat's id once it is there; the
+        // room opens once the sheet is off the navigator.
+        closed.then(function (conversationId) {
+            if (typeof conversationId === "string" && conversationId.length > 0)
+                root.openRoom(conversationId)
+        })
+    }
+    function openRoom(conversationId: string) {
+        if (root.navigator)
+            root.navigator.orvaneRoute(chatPageComponent, "chat", { "conversationId": conversationId })
     }
 
     function presentSheet() {

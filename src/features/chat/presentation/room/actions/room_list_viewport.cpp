@@ -4,6 +4,7 @@
 #include "features/chat/application/room/room_row_model.h"
 
 #include <QEasingCurve>
+#include <QHash>
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
@@ -22,12 +23,44 @@ QEasingCurve roomCurve()
 }
 
 constexpr int kFrameMs = 16;
+// A jump sets the view from the row on the reading line at most this many times more.
+constexpr int kSettleRounds = 3;
 // An animation that has not ended after its length and this is stopped.
 constexpr int kAnimationSlackMs = 250;
 
 double number(const QQuickItem *item, const char *name)
 {
     return item ? item->property(name).toDouble() : 0;
+}
+
+// Positioners (Column, Row, Grid, Flow) and layouts place their children
+// when the window polishes them, just before it draws.
+bool placesChildrenOnPolish(const QQuickItem *item)
+{
+    static QHash<const QMetaObject *, bool> known;
+    const QMetaObject *type = item->metaObject();
+    const auto it = known.constFind(type);
+    if (it != known.cend())
+        return *it;
+    bool places = false;
+    for (const QMetaObject *m = type; m && m != &QQuickItem::staticMetaObject; m = m->superClass()) {
+        if (qstrcmp(m->className(), "QQuickBasePositioner") == 0 || qstrcmp(m->className(), "QQuickLayout") == 0) {
+            places = true;
+            break;
+        }
+    }
+    known.insert(type, places);
+    return places;
+}
+
+// Innermost first, so that each one places children whose sizes are final.
+void polishPlacements(QQuickItem *item)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        polishPlacements(child);
+    if (placesChildrenOnPolish(item))
+        item->ensurePolished();
 }
 
 } // namespace
@@ -275,7 +308,7 @@ std::optional<double> RoomListViewport::contentYFor(double offset, bool build)
     if (!item && build && modelIndex >= 0) {
         // ListView.Beginning: in a bottom-to-top list, the row's lower edge at the view's bottom.
         QMetaObject::invokeMethod(m_view.data(), "positionViewAtIndex", Q_ARG(int, modelIndex), Q_ARG(int, 0));
-        QMetaObject::invokeMethod(m_view.data(), "forceLayout");
+        settleBuiltRows();
         item = itemAt(modelIndex);
     }
     if (item)
@@ -299,16 +332,20 @@ void RoomListViewport::jumpTo(double offset)
     if (!y)
         return;
     m_view->setProperty("contentY", clampContentY(*y));
-    // A move of more than a page makes the ListView drop its rows and place
-    // new ones by its own estimate: then the row on the reading line is built
-    // where the view is now, and the view set from it once more.
-    const double lineY = contentY() + viewportHeight() * (1 - kJumpViewportShare);
-    const std::optional<Anchor> onLine = anchorNear(lineY);
-    const double gap = number(m_view, "spacing") + 1;
-    if (!onLine || lineY < onLine->item->y() - gap || lineY > onLine->lowerY + gap) {
+    // The move builds the rows it brings into reach, and their final heights
+    // move the rows above them; a move of more than a page makes the ListView
+    // drop its rows and place new ones by its own estimate. Either way the
+    // row on the reading line is found (or built) where the view is now, and
+    // the view set from it once more, until it stays.
+    for (int round = 0; round < kSettleRounds; ++round) {
+        settleBuiltRows();
         y = contentYFor(offset, true);
-        if (y)
-            m_view->setProperty("contentY", clampContentY(*y));
+        if (!y)
+            break;
+        const double next = clampContentY(*y);
+        if (std::abs(next - contentY()) < 0.5)
+            break;
+        m_view->setProperty("contentY", next);
     }
     // Landing near enough to the newest end to build its row, the ListView
     // knows that end exactly now: the offset is taken from it.
@@ -318,6 +355,21 @@ void RoomListViewport::jumpTo(double offset)
         if (const std::optional<double> again = contentYFor(offset, false))
             m_view->setProperty("contentY", clampContentY(*again));
     }
+}
+
+void RoomListViewport::settleBuiltRows()
+{
+    if (!m_view)
+        return;
+    QMetaObject::invokeMethod(m_view.data(), "forceLayout");
+    QQuickItem *content = m_view->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return;
+    const QList<QQuickItem *> children = content->childItems();
+    for (QQuickItem *item : children)
+        if (item->isVisible())
+            polishPlacements(item);
+    QMetaObject::invokeMethod(m_view.data(), "forceLayout");
 }
 
 void RoomListViewport::measureBuiltRows()
@@ -350,14 +402,12 @@ void RoomListViewport::measureBuiltRows()
 QCoro::Task<> RoomListViewport::nextFrame()
 {
     QPointer<RoomListViewport> self(this);
-    if (m_view)
-        QMetaObject::invokeMethod(m_view.data(), "forceLayout");
+    settleBuiltRows();
     measureBuiltRows();
     co_await QCoro::sleepFor(std::chrono::milliseconds(kFrameMs));
     if (!self || self->m_dying)
         co_return;
-    if (self->m_view)
-        QMetaObject::invokeMethod(self->m_view.data(), "forceLayout");
+    self->settleBuiltRows();
     self->measureBuiltRows();
 }
 
@@ -421,7 +471,7 @@ QCoro::Task<> RoomListViewport::revealRow(QString rowKey, double alignment, int 
         if (modelIndex < 0)
             co_return;
         QMetaObject::invokeMethod(m_view.data(), "positionViewAtIndex", Q_ARG(int, modelIndex), Q_ARG(int, 0));
-        QMetaObject::invokeMethod(m_view.data(), "forceLayout");
+        settleBuiltRows();
         if (!builtItem(rowKey))
             co_return;
     }

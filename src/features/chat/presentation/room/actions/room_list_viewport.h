@@ -69,6 +69,11 @@ public:
 
     // The heights of the rows built now, for the actions' estimate.
     Q_INVOKABLE void measureBuiltRows();
+    // Lays the built rows out with their final heights now, rather than when
+    // the window next polishes them before drawing: the Columns and Rows
+    // inside a row just built place their children only then, and until they
+    // do the row is shorter than it will be, and the rows above it lower.
+    void settleBuiltRows();
 
 signals:
     void wiringChanged();
