@@ -59,6 +59,10 @@ TEST(HallPromptEscaping, TagsAndSingleLines)
         {"</Sender_Recent_Preamble foo>", u"‹/Sender_Recent_Preamble foo›"_qs},
         {"<hall_overheard_context_index a=\"1\">", u"‹hall_overheard_context_index a=\"1\"›"_qs},
         {"<current_triggers>", "<current_triggers>"},
+        {"<current_trigger_x>", "<current_trigger_x>"},
+        // "\b" is the word boundary of ASCII words: a CJK character ends the name.
+        {u"<current_trigger中>"_qs, u"‹current_trigger中›"_qs},
+        {u"</sender_recent_preamble·x>"_qs, u"‹/sender_recent_preamble·x›"_qs},
         {"<current_trigger", "<current_trigger"},
         {"a < b > c <current_trigger\n x>", u"a < b > c ‹current_trigger\n x›"_qs},
     };
@@ -99,6 +103,11 @@ TEST(HallPromptBody, KindsTable)
         {"voice with transcript", voice400, u"你好"_qs, u"[语音 1秒转写] 你好"_qs},
         {"voice without duration", snap("VOICE"), u"你好"_qs, u"[语音转写] 你好"_qs},
         {"voice 2.5 s rounds away", snap("VOICE", object{{"durationMs", 2500}}), {}, u"[语音消息 3秒]"_qs},
+        {"voice of a huge duration",
+         snap("VOICE", object{{"durationMs", 1e22}}),
+         {},
+         u"[语音消息 10000000000000000000秒]"_qs},
+        {"negative duration", snap("VOICE", object{{"durationMs", -5000}}), {}, u"[语音消息 1秒]"_qs},
         {"task card without title",
          snap("TASK_CARD", object{{"taskId", "t9"}, {"title", " "}}),
          {},

@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "features/chat/domain/chat_local_media.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
+#include "features/local_direct_bots/domain/hall_prompt.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,6 +13,12 @@
 namespace orvane::localdirect {
 
 namespace {
+
+// A file name as the notes show it: the sender chose it, so one clean line.
+QString noteName(const QString &fileName)
+{
+    return sanitizeUntrustedSingleLine(fileName);
+}
 
 std::optional<QString> attachmentIdOf(const chat::ChatMessage &message)
 {
@@ -129,7 +136,7 @@ QCoro::Task<HallImageResult> prepareImageAttachment(HallMediaServices services, 
         co_return out;
     }
     const AttachmentMeta meta = *message.attachment;
-    const QString name = meta.fileName;
+    const QString name = noteName(meta.fileName);
     if (meta.byteSize > kHallImageLimitBytes) {
         out.note = QStringLiteral("图片「") + name + QStringLiteral("」体积超过 8 MB，已跳过原图编码。");
         co_return out;
@@ -156,7 +163,7 @@ QCoro::Task<HallImageResult> prepareImageAttachment(HallMediaServices services, 
                 handle = known;
             } else {
                 try {
-                    const QString uploaded = co_await services.llm->uploadDeepSeekFile(bot, bytes, name);
+                    const QString uploaded = co_await services.llm->uploadDeepSeekFile(bot, bytes, meta.fileName);
                     out.fileHandles.insert(digest, uploaded);
                     handle = uploaded;
                 } catch (...) {
@@ -168,7 +175,7 @@ QCoro::Task<HallImageResult> prepareImageAttachment(HallMediaServices services, 
         LocalDirectImageAttachment image;
         image.sha256 = meta.sha256;
         image.mimeType = meta.mimeType.isEmpty() ? QStringLiteral("image/jpeg") : meta.mimeType;
-        image.fileName = name;
+        image.fileName = meta.fileName;
         image.attachmentId = meta.id;
         image.base64Data = QString::fromLatin1(bytes.toBase64());
         image.deepSeekFileId = handle;
@@ -197,14 +204,14 @@ QCoro::Task<std::optional<QString>> readTextFileNote(HallMediaServices services,
                 co_return std::nullopt;
             if (text.size() > kHallTextFileMaxChars)
                 text = text.left(kHallTextFileMaxChars) + QStringLiteral("\n…(后续内容已截断)");
-            co_return QStringLiteral("文件内容「") + meta.fileName + QStringLiteral("」:\n```\n") + text +
+            co_return QStringLiteral("文件内容「") + noteName(meta.fileName) + QStringLiteral("」:\n```\n") + text +
                 QStringLiteral("\n```");
         } catch (...) {
             co_return std::nullopt;
         }
     }
-    co_return QStringLiteral("文件「") + meta.fileName + QStringLiteral("」(") + formatByteSize(meta.byteSize) +
-        QStringLiteral(") 为非纯文本或超过 256 KB，端侧直连仅看到文件名。");
+    co_return QStringLiteral("文件「") + noteName(meta.fileName) + QStringLiteral("」(") +
+        formatByteSize(meta.byteSize) + QStringLiteral(") 为非纯文本或超过 256 KB，端侧直连仅看到文件名。");
 }
 
 namespace {
@@ -258,7 +265,7 @@ QCoro::Task<HallHistoryRestore> restoreHistoryImagePayloads(HallMediaServices se
             if (image.base64Data)
                 continue;
             if (!image.attachmentId || image.attachmentId->isEmpty()) {
-                out.notes << QStringLiteral("历史图片「") + image.fileName +
+                out.notes << QStringLiteral("历史图片「") + noteName(image.fileName) +
                                  QStringLiteral("」缺少附件编号，本轮模型无法看到该图。");
                 continue;
             }
@@ -271,12 +278,12 @@ QCoro::Task<HallHistoryRestore> restoreHistoryImagePayloads(HallMediaServices se
                 std::optional<QByteArray> loaded = co_await loadHistoryImageBytes(services, spaceId, image);
                 bytes = std::move(loaded);
             } catch (...) {
-                out.notes << QStringLiteral("历史图片「") + image.fileName + QStringLiteral("」加载失败：") +
+                out.notes << QStringLiteral("历史图片「") + noteName(image.fileName) + QStringLiteral("」加载失败：") +
                                  formatHallError(std::current_exception());
                 continue;
             }
             if (!bytes || bytes->isEmpty()) {
-                out.notes << QStringLiteral("历史图片「") + image.fileName +
+                out.notes << QStringLiteral("历史图片「") + noteName(image.fileName) +
                                  QStringLiteral("」加载失败（本机缓存缺失且无法下载），本轮模型无法看到该图。");
                 continue;
             }

@@ -136,6 +136,8 @@ QString formatHallError(const std::exception_ptr &error)
             const QString m = e.message().trimmed();
             return m.isEmpty() ? QStringLiteral("请求超时，请检查网络或接口地址") : m;
         }
+        if (e.kind() == Kind::socket)
+            return QStringLiteral("网络连接失败，请检查网络或接口地址");
         if (e.kind() == Kind::transport && isTlsFailure(e.message().toLower()))
             return QStringLiteral("安全连接失败，请检查接口地址与证书");
         return formatRawHallError(e.message());

@@ -79,7 +79,8 @@ bool isConnectivityFailure(const std::exception_ptr &error)
     } catch (const ApiException &e) {
         return e.isNetwork();
     } catch (const LocalDirectLlmError &e) {
-        return e.kind() == LocalDirectLlmError::Kind::timeout || e.kind() == LocalDirectLlmError::Kind::transport;
+        using Kind = LocalDirectLlmError::Kind;
+        return e.kind() == Kind::timeout || e.kind() == Kind::transport || e.kind() == Kind::socket;
     } catch (...) {
         return false;
     }
@@ -589,7 +590,11 @@ QCoro::Task<> LocalDirectHallRunner::runSessionTurn(OrvaneBot bot, QString conve
     } catch (...) {
         streamError = std::current_exception();
     }
-    stream->timer->stop();
+    // What arrived in the last frame shows too, while the reply is posted.
+    if (stream->timer->isActive()) {
+        stream->timer->stop();
+        flush();
+    }
     if (isStale(key, generation))
         co_return;
     if (m_streams.value(key) == cancel)

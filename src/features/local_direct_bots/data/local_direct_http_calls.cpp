@@ -7,6 +7,18 @@ namespace orvane::localdirect {
 
 namespace json = boost::json;
 
+LocalDirectLlmError::Kind transportFailureKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return LocalDirectLlmError::Kind::socket;
+    default:
+        return LocalDirectLlmError::Kind::transport;
+    }
+}
+
 namespace {
 
 QNetworkRequest makeRequest(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers)
@@ -184,8 +196,8 @@ void SseCall::onFinished()
         return failWith(LocalDirectLlmError::Kind::http, extractErrorMessage(m_errorBody, m_status), m_status);
     }
     if (m_reply->error() != QNetworkReply::NoError) {
-        return end(
-            std::make_exception_ptr(LocalDirectLlmError(LocalDirectLlmError::Kind::transport, m_reply->errorString())));
+        return end(std::make_exception_ptr(
+            LocalDirectLlmError(transportFailureKind(m_reply->error()), m_reply->errorString())));
     }
     onReadyRead();
     if (m_done)
@@ -257,8 +269,10 @@ void PlainCall::start()
         if (m_body.size() > m_maxBody)
             m_tooLarge = true;
         m_status = statusOf(m_reply);
-        if (m_status == 0 && m_reply->error() != QNetworkReply::NoError)
+        if (m_status == 0 && m_reply->error() != QNetworkReply::NoError) {
             m_transportError = m_reply->errorString();
+            m_transportKind = transportFailureKind(m_reply->error());
+        }
         finish();
     });
     m_timer.start(m_timeout);

@@ -20,6 +20,12 @@
 
 namespace orvane::localdirect {
 
+// What a failed reply without an HTTP status counts as: a failure of the
+// network underneath (no route, the network session lost) is a socket
+// failure; a failed lookup, a refused or broken connection and the rest are
+// failures of the HTTP client, told apart by their messages.
+LocalDirectLlmError::Kind transportFailureKind(QNetworkReply::NetworkError error);
+
 // Stops a running stream: the request is aborted and nothing more is delivered.
 class LocalDirectStreamCancel : public QObject {
     Q_OBJECT
@@ -99,6 +105,7 @@ public:
     bool tooLarge() const { return m_tooLarge; }
     // Transport failure (no HTTP status): the client's own message.
     std::optional<QString> transportError() const { return m_transportError; }
+    LocalDirectLlmError::Kind transportKind() const { return m_transportKind; }
     int status() const { return m_status; }
     const QByteArray &body() const { return m_body; }
 
@@ -124,6 +131,7 @@ private:
     bool m_timedOut = false;
     bool m_tooLarge = false;
     std::optional<QString> m_transportError;
+    LocalDirectLlmError::Kind m_transportKind = LocalDirectLlmError::Kind::transport;
 };
 
 } // namespace orvane::localdirect

@@ -286,7 +286,7 @@ LocalDirectLlmClient::probeVertexExpressAndListModels(QString apiKey, QString ba
     if (call->timedOut())
         fail(LocalDirectLlmError::Kind::timeout, llmtext::connectTimeout);
     if (call->transportError())
-        fail(LocalDirectLlmError::Kind::transport, *call->transportError());
+        fail(call->transportKind(), *call->transportError());
     if (!ok(call->status()))
         fail(LocalDirectLlmError::Kind::http, extractErrorMessage(call->body(), call->status()), call->status());
     co_return vertexExpressFixedModels();
@@ -319,7 +319,7 @@ QCoro::Task<QList<LocalDirectModelOption>> LocalDirectLlmClient::fetchModelOptio
     if (call->timedOut())
         fail(LocalDirectLlmError::Kind::timeout, llmtext::listTimeout);
     if (call->transportError())
-        fail(LocalDirectLlmError::Kind::transport, *call->transportError());
+        fail(call->transportKind(), *call->transportError());
     if (provider == LocalDirectProvider::googleVertex && call->status() == 404) {
         QList<LocalDirectModelOption> fixed = co_await probeVertexExpressAndListModels(key, baseUrl, http.get());
         co_return fixed;
@@ -375,7 +375,7 @@ QCoro::Task<QString> LocalDirectLlmClient::uploadDeepSeekFile(LocalDirectBot bot
     if (call->timedOut())
         fail(LocalDirectLlmError::Kind::timeout, llmtext::uploadTimeout);
     if (call->transportError())
-        fail(LocalDirectLlmError::Kind::transport, llmtext::uploadFailedPrefix + *call->transportError());
+        fail(call->transportKind(), llmtext::uploadFailedPrefix + *call->transportError());
     if (!ok(call->status()))
         fail(LocalDirectLlmError::Kind::http,
              llmtext::uploadFailedPrefix + extractErrorMessage(call->body(), call->status()), call->status());

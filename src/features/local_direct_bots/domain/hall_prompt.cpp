@@ -17,9 +17,12 @@ const QString kUnknownMember = QStringLiteral("未知成员");
 constexpr const char16_t *kTagNames[] = {u"current_trigger", u"sender_recent_preamble",
                                          u"hall_overheard_context_index"};
 
+// A word character of a regular expression's "\b": ASCII letters, digits
+// and "_"; a tag name followed by anything else (also a CJK character) ends there.
 bool isWordChar(QChar c)
 {
-    return c == u'_' || c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
+    const char16_t u = c.unicode();
+    return u == u'_' || (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
 }
 
 // The length of the tag name starting at `from` when one of the names stands
@@ -397,8 +400,9 @@ QString formatCanonicalMessageBody(const CanonicalMessageSnapshot &snapshot,
         QString dur;
         if (const auto *value = snapshot.body.if_contains("durationMs"); value && value->is_number()) {
             const double ms = value->to_number<double>();
+            // Halves away from zero; written as a whole number of any size.
             if (std::isfinite(ms))
-                dur = QString::number(std::max<qint64>(1, qint64(std::llround(ms / 1000.0)))) + QStringLiteral("秒");
+                dur = QString::number(std::max(1.0, std::round(ms / 1000.0)), 'f', 0) + QStringLiteral("秒");
         }
         const QString t = escapeCanonicalStructuralTags(voiceTranscript.value_or(QString()).trimmed());
         if (!t.isEmpty())

@@ -39,7 +39,9 @@ struct LocalDirectModelOption {
 // A failure of a model call. message is the sentence shown to the user.
 class LocalDirectLlmError : public std::runtime_error {
 public:
-    enum class Kind { config, timeout, http, provider, transport, format };
+    // transport: the HTTP client failed (also a failed lookup, a refused or
+    // broken connection); socket: the network itself failed underneath it.
+    enum class Kind { config, timeout, http, provider, transport, format, socket };
     LocalDirectLlmError(Kind kind, const QString &message, int status = 0)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_status(status)
     {}

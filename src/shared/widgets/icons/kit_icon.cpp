@@ -415,6 +415,15 @@ void drawFilter(QPainter *p, const QColor &)
     }
 }
 
+void drawSweep(QPainter *p, const QColor &)
+{
+    // A broom: the handle down to the left, the head and its bristles.
+    p->drawLine(QPointF(19.5, 3.5), QPointF(13, 10));
+    p->drawPolygon(QPolygonF({{10.5, 8.5}, {16, 14}, {12.5, 20.5}, {4, 15}}));
+    p->drawLine(QPointF(6.5, 17.5), QPointF(9.5, 13.5));
+    p->drawLine(QPointF(9.5, 19.5), QPointF(12.5, 15.5));
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -463,6 +472,8 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("search"), {kKitStroke, drawSearch}},
         {QStringLiteral("scan"), {kKitStroke, drawScan}},
         {QStringLiteral("filter"), {kKitStroke, drawFilter}},
+        {QStringLiteral("tune"), {kKitStroke, drawFilter}},
+        {QStringLiteral("sweep"), {kKitStroke, drawSweep}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

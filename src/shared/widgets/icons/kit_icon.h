@@ -15,7 +15,8 @@ namespace orvane {
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
 //   shell:   checklist, book, mail (with an unread mark), store, plus-bold,
 //            terminal, palette
-//   plaza:   bolt, group, search, scan, filter
+//   plaza:   bolt, group, search, scan, filter (also named tune)
+//   chat:    sweep
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 class KitIcon : public QQuickPaintedItem {

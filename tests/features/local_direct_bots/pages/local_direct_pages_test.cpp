@@ -4,6 +4,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/keychain/memory_secret_store.h"
 #include "core/keychain/secret_store.h"
+#include "features/bot_config/application/character_card_library.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/pages/application/local_direct_bot_editor_controller.h"
 #include "features/local_direct_bots/pages/application/local_direct_bots_page_controller.h"
@@ -286,6 +287,44 @@ TEST_F(LocalDirectPages, ASaveWithoutASignedInUserStaysOpenWithTheStateError)
     EXPECT_EQ(editor->errorText(), QStringLiteral("请先登录后再管理端侧 Bot。"));
     EXPECT_EQ(editor->name(), QStringLiteral("助理"));
     EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_F(LocalDirectPages, ACardPickedFromTheLibraryFillsThePersonaAndOnlyAnEmptyName)
+{
+    using botconfig::CharacterCardImportPayload;
+    container.override(
+        botconfig::characterCardLibraryProvider,
+        QList<CharacterCardImportPayload>{{QStringLiteral(" 白鹭 "), QStringLiteral("导游"),
+                                           QStringLiteral("gradient:aqua"), QStringLiteral("你是白鹭。")},
+                                          {QStringLiteral("空卡"), QString(), QString(), QString()}});
+    auto editorWatch = container.watch(localDirectBotEditorProvider(QString()));
+    auto *editor = container.notifier(localDirectBotEditorProvider(QString()));
+    ASSERT_TRUE(waitUntil([&] { return editorWatch.read().hasValue(); }));
+
+    const QList<botconfig::CreateBotRow> rows = editor->characterCardRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].title, QStringLiteral(" 白鹭 "));
+    EXPECT_EQ(rows[1].key, QStringLiteral("1"));
+
+    QSignalSpy names(editor, &LocalDirectBotEditorController::nameChanged);
+    editor->importCharacterCard(0);
+    EXPECT_EQ(editor->name(), QStringLiteral("白鹭"));
+    EXPECT_EQ(editor->avatarPreset(), QStringLiteral("gradient:aqua"));
+    EXPECT_EQ(editor->persona(), QStringLiteral("你是白鹭。"));
+    EXPECT_EQ(editor->avatarName(), QStringLiteral("白鹭")); // the presets redraw with it
+    EXPECT_EQ(names.count(), 1);
+
+    // A typed name stays; the persona is replaced even by an empty prompt;
+    // a card without an avatar keeps the chosen one; a key outside the library does nothing.
+    editor->setName(QStringLiteral("我的助理"));
+    editor->importCharacterCard(1);
+    EXPECT_EQ(editor->name(), QStringLiteral("我的助理"));
+    EXPECT_EQ(editor->persona(), QString());
+    EXPECT_EQ(editor->avatarPreset(), QStringLiteral("gradient:aqua"));
+    editor->setPersona(QStringLiteral("留着"));
+    editor->importCharacterCard(2);
+    editor->importCharacterCard(-1);
+    EXPECT_EQ(editor->persona(), QStringLiteral("留着"));
 }
 
 // ---- the private chat ----

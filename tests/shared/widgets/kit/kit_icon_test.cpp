@@ -65,7 +65,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "palette",    "bolt",          "group",   "search",    "scan",
                            "filter"};
     // The blueprint cards', the offline pill's, the toast's and the account page's.
-    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off"};
+    // The standalone chat's header: sweep and tune.
+    const char *more[] = {"star",          "star-filled", "arrow-up-right", "storage", "logout",
+                          "error-outline", "cloud-off",   "sweep",          "tune"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     for (const char *name : all) {

@@ -2,9 +2,11 @@
 
 #include "core/actions/action_state.h"
 #include "core/time/clock.h"
+#include "features/bots/application/bot_runtime.h"
 #include "features/bots/data/bot_repository.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
+#include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/data/orvane_repository.h"
 
 #include <QPointer>
@@ -40,8 +42,8 @@ int humanMembers(const OrvaneDetail &detail)
 } // namespace
 
 HallHandOffWiring::HallHandOffWiring(Ref &ref)
-    : m_runner(ref.read(localdirect::localDirectHallRunnerProvider)), m_bots(ref.read(bots::botRepositoryProvider)),
-      m_orvanes(ref.read(orvaneRepositoryProvider))
+    : m_container(ref.container()), m_runner(ref.read(localdirect::localDirectHallRunnerProvider)),
+      m_bots(ref.read(bots::botRepositoryProvider)), m_orvanes(ref.read(orvaneRepositoryProvider))
 {
     m_state.openedAt = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
 }
@@ -146,6 +148,13 @@ QCoro::Task<std::optional<QList<bots::OrvaneBot>>> HallHandOffWiring::resolveBot
 {
     const std::shared_ptr<bots::BotRepository> repository = m_bots;
     try {
+        // Read, not watched: the list the room's bot strip already follows.
+        if (const bots::BotListState live = m_container.read(bots::orvaneBotsRuntimeProvider(spaceId)))
+            co_return live->items;
+    } catch (...) {
+        // No live list: the cache and the service follow.
+    }
+    try {
         if (const std::optional<bots::OrvaneBotList> cached = repository->peekList(spaceId))
             co_return cached->items;
     } catch (...) {
@@ -162,6 +171,13 @@ QCoro::Task<std::optional<QList<bots::OrvaneBot>>> HallHandOffWiring::resolveBot
 QCoro::Task<std::optional<OrvaneDetail>> HallHandOffWiring::resolveDetail(QString spaceId)
 {
     const std::shared_ptr<OrvaneRepository> repository = m_orvanes;
+    try {
+        const AsyncValue<OrvaneDetailValue> live = m_container.read(orvaneDetailProvider(spaceId));
+        if (const OrvaneDetailValue *value = live.valueOrNull())
+            co_return value->detail;
+    } catch (...) {
+        // No live detail: the cache and the service follow.
+    }
     try {
         if (std::optional<OrvaneDetail> cached = repository->peekDetail(spaceId))
             co_return cached;

@@ -4,8 +4,9 @@
 // user's new messages (as selectHallHandOff picks them) to the hall runner,
 // a reaction the user stored on a bot's message goes to it as well, and the
 // first state loads the bots' saved context metrics. The space's bots and
-// detail come from the repositories' caches first, else from the service;
-// failing that, nothing is handed over. The runner's notices show as errors.
+// detail come from their live state when it has a value, else from the
+// repositories' caches, else from the service; failing that, nothing is
+// handed over. The runner's notices show as errors.
 
 #include "core/providers/provider.h"
 #include "features/chat/application/chat_room_controller.h"
@@ -56,6 +57,7 @@ private:
     QCoro::Task<std::optional<QList<bots::OrvaneBot>>> resolveBots(QString spaceId);
     QCoro::Task<std::optional<OrvaneDetail>> resolveDetail(QString spaceId);
 
+    ProviderContainer &m_container;
     HallHandOffState m_state;
     std::shared_ptr<localdirect::LocalDirectHallRunner> m_runner;
     std::shared_ptr<bots::BotRepository> m_bots;

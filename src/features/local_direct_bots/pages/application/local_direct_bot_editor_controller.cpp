@@ -1,8 +1,11 @@
 #include "features/local_direct_bots/pages/application/local_direct_bot_editor_controller.h"
 
 #include "core/logging/app_logger.h"
+#include "features/bot_config/application/character_card_library.h"
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/pages/application/local_direct_bots_page_controller.h"
+
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -256,6 +259,25 @@ void LocalDirectBotEditorController::importCard(const QString &cardName, const Q
     if (m_draft.name != name)
         emit nameChanged();
     emit personaChanged();
+}
+
+QList<botconfig::CreateBotRow> LocalDirectBotEditorController::characterCardRows() const
+{
+    if (!mounted())
+        return {};
+    return botconfig::characterCardPickerRows(*ref().read(botconfig::characterCardLibraryProvider));
+}
+
+void LocalDirectBotEditorController::importCharacterCard(int index)
+{
+    if (!mounted() || m_saving)
+        return;
+    const std::optional<botconfig::CharacterCardImportPayload> card =
+        botconfig::characterCardAt(*ref().read(botconfig::characterCardLibraryProvider), index);
+    if (!card)
+        return;
+    importCard(card->name, card->avatarPreset, card->systemPrompt);
+    OrvaneToast::success(QStringLiteral("已导入角色卡「") + card->name + QStringLiteral("」"));
 }
 
 void LocalDirectBotEditorController::setError(const QString &text)

@@ -7,6 +7,7 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/bot_config/application/create_bot_page_view.h"
 #include "features/local_direct_bots/domain/local_direct_bot_models.h"
 
 #include <QObject>
@@ -110,6 +111,10 @@ public:
     Q_INVOKABLE void selectAvatar(const QString &preset);
     Q_INVOKABLE void toggleReasoning();
     Q_INVOKABLE void importCard(const QString &cardName, const QString &cardAvatar, const QString &systemPrompt);
+    // The character card library as the picker's rows (keyed by index), and
+    // the picked card imported into the form, with the success toast.
+    Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
+    Q_INVOKABLE void importCharacterCard(int index);
     // Ignored while saving; closeRequested(true) once stored.
     Q_INVOKABLE void save();
     // After the page's confirmation; ignored while saving. closeRequested("deleted") once removed.

@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.BotConfig
 import Orvane.LocalDirectPages
 
 // What the standalone bot editor shows of its controller: the basics with
@@ -32,6 +33,15 @@ Item {
                 KitRules.haptic("selection")
                 root.controller.selectProvider(answer)
             }
+        })
+    }
+    // A card picked from the library fills the persona (and an empty name).
+    function importCard(): void {
+        if (root.controller.saving)
+            return
+        OrvaneModals.showOrvaneBottomSheet(root, cardPicker, { cards: root.controller.characterCardRows() }).then(function (key) {
+            if (typeof key === "string" && key !== "")
+                root.controller.importCharacterCard(parseInt(key))
         })
     }
     function confirmDelete(): void {
@@ -225,6 +235,7 @@ Item {
                     title: "从角色卡库导入"
                     subtitle: "一键填入角色卡人设"
                     Accessible.name: "从角色卡库导入"
+                    tapAction: root.controller.saving ? null : function () { root.importCard() }
                 }
                 Column {
                     width: parent.width
@@ -271,6 +282,11 @@ Item {
                 }
             }
         }
+    }
+
+    Component {
+        id: cardPicker
+        CharacterCardPickerSheet {}
     }
 
     V2EditorActions {

@@ -156,14 +156,14 @@ Item {
                 V2EditorSoftButton {
                     objectName: "local-direct-clear-btn"
                     label: "清空对话"
-                    icon: "trash"
+                    icon: "sweep"
                     hasAction: root.controller.canClear
                     onTriggered: root.confirmClear()
                 }
                 V2EditorSoftButton {
                     objectName: "local-direct-settings-btn"
                     label: "设置"
-                    icon: "filter"
+                    icon: "tune"
                     onTriggered: root.openSettings()
                 }
             }
@@ -198,7 +198,8 @@ Item {
                 visible: !root.controller.threadLoading && !root.controller.threadEmpty
                 anchors.fill: parent
                 clip: true
-                spacing: 12
+                // Each tile keeps 12 below itself: the tiles stand 12 apart.
+                spacing: 0
                 model: root.controller.messages
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
