@@ -123,8 +123,8 @@ QCoro::Task<> NativeVoiceRecorder::start()
                 // The device sends sound that never reaches the recording. Qt
                 // 6.4's GStreamer pipeline links the encoder while the source
                 // is already pushing, and a buffer that meets the encoder before
-                // it is ready stops the source for good. A new pipeline, made
-                // against a device that is awake, is linked before sound comes.
+                // it is ready stops the source for good. A new pipeline
+                // nearly always wins that race; a few are tried at most.
                 AppLogger::instance().warn(QStringLiteral("录音没有收到声音，重新开始"), m_device.description());
                 ++restarts;
                 heardAtMs = now;
