@@ -134,10 +134,8 @@ endfunction()
 #   starts (so that a build does not run every sanitized test binary it
 #   relinks), a few cases of one suite per entry: see cmake/OrvaneTestGroups.cmake.
 set(ORVANE_TEST_GROUP_SIZE 8 CACHE STRING "How many cases of one suite a test process runs")
-# Suites whose cases each run in a process of their own. RoomRealAudio: a
-# recording made after a playback in the same process has come out too short
-# (under a second), and until that is understood its cases run apart.
-set(ORVANE_TESTS_ALONE "^RoomRealAudio$" CACHE STRING "Suites (a regular expression) whose cases run one per process")
+# Suites whose cases each run in a process of their own (none at present).
+set(ORVANE_TESTS_ALONE "" CACHE STRING "Suites (a regular expression) whose cases run one per process")
 function(orvane_register_tests name)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
   set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0|UBSAN_OPTIONS=print_stacktrace=1")

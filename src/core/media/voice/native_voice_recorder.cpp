@@ -26,6 +26,10 @@ namespace orvane {
 namespace {
 
 constexpr qint64 kPollMs = 10;
+// How long the meter may hear the device while the recording gets nothing
+// before the recording's pipeline counts as stalled, and how often it is made again.
+constexpr qint64 kStallMs = 500;
+constexpr int kMaxRestarts = 3;
 // Qt 6.4's PulseAudio backend updates its device list without telling anyone.
 constexpr qint64 kDevicePollMs = 250;
 
@@ -89,9 +93,67 @@ QCoro::Task<> NativeVoiceRecorder::start()
     m_path = path;
     m_failed = false;
     m_interrupted = false;
+    m_starting = true;
+    // The meter listens from the start: while the recording has no sound yet,
+    // it tells a device still waking up from a recording that stalled.
+    m_meter = std::make_unique<VoiceLevelMeter>(device);
+    openPipeline();
+    QPointer<NativeVoiceRecorder> self(this);
+    const qint64 deadline = Clock::instance().monotonicMs() + m_startTimeoutMs;
+    // The backend reports "recording" as soon as its pipeline is built, but a
+    // device may take a while to deliver its first samples (a Bluetooth headset
+    // switching profile, a sound server waking a suspended source). The answer
+    // waits until sound is reaching the file, so that the clock the user sees
+    // and what they say are both inside the recording.
+    const auto capturing = [this] {
+        return m_recorder->recorderState() == QMediaRecorder::RecordingState && m_lastDurationMs > 0;
+    };
+    int restarts = 0;
+    qint64 heardAtMs = -1;
+    while (true) {
+        if (capturing() || m_failed)
+            break;
+        const qint64 now = Clock::instance().monotonicMs();
+        if (now >= deadline)
+            break;
+        if (m_meter->heard()) {
+            if (heardAtMs < 0) {
+                heardAtMs = now;
+            } else if (now - heardAtMs >= kStallMs && restarts < kMaxRestarts) {
+                // The device sends sound that never reaches the recording. Qt
+                // 6.4's GStreamer pipeline links the encoder while the source
+                // is already pushing, and a buffer that meets the encoder before
+                // it is ready stops the source for good. A new pipeline
+                // nearly always wins that race; a few are tried at most.
+                AppLogger::instance().warn(QStringLiteral("录音没有收到声音，重新开始"), m_device.description());
+                ++restarts;
+                heardAtMs = now;
+                closePipeline();
+                openPipeline();
+            }
+        }
+        co_await sleepFor(kPollMs);
+        if (!self)
+            co_return;
+        if (!m_recorder)
+            co_return; // cancelled meanwhile
+    }
+    m_starting = false;
+    if (m_failed || !capturing()) {
+        if (!m_failed && m_recorder->recorderState() == QMediaRecorder::RecordingState)
+            AppLogger::instance().warn(QStringLiteral("麦克风没有送来声音"), m_device.description());
+        teardown();
+        QFile::remove(path);
+        hostError("RECORD_START_FAILED");
+    }
+    m_devicePoll->start(kDevicePollMs);
+}
+
+void NativeVoiceRecorder::openPipeline()
+{
     m_lastDurationMs = 0;
     m_session = std::make_unique<QMediaCaptureSession>();
-    m_input = std::make_unique<QAudioInput>(device);
+    m_input = std::make_unique<QAudioInput>(m_device);
     m_recorder = std::make_unique<QMediaRecorder>();
     m_session->setAudioInput(m_input.get());
     m_session->setRecorder(m_recorder.get());
@@ -104,7 +166,7 @@ QCoro::Task<> NativeVoiceRecorder::start()
     m_recorder->setAudioChannelCount(1);
     m_recorder->setAudioBitRate(64000);
     m_recorder->setQuality(QMediaRecorder::NormalQuality);
-    m_recorder->setOutputLocation(QUrl::fromLocalFile(path));
+    m_recorder->setOutputLocation(QUrl::fromLocalFile(m_path));
     connect(m_recorder.get(), &QMediaRecorder::durationChanged, this, [this](qint64 ms) {
         if (ms > 0)
             m_lastDurationMs = ms;
@@ -119,31 +181,20 @@ QCoro::Task<> NativeVoiceRecorder::start()
                     emit interrupted();
                 }
             });
-
-    m_starting = true;
     m_recorder->record();
-    QPointer<NativeVoiceRecorder> self(this);
-    const qint64 deadline = Clock::instance().monotonicMs() + m_startTimeoutMs;
-    while (true) {
-        if (m_recorder->recorderState() == QMediaRecorder::RecordingState || m_failed)
-            break;
-        if (Clock::instance().monotonicMs() >= deadline)
-            break;
-        co_await sleepFor(kPollMs);
-        if (!self)
-            co_return;
-        if (!m_recorder)
-            co_return; // cancelled meanwhile
+}
+
+void NativeVoiceRecorder::closePipeline()
+{
+    if (m_recorder)
+        m_recorder->disconnect(this);
+    if (m_session) {
+        m_session->setRecorder(nullptr);
+        m_session->setAudioInput(nullptr);
     }
-    m_starting = false;
-    if (m_failed || m_recorder->recorderState() != QMediaRecorder::RecordingState) {
-        teardown();
-        QFile::remove(path);
-        hostError("RECORD_START_FAILED");
-    }
-    m_startedAtMs = Clock::instance().monotonicMs();
-    m_meter = std::make_unique<VoiceLevelMeter>(device);
-    m_devicePoll->start(kDevicePollMs);
+    m_recorder.reset();
+    m_input.reset();
+    m_session.reset();
 }
 
 QCoro::Task<QVariant> NativeVoiceRecorder::stop()
@@ -152,18 +203,22 @@ QCoro::Task<QVariant> NativeVoiceRecorder::stop()
         co_return QVariant();
     m_meter.reset();
     const QString requested = m_path;
-    const qint64 elapsedMs = Clock::instance().monotonicMs() - m_startedAtMs;
     m_recorder->stop();
     QPointer<NativeVoiceRecorder> self(this);
     QMediaRecorder *recorder = m_recorder.get();
     const qint64 deadline = Clock::instance().monotonicMs() + m_stopTimeoutMs;
     QString path = requested;
     bool complete = false;
+    qint64 capturedMs = 0;
     while (true) {
         if (recorder->recorderState() == QMediaRecorder::StoppedState) {
             const QString actual = recorder->actualLocation().toLocalFile();
             if (!actual.isEmpty())
                 path = actual;
+            // The length of what reached the file. durationChanged comes on a
+            // timer of the backend's (every 100 ms here) that stops before the
+            // last samples are written, so it runs short by up to that much.
+            capturedMs = recorder->duration();
             complete = isCompleteMp4(path);
             if (complete)
                 break;
@@ -174,7 +229,8 @@ QCoro::Task<QVariant> NativeVoiceRecorder::stop()
         if (!self || m_recorder.get() != recorder)
             co_return QVariant(); // cancelled or gone meanwhile
     }
-    const qint64 durationMs = m_lastDurationMs > 0 ? m_lastDurationMs : elapsedMs;
+    // Never the wall clock: a device that delivered little must not pass for a long recording.
+    const qint64 durationMs = std::max(capturedMs, m_lastDurationMs);
     teardown();
     const QFileInfo info(path);
     if (!info.exists() || info.size() == 0) {
@@ -217,13 +273,7 @@ void NativeVoiceRecorder::teardown()
     m_devicePoll->stop();
     m_meter.reset();
     m_starting = false;
-    if (m_session) {
-        m_session->setRecorder(nullptr);
-        m_session->setAudioInput(nullptr);
-    }
-    m_recorder.reset();
-    m_input.reset();
-    m_session.reset();
+    closePipeline();
     m_path.clear();
 }
 

@@ -31,10 +31,12 @@ public:
     explicit NativeVoiceRecorder(QString folder, QObject *parent = nullptr);
     ~NativeVoiceRecorder() override;
 
-    // Starts recording once the backend reports it is recording. Host
-    // errors: RECORDER_BUSY, NO_MICROPHONE, RECORD_START_FAILED.
+    // Starts recording and answers once sound from the microphone is reaching
+    // the file. Host errors: RECORDER_BUSY, NO_MICROPHONE, RECORD_START_FAILED
+    // (also when the device sends nothing within the start timeout).
     QCoro::Task<> start();
-    // {"path", "name", "mimeType", "durationMs"} of the finished file, or
+    // {"path", "name", "mimeType", "durationMs"} of the finished file (the
+    // length of the sound written to it), or
     // nothing when no recording was running or no sound reached the file.
     // Host error RECORD_FAILED when the file could not be finished.
     QCoro::Task<QVariant> stop();
@@ -58,6 +60,8 @@ signals:
     void interrupted();
 
 private:
+    void openPipeline();
+    void closePipeline();
     void teardown();
     void onDevicesChanged();
 
@@ -70,7 +74,6 @@ private:
     QMediaDevices *m_devices = nullptr; // a child, from the first recording on
     QAudioDevice m_device;
     QString m_path;
-    qint64 m_startedAtMs = 0;
     qint64 m_lastDurationMs = 0;
     bool m_failed = false;
     bool m_interrupted = false;

@@ -39,8 +39,9 @@ double sampleAt(const char *p, QAudioFormat::SampleFormat format)
 // Lives on the meter's thread: the capture and its reads.
 class MeterWorker : public QObject {
 public:
-    MeterWorker(QAudioDevice device, std::shared_ptr<std::atomic<double>> level)
-        : m_device(std::move(device)), m_level(std::move(level))
+    MeterWorker(QAudioDevice device, std::shared_ptr<std::atomic<double>> level,
+                std::shared_ptr<std::atomic<bool>> heard)
+        : m_device(std::move(device)), m_level(std::move(level)), m_heard(std::move(heard))
     {}
 
     void start()
@@ -53,8 +54,11 @@ public:
         m_io = m_source->start();
         if (m_io)
             connect(m_io, &QIODevice::readyRead, this, [this] {
-                m_level->store(VoiceLevelMeter::levelOf(m_io->readAll(), m_source->format()),
-                               std::memory_order_relaxed);
+                const QByteArray samples = m_io->readAll();
+                if (samples.isEmpty())
+                    return;
+                m_level->store(VoiceLevelMeter::levelOf(samples, m_source->format()), std::memory_order_relaxed);
+                m_heard->store(true, std::memory_order_relaxed);
             });
     }
 
@@ -68,6 +72,7 @@ public:
 private:
     QAudioDevice m_device;
     std::shared_ptr<std::atomic<double>> m_level;
+    std::shared_ptr<std::atomic<bool>> m_heard;
     QAudioSource *m_source = nullptr;
     QIODevice *m_io = nullptr;
 };
@@ -95,7 +100,7 @@ VoiceLevelMeter::VoiceLevelMeter(const QAudioDevice &device)
 {
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("voice-level"));
-    auto *worker = new MeterWorker(device, m_level);
+    auto *worker = new MeterWorker(device, m_level, m_heard);
     worker->moveToThread(m_thread);
     QObject::connect(m_thread, &QThread::started, worker, [worker] { worker->start(); });
     QObject::connect(

@@ -22,12 +22,15 @@ public:
     VoiceLevelMeter &operator=(const VoiceLevelMeter &) = delete;
 
     double level() const { return m_level->load(std::memory_order_relaxed); }
+    // Whether any samples have come from the device yet.
+    bool heard() const { return m_heard->load(std::memory_order_relaxed); }
 
     // One buffer's level: its RMS in dBFS, with -50 dB and below as 0 and full scale as 1.
     static double levelOf(const QByteArray &samples, const QAudioFormat &format);
 
 private:
     std::shared_ptr<std::atomic<double>> m_level = std::make_shared<std::atomic<double>>(0.0);
+    std::shared_ptr<std::atomic<bool>> m_heard = std::make_shared<std::atomic<bool>>(false);
     QThread *m_thread = nullptr;
 };
 

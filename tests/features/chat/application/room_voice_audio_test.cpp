@@ -2,6 +2,13 @@
 // PulseAudio server of the test's own (a silent speaker, and a microphone that
 // hears a 440 Hz tone through a null sink's monitor). They skip, saying why,
 // where the machine has no PulseAudio, GStreamer's gst-launch-1.0 or ffprobe.
+//
+// A null sink renders two-second blocks while no stream asks it for less, and
+// a stream that connects then hears nothing until the next block: up to two
+// seconds without a single sample at the start of every recording. A reader of
+// the tone's monitor that asks for 10 ms (parec) stays connected for the whole
+// run, so the test microphone answers at once, as a sound card's does; one
+// case makes a fresh, slow one on purpose.
 
 #include "core/actions/action_state.h"
 #include "core/media/native/file_picker.h"
@@ -25,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <optional>
 #include <sys/prctl.h>
 
 #include <gtest/gtest.h>
@@ -98,17 +106,35 @@ public:
             m_reason = QStringLiteral("pactl could not set the default devices: ") + said;
             return;
         }
+        if (!keepMicrophoneAwake()) {
+            m_reason = QStringLiteral("the test microphone sent no sound");
+            return;
+        }
         m_ready = true;
     }
 
     void TearDown() override
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
+        for (QProcess *p : {&m_keeper, &m_process}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(5000);
         }
+    }
+
+    // Whether a fresh stream on `source` gets samples within `timeoutMs`.
+    static bool hearsSound(const QString &source, int timeoutMs)
+    {
+        QProcess p;
+        p.start(QStringLiteral("parec"),
+                {QStringLiteral("--raw"), QStringLiteral("--latency-msec=10"), QStringLiteral("-d"), source});
+        const bool heard = p.waitForReadyRead(timeoutMs);
+        p.kill();
+        p.waitForFinished(5000);
+        return heard;
     }
 
     static QString micArguments() { return QStringLiteral("master=orvane_tone.monitor source_name=orvane_mic"); }
@@ -121,6 +147,40 @@ public:
     static bool unplugMicrophone()
     {
         return pactl({QStringLiteral("unload-module"), QStringLiteral("module-remap-source")});
+    }
+
+    static bool listed(const QByteArray &id)
+    {
+        const auto inputs = QMediaDevices::audioInputs();
+        return std::any_of(inputs.begin(), inputs.end(), [&](const QAudioDevice &d) { return d.id() == id; });
+    }
+    // Swaps the test microphone for one of the same name that sends its first
+    // samples about two seconds after it appears (its fresh null sink's first
+    // block). The same name, because Qt keeps the default input it read at
+    // start-up. The module ids go to `modules` for restoreMicrophone().
+    static bool swapInSlowMicrophone(QStringList *modules)
+    {
+        const QByteArray mic = QByteArrayLiteral("orvane_mic");
+        if (!unplugMicrophone() || !waitUntil([&] { return !listed(mic); }, 5000))
+            return false;
+        for (const QString &arguments :
+             {QStringLiteral("module-null-sink sink_name=orvane_slow_tone"),
+              QStringLiteral("module-sine sink=orvane_slow_tone frequency=440"),
+              QStringLiteral("module-remap-source master=orvane_slow_tone.monitor source_name=orvane_mic")}) {
+            QString id;
+            if (!pactl(QStringList{QStringLiteral("load-module")} + arguments.split(QLatin1Char(' ')), &id))
+                return false;
+            modules->prepend(id);
+        }
+        return waitUntil([&] { return listed(mic); }, 5000);
+    }
+    static bool restoreMicrophone(const QStringList &modules)
+    {
+        for (const QString &id : modules)
+            pactl({QStringLiteral("unload-module"), id});
+        const QByteArray mic = QByteArrayLiteral("orvane_mic");
+        return waitUntil([&] { return !listed(mic); }, 5000) && plugMicrophone() &&
+               waitUntil([&] { return listed(mic); }, 5000);
     }
 
     // pactl against our server (device hot-plugging).
@@ -136,8 +196,19 @@ public:
     }
 
 private:
+    // The tone's sink renders in small blocks from the first one on.
+    bool keepMicrophoneAwake()
+    {
+        m_keeper.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_keeper.setStandardOutputFile(QProcess::nullDevice());
+        m_keeper.start(QStringLiteral("parec"), {QStringLiteral("--raw"), QStringLiteral("--latency-msec=10"),
+                                                 QStringLiteral("-d"), QStringLiteral("orvane_tone.monitor")});
+        return m_keeper.waitForStarted(5000) && hearsSound(QStringLiteral("orvane_mic"), 5000);
+    }
+
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/orvane-pa-XXXXXX")};
     QProcess m_process;
+    QProcess m_keeper;
     bool m_ready = false;
     QString m_reason;
 };
@@ -198,6 +269,41 @@ protected:
         }
     }
 
+    // Presses the microphone, holds it `ms` once the press has answered, and
+    // releases: what was sent (if anything) and the error toasts' texts.
+    struct Hold {
+        std::optional<VoiceRecording> sent;
+        qint64 heldMs = 0;
+        QString toasts;
+    };
+    Hold holdToTalk(int ms)
+    {
+        VoiceRecordingController recorder(voice);
+        QList<VoiceRecording> sent;
+        recorder.setSend([&sent](VoiceRecording r) { return keep(&sent, r); });
+        QStringList toasts;
+        ActionFeedback::setErrorSink(
+            [&toasts](const std::exception_ptr &e) { toasts << ActionFeedback::userMessage(e); });
+        const auto unhook = qScopeGuard([] { ActionFeedback::setErrorSink({}); });
+        Hold hold;
+        runUntil(recorder.press({0, 0}), 15000);
+        if (!recorder.recording()) {
+            hold.toasts = QStringLiteral("the press did not start a recording: ") + toasts.join(QLatin1Char('\n'));
+            return hold;
+        }
+        QElapsedTimer held;
+        held.start();
+        waitUntil([&] { return held.elapsed() >= ms; }, ms + 5000);
+        hold.heldMs = held.elapsed();
+        runUntil(recorder.release(), 15000);
+        hold.toasts = toasts.join(QLatin1Char('\n'));
+        if (sent.size() == 1)
+            hold.sent = sent.first();
+        else if (!sent.isEmpty())
+            hold.toasts += QStringLiteral("\nsent %1 recordings").arg(sent.size());
+        return hold;
+    }
+
     test::ScopedChannelRegistry channels;
     std::shared_ptr<NativeMediaChannel> media;
     std::shared_ptr<NativeVoiceService> service;
@@ -240,23 +346,32 @@ TEST_F(RoomRealAudio, ARecordingsLengthIsTheFilesLength)
 {
     if (const QString missing = toolMissing({"ffprobe"}); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << ": the recording's length cannot be checked";
-    VoiceRecordingController recorder(voice);
-    QList<VoiceRecording> sent;
-    recorder.setSend([&sent](VoiceRecording r) { return keep(&sent, r); });
-    // What the error toast would say when nothing is sent.
-    QStringList toasts;
-    ActionFeedback::setErrorSink([&toasts](const std::exception_ptr &e) { toasts << ActionFeedback::userMessage(e); });
-    const auto unhook = qScopeGuard([] { ActionFeedback::setErrorSink({}); });
-    runUntil(recorder.press({0, 0}), 15000);
-    ASSERT_TRUE(recorder.recording());
-    QElapsedTimer held;
-    held.start();
-    waitUntil([&] { return held.elapsed() >= 2500; }, 5000);
-    runUntil(recorder.release(), 15000);
-    ASSERT_EQ(sent.size(), 1) << toasts.join(QLatin1Char('\n')).toStdString();
-    const qint64 probed = probedMs(sent.first().path);
+    const Hold hold = holdToTalk(2500);
+    ASSERT_TRUE(hold.sent) << hold.toasts.toStdString();
+    const qint64 probed = probedMs(hold.sent->path);
     ASSERT_GT(probed, 0) << "ffprobe could not read the recording";
-    EXPECT_NEAR(double(probed), double(sent.first().durationMs), 100.0);
+    EXPECT_NEAR(double(probed), double(hold.sent->durationMs), 60.0);
+    EXPECT_GE(hold.sent->durationMs, hold.heldMs - 100);
+}
+
+// A microphone that wakes about two seconds after it is plugged in: the press
+// answers once its sound arrives, and the hold that follows is all in the
+// recording (it used to answer at once and lose the start, or all of it).
+TEST_F(RoomRealAudio, ARecordingOnAMicrophoneSlowToWakeKeepsTheWholeHold)
+{
+    if (const QString missing = toolMissing({"ffprobe"}); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << ": the recording's length cannot be checked";
+    QStringList modules;
+    const auto restore = qScopeGuard([&modules] {
+        EXPECT_TRUE(RoomPulseServer::restoreMicrophone(modules)) << "the test microphone did not come back";
+    });
+    ASSERT_TRUE(RoomPulseServer::swapInSlowMicrophone(&modules)) << "the slow microphone could not be plugged in";
+    const Hold hold = holdToTalk(1200);
+    ASSERT_TRUE(hold.sent) << hold.toasts.toStdString();
+    EXPECT_GE(hold.sent->durationMs, hold.heldMs - 100);
+    const qint64 probed = probedMs(hold.sent->path);
+    ASSERT_GT(probed, 0) << "ffprobe could not read the recording";
+    EXPECT_NEAR(double(probed), double(hold.sent->durationMs), 60.0);
 }
 
 } // namespace
