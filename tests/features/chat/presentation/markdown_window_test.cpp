@@ -22,7 +22,8 @@ using namespace orvane::chat;
 namespace {
 
 // A markdown reply of at least `size` characters: paragraphs with bold words
-// and code, list items, and now and then a heading, a quote and a fence.
+// and code, list items, and now and then a heading, a quote, a fence, a
+// table and a rule.
 QString reply(qsizetype size)
 {
     static const QString pieces[] = {
@@ -35,7 +36,9 @@ QString reply(qsizetype size)
     for (int i = 0; text.size() < size; ++i) {
         text += pieces[i % 4];
         if (i % 40 == 39)
-            text += QStringLiteral("\n\n## 第 %1 节\n\n> 引用的一句话\n\n```\nint x = %1;\n```\n\n").arg(i);
+            text += QStringLiteral("\n\n## 第 %1 节\n\n> 引用的一句话\n\n```\nint x = %1;\n```\n\n"
+                                   "| 项 | 说明 |\n|---|---|\n| a%1 | 较长的一格说明 |\n| b | **粗** |\n\n---\n\n")
+                        .arg(i);
     }
     return text;
 }
@@ -175,6 +178,10 @@ struct Host {
         const QList<QQuickItem *> shown = blockItems(windowed);
         const qreal top = contentY(), bottom = contentY() + flick->height();
         for (QQuickItem *slot : shown) {
+            // Details blocks and blocks with links are items wherever they stand.
+            const ChatMarkdownBlock block = slot->property("block").value<ChatMarkdownBlock>();
+            if (block.isDetails() || !block.firstLink.isEmpty())
+                continue;
             EXPECT_GT(slot->y() + slot->height(), top - 2 * ChatMarkdownBlockWindow::margin);
             EXPECT_LT(slot->y(), bottom + 2 * ChatMarkdownBlockWindow::margin);
         }
@@ -188,7 +195,9 @@ TEST(ChatMarkdownWindow, ALongTextMakesItemsOnlyNearTheViewAndPlacesThemAsTheWho
     Host host;
     ASSERT_TRUE(host.open(true)) << host.page.loadErrors().toStdString();
     QAbstractItemModelTester tester(host.blockWindow()->rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    host.setText(reply(10 * 1024));
+    host.setText(reply(5 * 1024) +
+                 QStringLiteral("\n\n<details><summary>▶ 执行计划</summary>第一步<br>第二步</details>\n\n") +
+                 reply(5 * 1024));
     ASSERT_TRUE(host.page.waitUntil([&] { return blockItems(host.whole).size() > 100; }));
     const int blocks = static_cast<int>(blockItems(host.whole).size());
     ASSERT_TRUE(host.page.waitUntil([&] { return host.covered(); }));

@@ -459,9 +459,11 @@ void ChatMarkdownBlockWindow::layOut()
             m_shownBottom = -1;
         }
         // Blocks that take the focus by Tab, and the one that has it, stay
-        // items wherever they are.
+        // items wherever they are; so do details blocks (few), whose height
+        // only their item knows.
         for (int i = 0; i < count; ++i) {
-            if (!blocks[static_cast<std::size_t>(i)].firstLink.isEmpty())
+            const ChatMarkdownBlock &b = blocks[static_cast<std::size_t>(i)];
+            if (!b.firstLink.isEmpty() || b.isDetails())
                 wanted[std::size_t(i)] = true;
         }
         if (const QString focused = focusedKey(); !focused.isEmpty()) {

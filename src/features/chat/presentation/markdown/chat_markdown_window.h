@@ -28,7 +28,7 @@ qreal chatMarkdownBlockWidth(const ChatMarkdownBlock &block);
 // only those near the part of the window it shows (with a margin above and
 // below, and the block that holds the keyboard focus or takes it by Tab),
 // for a short one all of them. Each row carries the block and where it
-// stands (`top`), so the blocks are placed without a positioner and the
+// stands (`blockTop`), so the blocks are placed without a positioner and the
 // text keeps the height of all its blocks. A block's height is the one its
 // item reported, or, before it had an item, the height its text is laid
 // out to in C++ at the item's width.
