@@ -6,7 +6,8 @@
 // Reported: the intervals between swapped frames, p50 and p99 (target: p99
 // within one 60 Hz frame, 16.7 ms), the render times, and the time each
 // update of the tile takes (the row change through the tile's bindings and
-// its text's layout), p50 and p99.
+// its text's layout), p50 and p99; and the items of the thread once the
+// reply is whole, all of them and the text blocks among them.
 #include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
 #include "support/bench_main.h"
 #include "support/frame_timing.h"
@@ -45,6 +46,18 @@ ListView {
     }
 }
 )";
+
+int itemsUnder(QQuickItem *item, int &blocks)
+{
+    int count = 1;
+    // A block's slot, not the block's view inside it.
+    if (item->property("block").isValid() && !(item->parentItem() && item->parentItem()->property("block").isValid()))
+        ++blocks;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        count += itemsUnder(child, blocks);
+    return count;
+}
 
 // A markdown reply's pieces: paragraphs, a list, bold words and code.
 QString piece(int i)
@@ -160,8 +173,12 @@ void BM_ReplyGrows(benchmark::State &state)
     int shown = 0;
     for (auto _ : state)
         shown = thread.grow(everyPiece);
+    int blocks = 0;
+    const int items = itemsUnder(thread.list.get(), blocks);
     thread.window.hide();
     frames.report(state, 10);
+    state.counters["items"] = items;
+    state.counters["block_items"] = blocks;
     state.counters["tile_updates"] = shown;
     state.counters["update_p50_ms"] = bench::percentile(thread.updateMs, 0.5);
     state.counters["update_p99_ms"] = bench::percentile(thread.updateMs, 0.99);

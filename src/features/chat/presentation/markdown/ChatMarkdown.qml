@@ -6,7 +6,9 @@ import Orvane.Chat
 // A chat text as rich text: plain text with its mentions highlighted, or
 // the markdown subset with the known HTML, collapsible details blocks and
 // links. With linksTappable a tap on a link raises linkTapped with its
-// target; without, links are drawn but do nothing.
+// target; without, links are drawn but do nothing. A windowed text (one
+// that may grow long) makes items only for the blocks near what the window
+// shows; the others keep their place and height.
 Item {
     id: root
     property string text
@@ -18,10 +20,11 @@ Item {
     // On an accent-filled bubble code backgrounds and links turn white.
     property bool accentBubble: false
     property bool linksTappable: false
+    property bool windowed: false
     signal linkTapped(string target)
 
-    implicitWidth: markdown.widest
-    implicitHeight: column.implicitHeight
+    implicitWidth: root.windowed ? blockWindow.widest : markdown.widest
+    implicitHeight: root.windowed ? blockWindow.contentHeight : column.implicitHeight
 
     ChatMarkdownView {
         id: markdown
@@ -39,7 +42,7 @@ Item {
         width: root.width
 
         Repeater {
-            model: markdown.blocks
+            model: blockWindow.wholeBlocks
             delegate: Item {
                 id: slot
                 required property chatMarkdownBlock block
@@ -74,6 +77,55 @@ Item {
                         onLinkActivated: target => root.linkTapped(target)
                         onImplicitHeightChanged: slot.detailsHeight = implicitHeight
                         Component.onCompleted: slot.detailsHeight = implicitHeight
+                    }
+                }
+            }
+        }
+    }
+
+    ChatMarkdownBlockWindow {
+        id: blockWindow
+        width: root.width
+        height: blockWindow.contentHeight
+        view: markdown
+        windowed: root.windowed
+
+        Repeater {
+            model: blockWindow.rows
+            delegate: Item {
+                id: windowSlot
+                required property chatMarkdownBlock block
+                required property real blockTop
+                objectName: "chat-markdown-block"
+                y: windowSlot.blockTop
+                width: blockWindow.width
+                property real detailsHeight: 0
+                implicitHeight: windowSlot.block.isDetails ? windowSlot.detailsHeight : windowBlock.implicitHeight
+                height: implicitHeight
+                onImplicitHeightChanged: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
+                Component.onCompleted: blockWindow.reportHeight(windowSlot.block.key, windowSlot.implicitHeight)
+
+                ChatMarkdownBlockView {
+                    id: windowBlock
+                    visible: !windowSlot.block.isDetails
+                    width: windowSlot.width
+                    block: windowSlot.block
+                    view: markdown
+                    onLinkActivated: target => root.linkTapped(target)
+                }
+                Repeater {
+                    model: windowSlot.block.isDetails ? 1 : 0
+                    delegate: ChatMarkdownDetails {
+                        width: windowSlot.width
+                        block: windowSlot.block
+                        view: markdown
+                        fontSize: root.fontSize
+                        textColor: root.textColor
+                        accent: root.accent
+                        accentBubble: root.accentBubble
+                        onLinkActivated: target => root.linkTapped(target)
+                        onImplicitHeightChanged: windowSlot.detailsHeight = implicitHeight
+                        Component.onCompleted: windowSlot.detailsHeight = implicitHeight
                     }
                 }
             }

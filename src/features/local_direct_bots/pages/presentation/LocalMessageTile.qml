@@ -133,6 +133,8 @@ Item {
                     textColor: tile.textColor
                     accent: tile.row.isUser ? "white" : Tokens.palette.accent
                     accentBubble: tile.row.isUser
+                    // A long reply makes items only for the blocks in view.
+                    windowed: true
                 }
             }
         }
