@@ -370,6 +370,21 @@ void drawBolt(QPainter *p, const QColor &)
     p->drawPolygon(QPolygonF({{13.5, 3}, {5.5, 13.5}, {11.5, 13.5}, {10.5, 21}, {18.5, 10.5}, {12.5, 10.5}}));
 }
 
+void drawThinking(QPainter *p, const QColor &)
+{
+    // A thought: a bulb with its base, for a model's reasoning.
+    QPainterPath bulb;
+    bulb.moveTo(9, 16.5);
+    bulb.cubicTo(9, 14, 5.5, 12.5, 5.5, 9);
+    bulb.cubicTo(5.5, 5.4, 8.4, 3, 12, 3);
+    bulb.cubicTo(15.6, 3, 18.5, 5.4, 18.5, 9);
+    bulb.cubicTo(18.5, 12.5, 15, 14, 15, 16.5);
+    bulb.closeSubpath();
+    p->drawPath(bulb);
+    p->drawLine(QPointF(9.5, 19.5), QPointF(14.5, 19.5));
+    p->drawLine(QPointF(10.5, 22), QPointF(13.5, 22));
+}
+
 void drawGroup(QPainter *p, const QColor &)
 {
     // One person in front, a second behind on the right.
@@ -468,6 +483,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("terminal"), {kShellStroke, drawTerminal}},
         {QStringLiteral("palette"), {kShellStroke, drawPalette}},
         {QStringLiteral("bolt"), {kKitStroke, drawBolt}},
+        {QStringLiteral("thinking"), {kKitStroke, drawThinking}},
         {QStringLiteral("group"), {kKitStroke, drawGroup}},
         {QStringLiteral("search"), {kKitStroke, drawSearch}},
         {QStringLiteral("scan"), {kKitStroke, drawScan}},

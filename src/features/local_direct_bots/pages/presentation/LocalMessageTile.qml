@@ -53,7 +53,7 @@ Item {
                 spacing: 6
                 KitIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "bolt"
+                    name: "thinking"
                     size: 14
                     color: Tokens.palette.textSecondary
                 }
@@ -119,7 +119,7 @@ Item {
                     text: "正在生成…"
                     textFormat: Text.PlainText
                     color: Tokens.palette.textSecondary
-                    font.pixelSize: 15
+                    font: Tokens.labelFont(14.5, 400)
                 }
                 ChatMarkdown {
                     id: markdown
