@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -267,6 +268,10 @@ int main(int argc, char **argv)
     service.store().seedDemo(demo);
     orvane::test::seedDemoAttachments(service);
     orvane::test::seedDemoSocial(service, demo);
+    // Message ids of this start only: a client that kept the last start's
+    // hall by id would take a new message for one it has seen.
+    orvane::test::fakeChat(service).setMessageIdPrefix(
+        QStringLiteral("msg_%1_").arg(QDateTime::currentMSecsSinceEpoch(), 0, 36));
     orvane::test::seedDemoChat(service);
     orvane::test::seedDemoSmallFeatures(service);
     orvane::test::seedDemoBots(service, demo.id);
