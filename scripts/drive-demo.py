@@ -33,6 +33,15 @@ pyatspi = None  # imported once the accessibility bus is chosen
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HALL_BOT = "本机助手"
 STANDALONE_BOT = "本机私聊助手"
+LOGFILE = None  # make run's output, when the driver started it
+
+
+def hall_posts():
+    """How many messages the service has taken into a conversation so far (its console lists them)."""
+    if not LOGFILE:
+        return 0
+    with open(LOGFILE, encoding="utf-8", errors="replace") as f:
+        return len(re.findall(r"POST /conversations/[^/ ]+/messages 201", f.read()))
 
 
 class StepFailed(Exception):
@@ -354,7 +363,7 @@ def main():
                         help="start the service and client of this build dir instead of make run")
     args = parser.parse_args()
 
-    global pyatspi
+    global pyatspi, LOGFILE
     if args.dump:
         import pyatspi as module
         pyatspi = module
@@ -369,6 +378,7 @@ def main():
         if not args.attach:
             home = args.home or os.path.join(args.out, "home")
             proc = start_client(home, logfile, args.prebuilt)
+            LOGFILE = logfile
             email, password, space = demo_account(logfile)
             attach_accessibility(proc.pid)
         else:
@@ -464,11 +474,21 @@ def ask_hall_bot(shots):
     shots.take("hall-mention-bar")
     fill(field, HALL_BOT + " 你好", keep="@")
     shots.take("hall-bot-typed")
+    posts = hall_posts()
     click(wait_for(by_name("发送"), "the send button"))
     # The demo provider streams its answer a few characters at a time.
     wait_text("你好！我是在你这台电脑上运行的", 30)
     shots.take("hall-bot-streaming")
     wait_text("（这是开发服务的演示模型，回答总是这一段。）", 30)
+    # The answer on screen may be one the room kept from an earlier run: the service must have
+    # taken two posts, the message and the bot's answer.
+    if LOGFILE:
+        deadline = time.time() + 30
+        while hall_posts() < posts + 2 and time.time() < deadline:
+            time.sleep(0.5)
+        if hall_posts() < posts + 2:
+            raise StepFailed("the service took no answer of the bot (%d posts after the message)" %
+                             (hall_posts() - posts))
     time.sleep(1.5)
     shots.take("hall-bot-posted")
 
