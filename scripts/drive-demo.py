@@ -14,8 +14,10 @@ step leaves a screenshot (and a dump of the accessible tree) in --out
 (build/dev/drive). It stops make run when it ends and exits non-zero at the
 first step that does not show what it should.
 
-  scripts/drive-demo.py --prebuilt build/test   the service and client of a build made before
-                                               (what make run starts after its build step)
+  scripts/drive-demo.py --prebuilt DIR          the service and client of a build dir made before
+                                               with -DAPI_BASE=http://127.0.0.2:8787/api/v1 (as
+                                               make run's build/dev is), started by run-client.sh
+                                               as make run starts them after its build step
   scripts/drive-demo.py --attach --password P  drive a client that is already running
                                                (AT_SPI_BUS_ADDRESS set to its accessibility bus)
   scripts/drive-demo.py --dump FILE            only write the accessible tree of the client
