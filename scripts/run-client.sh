@@ -18,7 +18,7 @@ if [[ -n "${API_BASE:-}" ]]; then
   dir=${BUILD_DIR:-build/release}
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF -DAPI_BASE="$API_BASE"
   cmake --build "$dir" -j "$JOBS" --target orvane_client
-  exec ORVANE_LOCAL_DIRECT_DEMO="$dir/local-direct-demo.json" "$dir/src/orvane-client"
+  exec "$dir/src/orvane-client"
 fi
 
 dir=${DEV_DIR:-build/dev}
@@ -45,21 +45,36 @@ if [ "${ORVANE_RUN_SESSION:-}" = 1 ]; then
   start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
 fi
 
+# The service writes the demo on-device bot's credential (its model provider's
+# port is new at every start) once its demo data is made; the client reads it
+# at start-up, so it starts only when this run's file is there.
+demo_credential=$dir/local-direct-demo.json
+rm -f "$demo_credential"
 "$dir/tools/fake-service/orvane-fake-service" --host "$host" --port "$port" \
-  --accounts "$dir/fake-service-accounts.json" --local-direct-demo "$dir/local-direct-demo.json" &
+  --accounts "$dir/fake-service-accounts.json" --local-direct-demo "$demo_credential" &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
 
-# Wait until it listens (or has given up, e.g. on a port in use).
+# Wait until it listens and has written the demo credential (or has given up,
+# e.g. on a port in use).
+listening=0
 for _ in $(seq 100); do
   if ! kill -0 "$service" 2>/dev/null; then
     echo "the development service did not start (is port $port in use? DEV_PORT=… picks another)" >&2
     exit 1
   fi
-  if (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; then
+  if [ "$listening" = 0 ] && (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; then
+    listening=1
+  fi
+  if [ "$listening" = 1 ] && [ -s "$demo_credential" ]; then
     break
   fi
   sleep 0.1
 done
+if [ "$listening" = 0 ]; then
+  echo "the development service does not answer on $host:$port" >&2
+  exit 1
+fi
+[ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
 
-ORVANE_LOCAL_DIRECT_DEMO="$dir/local-direct-demo.json" "$dir/src/orvane-client"
+ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "$dir/src/orvane-client"

@@ -177,6 +177,7 @@ int runClient(int argc, char **argv)
     registerClientProviders(container.registry());
     identity::useProfileAvatarService(container);
     localdirect::installLocalDirectDeviceSessions(container);
+    localdirect::installLocalDirectBotsPresence(container);
     // The development service's demo on-device bot (make run).
     const Subscription demoBot =
         localdirect::adoptDemoCredential(container, qEnvironmentVariable("ORVANE_LOCAL_DIRECT_DEMO"));

@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -42,16 +43,25 @@ constexpr int kPasswordIterations = 100000;
 // How often the live poster of --chat-live writes.
 constexpr qint64 kLivePostMs = 5000;
 
-// The demo on-device bot's answer, streamed by the loopback model provider
-// in the Anthropic messages protocol, a few characters at a time.
-QByteArray demoModelStream()
+// The demo on-device bot's answer in the hall.
+const QStringList kHallAnswer{QStringLiteral("你好！我是在你这台电脑上运行的"),
+                              QStringLiteral("本机助手。"),
+                              QStringLiteral("\n\n我的模型密钥只保存在本机钥匙串里，"),
+                              QStringLiteral("回答由本机直接向模型服务请求，"),
+                              QStringLiteral("再以 Bot 的身份写进大厅。"),
+                              QStringLiteral("\n\n（这是开发服务的演示模型，回答总是这一段。）")};
+// The standalone demo bot's answer in its private chat.
+const QStringList kStandaloneAnswer{
+    QStringLiteral("你好！我是**本机私聊助手**，"), QStringLiteral("只在这台电脑上和你聊天。"),
+    QStringLiteral("\n\n- 对话记录只保存在本机\n"), QStringLiteral("- 模型密钥放在本机钥匙串里\n"),
+    QStringLiteral("\n（这是开发服务的演示模型，回答总是这一段。）")};
+// The path under the model provider that the standalone demo bot calls.
+const char *kStandalonePath = "/standalone";
+
+// An answer streamed by the loopback model provider in the Anthropic
+// messages protocol, a few characters at a time.
+QByteArray demoModelStream(const QStringList &pieces)
 {
-    const QStringList pieces{QStringLiteral("你好！我是在你这台电脑上运行的"),
-                             QStringLiteral("本机助手。"),
-                             QStringLiteral("\n\n我的模型密钥只保存在本机钥匙串里，"),
-                             QStringLiteral("回答由本机直接向模型服务请求，"),
-                             QStringLiteral("再以 Bot 的身份写进大厅。"),
-                             QStringLiteral("\n\n（这是开发服务的演示模型，回答总是这一段。）")};
     const auto event = [](const boost::json::object &data) {
         return "event: " + QByteArray::fromStdString(std::string(data.at("type").as_string())) +
                "\ndata: " + QByteArray::fromStdString(boost::json::serialize(data)) + "\n\n";
@@ -258,6 +268,10 @@ int main(int argc, char **argv)
     service.store().seedDemo(demo);
     orvane::test::seedDemoAttachments(service);
     orvane::test::seedDemoSocial(service, demo);
+    // Message ids of this start only: a client that kept the last start's
+    // hall by id would take a new message for one it has seen.
+    orvane::test::fakeChat(service).setMessageIdPrefix(
+        QStringLiteral("msg_%1_").arg(QDateTime::currentMSecsSinceEpoch(), 0, 36));
     orvane::test::seedDemoChat(service);
     orvane::test::seedDemoSmallFeatures(service);
     orvane::test::seedDemoBots(service, demo.id);
@@ -268,24 +282,38 @@ int main(int argc, char **argv)
     if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {
         modelProvider = std::make_unique<orvane::test::FakeModelProvider>(QHostAddress::LocalHost, 0, 11);
         orvane::test::FakeModelResponse answer;
-        answer.body = demoModelStream();
+        answer.body = demoModelStream(kHallAnswer);
         answer.chunkMin = 24;
         answer.chunkMax = 96;
         answer.chunkDelayMs = 120;
         modelProvider->setResponse("/v1/messages", answer);
+        answer.body = demoModelStream(kStandaloneAnswer);
+        modelProvider->setResponse(QByteArray(kStandalonePath) + "/v1/messages", answer);
+        const std::string baseUrl = modelProvider->baseUrl().toString().toStdString();
         const boost::json::object credential{{"botId", localDirectBotId.toStdString()},
                                              {"botToken", "ovb_secret_" + localDirectBotId.toStdString()},
                                              {"provider", "anthropic"},
-                                             {"baseUrl", modelProvider->baseUrl().toString().toStdString()},
+                                             {"baseUrl", baseUrl},
                                              {"apiKey", "sk-ant-demo-local-direct-key"},
                                              {"model", "claude-sonnet-4-5"},
-                                             {"contextWindowOverride", 200000}};
+                                             {"contextWindowOverride", 200000},
+                                             // A bot that lives only on the client, with a private chat (the
+                                             // client adds it to the signed-in user's on-device bots).
+                                             {"standaloneBot",
+                                              {{"id", "ldb_demo_private"},
+                                               {"name", "本机私聊助手"},
+                                               {"provider", "anthropic"},
+                                               {"baseUrl", baseUrl + kStandalonePath},
+                                               {"apiKey", "sk-ant-demo-local-direct-key"},
+                                               {"model", "claude-sonnet-4-5"}}}};
         QSaveFile file(parser.value(localDirectOption));
         if (file.open(QIODevice::WriteOnly)) {
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(QByteArray::fromStdString(boost::json::serialize(credential)));
             if (file.commit())
-                out(QStringLiteral("on-device bot: 本机助手 answers \"@本机助手 …\" in the demo hall through %1")
+                out(QStringLiteral(
+                        "on-device bots: 本机助手 answers \"@本机助手 …\" in the demo hall, and 本机私聊助手 "
+                        "chats in 我的 → 旧版端侧 Bot, through %1")
                         .arg(modelProvider->baseUrl().toString()));
         }
     }

@@ -383,7 +383,7 @@ QString FakeChat::scopeOf(const FakeConversation &conversation) const
 
 QString FakeChat::newMessageId()
 {
-    return QStringLiteral("msg_%1").arg(m_nextMessage++);
+    return m_messageIdPrefix + QString::number(m_nextMessage++);
 }
 
 // ---- messages ----

@@ -181,6 +181,10 @@ public:
     // A pending failure of the send being handled, if failNthSend chose it.
     std::optional<FakeResponse> takeSendFailure();
     QString newMessageId();
+    // Message ids become prefix + a running number ("msg_" unless set). The
+    // development service gives each start a prefix of its own: its chats
+    // start anew, while a client keeps the earlier start's messages by id.
+    void setMessageIdPrefix(const QString &prefix) { m_messageIdPrefix = prefix; }
     // Idempotent creates: user + key -> what the first request made, and a
     // fingerprint of that request.
     struct Replay {
@@ -198,6 +202,7 @@ private:
     QHash<QString, QList<FakeHallMute>> m_mutes;
     QHash<QString, Replay> m_replays;
     quint64 m_nextMessage = 1;
+    QString m_messageIdPrefix = QStringLiteral("msg_");
     quint64 m_nextDirect = 1;
     int m_holdBack = 0;
     QList<QPair<QStringList, boost::json::object>> m_held; // audience and frame

@@ -1,10 +1,14 @@
 #pragma once
 
-// The development service's demo on-device bot: when the client runs
+// The development service's demo on-device bots: when the client runs
 // against a development service on this computer, that service names a
-// credential file (its demo bot, token and the loopback model provider), and
-// the signed-in user who has no credential for that bot yet gets it, so the
-// bot answers in the demo hall at once. Never for a service elsewhere.
+// credential file (its demo hall bot, token and the loopback model provider,
+// and a standalone bot on the same provider), and each user who signs in gets
+// the hall bot's credential when they have none, or one left from an earlier
+// start that still carries the demo key (the provider's port changes at every
+// start), so the bot answers in the demo hall at once; and the standalone bot
+// joins their list of on-device bots when it is not there. Never for a service
+// elsewhere.
 
 #include "core/providers/provider_container.h"
 
@@ -12,8 +16,8 @@
 
 namespace orvane::localdirect {
 
-// Keeps watching while the returned subscription lives. Does nothing (an
-// empty subscription) unless the API base is a loopback address.
+// Keeps watching the session while the returned subscription lives. Does
+// nothing (an empty subscription) unless the API base is a loopback address.
 Subscription adoptDemoCredential(ProviderContainer &container, const QString &file);
 
 } // namespace orvane::localdirect

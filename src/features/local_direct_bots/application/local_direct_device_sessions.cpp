@@ -4,6 +4,7 @@
 #include "features/bots/application/bot_device_sessions.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
+#include "features/orvanes/application/hub/personal_hub_controller.h"
 
 #include <QPointer>
 
@@ -91,6 +92,14 @@ void installLocalDirectDeviceSessions(ProviderContainer &container)
 {
     container.override(bots::botDeviceSessionsProvider, [](Ref &ref) -> std::shared_ptr<bots::BotDeviceSessions> {
         return std::make_shared<LocalDirectDeviceSessions>(ref);
+    });
+}
+
+void installLocalDirectBotsPresence(ProviderContainer &container)
+{
+    container.override(orvanes::hasLocalModelBotsProvider, [](Ref &ref) {
+        const auto bots = ref.watch(localDirectBotsProvider);
+        return bots.hasValue() && !bots.value().isEmpty();
     });
 }
 

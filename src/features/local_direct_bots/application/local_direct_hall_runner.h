@@ -152,5 +152,8 @@ extern const Provider<LocalDirectHallRunner> localDirectHallRunnerProvider;
 // credential, reset and compaction, and the room's activity strip), in place
 // of the stand-in; before the container's first use.
 void installLocalDirectDeviceSessions(ProviderContainer &container);
+// The personal hub's question whether this device keeps a local model bot of
+// the signed-in user, answered from the list of standalone bots.
+void installLocalDirectBotsPresence(ProviderContainer &container);
 
 } // namespace orvane::localdirect

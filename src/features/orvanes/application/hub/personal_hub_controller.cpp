@@ -64,6 +64,7 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     ref.listen(nightModeSettingsProvider, [this](const auto &) { follow(); });
     ref.listen(myJoinRequestsProvider, [this](const auto &) { follow(); });
     ref.listen(clientVersionLabelProvider, [this](const auto &) { follow(); });
+    ref.listen(hasLocalModelBotsProvider, [this](const auto &) { follow(); });
 
     PersonalHubState s;
     s.profile = sessionProfileOf(ref);
@@ -74,6 +75,7 @@ PersonalHubState PersonalHubController::build(Ref &ref)
     const auto rows = pendingRowsOf(ref.read(myJoinRequestsProvider));
     s.pendingCount = int(rows.size());
     s.versionLabel = clientVersionLabelOf(ref.read(clientVersionLabelProvider));
+    s.localModelBots = *ref.read(hasLocalModelBotsProvider);
     m_pending.apply(rows);
     return s;
 }
@@ -89,6 +91,7 @@ void PersonalHubController::follow()
     next.nightScheduleEnabled = ref().read(nightModeSettingsProvider).enabled;
     const auto rows = pendingRowsOf(ref().read(myJoinRequestsProvider));
     next.pendingCount = int(rows.size());
+    next.localModelBots = *ref().read(hasLocalModelBotsProvider);
     // A label once shown stays (a reload of the version that fails keeps it).
     if (const QString label = clientVersionLabelOf(ref().read(clientVersionLabelProvider)); !label.isEmpty())
         next.versionLabel = label;
@@ -111,13 +114,14 @@ struct PersonalHubController::Shown {
     bool retentionTappable;
     QString version;
     bool pending;
+    bool localBots;
 };
 
 PersonalHubController::Shown PersonalHubController::shown() const
 {
-    return {signedIn(),          name(),          secondLine(),        userCode(),        avatarSpec(),
-            ringPreset(),        retentionDays(), greeting(),          appearanceValue(), online(),
-            retentionTappable(), versionLabel(),  hasPendingRequests()};
+    return {signedIn(),          name(),          secondLine(),         userCode(),           avatarSpec(),
+            ringPreset(),        retentionDays(), greeting(),           appearanceValue(),    online(),
+            retentionTappable(), versionLabel(),  hasPendingRequests(), showLegacyLocalBots()};
 }
 
 void PersonalHubController::publish(PersonalHubState next)
@@ -140,6 +144,8 @@ void PersonalHubController::publish(PersonalHubState next)
         emit versionChanged();
     if (a.pending != b.pending)
         emit pendingChanged();
+    if (a.localBots != b.localBots)
+        emit legacyLocalBotsChanged();
 }
 
 void PersonalHubController::refreshGreeting()
@@ -241,6 +247,7 @@ void registerPersonalPageProviders(ProviderRegistry &registry)
     registry.add(aboutProvider);
     registry.add(clientVersionLabelProvider);
     registry.add(voiceTranscriptionProvider);
+    registry.add(hasLocalModelBotsProvider);
 }
 
 } // namespace orvane::orvanes

@@ -29,6 +29,7 @@ struct PersonalHubState {
     int hour = 12;
     QString versionLabel;
     int pendingCount = 0;
+    bool localModelBots = false;
 };
 
 // One row of the pending join requests card.
@@ -62,7 +63,7 @@ class PersonalHubController : public ORVANE_NOTIFIER(PersonalHubState) {
     Q_PROPERTY(bool hasPendingRequests READ hasPendingRequests NOTIFY pendingChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *pendingRequests READ pendingRequests CONSTANT FINAL)
     // The 旧版端侧 Bot row: on while the local model bots list has a bot.
-    Q_PROPERTY(bool showLegacyLocalBots READ showLegacyLocalBots CONSTANT FINAL)
+    Q_PROPERTY(bool showLegacyLocalBots READ showLegacyLocalBots NOTIFY legacyLocalBotsChanged FINAL)
     Q_PROPERTY(orvane::ActionState *retentionAction READ retentionAction CONSTANT FINAL)
 
 public:
@@ -88,7 +89,7 @@ public:
     QString versionLabel() const { return state().versionLabel; }
     bool hasPendingRequests() const { return state().pendingCount > 0; }
     ListModelBase *pendingRequests() { return &m_pending; }
-    bool showLegacyLocalBots() const { return false; }
+    bool showLegacyLocalBots() const { return state().localModelBots; }
     ActionState *retentionAction() { return &m_retention; }
 
     // Sends the retention in days; false (nothing sent) for the current value,
@@ -110,6 +111,7 @@ signals:
     void reachChanged();
     void versionChanged();
     void pendingChanged();
+    void legacyLocalBotsChanged();
 
 private:
     struct Shown;
@@ -121,6 +123,11 @@ private:
     KeyedListModel<PendingRequestRow> m_pending;
     ActionState m_retention;
 };
+
+// Whether the signed-in user keeps at least one local model bot on this
+// device. The on-device bots' feature answers it (see
+// installLocalDirectBotsPresence); without it the answer is no.
+inline const Provider<bool> hasLocalModelBotsProvider{QStringLiteral("hasLocalModelBots"), [](Ref &) { return false; }};
 
 inline const NotifierProvider<PersonalHubController> personalHubProvider{QStringLiteral("personalHub"),
                                                                          AutoDispose::Yes};

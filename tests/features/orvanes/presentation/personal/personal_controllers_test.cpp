@@ -393,5 +393,23 @@ TEST_F(PersonalControllersTest, HubShowsFivePendingRequestsAndSignedOutDefaults)
     EXPECT_TRUE(hub->userCode().isEmpty());
 }
 
+// Stands in for the on-device bots' answer whether local bots exist.
+const StateProvider<bool> localBotsExist{QStringLiteral("testLocalBotsExist"), false};
+
+TEST_F(PersonalControllersTest, TheLocalBotsRowFollowsWhetherLocalBotsExist)
+{
+    container().override(hasLocalModelBotsProvider, [](Ref &ref) { return ref.watch(localBotsExist); });
+    auto watch = container().watch(personalHubProvider);
+    auto *hub = container().notifier(personalHubProvider);
+    QSignalSpy changed(hub, &PersonalHubController::legacyLocalBotsChanged);
+    EXPECT_FALSE(hub->showLegacyLocalBots());
+
+    container().notifier(localBotsExist)->set(true);
+    ASSERT_TRUE(waitUntil([&] { return hub->showLegacyLocalBots(); }));
+    container().notifier(localBotsExist)->set(false);
+    ASSERT_TRUE(waitUntil([&] { return !hub->showLegacyLocalBots(); }));
+    EXPECT_EQ(changed.count(), 2);
+}
+
 } // namespace
 } // namespace orvane::test
