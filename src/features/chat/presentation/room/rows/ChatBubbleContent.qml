@@ -36,24 +36,20 @@ Item {
     height: implicitHeight
 
     // The quote is made only for a message that has one.
-    Item {
+    ChatRowSlot {
         id: quote
+        active: root.row.hasReply
         visible: root.row.hasReply
         x: root.mine ? root.width - width : 0
-        width: visible ? childrenRect.width : 0
-        height: visible ? childrenRect.height : 0
-        Repeater {
-            model: root.row.hasReply ? 1 : 0
-            ChatReplyQuote {
-                messageId: root.row.replyMessageId
-                name: root.row.replyName
-                preview: root.row.replyPreview
-                unavailable: root.row.replyUnavailable
-                tappable: !root.multiSelect
-                fontSize: root.fontSize - 3
-                maxWidth: root.maxWidth
-                onTapped: root.replyTargetTapped(root.row.replyMessageId)
-            }
+        sourceComponent: ChatReplyQuote {
+            messageId: root.row.replyMessageId
+            name: root.row.replyName
+            preview: root.row.replyPreview
+            unavailable: root.row.replyUnavailable
+            tappable: !root.multiSelect
+            fontSize: root.fontSize - 3
+            maxWidth: root.maxWidth
+            onTapped: root.replyTargetTapped(root.row.replyMessageId)
         }
     }
     // Links open only after the confirmation that shows the whole link. The
@@ -69,9 +65,9 @@ Item {
         root.firstLink = link
         root.linkOpenerMade = true
     }
-    Repeater {
-        model: root.linkOpenerMade ? 1 : 0
-        ChatLinkOpener {
+    ChatRowSlot {
+        active: root.linkOpenerMade
+        sourceComponent: ChatLinkOpener {
             id: linkOpener
             objectName: "row-link-opener"
             context: root
@@ -87,15 +83,41 @@ Item {
         }
     }
     // The body: one of the views below, made only for its kind.
-    Item {
+    function bodyView(body: int): Component {
+        switch (body) {
+        case ChatRowKinds.Text:
+            return textBody
+        case ChatRowKinds.OnlyEmoji:
+            return emojiBody
+        case ChatRowKinds.StickerEmoji:
+            return stickerEmojiBody
+        case ChatRowKinds.StickerSprite:
+            return stickerSpriteBody
+        case ChatRowKinds.Image:
+            return imageBody
+        case ChatRowKinds.Album:
+            return albumBody
+        case ChatRowKinds.File:
+            return fileBody
+        case ChatRowKinds.Voice:
+            return voiceBody
+        case ChatRowKinds.TaskCard:
+            return taskCardBody
+        case ChatRowKinds.Expired:
+            return expiredBody
+        case ChatRowKinds.Fallback:
+            return fallbackBody
+        }
+        return null
+    }
+    ChatRowSlot {
         id: bodyLoader
         y: quote.visible ? quote.height + 3 : 0
         x: root.mine ? root.width - width : 0
-        width: childrenRect.width
-        height: childrenRect.height
+        sourceComponent: root.bodyView(root.body)
 
-        Repeater {
-            model: root.body === ChatRowKinds.Text ? 1 : 0
+        Component {
+            id: textBody
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -117,9 +139,9 @@ Item {
                         linksTappable: true
                         onLinkTapped: (target) => root.openLink(target)
                     }
-                    Repeater {
-                        model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
-                        ChatRowLinkPreviewSlot {
+                    ChatRowSlot {
+                        active: root.row.linkPreviewUrl.length > 0
+                        sourceComponent: ChatRowLinkPreviewSlot {
                             url: root.row.linkPreviewUrl
                             mine: root.mine
                             onLinkTapped: (link) => root.openLink(link)
@@ -128,8 +150,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.OnlyEmoji ? 1 : 0
+        Component {
+            id: emojiBody
             Row {
                 Repeater {
                     model: root.row.emojiKeys
@@ -145,8 +167,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.StickerEmoji ? 1 : 0
+        Component {
+            id: stickerEmojiBody
             Item {
                 implicitWidth: 124
                 implicitHeight: 124
@@ -162,8 +184,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.StickerSprite ? 1 : 0
+        Component {
+            id: stickerSpriteBody
             Item {
                 implicitWidth: sprite.implicitWidth + 8
                 implicitHeight: sprite.implicitHeight + 8
@@ -178,8 +200,8 @@ Item {
                 }
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Image ? 1 : 0
+        Component {
+            id: imageBody
             ChatImageBubble {
                 messageId: root.row.messageId
                 localPath: root.row.localPath
@@ -192,16 +214,16 @@ Item {
                 onOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Album ? 1 : 0
+        Component {
+            id: albumBody
             ChatRowAlbumSlot {
                 row: root.row
                 windowWidth: root.windowWidth
                 onImageOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.File ? 1 : 0
+        Component {
+            id: fileBody
             ChatFileBubble {
                 fileName: root.row.fileName
                 mimeType: root.row.fileMimeType
@@ -214,8 +236,8 @@ Item {
                 scope: root.row.scope
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Voice ? 1 : 0
+        Component {
+            id: voiceBody
             ChatRowVoiceSlot {
                 row: root.row
                 playback: root.voicePlayback
@@ -223,8 +245,8 @@ Item {
                 onVoiceSought: (ms) => root.voiceSought(ms)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.TaskCard ? 1 : 0
+        Component {
+            id: taskCardBody
             ChatBountyCard {
                 implicitWidth: 268
                 width: 268
@@ -236,8 +258,8 @@ Item {
                 onOpened: (taskId) => root.taskOpened(taskId)
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Expired ? 1 : 0
+        Component {
+            id: expiredBody
             ChatExpiredBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -247,8 +269,8 @@ Item {
                 text: root.row.expiredText
             }
         }
-        Repeater {
-            model: root.body === ChatRowKinds.Fallback ? 1 : 0
+        Component {
+            id: fallbackBody
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
+import Orvane.Chat
 
 // A row's entrance, played once when the row is made with animate or grow:
 // it fades in over 260 ms; with animate it slides in from (startX, startY)
@@ -38,9 +39,9 @@ Item {
             root.playing = true
         }
     }
-    Repeater {
-        model: root.playing ? 1 : 0
-        Item {
+    ChatRowSlot {
+        active: root.playing
+        sourceComponent: Item {
             Connections {
                 target: AmbientMotion
                 function onMotionChanged() {
