@@ -36,20 +36,24 @@ Item {
     height: implicitHeight
 
     // The quote is made only for a message that has one.
-    ChatRowSlot {
+    Item {
         id: quote
-        active: root.row.hasReply
         visible: root.row.hasReply
         x: root.mine ? root.width - width : 0
-        sourceComponent: ChatReplyQuote {
-            messageId: root.row.replyMessageId
-            name: root.row.replyName
-            preview: root.row.replyPreview
-            unavailable: root.row.replyUnavailable
-            tappable: !root.multiSelect
-            fontSize: root.fontSize - 3
-            maxWidth: root.maxWidth
-            onTapped: root.replyTargetTapped(root.row.replyMessageId)
+        width: visible ? childrenRect.width : 0
+        height: visible ? childrenRect.height : 0
+        Repeater {
+            model: root.row.hasReply ? 1 : 0
+            ChatReplyQuote {
+                messageId: root.row.replyMessageId
+                name: root.row.replyName
+                preview: root.row.replyPreview
+                unavailable: root.row.replyUnavailable
+                tappable: !root.multiSelect
+                fontSize: root.fontSize - 3
+                maxWidth: root.maxWidth
+                onTapped: root.replyTargetTapped(root.row.replyMessageId)
+            }
         }
     }
     // Links open only after the confirmation that shows the whole link. The
@@ -65,9 +69,9 @@ Item {
         root.firstLink = link
         root.linkOpenerMade = true
     }
-    ChatRowSlot {
-        active: root.linkOpenerMade
-        sourceComponent: ChatLinkOpener {
+    Repeater {
+        model: root.linkOpenerMade ? 1 : 0
+        ChatLinkOpener {
             id: linkOpener
             objectName: "row-link-opener"
             context: root
@@ -83,41 +87,15 @@ Item {
         }
     }
     // The body: one of the views below, made only for its kind.
-    function bodyView(body: int): Component {
-        switch (body) {
-        case ChatRowKinds.Text:
-            return textBody
-        case ChatRowKinds.OnlyEmoji:
-            return emojiBody
-        case ChatRowKinds.StickerEmoji:
-            return stickerEmojiBody
-        case ChatRowKinds.StickerSprite:
-            return stickerSpriteBody
-        case ChatRowKinds.Image:
-            return imageBody
-        case ChatRowKinds.Album:
-            return albumBody
-        case ChatRowKinds.File:
-            return fileBody
-        case ChatRowKinds.Voice:
-            return voiceBody
-        case ChatRowKinds.TaskCard:
-            return taskCardBody
-        case ChatRowKinds.Expired:
-            return expiredBody
-        case ChatRowKinds.Fallback:
-            return fallbackBody
-        }
-        return null
-    }
-    ChatRowSlot {
+    Item {
         id: bodyLoader
         y: quote.visible ? quote.height + 3 : 0
         x: root.mine ? root.width - width : 0
-        sourceComponent: root.bodyView(root.body)
+        width: childrenRect.width
+        height: childrenRect.height
 
-        Component {
-            id: textBody
+        Repeater {
+            model: root.body === ChatRowKinds.Text ? 1 : 0
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -139,9 +117,9 @@ Item {
                         linksTappable: true
                         onLinkTapped: (target) => root.openLink(target)
                     }
-                    ChatRowSlot {
-                        active: root.row.linkPreviewUrl.length > 0
-                        sourceComponent: ChatRowLinkPreviewSlot {
+                    Repeater {
+                        model: root.row.linkPreviewUrl.length > 0 ? 1 : 0
+                        ChatRowLinkPreviewSlot {
                             url: root.row.linkPreviewUrl
                             mine: root.mine
                             onLinkTapped: (link) => root.openLink(link)
@@ -150,8 +128,8 @@ Item {
                 }
             }
         }
-        Component {
-            id: emojiBody
+        Repeater {
+            model: root.body === ChatRowKinds.OnlyEmoji ? 1 : 0
             Row {
                 Repeater {
                     model: root.row.emojiKeys
@@ -167,8 +145,8 @@ Item {
                 }
             }
         }
-        Component {
-            id: stickerEmojiBody
+        Repeater {
+            model: root.body === ChatRowKinds.StickerEmoji ? 1 : 0
             Item {
                 implicitWidth: 124
                 implicitHeight: 124
@@ -184,8 +162,8 @@ Item {
                 }
             }
         }
-        Component {
-            id: stickerSpriteBody
+        Repeater {
+            model: root.body === ChatRowKinds.StickerSprite ? 1 : 0
             Item {
                 implicitWidth: sprite.implicitWidth + 8
                 implicitHeight: sprite.implicitHeight + 8
@@ -200,8 +178,8 @@ Item {
                 }
             }
         }
-        Component {
-            id: imageBody
+        Repeater {
+            model: root.body === ChatRowKinds.Image ? 1 : 0
             ChatImageBubble {
                 messageId: root.row.messageId
                 localPath: root.row.localPath
@@ -214,16 +192,16 @@ Item {
                 onOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Component {
-            id: albumBody
+        Repeater {
+            model: root.body === ChatRowKinds.Album ? 1 : 0
             ChatRowAlbumSlot {
                 row: root.row
                 windowWidth: root.windowWidth
                 onImageOpened: (messageId) => root.imageOpened(messageId)
             }
         }
-        Component {
-            id: fileBody
+        Repeater {
+            model: root.body === ChatRowKinds.File ? 1 : 0
             ChatFileBubble {
                 fileName: root.row.fileName
                 mimeType: root.row.fileMimeType
@@ -236,8 +214,8 @@ Item {
                 scope: root.row.scope
             }
         }
-        Component {
-            id: voiceBody
+        Repeater {
+            model: root.body === ChatRowKinds.Voice ? 1 : 0
             ChatRowVoiceSlot {
                 row: root.row
                 playback: root.voicePlayback
@@ -245,8 +223,8 @@ Item {
                 onVoiceSought: (ms) => root.voiceSought(ms)
             }
         }
-        Component {
-            id: taskCardBody
+        Repeater {
+            model: root.body === ChatRowKinds.TaskCard ? 1 : 0
             ChatBountyCard {
                 implicitWidth: 268
                 width: 268
@@ -258,8 +236,8 @@ Item {
                 onOpened: (taskId) => root.taskOpened(taskId)
             }
         }
-        Component {
-            id: expiredBody
+        Repeater {
+            model: root.body === ChatRowKinds.Expired ? 1 : 0
             ChatExpiredBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder
@@ -269,8 +247,8 @@ Item {
                 text: root.row.expiredText
             }
         }
-        Component {
-            id: fallbackBody
+        Repeater {
+            model: root.body === ChatRowKinds.Fallback ? 1 : 0
             ChatTextBubble {
                 mine: root.mine
                 groupedWithOlder: root.row.groupedWithOlder

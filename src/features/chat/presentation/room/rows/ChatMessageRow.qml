@@ -74,9 +74,9 @@ Item {
     property bool highlightMade: false
     onHighlightedChanged: if (root.highlighted) root.highlightMade = true
     Component.onCompleted: if (root.highlighted) root.highlightMade = true
-    ChatRowSlot {
-        active: root.highlightMade
-        sourceComponent: Rectangle {
+    Repeater {
+        model: root.highlightMade ? 1 : 0
+        Rectangle {
             id: band
             property bool lit: false
             width: root.width
@@ -99,24 +99,24 @@ Item {
         width: root.width
         visible: !root.isMember
 
-        ChatRowSlot {
-            active: root.isEnd
-            sourceComponent: ChatHistoryEnd {
+        Repeater {
+            model: root.isEnd ? 1 : 0
+            ChatHistoryEnd {
                 width: column.width
                 hasMoreBefore: root.row.hasMoreBefore
                 title: root.row.lineText
                 tone: root.roomTone
             }
         }
-        ChatRowSlot {
-            active: root.row.carriesDivider
-            sourceComponent: ChatUnreadDivider {
+        Repeater {
+            model: root.row.carriesDivider ? 1 : 0
+            ChatUnreadDivider {
                 width: column.width
             }
         }
-        ChatRowSlot {
-            active: root.row.showsTime && !root.isEnd
-            sourceComponent: FleurRule {
+        Repeater {
+            model: root.row.showsTime && !root.isEnd ? 1 : 0
+            FleurRule {
                 objectName: "row-time-label"
                 width: column.width
                 height: implicitHeight + 12
@@ -144,9 +144,9 @@ Item {
                 border.width: root.selected ? 0 : 1.5
                 border.color: Tokens.palette.textTertiary
                 Behavior on color { ColorAnimation { duration: 160 } }
-                ChatRowSlot {
-                    active: root.selected
-                    sourceComponent: KitIcon {
+                Repeater {
+                    model: root.selected ? 1 : 0
+                    KitIcon {
                         x: 4
                         y: 4
                         width: 14
@@ -176,26 +176,24 @@ Item {
                     startY: !root.isBubble ? 16 : (root.mine ? 28 : 10)
                     anchorRight: root.mine && root.isBubble
 
-                    // The row's one look, made for its shape.
-                    ChatRowSlot {
+                    Item {
                         id: rowBody
-                        sourceComponent: root.isLine ? systemLine
-                                                     : (root.row.shape === ChatRowKinds.TaskPublished
-                                                        ? taskLine : (root.isBubble ? bubbleLine : null))
-                        Component {
-                            id: systemLine
+                        width: entrance.width
+                        height: childrenRect.height
+                        Repeater {
+                            model: root.isLine ? 1 : 0
                             ChatSystemLine {
-                                width: entrance.width
+                                width: rowBody.width
                                 text: root.row.lineText
                                 icon: root.row.shape === ChatRowKinds.Recalled ? "refresh" : "info"
                                 maxWidth: Math.max(120, root.width - 48)
                             }
                         }
 
-                        Component {
-                            id: taskLine
+                        Repeater {
+                            model: root.row.shape === ChatRowKinds.TaskPublished ? 1 : 0
                             Item {
-                                width: entrance.width
+                                width: rowBody.width
                                 implicitHeight: card.height + 16
                                 height: implicitHeight
                                 ChatBountyCard {
@@ -213,11 +211,11 @@ Item {
                             }
                         }
 
-                        Component {
-                            id: bubbleLine
+                        Repeater {
+                            model: root.isBubble ? 1 : 0
                             Item {
                                 id: bubbleRow
-                                width: entrance.width
+                                width: rowBody.width
                                 implicitHeight: (root.row.groupedWithOlder ? 3 : 10) + bubbleColumn.height
                                 height: implicitHeight
 
@@ -228,9 +226,9 @@ Item {
                                     width: root.mine ? 0 : 36
                                     height: 36
                                     anchors.bottom: parent.bottom
-                                    ChatRowSlot {
-                                        active: root.row.showsAvatar && !root.mine
-                                        sourceComponent: UserAvatar {
+                                    Repeater {
+                                        model: root.row.showsAvatar && !root.mine ? 1 : 0
+                                        UserAvatar {
                                             objectName: "row-avatar"
                                             size: 36
                                             name: root.row.senderName.length > 0 ? root.row.senderName : "?"
@@ -254,9 +252,9 @@ Item {
                                     anchors.rightMargin: 6
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 10
-                                    ChatRowSlot {
-                                        active: root.mine && (root.row.pending || root.row.failed)
-                                        sourceComponent: Item {
+                                    Repeater {
+                                        model: root.mine && (root.row.pending || root.row.failed) ? 1 : 0
+                                        Item {
                                             width: status.width
                                             height: status.height
                                             ChatPendingClock {
@@ -293,8 +291,8 @@ Item {
                                     y: root.row.groupedWithOlder ? 3 : 10
                                     x: root.mine ? bubbleRow.width - width - 2 : avatarSlot.width + 8
                                     // The labels around the bubble are made only for the rows that
-                                    // show them; each slot counts as wide as its label with its margin.
-                                    readonly property real nameWidth: nameSlot.active ? nameSlot.width + 4 : 0
+                                    // show them; each slot is as wide as its label with its margin.
+                                    readonly property real nameWidth: nameSlot.width
                                     readonly property real forwardWidth: forwardSlot.width > 0 ? forwardSlot.width + 4 : 0
                                     readonly property real mentionWidth: mentionSlot.width > 0 ? mentionSlot.width + 2 : 0
                                     readonly property real editedWidth: editedSlot.width > 0 ? editedSlot.width + 2 : 0
@@ -302,53 +300,65 @@ Item {
                                                                                               bubbleHolder.width))
                                     spacing: 0
 
-                                    ChatRowSlot {
+                                    Item {
                                         id: nameSlot
-                                        x: 4
-                                        active: root.row.showSenderName
-                                        sourceComponent: KitText {
-                                            objectName: "row-sender-name"
-                                            width: Math.min(implicitWidth, root.maxBubble - 4)
-                                            height: implicitHeight + 4
-                                            text: root.row.senderName
-                                            color: Tokens.palette.textSecondary
-                                            font.pixelSize: 12
-                                            font.weight: Font.DemiBold
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.showSenderName ? 1 : 0
+                                            KitText {
+                                                objectName: "row-sender-name"
+                                                x: 4
+                                                width: Math.min(implicitWidth, root.maxBubble - 4)
+                                                height: implicitHeight + 4
+                                                text: root.row.senderName
+                                                color: Tokens.palette.textSecondary
+                                                font.pixelSize: 12
+                                                font.weight: Font.DemiBold
+                                            }
                                         }
                                     }
-                                    ChatRowSlot {
+                                    Item {
                                         id: forwardSlot
                                         x: root.mine ? bubbleColumn.width - width - 4 : 4
-                                        active: root.row.forwardedLabel.length > 0
-                                        sourceComponent: Row {
-                                            height: implicitHeight + 3
-                                            spacing: 3
-                                            KitIcon {
-                                                width: 12
-                                                height: 12
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                name: "share"
-                                                color: Tokens.palette.textTertiary
-                                            }
-                                            KitText {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                text: root.row.forwardedLabel
-                                                color: Tokens.palette.textTertiary
-                                                font: Tokens.v2.label(11.5, color, 500).font
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.forwardedLabel.length > 0 ? 1 : 0
+                                            Row {
+                                                height: implicitHeight + 3
+                                                spacing: 3
+                                                KitIcon {
+                                                    width: 12
+                                                    height: 12
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    name: "share"
+                                                    color: Tokens.palette.textTertiary
+                                                }
+                                                KitText {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: root.row.forwardedLabel
+                                                    color: Tokens.palette.textTertiary
+                                                    font: Tokens.v2.label(11.5, color, 500).font
+                                                }
                                             }
                                         }
                                     }
-                                    ChatRowSlot {
+                                    Item {
                                         id: mentionSlot
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
-                                        active: root.row.showsMentionHeader
-                                        sourceComponent: KitText {
-                                            objectName: "row-mention-header"
-                                            width: Math.min(implicitWidth, root.maxBubble - 2)
-                                            height: implicitHeight + 4
-                                            text: root.row.mentionText
-                                            color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
-                                            font: Tokens.v2.label(12.5, color, 600).font
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.showsMentionHeader ? 1 : 0
+                                            KitText {
+                                                objectName: "row-mention-header"
+                                                width: Math.min(implicitWidth, root.maxBubble - 2)
+                                                height: implicitHeight + 4
+                                                text: root.row.mentionText
+                                                color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
+                                                font: Tokens.v2.label(12.5, color, 600).font
+                                            }
                                         }
                                     }
                                     Item {
@@ -399,16 +409,20 @@ Item {
                                             onReactionTapped: (key) => root.reactionTapped(key)
                                         }
                                     }
-                                    ChatRowSlot {
+                                    Item {
                                         id: editedSlot
                                         x: root.mine ? bubbleColumn.width - width - 2 : 2
-                                        active: root.row.edited
-                                        sourceComponent: KitText {
-                                            height: implicitHeight + 2
-                                            topPadding: 2
-                                            text: "已编辑"
-                                            color: Tokens.palette.textTertiary
-                                            font: Tokens.v2.label(10.5, color, 400).font
+                                        width: childrenRect.width
+                                        height: childrenRect.height
+                                        Repeater {
+                                            model: root.row.edited ? 1 : 0
+                                            KitText {
+                                                height: implicitHeight + 2
+                                                topPadding: 2
+                                                text: "已编辑"
+                                                color: Tokens.palette.textTertiary
+                                                font: Tokens.v2.label(10.5, color, 400).font
+                                            }
                                         }
                                     }
                                 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
-import Orvane.Chat
 
 // A row's entrance, played once when the row is made with animate or grow:
 // it fades in over 260 ms; with animate it slides in from (startX, startY)
@@ -39,9 +38,9 @@ Item {
             root.playing = true
         }
     }
-    ChatRowSlot {
-        active: root.playing
-        sourceComponent: Item {
+    Repeater {
+        model: root.playing ? 1 : 0
+        Item {
             Connections {
                 target: AmbientMotion
                 function onMotionChanged() {
