@@ -9,9 +9,9 @@
 //
 // A second run feeds a hall of 10,000 messages, scrolls the whole list from
 // the newest to the oldest row and back, and reports the process's resident
-// memory afterwards (target: at most 250 MB), with the items that each row
-// of the list holds and how many of them are repeaters (each with a
-// delegate model of its own).
+// memory afterwards (target: at most 250 MB) and as the room has just
+// opened, with the items that each row of the list holds and how many of
+// them are repeaters (each with a delegate model of its own).
 //
 // The window draws with the scene graph the client would choose on this
 // machine (its software renderer when there is no GPU render node); the
@@ -220,11 +220,13 @@ void BM_TenThousandEndToEnd(benchmark::State &state)
     Room room;
     if (!room.open(false, 10000, state))
         return;
+    const double opened = residentMiB();
     const Room::RowCensus census = room.census();
     for (auto _ : state)
         room.scroll(40.0, 120000, 1e9); // end to end and back
     state.counters["rows"] = double(room.rows.count());
     state.counters["resident_MiB"] = residentMiB();
+    state.counters["opened_MiB"] = opened;
     if (census.rows > 0) {
         state.counters["items_per_row"] = double(census.items) / census.rows;
         state.counters["repeaters_per_row"] = double(census.repeaters) / census.rows;
