@@ -9,9 +9,17 @@
 //
 // A second run feeds a hall of 10,000 messages, scrolls the whole list from
 // the newest to the oldest row and back, and reports the process's resident
-// memory afterwards (target: at most 250 MB).
+// memory afterwards (target: at most 250 MB) and as the room has just
+// opened, with the items that each row of the list holds and how many of
+// them are repeaters (each with a delegate model of its own).
+//
+// The window draws with the scene graph the client would choose on this
+// machine (its software renderer when there is no GPU render node); the
+// label names it. QSG_RHI_BACKEND=opengl (or QT_QUICK_BACKEND) forces
+// another one, as it does for the client.
 #include "features/chat/application/room/room_row_model.h"
 #include "room_row_support.h"
+#include "shared/design/scene_graph_backend.h"
 #include "support/bench_main.h"
 #include "support/frame_timing.h"
 
@@ -24,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <string>
 
 using namespace orvane;
 using namespace orvane::chat;
@@ -102,7 +111,38 @@ struct Room {
         settle.start();
         while (settle.elapsed() < 500)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        backend = sceneGraphBackendName(window).toStdString();
         return true;
+    }
+    std::string backend;
+
+    // The message rows now in the list, with all the items under them.
+    struct RowCensus {
+        int rows = 0;
+        int items = 0;
+        int repeaters = 0;
+    };
+    static void countUnder(const QQuickItem *item, RowCensus &census)
+    {
+        ++census.items;
+        if (item->inherits("QQuickRepeater"))
+            ++census.repeaters;
+        for (const QQuickItem *child : item->childItems())
+            countUnder(child, census);
+    }
+    RowCensus census() const
+    {
+        RowCensus out;
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            return out;
+        for (const QQuickItem *row : content->childItems()) {
+            if (!row->objectName().startsWith(QLatin1String("chat-row-")))
+                continue;
+            ++out.rows;
+            countUnder(row, out);
+        }
+        return out;
     }
     // From the newest end towards older rows and back, at speed px per ms, for ms (or one round trip over limit px).
     void scroll(double speed, qint64 ms, double limit)
@@ -158,7 +198,7 @@ void BM_RoomScroll(benchmark::State &state)
         room.scroll(3.0, 6000, 12000);
     room.window.hide();
     frames.report(state, 20);
-    state.SetLabel(plain ? "plain rectangles" : "room rows");
+    state.SetLabel((plain ? "plain rectangles, " : "room rows, ") + room.backend);
 }
 BENCHMARK(BM_RoomScroll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -180,10 +220,18 @@ void BM_TenThousandEndToEnd(benchmark::State &state)
     Room room;
     if (!room.open(false, 10000, state))
         return;
+    const double opened = residentMiB();
+    const Room::RowCensus census = room.census();
     for (auto _ : state)
         room.scroll(40.0, 120000, 1e9); // end to end and back
     state.counters["rows"] = double(room.rows.count());
     state.counters["resident_MiB"] = residentMiB();
+    state.counters["opened_MiB"] = opened;
+    if (census.rows > 0) {
+        state.counters["items_per_row"] = double(census.items) / census.rows;
+        state.counters["repeaters_per_row"] = double(census.repeaters) / census.rows;
+    }
+    state.SetLabel(room.backend);
 }
 BENCHMARK(BM_TenThousandEndToEnd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -194,6 +242,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // As the client does at start-up, before its first window.
+    orvane::chooseSceneGraphBackend();
     return orvane::bench::runBenchmarks(
         argc, argv, "chat_page_bench",
         {.targets = {{"BM_RoomScroll/0", "interval_p99_ms", 8.3, orvane::bench::Better::lower},

@@ -27,9 +27,9 @@
 #include "shared/design/app_v2_palette.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/design/scene_graph_backend.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -99,23 +99,6 @@ void startupMark(const char *mark)
             .count();
     std::fprintf(stderr, "orvane-startup %s %lld\n", mark, static_cast<long long>(ns));
     std::fflush(stderr);
-}
-
-// Without a GPU render node, OpenGL would be emulated on the CPU (Mesa's
-// llvmpipe: tens of MiB of LLVM and a thread per core) only to draw flat 2D
-// scenes; Qt Quick's own software renderer draws them with less memory and
-// time. A backend the user chose through Qt's variables is kept.
-void chooseSceneGraphBackend()
-{
-#ifdef Q_OS_LINUX
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        return;
-    const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
-    if (!nodes.isEmpty())
-        return;
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    AppLogger::instance().info(QStringLiteral("未发现图形加速设备，使用软件渲染"));
-#endif
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         co_return QVariant();
     }
 
-    QQuickItem *make(const QByteArray &qml, const QVariantMap &properties = {})
+    QQuickItem *make(const QByteArray &qml, const QVariantMap &properties = {}, bool settled = true)
     {
         auto component = std::make_unique<QQmlComponent>(&page.engine());
         component->setData(qml, QUrl(QStringLiteral("qrc:/chat-rows-test/inline.qml")));
@@ -76,21 +76,27 @@ protected:
         item->setParentItem(host);
         item->setParent(host);
         components.push_back(std::move(component));
-        settle();
+        if (settled)
+            settle();
         return item;
     }
     // A message row made by the row model of a hall of the space.
-    QQuickItem *rowOf(const ChatMessage &m)
+    Conversation hall() const
     {
         Conversation c;
         c.id = QStringLiteral("hall-1");
         c.kind = ConversationKind::orvane;
         c.orvane = ConversationOrvane{space, QStringLiteral("晨星"), std::nullopt};
         c.canSend = true;
+        return c;
+    }
+    QQuickItem *rowOf(const ChatMessage &m, bool settled = true)
+    {
         model.setMyUserId(me->id);
-        model.syncMessages(c, {m}, false, m.seq);
+        model.syncMessages(hall(), {m}, false, m.seq);
         return make("import QtQuick\nimport Orvane.Chat\nChatMessageRow { width: 400; windowWidth: 400 }",
-                    {{QStringLiteral("row"), QVariant::fromValue(model.rowAt(0))}, {QStringLiteral("index"), 0}});
+                    {{QStringLiteral("row"), QVariant::fromValue(model.rowAt(0))}, {QStringLiteral("index"), 0}},
+                    settled);
     }
     AttachmentMeta stored(const QString &name, const QByteArray &bytes, const QString &mime)
     {
@@ -124,6 +130,16 @@ protected:
             if (showsText(child, text))
                 return true;
         return false;
+    }
+    // The first item named so in the item tree under item (made views need not be its QObject children).
+    static QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = itemNamed(child, name))
+                return found;
+        return nullptr;
     }
     void settle()
     {
@@ -216,6 +232,83 @@ TEST_F(RoomRowsPageTest, ALinkInAMessageOpensOnlyAfterTheConfirmationShowingIt)
     ASSERT_TRUE(tapLink());
     nav()->currentRoute()->close(true);
     ASSERT_TRUE(page.waitUntil([&] { return calls.contains(QStringLiteral("openUrl")); }));
+}
+
+// A row whose message changes under it (an edit, a recall, a grouping that
+// hides the name) keeps no room for the parts it no longer shows: it lays out
+// as a row made afresh for the new message.
+TEST_F(RoomRowsPageTest, ARowWhoseMessageChangesLaysOutAsARowMadeForTheNewOne)
+{
+    const auto plain = [](const QString &senderId) {
+        ChatMessage m;
+        m.id = QStringLiteral("t1");
+        m.seq = 1;
+        m.kind = ChatMessageKind::text;
+        ChatUser u;
+        u.id = senderId;
+        u.displayName = QStringLiteral("小林是一个名字很长很长的同事");
+        m.sender = u;
+        m.body = boost::json::object{{"text", "好"}};
+        return m;
+    };
+    // Every part a bubble row can add around its bubble.
+    const auto withEveryPart = [](ChatMessage m) {
+        ChatReplySummary quoted;
+        quoted.messageId = QStringLiteral("t0");
+        quoted.senderId = QStringLiteral("zhou");
+        quoted.senderDisplayName = QStringLiteral("老周");
+        quoted.kind = ChatMessageKind::text;
+        quoted.textPreview = QStringLiteral("明天十点的会改到下午三点，大家把材料提前发一下");
+        m.replyTo = quoted;
+        m.body = boost::json::object{
+            {"text", "好"}, {"forwardedFrom", {{"senderName", "很远很远的一位同事"}, {"sourceName", "另一个群"}}}};
+        m.mentions = {QStringLiteral("zhou"), QStringLiteral("wang")};
+        m.editedAt = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+        return m;
+    };
+    const ChatMessage theirs = plain(QStringLiteral("lin"));
+    const ChatMessage mine = plain(me->id);
+    ChatMessage recalled = theirs;
+    recalled.recalled = true;
+
+    struct Case {
+        const char *name;
+        ChatMessage from;
+        ChatMessage to;
+    };
+    const Case cases[] = {
+        {"someone else's, every part, then none", withEveryPart(theirs), theirs},
+        {"someone else's, none, then every part", theirs, withEveryPart(theirs)},
+        {"someone else's, every part, then recalled", withEveryPart(theirs), recalled},
+        {"my own, every part, then none", withEveryPart(mine), mine},
+    };
+    // All rows at once: each drawn with its first message, then given the
+    // second, beside a row made for the second.
+    std::vector<std::pair<QQuickItem *, QQuickItem *>> rows; // changed, made afresh
+    for (const Case &c : cases) {
+        QQuickItem *changed = rowOf(c.from, false);
+        ASSERT_TRUE(changed);
+        rows.emplace_back(changed, nullptr);
+    }
+    page.grab();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        model.syncMessages(hall(), {cases[i].to}, false, cases[i].to.seq);
+        rows[i].first->setProperty("row", QVariant::fromValue(model.rowAt(0)));
+        rows[i].second = rowOf(cases[i].to, false);
+        ASSERT_TRUE(rows[i].second);
+    }
+    settle();
+    const auto bubbleBox = [](QQuickItem *row) {
+        QQuickItem *bubble = itemNamed(row, QStringLiteral("row-bubble"));
+        return bubble ? bubble->mapRectToItem(row, QRectF(0, 0, bubble->width(), bubble->height())) : QRectF();
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto [changed, fresh] = rows[i];
+        EXPECT_DOUBLE_EQ(changed->height(), fresh->height());
+        EXPECT_EQ(bubbleBox(changed), bubbleBox(fresh));
+        EXPECT_EQ(bubbleBox(fresh).isNull(), cases[i].to.recalled);
+    }
 }
 
 // Swipe to reply with pointers as a mouse gives them.
