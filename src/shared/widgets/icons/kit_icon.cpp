@@ -370,6 +370,13 @@ void drawBolt(QPainter *p, const QColor &)
     p->drawPolygon(QPolygonF({{13.5, 3}, {5.5, 13.5}, {11.5, 13.5}, {10.5, 21}, {18.5, 10.5}, {12.5, 10.5}}));
 }
 
+void drawTag(QPainter *p, const QColor &)
+{
+    // A price tag pointing to the lower left, with its hole.
+    p->drawPolygon(QPolygonF({{12.5, 3.5}, {20.5, 3.5}, {20.5, 11.5}, {11.5, 20.5}, {3.5, 12.5}}));
+    p->drawEllipse(QPointF(16.2, 7.8), 1.3, 1.3);
+}
+
 void drawGroup(QPainter *p, const QColor &)
 {
     // One person in front, a second behind on the right.
@@ -462,6 +469,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("search"), {kKitStroke, drawSearch}},
         {QStringLiteral("scan"), {kKitStroke, drawScan}},
         {QStringLiteral("filter"), {kKitStroke, drawFilter}},
+        {QStringLiteral("tag"), {kKitStroke, drawTag}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

@@ -64,8 +64,9 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "book",       "mail",          "store",   "plus-bold", "terminal",
                            "palette",    "bolt",          "group",   "search",    "scan",
                            "filter"};
-    // The blueprint cards', the offline pill's, the toast's and the account page's.
-    const char *more[] = {"star", "star-filled", "arrow-up-right", "storage", "logout", "error-outline", "cloud-off"};
+    // The blueprint cards', the offline pill's, the toast's, the account page's and the task picker's.
+    const char *more[] = {"star",   "star-filled",   "arrow-up-right", "storage",
+                          "logout", "error-outline", "cloud-off",      "tag"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     for (const char *name : all) {
