@@ -47,8 +47,8 @@ ChatRoomActionsController::ChatRoomActionsController(ChatRoomController *room, s
       m_pinRows([](const PinListRow &r) { return r.messageId; },
                 {{"messageId", [](const PinListRow &r) { return QVariant(r.messageId); }},
                  {"index", [](const PinListRow &r) { return QVariant(r.index); }},
-                 {"title", [](const PinListRow &r) { return QVariant(r.title); }},
-                 {"subtitle", [](const PinListRow &r) { return QVariant(r.subtitle); }}})
+                 {"pinTitle", [](const PinListRow &r) { return QVariant(r.title); }},
+                 {"pinSubtitle", [](const PinListRow &r) { return QVariant(r.subtitle); }}})
 {
     // The actions mark thresholds and results with the device's haptics.
     connect(this, &ChatRoomActionsController::haptic, this, [](const QString &kind) {

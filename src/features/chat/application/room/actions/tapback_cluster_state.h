@@ -52,7 +52,7 @@ public:
     int counter(const QString &reactionKey) const { return m_counters ? m_counters->counter(reactionKey) : 0; }
 
     // A popping emoji's scale at progress t of its pop.
-    Q_INVOKABLE static double popScale(double t) { return reactionPopScale(t); }
+    Q_INVOKABLE double popScale(double t) const { return reactionPopScale(t); }
     // The sheet a tap opens: [{value: reaction key, label, subtitle}].
     Q_INVOKABLE QVariantList sheetItems() const;
 

@@ -67,7 +67,7 @@ PopIn {
                     z: clusterState.shown.length - slot.index
                     width: 24
                     height: 24
-                    scale: TapbackClusterState.popScale(slot.popT)
+                    scale: clusterState.popScale(slot.popT)
                     Accessible.ignored: true
 
                     function pop() {
