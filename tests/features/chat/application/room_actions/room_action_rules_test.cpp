@@ -428,10 +428,10 @@ TEST(ReactionRules, TheClusterTakesThePulseAndMyReactionTogether)
     EXPECT_EQ(cluster.total(), 2);
     EXPECT_TRUE(cluster.mine());
     ASSERT_EQ(cluster.shown().size(), 2);
-    const QVariantMap heart = cluster.shown().at(1).toMap();
-    EXPECT_EQ(heart.value("serial").toInt(), 2001);
-    EXPECT_TRUE(heart.value("animate").toBool());
-    EXPECT_EQ(heart.value("replayKey").toString(), "2:1");
+    const TapbackEmoji heart = cluster.shown().at(1);
+    EXPECT_EQ(heart.serial, 2001);
+    EXPECT_TRUE(heart.animate);
+    EXPECT_EQ(heart.replayKey, "2:1");
     const QVariantList sheet = cluster.sheetItems();
     ASSERT_EQ(sheet.size(), 2);
     EXPECT_EQ(sheet.at(1).toMap().value("subtitle").toString(), "包括你 · 点按取下");

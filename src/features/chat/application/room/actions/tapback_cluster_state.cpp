@@ -86,16 +86,17 @@ void TapbackClusterState::apply()
     else
         m_counters->update(m_groups, m_pulsing);
     m_view = clusterView(m_groups, m_me);
-    QVariantList shown;
+    QList<TapbackEmoji> shown;
     for (const ChatReactionGroup &g : m_view.shown) {
         const int c = m_counters->counter(g.reaction.key);
         const int n = int(g.userIds.size());
-        shown.append(
-            QVariantMap{{QStringLiteral("key"), g.reaction.key},
-                        {QStringLiteral("emojiKey"), chatEmojiKey(g.reaction.emoji)},
-                        {QStringLiteral("serial"), ReactionPopCounters::triggerSerial(c, n)},
-                        {QStringLiteral("animate"), c >= 1},
-                        {QStringLiteral("replayKey"), QString::number(c) + QLatin1Char(':') + QString::number(n)}});
+        TapbackEmoji e;
+        e.key = g.reaction.key;
+        e.emojiKey = chatEmojiKey(g.reaction.emoji);
+        e.serial = ReactionPopCounters::triggerSerial(c, n);
+        e.animate = c >= 1;
+        e.replayKey = QString::number(c) + QLatin1Char(':') + QString::number(n);
+        shown.append(e);
     }
     m_shown = shown;
     emit viewChanged();

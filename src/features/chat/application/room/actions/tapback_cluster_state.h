@@ -16,6 +16,22 @@
 
 namespace orvane::chat {
 
+// One drawn emoji of the cluster: what drives its pop and its replay.
+class TapbackEmoji {
+    Q_GADGET
+    QML_VALUE_TYPE(tapbackEmoji)
+    Q_PROPERTY(QString key MEMBER key FINAL)
+    Q_PROPERTY(QString emojiKey MEMBER emojiKey FINAL)
+    Q_PROPERTY(int serial MEMBER serial FINAL)
+    Q_PROPERTY(bool animate MEMBER animate FINAL)
+    Q_PROPERTY(QString replayKey MEMBER replayKey FINAL)
+public:
+    QString key, emojiKey, replayKey;
+    int serial = 0;       // pop counter × 1000 + user count
+    bool animate = false; // the emoji has popped at least once
+    bool operator==(const TapbackEmoji &) const = default;
+};
+
 class TapbackClusterState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -24,9 +40,10 @@ class TapbackClusterState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList reactions READ reactions WRITE setReactions NOTIFY inputChanged FINAL)
     Q_PROPERTY(QString myUserId READ myUserId WRITE setMyUserId NOTIFY inputChanged FINAL)
     Q_PROPERTY(bool pulsing READ pulsing WRITE setPulsing NOTIFY inputChanged FINAL)
-    // The shown emoji: [{key, emojiKey, serial, animate, replayKey}].
-    Q_PROPERTY(QVariantList shown READ shown NOTIFY viewChanged FINAL)
+    // The drawn emoji, three at most.
+    Q_PROPERTY(QList<orvane::chat::TapbackEmoji> shown READ shown NOTIFY viewChanged FINAL)
     Q_PROPERTY(int total READ total NOTIFY viewChanged FINAL)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY viewChanged FINAL)
     Q_PROPERTY(bool mine READ mine NOTIFY viewChanged FINAL)
     Q_PROPERTY(bool showTotal READ showTotal NOTIFY viewChanged FINAL)
     Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY viewChanged FINAL)
@@ -42,8 +59,9 @@ public:
     bool pulsing() const { return m_pulsing; }
     void setPulsing(bool pulsing);
 
-    QVariantList shown() const { return m_shown; }
+    QList<TapbackEmoji> shown() const { return m_shown; }
     int total() const { return m_view.total; }
+    QString totalText() const { return QString::number(m_view.total); }
     bool mine() const { return m_view.mine; }
     bool showTotal() const { return m_view.showTotal; }
     QString accessibleText() const { return m_view.accessibleName; }
@@ -78,7 +96,7 @@ private:
     bool m_scheduled = false;
     std::optional<ReactionPopCounters> m_counters;
     ClusterView m_view;
-    QVariantList m_shown;
+    QList<TapbackEmoji> m_shown;
 };
 
 } // namespace orvane::chat

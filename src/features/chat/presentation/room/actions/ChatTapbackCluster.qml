@@ -57,14 +57,14 @@ PopIn {
                 model: clusterState.shown
                 delegate: Item {
                     id: slot
-                    required property var modelData
+                    required property tapbackEmoji modelData
                     required property int index
                     readonly property int serial: slot.modelData.serial
                     property int lastSerial: slot.modelData.serial
                     property real popT: 1
                     objectName: "tapback-" + slot.modelData.key
                     x: slot.index * 16
-                    z: clusterState.shown.length - slot.index
+                    z: -slot.index
                     width: 24
                     height: 24
                     scale: clusterState.popScale(slot.popT)
@@ -113,7 +113,7 @@ PopIn {
             anchors.left: stack.right
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            text: String(clusterState.total)
+            text: clusterState.totalText
             color: clusterState.mine ? Tokens.palette.accent : Tokens.palette.textSecondary
             font: Tokens.labelFont(12, 700)
             style: Text.Outline
