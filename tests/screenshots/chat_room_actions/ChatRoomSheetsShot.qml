@@ -61,7 +61,7 @@ OrvaneNavigator {
         else if (name === "undo")
             OrvaneSnackbar.showBar(actions.discardedNote(), function () {}, "delete")
         else if (name === "pins")
-            host.openPins()
+            pinsWhenLoaded.start()
         else if (name === "settings")
             host.openSettings()
         else if (name === "multiselect")
@@ -69,6 +69,19 @@ OrvaneNavigator {
         else if (name === "menu-text" || name === "menu-image") {
             const row = root.rowWith(name === "menu-text" ? ChatRowKinds.Text : ChatRowKinds.Image)
             host.menu.open(row.messageId, row.key, Qt.rect(root.width / 2 - 120, root.height / 2, 240, 60))
+        }
+    }
+    // The pins come in after the messages: the sheet opens once they are there.
+    Timer {
+        id: pinsWhenLoaded
+        interval: 40
+        repeat: true
+        onTriggered: {
+            const body = root.body
+            if (!body || handle.controller.actions.pinCount === 0)
+                return
+            pinsWhenLoaded.stop()
+            body.actionsHost.openPins()
         }
     }
 }

@@ -385,6 +385,13 @@ void drawThinking(QPainter *p, const QColor &)
     p->drawLine(QPointF(10.5, 22), QPointF(13.5, 22));
 }
 
+void drawTag(QPainter *p, const QColor &)
+{
+    // A price tag pointing to the lower left, with its hole.
+    p->drawPolygon(QPolygonF({{12.5, 3.5}, {20.5, 3.5}, {20.5, 11.5}, {11.5, 20.5}, {3.5, 12.5}}));
+    p->drawEllipse(QPointF(16.2, 7.8), 1.3, 1.3);
+}
+
 void drawGroup(QPainter *p, const QColor &)
 {
     // One person in front, a second behind on the right.
@@ -490,6 +497,7 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("filter"), {kKitStroke, drawFilter}},
         {QStringLiteral("tune"), {kKitStroke, drawFilter}},
         {QStringLiteral("sweep"), {kKitStroke, drawSweep}},
+        {QStringLiteral("tag"), {kKitStroke, drawTag}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

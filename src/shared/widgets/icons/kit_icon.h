@@ -16,7 +16,7 @@ namespace orvane {
 //   shell:   checklist, book, mail (with an unread mark), store, plus-bold,
 //            terminal, palette
 //   plaza:   bolt, group, search, scan, filter (also named tune)
-//   chat:    sweep
+//   chat:    sweep, tag, thinking, lock
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
 class KitIcon : public QQuickPaintedItem {

@@ -110,5 +110,29 @@ TEST(ChatPageGeometryTest, PinnedBarAndJumpLabels)
     }
 }
 
+// The count shows only while the divider row lies wholly below the view, and
+// never once seen or without a divider; the button also shows beyond 640 px.
+TEST(ChatPageGeometryTest, JumpToLatestCountsTheUnreadBelowTheDivider)
+{
+    struct Case {
+        const char *what;
+        JumpToLatestInput in;
+        JumpToLatestState out;
+    };
+    const Case cases[] = {
+        {"divider in view", {300, false, 4, 5, 40, 400}, {false, 0}},
+        {"divider wholly below", {401, false, 4, 5, 40, 400}, {true, 5}},
+        {"at its far edge", {400, false, 4, 5, 40, 400}, {false, 0}},
+        {"seen", {900, true, 4, 5, 40, 400}, {true, 0}},
+        {"no divider", {500, false, -1, 0, 40, 0}, {false, 0}},
+        {"no unread of others", {500, false, 4, 0, 40, 400}, {false, 0}},
+        {"divider beyond the rows", {500, false, 40, 3, 40, 400}, {false, 0}},
+        {"far up", {641, false, -1, 0, 40, 0}, {true, 0}},
+        {"640 exactly", {640, false, -1, 0, 40, 0}, {false, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(jumpToLatestState(c.in), c.out) << c.what;
+}
+
 } // namespace
 } // namespace orvane::chat

@@ -87,7 +87,7 @@ protected:
 };
 
 // Someone else's message while the reader is scrolled up leaves the rows in
-// view where they are and counts on the jump button; the reader's own
+// view where they are and shows the jump button; the reader's own
 // message brings the list to its newest end; at that end the list follows.
 TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessage)
 {
@@ -116,8 +116,8 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     EXPECT_DOUBLE_EQ(again->mapToScene(QPointF(0, 0)).y(), firstY);
     EXPECT_GT(distanceFromNewest(), 640);
     EXPECT_TRUE(controller->showJumpToLatest());
-    EXPECT_EQ(controller->jumpUnreadCount(), 1);
-    EXPECT_EQ(page.find(QStringLiteral("chat-jump-label"))->property("text").toString(), QStringLiteral("1 条新消息"));
+    // The room opened read: there is no unread divider, so nothing is counted.
+    EXPECT_EQ(controller->jumpUnreadCount(), 0);
 
     int toNewest = 0;
     QObject::connect(controller, &ChatPageController::scrollToNewestRequested, [&toNewest] { ++toNewest; });
@@ -133,14 +133,48 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "follows at the newest end";
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
 
-    // Scrolled up with a new message below: the jump button glides back and forgets the count.
+    // Scrolled up with a new message below: the jump button glides back.
     scrollUp(1500);
     chat().postAs(hall, member->id, QStringLiteral("又来一条"));
-    ASSERT_TRUE(page.waitUntil([&] { return controller->jumpUnreadCount() == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 44 && controller->showJumpToLatest(); }));
     page.click(page.find(QStringLiteral("chat-jump-latest")));
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
     EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12 && !controller->showJumpToLatest(); }))
         << distanceFromNewest();
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// A room opened with unread messages counts them on the jump button while
+// the row with the unread divider lies wholly below the view; once the
+// reader has used the button they count as seen for the rest of the visit.
+TEST_F(ChatPageTest, TheJumpButtonCountsTheUnreadBelowTheDividerUntilSeen)
+{
+    seed(hall, 60);
+    FakeConversation &h = chat().hallOf(spaceId);
+    h.lastReadSeq.insert(me->id, h.lastSeq - 5);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40; }));
+    ASSERT_TRUE(page.waitUntil([&] { return controller->rows()->firstUnreadRow() == 4; }));
+    EXPECT_EQ(controller->rows()->unreadBelowCount(), 5);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->autoLocateFinished(); }));
+    frames();
+    EXPECT_EQ(controller->jumpUnreadCount(), 0) << "the divider is in view";
+
+    scrollUp(1500);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->jumpUnreadCount() == 5; })) << distanceFromNewest();
+    EXPECT_TRUE(controller->showJumpToLatest());
+    EXPECT_EQ(page.find(QStringLiteral("chat-jump-label"))->property("text").toString(), QStringLiteral("5 条新消息"));
+
+    page.click(page.find(QStringLiteral("chat-jump-latest")));
+    EXPECT_EQ(controller->jumpUnreadCount(), 0);
+    EXPECT_TRUE(controller->actions()->unreadSeen());
+    ASSERT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; }));
+    frames(600); // the glide ends
+    scrollUp(1500);
+    frames();
+    EXPECT_TRUE(controller->showJumpToLatest()) << distanceFromNewest();
+    EXPECT_EQ(controller->jumpUnreadCount(), 0) << "seen for the rest of the visit";
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

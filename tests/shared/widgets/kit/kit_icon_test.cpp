@@ -64,10 +64,10 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
                            "book",       "mail",          "store",   "plus-bold", "terminal",
                            "palette",    "bolt",          "group",   "search",    "scan",
                            "filter"};
-    // The blueprint cards', the offline pill's, the toast's and the account page's.
-    // The standalone chat's header (sweep, tune) and reasoning chip; the room's lock.
-    const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage",  "logout", "error-outline",
-                          "cloud-off", "sweep",       "tune",           "thinking", "lock"};
+    // The blueprint cards', the offline pill's, the toast's, the account page's and the task picker's;
+    // the standalone chat's header (sweep, tune) and reasoning chip; the room's lock.
+    const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage", "logout",   "error-outline",
+                          "cloud-off", "tag",         "sweep",          "tune",    "thinking", "lock"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
     for (const char *name : all) {

@@ -59,6 +59,7 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
     m_rows->setMyUserId(myUserId());
     m_actions = std::make_unique<ChatRoomActionsController>(m_room.data(), ref.read(chatRepositoryProvider), m_userId);
     wireMedia(ref);
+    m_actions->setKeyboardInset([self] { return self ? self->m_keyboardInset : 0.0; });
     // New messages and reactions of the user go to the on-device bots.
     m_handOff = std::make_unique<HallHandOffWiring>(ref);
     connect(m_actions.get(), &ChatRoomActionsController::reactionStored, this, [self](const ChatMessage &before) {
@@ -87,6 +88,12 @@ quint64 ChatPageController::build(Ref &ref, QString conversationId)
             self->updatePins(self->m_room->current());
     });
     connect(m_actions.get(), &ChatRoomActionsController::originChanged, this, &ChatPageController::originChanged);
+    // The unread count goes once the unread messages count as seen, and is
+    // looked at again when the automatic scroll to the first unread ends.
+    connect(m_actions.get(), &ChatRoomActionsController::unreadChanged, this, &ChatPageController::syncJumpUnread);
+    connect(m_actions.get(), &ChatRoomActionsController::jumpingChanged, this, &ChatPageController::syncJumpUnread);
+    connect(m_rows.get(), &ChatRoomRowModel::dividerChanged, this, &ChatPageController::syncJumpUnread);
+    connect(m_actions.get(), &ChatRoomActionsController::multiSelectEntered, this, &ChatPageController::tapList);
     QMetaObject::invokeMethod(
         this,
         [self] {
@@ -112,6 +119,14 @@ void ChatPageController::onRoom()
         if (m_handOff)
             m_handOff->onRoomState(*state, myUserId(), m_composer && m_composer->sendingCaptionedImages());
         locateFirstUnread();
+        // The button follows the rows once they are laid out.
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer<ChatPageController>(this)] {
+                if (self && self->mounted())
+                    self->syncJumpUnread();
+            },
+            Qt::QueuedConnection);
     } else if (value.hasError()) {
         mode = Mode::Error;
         error = value.error();
@@ -212,17 +227,28 @@ void ChatPageController::trackAppends(const ChatRoomState &state)
         return;
     }
     if (own) {
-        setJump(false, 0);
         emit scrollToNewestRequested(false);
         return;
     }
-    if (othersBelow == 0)
-        return;
-    if (m_distance <= kAtNewestSlack) {
+    if (othersBelow > 0 && m_distance <= kAtNewestSlack)
         emit followNewestRequested();
+}
+
+void ChatPageController::syncJumpUnread()
+{
+    if (!m_actions || !m_rows)
         return;
-    }
-    setJump(true, m_jumpUnread + othersBelow);
+    RowHeightIndex &heights = m_actions->heights();
+    JumpToLatestInput in;
+    in.offset = m_distance;
+    in.unreadSeen = m_actions->unreadSeen();
+    in.dividerRow = m_rows->firstUnreadRow();
+    in.unreadBelow = m_rows->unreadBelowCount();
+    in.rowCount = heights.rowCount();
+    if (in.dividerRow >= 0 && in.dividerRow < in.rowCount)
+        in.dividerFarEdge = heights.edgeOf(in.dividerRow + 1, m_barHeight + 8 + barBottom());
+    const JumpToLatestState state = jumpToLatestState(in);
+    setJump(state.shown, state.count);
 }
 
 void ChatPageController::setJump(bool show, int count)
@@ -239,15 +265,13 @@ void ChatPageController::noteScroll(double distanceFromNewest)
     m_distance = std::max(0.0, distanceFromNewest);
     if (m_rows)
         m_rows->setAtBottom(m_distance <= kAtNewestSlack);
-    if (m_distance <= kAtNewestSlack) {
-        setJump(false, 0);
-        return;
-    }
-    setJump(m_distance > kJumpToLatestDistance || m_jumpUnread > 0, m_jumpUnread);
+    syncJumpUnread();
 }
 
 void ChatPageController::jumpToLatest()
 {
+    if (m_actions)
+        m_actions->jumpToLatest();
     setJump(m_showJump, 0);
     emit scrollToNewestRequested(true);
 }

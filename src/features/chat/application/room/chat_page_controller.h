@@ -220,6 +220,8 @@ private:
     void updatePins(const ChatRoomState &state);
     void trackAppends(const ChatRoomState &state);
     void setJump(bool show, int count);
+    // The jump-to-latest button from the list's offset and the unread divider.
+    void syncJumpUnread();
     void setPanelState(bool open, bool returning);
     void wireMedia(Ref &ref);
     void locateFirstUnread();

@@ -90,4 +90,14 @@ QString jumpToLatestLabel(qint64 count)
     return QStringLiteral("%1 条新消息").arg(count);
 }
 
+JumpToLatestState jumpToLatestState(const JumpToLatestInput &in)
+{
+    JumpToLatestState out;
+    const bool noCount = in.unreadSeen || in.dividerRow < 0 || in.unreadBelow < 1 || in.dividerRow >= in.rowCount;
+    if (!noCount && in.offset > in.dividerFarEdge)
+        out.count = in.unreadBelow;
+    out.shown = in.offset > kJumpToLatestDistance || out.count >= 1;
+    return out;
+}
+
 } // namespace orvane::chat

@@ -81,4 +81,22 @@ inline constexpr double kAtNewestSlack = 12;
 // The jump-to-latest button shows beyond this distance from the newest end.
 inline constexpr double kJumpToLatestDistance = 640;
 
+// What the jump-to-latest button shows: the unread messages of others below
+// the unread divider while that whole row lies below the view, and the
+// button itself beyond 640 px or with such a count.
+struct JumpToLatestInput {
+    double offset = 0;         // the list's distance from its newest end
+    bool unreadSeen = false;   // the unread messages count as seen
+    int dividerRow = -1;       // the row carrying the unread divider, -1 without one
+    int unreadBelow = 0;       // unread rows of others from the newest up to the divider row
+    int rowCount = 0;          // rows of the last build
+    double dividerFarEdge = 0; // free space under the newest row + the heights of rows 0 … dividerRow
+};
+struct JumpToLatestState {
+    bool shown = false;
+    int count = 0;
+    friend bool operator==(const JumpToLatestState &, const JumpToLatestState &) = default;
+};
+JumpToLatestState jumpToLatestState(const JumpToLatestInput &in);
+
 } // namespace orvane::chat

@@ -3,12 +3,13 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// One cell of the emoji grid: the emoji at 34 px, still, in a rounded square
+// One cell of the emoji grid: the emoji at 34 px (unless told), still, in a rounded square
 // that is tinted and outlined in the accent while selected.
 Pressable {
     id: cell
     property string emojiKey: ""
     property real side: 44
+    property real emojiSize: 34
     property bool selected: false
     property var pick: null
     readonly property color accent: Tokens.palette.accent
@@ -36,9 +37,9 @@ Pressable {
     }
     EmojiView {
         anchors.centerIn: parent
-        width: 34
-        height: 34
-        size: 34
+        width: cell.emojiSize
+        height: cell.emojiSize
+        size: cell.emojiSize
         emoji: cell.emojiKey
     }
     OrvaneToolTip {

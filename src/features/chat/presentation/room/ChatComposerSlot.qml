@@ -60,16 +60,16 @@ Item {
         composer.input.cursorPosition = composer.input.length
         composer.input.forceActiveFocus()
     }
+    // Every entry closes the tray first; an entry of no known key does only that.
     function runTrayAction(itemId: string) {
+        root.controller.composer.closeTray()
         if ((itemId === "task" || itemId === "mention" || itemId === "directTask") && root.actions) {
             root.actions.runTrayAction(itemId)
         } else if (itemId === "sticker") {
-            root.controller.composer.closeTray()
             root.controller.toggleStickerPanel()
         } else if (itemId === "image") {
             root.controller.composer.addImages()
         } else if (itemId === "file") {
-            root.controller.composer.closeTray()
             root.controller.composer.sendFiles()
         }
     }

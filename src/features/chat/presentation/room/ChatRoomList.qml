@@ -8,7 +8,7 @@ import Orvane.Chat
 
 // The room's messages, a reversed list: row 0 is the newest message, at the
 // bottom. New rows from others keep the rows in view where they are while
-// the reader is scrolled up (and are counted on the jump button); at the
+// the reader is scrolled up (the jump button shows); at the
 // newest end the list follows them; the user's own message brings the list
 // to its end.
 Item {

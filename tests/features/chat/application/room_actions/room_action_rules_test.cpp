@@ -3,6 +3,7 @@
 #include "features/chat/application/room/actions/message_menu_rules.h"
 #include "features/chat/application/room/actions/reaction_rules.h"
 #include "features/chat/application/room/actions/room_sheets.h"
+#include "features/chat/application/room/actions/tapback_cluster_state.h"
 
 #include "core/json/shared_json_object.h"
 
@@ -398,6 +399,48 @@ TEST(ReactionRules, PopCounters)
     // A cluster made while pulsing pops every emoji once.
     ReactionPopCounters fresh(thumbs, true);
     EXPECT_EQ(fresh.counter(ChatReaction::of(ChatEmoji::thumbsUp).key), 1);
+}
+
+QVariantList rowReactions(const QList<ChatReactionGroup> &list)
+{
+    QVariantList out;
+    for (const ChatReactionGroup &g : list)
+        out << QVariantMap{{"key", g.reaction.key}, {"userIds", g.userIds}};
+    return out;
+}
+
+// The page sets the pulse and then my reaction lands: the cluster takes the
+// two as one input, so my toggle pops every emoji of the message. The pop
+// itself rises to 1.22 and settles back at 1.
+TEST(ReactionRules, TheClusterTakesThePulseAndMyReactionTogether)
+{
+    TapbackClusterState cluster;
+    cluster.setReactions(rowReactions(groups({{ChatEmoji::thumbsUp, {"a"}}})));
+    cluster.setMyUserId("me");
+    cluster.componentComplete();
+    EXPECT_EQ(cluster.total(), 1);
+    EXPECT_FALSE(cluster.showTotal());
+    cluster.setPulsing(true);
+    cluster.setReactions(rowReactions(groups({{ChatEmoji::thumbsUp, {"a"}}, {ChatEmoji::redHeart, {"me"}}})));
+    cluster.flush();
+    EXPECT_EQ(cluster.counter(ChatReaction::of(ChatEmoji::thumbsUp).key), 1);
+    EXPECT_EQ(cluster.counter(ChatReaction::of(ChatEmoji::redHeart).key), 2);
+    EXPECT_EQ(cluster.total(), 2);
+    EXPECT_TRUE(cluster.mine());
+    ASSERT_EQ(cluster.shown().size(), 2);
+    const TapbackEmoji heart = cluster.shown().at(1);
+    EXPECT_EQ(heart.serial, 2001);
+    EXPECT_TRUE(heart.animate);
+    EXPECT_EQ(heart.replayKey, "2:1");
+    const QVariantList sheet = cluster.sheetItems();
+    ASSERT_EQ(sheet.size(), 2);
+    EXPECT_EQ(sheet.at(1).toMap().value("subtitle").toString(), "包括你 · 点按取下");
+
+    EXPECT_DOUBLE_EQ(reactionPopScale(0), 1.0);
+    EXPECT_NEAR(reactionPopScale(0.38), 1.22, 1e-9);
+    EXPECT_NEAR(reactionPopScale(1), 1.0, 1e-9);
+    for (double t = 0; t <= 1; t += 0.05)
+        EXPECT_LE(reactionPopScale(t), 1.22 + 1e-9) << t;
 }
 
 TEST(ReactionRules, RecentEmoji)

@@ -240,6 +240,92 @@ TEST_F(RoomActionsTest, SearchHitOpensAtTheHitAndHighlightsIt)
     EXPECT_FALSE(actions->originVisible());
 }
 
+// A search hit chosen while the keyboard is up waits for it to go down, and
+// for 600 ms at the latest.
+TEST_F(RoomActionsTest, SearchHitWaitsForTheKeyboardToGo)
+{
+    seedMessages(30);
+    auto *room = openRoom();
+    auto actions = actionsFor(room);
+    LaidOutViewport view(actions.get());
+    actions->setViewport(&view);
+    double inset = 300;
+    actions->setKeyboardInset([&inset] { return inset; });
+    const QString hit = hallConversation().messages[20].id;
+    ASSERT_NE(room->current().rows->find(hit), nullptr);
+
+    ASSERT_TRUE(actions->jumpToSearchHitNow(hit));
+    settle();
+    EXPECT_TRUE(actions->jumping());
+    EXPECT_TRUE(actions->highlightId().isEmpty());
+    // A second hit meanwhile is refused.
+    actions->jumpToSearchHitNow(hallConversation().messages[5].id);
+    clock.advance(64);
+    settle();
+    EXPECT_TRUE(actions->highlightId().isEmpty()) << "the keyboard is still up";
+    inset = 0;
+    clock.advance(32);
+    ASSERT_TRUE(waitUntil([&] { return actions->highlightId() == hit; }));
+    EXPECT_FALSE(actions->jumping());
+
+    // A keyboard that stays up holds the jump for 600 ms only.
+    clock.advance(kHighlightMs);
+    settle();
+    inset = 300;
+    const QString later = hallConversation().messages[25].id;
+    ASSERT_TRUE(actions->jumpToSearchHitNow(later));
+    for (int ms = 0; ms < 576; ms += 32) {
+        clock.advance(32);
+        settle(5);
+    }
+    EXPECT_TRUE(actions->highlightId().isEmpty());
+    clock.advance(32);
+    EXPECT_TRUE(waitUntil([&] { return actions->highlightId() == later; }));
+}
+
+// A room opened at a message jumps to it once its first state is in, not
+// before (when nothing could be found yet).
+TEST_F(RoomActionsTest, TheInitialMessageWaitsForTheRoomsFirstState)
+{
+    seedMessages(20);
+    const QString target = hallConversation().messages[15].id;
+    watches.push_back(container.watch(chatRoomProvider(hall)));
+    auto *room = container.notifier(chatRoomProvider(hall));
+    ASSERT_FALSE(room->hasState());
+    auto actions = actionsFor(room);
+    LaidOutViewport view(actions.get());
+    actions->setViewport(&view);
+    ASSERT_TRUE(actions->jumpToInitialMessageNow(target));
+    EXPECT_TRUE(actions->jumping());
+    ASSERT_TRUE(waitUntil([&] { return actions->highlightId() == target; }));
+    EXPECT_FALSE(actions->jumping());
+}
+
+// Scrolling to within 240 px of the oldest end pages older history, one page
+// per approach; farther down nothing is loaded.
+TEST_F(RoomActionsTest, ScrollingNearTheOldestEndPagesOlderHistory)
+{
+    seedMessages(120);
+    auto *room = openRoom();
+    auto actions = actionsFor(room);
+    LaidOutViewport view(actions.get());
+    actions->setViewport(&view);
+    const size_t loaded = room->current().rows->confirmed().size();
+    const QString path = QStringLiteral("/conversations/{id}/messages");
+    const int before = service.requestCount(path, "GET");
+
+    view.m_offset = view.maxExtent() - 241;
+    actions->noteScrolled();
+    settle();
+    EXPECT_EQ(service.requestCount(path, "GET"), before);
+
+    view.m_offset = view.maxExtent() - 240;
+    actions->noteScrolled();
+    actions->noteScrolled(); // a second event while the page loads asks for nothing more
+    ASSERT_TRUE(waitUntil([&] { return room->current().rows->confirmed().size() > loaded; }));
+    EXPECT_EQ(service.requestCount(path, "GET"), before + 1);
+}
+
 // The room opened with unread messages older than the loaded page: older
 // pages are loaded until the first unread is there, and the list goes to it.
 // A reader who scrolls meanwhile stops it.

@@ -1,5 +1,9 @@
 #include "features/chat/application/room/actions/reaction_rules.h"
 
+#include "shared/design/motion/spring_curve.h"
+
+#include <algorithm>
+
 namespace orvane::chat {
 namespace {
 
@@ -12,6 +16,18 @@ int totalOf(const QList<ChatReactionGroup> &groups)
 }
 
 } // namespace
+
+double reactionPopScale(double t)
+{
+    constexpr double kPeak = 1.22;
+    constexpr double kRise = 0.38;
+    t = std::clamp(t, 0.0, 1.0);
+    if (t < kRise) {
+        const double u = 1.0 - t / kRise;
+        return 1.0 + (kPeak - 1.0) * (1.0 - u * u * u);
+    }
+    return kPeak + (1.0 - kPeak) * SpringCurve::snap.transform((t - kRise) / (1.0 - kRise));
+}
 
 ClusterView clusterView(const QList<ChatReactionGroup> &groups, const QString &me)
 {

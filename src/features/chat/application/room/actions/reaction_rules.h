@@ -48,6 +48,12 @@ private:
     bool m_previousPulse = false;
 };
 
+// The scale of a popping emoji at progress t (0..1) of its 180 ms: up to
+// 1.22 over the first 38 % (ease-out cubic), then back to 1 on a spring
+// (mass 1, stiffness 520, damping 36, over 0.28 s).
+inline constexpr int kReactionPopMs = 180;
+double reactionPopScale(double t);
+
 // The action-sheet lines of the cluster's reactions.
 struct ReactionSheetEntry {
     QString reactionKey;

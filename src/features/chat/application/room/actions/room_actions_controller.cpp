@@ -5,11 +5,13 @@
 #include "features/chat/application/room/actions/reaction_rules.h"
 #include "features/chat/application/room/actions/room_viewport.h"
 #include "features/chat/domain/chat_emoji.h"
+#include "shared/design/motion/haptics.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUuid>
 #include <algorithm>
+#include <qcoro/qcorosignal.h>
 
 namespace orvane::chat {
 namespace {
@@ -23,6 +25,9 @@ constexpr double kDividerAlignment = 0.3;
 constexpr int kDividerScrollMs = 200;
 constexpr int kAutoLocateFrames = 3;
 constexpr int kFrameWaitMs = 16;
+constexpr double kOlderPageNearPx = 240;
+constexpr qint64 kSearchKeyboardWaitUs = 600'000;
+constexpr int kSearchKeyboardStepMs = 32;
 
 QString freshKey()
 {
@@ -42,9 +47,13 @@ ChatRoomActionsController::ChatRoomActionsController(ChatRoomController *room, s
       m_pinRows([](const PinListRow &r) { return r.messageId; },
                 {{"messageId", [](const PinListRow &r) { return QVariant(r.messageId); }},
                  {"index", [](const PinListRow &r) { return QVariant(r.index); }},
-                 {"title", [](const PinListRow &r) { return QVariant(r.title); }},
-                 {"subtitle", [](const PinListRow &r) { return QVariant(r.subtitle); }}})
+                 {"pinTitle", [](const PinListRow &r) { return QVariant(r.title); }},
+                 {"pinSubtitle", [](const PinListRow &r) { return QVariant(r.subtitle); }}})
 {
+    // The actions mark thresholds and results with the device's haptics.
+    connect(this, &ChatRoomActionsController::haptic, this, [](const QString &kind) {
+        Haptics::play(kind == QLatin1String("light") ? Haptics::Kind::lightImpact : Haptics::Kind::selectionClick);
+    });
     connect(&m_stickers, &StickerPickerController::picked, this, [this](const QString &key) { sendStickerNow(key); });
     if (m_room) {
         connect(m_room, &ChatRoomController::rowsChanged, this, [this] { m_rowsDirty = true; });
@@ -270,6 +279,12 @@ QString ChatRoomActionsController::reminderTitleOf(const QString &messageId) con
     return message ? reminderTitle(*message) : QString();
 }
 
+QString ChatRoomActionsController::previewOf(const QString &messageId) const
+{
+    const std::optional<ChatMessage> message = messageOf(messageId);
+    return message ? chatMessagePreview(*message) : QString();
+}
+
 QString ChatRoomActionsController::muteTitleOf(const QString &messageId) const
 {
     const std::optional<ChatMessage> message = messageOf(messageId);
@@ -493,6 +508,7 @@ bool ChatRoomActionsController::selectionForwardable() const
 
 void ChatRoomActionsController::enterMultiSelect(const QString &messageId)
 {
+    emit multiSelectEntered();
     m_multiSelect = true;
     m_selected = {messageId};
     emit selectionChanged();
@@ -881,9 +897,19 @@ QCoro::Task<> ChatRoomActionsController::jumpToPinned(std::optional<int> index)
 
 QCoro::Task<> ChatRoomActionsController::jumpToSearchHit(QString messageId)
 {
+    QPointer<ChatRoomActionsController> self(this);
     if (m_jumping)
         co_return;
-    co_await jumpWhileMarked(messageId, JumpFlow::searchHit);
+    setJumping(true);
+    // The keyboard goes down first (600 ms at most), so that the hit lands
+    // where the reader will see it.
+    const Instant start = now();
+    while (self && self->m_keyboardInset && self->m_keyboardInset() > 0 &&
+           (self->now() - start).count() < kSearchKeyboardWaitUs)
+        co_await sleepFor(kSearchKeyboardStepMs);
+    if (!self)
+        co_return;
+    co_await self->jumpWhileMarked(messageId, JumpFlow::searchHit);
 }
 
 QCoro::Task<> ChatRoomActionsController::jumpToInitialMessage(QString messageId)
@@ -893,8 +919,21 @@ QCoro::Task<> ChatRoomActionsController::jumpToInitialMessage(QString messageId)
         co_return;
     setJumping(true);
     std::exception_ptr failure;
+    // The room's first state comes first: before it nothing can be found,
+    // and a first load that fails leaves nothing to jump in.
+    QPointer<ChatRoomController> room = m_room;
+    while (room && !room->hasState() && room->loading()) {
+        auto next = qCoro(room.data(), &ChatRoomController::changed);
+        co_await next;
+    }
+    if (!self)
+        co_return;
+    if (!room || !room->hasState()) {
+        self->setJumping(false);
+        co_return;
+    }
     try {
-        co_await revealAndJump(messageId, JumpFlow::initial);
+        co_await self->revealAndJump(messageId, JumpFlow::initial);
     } catch (const ApiException &e) {
         // The room was opened at a message that is no longer there: the
         // reader is told why the room did not move.
@@ -931,15 +970,11 @@ bool ChatRoomActionsController::jumpToInitialMessageNow(const QString &messageId
 
 void ChatRoomActionsController::jumpToLatest()
 {
-    RoomViewport *view = m_viewport;
-    if (!view || !view->attached())
-        return;
     emit haptic(QStringLiteral("light"));
     if (!m_unreadSeen) {
         m_unreadSeen = true;
         emit unreadChanged();
     }
-    spawnDetached(this, view->animateTo(0, kJumpToLatestMs), "jump to the newest message");
 }
 
 QCoro::Task<> ChatRoomActionsController::returnToOrigin()
@@ -982,6 +1017,15 @@ void ChatRoomActionsController::refreshPinRows()
         m_pinIndex = m_pinIndex % int(s->pins.size());
         emit pinIndexChanged();
     }
+}
+
+bool ChatRoomActionsController::openPinList()
+{
+    refreshPinRows();
+    if (pinCount() == 0)
+        return false;
+    emit haptic(QStringLiteral("selection"));
+    return true;
 }
 
 // ---- pickers and the sheets of the menu ----
@@ -1336,6 +1380,10 @@ void ChatRoomActionsController::noteScrolled()
         m_unreadSeen = true;
         emit unreadChanged();
     }
+    // Near the oldest end the next older page comes in (one at a time; a
+    // failure leaves the list as it is).
+    if (m_room && view->maxExtent() - offset <= kOlderPageNearPx)
+        spawnDetached(this, m_room->loadOlder(), "page older history");
     if (!m_jumping && m_origin.offset && std::abs(offset - *m_origin.offset) <= kOriginClearPx) {
         m_origin.offset.reset();
         m_origin.visible = false;

@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,8 @@ public:
     ~ChatRoomActionsController() override;
 
     void setViewport(RoomViewport *viewport) { m_viewport = viewport; }
+    // The keyboard's inset over the page (0 while it is down).
+    void setKeyboardInset(std::function<double()> inset) { m_keyboardInset = std::move(inset); }
     void setSheetServices(RoomSheetServices services) { m_services = std::move(services); }
     ChatRoomController *room() const { return m_room; }
 
@@ -173,6 +176,8 @@ public:
     // The tray's 发任务 in a direct chat: a task addressed to the peer alone.
     Q_INVOKABLE bool createDirectTask();
     Q_INVOKABLE QString reminderTitleOf(const QString &messageId) const;
+    // The one-line text of a message, as the report sheet shows what is reported.
+    Q_INVOKABLE QString previewOf(const QString &messageId) const;
     Q_INVOKABLE QString muteTitleOf(const QString &messageId) const;
     // The sender's id ("" without one).
     Q_INVOKABLE QString senderIdOf(const QString &messageId) const;
@@ -236,11 +241,16 @@ public:
     Q_INVOKABLE bool jumpToPinnedNow(int index = -1);
     Q_INVOKABLE bool jumpToSearchHitNow(const QString &messageId);
     Q_INVOKABLE bool jumpToInitialMessageNow(const QString &messageId);
+    // The jump-to-latest button was used: a light haptic, and the unread
+    // messages count as seen (the page's list glides to the newest end).
     Q_INVOKABLE void jumpToLatest();
     QCoro::Task<> returnToOrigin();
     Q_INVOKABLE bool returnToOriginNow();
     // The pins sheet's rows (and their count).
     Q_INVOKABLE void refreshPinRows();
+    // The pins sheet is to open: its rows are fresh and a selection click
+    // marks it; false without pins.
+    Q_INVOKABLE bool openPinList();
 
     // ---- pickers and the sheets of the menu ----
     // Each open picker is owned here until the page releases it (releaseSheet).
@@ -286,8 +296,8 @@ public:
     QCoro::Task<> autoLocateFirstUnread();
     // After the next frames, once the list has its scroll position (at most 3 frames).
     void scheduleAutoLocate();
-    // The reader scrolled: paging near the oldest end is the page's; this
-    // notes the unread as seen and retires the way back.
+    // The reader scrolled: pages older history within 240 px of the oldest
+    // end, notes the unread as seen and retires the way back.
     Q_INVOKABLE void noteScrolled();
 
 signals:
@@ -309,6 +319,8 @@ signals:
     void taskOpenRequested(const QString &taskId);
     // The create-task page is to open for a direct task to this user.
     void directTaskRequested(const QString &userId);
+    // Multi-select began: the composer gives up the focus, its tray and the sticker panel.
+    void multiSelectEntered();
     // The user card of this sender is to open; in a hall it may send bot commands.
     void userCardRequested(const QString &userId, bool botCommands);
 
@@ -329,6 +341,7 @@ private:
     std::shared_ptr<ChatRepository> m_repo;
     std::optional<QString> m_me;
     RoomViewport *m_viewport = nullptr;
+    std::function<double()> m_keyboardInset;
     ActionState m_acting{ActionState::Mode::Counted};
 
     KeyedListModel<MessageMenuRow> m_menuEntries;

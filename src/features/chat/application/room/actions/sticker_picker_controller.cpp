@@ -3,6 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
 #include "features/chat/application/room/actions/reaction_rules.h"
+#include "shared/design/motion/haptics.h"
 
 #include <QPointer>
 
@@ -19,6 +20,8 @@ void StickerPickerController::setTab(int tab)
 {
     if (tab == m_tab || tab < 0 || tab > 1)
         return;
+    // Only a switch to the other tab clicks.
+    Haptics::play(Haptics::Kind::selectionClick);
     m_tab = tab;
     emit tabChanged();
 }

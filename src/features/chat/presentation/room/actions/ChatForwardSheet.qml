@@ -33,6 +33,14 @@ VurireSheet {
                 height: forwardBody.picker && forwardBody.picker.searchShown ? 42 : 0
                 surface: "fill"
                 placeholderText: "搜索会话"
+                leftPadding: 40
+                KitIcon {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 18
+                    name: "search"
+                    color: Tokens.palette.textTertiary
+                }
                 onTextEdited: {
                     if (forwardBody.picker)
                         forwardBody.picker.query = search.text

@@ -39,6 +39,14 @@ VurireSheet {
                 height: search.visible ? 42 : 0
                 surface: "fill"
                 placeholderText: "搜索成员"
+                leftPadding: 40
+                KitIcon {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 18
+                    name: "search"
+                    color: Tokens.palette.textTertiary
+                }
                 onTextEdited: {
                     if (mentionBody.picker)
                         mentionBody.picker.query = search.text

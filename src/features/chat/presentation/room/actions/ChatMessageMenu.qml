@@ -10,7 +10,9 @@ import Orvane.Chat
 Item {
     id: menu
     required property ChatRoomActionsController actions
-    property QuickReactionsController quick: null
+    // The user's quick reactions, in the user's order, for the bar above the menu.
+    QuickReactionsHandle { id: quickHandle }
+    readonly property QuickReactionsController quick: quickHandle.controller
 
     signal forwardRequested(string messageId)
     signal remindRequested(string messageId)

@@ -31,13 +31,22 @@ VurireSheet {
                         id: pinRow
                         required property string messageId
                         required property int index
-                        required property string title
-                        required property string subtitle
+                        // Named apart from the row's own title and subtitle, which they feed.
+                        required property string pinTitle
+                        required property string pinSubtitle
                         objectName: "pin-list-" + pinRow.messageId
                         width: pinGroup.width // qmllint disable unqualified
-                        icon: "📌"
-                        iconColor: Tokens.palette.accent
-                        Accessible.name: pinRow.title + "，" + pinRow.subtitle
+                        title: pinRow.pinTitle
+                        subtitle: pinRow.pinSubtitle
+                        leading: Component {
+                            RoomGlyph {
+                                width: 20
+                                height: 20
+                                name: "pin"
+                                color: Tokens.palette.accent
+                            }
+                        }
+                        Accessible.name: pinRow.pinTitle + "，" + pinRow.pinSubtitle
                         tapAction: function () {
                             if (pinsBody.pins && pinsBody.pins.route)
                                 pinsBody.pins.route.close(pinRow.index)

@@ -16,6 +16,10 @@ Item {
 
     implicitWidth: strip.implicitWidth + 16
     implicitHeight: 54
+    // As wide as its items; inside a narrower header it scrolls sideways.
+    readonly property Item frame: bar.parent ? bar.parent.parent : null
+    width: bar.frame && bar.frame.width > 0 ? Math.min(bar.implicitWidth, bar.frame.width) : bar.implicitWidth
+    height: 54
 
     function choose(value: string) {
         const route = OrvaneModals.routeOf(bar)
@@ -23,42 +27,88 @@ Item {
             route.close(value)
     }
 
-    Row {
-        id: strip
-        x: 8
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
-        Repeater {
-            model: bar.quick ? bar.quick.keys : []
-            delegate: EmojiCell {
-                id: cell
-                required property string modelData
-                required property int index
-                objectName: "reaction-" + cell.modelData
-                emojiKey: cell.modelData
-                side: 42
-                selected: bar.mine.indexOf(cell.modelData) >= 0
-                pick: function (key) { bar.choose("react:" + key) }
-            }
-        }
-        Pressable {
-            id: more
-            objectName: "reaction-more"
-            width: 42
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: bar.implicitWidth
+        contentHeight: 54
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: strip
+            x: 8
+            y: 6
             height: 42
-            pressedScale: 0.82
-            label: "更多表情"
-            action: function () { bar.choose("react-more") }
-            Rectangle {
-                anchors.fill: parent
-                radius: 21
-                color: Tokens.palette.fill
+            spacing: 2
+            Repeater {
+                model: bar.quick ? bar.quick.keys : []
+                delegate: EntranceSlide {
+                    id: slide
+                    required property string modelData
+                    required property int index
+                    readonly property bool given: bar.mine.indexOf(slide.modelData) >= 0
+                    readonly property color accent: Tokens.palette.accent
+                    width: 42
+                    height: 42
+                    offset: Qt.point(0, 10)
+                    duration: 240 + 30 * slide.index
+                    Pressable {
+                        id: cell
+                        objectName: "reaction-" + slide.modelData
+                        width: 42
+                        height: 42
+                        pressedScale: 0.82
+                        shape: "stadium"
+                        label: ChatVisuals.emojiLabel(slide.modelData)
+                        action: function () { bar.choose("react:" + slide.modelData) }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 21
+                            color: slide.given ? Qt.rgba(slide.accent.r, slide.accent.g, slide.accent.b, 0.14) : "transparent"
+                            border.width: slide.given ? 1 : 0
+                            border.color: Qt.rgba(slide.accent.r, slide.accent.g, slide.accent.b, 0.55)
+                        }
+                        EmojiView {
+                            anchors.centerIn: parent
+                            width: 30
+                            height: 30
+                            size: 30
+                            emoji: slide.modelData
+                            autoplay: true
+                            interactive: false
+                        }
+                        OrvaneToolTip {
+                            target: cell
+                            text: cell.label
+                        }
+                    }
+                }
             }
-            KitText {
-                anchors.centerIn: parent
-                text: "+"
-                color: Tokens.palette.textSecondary
-                font: Tokens.labelFont(22, 500)
+            Pressable {
+                id: more
+                objectName: "reaction-more"
+                width: 42
+                height: 42
+                pressedScale: 0.82
+                label: "更多表情"
+                shape: "stadium"
+                action: function () { bar.choose("react-more") }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 21
+                    color: Tokens.palette.fill
+                }
+                KitText {
+                    anchors.centerIn: parent
+                    text: "+"
+                    color: Tokens.palette.textSecondary
+                    font: Tokens.labelFont(22, 500)
+                }
+                OrvaneToolTip {
+                    target: more
+                    text: "更多表情"
+                }
             }
         }
     }

@@ -19,8 +19,7 @@ Item {
     readonly property ChatMessageMenu menu: messageMenu
 
     function openPins() {
-        host.actions.refreshPinRows()
-        if (host.actions.pinCount === 0)
+        if (!host.actions.openPinList())
             return
         OrvaneModals.showOrvaneBottomSheet(host, pinsSheet, { actions: host.actions }).then(function (index) {
             if (typeof index === "number")
@@ -162,7 +161,7 @@ Item {
         id: messageMenu
         actions: host.actions
         onReportRequested: function (messageId) {
-            reports.showReportSheet("MESSAGE", messageId, host.actions.reminderTitleOf(messageId))
+            reports.showReportSheet("MESSAGE", messageId, host.actions.previewOf(messageId))
         }
         onForwardRequested: function (messageId) { host.openForward(messageId) }
         onRemindRequested: function (messageId) { host.openReminder(messageId) }

@@ -109,6 +109,7 @@ Item {
                         objectName: "emoji-recent-" + recentCell.key
                         emojiKey: recentCell.key
                         side: 52
+                        emojiSize: 36
                         pick: function (k) { picker.controller.pickEmojiNow(k) }
                     }
                 }

@@ -33,6 +33,14 @@ VurireSheet {
                 surface: "fill"
                 radius: 14
                 placeholderText: "搜索任务名称"
+                leftPadding: 40
+                KitIcon {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 18
+                    name: "search"
+                    color: Tokens.palette.textTertiary
+                }
                 onTextEdited: {
                     if (pickerBody.picker)
                         pickerBody.picker.query = search.text
@@ -125,11 +133,12 @@ VurireSheet {
                             height: 34
                             radius: 17
                             color: Qt.rgba(slide.tintColor.r, slide.tintColor.g, slide.tintColor.b, 0.12)
-                            KitText {
+                            KitIcon {
                                 anchors.centerIn: parent
-                                text: slide.urgent ? "⚡" : "🏷"
+                                width: 17
+                                height: 17
+                                name: slide.urgent ? "bolt" : "tag"
                                 color: slide.tintColor
-                                font: Tokens.labelFont(15, 500)
                             }
                         }
                         Column {
@@ -155,13 +164,14 @@ VurireSheet {
                                 font: Tokens.labelFont(12, 500)
                             }
                         }
-                        KitText {
+                        KitIcon {
                             anchors.right: parent.right
                             anchors.rightMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "↗"
+                            width: 18
+                            height: 18
+                            name: "arrow-up-right"
                             color: Tokens.palette.textTertiary
-                            font: Tokens.labelFont(18, 500)
                         }
                     }
                 }
