@@ -9,6 +9,7 @@
 // its text's layout), p50 and p99; and the items of the thread once the
 // reply is whole, all of them and the text blocks among them.
 #include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
+#include "shared/design/scene_graph_backend.h"
 #include "support/bench_main.h"
 #include "support/frame_timing.h"
 
@@ -175,6 +176,7 @@ void BM_ReplyGrows(benchmark::State &state)
         shown = thread.grow(everyPiece);
     int blocks = 0;
     const int items = itemsUnder(thread.list.get(), blocks);
+    const std::string backend = sceneGraphBackendName(thread.window).toStdString();
     thread.window.hide();
     frames.report(state, 10);
     state.counters["items"] = items;
@@ -182,7 +184,7 @@ void BM_ReplyGrows(benchmark::State &state)
     state.counters["tile_updates"] = shown;
     state.counters["update_p50_ms"] = bench::percentile(thread.updateMs, 0.5);
     state.counters["update_p99_ms"] = bench::percentile(thread.updateMs, 0.99);
-    state.SetLabel(everyPiece ? "naive: every piece" : "once a frame");
+    state.SetLabel((everyPiece ? "naive: every piece, " : "once a frame, ") + backend);
 }
 BENCHMARK(BM_ReplyGrows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -193,6 +195,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // As the client does at start-up, before its first window.
+    orvane::chooseSceneGraphBackend();
     return orvane::bench::runBenchmarks(
         argc, argv, "local_direct_chat_bench",
         {.targets = {{"BM_ReplyGrows/0", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});

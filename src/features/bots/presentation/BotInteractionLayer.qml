@@ -6,25 +6,26 @@ import Orvane.Bots
 // What the host puts above the pages: the pill and the sheet.
 Item {
     id: root
+    // Null for a moment while the session that owns it is replaced.
     required property GlobalBotInteractionHostController controller
     property real topInset: 0
 
     BotPendingPill {
-        visible: root.controller.pillVisible
+        visible: root.controller ? root.controller.pillVisible : false
         x: 16 + Math.max(0, (root.width - 32 - width) / 2)
         y: root.topInset + 8
         width: Math.min(460, root.width - 32)
-        text: root.controller.pillText
-        approval: root.controller.pillApproval
-        onOpen: root.controller.openPill()
+        text: root.controller ? root.controller.pillText : ""
+        approval: root.controller ? root.controller.pillApproval : false
+        onOpen: if (root.controller) root.controller.openPill()
     }
 
     Item {
         anchors.fill: parent
-        visible: !!root.controller.sheet
+        visible: !!root.controller && !!root.controller.sheet
         MouseArea {
             anchors.fill: parent
-            onClicked: root.controller.sheetClosed()
+            onClicked: if (root.controller) root.controller.sheetClosed()
             Accessible.role: Accessible.Button
             Accessible.name: "关闭"
             Rectangle {
@@ -34,7 +35,7 @@ Item {
             }
         }
         Loader {
-            active: !!root.controller.sheet
+            active: !!root.controller && !!root.controller.sheet
             width: Math.min(540, root.width) - 20
             height: root.height * 0.86
             x: (root.width - width) / 2

@@ -311,7 +311,7 @@ Item {
                                                              : blockedUsersComponent, key, key)
                         }
                         onUserCardRequested: function (userId) { shell.showUserCard(messagesTab, userId) }
-                        notificationsPage: notificationCenterComponent
+                        notificationsPage: shellNotifications.center
                     }
                 }
                 SplitPaneTab {
@@ -460,11 +460,9 @@ Item {
         id: feedbackPage
         FeedbackPage {}
     }
-    Component {
-        id: notificationCenterComponent
-        NotificationCenterPage {
-            onOpenTask: function (taskId) { shell.controller.openTask(taskId, 0) }
-        }
+    HomeShellNotifications {
+        id: shellNotifications
+        openTask: function (taskId) { shell.controller.openTask(taskId, 0) }
     }
 
     // A legal document over the whole window (the app's root navigator shows it).

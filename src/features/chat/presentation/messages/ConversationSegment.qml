@@ -15,10 +15,15 @@ Item {
     property string selectedKey: ""
     signal conversationOpened(string conversationId)
 
-    readonly property bool empty: segment.conversations.hasValue && list.count === 0
+    // The conversations' state; null for a moment while the session is replaced.
+    readonly property bool live: !!segment.conversations
+    readonly property bool hasValue: segment.live && segment.conversations.hasValue
+    readonly property bool loading: segment.live && segment.conversations.loading
+    readonly property string loadError: segment.live ? segment.conversations.error : ""
+    readonly property bool empty: segment.hasValue && list.count === 0
 
     V2LoadingList {
-        visible: segment.conversations.loading && !segment.conversations.hasValue
+        visible: segment.loading && !segment.hasValue
         x: 16
         y: 12
         width: parent.width - 32
@@ -26,13 +31,12 @@ Item {
         minCardHeight: 72
     }
     V2ErrorState {
-        visible: !segment.conversations.loading && !segment.conversations.hasValue
-                 && segment.conversations.error !== ""
+        visible: !segment.loading && !segment.hasValue && segment.loadError !== ""
         x: 16
         y: 24
         width: parent.width - 32
         title: "没有加载出来"
-        error: StateRules.fromScriptError(segment.conversations.error, "")
+        error: StateRules.fromScriptError(segment.loadError, "")
         onRetry: segment.controller.retryConversations()
     }
     V2EmptyState {
@@ -54,7 +58,7 @@ Item {
         keyNavigationEnabled: true
         Accessible.role: Accessible.List
         Accessible.name: "会话列表"
-        model: segment.conversations.conversations
+        model: segment.live ? segment.conversations.conversations : null
         onDragEnded: if (list.verticalOvershoot < -40) segment.controller.refreshConversations()
         delegate: Item {
             id: rowItem

@@ -101,15 +101,16 @@ Item {
             Accessible.name: "语音进度"
 
             Row {
-                anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
+                height: wave.height
                 spacing: vm.bars.length > 1 ? (wave.width - 3 * vm.bars.length) / (vm.bars.length - 1) : 0
                 Repeater {
                     model: vm.bars
                     Rectangle {
                         required property int index
                         required property int modelData
-                        anchors.verticalCenter: parent.verticalCenter
+                        // Placed by hand: a bar being removed has no parent to anchor to.
+                        y: (wave.height - height) / 2
                         width: 3
                         height: modelData
                         radius: 1.5
