@@ -628,6 +628,19 @@ ChatMarkdownPieceLayout Layouter::runPiece(const MdTree &tree, const ChatMarkdow
     return out;
 }
 
+// A document that lays rich text out as a text item does: no margin, no
+// undo, the item's font at the given pixel size and weight (returned).
+QFont setUpMeasuringDocument(QTextDocument &doc, int pixelSize, int fontWeight)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(std::clamp(fontWeight, 1, 1000)));
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(font);
+    return font;
+}
+
 } // namespace
 
 qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeight)
@@ -648,13 +661,8 @@ qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeig
     Key key{html, pixelSize, fontWeight};
     if (const auto it = widths.find(key); it != widths.end())
         return it->second;
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(std::clamp(fontWeight, 1, 1000)));
     QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
-    doc.setDocumentMargin(0);
-    doc.setDefaultFont(font);
+    setUpMeasuringDocument(doc, pixelSize, fontWeight);
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(QTextOption::NoWrap);
     doc.setDefaultTextOption(option);
@@ -664,6 +672,42 @@ qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeig
         widths.clear();
     widths.emplace(std::move(key), width);
     return width;
+}
+
+qreal chatRichTextHeight(const QString &html, qreal fontSize, int fontWeight, qreal width, bool wrap)
+{
+    const int pixelSize = std::max(1, int(fontSize));
+    struct Key {
+        QString html;
+        int pixelSize;
+        int weight;
+        qreal width;
+        bool wrap;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.html, k.pixelSize, k.weight, k.width, k.wrap); }
+    };
+    static constexpr qsizetype kRemembered = 8192;
+    static std::unordered_map<Key, qreal, KeyHash> heights;
+    Key key{html, pixelSize, fontWeight, wrap ? width : 0, wrap};
+    if (const auto it = heights.find(key); it != heights.end())
+        return it->second;
+    QTextDocument doc;
+    const QFont font = setUpMeasuringDocument(doc, pixelSize, fontWeight);
+    doc.setUseDesignMetrics(true);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(html);
+    if (wrap)
+        doc.setTextWidth(std::max<qreal>(0, width));
+    const qreal height = doc.isEmpty() ? std::ceil(QFontMetricsF(font).height()) : doc.size().height();
+    if (qsizetype(heights.size()) >= kRemembered)
+        heights.clear();
+    heights.emplace(std::move(key), height);
+    return height;
 }
 
 QString escapeRichText(const QString &text)

@@ -162,6 +162,11 @@ QString visibleCodeText(const QString &code, bool keepLineBreaks);
 // text, size and weight, so a row made again measures nothing.
 qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeight);
 
+// The height of rich text as a text item lays it out: no margin, the item's
+// font at its whole pixel size, wrapped at `width` or not at all. Remembered
+// by text, size, weight and width.
+qreal chatRichTextHeight(const QString &html, qreal fontSize, int fontWeight, qreal width, bool wrap);
+
 // Text escaped for rich text; line breaks become <br>.
 QString escapeRichText(const QString &text);
 

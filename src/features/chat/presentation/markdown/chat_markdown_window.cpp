@@ -16,49 +16,6 @@ namespace orvane::chat {
 
 namespace {
 
-// The height of rich text as a text item lays it out: no margin, the item's
-// font at its whole pixel size, wrapped at `width` or not at all.
-qreal richTextHeight(const QString &html, qreal fontSize, int fontWeight, qreal width, bool wrap)
-{
-    const int pixelSize = std::max(1, int(fontSize));
-    struct Key {
-        QString html;
-        int pixelSize;
-        int weight;
-        qreal width;
-        bool wrap;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key &k) const { return qHashMulti(0, k.html, k.pixelSize, k.weight, k.width, k.wrap); }
-    };
-    static constexpr qsizetype kRemembered = 8192;
-    static std::unordered_map<Key, qreal, KeyHash> heights;
-    Key key{html, pixelSize, fontWeight, wrap ? width : 0, wrap};
-    if (const auto it = heights.find(key); it != heights.end())
-        return it->second;
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(std::clamp(fontWeight, 1, 1000)));
-    QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
-    doc.setDocumentMargin(0);
-    doc.setDefaultFont(font);
-    doc.setUseDesignMetrics(true);
-    QTextOption option = doc.defaultTextOption();
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    doc.setDefaultTextOption(option);
-    doc.setHtml(html);
-    if (wrap)
-        doc.setTextWidth(std::max<qreal>(0, width));
-    const qreal height = doc.isEmpty() ? std::ceil(QFontMetricsF(font).height()) : doc.size().height();
-    if (qsizetype(heights.size()) >= kRemembered)
-        heights.clear();
-    heights.emplace(std::move(key), height);
-    return height;
-}
-
 constexpr qreal kClosedDetailsHeight = 40;
 
 } // namespace
@@ -68,9 +25,9 @@ qreal chatMarkdownBlockHeight(const ChatMarkdownBlock &block, qreal width)
     const qreal contentWidth = std::max<qreal>(0, width - block.indent);
     switch (block.kind) {
     case ChatMarkdownBlock::Kind::Text:
-        return block.topGap + richTextHeight(block.html, block.fontSize, block.fontWeight, contentWidth, true);
+        return block.topGap + chatRichTextHeight(block.html, block.fontSize, block.fontWeight, contentWidth, true);
     case ChatMarkdownBlock::Kind::Code:
-        return block.topGap + richTextHeight(block.html, block.fontSize, 400, 0, false) + 16;
+        return block.topGap + chatRichTextHeight(block.html, block.fontSize, 400, 0, false) + 16;
     case ChatMarkdownBlock::Kind::Rule:
         return block.topGap + 9;
     case ChatMarkdownBlock::Kind::Table: {
@@ -81,7 +38,7 @@ qreal chatMarkdownBlockHeight(const ChatMarkdownBlock &block, qreal width)
         for (qsizetype first = 0; first < block.cells.size(); first += columns) {
             qreal row = 0;
             for (qsizetype i = first; i < std::min<qsizetype>(first + columns, block.cells.size()); ++i)
-                row = std::max(row, richTextHeight(block.cells.at(i), block.fontSize, 400, 0, false) + 10);
+                row = std::max(row, chatRichTextHeight(block.cells.at(i), block.fontSize, 400, 0, false) + 10);
             height += row;
             ++rows;
         }
