@@ -42,7 +42,10 @@ void RoomGlyph::paint(QPainter *painter)
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     QPainterPath path;
-    if (m_name == QLatin1String("pin")) {
+    if (m_name == QLatin1String("pin") || m_name == QLatin1String("pin-filled")) {
+        // Filled: the head is drawn solid (a pinned conversation).
+        if (m_name == QLatin1String("pin-filled"))
+            painter->setBrush(m_color);
         path.moveTo(9, 3);
         path.lineTo(15, 3);
         path.moveTo(10, 3);

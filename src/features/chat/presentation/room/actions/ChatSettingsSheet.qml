@@ -85,6 +85,17 @@ VurireSheet {
                                 Accessible.checkable: row.modelData.hasSwitch
                                 Accessible.checked: row.modelData.on
                                 tapAction: function () { settingsBody.tap(row.modelData.key) }
+                                // The pin row's glyph is filled while the conversation is pinned.
+                                leading: row.modelData.key === "chat-pin-toggle" ? pinGlyph : null
+                                Component {
+                                    id: pinGlyph
+                                    RoomGlyph {
+                                        width: 22
+                                        height: 22
+                                        name: row.modelData.on ? "pin-filled" : "pin" // qmllint disable unqualified
+                                        color: Tokens.palette.accent
+                                    }
+                                }
                                 // Display only: the row's tap changes the value.
                                 trailing: row.modelData.hasSwitch ? switchView : null
                                 Component {
