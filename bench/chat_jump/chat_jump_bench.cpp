@@ -64,7 +64,8 @@ ListView {
     property ChatRoomActionsController actions: null
     verticalLayoutDirection: ListView.BottomToTop
     model: list.rows
-    cacheBuffer: list.height
+    cacheBuffer: Math.min(list.height, 600)
+    reuseItems: true
     spacing: 4
     delegate: ChatMessageRow { width: list.width; windowWidth: list.width; myUserId: "me" }
     function placeAt(index: int) { list.positionViewAtIndex(index, ListView.Center) }

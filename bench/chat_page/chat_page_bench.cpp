@@ -2,10 +2,13 @@
 // QT_QPA_PLATFORM=xcb), as the conversation page draws it: a reversed list of
 // the room's message rows over the row model, with text and emoji bubbles,
 // about 60 rows on screen (a tall window), against plain rectangles of a
-// row's height in the same run. Each list is scrolled at a fling's pace up
-// and down for six seconds; reported are the intervals between swapped
-// frames and the render times, p50 and p99 (target: the rows' p99 interval
-// within one 120 Hz frame, 8.3 ms).
+// row's height in the same run, both lists set up as the page's (clipped, a
+// cache of at most 600 px, rows reused). Each list is scrolled at a fling's
+// pace up and down for six seconds; a requested frame starts at once (see
+// startRequestedFramesAtOnce), so the scroll's frames follow each other and
+// an interval is one frame's time. Reported are the intervals between
+// swapped frames and the render times, p50 and p99 (target: the rows' p99
+// interval within one 120 Hz frame, 8.3 ms).
 //
 // A second run feeds a hall of 10,000 messages, scrolls the whole list from
 // the newest to the oldest row and back, and reports the process's resident
@@ -65,7 +68,9 @@ ListView {
     property ChatRoomRowModel rows: null
     verticalLayoutDirection: ListView.BottomToTop
     model: list.rows
-    cacheBuffer: list.height
+    clip: true
+    cacheBuffer: Math.min(list.height, 600)
+    reuseItems: true
     spacing: 4
     delegate: ChatMessageRow { width: list.width; windowWidth: list.width; myUserId: "me" }
 }
@@ -79,7 +84,9 @@ ListView {
     property ChatRoomRowModel rows: null
     verticalLayoutDirection: ListView.BottomToTop
     model: list.rows ? list.rows.count : 0
-    cacheBuffer: list.height
+    clip: true
+    cacheBuffer: Math.min(list.height, 600)
+    reuseItems: true
     spacing: 4
     delegate: Item {
         width: list.width; height: 44
@@ -241,6 +248,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::bench::startRequestedFramesAtOnce();
     QGuiApplication app(argc, argv);
     // As the client does at start-up, before its first window.
     orvane::chooseSceneGraphBackend();

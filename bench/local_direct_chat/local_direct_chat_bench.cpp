@@ -1,13 +1,16 @@
 // The private chat's thread in a real window (run it under xvfb-run with
 // QT_QPA_PLATFORM=xcb) while a reply grows to 100 KB of markdown in
 // 20-character pieces, four pieces every 2 ms, drawn by the chat's own tiles
-// over its row model. The reply's tile is shown again at most once a frame,
-// as the chat page does; the naive peer shows it again at every piece.
-// Reported: the intervals between swapped frames, p50 and p99 (target: p99
-// within one 60 Hz frame, 16.7 ms), the render times, and the time each
-// update of the tile takes (the row change through the tile's bindings and
-// its text's layout), p50 and p99; and the items of the thread once the
-// reply is whole, all of them and the text blocks among them.
+// over its row model. The reply's tile is shown again on a steady beat, once
+// a frame, as the chat page does; the naive peer shows it again at every
+// piece. A requested frame starts at once (see startRequestedFramesAtOnce).
+// Reported: each frame's time, from the tile's change it shows to its swap,
+// p50 and p99 (target: p99 within one 60 Hz frame, 16.7 ms); the intervals
+// between swapped frames (once a frame, these follow the beat of 16 ms and
+// not the frames' work); the render times; the time each update of the tile
+// takes (the row change through the tile's bindings and its text's layout),
+// p50 and p99; and the items of the thread once the reply is whole, all of
+// them and the text blocks among them.
 #include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
 #include "shared/design/scene_graph_backend.h"
 #include "support/bench_main.h"
@@ -77,6 +80,7 @@ struct Thread {
     std::unique_ptr<QQuickItem> list;
     QList<LocalDirectMessage> messages;
     std::vector<double> updateMs;
+    bench::FrameRecorder *frames = nullptr;
 
     bool open(benchmark::State &state)
     {
@@ -116,6 +120,8 @@ struct Thread {
     }
     void showReply(const QString &received)
     {
+        if (frames)
+            frames->markChange();
         QElapsedTimer took;
         took.start();
         LocalDirectMessage &reply = messages.last();
@@ -130,10 +136,18 @@ struct Thread {
     {
         QString received;
         int shown = 0, i = 0;
+        // The page's beat: shown once a frame while pieces come, stopped at
+        // a frame with nothing new.
         QTimer frame;
-        frame.setSingleShot(true);
+        frame.setTimerType(Qt::PreciseTimer);
         frame.setInterval(LocalDirectChatController::frameIntervalMs);
+        qsizetype lastShown = -1;
         QObject::connect(&frame, &QTimer::timeout, [&] {
+            if (received.size() == lastShown) {
+                frame.stop();
+                return;
+            }
+            lastShown = received.size();
             showReply(received);
             ++shown;
         });
@@ -170,6 +184,7 @@ void BM_ReplyGrows(benchmark::State &state)
     if (!thread.open(state))
         return;
     bench::FrameRecorder frames(thread.window);
+    thread.frames = &frames;
     frames.start();
     int shown = 0;
     for (auto _ : state)
@@ -194,10 +209,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::bench::startRequestedFramesAtOnce();
     QGuiApplication app(argc, argv);
     // As the client does at start-up, before its first window.
     orvane::chooseSceneGraphBackend();
     return orvane::bench::runBenchmarks(
         argc, argv, "local_direct_chat_bench",
-        {.targets = {{"BM_ReplyGrows/0", "interval_p99_ms", 16.7, orvane::bench::Better::lower}}});
+        {.targets = {{"BM_ReplyGrows/0", "frame_p99_ms", 16.7, orvane::bench::Better::lower}}});
 }

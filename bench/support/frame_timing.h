@@ -50,8 +50,23 @@ inline std::unique_ptr<QQuickItem> createItem(QQmlEngine &engine, const char *qm
     return std::unique_ptr<QQuickItem>(static_cast<QQuickItem *>(root.release()));
 }
 
+// Under Xvfb nothing paces frames to a display. Qt's stand-in waits 5 ms
+// between a window asking for a frame and starting it, and that wait would
+// count in every interval, for the plain peers too. A display starts a due
+// frame at its next refresh. The window benches call this before their
+// QGuiApplication: a frame that is asked for starts at once, so back-to-back
+// frames measure their own work. Setting QT_QPA_UPDATE_IDLE_TIME keeps the
+// wait.
+inline void startRequestedFramesAtOnce()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
+
 // Records, from start() on, when the window swaps a frame and how long each
-// render takes (the render thread reports both).
+// render takes (the render thread reports both). A bench that changes what
+// the window shows at its own pace marks each change; a frame's time then
+// runs from the first change it shows to its swap.
 class FrameRecorder {
 public:
     explicit FrameRecorder(QQuickWindow &window)
@@ -70,7 +85,11 @@ public:
             &window, &QQuickWindow::frameSwapped, &window,
             [this] {
                 QMutexLocker lock(&m_mutex);
-                m_swaps.push_back(double(m_clock.nsecsElapsed()) / 1e6);
+                const double now = double(m_clock.nsecsElapsed()) / 1e6;
+                m_swaps.push_back(now);
+                if (m_changeAt >= 0)
+                    m_frameTimes.push_back(now - m_changeAt);
+                m_changeAt = -1;
             },
             Qt::DirectConnection);
     }
@@ -78,6 +97,14 @@ public:
     FrameRecorder &operator=(const FrameRecorder &) = delete;
 
     void start() { m_clock.start(); }
+
+    // A change of what the window shows, made now.
+    void markChange()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_changeAt < 0)
+            m_changeAt = double(m_clock.nsecsElapsed()) / 1e6;
+    }
 
     // Leaves out the first `warm` frames, then sets frames, interval_p50_ms,
     // interval_p99_ms, render_p50_ms and render_p99_ms.
@@ -95,13 +122,20 @@ public:
         state.counters["interval_p99_ms"] = percentile(intervals, 0.99);
         state.counters["render_p50_ms"] = percentile(renderTimes, 0.5);
         state.counters["render_p99_ms"] = percentile(renderTimes, 0.99);
+        if (!m_frameTimes.empty()) {
+            const std::vector<double> frameTimes(
+                m_frameTimes.begin() + std::ptrdiff_t(std::min(warm, m_frameTimes.size())), m_frameTimes.end());
+            state.counters["frame_p50_ms"] = percentile(frameTimes, 0.5);
+            state.counters["frame_p99_ms"] = percentile(frameTimes, 0.99);
+        }
     }
 
 private:
     QMutex m_mutex;
     QElapsedTimer m_clock;
-    std::vector<double> m_swaps, m_renders;
+    std::vector<double> m_swaps, m_renders, m_frameTimes;
     qint64 m_renderStart = 0;
+    double m_changeAt = -1;
 };
 
 } // namespace orvane::bench

@@ -11,6 +11,7 @@
 #include "shared/widgets/widget_providers.h"
 #include "support/run_until.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -272,7 +273,17 @@ void PageHarness::click(QQuickItem *item)
     if (!item)
         return;
     scrollIntoView(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    // What is still on its way in (a sheet sliding up) is clicked once it is
+    // in the window, as a user would.
+    const QRectF window(QPointF(0, 0), QSizeF(m_window->size()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.contains(centreOf()) && waited.elapsed() < 2000) {
+        QTest::qWait(16);
+        grab();
+    }
+    const QPointF centre = centreOf();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QCoreApplication::processEvents();
 }

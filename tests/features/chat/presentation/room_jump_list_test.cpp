@@ -37,7 +37,8 @@ ListView {
     model: list.rows
     topMargin: 56
     bottomMargin: 72
-    cacheBuffer: list.height
+    cacheBuffer: Math.min(list.height, 600)
+    reuseItems: true
     spacing: 4
     delegate: ChatMessageRow { width: list.width; windowWidth: list.width; myUserId: "me" }
     RoomListViewport { view: list; rows: list.rows; actions: list.actions; freeSpace: list.bottomMargin }

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <memory>
 #include <qcoro/qcorotimer.h>
 
 namespace orvane::test {
@@ -309,6 +310,193 @@ TEST_F(RoomRowsPageTest, ARowWhoseMessageChangesLaysOutAsARowMadeForTheNewOne)
         EXPECT_EQ(bubbleBox(changed), bubbleBox(fresh));
         EXPECT_EQ(bubbleBox(fresh).isNull(), cases[i].to.recalled);
     }
+}
+
+// The room's list keeps rows that scroll out for the rows that scroll in.
+// A row that comes back lays out as a row made for its message, a row
+// pooled mid-swipe comes back in place, and scrolling frees almost no rows.
+TEST_F(RoomRowsPageTest, RowsTheListReusesLayOutAsRowsMadeForTheirMessages)
+{
+    const Instant start = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now() -
+                                                                                  std::chrono::hours(48));
+    const QString senders[] = {me->id, QStringLiteral("lin"), QStringLiteral("zhou")};
+    const QString texts[] = {QStringLiteral("好"), QStringLiteral("明天十点的会改到下午三点，大家把材料提前发一下"),
+                             QStringLiteral("收到 👍"), QStringLiteral("我看了一下，整体没问题，细节周三再对")};
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 90; ++i) {
+        ChatMessage m;
+        m.id = QStringLiteral("m%1").arg(i);
+        m.seq = i + 1;
+        m.kind = ChatMessageKind::text;
+        ChatUser u;
+        u.id = senders[(i / 3) % 3]; // runs of three: grouped rows, avatars and names on some
+        u.displayName = u.id == me->id ? QStringLiteral("我") : QStringLiteral("小林");
+        m.sender = u;
+        m.body = boost::json::object{{"text", boost::json::string(texts[i % 4].toStdString())}};
+        m.createdAt = start + std::chrono::minutes(i * 2 + (i / 9) * 10); // a time label every nine rows
+        if (i % 7 == 3) {
+            ChatReplySummary quoted;
+            quoted.messageId = QStringLiteral("m%1").arg(i - 1);
+            quoted.senderId = QStringLiteral("zhou");
+            quoted.senderDisplayName = QStringLiteral("老周");
+            quoted.kind = ChatMessageKind::text;
+            quoted.textPreview = QStringLiteral("材料提前发一下");
+            m.replyTo = quoted;
+        }
+        if (i % 11 == 5)
+            m.editedAt = m.createdAt;
+        messages << m;
+    }
+    ChatRoomRowModel rows;
+    rows.setMyUserId(me->id);
+    rows.syncMessages(hall(), messages, false, messages.size());
+    const QByteArray rowQml = "ChatMessageRow { width: 400; windowWidth: 400; myUserId: \"" + me->id.toUtf8() + "\" }";
+    // The page's list, as the conversation page sets it up.
+    QQuickItem *list = make("import QtQuick\nimport Orvane.Chat\n"
+                            "ListView {\n width: 400; height: 420\n property ChatRoomRowModel rows: null\n"
+                            " verticalLayoutDirection: ListView.BottomToTop\n model: rows\n clip: true\n"
+                            " cacheBuffer: Math.min(height, 600)\n reuseItems: true\n spacing: 4\n delegate: " +
+                                rowQml + "\n}\n",
+                            {{QStringLiteral("rows"), QVariant::fromValue<QObject *>(&rows)}});
+    ASSERT_TRUE(list);
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(content);
+    const auto rowItems = [content] {
+        QList<QQuickItem *> out;
+        for (QQuickItem *child : content->childItems())
+            if (child->objectName().startsWith(QLatin1String("chat-row-")) && child->isVisible())
+                out << child;
+        return out;
+    };
+    QSet<QQuickItem *> seen;
+    auto freed = std::make_shared<int>(0); // rows also go when the fixture does
+    const auto watch = [&] {
+        for (QQuickItem *row : rowItems())
+            if (!seen.contains(row)) {
+                seen.insert(row);
+                QObject::connect(row, &QObject::destroyed, [freed] { ++*freed; });
+            }
+    };
+    watch();
+    ASSERT_GT(seen.size(), 4);
+
+    // A row half swiped when it scrolls out (not the newest: the list keeps
+    // its current row).
+    QQuickItem *swiped = nullptr;
+    for (QQuickItem *row : rowItems())
+        if (row->property("index").toInt() == 3)
+            swiped = row;
+    ASSERT_TRUE(swiped);
+    QObject *swipe = nullptr;
+    for (QObject *o : swiped->findChildren<QObject *>())
+        if (o->property("offsetAtRelease").isValid())
+            swipe = o;
+    ASSERT_TRUE(swipe);
+    swipe->setProperty("offset", -40.0);
+    QQuickItem *swipedContent = itemNamed(swiped, QStringLiteral("swipe-row-content"));
+    ASSERT_TRUE(swipedContent);
+    ASSERT_DOUBLE_EQ(swipedContent->x(), -40);
+
+    // From the newest end to the oldest and back.
+    const double newest = list->property("contentY").toDouble();
+    const auto scrollTo = [&](double offset) {
+        list->setProperty("contentY", newest - offset);
+        page.grab();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        watch();
+    };
+    double extent = 0;
+    for (double offset = 0;; offset += 120) {
+        extent = list->property("contentHeight").toDouble() - list->height();
+        if (offset >= extent)
+            break;
+        scrollTo(offset);
+    }
+    for (double offset = extent; offset > 0; offset -= 120)
+        scrollTo(offset);
+    scrollTo(0);
+    settle();
+
+    EXPECT_LT(seen.size(), 45) << "the rows scrolled past were made anew rather than reused";
+    EXPECT_LT(*freed, 12);
+    for (QQuickItem *row : rowItems()) {
+        if (QQuickItem *c = itemNamed(row, QStringLiteral("swipe-row-content"))) {
+            EXPECT_EQ(c->x(), 0) << row->objectName().toStdString();
+        }
+    }
+
+    // Every row on screen against a row made for its message.
+    const auto bubbleBox = [](QQuickItem *row) {
+        QQuickItem *bubble = itemNamed(row, QStringLiteral("row-bubble"));
+        return bubble ? bubble->mapRectToItem(row, QRectF(0, 0, bubble->width(), bubble->height())) : QRectF();
+    };
+    std::vector<std::pair<QQuickItem *, QQuickItem *>> pairs;
+    for (QQuickItem *row : rowItems()) {
+        const int index = row->property("index").toInt();
+        QQuickItem *fresh = make(
+            "import QtQuick\nimport Orvane.Chat\n" + rowQml,
+            {{QStringLiteral("row"), QVariant::fromValue(rows.rowAt(index))}, {QStringLiteral("index"), index}}, false);
+        ASSERT_TRUE(fresh);
+        pairs.emplace_back(row, fresh);
+    }
+    settle();
+    ASSERT_GT(pairs.size(), 4u);
+    for (const auto &[reused, fresh] : pairs) {
+        SCOPED_TRACE(reused->objectName().toStdString());
+        EXPECT_DOUBLE_EQ(reused->height(), fresh->height());
+        EXPECT_EQ(bubbleBox(reused), bubbleBox(fresh));
+        EXPECT_EQ(itemNamed(reused, QStringLiteral("row-time-label")) != nullptr,
+                  itemNamed(fresh, QStringLiteral("row-time-label")) != nullptr);
+        EXPECT_EQ(itemNamed(reused, QStringLiteral("row-avatar")) != nullptr,
+                  itemNamed(fresh, QStringLiteral("row-avatar")) != nullptr);
+    }
+}
+
+// What the list does to a row it pools and reuses: the row leaves with its
+// entrance ended and, given a new message, enters as a row made for it.
+TEST_F(RoomRowsPageTest, ARowReusedForANewMessagePlaysItsEntrance)
+{
+    ChatMessage m;
+    m.id = QStringLiteral("e1");
+    m.seq = 1;
+    m.kind = ChatMessageKind::text;
+    ChatUser u;
+    u.id = QStringLiteral("lin");
+    u.displayName = QStringLiteral("小林");
+    m.sender = u;
+    m.body = boost::json::object{{"text", "好"}};
+    model.setMyUserId(me->id);
+    model.syncMessages(hall(), {m}, false, 1);
+    ChatMessageRowData entering = model.rowAt(0);
+    entering.fresh = true;
+    QQuickItem *row =
+        make("import QtQuick\nimport Orvane.Chat\nChatMessageRow { width: 400; windowWidth: 400 }",
+             {{QStringLiteral("row"), QVariant::fromValue(entering)}, {QStringLiteral("index"), 0}}, false);
+    ASSERT_TRUE(row);
+    QQuickItem *entrance = itemNamed(row, QStringLiteral("row-entrance-content"));
+    ASSERT_TRUE(entrance);
+    EXPECT_LT(entrance->opacity(), 1) << "a fresh row enters";
+    QObject *attached = nullptr;
+    for (QObject *o : row->children())
+        if (o->metaObject()->indexOfSignal("reused()") >= 0 && o->metaObject()->indexOfSignal("pooled()") >= 0)
+            attached = o;
+    ASSERT_TRUE(attached);
+
+    // Pooled mid-entrance: the entrance ends at once.
+    ASSERT_TRUE(QMetaObject::invokeMethod(attached, "pooled"));
+    EXPECT_DOUBLE_EQ(entrance->opacity(), 1);
+    // Reused for a message that is not new: no entrance.
+    ChatMessageRowData settled = model.rowAt(0);
+    row->setProperty("row", QVariant::fromValue(settled));
+    ASSERT_TRUE(QMetaObject::invokeMethod(attached, "reused"));
+    EXPECT_DOUBLE_EQ(entrance->opacity(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(attached, "pooled"));
+    // Reused for a new message: it enters, and its entrance ends in place.
+    row->setProperty("row", QVariant::fromValue(entering));
+    ASSERT_TRUE(QMetaObject::invokeMethod(attached, "reused"));
+    EXPECT_LT(entrance->opacity(), 1);
+    ASSERT_TRUE(page.waitUntil([&] { return entrance->opacity() == 1; }, 2000));
+    EXPECT_NEAR(entrance->y(), 0, 0.01);
 }
 
 // Swipe to reply with pointers as a mouse gives them.

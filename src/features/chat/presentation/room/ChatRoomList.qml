@@ -111,7 +111,11 @@ Item {
         spacing: 4
         clip: true
         activeFocusOnTab: true
-        cacheBuffer: list.height
+        // Rows a little ahead of the view are ready before they show; a row
+        // that scrolls out is kept for the next one that scrolls in, so a
+        // scroll builds no rows and frees none.
+        cacheBuffer: Math.min(list.height, 600)
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         verticalLayoutDirection: ListView.BottomToTop
         model: root.controller.rows

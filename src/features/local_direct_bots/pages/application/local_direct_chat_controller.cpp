@@ -70,7 +70,10 @@ LocalDirectChatController::LocalDirectChatController()
     : m_rows([](const LocalChatRow &r) { return r.messageId; },
              {{"row", [](const LocalChatRow &r) { return QVariant::fromValue(r); }}})
 {
-    m_frame.setSingleShot(true);
+    // While pieces keep coming the reply is shown on a steady beat, one a
+    // frame, however long each showing takes; the beat stops at the first
+    // frame with nothing new.
+    m_frame.setTimerType(Qt::PreciseTimer);
     m_frame.setInterval(frameIntervalMs);
     connect(&m_frame, &QTimer::timeout, this, &LocalDirectChatController::showReceived);
 }
@@ -271,11 +274,15 @@ void LocalDirectChatController::onDelta(quint64 generation, const QString &text,
 void LocalDirectChatController::showReceived()
 {
     const int at = placeholderIndex();
-    if (at < 0 || !m_streaming)
+    if (at < 0 || !m_streaming) {
+        m_frame.stop();
         return;
+    }
     LocalDirectMessage &m = m_messages[at];
-    if (m.content.size() == m_receivedText.size() && m.reasoning.size() == m_receivedReasoning.size())
+    if (m.content.size() == m_receivedText.size() && m.reasoning.size() == m_receivedReasoning.size()) {
+        m_frame.stop();
         return;
+    }
     m.content = m_receivedText;
     m.reasoning = m_receivedReasoning;
     const int count = static_cast<int>(m_messages.size());

@@ -74,6 +74,19 @@ Item {
     property bool highlightMade: false
     onHighlightedChanged: if (root.highlighted) root.highlightMade = true
     Component.onCompleted: if (root.highlighted) root.highlightMade = true
+
+    // The room's list reuses rows that scroll out for the rows that scroll in:
+    // a row leaves with its motion ended and takes up its next message as a
+    // row made for it would.
+    ListView.onPooled: {
+        entrance.settle()
+        swipeRow.settle()
+    }
+    ListView.onReused: {
+        entrance.begin()
+        if (root.highlighted)
+            root.highlightMade = true
+    }
     Repeater {
         model: root.highlightMade ? 1 : 0
         ChatHighlightBand {

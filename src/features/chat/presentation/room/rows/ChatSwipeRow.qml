@@ -28,6 +28,11 @@ Item {
         id: swipe
         onArmedTick: root.armedTick()
     }
+    // Puts the row back in place at once (a list that reuses its rows).
+    function settle(): void {
+        springBack.stop()
+        swipe.offset = 0
+    }
     NumberAnimation {
         id: springBack
         target: swipe

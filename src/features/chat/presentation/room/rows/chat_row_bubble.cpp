@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,19 @@ private:
 size_t qHash(const SharedBubblePictures::Key &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.window, key.look);
+}
+
+// How the slices sample their picture. Drawn 1:1 (the picture is painted at
+// the bubble's height and pixel ratio, the middle's columns are all alike),
+// nearest sampling shows the same pixels. The software renderer would
+// otherwise blend every bubble through its bilinear path on each frame of a
+// scroll, where the list stands at fractional offsets; a GPU samples either
+// way for free, and smoothly while a row scales in.
+QSGTexture::Filtering sliceFiltering(QQuickWindow *window)
+{
+    const QSGRendererInterface *renderer = window->rendererInterface();
+    return renderer && renderer->graphicsApi() == QSGRendererInterface::Software ? QSGTexture::Nearest
+                                                                                 : QSGTexture::Linear;
 }
 
 SharedBubblePictures &sharedPictures()
@@ -252,7 +266,7 @@ QSGNode *ChatRowBubble::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 QSGImageNode *slice = window()->createImageNode();
                 slice->setTexture(texture);
                 slice->setOwnsTexture(false);
-                slice->setFiltering(QSGTexture::Linear);
+                slice->setFiltering(sliceFiltering(window()));
                 slice->setSourceRect(
                     QRectF(sourceX[i] * dpr, 0, (sourceX[i + 1] - sourceX[i]) * dpr, std::ceil(size.height() * dpr)));
                 node->appendChildNode(slice);
@@ -269,7 +283,7 @@ QSGNode *ChatRowBubble::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         QSGImageNode *own = window()->createImageNode();
         own->setTexture(window()->createTextureFromImage(paintChatBubble(m_look, size, dpr)));
         own->setOwnsTexture(true);
-        own->setFiltering(QSGTexture::Linear);
+        own->setFiltering(sliceFiltering(window()));
         own->setRect(QRectF(QPointF(0, 0), size));
         node->appendChildNode(own);
         node->m_slices.append(own);
