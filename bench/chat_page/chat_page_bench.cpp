@@ -3,7 +3,8 @@
 // the room's message rows over the row model, with text and emoji bubbles,
 // about 60 rows on screen (a tall window), against plain rectangles of a
 // row's height in the same run, both lists set up as the page's (clipped, a
-// cache of at most 600 px, rows reused). Each list is scrolled at a fling's
+// cache of at most 600 px, rows reused, the rows' list under the page's
+// ScrollRepaintRegion). Each list is scrolled at a fling's
 // pace up and down for six seconds; a requested frame starts at once (see
 // startRequestedFramesAtOnce), so the scroll's frames follow each other and
 // an interval is one frame's time. Reported are the intervals between
@@ -62,6 +63,7 @@ QList<ChatMessage> hallMessages(int count)
 constexpr auto kRoomList = R"(
 import QtQuick
 import Orvane.Chat
+import Orvane.Widgets
 ListView {
     id: list
     width: 420; height: 2600
@@ -73,6 +75,7 @@ ListView {
     reuseItems: true
     spacing: 4
     delegate: ChatMessageRow { width: list.width; windowWidth: list.width; myUserId: "me" }
+    ScrollRepaintRegion { parent: list; anchors.fill: parent; z: 1; view: list }
 }
 )";
 constexpr auto kPlainList = R"(

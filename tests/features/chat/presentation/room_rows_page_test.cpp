@@ -452,6 +452,59 @@ TEST_F(RoomRowsPageTest, RowsTheListReusesLayOutAsRowsMadeForTheirMessages)
     }
 }
 
+// The region over the room's list only widens what the software renderer
+// repaints while the list scrolls: every frame of a scroll looks as it does
+// without it.
+TEST_F(RoomRowsPageTest, TheRepaintRegionOverTheListChangesNoPixel)
+{
+    QList<ChatMessage> messages;
+    for (int i = 0; i < 40; ++i) {
+        ChatMessage m;
+        m.id = QStringLiteral("r%1").arg(i);
+        m.seq = i + 1;
+        m.kind = ChatMessageKind::text;
+        ChatUser u;
+        u.id = i % 3 ? QStringLiteral("lin") : me->id;
+        u.displayName = QStringLiteral("小林");
+        m.sender = u;
+        m.body = boost::json::object{{"text", i % 2 ? "好的，我下午把清单发到群里" : "收到 👍"}};
+        m.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now() -
+                                                                              std::chrono::hours(3)) +
+                      std::chrono::minutes(i * 4);
+        messages << m;
+    }
+    ChatRoomRowModel rows;
+    rows.setMyUserId(me->id);
+    rows.syncMessages(hall(), messages, false, messages.size());
+    QQuickItem *list = make("import QtQuick\nimport Orvane.Chat\nimport Orvane.Widgets\n"
+                            "Item {\n width: 400; height: 500\n property alias rows: view.rows\n"
+                            " property alias region: region.visible\n"
+                            " ListView {\n  id: view\n  anchors.fill: parent\n  property ChatRoomRowModel rows: null\n"
+                            "  verticalLayoutDirection: ListView.BottomToTop\n  model: rows\n  clip: true\n"
+                            "  reuseItems: true\n  spacing: 4\n"
+                            "  delegate: ChatMessageRow { width: 400; windowWidth: 400 }\n }\n"
+                            " ScrollRepaintRegion { id: region; anchors.fill: view; view: view }\n}\n",
+                            {{QStringLiteral("rows"), QVariant::fromValue<QObject *>(&rows)}});
+    ASSERT_TRUE(list);
+    auto *view = list->childItems().first();
+    const double newest = view->property("contentY").toDouble();
+    // Each step of a scroll drawn with the region over the list, on the frame
+    // before it, against the same place drawn again without the region.
+    const QRect area(0, 0, 400, 500);
+    QImage previous;
+    for (double offset : {37.5, 91.0, 260.25, 261.0, 700.5, 420.0, 0.0}) {
+        SCOPED_TRACE(offset);
+        list->setProperty("region", true);
+        view->setProperty("contentY", newest - offset);
+        const QImage with = page.grab().copy(area);
+        list->setProperty("region", false);
+        const QImage without = page.grab().copy(area);
+        EXPECT_TRUE(with == without);
+        EXPECT_FALSE(with == previous) << "the list moved";
+        previous = with;
+    }
+}
+
 // What the list does to a row it pools and reuses: the row leaves with its
 // entrance ended and, given a new message, enters as a row made for it.
 TEST_F(RoomRowsPageTest, ARowReusedForANewMessagePlaysItsEntrance)

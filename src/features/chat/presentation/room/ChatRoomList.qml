@@ -159,6 +159,13 @@ Item {
         }
     }
     property bool opened: false
+    // The whole list repaints while it scrolls: said once, for the software renderer.
+    ScrollRepaintRegion {
+        anchors.fill: list
+        z: list.z + 1
+        view: list
+        visible: list.visible
+    }
 
     // The room's jumps (pins, replies, search hits, the first unread) drive the list through it.
     RoomListViewport {
