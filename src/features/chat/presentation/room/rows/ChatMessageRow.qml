@@ -125,6 +125,7 @@ Item {
             model: root.row.showsTime && !root.isEnd ? 1 : 0
             FleurRule {
                 objectName: "row-time-label"
+                smooth: false
                 width: column.width
                 height: implicitHeight + 12
                 label: root.row.timeLabel
