@@ -120,6 +120,22 @@ protected:
         m.attachment = attachment;
         return m;
     }
+    // A text message of the hall, sent at `at`.
+    static ChatMessage textMessage(const QString &id, qint64 seq, const QString &senderId, const QString &name,
+                                   const QString &text, Instant at)
+    {
+        ChatMessage m;
+        m.id = id;
+        m.seq = seq;
+        m.kind = ChatMessageKind::text;
+        ChatUser u;
+        u.id = senderId;
+        u.displayName = name;
+        m.sender = u;
+        m.body = boost::json::object{{"text", boost::json::string(text.toStdString())}};
+        m.createdAt = at;
+        return m;
+    }
     OrvaneNavigator *nav() { return qobject_cast<OrvaneNavigator *>(navigator); }
     static bool showsText(QQuickItem *item, const QString &text)
     {
@@ -324,16 +340,12 @@ TEST_F(RoomRowsPageTest, RowsTheListReusesLayOutAsRowsMadeForTheirMessages)
                              QStringLiteral("收到 👍"), QStringLiteral("我看了一下，整体没问题，细节周三再对")};
     QList<ChatMessage> messages;
     for (int i = 0; i < 90; ++i) {
-        ChatMessage m;
-        m.id = QStringLiteral("m%1").arg(i);
-        m.seq = i + 1;
-        m.kind = ChatMessageKind::text;
-        ChatUser u;
-        u.id = senders[(i / 3) % 3]; // runs of three: grouped rows, avatars and names on some
-        u.displayName = u.id == me->id ? QStringLiteral("我") : QStringLiteral("小林");
-        m.sender = u;
-        m.body = boost::json::object{{"text", boost::json::string(texts[i % 4].toStdString())}};
-        m.createdAt = start + std::chrono::minutes(i * 2 + (i / 9) * 10); // a time label every nine rows
+        // Runs of three from one sender (grouped rows, avatars and names on
+        // some), a time label every nine rows.
+        const QString sender = senders[(i / 3) % 3];
+        ChatMessage m = textMessage(QStringLiteral("m%1").arg(i), i + 1, sender,
+                                    sender == me->id ? QStringLiteral("我") : QStringLiteral("小林"), texts[i % 4],
+                                    start + std::chrono::minutes(i * 2 + (i / 9) * 10));
         if (i % 7 == 3) {
             ChatReplySummary quoted;
             quoted.messageId = QStringLiteral("m%1").arg(i - 1);
@@ -458,21 +470,13 @@ TEST_F(RoomRowsPageTest, RowsTheListReusesLayOutAsRowsMadeForTheirMessages)
 TEST_F(RoomRowsPageTest, TheRepaintRegionOverTheListChangesNoPixel)
 {
     QList<ChatMessage> messages;
-    for (int i = 0; i < 40; ++i) {
-        ChatMessage m;
-        m.id = QStringLiteral("r%1").arg(i);
-        m.seq = i + 1;
-        m.kind = ChatMessageKind::text;
-        ChatUser u;
-        u.id = i % 3 ? QStringLiteral("lin") : me->id;
-        u.displayName = QStringLiteral("小林");
-        m.sender = u;
-        m.body = boost::json::object{{"text", i % 2 ? "好的，我下午把清单发到群里" : "收到 👍"}};
-        m.createdAt = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now() -
-                                                                              std::chrono::hours(3)) +
-                      std::chrono::minutes(i * 4);
-        messages << m;
-    }
+    const Instant start = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now() -
+                                                                                  std::chrono::hours(3));
+    for (int i = 0; i < 40; ++i)
+        messages << textMessage(QStringLiteral("r%1").arg(i), i + 1, i % 3 ? QStringLiteral("lin") : me->id,
+                                QStringLiteral("小林"),
+                                i % 2 ? QStringLiteral("好的，我下午把清单发到群里") : QStringLiteral("收到 👍"),
+                                start + std::chrono::minutes(i * 4));
     ChatRoomRowModel rows;
     rows.setMyUserId(me->id);
     rows.syncMessages(hall(), messages, false, messages.size());
@@ -509,15 +513,8 @@ TEST_F(RoomRowsPageTest, TheRepaintRegionOverTheListChangesNoPixel)
 // entrance ended and, given a new message, enters as a row made for it.
 TEST_F(RoomRowsPageTest, ARowReusedForANewMessagePlaysItsEntrance)
 {
-    ChatMessage m;
-    m.id = QStringLiteral("e1");
-    m.seq = 1;
-    m.kind = ChatMessageKind::text;
-    ChatUser u;
-    u.id = QStringLiteral("lin");
-    u.displayName = QStringLiteral("小林");
-    m.sender = u;
-    m.body = boost::json::object{{"text", "好"}};
+    const ChatMessage m = textMessage(QStringLiteral("e1"), 1, QStringLiteral("lin"), QStringLiteral("小林"),
+                                      QStringLiteral("好"), Instant{});
     model.setMyUserId(me->id);
     model.syncMessages(hall(), {m}, false, 1);
     ChatMessageRowData entering = model.rowAt(0);
