@@ -326,6 +326,40 @@ TEST_F(RoomActionsTest, ScrollingNearTheOldestEndPagesOlderHistory)
     EXPECT_EQ(service.requestCount(path, "GET"), before + 1);
 }
 
+// A failed older page holds the scroll back for a pause that doubles with
+// each failure in a row, so a room that cannot page is not asked again at
+// every step of a scroll near its top.
+TEST(OlderPageRetry, PausesOneSecondDoublingToThirtyAfterFailures)
+{
+    const std::pair<int, qint64> cases[] = {{0, 0},     {1, 1000},  {2, 2000},  {3, 4000},
+                                            {5, 16000}, {6, 30000}, {40, 30000}};
+    for (const auto &[failures, ms] : cases)
+        EXPECT_EQ(olderPageRetryDelayMs(failures), ms) << failures;
+}
+
+TEST_F(RoomActionsTest, AFailedOlderPageIsNotAskedForAgainWithEveryScroll)
+{
+    seedMessages(120);
+    auto *room = openRoom();
+    auto actions = actionsFor(room);
+    LaidOutViewport view(actions.get());
+    actions->setViewport(&view);
+    const QString path = QStringLiteral("/conversations/{id}/messages");
+    const int before = service.requestCount(path, "GET");
+    service.serverError(500, onRoute("GET", path), -1);
+
+    view.m_offset = view.maxExtent() - 100;
+    actions->noteScrolled();
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(path, "GET") == before + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !room->current().loadingMore; }));
+    for (int i = 0; i < 10; ++i) {
+        view.m_offset = view.maxExtent() - 100 + i;
+        actions->noteScrolled();
+        settle();
+    }
+    EXPECT_EQ(service.requestCount(path, "GET"), before + 1) << "asked again within the pause";
+}
+
 // The room opened with unread messages older than the loaded page: older
 // pages are loaded until the first unread is there, and the list goes to it.
 // A reader who scrolls meanwhile stops it.

@@ -89,6 +89,29 @@ AlbumMap ChatRoomActionsController::albums() const
     return s ? albumsOf(s->messages()) : AlbumMap();
 }
 
+qint64 olderPageRetryDelayMs(int failures)
+{
+    if (failures <= 0)
+        return 0;
+    return std::min<qint64>(30'000, qint64(1000) << std::min(failures - 1, 5));
+}
+
+QCoro::Task<> ChatRoomActionsController::pageOlderFromScroll()
+{
+    QPointer<ChatRoomActionsController> self(this);
+    try {
+        co_await m_room->loadOlder();
+        if (self)
+            self->m_olderFailures = 0;
+    } catch (const ApiException &) {
+        if (self) {
+            ++self->m_olderFailures;
+            self->m_olderRetryAtMs = Clock::instance().monotonicMs() + olderPageRetryDelayMs(self->m_olderFailures);
+        }
+        throw;
+    }
+}
+
 Instant ChatRoomActionsController::now() const
 {
     return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
@@ -1381,9 +1404,11 @@ void ChatRoomActionsController::noteScrolled()
         emit unreadChanged();
     }
     // Near the oldest end the next older page comes in (one at a time; a
-    // failure leaves the list as it is).
-    if (m_room && view->maxExtent() - offset <= kOlderPageNearPx)
-        spawnDetached(this, m_room->loadOlder(), "page older history");
+    // failure leaves the list as it is, and the scroll asks again only after
+    // a pause, so that a reader scrolling at the top of a room that cannot
+    // page does not send a request with every step).
+    if (m_room && view->maxExtent() - offset <= kOlderPageNearPx && Clock::instance().monotonicMs() >= m_olderRetryAtMs)
+        spawnDetached(this, pageOlderFromScroll(), "page older history");
     if (!m_jumping && m_origin.offset && std::abs(offset - *m_origin.offset) <= kOriginClearPx) {
         m_origin.offset.reset();
         m_origin.visible = false;

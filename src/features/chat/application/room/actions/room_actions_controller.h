@@ -39,6 +39,11 @@ namespace orvane::chat {
 
 class RoomViewport;
 
+// How long scrolling near the oldest end waits before it pages older history
+// again after `failures` failed pages in a row: 1 s, doubling, at most 30 s
+// (none before a failure).
+qint64 olderPageRetryDelayMs(int failures);
+
 // What the room's sheets reach beyond the room: the space's members and
 // tasks, the reminders resource, the composer that a pick feeds, and the
 // space a task card comes from when the conversation has none.
@@ -335,9 +340,13 @@ private:
     // revealAndJump with the jumping mark set while it runs; its failure passes on.
     QCoro::Task<> jumpWhileMarked(QString messageId, JumpFlow flow);
     QCoro::Task<> autoLocateWhenLaidOut();
+    // The page the scroll asks for; a failure holds the next one back.
+    QCoro::Task<> pageOlderFromScroll();
     Instant now() const;
 
     QPointer<ChatRoomController> m_room;
+    int m_olderFailures = 0;
+    qint64 m_olderRetryAtMs = 0; // monotonic
     std::shared_ptr<ChatRepository> m_repo;
     std::optional<QString> m_me;
     RoomViewport *m_viewport = nullptr;

@@ -39,10 +39,13 @@ Item {
     Item {
         id: quote
         visible: root.row.hasReply
+        // As large as the quote view (the Repeater's own item has no size).
+        readonly property Item view: quoteView.count > 0 ? quoteView.itemAt(0) : null
         x: root.mine ? root.width - width : 0
-        width: visible ? childrenRect.width : 0
-        height: visible ? childrenRect.height : 0
+        width: quote.visible && quote.view ? quote.view.width : 0
+        height: quote.visible && quote.view ? quote.view.height : 0
         Repeater {
+            id: quoteView
             model: root.row.hasReply ? 1 : 0
             ChatReplyQuote {
                 messageId: root.row.replyMessageId

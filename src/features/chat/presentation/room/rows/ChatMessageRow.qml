@@ -83,7 +83,7 @@ Item {
         swipeRow.settle()
     }
     ListView.onReused: {
-        entrance.begin()
+        entrance.replay()
         if (root.highlighted)
             root.highlightMade = true
     }

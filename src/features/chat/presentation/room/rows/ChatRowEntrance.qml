@@ -30,9 +30,24 @@ Item {
     // The animation is made only for a row that plays it, and kept until the
     // row goes (a row stops being new while it may still be playing).
     property bool playing: false
-    // Plays the entrance when the row asks for one; a list that reuses its
-    // rows calls it again for the message it gives the row next.
-    function begin(): void {
+    Component.onCompleted: {
+        if ((root.animate || root.grow) && AmbientMotion.accents) {
+            root.fade = 0
+            root.travel = root.animate ? 0 : 1
+            root.reveal = root.grow ? 0 : 1
+            root.playing = true
+        }
+    }
+    // A list that reuses its rows ends a row's entrance where it would have
+    // ended when the row leaves, and plays it again, when the row's next
+    // message asks for one, as it came back.
+    function settle(): void {
+        root.playing = false
+        root.fade = 1
+        root.travel = 1
+        root.reveal = 1
+    }
+    function replay(): void {
         root.settle()
         if ((root.animate || root.grow) && AmbientMotion.accents) {
             root.fade = 0
@@ -41,14 +56,6 @@ Item {
             root.playing = true
         }
     }
-    // Ends an entrance at once, where it would have ended.
-    function settle(): void {
-        root.playing = false
-        root.fade = 1
-        root.travel = 1
-        root.reveal = 1
-    }
-    Component.onCompleted: root.begin()
     Repeater {
         model: root.playing ? 1 : 0
         Item {
