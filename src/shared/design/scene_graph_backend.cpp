@@ -49,4 +49,10 @@ QString sceneGraphBackendName(const QQuickWindow &window)
     }
 }
 
+bool drawsWithSoftwareRenderer(const QQuickWindow *window)
+{
+    const QSGRendererInterface *renderer = window ? window->rendererInterface() : nullptr;
+    return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
+}
+
 } // namespace orvane

@@ -13,4 +13,8 @@ void chooseSceneGraphBackend();
 // The scene graph API a window draws with: "software", "opengl", "vulkan", …
 QString sceneGraphBackendName(const QQuickWindow &window);
 
+// Whether the window draws through Qt Quick's software renderer (false for no
+// window, or one whose scene graph is not set up yet).
+bool drawsWithSoftwareRenderer(const QQuickWindow *window);
+
 } // namespace orvane

@@ -1,8 +1,8 @@
 #include "shared/widgets/lists/scroll_repaint_region.h"
 
-#include <QQuickWindow>
+#include "shared/design/scene_graph_backend.h"
+
 #include <QSGRenderNode>
-#include <QSGRendererInterface>
 
 namespace orvane {
 namespace {
@@ -32,7 +32,7 @@ void ScrollRepaintRegion::setView(QQuickItem *view)
         return;
     disconnect(m_moved);
     m_view = view;
-    // Flickable's contentX and contentY: each step of a scroll dirties the view.
+    // A Flickable's contentY: each step of a scroll dirties the view.
     if (view && view->metaObject()->indexOfSignal("contentYChanged()") >= 0)
         m_moved = connect(view, SIGNAL(contentYChanged()), this, SLOT(update()));
     emit viewChanged();
@@ -40,9 +40,7 @@ void ScrollRepaintRegion::setView(QQuickItem *view)
 
 QSGNode *ScrollRepaintRegion::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    QQuickWindow *win = window();
-    const QSGRendererInterface *renderer = win ? win->rendererInterface() : nullptr;
-    if (!renderer || renderer->graphicsApi() != QSGRendererInterface::Software || width() <= 0 || height() <= 0) {
+    if (!drawsWithSoftwareRenderer(window()) || width() <= 0 || height() <= 0) {
         delete old;
         return nullptr;
     }

@@ -30,7 +30,8 @@ Item {
     // The animation is made only for a row that plays it, and kept until the
     // row goes (a row stops being new while it may still be playing).
     property bool playing: false
-    Component.onCompleted: {
+    // Plays the entrance when the row asks for one.
+    function start(): void {
         if ((root.animate || root.grow) && AmbientMotion.accents) {
             root.fade = 0
             root.travel = root.animate ? 0 : 1
@@ -38,6 +39,7 @@ Item {
             root.playing = true
         }
     }
+    Component.onCompleted: root.start()
     // A list that reuses its rows ends a row's entrance where it would have
     // ended when the row leaves, and plays it again, when the row's next
     // message asks for one, as it came back.
@@ -49,12 +51,7 @@ Item {
     }
     function replay(): void {
         root.settle()
-        if ((root.animate || root.grow) && AmbientMotion.accents) {
-            root.fade = 0
-            root.travel = root.animate ? 0 : 1
-            root.reveal = root.grow ? 0 : 1
-            root.playing = true
-        }
+        root.start()
     }
     Repeater {
         model: root.playing ? 1 : 0

@@ -1,13 +1,13 @@
 #include "features/chat/presentation/room/rows/chat_row_bubble.h"
 
 #include "features/chat/presentation/visuals/chat_bubble_shape.h"
+#include "shared/design/scene_graph_backend.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
-#include <QSGRendererInterface>
 #include <QSGTexture>
 #include <algorithm>
 #include <cmath>
@@ -121,11 +121,9 @@ size_t qHash(const SharedBubblePictures::Key &key, size_t seed = 0)
 // otherwise blend every bubble through its bilinear path on each frame of a
 // scroll, where the list stands at fractional offsets; a GPU samples either
 // way for free, and smoothly while a row scales in.
-QSGTexture::Filtering sliceFiltering(QQuickWindow *window)
+QSGTexture::Filtering sliceFiltering(const QQuickWindow *window)
 {
-    const QSGRendererInterface *renderer = window->rendererInterface();
-    return renderer && renderer->graphicsApi() == QSGRendererInterface::Software ? QSGTexture::Nearest
-                                                                                 : QSGTexture::Linear;
+    return drawsWithSoftwareRenderer(window) ? QSGTexture::Nearest : QSGTexture::Linear;
 }
 
 SharedBubblePictures &sharedPictures()
