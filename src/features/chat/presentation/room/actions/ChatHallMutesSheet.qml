@@ -82,9 +82,9 @@ VurireSheet {
                                 text: "解除"
                                 buttonHeight: 32
                                 Accessible.name: "解除 " + muteRow.name + " 的禁言" // qmllint disable unqualified
-                                pressAction: function () {
+                                onClicked: {
                                     OrvaneModals.showOrvanePopconfirm(liftButton, {
-                                        title: muteRow.confirmText,
+                                        title: muteRow.confirmText, // qmllint disable unqualified
                                         confirmLabel: "解除"
                                     }).then(function (yes) {
                                         if (yes === true && mutesBody.mutes)

@@ -41,8 +41,8 @@ Column {
         icon: "play"
         iconColor: root.controller && root.controller.rowActive ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: true
-        tapAction: root.controller && !root.pageBusy && !root.controller.loading
-                   ? function () { root.controller.openSheet() } : null
+        tappable: root.controller && !root.pageBusy && !root.controller.loading
+        onClicked: root.controller.openSheet()
     }
     GroupedRow {
         objectName: "orvane-asr-load-error"
@@ -52,7 +52,8 @@ Column {
         icon: "refresh"
         iconColor: Tokens.palette.danger
         chevron: false
-        tapAction: root.controller && !root.controller.loading ? function () { root.controller.reload() } : null
+        tappable: root.controller && !root.controller.loading
+        onClicked: root.controller.reload()
     }
 
     Component {
