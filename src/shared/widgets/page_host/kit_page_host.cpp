@@ -106,7 +106,18 @@ void KitPageHost::build()
         return;
     }
     m_item = item;
+    m_implicitWidth = connect(item, &QQuickItem::implicitWidthChanged, this, &KitPageHost::takeImplicitSize);
+    m_implicitHeight = connect(item, &QQuickItem::implicitHeightChanged, this, &KitPageHost::takeImplicitSize);
+    takeImplicitSize();
     emit itemChanged();
+}
+
+void KitPageHost::takeImplicitSize()
+{
+    if (m_item)
+        setImplicitSize(m_item->implicitWidth(), m_item->implicitHeight());
+    else
+        setImplicitSize(0, 0);
 }
 
 // Like a Loader's: the body leaves the scene at once and is deleted after
@@ -117,9 +128,12 @@ void KitPageHost::drop()
         return;
     QQuickItem *item = m_item;
     m_item = nullptr;
+    disconnect(m_implicitWidth);
+    disconnect(m_implicitHeight);
     item->setVisible(false);
     item->setParentItem(nullptr);
     item->deleteLater();
+    takeImplicitSize();
     emit itemChanged();
 }
 

@@ -30,7 +30,9 @@ namespace orvane {
 // once `ready` turns true, and goes when `ready` turns false or the host
 // goes. While `ready` stays true the body stays, and its own bindings follow
 // a controller that changes (another key). Like a Loader, the host is a focus
-// scope: `focus: true` on it hands the body the focus.
+// scope (`focus: true` on it hands the body the focus) and takes the body's
+// implicit size as its own, so a host without a height of its own (a widget's
+// body in a column) is as tall as its body.
 class KitPageHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -64,9 +66,12 @@ private:
     void sync();
     void build();
     void drop();
+    void takeImplicitSize();
 
     QPointer<QQmlComponent> m_body;
     QPointer<QQuickItem> m_item;
+    QMetaObject::Connection m_implicitWidth;
+    QMetaObject::Connection m_implicitHeight;
     bool m_ready = false;
     bool m_syncing = false;
 };

@@ -48,6 +48,17 @@ Item {
             Component.onDestruction: page.gone++
         }
     }
+    // A widget's host: no size of its own, as large as its body.
+    property real rowHeight: 40
+    KitPageHost {
+        objectName: "widget"
+        ready: !!page.controller
+        Body {
+            controller: page.controller
+            implicitWidth: 120
+            implicitHeight: page.rowHeight
+        }
+    }
     // A body that leaves its required controller unset.
     KitPageHost {
         objectName: "unset"
@@ -138,6 +149,23 @@ TEST_F(KitPageHostTest, FollowsAnotherControllerAndRebuildsAfterTheControllerWen
     QPointer<QQuickItem> second = host->item();
     page.reset();
     EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(KitPageHostTest, AHostWithoutASizeOfItsOwnTakesItsBodys)
+{
+    auto *widget = page->findChild<KitPageHost *>(QStringLiteral("widget"));
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->size(), QSizeF(0, 0));
+    setController(&controllerA);
+    ASSERT_TRUE(widget->item());
+    EXPECT_EQ(widget->size(), QSizeF(120, 40));
+    EXPECT_EQ(widget->item()->size(), QSizeF(120, 40));
+    page->setProperty("rowHeight", 64);
+    EXPECT_EQ(widget->height(), 64);
+    EXPECT_EQ(widget->item()->height(), 64);
+    setController(nullptr);
+    EXPECT_EQ(widget->size(), QSizeF(0, 0)) << "nothing to show, no room taken";
+    settle();
 }
 
 TEST_F(KitPageHostTest, RefusesABodyWhoseRequiredControllerIsUnset)
