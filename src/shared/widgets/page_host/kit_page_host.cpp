@@ -83,7 +83,7 @@ void KitPageHost::build()
     }
     QObject *object = m_body->beginCreate(context);
     if (!object) {
-        qmlWarning(this) << m_body->errors();
+        qmlWarning(this, m_body->errors());
         return;
     }
     auto *item = qobject_cast<QQuickItem *>(object);
@@ -101,7 +101,7 @@ void KitPageHost::build()
     const QList<QQmlError> errors = m_body->errors();
     if (!errors.isEmpty()) {
         // A required property left unset, as a Loader would refuse it.
-        qmlWarning(this) << errors;
+        qmlWarning(this, errors);
         delete item;
         return;
     }

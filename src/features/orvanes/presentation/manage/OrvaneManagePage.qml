@@ -28,12 +28,23 @@ Item {
         id: handle
         key: root.orvaneId
     }
+    // The members and the pending join requests the body's preview and card show.
+    OrvaneMembersHandle {
+        id: membersHandle
+        key: root.orvaneId
+    }
+    JoinRequestsCardHandle {
+        id: requestsHandle
+        key: root.orvaneId
+    }
     KitPageHost {
         anchors.fill: parent
         ready: !!handle.controller
         OrvaneManagePageBody {
             controller: handle.controller
             orvaneId: root.orvaneId
+            members: membersHandle.controller
+            joinRequests: requestsHandle.controller
             onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
             onBotsRequested: root.botsRequested(handle.controller.name)
         }
