@@ -158,8 +158,8 @@ void PageHarness::setDark(bool dark)
 
 namespace {
 
-// Items a Repeater or an Instantiator made (a host page's body) are children
-// of the page in the item tree only.
+// Items a Repeater or an Instantiator made (a list's rows) are children of
+// the page in the item tree only.
 QQuickItem *findInItems(QQuickItem *item, const QString &name)
 {
     if (!item)

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.BotConfig
 
 // The new-bot page as the bots page pushes it ("create-orvane-bot"): it holds
@@ -19,16 +22,13 @@ Item {
         id: handle
         key: root.orvaneId
     }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            CreateOrvaneBotPageBody {
-                // Qt 6.4's tools do not follow a page's ids into a loader's component.
-                controller: handle.controller // qmllint disable unqualified
-                orvaneName: root.orvaneName // qmllint disable unqualified
-                hostConsolePage: root.hostConsolePage // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        CreateOrvaneBotPageBody {
+            controller: handle.controller
+            orvaneName: root.orvaneName
+            hostConsolePage: root.hostConsolePage
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -34,17 +36,15 @@ Item {
                 opacity: 0.36
             }
         }
-        Loader {
-            active: !!root.controller && !!root.controller.sheet
+        KitPageHost {
+            ready: !!root.controller && !!root.controller.sheet
             width: Math.min(540, root.width) - 20
             height: root.height * 0.86
             x: (root.width - width) / 2
             y: root.height - height - 10
-            sourceComponent: Component {
-                BotInteractionSheet {
-                    sheet: root.controller.sheet // qmllint disable unqualified
-                    onMinimize: root.controller.sheetClosed() // qmllint disable unqualified
-                }
+            BotInteractionSheet {
+                sheet: root.controller.sheet
+                onMinimize: root.controller.sheetClosed()
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -9,7 +11,7 @@ Item {
     id: root
     required property string orvaneId
 
-    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
+    implicitHeight: host.implicitHeight
     height: implicitHeight
     visible: implicitHeight > 0
 
@@ -18,16 +20,13 @@ Item {
         key: root.orvaneId
     }
     GlobalBotInteractionHostHandle { id: hostHandle }
-    Loader {
-        id: loader
+    KitPageHost {
+        id: host
         width: root.width
-        active: root.orvaneId !== "" && !!listHandle.controller && !!hostHandle.controller
-        sourceComponent: Component {
-            BotRoomBannerPill {
-                width: root.width // qmllint disable unqualified
-                list: listHandle.controller // qmllint disable unqualified
-                host: hostHandle.controller // qmllint disable unqualified
-            }
+        ready: root.orvaneId !== "" && !!listHandle.controller && !!hostHandle.controller
+        BotRoomBannerPill {
+            list: listHandle.controller
+            host: hostHandle.controller
         }
     }
 }

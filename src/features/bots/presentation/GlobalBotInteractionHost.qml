@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -17,14 +19,12 @@ Item {
         anchors.fill: parent
     }
 
-    Loader {
-        active: !!handle.controller
+    KitPageHost {
         anchors.fill: parent
-        sourceComponent: Component {
-            BotInteractionLayer {
-                controller: handle.controller // qmllint disable unqualified
-                topInset: root.topInset // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        BotInteractionLayer {
+            controller: handle.controller
+            topInset: root.topInset
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Widgets
 import Orvane.Feedback
@@ -10,13 +12,11 @@ Item {
 
     FeedbackPageHandle { id: handle }
 
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            FeedbackPageBody {
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        FeedbackPageBody {
+            controller: handle.controller
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Widgets
 import Orvane.Legal
@@ -20,14 +22,12 @@ Item {
         key: page.documentId
     }
 
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            LegalDocumentPageBody {
-                controller: handle.controller // qmllint disable unqualified
-                route: page.route // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        LegalDocumentPageBody {
+            controller: handle.controller
+            route: page.route
         }
     }
 }

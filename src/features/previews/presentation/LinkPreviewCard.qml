@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -13,7 +15,7 @@ Item {
     signal opened(string url)
 
     implicitWidth: handle.controller && handle.controller.shown ? 244 : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0 // qmllint disable type
+    implicitHeight: host.implicitHeight
     width: implicitWidth
     height: implicitHeight
 
@@ -22,15 +24,13 @@ Item {
         key: root.url
     }
 
-    Loader {
-        id: loader
-        active: !!handle.controller && handle.controller.shown
-        sourceComponent: Component {
-            LinkPreviewCardBody {
-                controller: handle.controller // qmllint disable unqualified
-                own: root.own // qmllint disable unqualified
-                onActivated: root.opened(root.url) // qmllint disable unqualified
-            }
+    KitPageHost {
+        id: host
+        ready: !!handle.controller && handle.controller.shown
+        LinkPreviewCardBody {
+            controller: handle.controller
+            own: root.own
+            onActivated: root.opened(root.url)
         }
     }
 }

@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
 import Orvane.Shell
 
-// The signed-in user's main screen: HomeShellBody draws it, the delegate of a
-// repeater of at most one, built once the controller is there.
+// The signed-in user's main screen: HomeShellBody draws it, built by the kit's
+// page host once the controller is there.
 Item {
     id: root
     objectName: "home-shell"
@@ -18,11 +19,10 @@ Item {
         id: handle
     }
 
-    Repeater {
-        model: root.controller ? 1 : 0
-        delegate: HomeShellBody {
-            width: root.width
-            height: root.height
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!root.controller
+        HomeShellBody {
             controller: root.controller
             onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Widgets
 
@@ -10,15 +12,12 @@ Item {
     height: implicitHeight
 
     OfflineBannerHandle { id: handle }
-    Loader {
+    KitPageHost {
         id: body
         width: host.width
-        active: !!handle.controller
-        sourceComponent: Component {
-            OfflineReadOnlyBannerBody {
-                // Qt 6.4's tools do not follow a page's ids into a loader's component.
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        OfflineReadOnlyBannerBody {
+            controller: handle.controller
         }
     }
 }

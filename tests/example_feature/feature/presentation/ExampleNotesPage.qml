@@ -1,9 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Example
 
 // The notes page as routes and tests push it: a thin host. It holds the
-// controller's handle and shows the body once the controller is there, so
-// the body never guards against a missing controller.
+// controller's handle and the kit's page host builds the body once the
+// controller is there, so the body never guards against a missing controller.
 Item {
     id: root
 
@@ -11,16 +14,12 @@ Item {
         id: handle
     }
 
-    Loader {
+    KitPageHost {
         anchors.fill: parent
         // `!!`: Qt 6.4's compiler has no typed `!== null` for objects.
-        active: !!handle.controller
-        sourceComponent: Component {
-            ExampleNotesPageBody {
-                // Qt 6.4's tools do not follow a page's ids into a loader's
-                // component (a bound component cannot be loaded there).
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        ExampleNotesPageBody {
+            controller: handle.controller
         }
     }
 }

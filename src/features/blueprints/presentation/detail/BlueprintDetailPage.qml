@@ -38,13 +38,11 @@ Item {
         function onCopied(orvaneId: string, blueprintId: string) { page.blueprintId = blueprintId }
     }
 
-    // The body while the controller exists. An Instantiator, not a Loader:
-    // Qt 6.4's Loader cannot create a component bound to its file.
-    Instantiator {
-        model: page.controller ? 1 : 0
-        delegate: BlueprintDetailPageBody {
-            parent: page
-            anchors.fill: parent
+    // The body while the controller exists.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        BlueprintDetailPageBody {
             controller: page.controller
         }
     }

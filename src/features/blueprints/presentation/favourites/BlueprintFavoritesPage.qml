@@ -25,13 +25,11 @@ Item {
 
     BlueprintFavoritesHandle { id: handle; key: page.orvaneId }
 
-    // The body while the controller exists. An Instantiator, not a Loader:
-    // Qt 6.4's Loader cannot create a component bound to its file.
-    Instantiator {
-        model: page.controller ? 1 : 0
-        delegate: BlueprintFavoritesPageBody {
-            parent: page
-            anchors.fill: parent
+    // The body while the controller exists.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        BlueprintFavoritesPageBody {
             controller: page.controller
             onUseBlueprintRequested: function (orvaneId, blueprintId) { page.useBlueprintRequested(orvaneId, blueprintId) }
             onEditBlueprintRequested: function (orvaneId, blueprintId) { page.editBlueprintRequested(orvaneId, blueprintId) }

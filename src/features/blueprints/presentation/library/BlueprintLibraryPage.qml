@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQml
+import Orvane.Widgets
 import Orvane.Blueprints
 
 // The 蓝图 tab's master page: the space's blueprints and the tools deck.
@@ -46,13 +47,11 @@ Item {
         }
     }
 
-    // The body while the controller exists. An Instantiator, not a Loader:
-    // Qt 6.4's Loader cannot create a component bound to its file.
-    Instantiator {
-        model: page.controller ? 1 : 0
-        delegate: BlueprintLibraryPageBody {
-            parent: page
-            anchors.fill: parent
+    // The body while the controller exists.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        BlueprintLibraryPageBody {
             controller: page.controller
             selectedKey: page.selectedKey
             onGoToSpaces: page.goToSpaces()

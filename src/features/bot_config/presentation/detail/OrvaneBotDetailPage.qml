@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Identity
 import Orvane.BotConfig
 
@@ -29,18 +32,14 @@ Item {
         id: handle
         key: root.orvaneId + "/" + root.botId
     }
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
         // Once the bot is known: the fields start from its values.
-        active: handle.controller ? handle.controller.hasValue : false
-        sourceComponent: Component {
-            OrvaneBotDetailPageBody {
-                controller: handle.controller
-                orvaneName: root.orvaneName
-                onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
-            }
+        ready: handle.controller ? handle.controller.hasValue : false
+        OrvaneBotDetailPageBody {
+            controller: handle.controller
+            orvaneName: root.orvaneName
+            onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.BotConfig
 
 // The bots of one space: the live list, the local-host banner, the hall's
@@ -16,19 +19,15 @@ Item {
         id: handle
         key: root.orvaneId
     }
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            OrvaneBotsPageBody {
-                controller: handle.controller
-                orvaneId: root.orvaneId
-                orvaneName: root.orvaneName
-                createPage: root.createPage
-                hostConsolePage: root.hostConsolePage
-            }
+        ready: !!handle.controller
+        OrvaneBotsPageBody {
+            controller: handle.controller
+            orvaneId: root.orvaneId
+            orvaneName: root.orvaneName
+            createPage: root.createPage
+            hostConsolePage: root.hostConsolePage
         }
     }
-    // qmllint enable unqualified
 }

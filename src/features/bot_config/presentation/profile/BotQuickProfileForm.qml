@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -13,7 +15,7 @@ Item {
     property string botId: ""
 
     width: parent ? parent.width : 420
-    implicitHeight: body.item ? body.implicitHeight : 96
+    implicitHeight: host.item ? host.implicitHeight : 96
     height: implicitHeight
 
     BotQuickProfileHandle {
@@ -21,12 +23,12 @@ Item {
         key: form.orvaneId + "/" + form.botId
     }
     OrvanePageLoading {
-        visible: !body.item && !(handle.controller && handle.controller.error !== "")
+        visible: !host.item && !(handle.controller && handle.controller.error !== "")
         anchors.fill: parent
         label: "正在加载…"
     }
     KitText {
-        visible: !body.item && !!handle.controller && handle.controller.error !== ""
+        visible: !host.item && !!handle.controller && handle.controller.error !== ""
         width: parent.width
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
@@ -36,17 +38,13 @@ Item {
         color: Tokens.palette.danger
         Accessible.name: text
     }
-    // qmllint disable unqualified
-    Loader {
-        id: body
+    KitPageHost {
+        id: host
         width: parent.width
-        active: handle.controller ? handle.controller.hasValue : false
-        sourceComponent: Component {
-            BotQuickProfileFormBody {
-                controller: handle.controller
-                route: form.route
-            }
+        ready: handle.controller ? handle.controller.hasValue : false
+        BotQuickProfileFormBody {
+            controller: handle.controller
+            route: form.route
         }
     }
-    // qmllint enable unqualified
 }

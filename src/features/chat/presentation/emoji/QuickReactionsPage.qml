@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Chat
 
 // "常用气泡表情": the host of the quick reactions page.
@@ -6,14 +9,11 @@ Item {
     id: root
     objectName: "quick-reactions-page"
     QuickReactionsHandle { id: handle }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            QuickReactionsPageBody {
-                // Qt 6.4's tools do not follow a page's ids into a loader's component.
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        QuickReactionsPageBody {
+            controller: handle.controller
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,14 +18,12 @@ Item {
         page.taskRequested(userId)
     }
     AddFriendHandle { id: handle }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            AddFriendPageBody {
-                controller: handle.controller // qmllint disable unqualified
-                onTaskRequested: function (id) { page.sendTask(id) } // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        AddFriendPageBody {
+            controller: handle.controller
+            onTaskRequested: function (id) { page.sendTask(id) }
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -8,13 +10,11 @@ Item {
     id: page
     objectName: "BlockedUsersPage"
     BlockedUsersHandle { id: handle }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            BlockedUsersPageBody {
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        BlockedUsersPageBody {
+            controller: handle.controller
         }
     }
 }

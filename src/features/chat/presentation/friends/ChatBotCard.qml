@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,7 +18,7 @@ Item {
     signal settingsRequested(string botId, string orvaneId, string orvaneName)
     signal profileEditRequested(string botId, string orvaneId)
 
-    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
+    implicitHeight: host.implicitHeight
 
     // The bot's profile was edited elsewhere: the card is fetched again.
     function profileUpdated() {
@@ -28,23 +30,20 @@ Item {
         id: handle
         key: root.userId
     }
-    Loader {
-        id: loader
+    KitPageHost {
+        id: host
         width: root.width
-        active: !!handle.controller
-        sourceComponent: Component {
-            ChatBotCardBody {
-                width: root.width // qmllint disable unqualified
-                controller: handle.controller // qmllint disable unqualified
-                inSheet: root.inSheet // qmllint disable unqualified
-                sendBotCommand: root.sendBotCommand // qmllint disable unqualified
-                onCloseRequested: root.closeRequested() // qmllint disable unqualified
-                onSettingsRequested: function (botId, orvaneId, orvaneName) {
-                    root.settingsRequested(botId, orvaneId, orvaneName) // qmllint disable unqualified
-                }
-                onProfileEditRequested: function (botId, orvaneId) {
-                    root.profileEditRequested(botId, orvaneId) // qmllint disable unqualified
-                }
+        ready: !!handle.controller
+        ChatBotCardBody {
+            controller: handle.controller
+            inSheet: root.inSheet
+            sendBotCommand: root.sendBotCommand
+            onCloseRequested: root.closeRequested()
+            onSettingsRequested: function (botId, orvaneId, orvaneName) {
+                root.settingsRequested(botId, orvaneId, orvaneName)
+            }
+            onProfileEditRequested: function (botId, orvaneId) {
+                root.profileEditRequested(botId, orvaneId)
             }
         }
     }

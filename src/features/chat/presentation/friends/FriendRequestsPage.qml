@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -13,15 +15,13 @@ Item {
 
     FriendRequestsHandle { id: lists }
     FriendRequestsPageHandle { id: actions }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!lists.controller && !!actions.controller
-        sourceComponent: Component {
-            FriendRequestsPageBody {
-                requests: lists.controller // qmllint disable unqualified
-                controller: actions.controller // qmllint disable unqualified
-                onUserCardRequested: function (id) { page.userCardRequested(id) } // qmllint disable unqualified
-            }
+        ready: !!lists.controller && !!actions.controller
+        FriendRequestsPageBody {
+            requests: lists.controller
+            controller: actions.controller
+            onUserCardRequested: function (id) { page.userCardRequested(id) }
         }
     }
 }

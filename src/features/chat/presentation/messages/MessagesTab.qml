@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Chat
 
 // The 信笺 tab: its controller, the lists it shows, and the body once they
@@ -29,24 +32,21 @@ Item {
         function onDirectChatReady(conversationId: string) { root.conversationOpened(conversationId) }
     }
 
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!tab.controller && !!conversationsHandle.controller && !!friendsHandle.controller
-        sourceComponent: Component {
-            MessagesTabBody {
-                // Qt 6.4's tools do not follow a page's ids into a loader's component.
-                controller: tab.controller // qmllint disable unqualified
-                conversations: conversationsHandle.controller // qmllint disable unqualified
-                friends: friendsHandle.controller // qmllint disable unqualified
-                segment: root.segment // qmllint disable unqualified
-                selectedKey: root.selectedKey // qmllint disable unqualified
-                notificationsPage: root.notificationsPage // qmllint disable unqualified
-                onSegmentPicked: function (s) { root.segmentPicked(s) } // qmllint disable unqualified
-                onPageRequested: function (k) { root.pageRequested(k) } // qmllint disable unqualified
-                onConversationOpened: function (id) { root.conversationOpened(id) } // qmllint disable unqualified
-                onUserCardRequested: function (id) { root.userCardRequested(id) } // qmllint disable unqualified
-                onDirectChatRequested: function (id) { tab.controller.openDirectChat(id) } // qmllint disable unqualified
-            }
+        ready: !!tab.controller && !!conversationsHandle.controller && !!friendsHandle.controller
+        MessagesTabBody {
+            controller: tab.controller
+            conversations: conversationsHandle.controller
+            friends: friendsHandle.controller
+            segment: root.segment
+            selectedKey: root.selectedKey
+            notificationsPage: root.notificationsPage
+            onSegmentPicked: function (s) { root.segmentPicked(s) }
+            onPageRequested: function (k) { root.pageRequested(k) }
+            onConversationOpened: function (id) { root.conversationOpened(id) }
+            onUserCardRequested: function (id) { root.userCardRequested(id) }
+            onDirectChatRequested: function (id) { tab.controller.openDirectChat(id) }
         }
     }
 }

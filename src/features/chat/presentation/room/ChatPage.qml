@@ -32,11 +32,10 @@ Item {
         function onDirectTaskRequested(userId: string) { page.directTaskRequested(userId) }
         function onUserCardRequested(userId: string, botCommands: bool) { page.userCardRequested(userId, botCommands) }
     }
-    Repeater {
-        model: page.controller ? 1 : 0
-        delegate: ChatPageBody {
-            width: page.width
-            height: page.height
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        ChatPageBody {
             controller: page.controller
             initialMessageId: page.messageId
         }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Chat
 
 // Searches the messages of one conversation; pops with the chosen message's id.
@@ -14,15 +17,13 @@ Item {
         id: handle
         key: page.conversationId
     }
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: !!handle.controller
-        sourceComponent: Component {
-            ChatSearchPageBody {
-                controller: handle.controller // qmllint disable unqualified
-                conversationTitle: page.conversationTitle // qmllint disable unqualified
-                room: page.room // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        ChatSearchPageBody {
+            controller: handle.controller
+            conversationTitle: page.conversationTitle
+            room: page.room
         }
     }
 }

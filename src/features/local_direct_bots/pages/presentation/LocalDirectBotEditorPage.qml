@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.LocalDirectPages
 
 // The editor of one standalone bot; without a bot id it creates one. Closes
@@ -11,15 +14,11 @@ Item {
         id: handle
         key: root.botId
     }
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            LocalDirectBotEditorPageBody {
-                controller: handle.controller
-            }
+        ready: !!handle.controller
+        LocalDirectBotEditorPageBody {
+            controller: handle.controller
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.LocalDirectPages
 
 // The signed-in user's standalone bots: the way to each one's private chat
@@ -7,15 +10,11 @@ Item {
     id: root
 
     LocalDirectBotsPageHandle { id: handle }
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            LocalDirectBotsPageBody {
-                controller: handle.controller
-            }
+        ready: !!handle.controller
+        LocalDirectBotsPageBody {
+            controller: handle.controller
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.LocalDirectPages
 
 // The private chat with one standalone bot; everything stays on this device.
@@ -10,16 +13,12 @@ Item {
         id: handle
         key: root.botId
     }
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            LocalDirectChatPageBody {
-                controller: handle.controller
-                botId: root.botId
-            }
+        ready: !!handle.controller
+        LocalDirectChatPageBody {
+            controller: handle.controller
+            botId: root.botId
         }
     }
-    // qmllint enable unqualified
 }

@@ -4,6 +4,7 @@ pragma ComponentBehavior: Bound
 // keeps it alive and connects `openTask` to the shell's task opener.
 import QtQuick
 import QtQml
+import Orvane.Widgets
 import Orvane.Notifications
 
 Item {
@@ -14,13 +15,10 @@ Item {
     NotificationsHandle {
         id: handle
     }
-    // An Instantiator, not a Loader: Qt 6.4's Loader cannot create a
-    // component bound to its file.
-    Instantiator {
-        model: handle.controller ? 1 : 0
-        delegate: NotificationCenterPageBody {
-            parent: root
-            anchors.fill: parent
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!handle.controller
+        NotificationCenterPageBody {
             controller: handle.controller
             onOpenTask: function (taskId) {
                 root.openTask(taskId)

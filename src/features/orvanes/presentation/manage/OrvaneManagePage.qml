@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // The management page of one space: title, settings and invite codes, and
@@ -25,20 +28,25 @@ Item {
         id: handle
         key: root.orvaneId
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    // The members and the pending join requests the body's preview and card show.
+    OrvaneMembersHandle {
+        id: membersHandle
+        key: root.orvaneId
+    }
+    JoinRequestsCardHandle {
+        id: requestsHandle
+        key: root.orvaneId
+    }
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            OrvaneManagePageBody {
-                controller: handle.controller
-                orvaneId: root.orvaneId
-                onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
-                onBotsRequested: root.botsRequested(handle.controller.name)
-            }
+        ready: !!handle.controller
+        OrvaneManagePageBody {
+            controller: handle.controller
+            orvaneId: root.orvaneId
+            members: membersHandle.controller
+            joinRequests: requestsHandle.controller
+            onAvatarPickRequested: function (title) { root.avatarPickRequested(title) }
+            onBotsRequested: root.botsRequested(handle.controller.name)
         }
     }
-    // qmllint enable unqualified
 }

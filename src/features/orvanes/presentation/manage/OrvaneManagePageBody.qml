@@ -8,6 +8,9 @@ Item {
     id: root
     required property OrvaneManageController controller
     required property string orvaneId
+    // The space's members and pending join requests, for the preview and the card.
+    required property OrvaneMembersController members
+    required property JoinRequestsCardController joinRequests
 
     readonly property bool ready: root.controller.detailReady
     readonly property bool twoColumns: root.width >= 900
@@ -86,7 +89,7 @@ Item {
             JoinRequestsCard {
                 id: requestsCard
                 width: parent.width
-                orvaneId: root.orvaneId
+                controller: root.joinRequests
                 onAllRequested: people.open(root, joinRequestsPage, "orvane-join-requests", root.orvaneId)
             }
             Item { width: 1; height: 24 }
@@ -101,7 +104,7 @@ Item {
                 MembersPreview {
                     width: root.twoColumns ? parent.width - 340 - 32 : parent.width
                     controller: root.controller
-                    orvaneId: root.orvaneId
+                    members: root.members
                     onAllRequested: people.open(root, membersPage, "orvane-members", root.orvaneId)
                 }
                 Column {

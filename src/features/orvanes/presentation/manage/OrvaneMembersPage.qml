@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // Every member of one space, with search, role filters and the member sheet.
@@ -12,17 +15,11 @@ Item {
         id: handle
         key: root.orvaneId
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            OrvaneMembersPageBody {
-                controller: handle.controller
-            }
+        ready: !!handle.controller
+        OrvaneMembersPageBody {
+            controller: handle.controller
         }
     }
-    // qmllint enable unqualified
 }

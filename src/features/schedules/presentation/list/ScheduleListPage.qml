@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQml
+import Orvane.Widgets
 import Orvane.Schedules
 
 // 周期任务: the schedules of one space. Creating and editing happen on the
@@ -25,13 +26,11 @@ Item {
 
     ScheduleListHandle { id: handle; key: page.orvaneId }
 
-    // The body while the controller exists. An Instantiator, not a Loader:
-    // Qt 6.4's Loader cannot create a component bound to its file.
-    Instantiator {
-        model: page.controller ? 1 : 0
-        delegate: ScheduleListPageBody {
-            parent: page
-            anchors.fill: parent
+    // The body while the controller exists.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        ScheduleListPageBody {
             controller: page.controller
             orvaneName: page.orvaneName
             onBack: page.back()

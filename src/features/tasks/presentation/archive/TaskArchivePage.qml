@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
 import Orvane.Tasks
 
 // The finished tasks of one space (已完成), 30 to a page.
@@ -12,13 +13,11 @@ Item {
     signal back()
 
     TaskArchiveHandle { id: handle; key: page.orvaneId }
-    // The body exists while the controller does. A Repeater, not a Loader:
-    // Qt 6.4's Loader makes its item in a context of its own, where a bound
-    // component refuses to be instantiated.
-    Repeater {
-        model: handle.controller ? 1 : 0
-        delegate: TaskArchivePageBody {
-            anchors.fill: parent
+    // The body exists while the controller does.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!handle.controller
+        TaskArchivePageBody {
             controller: handle.controller
             onOpenTask: taskId => page.openTask(taskId)
             onBack: page.back()

@@ -5,9 +5,8 @@ import Orvane.Widgets
 import Orvane.Tasks
 
 // One task, as routes and tests open it: the page follows the task's detail
-// controller (TaskDetailPageBody draws it) for as long as it is open. The body
-// is the delegate of a repeater of at most one, built once the controller is
-// there.
+// controller (TaskDetailPageBody draws it) for as long as it is open. The kit's
+// page host builds the body once the controller is there.
 Item {
     id: page
     objectName: "TaskDetailPage"
@@ -32,13 +31,11 @@ Item {
         id: handle
         key: page.taskId
     }
-    Repeater {
-        id: bodies
-        model: page.controller ? 1 : 0
-        delegate: TaskDetailPageBody {
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        TaskDetailPageBody {
             id: built
-            width: page.width
-            height: page.height
             controller: page.controller
             canGoBack: page.route ? true : false
             onContentHeightChanged: page.contentHeight = built.contentHeight

@@ -18,11 +18,10 @@ Item {
         id: handle
         key: page.taskId
     }
-    Repeater {
-        model: page.controller ? 1 : 0
-        delegate: TaskEditPageBody {
-            width: page.width
-            height: page.height
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        TaskEditPageBody {
             controller: page.controller
         }
     }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
 import Orvane.Tasks
 
 // 回收站: the voided and deleted tasks of one space, when each is purged,
@@ -14,13 +15,11 @@ Item {
     signal back()
 
     TaskRecycleBinHandle { id: handle; key: page.orvaneId }
-    // The body exists while the controller does. A Repeater, not a Loader:
-    // Qt 6.4's Loader makes its item in a context of its own, where a bound
-    // component refuses to be instantiated.
-    Repeater {
-        model: handle.controller ? 1 : 0
-        delegate: TaskRecycleBinPageBody {
-            anchors.fill: parent
+    // The body exists while the controller does.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!handle.controller
+        TaskRecycleBinPageBody {
             controller: handle.controller
             onOpenTask: taskId => page.openTask(taskId)
             onBack: page.back()

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
 import Orvane.Tasks
 
 // 活动记录: one task's activity, newest first, under a header per local day.
@@ -12,13 +13,11 @@ Item {
     signal back()
 
     TaskTimelinePageHandle { id: handle; key: page.taskId }
-    // The body exists while the controller does. A Repeater, not a Loader:
-    // Qt 6.4's Loader makes its item in a context of its own, where a bound
-    // component refuses to be instantiated.
-    Repeater {
-        model: handle.controller ? 1 : 0
-        delegate: TaskTimelinePageBody {
-            anchors.fill: parent
+    // The body exists while the controller does.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!handle.controller
+        TaskTimelinePageBody {
             controller: handle.controller
             taskTitle: page.taskTitle
             onBack: page.back()

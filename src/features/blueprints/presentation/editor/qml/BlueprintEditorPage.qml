@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQml
+import Orvane.Widgets
 import Orvane.Blueprints
 
 // The blueprint editor: creates a blueprint in a space (no blueprint id) or
@@ -26,14 +27,12 @@ Item {
         key: BlueprintEditorForms.newFormKey(page.orvaneId, page.blueprintId)
     }
 
-    // The body while the controller exists. An Instantiator, not a Loader:
-    // Qt 6.4's Loader cannot create a component bound to its file.
-    Instantiator {
-        model: page.controller ? 1 : 0
-        delegate: BlueprintEditorPageBody {
+    // The body while the controller exists.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        BlueprintEditorPageBody {
             id: body
-            parent: page
-            anchors.fill: parent
             controller: page.controller
             orvaneId: page.orvaneId
             onContentHeightChanged: page.contentHeight = body.contentHeight

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -11,7 +13,7 @@ Item {
     required property string conversationId
 
     objectName: "chat-bot-activity-slot"
-    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
+    implicitHeight: host.implicitHeight
     height: implicitHeight
     visible: implicitHeight > 0
 
@@ -19,15 +21,12 @@ Item {
         id: handle
         key: root.conversationId
     }
-    Loader {
-        id: loader
+    KitPageHost {
+        id: host
         width: root.width
-        active: !!handle.controller
-        sourceComponent: Component {
-            ChatBotActivityPill {
-                width: root.width // qmllint disable unqualified
-                controller: handle.controller // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        ChatBotActivityPill {
+            controller: handle.controller
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -12,7 +14,7 @@ Item {
     signal picked(string insertText)
 
     objectName: "chat-bot-command-bar"
-    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
+    implicitHeight: host.implicitHeight
     height: implicitHeight
     visible: implicitHeight > 0
 
@@ -20,16 +22,13 @@ Item {
         id: handle
         key: root.conversationId
     }
-    Loader {
-        id: loader
+    KitPageHost {
+        id: host
         width: root.width
-        active: !!handle.controller
-        sourceComponent: Component {
-            ChatBotCommandList {
-                width: root.width // qmllint disable unqualified
-                controller: handle.controller // qmllint disable unqualified
-                onPicked: function (insertText) { root.picked(insertText) } // qmllint disable unqualified
-            }
+        ready: !!handle.controller
+        ChatBotCommandList {
+            controller: handle.controller
+            onPicked: function (insertText) { root.picked(insertText) }
         }
     }
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Identity
 
 // The page shown while nobody is signed in (AuthPageBody draws it).
@@ -14,17 +17,13 @@ Item {
         id: handle
     }
 
-    Loader {
+    KitPageHost {
         anchors.fill: parent
         focus: true
-        active: root.controller ? true : false
-        sourceComponent: Component {
-            AuthPageBody {
-                // A bound component cannot be loaded by a Loader in Qt 6.4 (it makes a
-                // context of its own), so this one reaches the host by its id.
-                controller: root.controller // qmllint disable unqualified
-                onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
-            }
+        ready: !!root.controller
+        AuthPageBody {
+            controller: root.controller
+            onLegalDocumentRequested: (documentId) => root.legalDocumentRequested(documentId)
         }
     }
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // 关于与诊断: the version, the proxy bypass and the proxy rule to copy, the
@@ -12,18 +15,12 @@ Item {
     AboutHandle {
         id: handle
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            OrvaneAboutPageBody {
-                controller: handle.controller
-                onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
-            }
+        ready: !!handle.controller
+        OrvaneAboutPageBody {
+            controller: handle.controller
+            onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // Every space of the user, the current one first, with a search over names
@@ -11,17 +14,11 @@ Item {
     OrvaneListPageHandle {
         id: handle
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            AllOrvanesPageBody {
-                controller: handle.controller
-            }
+        ready: !!handle.controller
+        AllOrvanesPageBody {
+            controller: handle.controller
         }
     }
-    // qmllint enable unqualified
 }

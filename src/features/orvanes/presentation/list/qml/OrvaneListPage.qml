@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // The 我的 tab's master page: the profile hero, the user's spaces (pick one,
@@ -52,28 +55,22 @@ Item {
         function onManageRequested(orvaneId: string) { page.manageRequested(orvaneId) }
         function onManageOverRequested(orvaneId: string) { page.manageOverRequested(orvaneId) }
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? (hubHandle.controller ? true : false) : false
-        sourceComponent: Component {
-            OrvaneListPageBody {
-                controller: handle.controller
-                hubController: hubHandle.controller
-                onLogout: page.logout()
-                onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
-                onManageRequested: function (orvaneId) { page.manageRequested(orvaneId) }
-                onEntryRequested: function (key) { page.entryRequested(key) }
-                onCheckUpdateRequested: page.checkUpdateRequested()
-                onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
-                onChangeAvatarRequested: page.changeAvatarRequested()
-                onCreateRequested: page.createOrvane()
-                onJoinRequested: page.joinOrvane()
-                onAllRequested: page.openAllOrvanes()
-            }
+        ready: !!handle.controller && !!hubHandle.controller
+        OrvaneListPageBody {
+            controller: handle.controller
+            hubController: hubHandle.controller
+            onLogout: page.logout()
+            onDetailRequested: function (component, name, key) { page.detailRequested(component, name, key) }
+            onManageRequested: function (orvaneId) { page.manageRequested(orvaneId) }
+            onEntryRequested: function (key) { page.entryRequested(key) }
+            onCheckUpdateRequested: page.checkUpdateRequested()
+            onLegalDocumentRequested: function (documentId) { page.legalDocumentRequested(documentId) }
+            onChangeAvatarRequested: page.changeAvatarRequested()
+            onCreateRequested: page.createOrvane()
+            onJoinRequested: page.joinOrvane()
+            onAllRequested: page.openAllOrvanes()
         }
     }
-    // qmllint enable unqualified
 }

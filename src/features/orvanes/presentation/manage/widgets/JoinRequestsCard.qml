@@ -9,8 +9,8 @@ import Orvane.Orvanes
 // while none is pending.
 Column {
     id: root
-    required property string orvaneId
-    readonly property JoinRequestsCardController controller: handle.controller
+    // The page's hold on the space's pending requests (null while it builds).
+    required property JoinRequestsCardController controller
 
     signal allRequested()
 
@@ -24,10 +24,6 @@ Column {
     height: visible ? implicitHeight : 0
     spacing: 8
 
-    JoinRequestsCardHandle {
-        id: handle
-        key: root.orvaneId
-    }
 
     Row {
         spacing: 8

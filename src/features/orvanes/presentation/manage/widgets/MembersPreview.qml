@@ -10,18 +10,14 @@ import Orvane.Orvanes
 Column {
     id: root
     required property OrvaneManageController controller
-    required property string orvaneId
+    // The page's hold on the space's members (null while it builds).
+    required property OrvaneMembersController members
 
     signal allRequested()
 
     spacing: 10
     objectName: "orvane-members-preview"
 
-    readonly property OrvaneMembersController members: membersHandle.controller
-    OrvaneMembersHandle {
-        id: membersHandle
-        key: root.orvaneId
-    }
     PageActions {
         id: actions
         context: root

@@ -1,4 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Orvane.Widgets
 import Orvane.Orvanes
 
 // 隐私与安全: the password, personal tokens and account deletion, then
@@ -15,18 +18,12 @@ Item {
     PrivacySecurityHandle {
         id: handle
     }
-    // The body comes once the controller is there; the Loader makes it in
-    // this page's context, where the ids below are known.
-    // qmllint disable unqualified
-    Loader {
+    KitPageHost {
         anchors.fill: parent
-        active: handle.controller ? true : false
-        sourceComponent: Component {
-            PrivacySecurityPageBody {
-                controller: handle.controller
-                onPageRequested: function (key) { page.pageRequested(key) }
-            }
+        ready: !!handle.controller
+        PrivacySecurityPageBody {
+            controller: handle.controller
+            onPageRequested: function (key) { page.pageRequested(key) }
         }
     }
-    // qmllint enable unqualified
 }

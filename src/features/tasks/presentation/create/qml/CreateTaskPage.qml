@@ -53,12 +53,11 @@ Item {
             page.controller.pickBlueprint(page.blueprintId)
     }
 
-    Repeater {
-        model: page.controller ? 1 : 0
-        delegate: CreateTaskPageBody {
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!page.controller
+        CreateTaskPageBody {
             id: built
-            width: page.width
-            height: page.height
             controller: page.controller
             orvaneName: page.orvaneName
             focusTitle: page.scheduleId === ""

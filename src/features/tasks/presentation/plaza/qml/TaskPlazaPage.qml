@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Widgets
 import Orvane.Tasks
 
 // The 任务 tab's master page: the tasks of the current space or the user's
@@ -23,13 +24,11 @@ Item {
     signal scanTicket()
 
     TaskPlazaHandle { id: handle }
-    // The body exists while the controller does. A Repeater, not a Loader:
-    // Qt 6.4's Loader makes its item in a context of its own, where a bound
-    // component refuses to be instantiated.
-    Repeater {
-        model: handle.controller ? 1 : 0
-        delegate: TaskPlazaPageBody {
-            anchors.fill: parent
+    // The body exists while the controller does.
+    KitPageHost {
+        anchors.fill: parent
+        ready: !!handle.controller
+        TaskPlazaPageBody {
             controller: handle.controller
             selectedKey: page.selectedKey
             bottomInset: page.bottomInset
