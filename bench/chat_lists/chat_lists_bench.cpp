@@ -123,14 +123,15 @@ public:
     }
     void apply(const RealtimeChatEvent &event)
     {
-        const std::optional<ChatMessage> m = parseEventMessage(event);
+        const ChatFeedEvent read = readChatEvent(event);
+        const std::optional<ChatMessage> &m = read.message;
         for (Conversation &c : m_list) {
             if (c.id != event.conversationId)
                 continue;
             ConversationChange change;
             change.lastSeq = std::max(c.lastSeq, m->seq);
             change.updatedAt = m->createdAt;
-            change.unreadCount = c.unreadCount + (countsAsUnread(event, QStringLiteral("me")) ? 1 : 0);
+            change.unreadCount = c.unreadCount + (countsAsUnread(read, QStringLiteral("me")) ? 1 : 0);
             change.lastMessage = *m;
             c = c.copyWith(change);
         }

@@ -368,7 +368,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < kChat; ++i) {
             if (e.kind != ChatEventKind::message || !e.message || e.conversationId == open)
                 continue;
-            const auto m = chat::parseEventMessage(e);
+            const auto m = chat::readChatEvent(e).message;
             if (!m || !m->sender || m->sender->id == me || muted.contains(e.conversationId))
                 continue;
             ++shown;

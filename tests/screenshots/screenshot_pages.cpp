@@ -19,6 +19,7 @@
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/application/chat_registration.h"
 // bot creation
 #include "features/bot_config/application/bot_config_registration.h"
@@ -638,7 +639,7 @@ void banner(test::PageHarness &page, int kind)
                                         {"recalled", false},
                                         {"preview", "@所有人 今晚一起打扫客厅"},
                                         {"createdAt", "2026-03-07T10:00:00Z"}};
-        host->handleChat(c);
+        page.container().read(chat::chatFeedProvider)->deliver(c);
         break;
     default:
         host->handleReminder(

@@ -32,7 +32,9 @@ BotActivities ConversationBotActivitiesNotifier::build(Ref &ref, QString convers
         return {};
     m_activitySubscription =
         service->botActivities().listen([this](const RealtimeBotActivityEvent &e) { onActivity(e); });
-    m_chatSubscription = service->chatEvents().listen([this](const RealtimeChatEvent &e) { onChat(e); });
+    const auto feed = ref.watch(chatFeedProvider);
+    m_chatSubscription = ChatFeed::hold(
+        connect(feed.get(), &ChatFeed::messageCreated, this, [this](const ChatFeedMessage &e) { onMessage(e); }));
     return {};
 }
 
@@ -65,18 +67,11 @@ void ConversationBotActivitiesNotifier::onActivity(const RealtimeBotActivityEven
     publish();
 }
 
-void ConversationBotActivitiesNotifier::onChat(const RealtimeChatEvent &event)
+void ConversationBotActivitiesNotifier::onMessage(const ChatFeedMessage &event)
 {
-    if (!mounted() || event.kind != ChatEventKind::message || event.conversationId != m_conversationId ||
-        !event.message)
+    if (!mounted() || event.conversationId != m_conversationId || !event.message.sender)
         return;
-    const boost::json::value *sender = event.message->if_contains("sender");
-    if (!sender || !sender->is_object())
-        return;
-    const boost::json::value *id = sender->get_object().if_contains("id");
-    if (!id || !id->is_string())
-        return;
-    const QString botUserId = QString::fromUtf8(id->get_string().data(), qsizetype(id->get_string().size()));
+    const QString botUserId = event.message.sender->id;
     if (m_activities.contains(botUserId))
         remove(botUserId); // the bot's answer has arrived
 }

@@ -12,6 +12,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
+#include "features/chat/api/chat_feed.h"
 
 #include <QHash>
 #include <QList>
@@ -63,7 +64,7 @@ public:
 
 private:
     void onActivity(const RealtimeBotActivityEvent &event);
-    void onChat(const RealtimeChatEvent &event);
+    void onMessage(const ChatFeedMessage &event);
     void remove(const QString &botUserId);
     void disposeAll();
     void publish();

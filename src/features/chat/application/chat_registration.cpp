@@ -1,6 +1,7 @@
 #include "features/chat/application/chat_registration.h"
 
 #include "features/bots/application/bots_registration.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/application/bot_activities.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/chat_unread_controller.h"
@@ -36,6 +37,7 @@ void registerChatProviders(ProviderRegistry &registry)
     report::registerReportProviders(registry);
     bots::registerBotProviders(registry);
     registry.add(chatRepositoryProvider);
+    registry.add(chatFeedProvider);
     registry.add(conversationsProvider);
     registry.add(pinnedConversationsProvider);
     registry.add(chatUnreadProvider);

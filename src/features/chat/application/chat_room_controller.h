@@ -13,6 +13,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/realtime/realtime_status.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/application/room_rows.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/domain/chat_models.h"
@@ -208,7 +209,7 @@ private:
     QCoro::Task<> reloadConversation();
     QCoro::Task<> catchUpNow(bool refreshConversation);
     QCoro::Task<qint64> fillForward(qint64 held, std::optional<qint64> until, bool *open);
-    void onChatEvent(const RealtimeChatEvent &event);
+    void onChatEvent(const ChatFeedEvent &event);
     void onStatus(const RealtimeStatus &status);
     void scheduleCatchUp(bool refreshConversation = false);
     QCoro::Task<> reportRead(qint64 seq);

@@ -57,7 +57,7 @@ QCoro::Task<ChatUnread> ChatUnreadController::build(Ref ref)
             if (self)
                 self->schedule();
         },
-        [self](const RealtimeChatEvent &e) {
+        [self](const ChatFeedEvent &e) {
             if (self)
                 self->onChat(e);
         });
@@ -112,7 +112,7 @@ void ChatUnreadController::schedule()
     m_timer->start(reloadDelayMs);
 }
 
-void ChatUnreadController::onChat(const RealtimeChatEvent &event)
+void ChatUnreadController::onChat(const ChatFeedEvent &event)
 {
     if (m_disposed || !mounted() || !state().hasValue())
         return;

@@ -9,8 +9,8 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
-#include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/domain/conversation_models.h"
 
 #include <QObject>
@@ -48,7 +48,7 @@ signals:
 
 private:
     void schedule();
-    void onChat(const RealtimeChatEvent &event);
+    void onChat(const ChatFeedEvent &event);
 
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<ClockTimer> m_timer;

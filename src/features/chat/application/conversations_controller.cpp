@@ -4,7 +4,6 @@
 #include "core/auth/auth_providers.h"
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
-#include "core/json/json_document.h"
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/chat_drafts.h"
@@ -69,13 +68,6 @@ bool before(const SortKey &a, const SortKey &b)
     return a.title < b.title;
 }
 
-QString text(const boost::json::value *v)
-{
-    if (!v || !v->is_string())
-        return {};
-    return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
-}
-
 } // namespace
 
 QList<Conversation> sortConversations(const QList<Conversation> &conversations, const QStringList &pinnedIds)
@@ -93,17 +85,11 @@ QList<Conversation> sortConversations(const QList<Conversation> &conversations, 
     return sorted;
 }
 
-bool countsAsUnread(const RealtimeChatEvent &event, const std::optional<QString> &signedInUserId)
+bool countsAsUnread(const ChatFeedEvent &event, const std::optional<QString> &signedInUserId)
 {
-    if (event.kind != ChatEventKind::message || !event.message)
+    if (event.kind != ChatEventKind::message || !event.message || !event.message->sender)
         return false;
-    const boost::json::value *sender = event.message->if_contains("sender");
-    if (!sender || !sender->is_object())
-        return false;
-    const boost::json::value *id = sender->get_object().if_contains("id");
-    if (!id || !id->is_string())
-        return false;
-    if (signedInUserId && text(id) == *signedInUserId)
+    if (signedInUserId && event.message->sender->id == *signedInUserId)
         return false;
     if (activeConversationId().value() == event.conversationId)
         return false;
@@ -111,14 +97,17 @@ bool countsAsUnread(const RealtimeChatEvent &event, const std::optional<QString>
 }
 
 std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> onSignal,
-                                                std::function<void(const RealtimeChatEvent &)> onChat)
+                                                std::function<void(const ChatFeedEvent &)> onChat)
 {
     std::vector<EventSubscription> subscriptions;
     const auto service = ref.watch(realtimeServiceProvider);
     if (!service)
         return subscriptions;
+    const auto feed = ref.watch(chatFeedProvider);
     auto connected = std::make_shared<bool>(service->status().phase == RealtimePhase::connected);
-    subscriptions.push_back(service->chatEvents().listen(onChat));
+    subscriptions.push_back(ChatFeed::hold(QObject::connect(feed.get(), &ChatFeed::eventRead, feed.get(), onChat)));
+    subscriptions.push_back(ChatFeed::hold(QObject::connect(
+        feed.get(), &ChatFeed::refused, feed.get(), [onSignal](const QString &, const QString &) { onSignal(); })));
     subscriptions.push_back(service->taskEvents().listen([onSignal](const RealtimeTaskEvent &e) {
         if (e.type == QLatin1String("TASK_PUBLISHED"))
             onSignal();
@@ -135,18 +124,6 @@ std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> 
             onSignal();
     }));
     return subscriptions;
-}
-
-std::optional<ChatMessage> parseEventMessage(const RealtimeChatEvent &event)
-{
-    if (!event.message)
-        return std::nullopt;
-    try {
-        const JsonDocument doc = JsonDocument::parse(boost::json::serialize(*event.message));
-        return ChatMessage::fromJson(jsonMap(doc.root(), "message"));
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 // ---- the list ----
@@ -196,7 +173,7 @@ QCoro::Task<QList<Conversation>> ConversationsController::build(Ref ref)
             if (self)
                 self->schedule();
         },
-        [self](const RealtimeChatEvent &e) {
+        [self](const ChatFeedEvent &e) {
             if (self)
                 self->onChat(e);
         });
@@ -278,7 +255,7 @@ void ConversationsController::schedule()
     m_timer->start(reloadDelayMs);
 }
 
-void ConversationsController::onChat(const RealtimeChatEvent &event)
+void ConversationsController::onChat(const ChatFeedEvent &event)
 {
     if (m_disposed || !mounted() || !state().hasValue())
         return;
@@ -308,7 +285,7 @@ void ConversationsController::onChat(const RealtimeChatEvent &event)
     }
     case ChatEventKind::message:
     case ChatEventKind::messageUpdated: {
-        std::optional<ChatMessage> message = parseEventMessage(event);
+        std::optional<ChatMessage> message = event.message;
         if (!message) {
             schedule();
             return;

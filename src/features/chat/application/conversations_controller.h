@@ -11,8 +11,8 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
-#include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/domain/conversation_models.h"
 
 #include <QHash>
@@ -35,20 +35,16 @@ namespace orvane::chat {
 // title by UTF-16 code units. The input is not changed.
 QList<Conversation> sortConversations(const QList<Conversation> &conversations, const QStringList &pinnedIds);
 
-// Whether a realtime chat event raises the unread counts: a new message with
-// a sender id that is not `signedInUserId`, outside the open room and outside
-// the muted conversations.
-bool countsAsUnread(const RealtimeChatEvent &event, const std::optional<QString> &signedInUserId);
+// Whether a chat event raises the unread counts: a new message with a sender
+// who is not `signedInUserId`, outside the open room and outside the muted
+// conversations.
+bool countsAsUnread(const ChatFeedEvent &event, const std::optional<QString> &signedInUserId);
 
-// The subscriptions both controllers keep: chat events to onChat; a published
-// task, a change of a space or its members, friends changed and a reconnect
-// to onSignal. Empty while nobody is signed in.
+// The subscriptions both controllers keep: the chat feed's events to onChat;
+// a refused chat event, a published task, a change of a space or its members,
+// friends changed and a reconnect to onSignal. Empty while nobody is signed in.
 std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> onSignal,
-                                                std::function<void(const RealtimeChatEvent &)> onChat);
-
-// The message of a realtime event as a record, or none when it is absent or
-// does not read.
-std::optional<ChatMessage> parseEventMessage(const RealtimeChatEvent &event);
+                                                std::function<void(const ChatFeedEvent &)> onChat);
 
 // A row of the messages tab.
 class ConversationRow {
@@ -122,7 +118,7 @@ public:
 
 private:
     void schedule();
-    void onChat(const RealtimeChatEvent &event);
+    void onChat(const ChatFeedEvent &event);
     void publish(QList<Conversation> list);
     void present();
     ConversationRow rowOf(const Conversation &c) const;

@@ -8,7 +8,6 @@
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/chat/application/active_conversation.h"
-#include "features/chat/application/conversations_controller.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/application/notification_routing.h"
 #include "features/notifications/application/notifications_controller.h"
@@ -64,6 +63,13 @@ BannerHostStarted BannerHostController::build(Ref &ref)
         },
         true);
     ref.listen(
+        chat::chatFeedProvider,
+        [self](const std::shared_ptr<chat::ChatFeed> &feed) {
+            if (self)
+                self->followFeed(feed);
+        },
+        true);
+    ref.listen(
         sessionUserIdProvider,
         [self](const std::shared_ptr<std::optional<QString>> &userId) {
             if (self)
@@ -72,6 +78,7 @@ BannerHostStarted BannerHostController::build(Ref &ref)
         true);
     ref.onDispose([this] {
         m_subscriptions.clear();
+        m_feedSubscription.cancel();
         m_dismissTimer.reset();
         m_retryTimer.reset();
         m_waitTimer.reset();
@@ -93,14 +100,19 @@ void BannerHostController::resubscribe(const std::shared_ptr<RealtimeService> &s
         if (self)
             self->handleNotificationsChanged(e);
     }));
-    m_subscriptions.push_back(service->chatEvents().listen([self](const RealtimeChatEvent &e) {
-        if (self)
-            self->handleChat(e);
-    }));
     m_subscriptions.push_back(service->reminderEvents().listen([self](const RealtimeReminderEvent &e) {
         if (self)
             self->handleReminder(e);
     }));
+}
+
+void BannerHostController::followFeed(const std::shared_ptr<chat::ChatFeed> &feed)
+{
+    m_feedSubscription.cancel();
+    if (!feed)
+        return;
+    m_feedSubscription = chat::ChatFeed::hold(connect(feed.get(), &chat::ChatFeed::messageCreated, this,
+                                                      [this](const chat::ChatFeedMessage &e) { handleChat(e); }));
 }
 
 bool BannerHostController::hostMounted() const
@@ -209,14 +221,14 @@ void BannerHostController::handleNotification(const RealtimeNotificationEvent &e
     show(Kind::Notification, notificationMs);
 }
 
-void BannerHostController::handleChat(const RealtimeChatEvent &e)
+void BannerHostController::handleChat(const chat::ChatFeedMessage &e)
 {
-    if (!hostMounted() || e.kind != ChatEventKind::message || !e.message)
+    if (!hostMounted())
         return;
     if (chat::activeConversationId().value() == e.conversationId)
         return;
-    const std::optional<chat::ChatMessage> message = chat::parseEventMessage(e);
-    if (!message || !m_userId)
+    const chat::ChatMessage *message = &e.message;
+    if (!m_userId)
         return;
     if (!message->sender || message->sender->id == *m_userId)
         return;

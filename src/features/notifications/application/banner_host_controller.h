@@ -13,6 +13,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/domain/chat_models.h"
 #include "features/notifications/application/notification_detail.h"
 #include "features/notifications/application/notification_pages.h"
@@ -30,6 +31,9 @@
 
 namespace orvane {
 class RealtimeService;
+}
+namespace orvane::chat {
+class ChatFeed;
 }
 
 namespace orvane::notifications {
@@ -103,7 +107,7 @@ public:
     // The four feeds (public for a scripted feed).
     void handleNotification(const RealtimeNotificationEvent &event);
     void handleNotificationsChanged(const RealtimeNotificationsChanged &event);
-    void handleChat(const RealtimeChatEvent &event);
+    void handleChat(const orvane::chat::ChatFeedMessage &event);
     void handleReminder(const RealtimeReminderEvent &event);
     void handleUser(const std::optional<QString> &userId);
 
@@ -171,6 +175,7 @@ private:
     QCoro::Task<> snoozeBody(QString reminderId);
     QCoro::Task<> openLinkBody(QString url);
     void resubscribe(const std::shared_ptr<orvane::RealtimeService> &service);
+    void followFeed(const std::shared_ptr<orvane::chat::ChatFeed> &feed);
 
     Kind m_kind = Kind::None;
     BannerView m_view;
@@ -200,6 +205,7 @@ private:
     ActionState m_reminderAction{ActionState::Mode::Counted};
     ActionState m_openingLink;
     std::vector<EventSubscription> m_subscriptions;
+    EventSubscription m_feedSubscription;
 };
 
 inline const NotifierProvider<BannerHostController> bannerHostProvider{QStringLiteral("notificationBannerHost")};

@@ -35,11 +35,22 @@ protected:
         }
         push(frame);
     }
+    // A whole message; a sender object gets a display name beside its id.
     void message(boost::json::value sender, const char *conversation = "c1")
     {
-        boost::json::object m{{"id", "m1"}, {"seq", 1}};
-        if (!sender.is_null())
-            m["sender"] = std::move(sender);
+        if (sender.is_object())
+            sender.get_object()["displayName"] = "someone";
+        boost::json::object m{{"id", "m1"},
+                              {"conversationId", conversation},
+                              {"seq", 1},
+                              {"kind", "TEXT"},
+                              {"sender", std::move(sender)},
+                              {"body", {{"text", "hi"}}},
+                              {"mentions", boost::json::array{}},
+                              {"mentionAll", false},
+                              {"recalled", false},
+                              {"preview", "hi"},
+                              {"createdAt", "2026-03-07T10:00:00Z"}};
         push({{"kind", "chat_message"}, {"conversationId", conversation}, {"message", m}});
     }
     QStringList bots() const

@@ -83,13 +83,30 @@ TEST(ConversationOrder, UnreadRules)
         RealtimeChatEvent e;
         e.kind = kind;
         e.conversationId = QString::fromLatin1(conversation);
-        boost::json::object m{{"id", "m"}};
-        if (!sender.is_null())
-            m["sender"] = std::move(sender);
-        e.message = m;
+        if (sender.is_object() && sender.get_object().contains("id"))
+            sender.get_object()["displayName"] = "someone";
+        e.message = boost::json::object{{"id", "m"},
+                                        {"conversationId", conversation},
+                                        {"seq", 1},
+                                        {"kind", "TEXT"},
+                                        {"sender", std::move(sender)},
+                                        {"body", {{"text", "hi"}}},
+                                        {"mentions", boost::json::array{}},
+                                        {"mentionAll", false},
+                                        {"recalled", false},
+                                        {"preview", "hi"},
+                                        {"createdAt", "2026-03-07T10:00:00Z"}};
         return e;
     };
     const std::optional<QString> me = QStringLiteral("me");
+    // An event the feed refuses reaches no count.
+    const auto counts = [&me](const RealtimeChatEvent &e) {
+        try {
+            return countsAsUnread(readChatEvent(e), me);
+        } catch (const JsonFormatException &) {
+            return false;
+        }
+    };
     activeConversationId().set(QStringLiteral("open"));
     mutedConversationIds().set({QStringLiteral("quiet")});
     struct Case {
@@ -109,7 +126,7 @@ TEST(ConversationOrder, UnreadRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(countsAsUnread(c.event, me), c.counts);
+        EXPECT_EQ(counts(c.event), c.counts);
     }
     releaseActiveConversation(QStringLiteral("other"));
     EXPECT_EQ(activeConversationId().value(), QStringLiteral("open")) << "another room's close leaves it";

@@ -3,6 +3,7 @@
 // of important announcements with its retries, its drops and its user.
 #include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/application/active_conversation.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_pages.h"
@@ -86,6 +87,8 @@ protected:
         e.message = std::move(m);
         return e;
     }
+    // Through the chat feed, as the realtime service's events arrive.
+    void deliverChat(const RealtimeChatEvent &e) { container.read(chat::chatFeedProvider)->deliver(e); }
     int reads() const { return service.requestCount("/notifications/{id}/read", "POST"); }
 
     NotificationPages pages;
@@ -101,7 +104,7 @@ TEST_F(BannerHostTest, ANewBannerReplacesTheShownOneWithItsOwnDuration)
     EXPECT_EQ(host->banner().title, QStringLiteral("王五 发布了新任务"));
     EXPECT_EQ(host->banner().text, QStringLiteral("周报"));
     clock.advance(1000);
-    host->handleChat(chatEvent("c1", "u-lin"));
+    deliverChat(chatEvent("c1", "u-lin"));
     EXPECT_EQ(host->kind(), Kind::Chat);
     EXPECT_EQ(host->banner().key, QStringLiteral("m-c1"));
     clock.advance(3499);
@@ -189,7 +192,7 @@ TEST_F(BannerHostTest, OnlyANewMessageFromSomeoneElseOutsideTheOpenAndMutedRooms
         chat::activeConversationId().set(std::nullopt);
         chat::mutedConversationIds().set({});
         c.before();
-        host->handleChat(c.event());
+        deliverChat(c.event());
         if (!c.title) {
             EXPECT_EQ(host->kind(), Kind::None);
             continue;
@@ -319,12 +322,12 @@ TEST_F(BannerHostTest, ATappedChatOrReminderBannerOpensItsRoomOrTheRemindersHub)
     BannerHostController *host = openHost(true);
     QSignalSpy chats(host, &BannerHostController::openChat);
     QSignalSpy hubs(host, &BannerHostController::openRemindersHub);
-    host->handleChat(chatEvent("c1", "u-lin"));
+    deliverChat(chatEvent("c1", "u-lin"));
     host->tapBanner();
     ASSERT_EQ(chats.count(), 1);
     EXPECT_EQ(chats[0], (QVariantList{QStringLiteral("c1"), QString(), QStringLiteral("chat-banner")}));
     // A room that opened meanwhile is not opened again.
-    host->handleChat(chatEvent("c2", "u-lin"));
+    deliverChat(chatEvent("c2", "u-lin"));
     chat::activeConversationId().set(QStringLiteral("c2"));
     host->tapBanner();
     EXPECT_EQ(chats.count(), 1);

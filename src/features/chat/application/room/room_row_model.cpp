@@ -7,6 +7,7 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/bubble_rules.h"
+#include "features/chat/application/room/room_row_albums.h"
 #include "features/chat/domain/chat_local_media.h"
 
 #include <QSet>
@@ -33,41 +34,9 @@ Instant nowInstant()
     return std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
 }
 
-const QString &senderIdOf(const ChatMessage &m)
-{
-    static const QString none;
-    return m.sender ? m.sender->id : none;
-}
-
 bool sameKey(const QString &a, const QString &b)
 {
     return a.constData() == b.constData() ? a.size() == b.size() : a == b;
-}
-
-// An IMAGE message that may join an album: not recalled, with a non-empty "groupId".
-std::optional<QString> albumGroupOf(const ChatMessage &m)
-{
-    if (m.kind != ChatMessageKind::image || m.recalled)
-        return std::nullopt;
-    auto group = m.bodyString("groupId");
-    if (!group || group->isEmpty())
-        return std::nullopt;
-    return group;
-}
-
-quint64 albumStampOf(const QList<ChatMessage> &album)
-{
-    quint64 h = 1469598103934665603ull;
-    const auto mix = [&h](quint64 v) { h = (h ^ v) * 1099511628211ull; };
-    for (const ChatMessage &m : album) {
-        mix(qHash(m.id));
-        mix(m.pendingKey ? qHash(*m.pendingKey) : 0);
-        mix(m.failed ? 2 : 1);
-        mix(quint64(reinterpret_cast<quintptr>(m.attachment.get())));
-        mix(quint64(reinterpret_cast<quintptr>(m.replyTo.get())));
-        mix(quint64(reinterpret_cast<quintptr>(m.body.get())));
-    }
-    return h;
 }
 
 QString scopeOf(const Conversation &c)
@@ -75,79 +44,6 @@ QString scopeOf(const Conversation &c)
     if (c.isHall())
         return c.orvane ? c.orvane->id : QString();
     return AttachmentRepository::conversationScope(c.id);
-}
-
-std::optional<QString> localFileOf(const ChatMessage &m)
-{
-    if (auto path = m.localPath(); path && !path->isEmpty())
-        return path;
-    std::optional<QString> attachmentId;
-    if (m.attachment)
-        attachmentId = m.attachment->id;
-    else
-        attachmentId = m.bodyString("attachmentId");
-    return ChatLocalMedia::pathFor(attachmentId);
-}
-
-QVariantMap albumEntry(const ChatMessage &m, bool hasScope)
-{
-    QVariantMap e;
-    e.insert(QStringLiteral("messageId"), m.id);
-    e.insert(QStringLiteral("localPath"), localFileOf(m).value_or(QString()));
-    e.insert(QStringLiteral("aspect"), chatImageAspect(m));
-    e.insert(QStringLiteral("hasAttachment"), m.attachment.has_value());
-    e.insert(QStringLiteral("tappable"), m.attachment.has_value() && hasScope);
-    if (m.attachment)
-        e.insert(QStringLiteral("attachment"), attachmentValue(*m.attachment));
-    return e;
-}
-
-// Two neighbours in time order that belong to one album run.
-bool sameAlbumRun(const ChatMessage &older, const ChatMessage &newer)
-{
-    const auto a = albumGroupOf(older);
-    if (!a)
-        return false;
-    const auto b = albumGroupOf(newer);
-    return b && *a == *b && senderIdOf(older) == senderIdOf(newer);
-}
-
-// The albums among the rows [from, to) in time order, into `albums` (first id
-// -> its images); len[t - from] is a row's album size: the image count for an
-// album's first row, 0 for the others of an album, 1 for a row on its own.
-template <typename S>
-void scanAlbums(const S &source, int from, int to, std::vector<int> &len, QHash<QString, QList<ChatMessage>> &albums)
-{
-    len.assign(size_t(std::max(0, to - from)), 1);
-    for (int t = from; t < to;) {
-        const ChatMessage &first = source.at(t);
-        const auto group = albumGroupOf(first);
-        if (!group) {
-            ++t;
-            continue;
-        }
-        const QString &sender = senderIdOf(first);
-        int end = t + 1;
-        while (end < to) {
-            const ChatMessage &next = source.at(end);
-            const auto g = albumGroupOf(next);
-            if (!g || *g != *group || senderIdOf(next) != sender)
-                break;
-            ++end;
-        }
-        if (end - t >= 2) {
-            QList<ChatMessage> album;
-            album.reserve(end - t);
-            for (int k = t; k < end; ++k) {
-                album.append(source.at(k));
-                if (k > t)
-                    len[size_t(k - from)] = 0;
-            }
-            len[size_t(t - from)] = end - t;
-            albums.insert(first.id, std::move(album));
-        }
-        t = end;
-    }
 }
 
 // The signature of the row at time index t of n, given each row's album size
@@ -168,16 +64,16 @@ ChatRowSignature signatureAt(const S &source, int n, int t, const LenOf &lenOf, 
     const bool divider = i == dividerRow;
     bool grouped = false;
     if (!showsTime && !divider && older->kind != ChatMessageKind::system && !older->recalled)
-        grouped = senderIdOf(*older) == senderIdOf(m);
+        grouped = albums::senderOf(*older) == albums::senderOf(m);
     bool last = true;
     if (newer && !chatTimeGap(newer->createdAt, m.createdAt) && newer->kind != ChatMessageKind::system &&
         !newer->recalled)
-        last = senderIdOf(*newer) != senderIdOf(m);
+        last = albums::senderOf(*newer) != albums::senderOf(m);
     const bool linkPreview = m.kind == ChatMessageKind::text && m.isConfirmed() &&
                              m.seq >= lastSeq - ChatRoomRowModel::kLinkPreviewSeqWindow;
     ChatRowSignature sig = chatRowSignature(m, showsTime, grouped, last, divider, false, linkPreview, fresh, grows);
     if (len >= 2)
-        sig.albumStamp = albumStampOf(albums.value(m.id));
+        sig.albumStamp = albums::stampOf(albums.value(m.id));
     return sig;
 }
 
@@ -520,7 +416,7 @@ bool ChatRoomRowModel::isFresh(const ChatMessage &m, const QString &key, Instant
         return false;
     }
     const bool mineFromElsewhere = key == m.id && m.isConfirmed() && m.kind != ChatMessageKind::system &&
-                                   !m_myUserId.isEmpty() && senderIdOf(m) == m_myUserId;
+                                   !m_myUserId.isEmpty() && albums::senderOf(m) == m_myUserId;
     auto it = m_firstSeenMs.find(key);
     if (it == m_firstSeenMs.end())
         it = m_firstSeenMs.insert(key, mineFromElsewhere ? nowMs - 5000 : nowMs);
@@ -572,7 +468,7 @@ void ChatRoomRowModel::computeDivider(const Source &source)
                 break;
             }
             found = t;
-            if (senderIdOf(m) != m_myUserId)
+            if (albums::senderOf(m) != m_myUserId)
                 ++count;
         }
         // The oldest row held may not be the first unread when older history remains.
@@ -598,7 +494,7 @@ void ChatRoomRowModel::rebuild(const Source &source)
     // rows while the model announces them.
     std::vector<int> albumLen;
     QHash<QString, QList<ChatMessage>> albums;
-    scanAlbums(source, 0, n, albumLen, albums);
+    albums::scan(source, 0, n, albumLen, albums);
     m_albums = std::move(albums);
     computeDivider(source);
 
@@ -822,9 +718,9 @@ bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 la
     // before them to the end of the run just after them.
     int a = std::max(0, head - 1);
     int b = std::min(n, n - tail + 1);
-    while (a > 0 && sameAlbumRun(source.at(a - 1), source.at(a)))
+    while (a > 0 && albums::sameRun(source.at(a - 1), source.at(a)))
         --a;
-    while (b < n && sameAlbumRun(source.at(b - 1), source.at(b)))
+    while (b < n && albums::sameRun(source.at(b - 1), source.at(b)))
         ++b;
     const int bOld = b - n + nOld;
     for (int t = a; t < bOld; ++t) {
@@ -833,7 +729,7 @@ bool ChatRoomRowModel::patch(const Source &source, int head, int tail, qint64 la
             m_albums.remove(e.message.id);
     }
     std::vector<int> albumLen;
-    scanAlbums(source, a, b, albumLen, m_albums);
+    albums::scan(source, a, b, albumLen, m_albums);
     // A kept row's entry before the rows between the ends take their places.
     const auto keptEntry = [&](int t) -> const Entry & {
         return m_entries[size_t(t < head ? nOld - 1 - t : n - 1 - t)];
@@ -1173,11 +1069,11 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         if (album.size() >= 2) {
             r.body = ChatRowKinds::Body::Album;
             for (const ChatMessage &image : album)
-                r.album.append(albumEntry(image, !m_scope.isEmpty()));
+                r.album.append(albums::entry(image, !m_scope.isEmpty()));
             content = QStringLiteral("%1 张图片").arg(album.size());
             break;
         }
-        const auto local = localFileOf(m);
+        const auto local = albums::localFileOf(m);
         if (!local && (!m.attachment || m_scope.isEmpty())) {
             expired();
             content = r.expiredText;
@@ -1207,7 +1103,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
                 r.fileSize = double(it->value().get_uint64());
         }
         r.fileIcon = attachmentIcon(r.fileMimeType);
-        const auto local = localFileOf(m);
+        const auto local = albums::localFileOf(m);
         if (!m.attachment && !local) {
             expired();
             content = r.expiredText;
@@ -1220,7 +1116,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
         break;
     }
     case ChatMessageKind::voice: {
-        const auto local = localFileOf(m);
+        const auto local = albums::localFileOf(m);
         if (!m.attachment && !local) {
             expired();
             content = r.expiredText;
