@@ -46,7 +46,7 @@ Column {
                 width: (picker.width - 42) / 2
                 label: "刷新状态"
                 icon: "refresh"
-                onTriggered: picker.controller.refreshHosts()
+                onTriggered: picker.controller.bridge.refreshHosts()
             }
         }
         Repeater {
@@ -61,7 +61,7 @@ Column {
                 trailingIcon: !picker.view.singleHost && modelData.selected ? "check-circle" : ""
                 value: picker.view.singleHost ? "在线" : (modelData.selected ? "已选" : "")
                 tapAction: picker.view.singleHost ? function () { picker.openConsole() }
-                         : (picker.enabledFlag ? function () { picker.controller.chooseHost(modelData.key) } : null)
+                         : (picker.enabledFlag ? function () { picker.controller.bridge.chooseHost(modelData.key) } : null)
             }
         }
     }
@@ -76,7 +76,7 @@ Column {
             subtitle: "请在电脑端安装并登录引擎"
             icon: "error"
             iconColor: Tokens.palette.danger
-            tapAction: function () { picker.controller.refreshHosts() }
+            tapAction: function () { picker.controller.bridge.refreshHosts() }
             value: "刷新"
         }
         Repeater {
@@ -91,7 +91,7 @@ Column {
                 iconColor: !modelData.enabled ? Tokens.palette.textTertiary
                          : modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
-                tapAction: modelData.enabled && picker.enabledFlag ? function () { picker.controller.chooseEngine(modelData.key) } : null
+                tapAction: modelData.enabled && picker.enabledFlag ? function () { picker.controller.bridge.chooseEngine(modelData.key) } : null
             }
         }
     }
@@ -110,7 +110,7 @@ Column {
                 icon: "folder"
                 iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
-                tapAction: picker.enabledFlag ? function () { picker.controller.chooseWorkspace(modelData.key) } : null
+                tapAction: picker.enabledFlag ? function () { picker.controller.bridge.chooseWorkspace(modelData.key) } : null
             }
         }
         GroupedRow {
@@ -126,7 +126,7 @@ Column {
             icon: "edit-location"
             iconColor: picker.view.useCustomWorkspace ? Tokens.palette.accent : Tokens.palette.textSecondary
             trailingIcon: picker.view.useCustomWorkspace ? "check-circle" : ""
-            tapAction: picker.enabledFlag ? function () { picker.controller.useTypedWorkspace() } : null
+            tapAction: picker.enabledFlag ? function () { picker.controller.bridge.useTypedWorkspace() } : null
         }
         Column {
             visible: picker.view.useCustomWorkspace
@@ -148,7 +148,7 @@ Column {
                     objectName: "validate-custom-workspace-btn"
                     label: picker.view.validatingWorkspace ? "校验中…" : "校验路径"
                     hasAction: picker.enabledFlag && !picker.view.validatingWorkspace
-                    onTriggered: picker.controller.validateCustomWorkspace()
+                    onTriggered: picker.controller.bridge.validateCustomWorkspace()
                 }
                 BotCreateStatusLine {
                     width: picker.width - 160
@@ -169,6 +169,6 @@ Column {
     }
     // This computer's folder dialog; the chosen folder becomes the workspace.
     function pickFolder(): void {
-        picker.controller.pickFolder()
+        picker.controller.bridge.pickFolder()
     }
 }

@@ -147,12 +147,12 @@ TEST_F(BotDetailRouteTest, TheDutySheetOpensWithTheDetailPagesControllerAndConfi
     auto watch = page.container().watch(botconfig::orvaneBotDetailProvider(key));
     OrvaneBotDetailController *c = page.container().notifier(botconfig::orvaneBotDetailProvider(key));
     ASSERT_TRUE(page.waitUntil([&] { return c->state().hasValue(); }));
-    c->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
-    ASSERT_FALSE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+    c->capabilities()->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
+    ASSERT_FALSE(c->capabilities()->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
 
     QQuickItem *sheetHost = page.loadUrl(QUrl(QStringLiteral("qrc:/bot-config-test/DutySheetHost.qml")));
     ASSERT_TRUE(sheetHost) << page.loadErrors().toStdString();
-    sheetHost->setProperty("duty", QVariant::fromValue(c->dutySheet()));
+    sheetHost->setProperty("duty", QVariant::fromValue(c->capabilities()->dutySheet()));
     ASSERT_TRUE(page.waitUntil([&] { return page.find(QStringLiteral("duty-host")) != nullptr; }));
     QMetaObject::invokeMethod(page.find(QStringLiteral("duty-host")), "openSheet");
     ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("duty-config-confirm")) != nullptr; }))
@@ -165,11 +165,11 @@ TEST_F(BotDetailRouteTest, TheDutySheetOpensWithTheDetailPagesControllerAndConfi
     QMetaObject::invokeMethod(confirm, "triggered");
     runFor(50);
     EXPECT_EQ(sheetHost->property("answers").toInt(), 0);
-    c->dutySheet()->applyPreset(0);
+    c->capabilities()->dutySheet()->applyPreset(0);
     QMetaObject::invokeMethod(confirm, "triggered");
     ASSERT_TRUE(page.waitUntil([&] { return sheetHost->property("answers").toInt() == 1; }));
     EXPECT_EQ(sheetHost->property("answer"), QVariant(true));
-    EXPECT_TRUE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+    EXPECT_TRUE(c->capabilities()->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
 }
 
 } // namespace

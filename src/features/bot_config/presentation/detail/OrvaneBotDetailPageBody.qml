@@ -14,6 +14,7 @@ Item {
     property string orvaneName: ""
 
     readonly property botDetailPageView view: root.controller.view
+    readonly property botDetailFormValue form: root.controller.form
 
     // The avatar row asks for a picked and cropped image ("上传 Bot 头像").
     signal avatarPickRequested(string title)
@@ -183,8 +184,8 @@ Item {
                             label: "名称"
                             maxLength: 40
                             fieldEnabled: !root.saving
-                            Component.onCompleted: setText(root.view.name)
-                            onEdited: function (text) { root.controller.setName(text) }
+                            Component.onCompleted: setText(root.form.name)
+                            onEdited: function (text) { root.controller.setText(OrvaneBotDetailController.Name, text) }
                         }
                         // Follows the state: a card import fills an empty description.
                         SyncedEditorField {
@@ -196,8 +197,8 @@ Item {
                             maxLines: 2
                             maxLength: 200
                             fieldEnabled: !root.saving
-                            value: root.view.description
-                            onEdited: function (text) { root.controller.setDescription(text) }
+                            value: root.form.description
+                            onEdited: function (text) { root.controller.setText(OrvaneBotDetailController.Description, text) }
                         }
                     }
                 }
@@ -212,9 +213,9 @@ Item {
                     objectName: "byok-mode-switch"
                     title: "切换为云端托管"
                     icon: "bolt"
-                    checked: root.view.hostingEnabled
+                    checked: root.form.hostingEnabled
                     rowEnabled: root.canWrite
-                    onToggled: function (value) { root.controller.setHostingEnabled(value) }
+                    onToggled: function (value) { root.controller.setFlag(OrvaneBotDetailController.HostingEnabled, value) }
                 }
                 GroupedRow {
                     visible: root.view.showModelRows
