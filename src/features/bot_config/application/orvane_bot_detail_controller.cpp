@@ -34,21 +34,22 @@ namespace {
 
 const QString rotationQuestion = QStringLiteral("本设备没有这个 Bot 的令牌，重新生成会让其他设备上的令牌失效");
 
-QString toneName(StatusTone tone)
+OrvaneBotDetailController::Tone toneOf(StatusTone tone)
 {
+    using Tone = OrvaneBotDetailController::Tone;
     switch (tone) {
     case StatusTone::muted:
-        return QStringLiteral("muted");
+        return Tone::muted;
     case StatusTone::danger:
-        return QStringLiteral("danger");
+        return Tone::danger;
     case StatusTone::success:
-        return QStringLiteral("success");
+        return Tone::success;
     case StatusTone::warning:
-        return QStringLiteral("warning");
+        return Tone::warning;
     case StatusTone::secondary:
         break;
     }
-    return QStringLiteral("secondary");
+    return Tone::secondary;
 }
 
 Instant nowUtc()
@@ -138,11 +139,9 @@ OrvaneBot OrvaneBotDetailController::liveBot() const
 void OrvaneBotDetailController::updateState()
 {
     ++m_revision;
-    const BotDetailPageView view = pageView();
+    const bool viewChanged = refreshPageView();
     const BotDetailFormValue form = BotDetailFormValue::of(m_form, m_bot.bridgeMode);
-    const bool viewChanged = view != m_view;
     const bool formChanged = form != m_formValue;
-    m_view = view;
     m_formValue = form;
     const bool connectionChanged = m_connection.refresh();
     const bool capabilitiesChanged = m_capabilities.refresh();
@@ -156,7 +155,22 @@ void OrvaneBotDetailController::updateState()
         emit m_capabilities.viewChanged();
 }
 
-BotDetailPageView OrvaneBotDetailController::pageView() const
+OrvaneBotDetailController::BridgeMode OrvaneBotDetailController::bridgeMode() const
+{
+    switch (m_bot.bridgeMode) {
+    case BotBridgeMode::external:
+        return BridgeMode::external;
+    case BotBridgeMode::hostedByok:
+        return BridgeMode::hostedByok;
+    case BotBridgeMode::localBridge:
+        return BridgeMode::localBridge;
+    case BotBridgeMode::localDirect:
+        break;
+    }
+    return BridgeMode::localDirect;
+}
+
+bool OrvaneBotDetailController::refreshPageView()
 {
     const OrvaneBot live = liveBot();
     const bool direct = m_bot.bridgeMode == BotBridgeMode::localDirect;
@@ -170,9 +184,7 @@ BotDetailPageView OrvaneBotDetailController::pageView() const
     const QString typedName = m_form.name.trimmed();
     v.title = typedName.isEmpty() ? m_bot.name : typedName;
     v.botId = m_bot.id;
-    v.bridgeMode = botBridgeModeWire(m_bot.bridgeMode);
     v.statusLabel = status.label;
-    v.statusTone = toneName(status.tone);
     v.hint = recoveryHint(dv);
     const bool liveHosted = live.bridgeMode == BotBridgeMode::hostedByok || hasHostedConfig(live);
     v.enableTitle = liveHosted ? QStringLiteral("启用云端 Bot") : QStringLiteral("启用 Bot");
@@ -189,9 +201,6 @@ BotDetailPageView OrvaneBotDetailController::pageView() const
     v.modelTitle = localBridge ? QStringLiteral("本地遥控绑定") : QStringLiteral("模型连接");
     v.modelKey = localBridge ? QStringLiteral("bot-detail-local-bridge-info") : QStringLiteral("bot-detail-open-model");
     v.modelSummary = modelSummary(m_bot, m_form, complete);
-    v.modelTone = direct && m_form.directCredentialLoaded && !complete ? QStringLiteral("warning")
-                  : localBridge                                        ? QStringLiteral("success")
-                                                                       : QStringLiteral("accent");
     v.personaSummary = personaSummary(m_form);
     v.paramsSummary = paramsSummary(m_bot, m_form);
     v.showBehavior = !direct;
@@ -210,7 +219,15 @@ BotDetailPageView OrvaneBotDetailController::pageView() const
     v.error = m_error;
     v.clearTextKeyNotice = m_keyInClearText;
     v.changed = m_changed;
-    return v;
+    const Tone statusTone = toneOf(status.tone);
+    const Tone modelTone = direct && m_form.directCredentialLoaded && !complete ? Tone::warning
+                           : localBridge                                        ? Tone::success
+                                                                                : Tone::accent;
+    const bool changed = v != m_view || statusTone != m_statusTone || modelTone != m_modelTone;
+    m_view = v;
+    m_statusTone = statusTone;
+    m_modelTone = modelTone;
+    return changed;
 }
 
 // ---- the form ----

@@ -33,10 +33,7 @@ class BotDetailPageView {
     QML_VALUE_TYPE(botDetailPageView)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString botId MEMBER botId FINAL)
-    Q_PROPERTY(QString bridgeMode MEMBER bridgeMode FINAL)
     Q_PROPERTY(QString statusLabel MEMBER statusLabel FINAL)
-    // "muted", "danger", "success", "warning" or "secondary".
-    Q_PROPERTY(QString statusTone MEMBER statusTone FINAL)
     Q_PROPERTY(QString hint MEMBER hint FINAL)
     Q_PROPERTY(QString enableTitle MEMBER enableTitle FINAL)
     Q_PROPERTY(bool botEnabled MEMBER botEnabled FINAL)
@@ -52,7 +49,6 @@ class BotDetailPageView {
     Q_PROPERTY(QString modelTitle MEMBER modelTitle FINAL)
     Q_PROPERTY(QString modelKey MEMBER modelKey FINAL)
     Q_PROPERTY(QString modelSummary MEMBER modelSummary FINAL)
-    Q_PROPERTY(QString modelTone MEMBER modelTone FINAL)
     Q_PROPERTY(QString personaSummary MEMBER personaSummary FINAL)
     Q_PROPERTY(QString paramsSummary MEMBER paramsSummary FINAL)
     Q_PROPERTY(bool showBehavior MEMBER showBehavior FINAL)
@@ -77,10 +73,10 @@ class BotDetailPageView {
     Q_PROPERTY(bool changed MEMBER changed FINAL)
 
 public:
-    QString title, botId, bridgeMode, statusLabel, statusTone, hint, enableTitle, avatarPreset;
+    QString title, botId, statusLabel, hint, enableTitle, avatarPreset;
     bool botEnabled = false, switchMuted = false, appOnline = true, botOnline = false, customAvatar = false;
     bool showHostingSwitch = false, showModelRows = false, showHostedSections = false;
-    QString modelTitle, modelKey, modelSummary, modelTone, personaSummary, paramsSummary;
+    QString modelTitle, modelKey, modelSummary, personaSummary, paramsSummary;
     bool showBehavior = false;
     QString behaviorSummary;
     bool showDuties = false;
@@ -129,10 +125,19 @@ class OrvaneBotDetailController : public ORVANE_ASYNC_NOTIFIER(quint64, QString)
     Q_PROPERTY(orvane::ActionState *avatar READ avatar CONSTANT FINAL)
     // Something was changed on the service while the page was open.
     Q_PROPERTY(bool changed READ changed NOTIFY viewChanged FINAL)
+    Q_PROPERTY(
+        orvane::botconfig::OrvaneBotDetailController::BridgeMode bridgeMode READ bridgeMode NOTIFY viewChanged FINAL)
+    // The colours of the status (the enable row) and of the model row.
+    Q_PROPERTY(orvane::botconfig::OrvaneBotDetailController::Tone statusTone READ statusTone NOTIFY viewChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::OrvaneBotDetailController::Tone modelTone READ modelTone NOTIFY viewChanged FINAL)
 
 public:
     enum class Operation { Disable, ClearByok, RotateToken, ResetContext, Remove };
     Q_ENUM(Operation)
+    enum class BridgeMode { external, hostedByok, localBridge, localDirect };
+    Q_ENUM(BridgeMode)
+    enum class Tone { muted, danger, success, warning, secondary, accent };
+    Q_ENUM(Tone)
     // The form's fields, as setText, setFlag and setNumber name them.
     enum class Field {
         Name,
@@ -184,6 +189,9 @@ public:
     ActionState *saving() { return &m_saving; }
     ActionState *avatar() { return &m_avatar; }
     bool changed() const { return m_changed; }
+    BridgeMode bridgeMode() const;
+    Tone statusTone() const { return m_statusTone; }
+    Tone modelTone() const { return m_modelTone; }
 
     // The one edit path of the form's fields, by the kind of their value.
     // Nothing changes while a save runs.
@@ -255,7 +263,8 @@ private:
     void afterWrite(const bots::OrvaneBot &bot);
     void invalidateSpace(bool runtime);
     void fail(const QString &message);
-    BotDetailPageView pageView() const;
+    // The page's own rows and tones after a change; true when any of them changed.
+    bool refreshPageView();
 
     QString m_orvaneId;
     QString m_botId;
@@ -275,6 +284,8 @@ private:
     QTimer *m_savedFlash = nullptr;
     quint64 m_revision = 0;
     BotDetailPageView m_view;
+    Tone m_statusTone = Tone::muted;
+    Tone m_modelTone = Tone::accent;
     BotDetailFormValue m_formValue;
     ActionState m_saving;
     ActionState m_avatar;

@@ -51,7 +51,8 @@ BotSettingsSubpageShell {
         BotDutyConfigSheet {}
     }
 
-    readonly property bool direct: page.view.bridgeMode === "LOCAL_DIRECT"
+    readonly property bool direct: page.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localDirect
+    readonly property bool localBridge: page.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localBridge
     // Captured when the subpage opens: the missing-key row stays until it is opened again.
     property bool missingKeyRow: false
     Component.onCompleted: {
@@ -89,7 +90,7 @@ BotSettingsSubpageShell {
         visible: page.kind === "behavior"
         width: parent ? parent.width : 0
         sectionsEnabled: page.editable
-        bridgeMode: page.view.bridgeMode
+        localDirect: page.direct
         showHostedSections: page.hostedSections
         wakeOnMention: page.form.triggerOnMention
         runAssignedTasks: page.form.triggerOnTaskAssigned
@@ -106,7 +107,7 @@ BotSettingsSubpageShell {
         visible: page.kind === "capabilities"
         width: parent ? parent.width : 0
         contentEnabled: page.editable
-        showScopes: page.view.bridgeMode !== "LOCAL_DIRECT"
+        showScopes: !page.direct
         scopes: page.controller.capabilities.offeredScopes()
         selectedScopes: page.capabilities.scopes
         categories: page.controller.capabilities.offeredToolCategories()
@@ -126,7 +127,7 @@ BotSettingsSubpageShell {
     }
     // ---- 推理与上下文 ----
     LocalBridgeModelOverrideSection {
-        visible: page.kind === "params" && page.view.bridgeMode === "LOCAL_BRIDGE"
+        visible: page.kind === "params" && page.localBridge
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
         model: page.form.localModel
@@ -135,7 +136,7 @@ BotSettingsSubpageShell {
         onEffortChosen: function (wire) { page.controller.setText(OrvaneBotDetailController.LocalReasoningEffort, wire) }
     }
     Column {
-        visible: page.kind === "params" && page.view.bridgeMode !== "LOCAL_BRIDGE"
+        visible: page.kind === "params" && !page.localBridge
         width: parent ? parent.width : 0
         spacing: 20
         LocalDirectParamsSection {
@@ -183,7 +184,7 @@ BotSettingsSubpageShell {
 
     // ---- 模型连接 / 本地遥控绑定 ----
     Column {
-        visible: page.kind === "model" && page.view.bridgeMode === "LOCAL_BRIDGE"
+        visible: page.kind === "model" && page.localBridge
         width: parent ? parent.width : 0
         spacing: 20
         GroupedSection {
@@ -264,7 +265,7 @@ BotSettingsSubpageShell {
         }
     }
     ByokConnectionSection {
-        visible: page.kind === "model" && !page.direct && page.view.bridgeMode !== "LOCAL_BRIDGE"
+        visible: page.kind === "model" && !page.direct && !page.localBridge
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
         providers: page.connection.providers

@@ -21,12 +21,12 @@ Item {
     readonly property bool saving: root.controller.saving.busy
     readonly property bool canWrite: !root.saving && root.view.appOnline
 
-    function toneColor(tone: string): color {
-        return tone === "success" ? Tokens.palette.success
-             : tone === "warning" ? Tokens.palette.warning
-             : tone === "danger" ? Tokens.palette.danger
-             : tone === "accent" ? Tokens.palette.accent
-             : tone === "secondary" ? Tokens.palette.textSecondary
+    function toneColor(tone: int): color {
+        return tone === OrvaneBotDetailController.Tone.success ? Tokens.palette.success
+             : tone === OrvaneBotDetailController.Tone.warning ? Tokens.palette.warning
+             : tone === OrvaneBotDetailController.Tone.danger ? Tokens.palette.danger
+             : tone === OrvaneBotDetailController.Tone.accent ? Tokens.palette.accent
+             : tone === OrvaneBotDetailController.Tone.secondary ? Tokens.palette.textSecondary
              : Tokens.palette.textTertiary
     }
     function close() {
@@ -115,8 +115,8 @@ Item {
                     title: root.view.enableTitle
                     subtitle: root.view.hint
                     icon: root.view.botEnabled ? "bolt" : "blocked"
-                    iconColor: root.toneColor(root.view.statusTone)
-                    litColor: root.toneColor(root.view.statusTone)
+                    iconColor: root.toneColor(root.controller.statusTone)
+                    litColor: root.toneColor(root.controller.statusTone)
                     value: root.view.statusLabel
                     checked: root.view.botEnabled
                     rowEnabled: root.canWrite
@@ -222,11 +222,11 @@ Item {
                     objectName: root.view.modelKey
                     title: root.view.modelTitle
                     icon: "terminal"
-                    iconColor: root.toneColor(root.view.modelTone)
+                    iconColor: root.toneColor(root.controller.modelTone)
                     value: root.view.modelSummary
                     tapAction: function () {
-                        root.openSubpage("model", root.view.bridgeMode === "LOCAL_DIRECT" ? "bot-detail-model-direct"
-                                                  : root.view.bridgeMode === "LOCAL_BRIDGE" ? "bot-detail-local-bridge"
+                        root.openSubpage("model", root.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localDirect ? "bot-detail-model-direct"
+                                                  : root.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localBridge ? "bot-detail-local-bridge"
                                                   : "bot-detail-model-byok", root.view.modelTitle)
                     }
                 }
