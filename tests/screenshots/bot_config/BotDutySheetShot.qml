@@ -26,7 +26,7 @@ OrvaneNavigator {
                     kind: root.kind // qmllint disable unqualified
                     title: root.title // qmllint disable unqualified
                     Component.onCompleted: Qt.callLater(function () {
-                        handle.controller.toggleDuty("JOIN_REVIEW", true) // qmllint disable unqualified
+                        handle.controller.capabilities.toggleDuty("JOIN_REVIEW", true) // qmllint disable unqualified
                     })
                 }
             }

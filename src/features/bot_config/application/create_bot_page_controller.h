@@ -1,9 +1,10 @@
 #pragma once
 
-// The new-bot page: one form in four modes, its subpages' controls, the
-// model connection actions, the computer picker and the submission. QML
-// reads the form through `view`, which changes with `revision` (every change
-// of the form raises it once), and calls the actions below.
+// The new-bot page: one form in four modes, its subpages' controls and the
+// submission; the model connection and the local bridge are sections of
+// their own over the same form (`connection`, `bridge`). QML reads the form
+// through `view`, which changes with `revision` (every change of the form
+// raises it once), and calls the actions below.
 //
 // A bot that exists but whose set-up failed (the hosted model settings or
 // the on-device credential) is kept with its token while the page lives:
@@ -11,12 +12,15 @@
 // button retries only the step that failed.
 
 #include "core/actions/action_state.h"
+#include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "core/media/prepared_upload.h"
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/bot_config/application/character_card_library.h"
+#include "features/bot_config/application/create_bot_bridge_controller.h"
+#include "features/bot_config/application/create_bot_connection_controller.h"
 #include "features/bot_config/application/create_bot_page_view.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
@@ -28,7 +32,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -37,11 +40,14 @@ namespace orvane::botconfig {
 
 class LocalHostsController;
 
-// The model list of an on-device provider, asked with the key on this
-// device; empty until the on-device model client is wired in.
-using LocalDirectModelLister = std::function<QCoro::Task<QList<bots::ByokModelOption>>(QString apiKey, QString baseUrl,
-                                                                                       LocalDirectProvider provider)>;
-extern const Provider<LocalDirectModelLister> localDirectModelListerProvider;
+// A refusal or notice the page shows in the error tone.
+class CreateBotPageNotice : public ApiException {
+public:
+    explicit CreateBotPageNotice(const QString &message) : ApiException(QStringLiteral("BOT_CONFIG_NOTICE"), message) {}
+};
+
+// What a failed request says on the page.
+QString createBotFailureText(const std::exception_ptr &error);
 
 class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpace, QString) {
     Q_OBJECT
@@ -50,7 +56,8 @@ class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpac
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::CreateBotPageView view READ view NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::OneTimeTokenView tokenDialog READ tokenDialog NOTIFY tokenDialogChanged FINAL)
-    Q_PROPERTY(orvane::ActionState *pickingFolder READ pickingFolder CONSTANT FINAL)
+    Q_PROPERTY(orvane::botconfig::CreateBotConnectionController *connection READ connection CONSTANT FINAL)
+    Q_PROPERTY(orvane::botconfig::CreateBotBridgeController *bridge READ bridge CONSTANT FINAL)
 
 public:
     enum class Mode { byok, localDirect, localBridge, externalToken };
@@ -73,12 +80,16 @@ public:
     };
     Q_ENUM(TextField)
 
+    CreateOrvaneBotPageController();
+    ~CreateOrvaneBotPageController() override;
+
     QCoro::Task<CreateBotSpace> build(Ref ref, QString orvaneId) override;
 
     int revision() const { return m_revision; }
     const CreateBotPageView &view() const { return m_view; }
     const OneTimeTokenView &tokenDialog() const { return m_tokenDialog; }
-    ActionState *pickingFolder() { return &m_pickingFolder; }
+    CreateBotConnectionController *connection() { return &m_connection; }
+    CreateBotBridgeController *bridge() { return &m_bridge; }
     const CreateBotForm &form() const { return m_form; }
     // The bot created by a submission whose set-up has still to finish.
     const std::optional<bots::CreatedOrvaneBot> &pendingBot() const { return m_pending; }
@@ -93,11 +104,7 @@ public:
     Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
     Q_INVOKABLE void importCharacterCard(int index);
 
-    // Hosted connection.
-    Q_INVOKABLE void selectProvider(int providerIndex);
-    Q_INVOKABLE void fetchModels();
-    Q_INVOKABLE void pickModel(const QString &modelId);
-    Q_INVOKABLE void testConnection();
+    // Hosted parameters and behaviour.
     Q_INVOKABLE void setContextWindowOverride(double tokens); // 0: automatic
     Q_INVOKABLE void setWebSearchEnabled(bool on);
     Q_INVOKABLE void setReasoningEffort(const QString &effort); // a wire value
@@ -107,37 +114,13 @@ public:
     Q_INVOKABLE void setTriggerOnTaskAssigned(bool on);
     Q_INVOKABLE void setOverhearEnabled(bool on);
     Q_INVOKABLE void setSafetyCheckEnabled(bool on);
-    // The model picker's rows for a filter, as indexes into the fetched list.
-    Q_INVOKABLE QList<int> filteredModels(const QString &filter) const;
-    // The fetched models of the current mode, for the model picker sheet.
-    Q_INVOKABLE orvane::botconfig::ModelPickerOptions pickerOptions() const;
-    // Opens the model picker of the current mode (modelPickerRequested),
-    // fetching the list first while none has been fetched; a fetch that
-    // brings no model opens nothing.
-    Q_INVOKABLE void requestModelPicker();
-    Q_INVOKABLE int pickerModelCount() const;
-    Q_INVOKABLE QString modelId(int index) const;
-    Q_INVOKABLE QString modelDisplayName(int index) const;
 
-    // On-device connection.
-    Q_INVOKABLE void selectDirectProvider(int providerIndex);
-    Q_INVOKABLE void fetchDirectModels();
-    Q_INVOKABLE void pickDirectModel(const QString &modelId);
+    // On-device parameters.
     Q_INVOKABLE void setDirectContextWindowOverride(double tokens);
     Q_INVOKABLE void setDirectReasoningEffort(const QString &effort);
     Q_INVOKABLE void setDirectMaxOutputTokens(double tokens);
 
     // Local bridge.
-    Q_INVOKABLE void refreshHosts();
-    Q_INVOKABLE void chooseHost(const QString &hostId);
-    Q_INVOKABLE void chooseEngine(const QString &engine);
-    Q_INVOKABLE void chooseWorkspace(const QString &path);
-    Q_INVOKABLE void useTypedWorkspace();
-    Q_INVOKABLE void choosePickedFolder(const QString &path);
-    // "选择其他文件夹": this computer's folder dialog; the chosen folder is
-    // added to this computer's host and becomes the workspace.
-    Q_INVOKABLE void pickFolder();
-    Q_INVOKABLE void validateCustomWorkspace();
     Q_INVOKABLE void setLocalReasoningEffort(const QString &effort); // empty: the engine's default
 
     // Capabilities and duties.
@@ -152,12 +135,6 @@ public:
     Q_INVOKABLE void tokenDialogClosed();
 
     QCoro::Task<> submitTask();
-    QCoro::Task<> fetchModelsTask();
-    QCoro::Task<> testConnectionTask();
-    QCoro::Task<> validateCustomWorkspaceTask();
-    QCoro::Task<> fetchDirectModelsTask();
-    QCoro::Task<> openModelPickerTask();
-    QCoro::Task<std::optional<QString>> pickFolderTask();
 
 signals:
     void revisionChanged();
@@ -168,10 +145,11 @@ signals:
     void tokenDialogRequested();
     // The page closes with the result.
     void finished(bool created);
-    // The page opens the model picker over pickerOptions().
-    void modelPickerRequested();
 
 private:
+    friend class CreateBotConnectionController;
+    friend class CreateBotBridgeController;
+
     template <typename F> void update(F &&change)
     {
         change(m_form);
@@ -203,7 +181,6 @@ private:
     void onSetUpDone(const bots::CreatedOrvaneBot &created, const std::exception_ptr &failure);
     void failAfterCreation(const QString &text);
     void openTokenDialog(const bots::CreatedOrvaneBot &created);
-    void onFolderPicked(std::optional<QString> path);
 
     std::optional<Ref> m_ref;
     CreateBotSpace m_space;
@@ -216,7 +193,8 @@ private:
     std::optional<bots::CreatedOrvaneBot> m_pending;
     std::optional<SettledCreate> m_pendingSettled;
     QString m_apiBase;
-    ActionState m_pickingFolder;
+    CreateBotConnectionController m_connection;
+    CreateBotBridgeController m_bridge;
 };
 
 inline const AsyncNotifierFamily<CreateOrvaneBotPageController, QString> createOrvaneBotPageProvider{

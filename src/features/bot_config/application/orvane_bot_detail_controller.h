@@ -3,16 +3,17 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bot_config/application/bot_duty_config_sheet.h"
+#include "features/bot_config/application/bot_detail_capabilities_controller.h"
+#include "features/bot_config/application/bot_detail_connection_controller.h"
+#include "features/bot_config/application/bot_detail_form.h"
 #include "features/bot_config/application/character_card_library.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -23,17 +24,16 @@ class QTimer;
 
 namespace orvane::botconfig {
 
-// Everything the detail page and its subpages draw, derived afresh from the
-// form and the live copy of the bot after every change.
+// The detail page's own rows, derived afresh from the form and the live copy
+// of the bot after every change: the status and the enable row, the profile,
+// the summaries of the rows that open the subpages, the conversation and
+// safety rows and the save bar.
 class BotDetailPageView {
     Q_GADGET
     QML_VALUE_TYPE(botDetailPageView)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString botId MEMBER botId FINAL)
-    Q_PROPERTY(QString bridgeMode MEMBER bridgeMode FINAL)
     Q_PROPERTY(QString statusLabel MEMBER statusLabel FINAL)
-    // "muted", "danger", "success", "warning" or "secondary".
-    Q_PROPERTY(QString statusTone MEMBER statusTone FINAL)
     Q_PROPERTY(QString hint MEMBER hint FINAL)
     Q_PROPERTY(QString enableTitle MEMBER enableTitle FINAL)
     Q_PROPERTY(bool botEnabled MEMBER botEnabled FINAL)
@@ -44,13 +44,11 @@ class BotDetailPageView {
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
     // Rows of "配置".
     Q_PROPERTY(bool showHostingSwitch MEMBER showHostingSwitch FINAL)
-    Q_PROPERTY(bool hostingEnabled MEMBER hostingEnabled FINAL)
     Q_PROPERTY(bool showModelRows MEMBER showModelRows FINAL)
     Q_PROPERTY(bool showHostedSections MEMBER showHostedSections FINAL)
     Q_PROPERTY(QString modelTitle MEMBER modelTitle FINAL)
     Q_PROPERTY(QString modelKey MEMBER modelKey FINAL)
     Q_PROPERTY(QString modelSummary MEMBER modelSummary FINAL)
-    Q_PROPERTY(QString modelTone MEMBER modelTone FINAL)
     Q_PROPERTY(QString personaSummary MEMBER personaSummary FINAL)
     Q_PROPERTY(QString paramsSummary MEMBER paramsSummary FINAL)
     Q_PROPERTY(bool showBehavior MEMBER showBehavior FINAL)
@@ -60,100 +58,25 @@ class BotDetailPageView {
     Q_PROPERTY(bool anyDuty MEMBER anyDuty FINAL)
     Q_PROPERTY(QString capabilitiesSummary MEMBER capabilitiesSummary FINAL)
     Q_PROPERTY(bool anyToolCategory MEMBER anyToolCategory FINAL)
+    // The on-device model subpage's missing-key row.
+    Q_PROPERTY(bool showMissingKeyRow MEMBER showMissingKeyRow FINAL)
     // Rows of "会话与安全".
     Q_PROPERTY(bool showResetContext MEMBER showResetContext FINAL)
     Q_PROPERTY(QString tokenValue MEMBER tokenValue FINAL)
     Q_PROPERTY(bool showClearByok MEMBER showClearByok FINAL)
     Q_PROPERTY(bool showDisableExplicit MEMBER showDisableExplicit FINAL)
-    // The form.
-    Q_PROPERTY(QString name MEMBER name FINAL)
-    Q_PROPERTY(QString description MEMBER description FINAL)
-    Q_PROPERTY(QString systemPrompt MEMBER systemPrompt FINAL)
-    Q_PROPERTY(bool overhearEnabled MEMBER overhearEnabled FINAL)
-    Q_PROPERTY(bool triggerOnMention MEMBER triggerOnMention FINAL)
-    Q_PROPERTY(bool triggerOnTaskAssigned MEMBER triggerOnTaskAssigned FINAL)
-    Q_PROPERTY(bool safetyCheckEnabled MEMBER safetyCheckEnabled FINAL)
-    Q_PROPERTY(QString safetyRules MEMBER safetyRules FINAL)
-    Q_PROPERTY(double autoCompactThreshold MEMBER autoCompactThreshold FINAL)
-    Q_PROPERTY(QString compactPercent MEMBER compactPercent FINAL)
-    Q_PROPERTY(QString localModel MEMBER localModel FINAL)
-    Q_PROPERTY(QString localEngineLabel MEMBER localEngineLabel FINAL)
-    Q_PROPERTY(QString workspaceAlias MEMBER workspaceAlias FINAL)
-    Q_PROPERTY(QString workspacePath MEMBER workspacePath FINAL)
-    Q_PROPERTY(bool showManualFallback MEMBER showManualFallback FINAL)
-    Q_PROPERTY(QString selectedModel MEMBER selectedModel FINAL)
-    Q_PROPERTY(QString baseUrl MEMBER baseUrl FINAL)
-    Q_PROPERTY(int maxOutputTokens MEMBER maxOutputTokens FINAL)
-    Q_PROPERTY(int maxSteps MEMBER maxSteps FINAL)
-    Q_PROPERTY(bool webSearchEnabled MEMBER webSearchEnabled FINAL)
-    Q_PROPERTY(QString reasoningEffort MEMBER reasoningEffort FINAL)
-    Q_PROPERTY(QStringList scopes MEMBER scopes FINAL)
-    Q_PROPERTY(QStringList toolCategories MEMBER toolCategories FINAL)
-    Q_PROPERTY(QStringList readyToolCategories MEMBER readyToolCategories FINAL)
-    Q_PROPERTY(QStringList duties MEMBER duties FINAL)
-    Q_PROPERTY(QStringList dutySubtitles MEMBER dutySubtitles FINAL)
     Q_PROPERTY(bool justSaved MEMBER justSaved FINAL)
     Q_PROPERTY(QString error MEMBER error FINAL)
     // The on-device key could not be moved into the keychain and is still in clear text.
     Q_PROPERTY(bool clearTextKeyNotice MEMBER clearTextKeyNotice FINAL)
-    // The masked stored on-device key, or empty.
-    Q_PROPERTY(QString directKeyMask MEMBER directKeyMask FINAL)
-    // The hosted connection as its section draws it.
-    Q_PROPERTY(QString provider MEMBER provider FINAL)
-    Q_PROPERTY(QString providerLabel MEMBER providerLabel FINAL)
-    Q_PROPERTY(QString apiKeyHint MEMBER apiKeyHint FINAL)
-    Q_PROPERTY(QString savedKeyMask MEMBER savedKeyMask FINAL)
-    Q_PROPERTY(bool fetchingModels MEMBER fetchingModels FINAL)
-    Q_PROPERTY(QString modelsMessage MEMBER modelsMessage FINAL)
-    Q_PROPERTY(bool modelsVerified MEMBER modelsVerified FINAL)
-    Q_PROPERTY(int modelCount MEMBER modelCount FINAL)
-    Q_PROPERTY(bool testingConnection MEMBER testingConnection FINAL)
-    Q_PROPERTY(QString connectionTestMessage MEMBER connectionTestMessage FINAL)
-    Q_PROPERTY(bool connectionTestOk MEMBER connectionTestOk FINAL)
-    Q_PROPERTY(int contextWindowOverride MEMBER contextWindowOverride FINAL)
-    Q_PROPERTY(int resolvedContextWindow MEMBER resolvedContextWindow FINAL)
-    // The on-device connection.
-    Q_PROPERTY(QString directProvider MEMBER directProvider FINAL)
-    Q_PROPERTY(QString directProviderLabel MEMBER directProviderLabel FINAL)
-    Q_PROPERTY(QString directBaseUrl MEMBER directBaseUrl FINAL)
-    Q_PROPERTY(QString directModel MEMBER directModel FINAL)
-    Q_PROPERTY(QString directTemperature MEMBER directTemperature FINAL)
-    Q_PROPERTY(int directContextWindowOverride MEMBER directContextWindowOverride FINAL)
-    Q_PROPERTY(int directApiDeclaredContextWindow MEMBER directApiDeclaredContextWindow FINAL)
-    Q_PROPERTY(bool fetchingDirectModels MEMBER fetchingDirectModels FINAL)
-    Q_PROPERTY(QString directModelsMessage MEMBER directModelsMessage FINAL)
-    Q_PROPERTY(bool directModelsVerified MEMBER directModelsVerified FINAL)
-    Q_PROPERTY(bool showMissingKeyRow MEMBER showMissingKeyRow FINAL)
-    // The local bridge's manual set-up: the connect command with the token's placeholder.
-    Q_PROPERTY(QString connectCommand MEMBER connectCommand FINAL)
-    Q_PROPERTY(QString connectCopyLabel MEMBER connectCopyLabel FINAL)
-    // The keys as typed on this page (never the stored ones).
-    Q_PROPERTY(QString typedApiKey MEMBER typedApiKey FINAL)
-    Q_PROPERTY(QString typedDirectApiKey MEMBER typedDirectApiKey FINAL)
-    // The provider pickers' rows ({key, title, subtitle, selected}) and the step counts offered.
-    Q_PROPERTY(QVariantList providers MEMBER providers FINAL)
-    Q_PROPERTY(QVariantList directProviders MEMBER directProviders FINAL)
-    Q_PROPERTY(QVariantList stepChoices MEMBER stepChoices FINAL)
-    // A hosted model is chosen; the model row's value; the connection's window selector shows.
-    Q_PROPERTY(bool modelSelected MEMBER modelSelected FINAL)
-    Q_PROPERTY(QString modelRowValue MEMBER modelRowValue FINAL)
-    Q_PROPERTY(bool showHostedWindowSelector MEMBER showHostedWindowSelector FINAL)
-    // The fields' hints: the providers' default endpoints, model and key form.
-    Q_PROPERTY(QString defaultBaseUrl MEMBER defaultBaseUrl FINAL)
-    Q_PROPERTY(QString directDefaultBaseUrl MEMBER directDefaultBaseUrl FINAL)
-    Q_PROPERTY(QString directDefaultModel MEMBER directDefaultModel FINAL)
-    Q_PROPERTY(QString directKeyHint MEMBER directKeyHint FINAL)
-    // The context-window selectors: the status line and whether the window resolves.
-    Q_PROPERTY(QString windowStatus MEMBER windowStatus FINAL)
-    Q_PROPERTY(bool windowResolved MEMBER windowResolved FINAL)
-    Q_PROPERTY(QString directWindowStatus MEMBER directWindowStatus FINAL)
-    Q_PROPERTY(bool directWindowResolved MEMBER directWindowResolved FINAL)
+    // Something was changed on the service while the page was open.
+    Q_PROPERTY(bool changed MEMBER changed FINAL)
 
 public:
-    QString title, botId, bridgeMode, statusLabel, statusTone, hint, enableTitle, avatarPreset;
+    QString title, botId, statusLabel, hint, enableTitle, avatarPreset;
     bool botEnabled = false, switchMuted = false, appOnline = true, botOnline = false, customAvatar = false;
-    bool showHostingSwitch = false, hostingEnabled = false, showModelRows = false, showHostedSections = false;
-    QString modelTitle, modelKey, modelSummary, modelTone, personaSummary, paramsSummary;
+    bool showHostingSwitch = false, showModelRows = false, showHostedSections = false;
+    QString modelTitle, modelKey, modelSummary, personaSummary, paramsSummary;
     bool showBehavior = false;
     QString behaviorSummary;
     bool showDuties = false;
@@ -161,47 +84,14 @@ public:
     bool anyDuty = false;
     QString capabilitiesSummary;
     bool anyToolCategory = false;
+    bool showMissingKeyRow = false;
     bool showResetContext = false;
     QString tokenValue;
     bool showClearByok = false, showDisableExplicit = false;
-    QString name, description, systemPrompt;
-    bool overhearEnabled = false, triggerOnMention = false, triggerOnTaskAssigned = false, safetyCheckEnabled = false;
-    QString safetyRules;
-    double autoCompactThreshold = 0.4;
-    QString compactPercent, localModel, localEngineLabel, workspaceAlias, workspacePath;
-    bool showManualFallback = false;
-    QString selectedModel, baseUrl;
-    int maxOutputTokens = 8192, maxSteps = 30;
-    bool webSearchEnabled = false;
-    QString reasoningEffort;
-    QStringList scopes, toolCategories, readyToolCategories, duties, dutySubtitles;
     bool justSaved = false;
     QString error;
     bool clearTextKeyNotice = false;
-    QString directKeyMask;
-    QString provider, providerLabel, apiKeyHint, savedKeyMask;
-    bool fetchingModels = false;
-    QString modelsMessage;
-    bool modelsVerified = false;
-    int modelCount = 0;
-    bool testingConnection = false;
-    QString connectionTestMessage;
-    bool connectionTestOk = false;
-    int contextWindowOverride = 0, resolvedContextWindow = 0; // 0: none
-    QString directProvider, directProviderLabel, directBaseUrl, directModel, directTemperature;
-    int directContextWindowOverride = 0, directApiDeclaredContextWindow = 0;
-    bool fetchingDirectModels = false;
-    QString directModelsMessage;
-    bool directModelsVerified = false;
-    bool showMissingKeyRow = false;
-    QString connectCommand, connectCopyLabel;
-    QString typedApiKey, typedDirectApiKey;
-    QVariantList providers, directProviders, stepChoices;
-    bool modelSelected = false, showHostedWindowSelector = false;
-    QString modelRowValue;
-    QString defaultBaseUrl, directDefaultBaseUrl, directDefaultModel, directKeyHint;
-    QString windowStatus, directWindowStatus;
-    bool windowResolved = false, directWindowResolved = false;
+    bool changed = false;
     bool operator==(const BotDetailPageView &) const = default;
 };
 
@@ -220,23 +110,69 @@ public:
 
 // The detail page of one bot ("<space id>/<bot id>"): every editable value in
 // one form that nothing sends before a save, the live copy of the bot from
-// the space's runtime list, and the operations that write at once.
+// the space's runtime list, and the operations that write at once. The model
+// connection and the capabilities are sections of their own over the same
+// form; every edit, whichever section makes it, publishes the views it changed.
 class OrvaneBotDetailController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through OrvaneBotDetailHandle")
-    Q_PROPERTY(orvane::botconfig::BotDetailPageView view READ view NOTIFY revisionChanged FINAL)
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::BotDetailPageView view READ view NOTIFY viewChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::BotDetailFormValue form READ formValue NOTIFY formChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::BotDetailConnectionController *connection READ connection CONSTANT FINAL)
+    Q_PROPERTY(orvane::botconfig::BotDetailCapabilitiesController *capabilities READ capabilities CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *saving READ saving CONSTANT FINAL)
     Q_PROPERTY(orvane::ActionState *avatar READ avatar CONSTANT FINAL)
-    // The configuration sheet of the duty being configured.
-    Q_PROPERTY(orvane::botconfig::BotDutyConfigSheetController *dutySheet READ dutySheet CONSTANT FINAL)
     // Something was changed on the service while the page was open.
-    Q_PROPERTY(bool changed READ changed NOTIFY revisionChanged FINAL)
+    Q_PROPERTY(bool changed READ changed NOTIFY viewChanged FINAL)
+    Q_PROPERTY(
+        orvane::botconfig::OrvaneBotDetailController::BridgeMode bridgeMode READ bridgeMode NOTIFY viewChanged FINAL)
+    // The colours of the status (the enable row) and of the model row.
+    Q_PROPERTY(orvane::botconfig::OrvaneBotDetailController::Tone statusTone READ statusTone NOTIFY viewChanged FINAL)
+    Q_PROPERTY(orvane::botconfig::OrvaneBotDetailController::Tone modelTone READ modelTone NOTIFY viewChanged FINAL)
 
 public:
     enum class Operation { Disable, ClearByok, RotateToken, ResetContext, Remove };
     Q_ENUM(Operation)
+    enum class BridgeMode { external, hostedByok, localBridge, localDirect };
+    Q_ENUM(BridgeMode)
+    enum class Tone { muted, danger, success, warning, secondary, accent };
+    Q_ENUM(Tone)
+    // The form's fields, as setText, setFlag and setNumber name them.
+    enum class Field {
+        Name,
+        Description,
+        SystemPrompt,
+        Overhear,
+        TriggerOnMention,
+        // On also grants "tasks:confirm_action" and "attachments:write"; off takes nothing away.
+        TriggerOnTaskAssigned,
+        SafetyCheck,
+        SafetyRules,
+        AutoCompactThreshold,
+        // Only while online.
+        HostingEnabled,
+        // A wire value; the on-device or the hosted effort, by the bot's mode.
+        ReasoningEffort,
+        MaxOutputTokens,
+        MaxSteps,
+        WebSearch,
+        LocalModel,
+        // A wire value; empty: the engine's default.
+        LocalReasoningEffort,
+        // An edit of the hosted endpoint or key drops the fetched list and the chosen model.
+        BaseUrl,
+        ApiKey,
+        // 0: none.
+        ContextWindow,
+        // The fetched list stays: only a change of provider drops it.
+        DirectBaseUrl,
+        DirectApiKey,
+        DirectModel,
+        DirectTemperature,
+        DirectContextWindow,
+    };
+    Q_ENUM(Field)
 
     static constexpr int savedFlashMs = 1800;
     static QString keyOf(const QString &orvaneId, const QString &botId) { return orvaneId + QLatin1Char('/') + botId; }
@@ -246,75 +182,26 @@ public:
 
     QCoro::Task<quint64> build(Ref ref, QString key) override;
 
-    BotDetailPageView view() const { return m_view; }
-    int revision() const { return static_cast<int>(m_revision); }
+    const BotDetailPageView &view() const { return m_view; }
+    const BotDetailFormValue &formValue() const { return m_formValue; }
+    BotDetailConnectionController *connection() { return &m_connection; }
+    BotDetailCapabilitiesController *capabilities() { return &m_capabilities; }
     ActionState *saving() { return &m_saving; }
     ActionState *avatar() { return &m_avatar; }
-    BotDutyConfigSheetController *dutySheet() { return &m_dutySheet; }
     bool changed() const { return m_changed; }
+    BridgeMode bridgeMode() const;
+    Tone statusTone() const { return m_statusTone; }
+    Tone modelTone() const { return m_modelTone; }
 
-    // The form, as the page and its subpages edit it.
-    Q_INVOKABLE void setName(const QString &text);
-    Q_INVOKABLE void setDescription(const QString &text);
-    Q_INVOKABLE void setSystemPrompt(const QString &text);
+    // The one edit path of the form's fields, by the kind of their value.
+    // Nothing changes while a save runs.
+    Q_INVOKABLE void setText(orvane::botconfig::OrvaneBotDetailController::Field field, const QString &text);
+    Q_INVOKABLE void setFlag(orvane::botconfig::OrvaneBotDetailController::Field field, bool on);
+    Q_INVOKABLE void setNumber(orvane::botconfig::OrvaneBotDetailController::Field field, double value);
     // The persona import: the picker's rows, then the picked card fills the
     // persona and an empty description; the name stays. Saved with the page.
     Q_INVOKABLE QList<orvane::botconfig::CreateBotRow> characterCardRows() const;
     Q_INVOKABLE void importCharacterCard(int index);
-    Q_INVOKABLE void setOverhear(bool on);
-    Q_INVOKABLE void setTriggerOnMention(bool on);
-    // On also grants "tasks:confirm_action" and "attachments:write"; off takes nothing away.
-    Q_INVOKABLE void setTriggerOnTaskAssigned(bool on);
-    Q_INVOKABLE void setSafetyCheck(bool on);
-    Q_INVOKABLE void setSafetyRules(const QString &text);
-    Q_INVOKABLE void setAutoCompactThreshold(double value);
-    Q_INVOKABLE void setHostingEnabled(bool on);
-    Q_INVOKABLE void setReasoningEffort(const QString &wire);
-    Q_INVOKABLE void setMaxOutputTokens(int tokens);
-    Q_INVOKABLE void setMaxSteps(int steps);
-    Q_INVOKABLE void setWebSearch(bool on);
-    Q_INVOKABLE void setLocalModel(const QString &text);
-    Q_INVOKABLE void setLocalReasoningEffort(const QString &wire); // empty: the engine's default
-    Q_INVOKABLE void toggleManualFallback();
-    Q_INVOKABLE void toggleScope(const QString &scope);
-    Q_INVOKABLE void toggleToolCategory(const QString &id);
-    Q_INVOKABLE bool toolCategoryReady(const QString &id) const;
-    // The capabilities subpage's lists for this bot's mode.
-    Q_INVOKABLE QStringList offeredScopes() const;
-    Q_INVOKABLE QStringList offeredToolCategories() const;
-    // A duty on or off, with the scopes it needs (off takes away only the
-    // moderation scopes no remaining duty needs). A duty that has not been
-    // configured yet opens its sheet first and is on only once it is confirmed.
-    Q_INVOKABLE void toggleDuty(const QString &wire, bool on);
-    // A tap on a duty's row: its sheet, over the current settings.
-    Q_INVOKABLE void configureDuty(const QString &wire);
-    Q_INVOKABLE void setDirectApiKey(const QString &text);
-    Q_INVOKABLE void setDirectModel(const QString &text);
-    Q_INVOKABLE void setDirectTemperature(const QString &text);
-    Q_INVOKABLE void setDirectContextWindow(int tokens); // 0: none
-    Q_INVOKABLE void setDirectBaseUrl(const QString &text);
-    Q_INVOKABLE void selectDirectProvider(const QString &wire);
-    // "拉取模型" of the on-device section: the typed key, else the one kept on this device.
-    Q_INVOKABLE bool fetchDirectModels();
-    // "选择模型": fetches first when nothing was fetched, then asks the page
-    // for the picker (modelPickerRequested); pickDirectModel takes the answer.
-    Q_INVOKABLE bool requestDirectModelPicker();
-    Q_INVOKABLE void pickDirectModel(const QString &id);
-
-    // The hosted connection.
-    Q_INVOKABLE void selectProvider(const QString &wire);
-    // An edit of the endpoint or the key drops the fetched list and the chosen model.
-    Q_INVOKABLE void setBaseUrl(const QString &text);
-    Q_INVOKABLE void setApiKey(const QString &text);
-    Q_INVOKABLE bool fetchModels();
-    Q_INVOKABLE bool requestModelPicker();
-    Q_INVOKABLE void pickModel(const QString &id);
-    Q_INVOKABLE bool testConnection();
-    Q_INVOKABLE void setContextWindow(int tokens); // 0: none
-    // The picker's rows ({key, value, label, description}) of the fetched models.
-    Q_INVOKABLE QVariantList modelPickerOptions(bool direct) const;
-    // The providers the sections offer ({value, label, subtitle}).
-    Q_INVOKABLE QVariantList providerOptions(bool direct) const;
 
     Q_INVOKABLE orvane::botconfig::BotConfirmation
     confirmation(orvane::botconfig::OrvaneBotDetailController::Operation op) const;
@@ -333,16 +220,22 @@ public:
     // The one-time token dialog has been closed: a rotation ends there.
     Q_INVOKABLE void tokenDialogClosed();
 
+    // For the sections and tests.
     const BotDetailForm &form() const { return m_form; }
     BotDetailForm &editForm() { return m_form; }
     const bots::OrvaneBot &bot() const { return m_bot; }
-    // Applies an edit made outside the setters and bumps the revision.
+    bots::OrvaneBot liveBot() const;
+    const QString &orvaneId() const { return m_orvaneId; }
+    const std::optional<DirectCredential> &directCredential() const { return m_directCredential; }
+    bool editable() const { return !m_saving.busy(); }
+    // Derives every view from the form after a change and announces those that changed.
     void updateState();
     // The new token this device could not store yet, kept until a save stores it.
     bool holdsUnstoredToken() const;
 
 signals:
-    void revisionChanged();
+    void viewChanged();
+    void formChanged();
     // A save found no token on this device for the bot: making one stops the
     // token on every other device, so the page asks first (then saveAll(true)).
     void rotationConfirmationNeeded(const QString &message);
@@ -352,13 +245,12 @@ signals:
     void removed();
     // For the rotation that waits for the dialog.
     void tokenDialogClosedSignal();
-    // The page shows `dutySheet`; a confirmed sheet applies itself.
-    void dutySheetRequested();
-    // The page shows the model picker over modelPickerOptions(direct).
-    void modelPickerRequested(bool direct, const QString &current);
 
 private:
-    bots::OrvaneBot liveBot() const;
+    friend class BotDetailConnectionController;
+    friend class BotDetailCapabilitiesController;
+
+    void edit(Field field, const QVariant &value);
     QCoro::Task<> saveTask(bool confirmRotation);
     QCoro::Task<> toggleTask(bool enable);
     QCoro::Task<> clearByokTask();
@@ -368,20 +260,11 @@ private:
     QCoro::Task<> uploadAvatarTask(QString path);
     QCoro::Task<> removeAvatarTask();
     QCoro::Task<> hydrateDirectCredential();
-    QCoro::Task<> fetchModelsTask();
-    QCoro::Task<> fetchDirectModelsTask();
-    QCoro::Task<> modelPickerTask(bool direct);
-    QCoro::Task<> testConnectionTask();
-    void resetHostedResults();
-    QCoro::Task<> storeDirectCredential(DirectCredential credential);
     void afterWrite(const bots::OrvaneBot &bot);
     void invalidateSpace(bool runtime);
     void fail(const QString &message);
-    void recompute();
-    void openDutySheet(bots::BotDuty duty, bool turningOn);
-    void applyDutyConfigs(bots::BotDuty duty, const bots::BotDutyConfigs &configs);
-    // Unselects the categories that the scopes and duties no longer allow, and says so.
-    void pruneToolCategories();
+    // The page's own rows and tones after a change; true when any of them changed.
+    bool refreshPageView();
 
     QString m_orvaneId;
     QString m_botId;
@@ -401,21 +284,25 @@ private:
     QTimer *m_savedFlash = nullptr;
     quint64 m_revision = 0;
     BotDetailPageView m_view;
+    Tone m_statusTone = Tone::muted;
+    Tone m_modelTone = Tone::accent;
+    BotDetailFormValue m_formValue;
     ActionState m_saving;
     ActionState m_avatar;
-    BotDutyConfigSheetController m_dutySheet;
-    // What the connection actions fetched and said; nothing of it outlives the page.
-    QList<bots::ByokModelOption> m_modelOptions;
-    QString m_modelsMessage, m_connectionTestMessage;
-    bool m_modelsVerified = false, m_connectionTestOk = false;
-    QList<localdirect::LocalDirectModelOption> m_directModelOptions;
-    QString m_directModelsMessage;
-    bool m_directModelsVerified = false;
-    ActionState m_fetchingModels;
-    ActionState m_testingConnection;
-    ActionState m_fetchingDirectModels;
-    ActionState m_pickingModel;
+    BotDetailConnectionController m_connection{this};
+    BotDetailCapabilitiesController m_capabilities{this};
 };
+
+// The one rule for every edit of a field: the limits of its text, the scopes
+// it grants, the mode it applies to and what it makes stale. A value of the
+// wrong kind, or an effort outside the known ones, changes nothing.
+struct BotDetailEditEffect {
+    bool applied = false;
+    // The endpoint or the key changed: what was fetched or tested with them no longer holds.
+    bool hostedConnectionStale = false;
+};
+BotDetailEditEffect applyDetailEdit(BotDetailForm &form, BotBridgeMode mode, OrvaneBotDetailController::Field field,
+                                    const QVariant &value);
 
 inline const AsyncNotifierFamily<OrvaneBotDetailController, QString> orvaneBotDetailProvider{"orvaneBotDetail",
                                                                                              AutoDispose::Yes};

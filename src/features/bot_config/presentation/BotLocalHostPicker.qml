@@ -46,7 +46,7 @@ Column {
                 width: (picker.width - 42) / 2
                 label: "刷新状态"
                 icon: "refresh"
-                onTriggered: picker.controller.refreshHosts()
+                onTriggered: picker.controller.bridge.refreshHosts()
             }
         }
         Repeater {
@@ -65,7 +65,7 @@ Column {
                     if (picker.view.singleHost)
                         picker.openConsole()
                     else
-                        picker.controller.chooseHost(modelData.key)
+                        picker.controller.bridge.chooseHost(modelData.key)
                 }
             }
         }
@@ -82,7 +82,7 @@ Column {
             icon: "error"
             iconColor: Tokens.palette.danger
             tappable: true
-            onClicked: picker.controller.refreshHosts()
+            onClicked: picker.controller.bridge.refreshHosts()
             value: "刷新"
         }
         Repeater {
@@ -98,7 +98,7 @@ Column {
                          : modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
                 tappable: modelData.enabled && picker.enabledFlag
-                onClicked: picker.controller.chooseEngine(modelData.key)
+                onClicked: picker.controller.bridge.chooseEngine(modelData.key)
             }
         }
     }
@@ -118,7 +118,7 @@ Column {
                 iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
                 tappable: picker.enabledFlag
-                onClicked: picker.controller.chooseWorkspace(modelData.key)
+                onClicked: picker.controller.bridge.chooseWorkspace(modelData.key)
             }
         }
         GroupedRow {
@@ -136,7 +136,7 @@ Column {
             iconColor: picker.view.useCustomWorkspace ? Tokens.palette.accent : Tokens.palette.textSecondary
             trailingIcon: picker.view.useCustomWorkspace ? "check-circle" : ""
             tappable: picker.enabledFlag
-            onClicked: picker.controller.useTypedWorkspace()
+            onClicked: picker.controller.bridge.useTypedWorkspace()
         }
         Column {
             visible: picker.view.useCustomWorkspace
@@ -158,7 +158,7 @@ Column {
                     objectName: "validate-custom-workspace-btn"
                     label: picker.view.validatingWorkspace ? "校验中…" : "校验路径"
                     hasAction: picker.enabledFlag && !picker.view.validatingWorkspace
-                    onTriggered: picker.controller.validateCustomWorkspace()
+                    onTriggered: picker.controller.bridge.validateCustomWorkspace()
                 }
                 BotCreateStatusLine {
                     width: picker.width - 160
@@ -179,6 +179,6 @@ Column {
     }
     // This computer's folder dialog; the chosen folder becomes the workspace.
     function pickFolder(): void {
-        picker.controller.pickFolder()
+        picker.controller.bridge.pickFolder()
     }
 }

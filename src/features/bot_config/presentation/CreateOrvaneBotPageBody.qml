@@ -82,11 +82,11 @@ Item {
     function openHostConsole(): void {
         const nav = OrvaneModals.navigatorOf(page)
         if (!nav || !page.hostConsolePage) {
-            page.controller.refreshHosts()
+            page.controller.bridge.refreshHosts()
             return
         }
         nav.orvaneRoute(page.hostConsolePage, "local-host-console", {}).then(function (answer) {
-            page.controller.refreshHosts()
+            page.controller.bridge.refreshHosts()
         })
     }
     // The picked card fills the persona and, where empty, the profile.
@@ -99,29 +99,32 @@ Item {
         })
     }
     function pickModel(): void {
-        page.controller.requestModelPicker()
+        page.controller.connection.requestModelPicker()
     }
     function openModelPicker(): void {
         const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
         OrvaneModals.showOrvaneBottomSheet(page, openables.modelPicker, {
-            options: page.controller.pickerOptions(),
+            options: page.controller.connection.pickerOptions(),
             selectedModel: direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
         }).then(function (id) {
             if (typeof id !== "string" || id === "")
                 return
             if (direct)
-                page.controller.pickDirectModel(id)
+                page.controller.connection.pickDirectModel(id)
             else
-                page.controller.pickModel(id)
+                page.controller.connection.pickModel(id)
         })
     }
 
+    Connections {
+        target: page.controller.connection
+        function onModelPickerRequested() { page.openModelPicker() }
+    }
     Connections {
         target: page.controller
         function onRevisionChanged() { page.syncFields() }
         function onFinished(created: bool) { page.pop(created) }
         function onTokenDialogRequested() { page.openTokenDialog() }
-        function onModelPickerRequested() { page.openModelPicker() }
         function onScrollToSection(section: int) {
             const item = page.sectionItem(section)
             if (!item)
@@ -244,11 +247,11 @@ Item {
                 windowStatus: page.view.directWindowStatus
                 windowResolved: page.view.directWindowResolved
                 windowOverride: page.view.directWindowOverride
-                onProviderChosen: function (key) { page.controller.selectDirectProvider(page.indexOfKey(page.view.directProviders, key)) }
+                onProviderChosen: function (key) { page.controller.connection.selectDirectProvider(page.indexOfKey(page.view.directProviders, key)) }
                 onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directBaseUrl, text) }
                 onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directApiKey, text) }
                 onModelEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directModel, text) }
-                onFetchRequested: page.controller.fetchDirectModels()
+                onFetchRequested: page.controller.connection.fetchDirectModels()
                 onPickRequested: page.pickModel()
                 onWindowChosen: function (tokens) { page.controller.setDirectContextWindowOverride(tokens) }
             }
@@ -352,12 +355,12 @@ Item {
                 windowStatus: page.view.windowStatus
                 windowResolved: page.view.windowResolved
                 windowOverride: page.view.windowOverride
-                onProviderChosen: function (key) { page.controller.selectProvider(page.indexOfKey(page.view.providers, key)) }
+                onProviderChosen: function (key) { page.controller.connection.selectProvider(page.indexOfKey(page.view.providers, key)) }
                 onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.baseUrl, text) }
                 onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.apiKey, text) }
-                onFetchRequested: page.controller.fetchModels()
+                onFetchRequested: page.controller.connection.fetchModels()
                 onPickRequested: page.pickModel()
-                onTestRequested: page.controller.testConnection()
+                onTestRequested: page.controller.connection.testConnection()
                 onWindowChosen: function (tokens) { page.controller.setContextWindowOverride(tokens) }
             }
 

@@ -133,11 +133,11 @@ TEST_F(CreateBotPageTest, AHostedBotSavesItsModelAndAFailedSaveStaysOnThePageWit
     ASSERT_EQ(c->view().mode, int(Controller::Mode::byok));
     fillCommon(c);
     c->setText(Controller::TextField::apiKey, QStringLiteral("sk-hosted"));
-    runUntil(c->fetchModelsTask());
+    runUntil(c->connection()->fetchModelsTask());
     ASSERT_TRUE(c->view().modelsVerified);
     EXPECT_EQ(c->view().modelsMessage, QStringLiteral("验证通过，共 2 个模型"));
     EXPECT_EQ(c->form().selectedModel, QStringLiteral("deepseek-chat"));
-    runUntil(c->testConnectionTask());
+    runUntil(c->connection()->testConnectionTask());
     EXPECT_EQ(c->view().connectionTestMessage, QStringLiteral("连接正常 · 120ms"));
 
     service.serverError(500, onRoute("PUT", QStringLiteral("/orvanes/{orvaneId}/bots/{botId}/byok")), 1);
@@ -169,20 +169,20 @@ TEST_F(CreateBotPageTest, AHostedBotSavesItsModelAndAFailedSaveStaysOnThePageWit
 TEST_F(CreateBotPageTest, EditingTheKeyDropsFetchedModelsAndNoFetchHappensWithoutAKey)
 {
     auto *c = page();
-    runUntil(c->fetchModelsTask());
+    runUntil(c->connection()->fetchModelsTask());
     EXPECT_EQ(c->view().modelsMessage, QStringLiteral("请先填写 API Key"));
     EXPECT_EQ(count("/orvanes/{orvaneId}/bots/byok/models", "POST"), 0);
     c->setText(Controller::TextField::apiKey, QStringLiteral("sk"));
-    runUntil(c->fetchModelsTask());
+    runUntil(c->connection()->fetchModelsTask());
     ASSERT_EQ(c->view().modelCount, 2);
     c->setText(Controller::TextField::apiKey, QStringLiteral("sk2"));
     EXPECT_EQ(c->view().modelCount, 0);
     EXPECT_FALSE(c->view().modelSelected);
     EXPECT_TRUE(c->view().modelsMessage.isEmpty());
     const int before = c->revision();
-    c->selectProvider(0); // the current provider: nothing happens
+    c->connection()->selectProvider(0); // the current provider: nothing happens
     EXPECT_EQ(c->revision(), before);
-    c->selectProvider(3);
+    c->connection()->selectProvider(3);
     EXPECT_EQ(c->view().baseUrl, bots::byokProviderDefaultBaseUrl(bots::BotByokProvider::anthropic));
     EXPECT_FALSE(c->view().webSearchEnabled);
 }
@@ -247,14 +247,14 @@ TEST_F(CreateBotPageTest, ALocalBridgeBotPicksItsComputerAndShowsTheConnectComma
     EXPECT_EQ(c->view().submitLabel, QStringLiteral("创建并启动"));
     fillCommon(c);
 
-    c->useTypedWorkspace();
-    runUntil(c->validateCustomWorkspaceTask());
+    c->bridge()->useTypedWorkspace();
+    runUntil(c->bridge()->validateCustomWorkspaceTask());
     EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("请输入目录绝对路径"));
     c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/missing"));
-    runUntil(c->validateCustomWorkspaceTask());
+    runUntil(c->bridge()->validateCustomWorkspaceTask());
     EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录不存在"));
     c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/work/"));
-    runUntil(c->validateCustomWorkspaceTask());
+    runUntil(c->bridge()->validateCustomWorkspaceTask());
     EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录可用 · work"));
 
     QSignalSpy dialog(c, &Controller::tokenDialogRequested);
@@ -292,12 +292,12 @@ TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNev
                                         .body = R"({"data":[{"id":"m-a","context_length":65536},{"id":"m-b"}]})"});
     auto *c = page();
     c->selectMode(Controller::Mode::localDirect);
-    c->selectDirectProvider(2); // OpenAI 兼容
+    c->connection()->selectDirectProvider(2); // OpenAI 兼容
     c->setText(Controller::TextField::directBaseUrl, provider.baseUrl().toString() + QStringLiteral("/v1"));
     c->setText(Controller::TextField::directApiKey, QStringLiteral(" sk-device "));
     const int serviceRequests = service.requestCount();
-    QSignalSpy picker(c, &Controller::modelPickerRequested);
-    runUntil(c->openModelPickerTask()); // nothing fetched yet: the list comes first
+    QSignalSpy picker(c->connection(), &botconfig::CreateBotConnectionController::modelPickerRequested);
+    runUntil(c->connection()->openModelPickerTask()); // nothing fetched yet: the list comes first
 
     EXPECT_EQ(picker.count(), 1);
     EXPECT_EQ(c->view().directModelsMessage, QStringLiteral("已拉取 2 个模型"));
@@ -307,16 +307,16 @@ TEST_F(CreateBotPageTest, OnDeviceModelsComeFromTheProviderWithTheTypedKeyAndNev
     ASSERT_EQ(provider.requests().size(), 1);
     EXPECT_EQ(provider.requests().first().header("authorization"), "Bearer sk-device");
     EXPECT_EQ(service.requestCount(), serviceRequests);
-    runUntil(c->openModelPickerTask()); // fetched: the picker opens at once
+    runUntil(c->connection()->openModelPickerTask()); // fetched: the picker opens at once
     EXPECT_EQ(picker.count(), 2);
     EXPECT_EQ(provider.requests().size(), 1);
 
     // A key of the other Google form is refused by the client with its own sentence.
-    c->selectDirectProvider(4); // Google AI Studio
+    c->connection()->selectDirectProvider(4); // Google AI Studio
     c->setText(Controller::TextField::directApiKey, QStringLiteral("AQ.vertex-key"));
-    runUntil(c->fetchDirectModelsTask());
+    runUntil(c->connection()->fetchDirectModelsTask());
     EXPECT_FALSE(c->view().directModelsVerified);
-    runUntil(c->openModelPickerTask()); // a fetch without models opens nothing
+    runUntil(c->connection()->openModelPickerTask()); // a fetch without models opens nothing
     EXPECT_EQ(picker.count(), 2);
     EXPECT_TRUE(c->view().directModelsMessage.contains(QStringLiteral("Vertex")))
         << c->view().directModelsMessage.toStdString();

@@ -78,8 +78,8 @@ protected:
     }
     void pick(Controller *c)
     {
-        c->pickFolder();
-        ASSERT_TRUE(waitUntil([&] { return !c->pickingFolder()->busy(); }, 5000));
+        c->bridge()->pickFolder();
+        ASSERT_TRUE(waitUntil([&] { return !c->bridge()->pickingFolder()->busy(); }, 5000));
     }
     boost::json::object createdBody() { return lastBody(QStringLiteral("/orvanes/{orvaneId}/bots"), "POST"); }
 
@@ -100,7 +100,7 @@ TEST_F(DesktopLocalHostTest, APickedFolderGoesToTheDaemonAndBecomesTheListedWork
     EXPECT_EQ(c->form().selectedWorkspacePath, std::nullopt);
     EXPECT_TRUE(errorToasts.isEmpty());
 
-    c->useTypedWorkspace();
+    c->bridge()->useTypedWorkspace();
     picker->folder = QStringLiteral(" /Users/me/Projects/新项目 ");
     pick(c);
     const QString path = QStringLiteral("/Users/me/Projects/新项目");
@@ -165,7 +165,7 @@ TEST_F(DesktopLocalHostTest, AFolderTheHostDoesNotListYetIsCreatedAndADeviceWith
     // lands on the workspace section.
     c->tokenDialogClosed();
     c->setText(Controller::TextField::name, QStringLiteral("第二个"));
-    c->choosePickedFolder(QStringLiteral("C:\\work\\共享"));
+    c->bridge()->choosePickedFolder(QStringLiteral("C:\\work\\共享"));
     runUntil(c->submitTask());
     EXPECT_EQ(c->view().workspaceError, QStringLiteral("工作区不可用"));
     ASSERT_FALSE(errorToasts.isEmpty());

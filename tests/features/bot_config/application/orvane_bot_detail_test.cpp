@@ -37,8 +37,8 @@ protected:
     boost::json::object directBot() { return addBot("Local", "LOCAL_DIRECT"); }
     void fillDirect(OrvaneBotDetailController *c)
     {
-        c->setDirectApiKey(QStringLiteral("sk-local-key"));
-        c->setDirectContextWindow(64000);
+        c->setText(OrvaneBotDetailController::Field::DirectApiKey, QStringLiteral("sk-local-key"));
+        c->setNumber(OrvaneBotDetailController::Field::DirectContextWindow, 64000);
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(BotDetailTest, FirstDirectSaveOnADeviceWithoutTokenAsksThenRotatesOnce)
     EXPECT_TRUE(c->view().justSaved);
 
     // The second save keeps the stored key and token.
-    c->setName(QStringLiteral("Local 2"));
+    c->setText(OrvaneBotDetailController::Field::Name, QStringLiteral("Local 2"));
     ASSERT_TRUE(c->saveAll());
     finish(c);
     EXPECT_EQ(rotations(bot), 1);
@@ -144,8 +144,8 @@ TEST_F(BotDetailTest, HostedSaveWhoseConfigurationFailsKeepsTheSavedSettings)
                                               {"reasoningEffort", "off"},
                                               {"updatedAt", "2026-12-01T00:00:00Z"}}}});
     OrvaneBotDetailController *c = openBot(bot);
-    c->setName(QStringLiteral("Cloud 2"));
-    c->setWebSearch(true);
+    c->setText(OrvaneBotDetailController::Field::Name, QStringLiteral("Cloud 2"));
+    c->setFlag(OrvaneBotDetailController::Field::WebSearch, true);
     service.serverError(500, onRoute("PUT", QStringLiteral("/orvanes/{o}/bots/{b}/byok")), 1);
     ASSERT_TRUE(c->saveAll());
     finish(c);

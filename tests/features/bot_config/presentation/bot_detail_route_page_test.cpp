@@ -147,12 +147,12 @@ TEST_F(BotDetailRouteTest, TheDutySheetOpensWithTheDetailPagesControllerAndConfi
     auto watch = page.container().watch(botconfig::orvaneBotDetailProvider(key));
     OrvaneBotDetailController *c = page.container().notifier(botconfig::orvaneBotDetailProvider(key));
     ASSERT_TRUE(page.waitUntil([&] { return c->state().hasValue(); }));
-    c->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
-    ASSERT_FALSE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+    c->capabilities()->toggleDuty(QStringLiteral("JOIN_REVIEW"), true);
+    ASSERT_FALSE(c->capabilities()->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
 
     QQuickItem *sheetHost = page.loadUrl(QUrl(QStringLiteral("qrc:/bot-config-test/DutySheetHost.qml")));
     ASSERT_TRUE(sheetHost) << page.loadErrors().toStdString();
-    sheetHost->setProperty("duty", QVariant::fromValue(c->dutySheet()));
+    sheetHost->setProperty("duty", QVariant::fromValue(c->capabilities()->dutySheet()));
     ASSERT_TRUE(page.waitUntil([&] { return page.find(QStringLiteral("duty-host")) != nullptr; }));
     QMetaObject::invokeMethod(page.find(QStringLiteral("duty-host")), "openSheet");
     ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("duty-config-confirm")) != nullptr; }))
@@ -165,11 +165,62 @@ TEST_F(BotDetailRouteTest, TheDutySheetOpensWithTheDetailPagesControllerAndConfi
     QMetaObject::invokeMethod(confirm, "triggered");
     runFor(50);
     EXPECT_EQ(sheetHost->property("answers").toInt(), 0);
-    c->dutySheet()->applyPreset(0);
+    c->capabilities()->dutySheet()->applyPreset(0);
     QMetaObject::invokeMethod(confirm, "triggered");
     ASSERT_TRUE(page.waitUntil([&] { return sheetHost->property("answers").toInt() == 1; }));
     EXPECT_EQ(sheetHost->property("answer"), QVariant(true));
-    EXPECT_TRUE(c->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+    EXPECT_TRUE(c->capabilities()->view().duties.contains(QStringLiteral("JOIN_REVIEW")));
+}
+
+// The subpages read the form, the connection and the capabilities of the
+// page's controller, and follow every change the controller makes.
+TEST_F(BotDetailRouteTest, TheSubpagesFollowTheFormAndTheSectionsOfThePagesController)
+{
+    using botconfig::OrvaneBotDetailController;
+    using Field = OrvaneBotDetailController::Field;
+    const QString botId = addBot("Relay");
+    const auto key = OrvaneBotDetailController::keyOf(space, botId);
+    auto watch = page.container().watch(botconfig::orvaneBotDetailProvider(key));
+    OrvaneBotDetailController *c = page.container().notifier(botconfig::orvaneBotDetailProvider(key));
+    ASSERT_TRUE(page.waitUntil([&] { return c->state().hasValue(); }));
+
+    const auto openSubpage = [&](const char *kind) -> QQuickItem * {
+        QQuickItem *host = page.loadUrl(QUrl(QStringLiteral("qrc:/bot-config-test/DetailSubpageHost.qml")));
+        if (!host)
+            return nullptr;
+        host->setProperty("kind", QString::fromUtf8(kind));
+        host->setProperty("controller", QVariant::fromValue(c));
+        return host;
+    };
+
+    // Wake-up and safety: an external bot's overhear switch follows the form.
+    ASSERT_TRUE(openSubpage("behavior")) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("bot-overhear-switch")) != nullptr; }));
+    QQuickItem *overhear = page.find(QStringLiteral("bot-overhear-switch"));
+    const bool before = c->form().overhearEnabled;
+    EXPECT_EQ(overhear->property("checked").toBool(), before);
+    c->setFlag(Field::Overhear, !before);
+    EXPECT_TRUE(page.waitUntil([&] { return overhear->property("checked").toBool() == !before; }));
+
+    // The model connection: the fetch's answer for a plain-http endpoint
+    // (the status line shows only once there is one).
+    ASSERT_TRUE(openSubpage("model")) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("byok-base-url-input")) != nullptr; }));
+    c->setText(Field::BaseUrl, QStringLiteral("http://api.example.com"));
+    ASSERT_TRUE(c->connection()->fetchModels());
+    EXPECT_TRUE(page.waitUntil([&] {
+        QQuickItem *status = page.findOnScreen(QStringLiteral("byok-fetch-status"));
+        return status && status->property("text").toString() == QStringLiteral("接口地址必须以 https:// 开头");
+    }));
+
+    // The duties: a row's subtitle is the capabilities' own.
+    ASSERT_TRUE(openSubpage("duties")) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.findOnScreen(QStringLiteral("bot-duty-JOIN_REVIEW")) != nullptr; }));
+    const QStringList subtitles = c->capabilities()->view().dutySubtitles;
+    ASSERT_EQ(subtitles.size(), 3);
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("bot-duty-JOIN_REVIEW"))->property("subtitle").toString(),
+              subtitles.at(1));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
 } // namespace

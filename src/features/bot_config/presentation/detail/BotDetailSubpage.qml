@@ -11,6 +11,9 @@ BotSettingsSubpageShell {
     property string kind: "persona"
 
     readonly property botDetailPageView view: page.controller.view
+    readonly property botDetailFormValue form: page.controller.form
+    readonly property botDetailConnectionView connection: page.controller.connection.view
+    readonly property botDetailCapabilitiesView capabilities: page.controller.capabilities.view
     readonly property bool editable: !page.controller.saving.busy
     // Captured when the subpage opens.
     property bool hostedSections: false
@@ -21,23 +24,26 @@ BotSettingsSubpageShell {
     subtitle: page.view.title
 
     Connections {
-        target: page.controller
+        target: page.controller.connection
         function onModelPickerRequested(onDevice: bool, current: string) {
             if (page.kind !== "model")
                 return
-            OrvaneModals.showVurirePickerSheet(page, page.controller.modelPickerOptions(onDevice), current)
+            OrvaneModals.showVurirePickerSheet(page, page.controller.connection.modelPickerOptions(onDevice), current)
                 .then(function (id) {
                     if (typeof id !== "string" || id === "")
                         return
                     if (onDevice)
-                        page.controller.pickDirectModel(id)
+                        page.controller.connection.pickDirectModel(id)
                     else
-                        page.controller.pickModel(id)
+                        page.controller.connection.pickModel(id)
                 })
         }
+    }
+    Connections {
+        target: page.controller.capabilities
         function onDutySheetRequested() {
             if (page.kind === "duties")
-                OrvaneModals.showOrvaneBottomSheet(page, dutySheet, { sheet: page.controller.dutySheet })
+                OrvaneModals.showOrvaneBottomSheet(page, dutySheet, { sheet: page.controller.capabilities.dutySheet })
         }
     }
     Component {
@@ -45,7 +51,8 @@ BotSettingsSubpageShell {
         BotDutyConfigSheet {}
     }
 
-    readonly property bool direct: page.view.bridgeMode === "LOCAL_DIRECT"
+    readonly property bool direct: page.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localDirect
+    readonly property bool localBridge: page.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localBridge
     // Captured when the subpage opens: the missing-key row stays until it is opened again.
     property bool missingKeyRow: false
     Component.onCompleted: {
@@ -60,8 +67,8 @@ BotSettingsSubpageShell {
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
         tall: true
-        persona: page.view.systemPrompt
-        onPersonaEdited: function (text) { page.controller.setSystemPrompt(text) }
+        persona: page.form.systemPrompt
+        onPersonaEdited: function (text) { page.controller.setText(OrvaneBotDetailController.SystemPrompt, text) }
         onImportRequested: page.importCard()
     }
     // The picked card fills the persona and an empty description; it takes
@@ -83,101 +90,101 @@ BotSettingsSubpageShell {
         visible: page.kind === "behavior"
         width: parent ? parent.width : 0
         sectionsEnabled: page.editable
-        bridgeMode: page.view.bridgeMode
+        localDirect: page.direct
         showHostedSections: page.hostedSections
-        wakeOnMention: page.view.triggerOnMention
-        runAssignedTasks: page.view.triggerOnTaskAssigned
-        overhear: page.view.overhearEnabled
-        safetyCheck: page.view.safetyCheckEnabled
-        safetyRules: page.view.safetyRules
-        onWakeOnMentionToggled: function (value) { page.controller.setTriggerOnMention(value) }
-        onRunAssignedTasksToggled: function (value) { page.controller.setTriggerOnTaskAssigned(value) }
-        onOverhearToggled: function (value) { page.controller.setOverhear(value) }
-        onSafetyCheckToggled: function (value) { page.controller.setSafetyCheck(value) }
-        onSafetyRulesEdited: function (text) { page.controller.setSafetyRules(text) }
+        wakeOnMention: page.form.triggerOnMention
+        runAssignedTasks: page.form.triggerOnTaskAssigned
+        overhear: page.form.overhearEnabled
+        safetyCheck: page.form.safetyCheckEnabled
+        safetyRules: page.form.safetyRules
+        onWakeOnMentionToggled: function (value) { page.controller.setFlag(OrvaneBotDetailController.TriggerOnMention, value) }
+        onRunAssignedTasksToggled: function (value) { page.controller.setFlag(OrvaneBotDetailController.TriggerOnTaskAssigned, value) }
+        onOverhearToggled: function (value) { page.controller.setFlag(OrvaneBotDetailController.Overhear, value) }
+        onSafetyCheckToggled: function (value) { page.controller.setFlag(OrvaneBotDetailController.SafetyCheck, value) }
+        onSafetyRulesEdited: function (text) { page.controller.setText(OrvaneBotDetailController.SafetyRules, text) }
     }
     BotCapabilitiesContent {
         visible: page.kind === "capabilities"
         width: parent ? parent.width : 0
         contentEnabled: page.editable
-        showScopes: page.view.bridgeMode !== "LOCAL_DIRECT"
-        scopes: page.controller.offeredScopes()
-        selectedScopes: page.view.scopes
-        categories: page.controller.offeredToolCategories()
-        selectedCategories: page.view.toolCategories
-        readyCategories: page.view.readyToolCategories
-        onScopeToggled: function (scope) { page.controller.toggleScope(scope) }
-        onCategoryTapped: function (id) { page.controller.toggleToolCategory(id) }
+        showScopes: !page.direct
+        scopes: page.controller.capabilities.offeredScopes()
+        selectedScopes: page.capabilities.scopes
+        categories: page.controller.capabilities.offeredToolCategories()
+        selectedCategories: page.capabilities.toolCategories
+        readyCategories: page.capabilities.readyToolCategories
+        onScopeToggled: function (scope) { page.controller.capabilities.toggleScope(scope) }
+        onCategoryTapped: function (id) { page.controller.capabilities.toggleToolCategory(id) }
     }
     BotDutiesSection {
         visible: page.kind === "duties"
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
-        activeDuties: page.view.duties
-        subtitles: page.view.dutySubtitles
-        onToggle: function (duty, on) { page.controller.toggleDuty(duty, on) }
-        onConfigure: function (duty) { page.controller.configureDuty(duty) }
+        activeDuties: page.capabilities.duties
+        subtitles: page.capabilities.dutySubtitles
+        onToggle: function (duty, on) { page.controller.capabilities.toggleDuty(duty, on) }
+        onConfigure: function (duty) { page.controller.capabilities.configureDuty(duty) }
     }
     // ---- 推理与上下文 ----
     LocalBridgeModelOverrideSection {
-        visible: page.kind === "params" && page.view.bridgeMode === "LOCAL_BRIDGE"
+        visible: page.kind === "params" && page.localBridge
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
-        model: page.view.localModel
-        reasoningEffort: page.view.reasoningEffort
-        onModelEdited: function (text) { page.controller.setLocalModel(text) }
-        onEffortChosen: function (wire) { page.controller.setLocalReasoningEffort(wire) }
+        model: page.form.localModel
+        reasoningEffort: page.form.reasoningEffort
+        onModelEdited: function (text) { page.controller.setText(OrvaneBotDetailController.LocalModel, text) }
+        onEffortChosen: function (wire) { page.controller.setText(OrvaneBotDetailController.LocalReasoningEffort, wire) }
     }
     Column {
-        visible: page.kind === "params" && page.view.bridgeMode !== "LOCAL_BRIDGE"
+        visible: page.kind === "params" && !page.localBridge
         width: parent ? parent.width : 0
         spacing: 20
         LocalDirectParamsSection {
             visible: page.direct
             width: parent.width
             sectionEnabled: page.editable
-            windowStatus: page.view.directWindowStatus
-            windowResolved: page.view.directWindowResolved
-            windowOverride: page.view.directContextWindowOverride
-            reasoningEffort: page.view.reasoningEffort
-            maxOutputTokens: page.view.maxOutputTokens
-            temperature: page.view.directTemperature
-            onWindowChosen: function (tokens) { page.controller.setDirectContextWindow(tokens) }
-            onEffortChosen: function (wire) { page.controller.setReasoningEffort(wire) }
-            onMaxOutputChosen: function (tokens) { page.controller.setMaxOutputTokens(tokens) }
-            onTemperatureEdited: function (text) { page.controller.setDirectTemperature(text) }
+            windowStatus: page.connection.directWindowStatus
+            windowResolved: page.connection.directWindowResolved
+            windowOverride: page.form.directContextWindowOverride
+            reasoningEffort: page.form.reasoningEffort
+            maxOutputTokens: page.form.maxOutputTokens
+            temperature: page.form.directTemperature
+            onWindowChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.DirectContextWindow, tokens) }
+            onEffortChosen: function (wire) { page.controller.setText(OrvaneBotDetailController.ReasoningEffort, wire) }
+            onMaxOutputChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.MaxOutputTokens, tokens) }
+            onTemperatureEdited: function (text) { page.controller.setText(OrvaneBotDetailController.DirectTemperature, text) }
         }
         ByokParamsSection {
             visible: !page.direct
             width: parent.width
             sectionEnabled: page.editable
-            showWebSearch: page.view.provider === "deepseek"
-            webSearchEnabled: page.view.webSearchEnabled
-            modelSelected: page.view.modelSelected
-            windowStatus: page.view.windowStatus
-            windowResolved: page.view.windowResolved
-            windowOverride: page.view.contextWindowOverride
-            reasoningEffort: page.view.reasoningEffort
-            maxOutputTokens: page.view.maxOutputTokens
-            maxSteps: page.view.maxSteps
-            stepChoices: page.view.stepChoices
-            onWebSearchToggled: function (on) { page.controller.setWebSearch(on) }
-            onWindowChosen: function (tokens) { page.controller.setContextWindow(tokens) }
-            onEffortChosen: function (wire) { page.controller.setReasoningEffort(wire) }
-            onMaxOutputChosen: function (tokens) { page.controller.setMaxOutputTokens(tokens) }
-            onMaxStepsChosen: function (steps) { page.controller.setMaxSteps(steps) }
+            showWebSearch: page.form.provider === "deepseek"
+            webSearchEnabled: page.form.webSearchEnabled
+            modelSelected: page.connection.modelSelected
+            windowStatus: page.connection.windowStatus
+            windowResolved: page.connection.windowResolved
+            windowOverride: page.form.contextWindowOverride
+            reasoningEffort: page.form.reasoningEffort
+            maxOutputTokens: page.form.maxOutputTokens
+            maxSteps: page.form.maxSteps
+            stepChoices: page.form.stepChoices
+            onWebSearchToggled: function (on) { page.controller.setFlag(OrvaneBotDetailController.WebSearch, on) }
+            onWindowChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.ContextWindow, tokens) }
+            onEffortChosen: function (wire) { page.controller.setText(OrvaneBotDetailController.ReasoningEffort, wire) }
+            onMaxOutputChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.MaxOutputTokens, tokens) }
+            onMaxStepsChosen: function (steps) { page.controller.setNumber(OrvaneBotDetailController.MaxSteps, steps) }
         }
         AutoCompactSection {
             width: parent.width
             sectionEnabled: page.editable
-            value: page.view.autoCompactThreshold
-            onChanged: function (value) { page.controller.setAutoCompactThreshold(value) }
+            value: page.form.autoCompactThreshold
+            onChanged: function (value) { page.controller.setNumber(OrvaneBotDetailController.AutoCompactThreshold, value) }
         }
     }
 
     // ---- 模型连接 / 本地遥控绑定 ----
     Column {
-        visible: page.kind === "model" && page.view.bridgeMode === "LOCAL_BRIDGE"
+        visible: page.kind === "model" && page.localBridge
         width: parent ? parent.width : 0
         spacing: 20
         GroupedSection {
@@ -187,28 +194,28 @@ BotSettingsSubpageShell {
                 title: "本地引擎"
                 icon: "terminal"
                 iconColor: Tokens.palette.success
-                value: page.view.localEngineLabel
+                value: page.connection.localEngineLabel
             }
             GroupedRow {
                 title: "固定工作区"
-                subtitle: page.view.workspacePath
+                subtitle: page.connection.workspacePath
                 icon: "storage"
                 iconColor: Tokens.palette.textSecondary
-                value: page.view.workspaceAlias
+                value: page.connection.workspaceAlias
             }
             GroupedRow {
                 objectName: "toggle-local-manual-fallback"
                 title: "无头服务器手动配置"
                 chevron: false
-                trailingIcon: page.view.showManualFallback ? "arrow-up-right" : "chevron-right"
+                trailingIcon: page.form.showManualFallback ? "arrow-up-right" : "chevron-right"
                 tappable: true
-                onClicked: page.controller.toggleManualFallback()
+                onClicked: page.controller.connection.toggleManualFallback()
             }
         }
         LocalBridgeOnboardingSection {
-            visible: page.view.showManualFallback
+            visible: page.form.showManualFallback
             width: parent.width
-            command: page.view.connectCommand
+            command: page.connection.connectCommand
             hasToken: false
             botOnline: page.botOnline
             canRotate: page.editable
@@ -234,58 +241,58 @@ BotSettingsSubpageShell {
         LocalDirectConnectionSection {
             width: parent.width
             sectionEnabled: page.editable
-            providers: page.view.directProviders
-            providerLabel: page.view.directProviderLabel
-            baseUrl: page.view.directBaseUrl
-            baseUrlHint: page.view.directDefaultBaseUrl
-            apiKey: page.view.typedDirectApiKey
-            apiKeyHint: page.view.directKeyMask !== "" ? page.view.directKeyMask + " · 留空不变" : page.view.directKeyHint
-            model: page.view.directModel
-            modelHint: page.view.directDefaultModel
-            fetching: page.view.fetchingDirectModels
-            fetchMessage: page.view.directModelsMessage
-            fetchSucceeded: page.view.directModelsVerified
-            showWindowSelector: !page.view.directWindowResolved
-            windowStatus: page.view.directWindowStatus
-            windowResolved: page.view.directWindowResolved
-            windowOverride: page.view.directContextWindowOverride
-            onProviderChosen: function (key) { page.controller.selectDirectProvider(key) }
-            onBaseUrlEdited: function (text) { page.controller.setDirectBaseUrl(text) }
-            onApiKeyEdited: function (text) { page.controller.setDirectApiKey(text) }
-            onModelEdited: function (text) { page.controller.setDirectModel(text) }
-            onFetchRequested: page.controller.fetchDirectModels()
-            onPickRequested: page.controller.requestDirectModelPicker()
-            onWindowChosen: function (tokens) { page.controller.setDirectContextWindow(tokens) }
+            providers: page.connection.directProviders
+            providerLabel: page.connection.directProviderLabel
+            baseUrl: page.form.directBaseUrl
+            baseUrlHint: page.connection.directDefaultBaseUrl
+            apiKey: page.form.typedDirectApiKey
+            apiKeyHint: page.connection.directKeyMask !== "" ? page.connection.directKeyMask + " · 留空不变" : page.connection.directKeyHint
+            model: page.form.directModel
+            modelHint: page.connection.directDefaultModel
+            fetching: page.connection.fetchingDirectModels
+            fetchMessage: page.connection.directModelsMessage
+            fetchSucceeded: page.connection.directModelsVerified
+            showWindowSelector: !page.connection.directWindowResolved
+            windowStatus: page.connection.directWindowStatus
+            windowResolved: page.connection.directWindowResolved
+            windowOverride: page.form.directContextWindowOverride
+            onProviderChosen: function (key) { page.controller.connection.selectDirectProvider(key) }
+            onBaseUrlEdited: function (text) { page.controller.setText(OrvaneBotDetailController.DirectBaseUrl, text) }
+            onApiKeyEdited: function (text) { page.controller.setText(OrvaneBotDetailController.DirectApiKey, text) }
+            onModelEdited: function (text) { page.controller.setText(OrvaneBotDetailController.DirectModel, text) }
+            onFetchRequested: page.controller.connection.fetchDirectModels()
+            onPickRequested: page.controller.connection.requestDirectModelPicker()
+            onWindowChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.DirectContextWindow, tokens) }
         }
     }
     ByokConnectionSection {
-        visible: page.kind === "model" && !page.direct && page.view.bridgeMode !== "LOCAL_BRIDGE"
+        visible: page.kind === "model" && !page.direct && !page.localBridge
         width: parent ? parent.width : 0
         sectionEnabled: page.editable
-        providers: page.view.providers
-        providerLabel: page.view.providerLabel
-        baseUrl: page.view.baseUrl
-        baseUrlHint: page.view.defaultBaseUrl
-        apiKey: page.view.typedApiKey
-        apiKeyHint: page.view.savedKeyMask !== "" ? page.view.savedKeyMask + " · 留空不变" : page.view.apiKeyHint
-        fetching: page.view.fetchingModels
-        testing: page.view.testingConnection
-        fetchMessage: page.view.modelsMessage
-        fetchSucceeded: page.view.modelsVerified
-        testMessage: page.view.connectionTestMessage
-        testSucceeded: page.view.connectionTestOk
-        modelSelected: page.view.modelSelected
-        modelRowValue: page.view.modelRowValue
-        showWindowSelector: page.view.showHostedWindowSelector
-        windowStatus: page.view.windowStatus
-        windowResolved: page.view.windowResolved
-        windowOverride: page.view.contextWindowOverride
-        onProviderChosen: function (key) { page.controller.selectProvider(key) }
-        onBaseUrlEdited: function (text) { page.controller.setBaseUrl(text) }
-        onApiKeyEdited: function (text) { page.controller.setApiKey(text) }
-        onFetchRequested: page.controller.fetchModels()
-        onPickRequested: page.controller.requestModelPicker()
-        onTestRequested: page.controller.testConnection()
-        onWindowChosen: function (tokens) { page.controller.setContextWindow(tokens) }
+        providers: page.connection.providers
+        providerLabel: page.connection.providerLabel
+        baseUrl: page.form.baseUrl
+        baseUrlHint: page.connection.defaultBaseUrl
+        apiKey: page.form.typedApiKey
+        apiKeyHint: page.connection.savedKeyMask !== "" ? page.connection.savedKeyMask + " · 留空不变" : page.connection.apiKeyHint
+        fetching: page.connection.fetchingModels
+        testing: page.connection.testingConnection
+        fetchMessage: page.connection.modelsMessage
+        fetchSucceeded: page.connection.modelsVerified
+        testMessage: page.connection.connectionTestMessage
+        testSucceeded: page.connection.connectionTestOk
+        modelSelected: page.connection.modelSelected
+        modelRowValue: page.connection.modelRowValue
+        showWindowSelector: page.connection.showHostedWindowSelector
+        windowStatus: page.connection.windowStatus
+        windowResolved: page.connection.windowResolved
+        windowOverride: page.form.contextWindowOverride
+        onProviderChosen: function (key) { page.controller.connection.selectProvider(key) }
+        onBaseUrlEdited: function (text) { page.controller.setText(OrvaneBotDetailController.BaseUrl, text) }
+        onApiKeyEdited: function (text) { page.controller.setText(OrvaneBotDetailController.ApiKey, text) }
+        onFetchRequested: page.controller.connection.fetchModels()
+        onPickRequested: page.controller.connection.requestModelPicker()
+        onTestRequested: page.controller.connection.testConnection()
+        onWindowChosen: function (tokens) { page.controller.setNumber(OrvaneBotDetailController.ContextWindow, tokens) }
     }
 }

@@ -14,18 +14,19 @@ Item {
     property string orvaneName: ""
 
     readonly property botDetailPageView view: root.controller.view
+    readonly property botDetailFormValue form: root.controller.form
 
     // The avatar row asks for a picked and cropped image ("上传 Bot 头像").
     signal avatarPickRequested(string title)
     readonly property bool saving: root.controller.saving.busy
     readonly property bool canWrite: !root.saving && root.view.appOnline
 
-    function toneColor(tone: string): color {
-        return tone === "success" ? Tokens.palette.success
-             : tone === "warning" ? Tokens.palette.warning
-             : tone === "danger" ? Tokens.palette.danger
-             : tone === "accent" ? Tokens.palette.accent
-             : tone === "secondary" ? Tokens.palette.textSecondary
+    function toneColor(tone: int): color {
+        return tone === OrvaneBotDetailController.Tone.success ? Tokens.palette.success
+             : tone === OrvaneBotDetailController.Tone.warning ? Tokens.palette.warning
+             : tone === OrvaneBotDetailController.Tone.danger ? Tokens.palette.danger
+             : tone === OrvaneBotDetailController.Tone.accent ? Tokens.palette.accent
+             : tone === OrvaneBotDetailController.Tone.secondary ? Tokens.palette.textSecondary
              : Tokens.palette.textTertiary
     }
     function close() {
@@ -114,8 +115,8 @@ Item {
                     title: root.view.enableTitle
                     subtitle: root.view.hint
                     icon: root.view.botEnabled ? "bolt" : "blocked"
-                    iconColor: root.toneColor(root.view.statusTone)
-                    litColor: root.toneColor(root.view.statusTone)
+                    iconColor: root.toneColor(root.controller.statusTone)
+                    litColor: root.toneColor(root.controller.statusTone)
                     value: root.view.statusLabel
                     checked: root.view.botEnabled
                     rowEnabled: root.canWrite
@@ -183,8 +184,8 @@ Item {
                             label: "名称"
                             maxLength: 40
                             fieldEnabled: !root.saving
-                            Component.onCompleted: setText(root.view.name)
-                            onEdited: function (text) { root.controller.setName(text) }
+                            Component.onCompleted: setText(root.form.name)
+                            onEdited: function (text) { root.controller.setText(OrvaneBotDetailController.Name, text) }
                         }
                         // Follows the state: a card import fills an empty description.
                         SyncedEditorField {
@@ -196,8 +197,8 @@ Item {
                             maxLines: 2
                             maxLength: 200
                             fieldEnabled: !root.saving
-                            value: root.view.description
-                            onEdited: function (text) { root.controller.setDescription(text) }
+                            value: root.form.description
+                            onEdited: function (text) { root.controller.setText(OrvaneBotDetailController.Description, text) }
                         }
                     }
                 }
@@ -212,21 +213,21 @@ Item {
                     objectName: "byok-mode-switch"
                     title: "切换为云端托管"
                     icon: "bolt"
-                    checked: root.view.hostingEnabled
+                    checked: root.form.hostingEnabled
                     rowEnabled: root.canWrite
-                    onToggled: function (value) { root.controller.setHostingEnabled(value) }
+                    onToggled: function (value) { root.controller.setFlag(OrvaneBotDetailController.HostingEnabled, value) }
                 }
                 GroupedRow {
                     visible: root.view.showModelRows
                     objectName: root.view.modelKey
                     title: root.view.modelTitle
                     icon: "terminal"
-                    iconColor: root.toneColor(root.view.modelTone)
+                    iconColor: root.toneColor(root.controller.modelTone)
                     value: root.view.modelSummary
                     tappable: true
                     onClicked: {
-                        root.openSubpage("model", root.view.bridgeMode === "LOCAL_DIRECT" ? "bot-detail-model-direct"
-                                                  : root.view.bridgeMode === "LOCAL_BRIDGE" ? "bot-detail-local-bridge"
+                        root.openSubpage("model", root.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localDirect ? "bot-detail-model-direct"
+                                                  : root.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localBridge ? "bot-detail-local-bridge"
                                                   : "bot-detail-model-byok", root.view.modelTitle)
                     }
                 }

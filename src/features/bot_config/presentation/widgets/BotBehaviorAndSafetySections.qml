@@ -8,7 +8,8 @@ import Orvane.Editor
 Column {
     id: sections
     property bool sectionsEnabled: true
-    property string bridgeMode: "EXTERNAL"
+    // An on-device bot hears only what is addressed to it.
+    property bool localDirect: false
     property bool showHostedSections: false
     property bool wakeOnMention: false
     property bool runAssignedTasks: false
@@ -46,7 +47,7 @@ Column {
             onToggled: function (value) { sections.runAssignedTasksToggled(value) }
         }
         BotSwitchRow {
-            visible: sections.bridgeMode !== "LOCAL_DIRECT"
+            visible: !sections.localDirect
             objectName: "bot-overhear-switch"
             title: "大厅静默旁听"
             subtitle: "仅索引近期讨论，不主动发言"
