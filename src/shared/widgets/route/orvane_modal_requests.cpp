@@ -104,7 +104,9 @@ QVariantList OrvaneModalRequest::entryList() const
 QVariantMap OrvaneModalRequest::contentProperties(QVariantMap base) const
 {
     for (QObject *o : m_data)
-        if (auto *property = qobject_cast<OrvaneModalProperty *>(o); property && !property->name().isEmpty())
+        // A property without a value leaves the content's own default.
+        if (auto *property = qobject_cast<OrvaneModalProperty *>(o);
+            property && !property->name().isEmpty() && property->value().isValid())
             base.insert(property->name(), property->value());
     return base;
 }
@@ -177,6 +179,13 @@ bool OrvaneDialogRequest::open(QQuickItem *context)
     if (isActive())
         return false;
     return follow(context, modals().showOrvaneDialog(context, options()));
+}
+
+void OrvaneDialogRequest::decide(const QVariant &value)
+{
+    emit decided(value);
+    if (value.metaType() == QMetaType::fromType<bool>() && value.toBool())
+        emit confirmed();
 }
 
 QVariantMap OrvaneConfirmRequest::options() const

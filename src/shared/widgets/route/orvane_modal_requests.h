@@ -120,7 +120,7 @@ public:
     QQmlListProperty<QObject> data();
     // The declared entries still shown, then `items`.
     QVariantList entryList() const;
-    // The declared properties over `base`.
+    // The declared properties that have a value, over `base`.
     QVariantMap contentProperties(QVariantMap base) const;
     // The promise of the open modal (C++ callers await it with awaitModal).
     OrvanePromise *promise() const { return m_promise; }
@@ -155,7 +155,8 @@ private:
 // A dialog: a titled card with a message or a content component, and a row
 // of buttons (the entries: label, value, variant, requireOnline) or an
 // actions component; the content gets the declared ModalProperty objects
-// over `contentProperties`. decided(value) carries the chosen button's value, or
+// over `contentProperties`. confirmed() follows a decision of `true` (the
+// "yes" of a two-button question). decided(value) carries the chosen button's value, or
 // what the content closed the dialog with.
 class OrvaneDialogRequest : public OrvaneModalRequest {
     Q_OBJECT
@@ -178,9 +179,10 @@ public:
 signals:
     void optionsChanged();
     void decided(const QVariant &value);
+    void confirmed();
 
 protected:
-    void decide(const QVariant &value) override { emit decided(value); }
+    void decide(const QVariant &value) override;
 
 private:
     QString m_title, m_subtitle, m_message;

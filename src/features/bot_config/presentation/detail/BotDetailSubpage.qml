@@ -25,24 +25,35 @@ BotSettingsSubpageShell {
         function onModelPickerRequested(onDevice: bool, current: string) {
             if (page.kind !== "model")
                 return
-            OrvaneModals.showVurirePickerSheet(page, page.controller.modelPickerOptions(onDevice), current)
-                .then(function (id) {
-                    if (typeof id !== "string" || id === "")
-                        return
-                    if (onDevice)
-                        page.controller.pickDirectModel(id)
-                    else
-                        page.controller.pickModel(id)
-                })
+            modelPicker.items = page.controller.modelPickerOptions(onDevice)
+            modelPicker.current = current
+            modelPicker.tag = onDevice
+            modelPicker.open(page)
         }
         function onDutySheetRequested() {
             if (page.kind === "duties")
-                OrvaneModals.showOrvaneBottomSheet(page, dutySheet, { sheet: page.controller.dutySheet })
+                dutyRequest.open(page)
+        }
+    }
+    VurirePicker {
+        id: modelPicker
+        onDecided: (id) => {
+            if (typeof id !== "string" || id === "")
+                return
+            if (modelPicker.tag === true)
+                page.controller.pickDirectModel(id)
+            else
+                page.controller.pickModel(id)
         }
     }
     Component {
         id: dutySheet
         BotDutyConfigSheet {}
+    }
+    OrvaneBottomSheet {
+        id: dutyRequest
+        content: dutySheet
+        ModalProperty { name: "sheet"; value: page.controller.dutySheet }
     }
 
     readonly property bool direct: page.view.bridgeMode === "LOCAL_DIRECT"
@@ -69,15 +80,21 @@ BotSettingsSubpageShell {
     function importCard(): void {
         if (!page.editable)
             return
-        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { cards: page.controller.characterCardRows() })
-            .then(function (key) {
-                if (typeof key === "string" && key !== "")
-                    page.controller.importCharacterCard(parseInt(key))
-            })
+        cardRows.value = page.controller.characterCardRows()
+        cardRequest.open(page)
     }
     Component {
         id: cardPicker
         CharacterCardPickerSheet {}
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: cardPicker
+        ModalProperty { id: cardRows; name: "cards" }
+        onDecided: (key) => {
+            if (typeof key === "string" && key !== "")
+                page.controller.importCharacterCard(parseInt(key))
+        }
     }
     BotBehaviorAndSafetySections {
         visible: page.kind === "behavior"

@@ -38,17 +38,48 @@ Item {
         if (nav)
             nav.orvaneRoute(subpage, name, { "kind": kind, "title": title, "controller": root.controller })
     }
-    function confirmThen(op: int, run: var) {
+    // Asks the operation's confirmation; the operation runs once confirmed.
+    function confirmThen(op: int) {
         const c = root.controller.confirmation(op)
-        OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: c.message, confirmLabel: c.confirmLabel })
-            .then(function (ok) {
-                if (ok === true)
-                    run()
-            })
+        operationConfirm.title = c.title
+        operationConfirm.message = c.message
+        operationConfirm.confirmLabel = c.confirmLabel
+        operationConfirm.tag = op
+        operationConfirm.open(root)
+    }
+    function runOperation(op: int) {
+        if (op === OrvaneBotDetailController.Disable)
+            root.controller.toggleStatus(false)
+        else if (op === OrvaneBotDetailController.ResetContext)
+            root.controller.resetContext()
+        else if (op === OrvaneBotDetailController.RotateToken)
+            root.controller.rotateToken()
+        else if (op === OrvaneBotDetailController.ClearByok)
+            root.controller.clearByokConfig()
+        else if (op === OrvaneBotDetailController.Remove)
+            root.controller.removeBot()
+    }
+    OrvaneConfirm {
+        id: operationConfirm
+        destructive: true
+        onConfirmed: root.runOperation(operationConfirm.tag)
+    }
+    OrvaneConfirm {
+        id: rotationConfirm
+        destructive: true
+        onConfirmed: root.controller.saveAll(true)
+    }
+    OrvaneDialog {
+        id: tokenDialog
+        subtitle: "明文令牌仅展示这一次，请立即保存。"
+        maxWidth: 480
+        barrierDismissible: false
+        ModalEntry { label: "我已保存"; value: true; variant: "primary" }
+        onClosed: root.controller.tokenDialogClosed()
     }
     function toggleStatus() {
         if (root.view.botEnabled)
-            root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+            root.confirmThen(OrvaneBotDetailController.Disable)
         else
             root.controller.toggleStatus(true)
     }
@@ -62,22 +93,16 @@ Item {
         }
         function onRotationConfirmationNeeded(message: string) {
             const c = root.controller.confirmation(OrvaneBotDetailController.RotateToken)
-            OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: message, confirmLabel: c.confirmLabel })
-                .then(function (ok) {
-                    if (ok === true)
-                        root.controller.saveAll(true)
-                })
+            rotationConfirm.title = c.title
+            rotationConfirm.message = message
+            rotationConfirm.confirmLabel = c.confirmLabel
+            rotationConfirm.open(root)
         }
         function onTokenIssued(title: string, token: string, sandboxEnabled: bool) {
             // The token is shown this once.
-            OrvaneModals.showOrvaneDialog(root, {
-                title: title,
-                subtitle: "明文令牌仅展示这一次，请立即保存。",
-                message: token,
-                maxWidth: 480,
-                barrierDismissible: false,
-                buttons: [{ label: "我已保存", value: true, variant: "primary" }]
-            }).then(function () { root.controller.tokenDialogClosed() })
+            tokenDialog.title = title
+            tokenDialog.message = token
+            tokenDialog.open(root)
         }
     }
 
@@ -295,7 +320,7 @@ Item {
                     icon: "refresh"
                     iconColor: Tokens.palette.textSecondary
                     tapAction: root.canWrite ? function () {
-                        root.confirmThen(OrvaneBotDetailController.ResetContext, function () { root.controller.resetContext() })
+                        root.confirmThen(OrvaneBotDetailController.ResetContext)
                     } : null
                 }
                 GroupedRow {
@@ -305,7 +330,7 @@ Item {
                     iconColor: Tokens.palette.textSecondary
                     value: root.view.tokenValue
                     tapAction: root.canWrite ? function () {
-                        root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() })
+                        root.confirmThen(OrvaneBotDetailController.RotateToken)
                     } : null
                 }
                 GroupedRow {
@@ -315,7 +340,7 @@ Item {
                     icon: "cloud-off"
                     destructive: true
                     tapAction: root.canWrite ? function () {
-                        root.confirmThen(OrvaneBotDetailController.ClearByok, function () { root.controller.clearByokConfig() })
+                        root.confirmThen(OrvaneBotDetailController.ClearByok)
                     } : null
                 }
                 GroupedRow {
@@ -325,7 +350,7 @@ Item {
                     icon: "blocked"
                     destructive: true
                     tapAction: root.canWrite ? function () {
-                        root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+                        root.confirmThen(OrvaneBotDetailController.Disable)
                     } : null
                 }
                 GroupedRow {
@@ -334,7 +359,7 @@ Item {
                     icon: "trash"
                     destructive: true
                     tapAction: root.canWrite ? function () {
-                        root.confirmThen(OrvaneBotDetailController.Remove, function () { root.controller.removeBot() })
+                        root.confirmThen(OrvaneBotDetailController.Remove)
                     } : null
                 }
             }
@@ -365,7 +390,7 @@ Item {
         BotDetailSubpage {
             // Qt 6.4's tools do not follow the page's ids into a component.
             onRotateRequested: {
-                root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() }) // qmllint disable unqualified
+                root.confirmThen(OrvaneBotDetailController.RotateToken) // qmllint disable unqualified
             }
         }
     }

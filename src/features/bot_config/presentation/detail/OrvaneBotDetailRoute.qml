@@ -32,14 +32,20 @@ Item {
         return closed
     }
 
-    // The "编辑资料" dialog; the promise settles with true when a bot came
-    // back from the service, so that the caller refreshes what shows it.
-    function editProfile(from: Item, botId: string, orvaneId: string): OrvanePromise {
-        return OrvaneModals.showOrvaneDialog(from, {
-            title: "编辑资料",
-            maxWidth: 460,
-            content: quickProfileForm,
-            contentProperties: { orvaneId: orvaneId, botId: botId }
-        })
+    // The "编辑资料" dialog, or null when it could not open; it confirms
+    // (decides true) when a bot came back from the service, so that the
+    // caller refreshes what shows it.
+    function editProfile(from: Item, botId: string, orvaneId: string): OrvaneDialog {
+        profileSpace.value = orvaneId
+        profileBot.value = botId
+        return profileDialog.open(from) ? profileDialog : null
+    }
+    OrvaneDialog {
+        id: profileDialog
+        title: "编辑资料"
+        maxWidth: 460
+        content: quickProfileForm
+        ModalProperty { id: profileSpace; name: "orvaneId" }
+        ModalProperty { id: profileBot; name: "botId" }
     }
 }

@@ -51,10 +51,16 @@ Item {
             nav.maybePop()
     }
     function pickDefaultDutyBot() {
-        OrvaneModals.showOrvaneActionSheet(root, root.controller.dutySheetActions(), "默认值班 Bot").then(function (answer) {
+        dutySheet.items = root.controller.dutySheetActions()
+        dutySheet.open(root)
+    }
+    OrvaneActionSheet {
+        id: dutySheet
+        title: "默认值班 Bot"
+        onDecided: (answer) => {
             if (typeof answer === "string" && answer !== "")
                 root.controller.chooseDefaultDutyBot(answer)
-        })
+        }
     }
 
     Flickable {

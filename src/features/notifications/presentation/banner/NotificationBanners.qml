@@ -94,15 +94,22 @@ Item {
             if (room && room.controller)
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
-        // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
-        const closed = OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard,
-                                                          { userId: userId, sendBotCommand: botCommands ? send : null })
+        cardUser.value = userId
+        cardSend.value = botCommands ? send : null
+        cardRequest.open(from)
+    }
+    // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: sheets.userCard
+        ModalProperty { id: cardUser; name: "userId" }
+        ModalProperty { id: cardSend; name: "sendBotCommand" }
         // The card closes with the direct chat's id once it is there; the
         // room opens once the sheet is off the navigator.
-        closed.then(function (conversationId) {
+        onDecided: (conversationId) => {
             if (typeof conversationId === "string" && conversationId.length > 0)
                 root.openRoom(conversationId)
-        })
+        }
     }
     function openRoom(conversationId: string) {
         if (root.navigator)
@@ -114,13 +121,18 @@ Item {
         if (!controller || !controller.sheetOpen || !root.navigator)
             return
         const detail = controller.sheet
-        const promise = sheets.showDetail(root.navigator, detail, function () {
+        // Its closing (at once when it could not open) reaches the controller below.
+        sheets.showDetail(root.navigator, detail, function () {
             if (detail.actionUrl.length > 0)
                 controller.openLink(detail.actionUrl)
         }, controller)
-        promise.then(function () {
-            controller.sheetClosed()
-        })
+    }
+    Connections {
+        target: sheets.detailRequest
+        function onClosed() {
+            if (root.controller)
+                root.controller.sheetClosed()
+        }
     }
 
     readonly property int kind: root.controller ? root.controller.kind : BannerHostController.None

@@ -1,8 +1,8 @@
 // The sheet shown after images were picked, before they join the composer:
 // page through them, drop or annotate any, choose 原图, confirm. Opened as
-//   OrvaneModals.showOrvaneBottomSheet(context, previewSheet, { media: picked, actionLabel: "添加" })
-// with `Component { id: previewSheet; ImageSendPreview {} }`; the promise
-// completes with {media: [{path, name, mimeType}], original} or nothing.
+// the content of a bottom sheet (from C++, or an OrvaneBottomSheet with
+// `media` and `actionLabel` given as ModalProperty entries); it decides
+// {media: [{path, name, mimeType}], original}, or is dismissed.
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
