@@ -53,11 +53,19 @@ Item {
         return null
     }
     function openSubpage(kind: string, title: string): void {
-        if (page.locked)
+        if (page.locked || !OrvaneModals.navigatorOf(page))
             return
-        const nav = OrvaneModals.navigatorOf(page)
-        if (nav)
-            nav.orvaneRoute(openables.subpage, kind, { controller: page.controller, title: title, kind: kind })
+        subpageRoute.name = kind
+        subpageTitle.value = title
+        subpageKind.value = kind
+        subpageRoute.push(page)
+    }
+    OrvanePush {
+        id: subpageRoute
+        pageComponent: openables.subpage
+        ModalProperty { name: "controller"; value: page.controller }
+        ModalProperty { id: subpageTitle; name: "title" }
+        ModalProperty { id: subpageKind; name: "kind" }
     }
     function openTokenDialog(): void {
         const dialog = page.controller.tokenDialog
@@ -84,14 +92,17 @@ Item {
     }
     // The hosts are loaded again once the console closes.
     function openHostConsole(): void {
-        const nav = OrvaneModals.navigatorOf(page)
-        if (!nav || !page.hostConsolePage) {
+        if (!OrvaneModals.navigatorOf(page) || !page.hostConsolePage) {
             page.controller.refreshHosts()
             return
         }
-        nav.orvaneRoute(page.hostConsolePage, "local-host-console", {}).then(function (answer) {
-            page.controller.refreshHosts()
-        })
+        hostConsoleRoute.push(page)
+    }
+    OrvanePush {
+        id: hostConsoleRoute
+        pageComponent: page.hostConsolePage
+        name: "local-host-console"
+        onClosed: page.controller.refreshHosts()
     }
     // The picked card fills the persona and, where empty, the profile.
     function importCard(): void {

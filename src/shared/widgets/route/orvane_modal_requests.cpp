@@ -33,7 +33,7 @@ void OrvaneModalEntry::setChecked(bool on)
         return;
     m_checkable = true;
     m_checked = on;
-    emit changed();
+    emit entryChanged();
 }
 
 QVariantMap OrvaneModalEntry::toMap() const
@@ -124,6 +124,11 @@ void OrvaneModalRequest::dismiss()
 
 bool OrvaneModalRequest::follow(QQuickItem *context, OrvanePromise *promise)
 {
+    return follow(OrvaneNavigator::rootOf(context), promise);
+}
+
+bool OrvaneModalRequest::follow(OrvaneNavigator *navigator, OrvanePromise *promise)
+{
     if (!promise || promise->isSettled()) {
         // Nothing opened (no navigator), or it answered at once.
         const bool decided = promise && promise->isDecided();
@@ -131,7 +136,7 @@ bool OrvaneModalRequest::follow(QQuickItem *context, OrvanePromise *promise)
         return decided;
     }
     m_promise = promise;
-    m_navigator = OrvaneNavigator::rootOf(context);
+    m_navigator = navigator;
     connect(promise, &OrvanePromise::settledWith, this, &OrvaneModalRequest::settle);
     // A navigator torn down with the modal on it answers without a decision.
     connect(promise, &QObject::destroyed, this, [this] { settle({}, false); });
@@ -283,6 +288,18 @@ bool VurirePickerRequest::open(QQuickItem *context)
     if (isActive())
         return false;
     return follow(context, modals().showVurirePickerSheet(context, entryList(), m_current));
+}
+
+bool OrvanePushRequest::push(QQuickItem *context)
+{
+    if (isActive())
+        return false;
+    OrvaneNavigator *navigator = OrvaneNavigator::of(context);
+    if (!navigator || !m_page) {
+        qWarning("no navigator or page for the route %s", qPrintable(m_name));
+        return follow(navigator, nullptr);
+    }
+    return follow(navigator, navigator->orvaneRoute(m_page, m_name, contentProperties(m_properties)));
 }
 
 } // namespace orvane

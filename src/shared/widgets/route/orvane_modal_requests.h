@@ -25,19 +25,19 @@ class OrvanePromise;
 class OrvaneModalEntry : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ModalEntry)
-    Q_PROPERTY(QVariant value MEMBER m_value NOTIFY changed FINAL)
-    Q_PROPERTY(QString key MEMBER m_key NOTIFY changed FINAL)
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY changed FINAL)
-    Q_PROPERTY(QString label MEMBER m_label NOTIFY changed FINAL)
-    Q_PROPERTY(QString icon MEMBER m_icon NOTIFY changed FINAL)
-    Q_PROPERTY(QString subtitle MEMBER m_subtitle NOTIFY changed FINAL)
-    Q_PROPERTY(QString description MEMBER m_description NOTIFY changed FINAL)
-    Q_PROPERTY(QString variant MEMBER m_variant NOTIFY changed FINAL)
-    Q_PROPERTY(QString section MEMBER m_section NOTIFY changed FINAL)
-    Q_PROPERTY(bool destructive MEMBER m_destructive NOTIFY changed FINAL)
-    Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY changed FINAL)
-    Q_PROPERTY(bool requireOnline MEMBER m_requireOnline NOTIFY changed FINAL)
-    Q_PROPERTY(bool shown MEMBER m_shown NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant value MEMBER m_value NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString key MEMBER m_key NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString label MEMBER m_label NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString icon MEMBER m_icon NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString subtitle MEMBER m_subtitle NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString description MEMBER m_description NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString variant MEMBER m_variant NOTIFY entryChanged FINAL)
+    Q_PROPERTY(QString section MEMBER m_section NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool destructive MEMBER m_destructive NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool checked READ checked WRITE setChecked NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool requireOnline MEMBER m_requireOnline NOTIFY entryChanged FINAL)
+    Q_PROPERTY(bool shown MEMBER m_shown NOTIFY entryChanged FINAL)
 
 public:
     explicit OrvaneModalEntry(QObject *parent = nullptr) : QObject(parent) {}
@@ -49,7 +49,7 @@ public:
     QVariantMap toMap() const;
 
 signals:
-    void changed();
+    void entryChanged();
 
 private:
     QVariant m_value;
@@ -67,8 +67,8 @@ private:
 class OrvaneModalProperty : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ModalProperty)
-    Q_PROPERTY(QString name MEMBER m_name NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant value MEMBER m_value NOTIFY changed FINAL)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY propertyChanged FINAL)
+    Q_PROPERTY(QVariant value MEMBER m_value NOTIFY propertyChanged FINAL)
 
 public:
     explicit OrvaneModalProperty(QObject *parent = nullptr) : QObject(parent) {}
@@ -76,7 +76,7 @@ public:
     QVariant value() const { return m_value; }
 
 signals:
-    void changed();
+    void propertyChanged();
 
 private:
     QString m_name;
@@ -136,7 +136,10 @@ signals:
     void closed();
 
 protected:
-    // Follows the modal's promise; false (after dismissed()) when it opened nothing.
+    // Follows the modal's promise on `navigator`; false (after dismissed())
+    // when it opened nothing.
+    bool follow(OrvaneNavigator *navigator, OrvanePromise *promise);
+    // The same on the window's root navigator, where modals go.
     bool follow(QQuickItem *context, OrvanePromise *promise);
     // The typed answer of a decision.
     virtual void decide(const QVariant &value) = 0;
@@ -376,6 +379,34 @@ protected:
 
 private:
     QVariant m_current;
+};
+
+// A page pushed from QML: its component, its route name (kebab case) and the
+// declared ModalProperty objects over `properties`. push(context) pushes it
+// on the navigator `context` lies in; decided(result) follows a pop with a
+// result, dismissed() one without (back, a swipe).
+class OrvanePushRequest : public OrvaneModalRequest {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(OrvanePush)
+    Q_PROPERTY(QQmlComponent *pageComponent MEMBER m_page NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(QVariantMap properties MEMBER m_properties NOTIFY optionsChanged FINAL)
+
+public:
+    explicit OrvanePushRequest(QObject *parent = nullptr) : OrvaneModalRequest(parent) {}
+    Q_INVOKABLE bool push(QQuickItem *context);
+
+signals:
+    void optionsChanged();
+    void decided(const QVariant &result);
+
+protected:
+    void decide(const QVariant &value) override { emit decided(value); }
+
+private:
+    QPointer<QQmlComponent> m_page;
+    QString m_name;
+    QVariantMap m_properties;
 };
 
 } // namespace orvane

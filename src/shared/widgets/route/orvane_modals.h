@@ -42,16 +42,16 @@ public:
     // options: title, message, confirmLabel, destructive (true). Completes with a bool.
     OrvanePromise *showOrvaneConfirm(QQuickItem *context, const QVariantMap &options);
     // actions: [{value, label, icon, subtitle, destructive}].
-    OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
-                                                             const QString &title, const QString &message = {});
+    OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions, const QString &title,
+                                         const QString &message = {});
     // items: [{value, label, icon, destructive, checked, section, name}]: a
     // `checked` entry (true or false) is one of a choice and shows a check
     // mark while true; entries of one `section` sit together, a band parting
     // them from the next; `name` is the row's objectName.
     // anchor: the anchored item's rectangle in window coordinates (an empty
     // rectangle for none); options: alignRight, header (Component), preview (Component).
-    OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,
-                                                              const QRectF &anchor, const QVariantMap &options = {});
+    OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items, const QRectF &anchor,
+                                          const QVariantMap &options = {});
     // options: title, confirmLabel, message. Completes with a bool; false at
     // once when the calling item has no laid-out size.
     OrvanePromise *showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options);
@@ -62,10 +62,9 @@ public:
     // A modal bottom sheet whose content component (usually a VurireSheet)
     // gets `route` and the given properties.
     OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
-                                                             const QVariantMap &properties = {});
+                                         const QVariantMap &properties = {});
     // options: [{key, value, label, description}]; completes with the picked value.
-    OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options,
-                                                             const QVariant &current);
+    OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options, const QVariant &current);
 
     // The navigator and the route an item lies in.
     Q_INVOKABLE orvane::OrvaneNavigator *navigatorOf(QQuickItem *item) const;

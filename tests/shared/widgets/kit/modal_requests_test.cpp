@@ -244,8 +244,7 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
         SCOPED_TRACE(std::string(c.request) + " closed by " + std::to_string(int(c.how)));
         OrvaneModalRequest *r = request(c.request);
         ASSERT_TRUE(r);
-        const int decisions = counter("decisions"), dismissals = counter("dismissals"),
-                  closings = counter("closings");
+        const int decisions = counter("decisions"), dismissals = counter("dismissals"), closings = counter("closings");
         const int depth = nav->depth();
         ASSERT_TRUE(open(r));
         settle();
@@ -261,7 +260,8 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
         case Close::Barrier: {
             QQuickItem *b = c.target(*this);
             ASSERT_TRUE(b);
-            QTest::mouseClick(window, Qt::LeftButton, {}, b == nav->currentRoute() ? QPoint(5, 5) : b->mapToScene({5, 5}).toPoint());
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              b == nav->currentRoute() ? QPoint(5, 5) : b->mapToScene({5, 5}).toPoint());
             QCoreApplication::processEvents();
             break;
         }

@@ -34,9 +34,19 @@ Item {
             nav.maybePop(root.controller.changed)
     }
     function openSubpage(kind: string, name: string, title: string) {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.orvaneRoute(subpage, name, { "kind": kind, "title": title, "controller": root.controller })
+        if (!OrvaneModals.navigatorOf(root))
+            return
+        subpageRoute.name = name
+        subpageKind.value = kind
+        subpageTitle.value = title
+        subpageRoute.push(root)
+    }
+    OrvanePush {
+        id: subpageRoute
+        pageComponent: subpage
+        ModalProperty { id: subpageKind; name: "kind" }
+        ModalProperty { id: subpageTitle; name: "title" }
+        ModalProperty { name: "controller"; value: root.controller }
     }
     // Asks the operation's confirmation; the operation runs once confirmed.
     function confirmThen(op: int) {

@@ -19,15 +19,19 @@ Item {
             nav.maybePop()
     }
     function openSettings(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (!nav)
-            return
-        nav.orvaneRoute(editorPage, "local-direct-bot-edit", { "botId": root.botId }).then(function (result) {
+        settingsRoute.push(root)
+    }
+    OrvanePush {
+        id: settingsRoute
+        pageComponent: editorPage
+        name: "local-direct-bot-edit"
+        ModalProperty { name: "botId"; value: root.botId }
+        onDecided: (result) => {
             if (result === "deleted") {
                 root.controller.botDeleted()
                 root.goBack()
             }
-        })
+        }
     }
     function confirmClear(): void {
         if (!root.controller.canClear)

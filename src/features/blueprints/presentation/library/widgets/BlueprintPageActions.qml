@@ -36,11 +36,18 @@ Item {
     // Pushes a detail page on the context's navigator; pushedClosed when it is popped.
     signal pushedClosed()
     function pushDetail(page: Component, name: string, orvaneId: string, blueprintId: string) {
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (!nav)
+        if (!OrvaneModals.navigatorOf(actions.context))
             return
-        nav.orvaneRoute(page, name, { orvaneId: orvaneId, blueprintId: blueprintId }).then(function () {
-            actions.pushedClosed()
-        })
+        detailRoute.pageComponent = page
+        detailRoute.name = name
+        detailSpace.value = orvaneId
+        detailBlueprint.value = blueprintId
+        detailRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: detailRoute
+        ModalProperty { id: detailSpace; name: "orvaneId" }
+        ModalProperty { id: detailBlueprint; name: "blueprintId" }
+        onClosed: actions.pushedClosed()
     }
 }

@@ -177,28 +177,35 @@ Item {
             host.controller.toggleStickerPanel()
     }
     function openSearch() {
-        const nav = OrvaneModals.navigatorOf(host)
-        if (!nav)
-            return
-        nav.orvaneRoute(searchPage, "chat-search", {
-            conversationId: host.controller.conversationId,
-            conversationTitle: host.controller.header.title,
-            room: host.controller.room
-        }).then(function (messageId) {
+        if (OrvaneModals.navigatorOf(host))
+            searchRoute.push(host)
+    }
+    OrvanePush {
+        id: searchRoute
+        pageComponent: searchPage
+        name: "chat-search"
+        ModalProperty { name: "conversationId"; value: host.controller.conversationId }
+        ModalProperty { name: "conversationTitle"; value: host.controller.header.title }
+        ModalProperty { name: "room"; value: host.controller.room }
+        onDecided: (messageId) => {
             if (typeof messageId === "string" && messageId.length > 0)
                 host.actions.jumpToSearchHitNow(messageId)
-        })
+        }
     }
     function openFiles(spaceId: string) {
-        const nav = OrvaneModals.navigatorOf(host)
-        if (!nav || spaceId.length === 0)
+        if (!OrvaneModals.navigatorOf(host) || spaceId.length === 0)
             return
         host.controller.unfocusInputRequested()
-        nav.orvaneRoute(filesPage, "orvane-files", {
-            orvaneId: spaceId,
-            orvaneName: host.controller.header.title,
-            hallConversationId: host.controller.conversationId
-        })
+        filesSpace.value = spaceId
+        filesRoute.push(host)
+    }
+    OrvanePush {
+        id: filesRoute
+        pageComponent: filesPage
+        name: "orvane-files"
+        ModalProperty { id: filesSpace; name: "orvaneId" }
+        ModalProperty { name: "orvaneName"; value: host.controller.header.title }
+        ModalProperty { name: "hallConversationId"; value: host.controller.conversationId }
     }
     function openHallMutes() {
         const mutes = host.actions.openHallMutes()

@@ -29,19 +29,16 @@ VurireSheet {
     AnnotationOpening {
         id: opener
         context: sheet
+        // The key is the image's index when the page opened.
+        onFinished: (key, path, result) => {
+            if (!result || !result.path)
+                return
+            preview.replaceAnnotated(parseInt(key), path, result.path, result.name)
+        }
     }
 
     function annotate() {
-        const index = preview.currentIndex
-        const path = preview.currentPath
-        const promise = opener.openAnnotationPage(preview.currentName, path)
-        if (!promise)
-            return
-        promise.then(function (result) {
-            if (!sheet || !result || !result.path)
-                return
-            preview.replaceAnnotated(index, path, result.path, result.name)
-        })
+        opener.openAnnotationPage(preview.currentName, preview.currentPath, String(preview.currentIndex))
     }
 
     body: Component {

@@ -25,10 +25,14 @@ Item {
     // whoever else follows the page.
     function openTimeline() {
         actions.timelineRequested(actions.controller.taskId, actions.controller.title)
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.orvaneRoute(timelinePage, "task-timeline",
-                            {"taskId": actions.controller.taskId, "taskTitle": actions.controller.title})
+        timelineRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: timelineRoute
+        pageComponent: timelinePage
+        name: "task-timeline"
+        ModalProperty { name: "taskId"; value: actions.controller.taskId }
+        ModalProperty { name: "taskTitle"; value: actions.controller.title }
     }
     Component {
         id: timelinePage
@@ -46,11 +50,14 @@ Item {
         if (!actions.controller.online)
             return
         actions.editRequested(actions.controller.taskId)
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.orvaneRoute(editPage, "task-edit", {"taskId": actions.controller.taskId}).then(function () {
-                actions.controller.refreshQuietly()
-            })
+        editRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: editRoute
+        pageComponent: editPage
+        name: "task-edit"
+        ModalProperty { name: "taskId"; value: actions.controller.taskId }
+        onClosed: actions.controller.refreshQuietly()
     }
     Component {
         id: editPage
