@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/route/orvane_promise.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
@@ -17,7 +19,6 @@
 namespace orvane {
 
 class OrvaneNavigator;
-class OrvanePromise;
 
 // One entry of a declared action sheet, menu, picker or dialog button row.
 // `checked`, once given (true or false), makes the entry one of a choice;
@@ -152,7 +153,7 @@ private:
     QString m_key;
     QVariant m_tag;
     QVariantList m_items;
-    std::vector<QObject *> m_data;
+    QList<QObject *> m_data;
 };
 
 // A dialog: a titled card with a message or a content component, and a row

@@ -113,8 +113,9 @@ OrvaneNavigator {
 }
 )";
 
+// Public: the cases' lambdas reach the fixture through a reference.
 class ModalRequestsTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 
     void SetUp() override
