@@ -6,6 +6,7 @@
 #include "shared/widgets/route/orvane_route.h"
 
 #include <QQmlEngine>
+#include <algorithm>
 #include <memory>
 #include <qcorosignal.h>
 
@@ -82,8 +83,9 @@ QCoro::Task<ModalAnswer> awaitModal(QPointer<OrvanePromise> promise)
 
 OrvaneModalRequest::~OrvaneModalRequest()
 {
-    if (m_promise)
-        disconnect(m_promise, nullptr, this, nullptr);
+    for (const Opening &o : m_open)
+        if (o.promise)
+            disconnect(o.promise, nullptr, this, nullptr);
 }
 
 QQmlListProperty<QObject> OrvaneModalRequest::data()
@@ -113,13 +115,16 @@ QVariantMap OrvaneModalRequest::contentProperties(QVariantMap base) const
 
 void OrvaneModalRequest::dismiss()
 {
-    if (!m_promise || !m_navigator)
-        return;
-    for (int i = m_navigator->depth() - 1; i >= 0; --i)
-        if (OrvaneRoute *route = m_navigator->routeAt(i); route && route->promise() == m_promise) {
-            route->dismiss();
-            return;
-        }
+    const std::vector<Opening> open = m_open;
+    for (const Opening &o : open) {
+        if (!o.promise || !o.navigator)
+            continue;
+        for (int i = o.navigator->depth() - 1; i >= 0; --i)
+            if (OrvaneRoute *route = o.navigator->routeAt(i); route && route->promise() == o.promise) {
+                route->dismiss();
+                break;
+            }
+    }
 }
 
 bool OrvaneModalRequest::follow(QQuickItem *context, OrvanePromise *promise)
@@ -132,27 +137,38 @@ bool OrvaneModalRequest::follow(OrvaneNavigator *navigator, OrvanePromise *promi
     if (!promise || promise->isSettled()) {
         // Nothing opened (no navigator), or it answered at once.
         const bool decided = promise && promise->isDecided();
-        settle(promise ? promise->value() : QVariant(), decided);
+        answer(promise ? promise->value() : QVariant(), decided);
         return decided;
     }
-    m_promise = promise;
-    m_navigator = navigator;
-    connect(promise, &OrvanePromise::settledWith, this, &OrvaneModalRequest::settle);
+    m_open.push_back({promise, navigator});
+    connect(promise, &OrvanePromise::settledWith, this,
+            [this, promise](const QVariant &value, bool decided) { settle(promise, value, decided); });
     // A navigator torn down with the modal on it answers without a decision.
-    connect(promise, &QObject::destroyed, this, [this] { settle({}, false); });
-    emit activeChanged();
+    connect(promise, &QObject::destroyed, this, [this, promise] { settle(promise, {}, false); });
+    if (m_open.size() == 1)
+        emit activeChanged();
     return true;
 }
 
-void OrvaneModalRequest::settle(const QVariant &value, bool decided)
+void OrvaneModalRequest::settle(OrvanePromise *promise, const QVariant &value, bool decided)
 {
-    const bool wasActive = !m_promise.isNull();
-    if (m_promise)
-        disconnect(m_promise, nullptr, this, nullptr);
-    m_promise = nullptr;
-    m_navigator = nullptr;
-    if (wasActive)
+    // By address: a promise mid-way through its destruction is already null
+    // in its QPointer, so such an opening is found as the first gone one.
+    auto it =
+        std::find_if(m_open.begin(), m_open.end(), [promise](const Opening &o) { return o.promise.data() == promise; });
+    if (it == m_open.end())
+        it = std::find_if(m_open.begin(), m_open.end(), [](const Opening &o) { return o.promise.isNull(); });
+    if (it == m_open.end())
+        return;
+    disconnect(promise, nullptr, this, nullptr);
+    m_open.erase(it);
+    if (m_open.empty())
         emit activeChanged();
+    answer(value, decided);
+}
+
+void OrvaneModalRequest::answer(const QVariant &value, bool decided)
+{
     if (decided)
         decide(value);
     else
@@ -181,8 +197,6 @@ QVariantMap OrvaneDialogRequest::options() const
 
 bool OrvaneDialogRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().showOrvaneDialog(context, options()));
 }
 
@@ -203,8 +217,6 @@ QVariantMap OrvaneConfirmRequest::options() const
 
 bool OrvaneConfirmRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().openConfirm(context, options()));
 }
 
@@ -218,8 +230,6 @@ void OrvaneConfirmRequest::decide(const QVariant &value)
 
 bool OrvanePopconfirmRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().openPopconfirm(context, {{QStringLiteral("title"), m_title},
                                                              {QStringLiteral("message"), m_message},
                                                              {QStringLiteral("confirmLabel"), m_confirmLabel}}));
@@ -245,8 +255,6 @@ QVariantMap OrvaneTextInputRequest::options() const
 
 bool OrvaneTextInputRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().showOrvaneTextInputDialog(context, options()));
 }
 
@@ -254,8 +262,6 @@ bool OrvaneTextInputRequest::open(QQuickItem *context)
 
 bool OrvaneActionSheetRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().showOrvaneActionSheet(context, entryList(), m_title, m_message));
 }
 
@@ -266,8 +272,6 @@ bool OrvaneAnchoredMenuRequest::open(QQuickItem *context)
 
 bool OrvaneAnchoredMenuRequest::openAt(QQuickItem *context, const QRectF &anchor)
 {
-    if (isActive())
-        return false;
     QVariantMap options{{QStringLiteral("alignRight"), m_alignRight}};
     if (m_header)
         options.insert(QStringLiteral("header"), QVariant::fromValue<QObject *>(m_header.data()));
@@ -278,28 +282,24 @@ bool OrvaneAnchoredMenuRequest::openAt(QQuickItem *context, const QRectF &anchor
 
 bool OrvaneBottomSheetRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().showOrvaneBottomSheet(context, m_content, contentProperties(m_contentProperties)));
 }
 
 bool VurirePickerRequest::open(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     return follow(context, modals().showVurirePickerSheet(context, entryList(), m_current));
 }
 
 bool OrvanePushRequest::push(QQuickItem *context)
 {
-    if (isActive())
-        return false;
     OrvaneNavigator *navigator = OrvaneNavigator::of(context);
     if (!navigator || !m_page) {
         qWarning("no navigator or page for the route %s", qPrintable(m_name));
         return follow(navigator, nullptr);
     }
-    return follow(navigator, navigator->orvaneRoute(m_page, m_name, contentProperties(m_properties)));
+    const QVariantMap properties = contentProperties(m_properties);
+    return follow(navigator, m_modal ? navigator->showModal(m_page, properties)
+                                     : navigator->orvaneRoute(m_page, m_name, properties));
 }
 
 } // namespace orvane

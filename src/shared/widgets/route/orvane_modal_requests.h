@@ -94,10 +94,11 @@ using ModalAnswer = std::optional<QVariant>;
 QCoro::Task<ModalAnswer> awaitModal(QPointer<OrvanePromise> promise);
 
 // A modal declared in QML with typed options. open(context) shows it from
-// the calling item; it answers exactly once per opening: with its typed
-// decided(...) signal, or with dismissed() when it closed without a
-// decision; closed() follows either. A request that is open refuses to open
-// again until it has answered.
+// the calling item with the options as they are then; it answers exactly
+// once per opening: with its typed decided(...) signal, or with dismissed()
+// when it closed without a decision; closed() follows either. A request may
+// be open more than once (a page pushed over its own kind); `key` and `tag`
+// hold what the latest opening was for.
 class OrvaneModalRequest : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -117,16 +118,16 @@ public:
     explicit OrvaneModalRequest(QObject *parent = nullptr) : QObject(parent) {}
     ~OrvaneModalRequest() override;
 
-    bool isActive() const { return !m_promise.isNull(); }
+    bool isActive() const { return !m_open.empty(); }
     QQmlListProperty<QObject> data();
     // The declared entries still shown, then `items`.
     QVariantList entryList() const;
     // The declared properties that have a value, over `base`.
     QVariantMap contentProperties(QVariantMap base) const;
-    // The promise of the open modal (C++ callers await it with awaitModal).
-    OrvanePromise *promise() const { return m_promise; }
+    // The promise of the latest open modal (C++ callers await it with awaitModal).
+    OrvanePromise *promise() const { return m_open.empty() ? nullptr : m_open.back().promise.data(); }
 
-    // Closes the open modal without a decision.
+    // Closes every open modal of this request without a decision.
     Q_INVOKABLE void dismiss();
 
 signals:
@@ -146,10 +147,14 @@ protected:
     virtual void decide(const QVariant &value) = 0;
 
 private:
-    void settle(const QVariant &value, bool decided);
+    struct Opening {
+        QPointer<OrvanePromise> promise;
+        QPointer<OrvaneNavigator> navigator;
+    };
+    void settle(OrvanePromise *promise, const QVariant &value, bool decided);
+    void answer(const QVariant &value, bool decided);
 
-    QPointer<OrvanePromise> m_promise;
-    QPointer<OrvaneNavigator> m_navigator;
+    std::vector<Opening> m_open;
     QString m_key;
     QVariant m_tag;
     QVariantList m_items;
@@ -384,14 +389,16 @@ private:
 
 // A page pushed from QML: its component, its route name (kebab case) and the
 // declared ModalProperty objects over `properties`. push(context) pushes it
-// on the navigator `context` lies in; decided(result) follows a pop with a
-// result, dismissed() one without (back, a swipe).
+// on the navigator `context` lies in (as a modal route when `modal`: a
+// component with an OrvaneModalRoute at its root); decided(result) follows a
+// pop with a result, dismissed() one without (back, a swipe).
 class OrvanePushRequest : public OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvanePush)
     Q_PROPERTY(QQmlComponent *pageComponent MEMBER m_page NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY optionsChanged FINAL)
     Q_PROPERTY(QVariantMap properties MEMBER m_properties NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(bool modal MEMBER m_modal NOTIFY optionsChanged FINAL)
 
 public:
     explicit OrvanePushRequest(QObject *parent = nullptr) : OrvaneModalRequest(parent) {}
@@ -408,6 +415,7 @@ private:
     QPointer<QQmlComponent> m_page;
     QString m_name;
     QVariantMap m_properties;
+    bool m_modal = false;
 };
 
 } // namespace orvane

@@ -251,7 +251,6 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
         settle();
         ASSERT_EQ(nav->depth(), depth + 1);
         EXPECT_TRUE(r->isActive());
-        EXPECT_FALSE(open(r)) << "an open request refuses to open again";
 
         switch (c.how) {
         case Close::Decide:
@@ -287,6 +286,29 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
             EXPECT_EQ(counter("dismissals"), dismissals + 1);
         }
     }
+}
+
+// Opened again while open (a page over its own kind): each opening answers once.
+TEST_F(ModalRequestsTest, EachOpeningOfOneRequestAnswersOnce)
+{
+    OrvaneModalRequest *r = request("sheet");
+    const int depth = nav->depth();
+    ASSERT_TRUE(open(r));
+    settle();
+    ASSERT_TRUE(open(r));
+    settle();
+    ASSERT_EQ(nav->depth(), depth + 2);
+    click(rowLabelled(QStringLiteral("action-sheet-row"), QStringLiteral("拍照")));
+    settle();
+    EXPECT_EQ(counter("decisions"), 1);
+    EXPECT_TRUE(r->isActive()) << "the first opening is still up";
+    r->dismiss();
+    settle();
+    EXPECT_EQ(nav->depth(), depth);
+    EXPECT_FALSE(r->isActive());
+    EXPECT_EQ(counter("decisions"), 1);
+    EXPECT_EQ(counter("dismissals"), 1);
+    EXPECT_EQ(counter("closings"), 2);
 }
 
 TEST_F(ModalRequestsTest, DeclaredEntriesAndPropertiesReachTheViews)

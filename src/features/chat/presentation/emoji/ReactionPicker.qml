@@ -9,7 +9,7 @@ import Orvane.Chat
 //     dismissed or left through "设置常用" (which then opens the quick
 //     reactions page).
 //   openQuickReactionsPage(): pushes the quick reactions page
-//     ("quick-reactions"); its promise completes when the page is popped.
+//     ("quick-reactions").
 Item {
     id: root
     // The item whose window and navigator carry the sheet and the page.
@@ -31,11 +31,15 @@ Item {
         }
     }
 
-    function openQuickReactionsPage(): var {
-        const nav = OrvaneModals.navigatorOf(root.context)
-        if (!nav)
-            return null
-        return nav.orvaneRoute(quickPage, "quick-reactions", {})
+    function openQuickReactionsPage(): bool {
+        if (!OrvaneModals.navigatorOf(root.context))
+            return false
+        return quickRoute.push(root.context)
+    }
+    OrvanePush {
+        id: quickRoute
+        pageComponent: quickPage
+        name: "quick-reactions"
     }
 
     Component {

@@ -59,13 +59,17 @@ Item {
         function onOpenChat(conversationId: string, messageId: string, routeName: string) {
             if (!root.navigator)
                 return
-            const properties = messageId.length > 0 ? { "conversationId": conversationId, "messageId": messageId }
-                                                    : { "conversationId": conversationId }
-            root.navigator.orvaneRoute(chatPageComponent, routeName, properties)
+            chatRoute.name = routeName
+            chatConversation.value = conversationId
+            // No message: the page's own default.
+            chatMessage.value = messageId.length > 0 ? messageId : undefined
+            chatRoute.push(root.navigator)
         }
         function onOpenRemindersHub(routeName: string) {
-            if (root.navigator)
-                root.navigator.orvaneRoute(sheets.remindersHubPage, routeName, {})
+            if (!root.navigator)
+                return
+            remindersRoute.name = routeName
+            remindersRoute.push(root.navigator)
         }
         function onHaptic(kind: string) {
             KitRules.haptic(kind)
@@ -112,8 +116,22 @@ Item {
         }
     }
     function openRoom(conversationId: string) {
-        if (root.navigator)
-            root.navigator.orvaneRoute(chatPageComponent, "chat", { "conversationId": conversationId })
+        if (!root.navigator)
+            return
+        chatRoute.name = "chat"
+        chatConversation.value = conversationId
+        chatMessage.value = undefined
+        chatRoute.push(root.navigator)
+    }
+    OrvanePush {
+        id: chatRoute
+        pageComponent: chatPageComponent
+        ModalProperty { id: chatConversation; name: "conversationId" }
+        ModalProperty { id: chatMessage; name: "messageId" }
+    }
+    OrvanePush {
+        id: remindersRoute
+        pageComponent: sheets.remindersHubPage
     }
 
     function presentSheet() {
