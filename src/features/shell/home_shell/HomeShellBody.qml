@@ -121,7 +121,7 @@ Item {
     function showShareSheet(from: Item, taskId: string, orvaneId: string, spaceName: string) {
         shareTask.value = taskId
         shareSpace.value = orvaneId
-        shareSpaceName.value = spaceName !== "" ? spaceName : "岚驿"
+        shareSpaceName.value = spaceName.length > 0 ? spaceName : "岚驿"
         shareRequest.open(from)
     }
     OrvaneBottomSheet {

@@ -167,7 +167,7 @@ private:
 // over `contentProperties`. confirmed() follows a decision of `true` (the
 // "yes" of a two-button question). decided(value) carries the chosen button's value, or
 // what the content closed the dialog with.
-class OrvaneDialogRequest : public OrvaneModalRequest {
+class OrvaneDialogRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneDialog)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY optionsChanged FINAL)
@@ -205,7 +205,7 @@ private:
 // A yes-or-no question: "取消" and the confirm button (red unless
 // `destructive` is false). decided(confirmed) follows a button; confirmed()
 // follows the confirm button alone.
-class OrvaneConfirmRequest : public OrvaneModalRequest {
+class OrvaneConfirmRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneConfirm)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY optionsChanged FINAL)
@@ -234,7 +234,7 @@ private:
 
 // The pop-confirm bubble beside the item that opens it; answers like OrvaneConfirm.
 // It opens nothing (and answers decided(false)) while that item has no laid-out size.
-class OrvanePopconfirmRequest : public OrvaneModalRequest {
+class OrvanePopconfirmRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvanePopconfirm)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY optionsChanged FINAL)
@@ -259,7 +259,7 @@ private:
 };
 
 // A dialog asking for one line of text; decided(text) carries it.
-class OrvaneTextInputRequest : public OrvaneModalRequest {
+class OrvaneTextInputRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneTextInput)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY optionsChanged FINAL)
@@ -290,7 +290,7 @@ private:
 
 // The action sheet of the entries (value, label, icon, subtitle,
 // destructive); decided(value) carries the chosen entry's value.
-class OrvaneActionSheetRequest : public OrvaneModalRequest {
+class OrvaneActionSheetRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneActionSheet)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY optionsChanged FINAL)
@@ -314,7 +314,7 @@ private:
 // The anchored menu of the entries (value, label, icon, destructive,
 // checked, section, name) beside the item that opens it (open) or at a
 // rectangle in window coordinates (openAt; an empty one for none).
-class OrvaneAnchoredMenuRequest : public OrvaneModalRequest {
+class OrvaneAnchoredMenuRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneAnchoredMenu)
     Q_PROPERTY(bool alignRight MEMBER m_alignRight NOTIFY optionsChanged FINAL)
@@ -343,7 +343,7 @@ private:
 // `route` and the content properties (the declared ModalProperty objects
 // over `contentProperties`); decided(value)
 // carries what the content closed it with.
-class OrvaneBottomSheetRequest : public OrvaneModalRequest {
+class OrvaneBottomSheetRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvaneBottomSheet)
     Q_PROPERTY(QQmlComponent *content MEMBER m_content NOTIFY optionsChanged FINAL)
@@ -367,7 +367,7 @@ private:
 
 // The picker sheet of the entries (key or value, label, description), the
 // `current` one marked; decided(value) carries the picked one's value.
-class VurirePickerRequest : public OrvaneModalRequest {
+class VurirePickerRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(VurirePicker)
     Q_PROPERTY(QVariant current MEMBER m_current NOTIFY optionsChanged FINAL)
@@ -392,7 +392,7 @@ private:
 // on the navigator `context` lies in (as a modal route when `modal`: a
 // component with an OrvaneModalRoute at its root); decided(result) follows a
 // pop with a result, dismissed() one without (back, a swipe).
-class OrvanePushRequest : public OrvaneModalRequest {
+class OrvanePushRequest : public orvane::OrvaneModalRequest {
     Q_OBJECT
     QML_NAMED_ELEMENT(OrvanePush)
     Q_PROPERTY(QQmlComponent *pageComponent MEMBER m_page NOTIFY optionsChanged FINAL)

@@ -129,14 +129,14 @@ Item {
         id: reminderRequest
         content: reminderSheet
         ModalProperty { id: reminderValue; name: "reminder" }
-        onClosed: {
-            const reminder = reminderValue.value
-            // The confirmation is of the plain tone, which the toast does not show.
-            if (reminder.doneText.length > 0)
-                OrvaneToast.showToast(reminder.doneText)
-            host.actions.releaseSheet(reminder)
-            reminderValue.value = undefined
-        }
+        onClosed: host.reminderClosed(reminderValue.value)
+    }
+    function reminderClosed(reminder: QuickReminderController) {
+        // The confirmation is of the plain tone, which the toast does not show.
+        if (reminder && reminder.doneText.length > 0)
+            OrvaneToast.showToast(reminder.doneText)
+        host.actions.releaseSheet(reminder)
+        reminderValue.value = undefined
     }
     function openMute(messageId: string) {
         const title = host.actions.muteTitleOf(messageId)

@@ -43,9 +43,9 @@ VurireSheet {
                 title: "清空聊天记录？"
                 confirmLabel: "清空"
                 onConfirmed: {
-                    const host = settingsBody.host
-                    if (host && host.actions && host.actions.clearHistoryNow() && host.route)
-                        host.route.close("")
+                    if (settingsBody.host && settingsBody.host.actions && settingsBody.host.actions.clearHistoryNow()
+                            && settingsBody.host.route)
+                        settingsBody.host.route.close("")
                 }
             }
             function rowOf(key: string): settingsRow {
