@@ -31,6 +31,13 @@ ScrollBar, ScrollIndicator, ScrollView, StackView, SwipeView, SplitView,
 Pane, Frame, Page, Control, Container, ApplicationWindow, Overlay, Action,
 ButtonGroup, PageIndicator, ProgressBar.
 
+The kit's controls speak QML: they emit signals (`onClicked: …`) and are
+disabled through `enabled`, so that every binding compiles ahead of time. In
+pages and in the kit itself (src/shared/widgets/), a `property var …Action`
+declaration, or a function value (`function () {…}`, an arrow function, or
+either behind a `?:`) bound to a property of a kit type (a signal handler
+`on…` aside), fails too.
+
 Files listed in scripts/kit-controls-pending.txt (one path under the root per
 line, `#` comments) are pages still being moved onto the kit: their findings
 are accepted; a listed file that is clean is reported so that its line can go.
@@ -52,6 +59,16 @@ BANNED = {
     'SpinBox', 'Slider', 'RangeSlider', 'Dial',
 }
 SCANNED = ('src/features', 'src/app', 'tests/example_feature')
+# Where no kit control may take a function: the pages and the kit itself.
+FUNCTION_SCANNED = SCANNED + ('src/shared/widgets',)
+# The kit's controls, besides every type in the kit's QML folder.
+KIT_TYPES = {
+    'Pressable', 'InkButton', 'QuietButton', 'OrvaneButton', 'TactileIconButton', 'CircleIconButton',
+    'InlineActionChip', 'PaperCard', 'GroupedRow', 'VurireOptionGrid', 'VurireSegmentedTray',
+}
+KIT_QML = 'src/shared/widgets/qml'
+ACTION_PROPERTY = re.compile(r'\bproperty\s+var\s+(\w*[aA]ction)\b')
+FUNCTION_VALUE = re.compile(r'(?:function\b|\([^()]*\)\s*=>|\w+\s*=>|[^\n]*\?\s*(?:function\b|\([^()]*\)\s*=>))')
 CONTROLS_IMPORT = re.compile(r'^\s*import\s+QtQuick\.(?:Templates|Controls(?:\.\w+)?)(?:\s+[\d.]+)?(?:\s+as\s+(\w+))?\s*$',
                              re.M)
 INLINE_COMPONENT = re.compile(r'\bcomponent\s+(\w+)\s*:')
@@ -107,6 +124,48 @@ def findings(path):
     return sorted(set(found))
 
 
+def brace_pairs(text):
+    stack, pairs = [], {}
+    for i, c in enumerate(text):
+        if c in '{([':
+            stack.append(i)
+        elif c in '})]' and stack:
+            pairs[stack.pop()] = i
+    return pairs
+
+
+def function_findings(path, kit_types):
+    """(line, what) for every function a kit control is given, and every `property var …Action`."""
+    text = strip(path.read_text(encoding='utf-8'))
+    line = lambda pos: text.count('\n', 0, pos) + 1
+    found = [(line(m.start()), f'property var {m.group(1)}: declare a signal instead')
+             for m in ACTION_PROPERTY.finditer(text)]
+    pairs = brace_pairs(text)
+    for m in re.finditer(r'(?<![\w.])(?:\w+\.)*([A-Z]\w*)\s*\{', text):
+        kind, start = m.group(1), m.end() - 1
+        end = pairs.get(start)
+        if kind not in kit_types or end is None:
+            continue
+        # The block's own bindings: statements at its top level.
+        i, fresh = start + 1, True
+        while i < end:
+            c = text[i]
+            if c in '{([':
+                i = pairs.get(i, end) + 1
+                fresh = False
+                continue
+            if c in '\n;':
+                fresh = True
+            elif fresh and not c.isspace():
+                fresh = False
+                b = re.match(r'(\w+)\s*:(?!:)\s*', text[i:end])
+                if b and not re.match(r'on[A-Z]', b.group(1)) and FUNCTION_VALUE.match(text, i + b.end()):
+                    found.append((line(i), f'{kind}.{b.group(1)} takes a function: use its signal '
+                                           f'(onClicked: …) and enabled'))
+            i += 1
+    return sorted(set(found))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--root', default=pathlib.Path(__file__).resolve().parent.parent, type=pathlib.Path)
@@ -134,14 +193,22 @@ def main():
             for line, what in hits:
                 print(f'{rel}:{line}: bare Qt Quick Controls {what}: use the kit\'s control', file=sys.stderr)
                 bad += 1
+    kit_types = set(KIT_TYPES) | {p.stem for p in (root / KIT_QML).glob('*.qml')}
+    for top in FUNCTION_SCANNED:
+        for path in sorted((root / top).rglob('*.qml')):
+            rel = path.relative_to(root).as_posix()
+            for line, what in function_findings(path, kit_types):
+                print(f'{rel}:{line}: {what}', file=sys.stderr)
+                bad += 1
     missing = sorted(p for p in pending if not (root / p).exists())
     for rel in clean_listed + missing:
         print(f'check-kit-controls: {rel} is clean now; remove it from {pending_file.name}', file=sys.stderr)
     if bad:
-        print(f'check-kit-controls: {bad} bare Controls uses in pages (see the header of this script for the kit\'s '
-              f'counterparts)', file=sys.stderr)
+        print(f'check-kit-controls: {bad} bare Controls uses in pages or functions given to kit controls (see the '
+              f'header of this script)', file=sys.stderr)
         return 1
-    print(f'check-kit-controls: pages use the kit\'s controls ({len(pending)} files pending)')
+    print(f'check-kit-controls: pages use the kit\'s controls, and no kit control takes a function '
+          f'({len(pending)} files pending)')
     return 0
 
 

@@ -100,7 +100,7 @@ TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)
     std::function<QQuickItem *(QQuickItem *, const QString &)> buttonIn = [&](QQuickItem *item,
                                                                               const QString &label) -> QQuickItem * {
         if (item->isVisible() && item->property("text").toString() == label &&
-            item->metaObject()->indexOfProperty("pressAction") >= 0)
+            item->metaObject()->indexOfSignal("clicked()") >= 0)
             return item;
         for (QQuickItem *child : item->childItems())
             if (QQuickItem *found = buttonIn(child, label))
@@ -250,7 +250,7 @@ TEST(HomeShellPage, TheDeleteConfirmationOfTheManagementPageWaitsForTheConnectio
         if (!item || !item->isVisible())
             return nullptr;
         if (item->property("text").toString() == QStringLiteral("删除岚驿") &&
-            item->metaObject()->indexOfProperty("pressAction") >= 0)
+            item->metaObject()->indexOfSignal("clicked()") >= 0)
             return item;
         for (QQuickItem *child : item->childItems())
             if (QQuickItem *found = confirmIn(child))

@@ -36,8 +36,8 @@ Rectangle {
                 ChatSwitch { value: true }
                 ChatSwitch { value: false }
                 ChatSwitch { value: true; enabled: false }
-                DiscoverableSwitch { value: true; changed: function (v) { } }
-                DiscoverableSwitch { value: false }
+                DiscoverableSwitch { value: true }
+                DiscoverableSwitch { value: false; enabled: false }
             }
             Flow {
                 width: parent.width

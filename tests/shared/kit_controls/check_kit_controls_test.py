@@ -38,6 +38,15 @@ CASES = [
      {'src/shared/widgets/qml/BarePage.qml': 'BarePage.qml'}, (), 0, []),
     ('kit controls, comments, strings, own components and unwrapped types pass',
      {'src/features/demo/CleanPage.qml': 'CleanPage.qml'}, (), 0, []),
+    ('a function given to a kit control, or a property var …Action, fails; a handler passes',
+     {'src/features/demo/FunctionPage.qml': 'FunctionPage.qml'}, (), 1,
+     ['src/features/demo/FunctionPage.qml:7: property var shareAction',
+      'src/features/demo/FunctionPage.qml:10: InkButton.pressAction takes a function',
+      'src/features/demo/FunctionPage.qml:14: GroupedRow.tapAction takes a function',
+      'src/features/demo/FunctionPage.qml:17: Pressable.action takes a function']),
+    ('the kit itself gives its controls no function either',
+     {'src/shared/widgets/qml/FunctionPage.qml': 'FunctionPage.qml'}, (), 1,
+     ['src/shared/widgets/qml/FunctionPage.qml:10: InkButton.pressAction takes a function']),
     ('a pending page is accepted',
      {'src/features/demo/BarePage.qml': 'BarePage.qml'}, ('src/features/demo/BarePage.qml',), 0, []),
     ('a pending page that is clean is reported',
@@ -52,7 +61,7 @@ for name, pages, pending, code, expected in CASES:
     if got != code:
         problems.append(f'exit code {got}, expected {code}')
     problems += [f'missing "{line}"' for line in expected if line not in report]
-    if code == 0 and 'bare Qt Quick Controls' in report:
+    if code == 0 and ('bare Qt Quick Controls' in report or 'takes a function' in report):
         problems.append('reported a finding')
     if problems:
         failed += 1

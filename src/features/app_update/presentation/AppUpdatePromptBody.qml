@@ -94,13 +94,13 @@ Column {
             variant: "ghost"
             text: "稍后"
             Accessible.name: text
-            pressAction: function () { root.controller.later() }
+            onClicked: root.controller.later()
         }
         OrvaneButton {
             objectName: "update-download"
             text: "下载安装包"
             Accessible.name: text
-            pressAction: function () { root.controller.download() }
+            onClicked: root.controller.download()
         }
     }
 }

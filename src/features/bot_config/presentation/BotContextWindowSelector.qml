@@ -52,7 +52,7 @@ Column {
             { key: selector.keyPrefix + "-400000", value: 400000, label: "400K" },
             { key: selector.keyPrefix + "-1048576", value: 1048576, label: "1M" }
         ]
-        selectAction: function (value) { selector.chosen(value) }
+        onActivated: function (value) { selector.chosen(value) }
     }
     KitText {
         visible: !selector.resolved

@@ -11,7 +11,8 @@ GroupedRow {
     signal toggled(bool wanted)
     chevron: false
     iconColor: row.on ? Tokens.palette.accent : Tokens.palette.muted
-    tapAction: row.enabledFlag ? function () { row.toggled(!row.on) } : null
+    tappable: row.enabledFlag
+    onClicked: row.toggled(!row.on)
     trailing: Component {
         OrvaneSwitch {
             checked: row.on // qmllint disable unqualified

@@ -60,8 +60,13 @@ Column {
                 iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: !picker.view.singleHost && modelData.selected ? "check-circle" : ""
                 value: picker.view.singleHost ? "在线" : (modelData.selected ? "已选" : "")
-                tapAction: picker.view.singleHost ? function () { picker.openConsole() }
-                         : (picker.enabledFlag ? function () { picker.controller.chooseHost(modelData.key) } : null)
+                tappable: picker.view.singleHost || picker.enabledFlag
+                onClicked: {
+                    if (picker.view.singleHost)
+                        picker.openConsole()
+                    else
+                        picker.controller.chooseHost(modelData.key)
+                }
             }
         }
     }
@@ -76,7 +81,8 @@ Column {
             subtitle: "请在电脑端安装并登录引擎"
             icon: "error"
             iconColor: Tokens.palette.danger
-            tapAction: function () { picker.controller.refreshHosts() }
+            tappable: true
+            onClicked: picker.controller.refreshHosts()
             value: "刷新"
         }
         Repeater {
@@ -91,7 +97,8 @@ Column {
                 iconColor: !modelData.enabled ? Tokens.palette.textTertiary
                          : modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
-                tapAction: modelData.enabled && picker.enabledFlag ? function () { picker.controller.chooseEngine(modelData.key) } : null
+                tappable: modelData.enabled && picker.enabledFlag
+                onClicked: picker.controller.chooseEngine(modelData.key)
             }
         }
     }
@@ -110,7 +117,8 @@ Column {
                 icon: "folder"
                 iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
                 trailingIcon: modelData.selected ? "check-circle" : ""
-                tapAction: picker.enabledFlag ? function () { picker.controller.chooseWorkspace(modelData.key) } : null
+                tappable: picker.enabledFlag
+                onClicked: picker.controller.chooseWorkspace(modelData.key)
             }
         }
         GroupedRow {
@@ -118,7 +126,8 @@ Column {
             title: "选择其他文件夹"
             icon: "create-new-folder"
             iconColor: Tokens.palette.accent
-            tapAction: picker.enabledFlag ? function () { picker.pickFolder() } : null
+            tappable: picker.enabledFlag
+            onClicked: picker.pickFolder()
         }
         GroupedRow {
             objectName: "use-custom-workspace-row"
@@ -126,7 +135,8 @@ Column {
             icon: "edit-location"
             iconColor: picker.view.useCustomWorkspace ? Tokens.palette.accent : Tokens.palette.textSecondary
             trailingIcon: picker.view.useCustomWorkspace ? "check-circle" : ""
-            tapAction: picker.enabledFlag ? function () { picker.controller.useTypedWorkspace() } : null
+            tappable: picker.enabledFlag
+            onClicked: picker.controller.useTypedWorkspace()
         }
         Column {
             visible: picker.view.useCustomWorkspace

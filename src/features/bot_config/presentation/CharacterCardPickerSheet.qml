@@ -52,7 +52,8 @@ VurireSheet {
                         icon: "badge"
                         iconColor: Tokens.palette.accent
                         chevron: false
-                        tapAction: function () {
+                        tappable: true
+                        onClicked: {
                             if (cardRow.picker && cardRow.picker.route)
                                 cardRow.picker.route.close(cardRow.modelData.key)
                         }

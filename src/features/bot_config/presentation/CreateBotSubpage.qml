@@ -63,7 +63,8 @@ Item {
                         icon: modelData.selected ? "check-circle" : "circle"
                         iconColor: !modelData.selected ? Tokens.palette.textTertiary
                                  : modelData.sensitive ? Tokens.palette.danger : Tokens.palette.accent
-                        tapAction: modelData.enabled ? function () { subpage.controller.toggleScope(modelData.key) } : null
+                        tappable: modelData.enabled
+                        onClicked: subpage.controller.toggleScope(modelData.key)
                     }
                 }
             }
@@ -87,7 +88,8 @@ Item {
                         iconColor: modelData.selected ? Tokens.palette.success
                                  : modelData.enabled ? Tokens.palette.muted
                                                      : Qt.rgba(Tokens.palette.muted.r, Tokens.palette.muted.g, Tokens.palette.muted.b, 0.4)
-                        tapAction: function () { subpage.controller.toggleToolCategory(modelData.key) }
+                        tappable: true
+                        onClicked: subpage.controller.toggleToolCategory(modelData.key)
                     }
                 }
             }

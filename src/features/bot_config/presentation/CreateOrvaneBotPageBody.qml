@@ -211,7 +211,8 @@ Item {
                     chevron: false
                     iconColor: page.view.mode === CreateOrvaneBotPageController.Mode.byok ? Tokens.palette.accent : Tokens.palette.textSecondary
                     trailingIcon: page.view.mode === CreateOrvaneBotPageController.Mode.byok ? "check" : ""
-                    tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.byok) }
+                    tappable: !(page.locked)
+                    onClicked: page.controller.selectMode(CreateOrvaneBotPageController.Mode.byok)
                 }
                 GroupedRow {
                     objectName: "create-mode-local-direct"
@@ -223,7 +224,8 @@ Item {
                              : page.view.mode === CreateOrvaneBotPageController.Mode.localDirect ? Tokens.palette.success : Tokens.palette.textSecondary
                     trailingIcon: !page.view.canCreateLocal ? "lock-reset"
                                 : page.view.mode === CreateOrvaneBotPageController.Mode.localDirect ? "check" : ""
-                    tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.localDirect) }
+                    tappable: !(page.locked)
+                    onClicked: page.controller.selectMode(CreateOrvaneBotPageController.Mode.localDirect)
                 }
                 GroupedRow {
                     objectName: "create-mode-local-bridge"
@@ -235,7 +237,8 @@ Item {
                              : page.view.mode === CreateOrvaneBotPageController.Mode.localBridge ? Tokens.palette.success : Tokens.palette.textSecondary
                     trailingIcon: !page.view.canCreateLocal ? "lock-reset"
                                 : page.view.mode === CreateOrvaneBotPageController.Mode.localBridge ? "check" : ""
-                    tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.localBridge) }
+                    tappable: !(page.locked)
+                    onClicked: page.controller.selectMode(CreateOrvaneBotPageController.Mode.localBridge)
                 }
                 GroupedRow {
                     objectName: "create-mode-token"
@@ -245,7 +248,8 @@ Item {
                     chevron: false
                     iconColor: page.view.mode === CreateOrvaneBotPageController.Mode.externalToken ? Tokens.palette.accent : Tokens.palette.textSecondary
                     trailingIcon: page.view.mode === CreateOrvaneBotPageController.Mode.externalToken ? "check" : ""
-                    tapAction: page.locked ? null : function () { page.controller.selectMode(CreateOrvaneBotPageController.Mode.externalToken) }
+                    tappable: !(page.locked)
+                    onClicked: page.controller.selectMode(CreateOrvaneBotPageController.Mode.externalToken)
                 }
             }
 
@@ -418,7 +422,8 @@ Item {
                             icon: "checklist"
                             iconColor: page.view.capabilitiesMissing ? Tokens.palette.danger : Tokens.palette.success
                             value: page.view.capabilitiesValue
-                            tapAction: page.locked ? null : function () { page.openSubpage("create-bot-capabilities", "权限与工具") }
+                            tappable: !(page.locked)
+                            onClicked: page.openSubpage("create-bot-capabilities", "权限与工具")
                         }
                         GroupedRow {
                             objectName: "create-open-params"
@@ -426,7 +431,8 @@ Item {
                             title: "推理与上下文"
                             icon: "filter"
                             value: page.view.paramsSummary
-                            tapAction: page.locked ? null : function () { page.openSubpage("create-bot-params", "推理与上下文") }
+                            tappable: !(page.locked)
+                            onClicked: page.openSubpage("create-bot-params", "推理与上下文")
                         }
                         GroupedRow {
                             objectName: "create-open-behavior"
@@ -434,7 +440,8 @@ Item {
                             title: "唤醒与安全"
                             icon: "eye"
                             value: page.view.behaviorSummary
-                            tapAction: page.locked ? null : function () { page.openSubpage("create-bot-behavior", "唤醒与安全") }
+                            tappable: !(page.locked)
+                            onClicked: page.openSubpage("create-bot-behavior", "唤醒与安全")
                         }
                         GroupedRow {
                             objectName: "create-open-duties"
@@ -443,7 +450,8 @@ Item {
                             title: "岚驿职责"
                             icon: "group"
                             value: page.view.dutiesValue
-                            tapAction: page.locked ? null : function () { page.openSubpage("create-bot-duties", "岚驿职责") }
+                            tappable: !(page.locked)
+                            onClicked: page.openSubpage("create-bot-duties", "岚驿职责")
                         }
                     }
                     BotCreateErrorLine { text: page.view.capabilitiesError }

@@ -165,7 +165,8 @@ Item {
                         height: 26
                         shape: "stadium"
                         label: "下一项"
-                        action: root.sheet.submitting ? null : function() { root.sheet.next() }
+                        tappable: !(root.sheet.submitting)
+                        onClicked: root.sheet.next()
                         KitText {
                             id: positionText
                             anchors.centerIn: parent
@@ -181,7 +182,7 @@ Item {
                         height: 32
                         shape: "circle"
                         label: "先收起（保留在待确认条）"
-                        action: function() { root.minimize() }
+                        onClicked: root.minimize()
                         KitText {
                             anchors.centerIn: parent
                             text: "⌄"
@@ -342,7 +343,8 @@ Item {
                                 shape: "rounded"
                                 radius: 10
                                 label: optionRow.modelData
-                                action: root.sheet.submitting ? null : function() { root.sheet.toggleOption(block.question.questionId, optionRow.modelData) }
+                                tappable: !(root.sheet.submitting)
+                                onClicked: root.sheet.toggleOption(block.question.questionId, optionRow.modelData)
                                 Item {
                                     anchors.fill: parent
                                     KitText {
@@ -423,7 +425,8 @@ Item {
                 height: 30
                 shape: "stadium"
                 label: "本会话同操作免审"
-                action: root.sheet.submitting ? null : function() { root.sheet.allowSession = !root.sheet.allowSession }
+                tappable: !(root.sheet.submitting)
+                onClicked: root.sheet.allowSession = !root.sheet.allowSession
                 Rectangle {
                     anchors.fill: parent
                     radius: 15
@@ -458,7 +461,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "放弃并停止"
                 tint: Tokens.palette.danger
-                pressAction: root.sheet.submitting ? null : function() { root.sheet.decidePlan("abort") }
+                enabled: !(root.sheet.submitting)
+                onClicked: root.sheet.decidePlan("abort")
             }
             OrvaneButton {
                 objectName: "bot-interaction-question-submit"
@@ -467,7 +471,7 @@ Item {
                 text: "提交回答"
                 busy: root.sheet.submitting
                 busyLabel: "提交中…"
-                pressAction: function() { root.sheet.submitQuestion() }
+                onClicked: root.sheet.submitQuestion()
             }
             KitText {
                 visible: !root.plan && !root.unknown

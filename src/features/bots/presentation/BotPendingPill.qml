@@ -15,7 +15,7 @@ Pressable {
     height: 44
     shape: "stadium"
     label: root.text
-    action: function() { root.open() }
+    onClicked: root.open()
 
     OrvaneGlass {
         anchors.fill: parent

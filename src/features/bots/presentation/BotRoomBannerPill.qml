@@ -24,7 +24,7 @@ Item {
         shape: "rect"
         pressedScale: 0.99
         label: countText.text + " " + lineText.text
-        action: function () { root.host.openSpaceSheet(root.first.orvaneId, root.first.interactionId) }
+        onClicked: root.host.openSpaceSheet(root.first.orvaneId, root.first.interactionId)
 
         CardShadowBox {
             visible: !Tokens.isDark

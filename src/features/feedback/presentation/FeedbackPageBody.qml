@@ -84,7 +84,8 @@ Item {
                                 height: 34
                                 shape: "stadium"
                                 label: chip.row.label
-                                action: root.busy ? null : function () { root.controller.selectCategory(chip.row.wire) }
+                                tappable: !(root.busy)
+                                onClicked: root.controller.selectCategory(chip.row.wire)
                                 Accessible.role: Accessible.RadioButton
                                 Accessible.checked: chip.row.selected
                                 Rectangle {
@@ -188,7 +189,8 @@ Item {
                                     height: 22
                                     shape: "circle"
                                     label: "移除截图"
-                                    action: root.busy ? null : function () { root.controller.removeScreenshot(shot.row.key) }
+                                    tappable: !(root.busy)
+                                    onClicked: root.controller.removeScreenshot(shot.row.key)
                                     Rectangle {
                                         anchors.fill: parent
                                         radius: 11
@@ -213,8 +215,8 @@ Item {
                             shape: "rounded"
                             radius: 14
                             label: "添加截图"
-                            action: root.busy || root.controller.addingScreenshots
-                                    ? null : function () { root.controller.addScreenshots() }
+                            tappable: !(root.busy || root.controller.addingScreenshots)
+                            onClicked: root.controller.addScreenshots()
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 14
@@ -249,8 +251,8 @@ Item {
                 busy: root.busy
                 busyLabel: "正在提交…"
                 Accessible.name: root.busy ? "正在提交…" : "提交反馈"
-                pressAction: root.controller.addingScreenshots ? null
-                             : function () { root.controller.submit(content.text, contact.text) }
+                enabled: !(root.controller.addingScreenshots)
+                onClicked: root.controller.submit(content.text, contact.text)
             }
             KitText {
                 width: parent.width

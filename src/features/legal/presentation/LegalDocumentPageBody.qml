@@ -56,7 +56,7 @@ Item {
                 visible: root.controller.offersLicences
                 text: "查看组件许可全文"
                 Accessible.name: text
-                pressAction: function () { licences.visible = true }
+                onClicked: licences.visible = true
             }
             Column {
                 id: licences

@@ -17,7 +17,7 @@ Pressable {
     implicitHeight: frame.height
     pressedScale: 0.98
     label: root.controller.title.length > 0 ? root.controller.title : root.controller.siteName
-    action: function () { root.activated() }
+    onClicked: root.activated()
 
     readonly property color titleColor: root.own ? "white" : Tokens.palette.textPrimary
     readonly property color descriptionColor: root.own ? Qt.rgba(1, 1, 1, 0.82) : Tokens.palette.textSecondary

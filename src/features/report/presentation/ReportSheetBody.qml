@@ -42,7 +42,8 @@ Column {
             width: root.width
             height: 48
             label: reasonRow.row.label
-            action: root.busy ? null : function () { root.controller.select(reasonRow.row.wire) }
+            tappable: !(root.busy)
+            onClicked: root.controller.select(reasonRow.row.wire)
             Accessible.role: Accessible.RadioButton
             Accessible.checked: reasonRow.row.selected
             Row {
@@ -122,7 +123,7 @@ Column {
         text: "提交举报"
         busy: root.busy
         busyLabel: "正在提交…"
-        pressAction: function () { root.controller.submit(note.text) }
+        onClicked: root.controller.submit(note.text)
         Accessible.name: root.busy ? "正在提交…" : "提交举报"
     }
 

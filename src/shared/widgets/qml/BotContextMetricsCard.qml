@@ -152,7 +152,8 @@ PaperCard {
                 width: (actions.width - (actions.shown - 1) * 10) / Math.max(1, actions.shown)
                 buttonHeight: 40
                 text: "压缩记忆"
-                pressAction: card.busy ? null : function () { card.compactRequested() }
+                enabled: !(card.busy)
+                onClicked: card.compactRequested()
             }
             QuietButton {
                 objectName: "bot-metrics-reset-btn"
@@ -160,7 +161,8 @@ PaperCard {
                 width: (actions.width - (actions.shown - 1) * 10) / Math.max(1, actions.shown)
                 buttonHeight: 40
                 text: "清空记忆"
-                pressAction: card.busy ? null : function () { card.resetRequested() }
+                enabled: !(card.busy)
+                onClicked: card.resetRequested()
             }
         }
     }

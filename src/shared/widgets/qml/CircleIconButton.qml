@@ -6,7 +6,6 @@ import Orvane.Widgets
 Pressable {
     id: root
     property string icon: ""
-    property var pressAction: null
     property bool filled: false
     property real diameter: 40
     property bool dot: false
@@ -17,7 +16,6 @@ Pressable {
     implicitHeight: diameter
     shape: "circle"
     pressedScale: 0.92
-    action: typeof pressAction === "function" ? function () { root.pressAction() } : null
 
     Rectangle {
         anchors.fill: parent

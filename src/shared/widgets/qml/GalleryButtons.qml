@@ -13,33 +13,34 @@ GallerySection {
         InkButton {
             text: "创建任务"
             icon: "plus"
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         InkButton {
             text: "删除"
             fillColor: Tokens.palette.danger
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         InkButton {
             text: "保存中"
             busy: true
-            pressAction: function () {}
         }
         InkButton {
             text: "不可用"
+            enabled: false
         }
         QuietButton {
             text: "稍后"
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         QuietButton {
             text: "分享"
             icon: "share"
             tint: Tokens.palette.accent
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         QuietButton {
             text: "不可用"
+            enabled: false
         }
     }
     Flow {
@@ -48,25 +49,25 @@ GallerySection {
         OrvaneButton {
             text: "继续编辑"
             variant: "primary"
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         OrvaneButton {
             text: "稍后"
             variant: "ghost"
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         OrvaneButton {
             text: "放弃修改"
             variant: "danger"
-            pressAction: function () { section.taps++ }
+            onClicked: section.taps++
         }
         OrvaneButton {
             text: "下载更新"
             busy: true
-            pressAction: function () {}
         }
         OrvaneButton {
             text: "不可用"
+            enabled: false
         }
     }
     Flow {
@@ -75,41 +76,39 @@ GallerySection {
         CircleIconButton {
             icon: "back"
             label: "返回"
-            pressAction: function () {}
         }
         CircleIconButton {
             icon: "share"
             label: "分享"
-            pressAction: function () {}
             dot: true
         }
         CircleIconButton {
             icon: "send"
             label: "发送"
             filled: true
-            pressAction: function () {}
         }
         CircleIconButton {
             icon: "more"
             label: "更多"
+            enabled: false
         }
         TactileIconButton {
             icon: "edit"
             label: "编辑"
-            pressAction: function () {}
         }
         TactileIconButton {
             icon: "trash"
             label: "删除（不可用）"
+            enabled: false
         }
         InlineActionChip {
             icon: "plus"
             text: "添加子任务"
-            tapAction: function () {}
         }
         InlineActionChip {
             icon: "clock"
             text: "不可用"
+            enabled: false
         }
     }
     Flow {
@@ -139,10 +138,11 @@ GallerySection {
         property int chosen: 1
         id: tray
         items: [
-            { key: "day", label: "日", selected: tray.chosen === 0, tapAction: function () { tray.chosen = 0 } },
-            { key: "week", label: "周", selected: tray.chosen === 1, tapAction: function () { tray.chosen = 1 } },
-            { key: "month", label: "月", selected: tray.chosen === 2, tapAction: function () { tray.chosen = 2 } },
-            { key: "year", label: "年", selected: tray.chosen === 3, tapAction: function () { tray.chosen = 3 } }
+            { key: "day", label: "日", selected: tray.chosen === 0, value: 0 },
+            { key: "week", label: "周", selected: tray.chosen === 1, value: 1 },
+            { key: "month", label: "月", selected: tray.chosen === 2, value: 2 },
+            { key: "year", label: "年", selected: tray.chosen === 3, value: 3 }
         ]
+        onActivated: function (index, value) { tray.chosen = index }
     }
 }

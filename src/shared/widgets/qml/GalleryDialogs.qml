@@ -57,15 +57,15 @@ GallerySection {
         spacing: 10
         QuietButton {
             text: "对话框"
-            pressAction: function () { section.openDialog() }
+            onClicked: section.openDialog()
         }
         QuietButton {
             text: "确认"
-            pressAction: function () { section.openConfirm() }
+            onClicked: section.openConfirm()
         }
         QuietButton {
             text: "文本输入"
-            pressAction: function () { section.openPrompt() }
+            onClicked: section.openPrompt()
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter

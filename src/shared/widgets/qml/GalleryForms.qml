@@ -18,13 +18,13 @@ GallerySection {
                 subtitle: "新任务、评论与提醒"
                 icon: "info"
                 iconTile: Tokens.palette.accent
-                tapAction: function () {}
+                tappable: true
             }
             GroupedRow {
                 title: "提醒时间"
                 value: "提前 15 分钟"
                 icon: "clock"
-                tapAction: function () {}
+                tappable: true
             }
             GroupedRow {
                 title: "成员"
@@ -45,7 +45,7 @@ GallerySection {
                 title: "退出空间"
                 icon: "trash"
                 destructive: true
-                tapAction: function () {}
+                tappable: true
             }
         }
         Column {
@@ -54,7 +54,7 @@ GallerySection {
             PaperCard {
                 width: parent.width
                 height: 96
-                tapAction: function () {}
+                tappable: true
                 Column {
                     spacing: 6
                     KitText {

@@ -55,12 +55,10 @@ GallerySection {
                                 QuietButton {
                                     text: "取消"
                                     buttonHeight: 36
-                                    pressAction: function () {}
                                 }
                                 InkButton {
                                     text: "保存"
                                     buttonHeight: 36
-                                    pressAction: function () {}
                                 }
                             }
                         }

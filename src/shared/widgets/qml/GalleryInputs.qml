@@ -49,7 +49,6 @@ Column {
             id: more
             text: "全选"
             buttonHeight: 40
-            pressAction: function () {}
         }
     }
     OrvaneTextField {
@@ -67,7 +66,7 @@ Column {
         QuietButton {
             text: "选择时刻"
             icon: "clock"
-            pressAction: function () { section.openPopover() }
+            onClicked: section.openPopover()
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter
@@ -123,12 +122,12 @@ Column {
                 spacing: 8
                 QuietButton {
                     text: "取消"
-                    pressAction: function () { popover.close() }
+                    onClicked: popover.close()
                 }
                 InkButton {
                     text: "确定"
                     buttonHeight: 40
-                    pressAction: function () {
+                    onClicked: {
                         section.picked = (hours.currentIndex < 10 ? "0" : "") + hours.currentIndex + ":"
                                          + (minutes.currentIndex < 10 ? "0" : "") + minutes.currentIndex
                         popover.close()

@@ -114,21 +114,21 @@ GallerySection {
         spacing: 10
         QuietButton {
             text: "操作表"
-            pressAction: function () { section.openSheet() }
+            onClicked: section.openSheet()
         }
         QuietButton {
             id: popButton
             text: "气泡确认"
-            pressAction: function () { section.openPopconfirm() }
+            onClicked: section.openPopconfirm()
         }
         QuietButton {
             text: "锚定菜单"
-            pressAction: function () { section.openMenu() }
+            onClicked: section.openMenu()
         }
         QuietButton {
             id: filterButton
             text: "筛选菜单"
-            pressAction: function () { section.openFilterMenu() }
+            onClicked: section.openFilterMenu()
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter

@@ -29,7 +29,7 @@ GallerySection {
         width: Math.min(parent.width, 420)
         columns: 3
         selected: section.rule
-        selectAction: function (value) { section.rule = value }
+        onActivated: function (value) { section.rule = value }
         options: [
             { key: "rule-once", value: "once", label: "一次" },
             { key: "rule-daily", value: "daily", label: "每天" },
@@ -56,7 +56,7 @@ GallerySection {
         spacing: 12
         QuietButton {
             text: "选择模型协议"
-            pressAction: function () { section.openPicker() }
+            onClicked: section.openPicker()
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter

@@ -66,7 +66,7 @@ GallerySection {
         spacing: 10
         QuietButton {
             text: "打开编辑页"
-            pressAction: function () {
+            onClicked: {
                 const nav = OrvaneModals.navigatorOf(section)
                 if (nav)
                     nav.orvaneRoute(editorPage, "task-edit")

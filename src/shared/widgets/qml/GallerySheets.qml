@@ -37,7 +37,7 @@ GallerySection {
                         GroupedRow {
                             title: "免打扰"
                             subtitle: "仍会收到 @ 提醒"
-                            tapAction: function () {}
+                            tappable: true
                         }
                         GroupedRow {
                             title: "置顶聊天"
@@ -46,8 +46,9 @@ GallerySection {
                         GroupedRow {
                             title: "清空聊天记录"
                             destructive: true
-                            tapAction: function () {
-                                if (sheet.route)
+                            tappable: true
+                            onClicked: {
+                                if (sheet.route) // qmllint disable unqualified
                                     sheet.route.close("clear")
                             }
                         }
@@ -61,7 +62,7 @@ GallerySection {
         spacing: 10
         QuietButton {
             text: "打开底部面板"
-            pressAction: function () { section.openSheet() }
+            onClicked: section.openSheet()
         }
         GalleryCaption {
             anchors.verticalCenter: parent.verticalCenter

@@ -22,7 +22,6 @@ Item {
             id: share
             icon: "share"
             label: "分享"
-            pressAction: function () {}
             OrvaneToolTip {
                 target: share
                 text: "分享给成员"
@@ -32,13 +31,11 @@ Item {
         CircleIconButton {
             icon: "edit"
             label: "编辑"
-            pressAction: function () {}
         }
         CircleIconButton {
             id: more
             icon: "more"
             label: "更多"
-            pressAction: function () {}
         }
     }
     OrvaneToolTip {
@@ -55,13 +52,11 @@ Item {
         TactileIconButton {
             icon: "checklist"
             label: "任务"
-            pressAction: function () {}
         }
         TactileIconButton {
             id: store
             icon: "store"
             label: "任务广场"
-            pressAction: function () {}
             OrvaneToolTip {
                 target: store
                 text: "任务广场"
@@ -72,7 +67,6 @@ Item {
         TactileIconButton {
             icon: "mail"
             label: "邀请"
-            pressAction: function () {}
         }
     }
 

@@ -3,7 +3,7 @@ import Orvane.Design
 import Orvane.Widgets
 
 // One row of a grouped section: leading icon or view, title and subtitle,
-// value text, trailing view and chevron; tappable with an action.
+// value text, trailing view and chevron; pressable (clicked()) when `tappable`.
 Pressable {
     id: root
     property string title: ""
@@ -20,19 +20,18 @@ Pressable {
     // A trailing icon by name (drawn in the accent colour), for rows whose
     // trailing view is just a mark.
     property string trailingIcon: ""
-    property var tapAction: null
     property bool destructive: false
     // undefined: decided from the row; true or false: as told
     property var chevron: undefined
 
-    readonly property bool showsChevron: KitRules.groupedRowShowsChevron(chevron, typeof tapAction === "function",
+    readonly property bool showsChevron: KitRules.groupedRowShowsChevron(chevron, root.interactive,
                                                                          !!root.trailing, destructive)
     readonly property bool hasLeading: !!root.leading || icon !== ""
 
     label: title
     shape: "rect"
     pressedScale: 0.99
-    action: typeof tapAction === "function" ? function () { root.tapAction() } : null
+    tappable: false
     width: parent ? parent.width : 320
     implicitHeight: Math.max(54, middle.implicitHeight + 20)
     height: implicitHeight

@@ -3,11 +3,10 @@ import Orvane.Design
 import Orvane.Widgets
 
 // The filled main button: a stadium in `inverse` (or the fill colour), a
-// spinner while busy, 40 % opacity when it cannot be pressed.
+// spinner while busy (when it emits nothing), 40 % opacity when disabled.
 Pressable {
     id: root
     property string text: ""
-    property var pressAction: null
     property string icon: ""
     property bool expand: false
     property bool busy: false
@@ -15,7 +14,7 @@ Pressable {
     property real buttonHeight: 48
 
     readonly property bool hasFill: fillColor.a > 0
-    readonly property bool isEnabled: typeof pressAction === "function" && !busy
+    readonly property bool isEnabled: enabled && !busy
     readonly property color contentColor: hasFill ? "white" : Tokens.palette.onInverse
 
     label: text
@@ -25,16 +24,14 @@ Pressable {
     implicitWidth: row.implicitWidth + 40
     height: buttonHeight
     width: expand && parent ? parent.width : implicitWidth
-    opacity: isEnabled || busy ? 1 : 0.4
+    tappable: !busy
+    tapHaptic: "light"
+    opacity: enabled || busy ? 1 : 0.4
     Behavior on opacity {
         NumberAnimation {
             duration: 160
         }
     }
-    action: isEnabled ? function () {
-        KitRules.haptic("light")
-        root.pressAction()
-    } : null
 
     Rectangle {
         anchors.fill: parent

@@ -8,9 +8,8 @@ Pressable {
     property string icon: ""
     property string text: ""
     property color tone: Tokens.palette.accent
-    property var tapAction: null
 
-    readonly property color shown: typeof tapAction === "function" ? tone : Tokens.palette.textTertiary
+    readonly property color shown: enabled ? tone : Tokens.palette.textTertiary
 
     label: text
     shape: "stadium"
@@ -19,7 +18,6 @@ Pressable {
     implicitHeight: 32
     implicitWidth: row.implicitWidth + 22
     width: implicitWidth
-    action: typeof tapAction === "function" ? function () { root.tapAction() } : null
 
     Rectangle {
         anchors.fill: parent

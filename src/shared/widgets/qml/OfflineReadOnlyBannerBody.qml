@@ -55,7 +55,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 buttonHeight: 30
                 text: banner.controller.reconnectLabel
-                pressAction: banner.controller.probing ? null : function () { banner.controller.reconnect() }
+                enabled: !(banner.controller.probing)
+                onClicked: banner.controller.reconnect()
             }
             CircleIconButton {
                 id: close
@@ -63,7 +64,7 @@ Item {
                 diameter: 30
                 icon: "close"
                 label: "收起"
-                pressAction: function () { banner.controller.collapse() }
+                onClicked: banner.controller.collapse()
             }
         }
     }

@@ -98,7 +98,7 @@ OrvaneModalRoute {
                                 height: Math.max(56, rowContent.implicitHeight + 20)
                                 label: entry.modelData.label
                                 shape: "rect"
-                                action: function () {
+                                onClicked: {
                                     KitRules.haptic("light")
                                     route.close(entry.modelData.value)
                                 }
@@ -153,7 +153,7 @@ OrvaneModalRoute {
             label: "取消"
             shape: "rounded"
             radius: 22
-            action: function () { route.dismiss() }
+            onClicked: route.dismiss()
             ContinuousRect {
                 anchors.fill: parent
                 radius: 22

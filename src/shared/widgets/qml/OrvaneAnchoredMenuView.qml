@@ -190,7 +190,7 @@ OrvaneModalRoute {
             shape: "rect"
             Accessible.checkable: menuRow.modelData.checkable
             Accessible.checked: menuRow.modelData.checked
-            action: function () {
+            onClicked: {
                 KitRules.haptic("light")
                 route.close(menuRow.modelData.value)
             }

@@ -3,17 +3,18 @@ import Orvane.Design
 import Orvane.Widgets
 
 // The stateful text button of dialogs: primary, ghost or danger, with a busy
-// state ("处理中…") in which it does nothing.
+// state ("处理中…") in which it emits nothing. clicked() on a tap, Enter,
+// Return or Space while enabled and not busy.
 Item {
     id: root
+    signal clicked()
     property string text: ""
-    property var pressAction: null
     // "primary", "ghost" or "danger"
     property string variant: "primary"
     property bool busy: false
     property string busyLabel: "处理中…"
 
-    readonly property bool isEnabled: typeof pressAction === "function" && !busy
+    readonly property bool isEnabled: enabled && !busy
     readonly property color fillColor: variant === "primary" ? Tokens.palette.textPrimary
                                       : variant === "danger" ? Tokens.palette.danger
                                       : (mouse.containsMouse && isEnabled ? Qt.rgba(Tokens.palette.textPrimary.r, Tokens.palette.textPrimary.g, Tokens.palette.textPrimary.b, 0.05) : "transparent")
@@ -21,14 +22,13 @@ Item {
                                       : variant === "danger" ? "white" : Tokens.palette.textSecondary
 
     function activate() {
-        const fn = root.pressAction
         if (root.isEnabled && filter.accept())
-            fn()
+            root.clicked()
     }
 
     implicitWidth: row.implicitWidth + 32
     implicitHeight: row.implicitHeight + 20
-    opacity: !isEnabled && !busy ? 0.42 : 1
+    opacity: !enabled && !busy ? 0.42 : 1
     activeFocusOnTab: isEnabled
     Accessible.role: Accessible.Button
     Accessible.name: busy ? busyLabel : text

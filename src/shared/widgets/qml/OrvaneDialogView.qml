@@ -121,7 +121,7 @@ OrvaneModalRoute {
                     shape: "circle"
                     pressedScale: 0.9
                     label: "关闭"
-                    action: function () { route.maybePop() }
+                    onClicked: route.maybePop()
                     OrvaneToolTip {
                         target: closeButton
                         text: "关闭"
@@ -204,7 +204,8 @@ OrvaneModalRoute {
                             visible: slot.kind === "quiet"
                             text: slot.modelData.label
                             buttonHeight: 40
-                            pressAction: visible && slot.usable ? slot.choose : null
+                            enabled: visible && slot.usable
+                            onClicked: slot.choose()
                         }
                         InkButton {
                             id: ink
@@ -213,7 +214,8 @@ OrvaneModalRoute {
                             buttonHeight: 40
                             fillColor: slot.modelData.variant === "inkDanger" ? Tokens.palette.danger : "transparent"
                             opacity: slot.usable ? 1 : 0.45
-                            pressAction: visible && slot.usable ? slot.choose : null
+                            enabled: visible && slot.usable
+                            onClicked: slot.choose()
                         }
                         OrvaneButton {
                             id: plain
@@ -223,7 +225,8 @@ OrvaneModalRoute {
                             text: slot.modelData.label
                             variant: slot.modelData.variant !== "" ? slot.modelData.variant : "primary"
                             opacity: slot.usable ? 1 : 0.45
-                            pressAction: visible && slot.usable ? slot.choose : null
+                            enabled: visible && slot.usable
+                            onClicked: slot.choose()
                         }
                     }
                 }

@@ -68,7 +68,7 @@ PaperCard {
             icon: "refresh"
             tint: Tokens.palette.danger
             buttonHeight: 34
-            pressAction: function () { view.retry() }
+            onClicked: view.retry()
         }
     }
 }

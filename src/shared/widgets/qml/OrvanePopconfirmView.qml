@@ -88,12 +88,12 @@ OrvaneModalRoute {
                 QuietButton {
                     text: "取消"
                     buttonHeight: 32
-                    pressAction: function () { route.close(false) }
+                    onClicked: route.close(false)
                 }
                 InkButton {
                     text: route.confirmLabel
                     buttonHeight: 32
-                    pressAction: function () { route.close(true) }
+                    onClicked: route.close(true)
                 }
             }
         }

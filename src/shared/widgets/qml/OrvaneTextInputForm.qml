@@ -78,7 +78,7 @@ Column {
         QuietButton {
             text: "取消"
             tint: "transparent"
-            pressAction: function () {
+            onClicked: {
                 if (form.route)
                     form.route.dismiss()
             }
@@ -87,7 +87,7 @@ Column {
             objectName: "text-input-dialog-confirm"
             text: form.confirmLabel
             buttonHeight: 40
-            pressAction: function () { form.confirm() }
+            onClicked: form.confirm()
         }
     }
 }

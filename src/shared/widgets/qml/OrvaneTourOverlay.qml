@@ -84,8 +84,8 @@ Item {
                     Row {
                         anchors.right: parent.right
                         spacing: 8
-                        QuietButton { text: "跳过"; buttonHeight: 32; pressAction: function () { overlay.tour.skip() } }
-                        InkButton { text: overlay.tour.nextLabel; buttonHeight: 32; pressAction: function () { overlay.tour.next() } }
+                        QuietButton { text: "跳过"; buttonHeight: 32; onClicked: overlay.tour.skip() }
+                        InkButton { text: overlay.tour.nextLabel; buttonHeight: 32; onClicked: overlay.tour.next() }
                     }
                 }
             }

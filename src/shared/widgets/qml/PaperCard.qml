@@ -2,10 +2,10 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 
-// A card: a surface with the card shadow in light mode; pressable with an action.
+// A card: a surface with the card shadow in light mode; pressable (clicked())
+// when `tappable`.
 Pressable {
     id: root
-    property var tapAction: null
     property real padding: 16
     property real cardRadius: 22
     property color fillColor: Tokens.palette.card
@@ -15,7 +15,7 @@ Pressable {
     shape: "rounded"
     radius: cardRadius
     pressedScale: 0.972
-    action: typeof tapAction === "function" ? function () { root.tapAction() } : null
+    tappable: false
     implicitWidth: surface.implicitWidth
     implicitHeight: surface.implicitHeight
 

@@ -5,12 +5,23 @@ import Orvane.Widgets
 // The kit's one tappable wrapper: a slight shrink while pressed with a springy
 // release, a 1 px hover lift, Enter/Space activation and a focus ring. Taps
 // go through the tap filter: only on the top route, and not within 220 ms of
-// the previous accepted tap. Without an action it shows its content alone.
+// the previous accepted tap. An accepted tap, Enter, Return or Space (or the
+// accessible press) emits clicked(); a held press emits pressAndHold() when
+// `holdable`. Disabled (`enabled: false`) it emits nothing; not `tappable`, it
+// shows its content alone (its children keep their own taps).
 Item {
     id: root
 
-    property var action: null
-    property var longPressAction: null
+    signal clicked()
+    signal pressAndHold()
+
+    // Whether it takes taps at all: a card or a row that only shows its
+    // content is not.
+    property bool tappable: true
+    // Whether a held press emits pressAndHold() instead of a click.
+    property bool holdable: false
+    // The haptic an accepted tap plays first ("" for none).
+    property string tapHaptic: ""
     property real pressedScale: 0.99
     // "" (no tint), "rect", "rounded", "stadium" or "circle"
     property string shape: ""
@@ -18,17 +29,18 @@ Item {
     property string label: ""
     default property alias content: holder.data
 
-    readonly property bool interactive: typeof action === "function" || typeof longPressAction === "function"
+    readonly property bool interactive: enabled && (tappable || holdable)
     readonly property bool hovered: mouse.containsMouse
     readonly property bool pressed: mouse.pressed
     property real pressValue: 0
 
     function activate() {
-        if (typeof root.action !== "function")
+        if (!root.enabled || !root.tappable)
             return
         if (filter.accept()) {
-            var fn = root.action
-            fn()
+            if (root.tapHaptic !== "")
+                KitRules.haptic(root.tapHaptic)
+            root.clicked()
         }
     }
 
@@ -138,9 +150,8 @@ Item {
         onCanceled: root.release()
         onClicked: root.activate()
         onPressAndHold: mouseEvent => {
-            const fn = root.longPressAction
-            if (typeof fn === "function")
-                fn()
+            if (root.holdable)
+                root.pressAndHold()
             else
                 mouseEvent.accepted = false
         }

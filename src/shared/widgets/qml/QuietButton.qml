@@ -6,7 +6,6 @@ import Orvane.Widgets
 Pressable {
     id: root
     property string text: ""
-    property var pressAction: null
     property string icon: ""
     property color tint: "transparent"
     property real buttonHeight: 40
@@ -22,13 +21,12 @@ Pressable {
     implicitHeight: buttonHeight
     implicitWidth: row.implicitWidth + 28
     width: expand && parent ? parent.width : implicitWidth
-    opacity: typeof pressAction === "function" ? 1 : 0.4
+    opacity: enabled ? 1 : 0.4
     Behavior on opacity {
         NumberAnimation {
             duration: 160
         }
     }
-    action: typeof pressAction === "function" ? function () { root.pressAction() } : null
 
     Rectangle {
         anchors.fill: parent

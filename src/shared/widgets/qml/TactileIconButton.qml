@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 
-// A circular icon button: the icon at 38 % without an action.
+// A circular icon button: the icon at 38 % while disabled.
 Pressable {
     id: root
     property string icon: ""
@@ -10,7 +10,6 @@ Pressable {
     property real size: 38
     property real iconSize: size * 0.5
     property bool haptic: true
-    property var pressAction: null
 
     width: size
     height: size
@@ -18,18 +17,14 @@ Pressable {
     pressedScale: 0.9
     Accessible.name: root.label
     Accessible.ignored: false
-    action: typeof pressAction === "function" ? function () {
-        if (root.haptic)
-            KitRules.haptic("selection")
-        root.pressAction()
-    } : null
+    tapHaptic: root.haptic ? "selection" : ""
 
     KitIcon {
         anchors.centerIn: parent
         name: root.icon
         size: root.iconSize
         color: root.iconColor
-        opacity: typeof root.pressAction === "function" ? 1 : 0.38
+        opacity: root.enabled ? 1 : 0.38
     }
     OrvaneToolTip {
         target: root

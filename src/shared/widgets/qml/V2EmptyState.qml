@@ -107,7 +107,7 @@ KeyboardSafeCenter {
             text: root.actionLabel
             buttonHeight: 44
             anchors.horizontalCenter: parent.horizontalCenter
-            pressAction: function () { root.actionTriggered() }
+            onClicked: root.actionTriggered()
         }
     }
 }

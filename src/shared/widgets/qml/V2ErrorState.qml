@@ -63,7 +63,7 @@ KeyboardSafeCenter {
             InkButton {
                 text: "重新加载"
                 buttonHeight: 42
-                pressAction: function () { root.retry() }
+                onClicked: root.retry()
             }
         }
     }

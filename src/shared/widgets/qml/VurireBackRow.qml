@@ -11,7 +11,7 @@ Item {
         icon: "back"
         label: "返回"
         diameter: 40
-        pressAction: function () {
+        onClicked: {
             const nav = OrvaneModals.navigatorOf(root)
             if (nav)
                 nav.maybePop()

@@ -5,12 +5,13 @@ import Orvane.Design
 import Orvane.Widgets
 
 // One choice out of a short list as a grid of equal cells; the caller keeps
-// the selection. `options` are {key, value, label, description}.
+// the selection: a tap on a cell emits activated(value). `options` are
+// {key, value, label, description}.
 Column {
     id: root
     property var options: []
     property var selected: undefined
-    property var selectAction: null
+    signal activated(var value)
     property int columns: 3
     property bool enabled: true
     readonly property int rows: KitRules.optionGridRows(KitRules.entryCount(options), columns)
@@ -44,11 +45,9 @@ Column {
                         shape: "rounded"
                         radius: 10
                         pressedScale: 0.99
-                        action: root.enabled && place.present ? function () {
-                            KitRules.haptic("selection")
-                            if (typeof root.selectAction === "function")
-                                root.selectAction(place.option.value)
-                        } : null
+                        enabled: root.enabled && place.present
+                        tapHaptic: "selection"
+                        onClicked: root.activated(place.option.value)
                         Accessible.checkable: true
                         Accessible.checked: place.isSelected
                         ContinuousRect {

@@ -46,8 +46,9 @@ VurireSheet {
                         subtitleLines: 1
                         chevron: false
                         trailingIcon: pickerRow.modelData.isCurrent ? "check" : ""
-                        tapAction: function () {
-                            if (scroller.picker)
+                        tappable: true
+                        onClicked: {
+                            if (scroller.picker) // qmllint disable unqualified
                                 scroller.picker.choose(pickerRow.modelData.value)
                         }
                     }

@@ -5,16 +5,19 @@ import Orvane.Design
 import Orvane.Widgets
 
 // A segmented control: equal segments in a tray; `items` are
-// {key, label, selected, tapAction}.
+// {key, label, selected, value}. A tap on a segment emits activated() with its
+// index and value; disabled, the tray emits nothing.
 ContinuousRect {
     id: root
     property var items: []
+    signal activated(int index, var value)
 
-    // Runs the tap action of the segment at `index`, when it has one.
     function tapAt(index: int) {
-        var segment = root.items[index]
-        if (segment && typeof segment.tapAction === "function")
-            segment.tapAction()
+        if (!root.enabled)
+            return
+        const segment = KitRules.entryAt(root.items, index)
+        if (segment.index >= 0)
+            root.activated(segment.index, segment.value)
     }
 
     implicitHeight: 42

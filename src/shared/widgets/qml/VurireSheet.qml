@@ -104,7 +104,7 @@ Item {
                     icon: "close"
                     label: "关闭"
                     diameter: 40
-                    pressAction: function () {
+                    onClicked: {
                         if (sheet.route)
                             sheet.route.maybePop()
                     }

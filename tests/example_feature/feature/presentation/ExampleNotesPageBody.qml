@@ -71,7 +71,7 @@ Item {
                 text: "添加"
                 buttonHeight: 40
                 busy: root.controller.adding.busy
-                pressAction: function () { root.addNote() }
+                onClicked: root.addNote()
             }
         }
 

@@ -66,8 +66,8 @@ TEST_F(ChatVisualsQmlTest, ADiscoverableSwitchWithoutACallbackIsDimmedAndIgnores
         property bool got: false
         property alias live: live
         property alias dead: dead
-        DiscoverableSwitch { id: live; objectName: "live"; value: false; changed: function (v) { parent.got = v } }
-        DiscoverableSwitch { id: dead; objectName: "dead"; value: true }
+        DiscoverableSwitch { id: live; objectName: "live"; value: false; onToggled: function (v) { parent.got = v } }
+        DiscoverableSwitch { id: dead; objectName: "dead"; value: true; enabled: false }
     })");
     ASSERT_TRUE(both);
     QQuickItem *live = child(both.get(), "live");

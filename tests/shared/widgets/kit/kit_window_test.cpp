@@ -55,7 +55,7 @@ OrvaneNavigator {
                 objectName: "detail-button"
                 width: 120
                 height: 40
-                action: function () { nav.taps++ }
+                onClicked: nav.taps++
             }
             BackGestureBlocker {
                 objectName: "blocker"

@@ -89,7 +89,6 @@ Item {
         width: 40
         height: 40
         label: "分享"
-        action: function () {}
     }
     OrvaneToolTip { objectName: "button-tip"; target: button; text: "分享给成员" }
 }

@@ -32,7 +32,7 @@ Column {
 
 QQuickItem *findButton(QQuickItem *root, const QString &text)
 {
-    if (root->property("pressAction").isValid() && root->property("text").toString() == text)
+    if (root->metaObject()->indexOfSignal("clicked()") >= 0 && root->property("text").toString() == text)
         return root;
     for (QQuickItem *child : root->childItems())
         if (QQuickItem *found = findButton(child, text))

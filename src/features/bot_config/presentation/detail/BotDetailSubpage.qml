@@ -218,7 +218,8 @@ BotSettingsSubpageShell {
                 title: "无头服务器手动配置"
                 chevron: false
                 trailingIcon: page.view.showManualFallback ? "arrow-up-right" : "chevron-right"
-                tapAction: function () { page.controller.toggleManualFallback() }
+                tappable: true
+                onClicked: page.controller.toggleManualFallback()
             }
         }
         LocalBridgeOnboardingSection {

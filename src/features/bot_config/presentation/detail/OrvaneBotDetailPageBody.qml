@@ -258,7 +258,8 @@ Item {
                     icon: "terminal"
                     iconColor: root.toneColor(root.view.modelTone)
                     value: root.view.modelSummary
-                    tapAction: function () {
+                    tappable: true
+                    onClicked: {
                         root.openSubpage("model", root.view.bridgeMode === "LOCAL_DIRECT" ? "bot-detail-model-direct"
                                                   : root.view.bridgeMode === "LOCAL_BRIDGE" ? "bot-detail-local-bridge"
                                                   : "bot-detail-model-byok", root.view.modelTitle)
@@ -270,7 +271,8 @@ Item {
                     icon: "edit"
                     iconColor: Tokens.palette.accent
                     value: root.view.personaSummary
-                    tapAction: function () { root.openSubpage("persona", "bot-detail-persona", "角色人设") }
+                    tappable: true
+                    onClicked: root.openSubpage("persona", "bot-detail-persona", "角色人设")
                 }
                 GroupedRow {
                     visible: root.view.showModelRows
@@ -279,7 +281,8 @@ Item {
                     icon: "storage"
                     iconColor: Tokens.palette.textSecondary
                     value: root.view.paramsSummary
-                    tapAction: function () { root.openSubpage("params", "bot-detail-params", "推理与上下文") }
+                    tappable: true
+                    onClicked: root.openSubpage("params", "bot-detail-params", "推理与上下文")
                 }
                 GroupedRow {
                     visible: root.view.showBehavior
@@ -288,7 +291,8 @@ Item {
                     icon: "at"
                     iconColor: Tokens.palette.textSecondary
                     value: root.view.behaviorSummary
-                    tapAction: function () { root.openSubpage("behavior", "bot-detail-behavior", "唤醒与安全") }
+                    tappable: true
+                    onClicked: root.openSubpage("behavior", "bot-detail-behavior", "唤醒与安全")
                 }
                 GroupedRow {
                     visible: root.view.showDuties
@@ -297,7 +301,8 @@ Item {
                     icon: "checklist"
                     iconColor: root.view.anyDuty ? Tokens.palette.accent : Tokens.palette.textSecondary
                     value: root.view.dutiesSummary
-                    tapAction: function () { root.openSubpage("duties", "bot-detail-duties", "岚驿职责") }
+                    tappable: true
+                    onClicked: root.openSubpage("duties", "bot-detail-duties", "岚驿职责")
                 }
                 GroupedRow {
                     objectName: "bot-detail-open-capabilities"
@@ -305,7 +310,8 @@ Item {
                     icon: "check-circle"
                     iconColor: root.view.anyToolCategory ? Tokens.palette.success : Tokens.palette.danger
                     value: root.view.capabilitiesSummary
-                    tapAction: function () { root.openSubpage("capabilities", "bot-detail-capabilities", "权限与工具") }
+                    tappable: true
+                    onClicked: root.openSubpage("capabilities", "bot-detail-capabilities", "权限与工具")
                 }
             }
 
@@ -329,9 +335,10 @@ Item {
                     title: "清空对话记忆"
                     icon: "refresh"
                     iconColor: Tokens.palette.textSecondary
-                    tapAction: root.canWrite ? function () {
+                    tappable: root.canWrite
+                    onClicked: {
                         root.confirmThen(OrvaneBotDetailController.ResetContext)
-                    } : null
+                    }
                 }
                 GroupedRow {
                     objectName: "bot-detail-rotate-token"
@@ -339,9 +346,10 @@ Item {
                     icon: "lock-reset"
                     iconColor: Tokens.palette.textSecondary
                     value: root.view.tokenValue
-                    tapAction: root.canWrite ? function () {
+                    tappable: root.canWrite
+                    onClicked: {
                         root.confirmThen(OrvaneBotDetailController.RotateToken)
-                    } : null
+                    }
                 }
                 GroupedRow {
                     visible: root.view.showClearByok
@@ -349,9 +357,10 @@ Item {
                     title: "清除托管配置"
                     icon: "cloud-off"
                     destructive: true
-                    tapAction: root.canWrite ? function () {
+                    tappable: root.canWrite
+                    onClicked: {
                         root.confirmThen(OrvaneBotDetailController.ClearByok)
-                    } : null
+                    }
                 }
                 GroupedRow {
                     visible: root.view.showDisableExplicit
@@ -359,18 +368,20 @@ Item {
                     title: "停用 Bot"
                     icon: "blocked"
                     destructive: true
-                    tapAction: root.canWrite ? function () {
+                    tappable: root.canWrite
+                    onClicked: {
                         root.confirmThen(OrvaneBotDetailController.Disable)
-                    } : null
+                    }
                 }
                 GroupedRow {
                     objectName: "bot-detail-remove"
                     title: "移除 Bot"
                     icon: "trash"
                     destructive: true
-                    tapAction: root.canWrite ? function () {
+                    tappable: root.canWrite
+                    onClicked: {
                         root.confirmThen(OrvaneBotDetailController.Remove)
-                    } : null
+                    }
                 }
             }
         }

@@ -14,7 +14,7 @@ Pressable {
     label: row.bot.name
     shape: "rect"
     pressedScale: 0.99
-    action: function () { row.opened() }
+    onClicked: row.opened()
     width: parent ? parent.width : 320
     implicitHeight: Math.max(42, texts.implicitHeight) + 26
     height: implicitHeight

@@ -120,7 +120,8 @@ Item {
                     value: root.controller.online ? "检测中" : "离线"
                     icon: "terminal"
                     iconColor: Tokens.palette.textSecondary
-                    tapAction: root.hostConsolePage ? function () { root.openHostConsole() } : null
+                    tappable: root.hostConsolePage
+                    onClicked: root.openHostConsole()
                 }
             }
             Item { width: 1; height: root.controller.showLocalHostBanner ? 14 : 0 }
@@ -148,8 +149,8 @@ Item {
                     icon: "group"
                     iconColor: Tokens.palette.accent
                     value: root.controller.defaultDutyText
-                    tapAction: root.controller.online && !root.controller.savingDefault.busy
-                               ? function () { root.pickDefaultDutyBot() } : null
+                    tappable: root.controller.online && !root.controller.savingDefault.busy
+                    onClicked: root.pickDefaultDutyBot()
                 }
             }
             Item { width: 1; height: root.controller.showDefaultDutyRow ? 14 : 0 }
@@ -179,7 +180,8 @@ Item {
                     subtitle: root.controller.emptySubtitle
                     icon: "plus"
                     iconColor: Tokens.palette.accent
-                    tapAction: root.controller.canCreate && root.createPage ? function () { root.openCreate() } : null
+                    tappable: root.controller.canCreate && root.createPage
+                    onClicked: root.openCreate()
                 }
             }
             BotListCard {

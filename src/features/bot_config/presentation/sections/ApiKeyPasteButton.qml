@@ -15,7 +15,7 @@ TactileIconButton {
     size: 36
     iconSize: 18
     iconColor: Tokens.palette.textTertiary
-    pressAction: function () {
+    onClicked: {
         const text = BotKeyClipboard.pasteText()
         if (text !== "")
             button.pasted(text)

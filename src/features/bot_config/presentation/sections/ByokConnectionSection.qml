@@ -114,7 +114,8 @@ GroupedSection {
         iconColor: section.modelSelected ? Tokens.palette.accent : Tokens.palette.muted
         value: section.modelRowValue
         chevron: true
-        tapAction: section.sectionEnabled && !section.fetching ? function () { section.pickRequested() } : null
+        tappable: section.sectionEnabled && !section.fetching
+        onClicked: section.pickRequested()
     }
     Item {
         visible: section.showWindowSelector

@@ -25,14 +25,15 @@ Column {
     }
     VurireSegmentedTray {
         width: tray.width
+        enabled: tray.trayEnabled
         items: {
             const out = []
             for (let i = 0; i < tray.choices.length; ++i) {
                 const c = tray.choices[i]
-                out.push({ key: c.key, label: c.label, selected: c.value === tray.current,
-                           tapAction: tray.trayEnabled ? function () { tray.chosen(c.value) } : null })
+                out.push({ key: c.key, label: c.label, selected: c.value === tray.current, value: c.value })
             }
             return out
         }
+        onActivated: function (index, value) { tray.chosen(value) }
     }
 }

@@ -61,7 +61,8 @@ VurireSheet {
                         iconColor: modelRow.chosen ? Tokens.palette.accent : Tokens.palette.muted
                         trailingIcon: modelRow.chosen ? "check" : ""
                         chevron: false
-                        tapAction: function () {
+                        tappable: true
+                        onClicked: {
                             if (modelRow.picker && modelRow.picker.route)
                                 modelRow.picker.route.close(modelRow.modelId)
                         }

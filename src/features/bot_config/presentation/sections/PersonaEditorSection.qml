@@ -24,7 +24,8 @@ GroupedSection {
         title: "从角色卡库导入"
         icon: "badge"
         iconColor: Tokens.palette.accent
-        tapAction: section.sectionEnabled ? function () { section.importRequested() } : null
+        tappable: section.sectionEnabled
+        onClicked: section.importRequested()
     }
     Column {
         width: section.width

@@ -17,7 +17,8 @@ GroupedRow {
     icon: "share"
     iconColor: Tokens.palette.accent
     chevron: true
-    tapAction: row.rowEnabled ? function () { row.openPicker() } : null
+    tappable: row.rowEnabled
+    onClicked: row.openPicker()
 
     function openPicker(): void {
         const options = []

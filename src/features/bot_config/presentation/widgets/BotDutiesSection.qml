@@ -28,7 +28,8 @@ GroupedSection {
             icon: modelData === "DISCUSSION_RECAP" ? "book" : modelData === "JOIN_REVIEW" ? "group" : "blocked"
             iconColor: dutyRow.active ? Tokens.palette.accent : Tokens.palette.textTertiary
             chevron: false
-            tapAction: section.sectionEnabled ? function () { section.configure(dutyRow.modelData) } : null // qmllint disable unqualified
+            tappable: section.sectionEnabled // qmllint disable unqualified
+            onClicked: section.configure(dutyRow.modelData) // qmllint disable unqualified
             // The row keeps the switch's place; its own tap area sits over it.
             trailing: Component {
                 Item {
@@ -44,7 +45,8 @@ GroupedSection {
                 label: dutyRow.title
                 width: 42
                 height: 30
-                action: section.sectionEnabled ? function () { section.toggle(dutyRow.modelData, !dutyRow.active) } : null // qmllint disable unqualified
+                tappable: section.sectionEnabled // qmllint disable unqualified
+                onClicked: section.toggle(dutyRow.modelData, !dutyRow.active) // qmllint disable unqualified
                 BotMiniSwitch {
                     anchors.centerIn: parent
                     value: dutyRow.active

@@ -20,7 +20,7 @@ Item {
             key: option.key,
             label: option.label,
             selected: option.selected,
-            tapAction: function () { dutyBody.duty.choose(tray, option.wire) }
+            value: option.wire
         }
     }
     function trayItems(tray: int): var {
@@ -61,6 +61,7 @@ Item {
                 VurireSegmentedTray {
                     width: parent.width
                     items: dutyBody.trayItems(tray.index)
+                    onActivated: function (index, value) { dutyBody.duty.choose(tray.index, value) }
                 }
             }
         }
@@ -89,7 +90,7 @@ Item {
                     shape: "rounded"
                     radius: 12
                     label: chip.modelData
-                    action: function () { dutyBody.duty.applyPreset(chip.index) }
+                    onClicked: dutyBody.duty.applyPreset(chip.index)
                     Rectangle {
                         width: chip.width
                         height: 36

@@ -30,5 +30,6 @@ GroupedRow {
     readonly property color markTone: !row.selected ? Tokens.palette.textTertiary
                              : BotVocabulary.scopeSensitive(row.scope) ? Tokens.palette.danger : Tokens.palette.accent
     chevron: false
-    tapAction: row.rowEnabled ? function () { row.toggled() } : null
+    tappable: row.rowEnabled
+    onClicked: row.toggled()
 }

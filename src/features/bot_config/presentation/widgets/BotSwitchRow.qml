@@ -29,5 +29,6 @@ GroupedRow {
         enabled: row.rowEnabled
         muted: row.muted
     }
-    tapAction: row.rowEnabled ? function () { row.toggled(!row.checked) } : null
+    tappable: row.rowEnabled
+    onClicked: row.toggled(!row.checked)
 }

@@ -37,5 +37,6 @@ GroupedRow {
                                                   Tokens.palette.textTertiary.b, 0.4)
     value: row.ready ? "" : "未满足"
     chevron: false
-    tapAction: function () { row.tapped() }
+    tappable: true
+    onClicked: row.tapped()
 }

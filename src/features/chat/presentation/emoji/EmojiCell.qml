@@ -11,7 +11,7 @@ Pressable {
     property real side: 44
     property real emojiSize: 34
     property bool selected: false
-    property var pick: null
+    signal picked(string key)
     readonly property color accent: Tokens.palette.accent
 
     objectName: "emoji-" + emojiKey
@@ -20,10 +20,7 @@ Pressable {
     pressedScale: 0.86
     radius: 14
     label: ChatVisuals.emojiLabel(cell.emojiKey)
-    action: function () {
-        if (typeof cell.pick === "function")
-            cell.pick(cell.emojiKey)
-    }
+    onClicked: cell.picked(cell.emojiKey)
 
     ContinuousRect {
         anchors.fill: parent

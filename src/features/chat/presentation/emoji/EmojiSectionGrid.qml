@@ -8,11 +8,11 @@ import Orvane.Chat
 // Every emoji under its section title, in one vertically scrolling list
 // (scrollable even when short): the header views first, then "表情", "手势",
 // "爱心" and "符号与物品", then `bottomPadding` of empty space. A tap on a cell
-// calls `pick` with the emoji's key.
+// emits picked() with the emoji's key.
 Flickable {
     id: grid
-    // function (key) called with the tapped emoji's key.
-    property var pick: null
+    // A tap on a cell, with its emoji's key.
+    signal picked(string key)
     // Keys of the cells drawn as selected.
     property var selected: []
     property list<Item> header
@@ -92,7 +92,7 @@ Flickable {
                             emojiKey: cell.modelData
                             side: grid.cellSide
                             selected: grid.isSelected(cell.modelData)
-                            pick: grid.pick
+                            onPicked: function (key) { grid.picked(key) }
                         }
                     }
                 }

@@ -84,7 +84,7 @@ Item {
             selected: root.controller.keys
             // The safe area and 24, and the room of the floating bar.
             bottomPadding: Tokens.pageBottom(0, 24) + bar.height
-            pick: function (key) { root.controller.toggle(key) }
+            onPicked: function (key) { root.controller.toggle(key) }
         }
     }
 
@@ -104,7 +104,7 @@ Item {
                 objectName: "quick-reactions-reset"
                 text: "恢复默认"
                 buttonHeight: 36
-                pressAction: function () { root.controller.reset() }
+                onClicked: root.controller.reset() // qmllint disable unqualified
             }
         }
     }

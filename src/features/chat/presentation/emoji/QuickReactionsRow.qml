@@ -22,7 +22,7 @@ Row {
             height: 44
             pressedScale: 0.86
             label: "移除" + ChatVisuals.emojiLabel(chosen.modelData)
-            action: function () { slots.controller.toggle(chosen.modelData) }
+            onClicked: slots.controller.toggle(chosen.modelData)
             EmojiView {
                 anchors.centerIn: parent
                 width: 32

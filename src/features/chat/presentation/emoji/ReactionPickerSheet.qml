@@ -40,7 +40,7 @@ VurireSheet {
                     shape: "stadium"
                     pressedScale: 0.96
                     label: "设置常用"
-                    action: function () {
+                    onClicked: {
                         const picker = pickerBody.picker
                         if (!picker)
                             return
@@ -82,7 +82,7 @@ VurireSheet {
                 height: parent.height - y
                 columns: 7
                 bottomPadding: 16
-                pick: function (key) {
+                onPicked: function (key) {
                     const picker = pickerBody.picker
                     if (picker && picker.route)
                         picker.route.close(key)

@@ -44,7 +44,7 @@ FriendPageFrame {
             buttonHeight: 48
             enabled: !body.controller.searching
             busy: body.controller.searching
-            pressAction: function () { body.controller.search(query.text) }
+            onClicked: body.controller.search(query.text)
         }
     }
     Item { width: 1; height: 16 }

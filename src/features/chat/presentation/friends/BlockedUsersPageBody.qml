@@ -7,7 +7,8 @@ FriendPageFrame {
     id: body
     required property BlockedUsersController controller
 
-    refreshAction: function () { body.controller.reload() }
+    refreshable: true
+    onRefreshRequested: body.controller.reload()
     refreshing: body.controller.loading
 
     VurirePageTitle {
@@ -61,7 +62,7 @@ FriendPageFrame {
                         text: "移出"
                         buttonHeight: 32
                         enabled: !body.controller.acting.busy // qmllint disable unqualified
-                        pressAction: function () { body.confirmUnblock(unblock, row.blocked.userId, row.blocked.displayName) }
+                        onClicked: body.confirmUnblock(unblock, row.blocked.userId, row.blocked.displayName) // qmllint disable unqualified
                     }
                 }
             }

@@ -175,7 +175,7 @@ Column {
                 icon: "close"
                 buttonHeight: 40
                 enabled: !view.busy
-                pressAction: function () { view.send(view.controller.consoleCommand("stop", "")) }
+                onClicked: view.send(view.controller.consoleCommand("stop", ""))
             }
         }
         GroupedRow {
@@ -200,7 +200,8 @@ Column {
             iconColor: Tokens.palette.accent
             title: "新建原生会话"
             subtitle: "开启新对话，保留过往会话"
-            tapAction: view.canSend ? function () { view.send(view.controller.consoleCommand("new", "")) } : null
+            tappable: view.canSend
+            onClicked: view.send(view.controller.consoleCommand("new", ""))
         }
         Repeater {
             model: view.controller.sessions
@@ -215,9 +216,10 @@ Column {
                 trailingIcon: sessionRow.session.current ? "check" : ""
                 chevron: false
                 // qmllint disable unqualified
-                tapAction: view.canSend ? function () {
+                tappable: view.canSend
+                onClicked: {
                     view.send(view.controller.consoleCommand("resume", sessionRow.session.sessionId))
-                } : null
+                }
                 // qmllint enable unqualified
             }
         }
@@ -235,7 +237,7 @@ Column {
             icon: "edit"
             buttonHeight: 48
             enabled: !view.busy
-            pressAction: function () {
+            onClicked: {
                 if (!view.busy)
                     view.profileEditRequested(view.controller.botId, view.controller.orvaneId)
             }
@@ -248,7 +250,7 @@ Column {
             buttonHeight: 40
             enabled: !view.busy
             anchors.verticalCenter: parent.verticalCenter
-            pressAction: function () {
+            onClicked: {
                 if (view.busy)
                     return
                 if (view.inSheet)

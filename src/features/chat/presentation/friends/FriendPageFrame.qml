@@ -4,12 +4,13 @@ import Orvane.Widgets
 import Orvane.Chat
 
 // The frame of the friend pages: the content, at most 1200 px wide, over a
-// bottom bar with "返回" and, when given, a refresh.
+// bottom bar with "返回" and, when `refreshable`, a refresh (refreshRequested()).
 Item {
     id: frame
     default property alias content: column.data
-    property var refreshAction: null
+    property bool refreshable: false
     property bool refreshing: false
+    signal refreshRequested()
 
     function back() {
         const route = OrvaneModals.routeOf(frame)
@@ -42,15 +43,15 @@ Item {
             objectName: "friend-page-back"
             text: "返回"
             icon: "back"
-            pressAction: function () { frame.back() }
+            onClicked: frame.back()
         }
         QuietButton {
             objectName: "friend-page-refresh"
-            visible: !!frame.refreshAction
+            visible: frame.refreshable
             text: "刷新"
             icon: "refresh"
             enabled: !frame.refreshing
-            pressAction: function () { frame.refreshAction() }
+            onClicked: frame.refreshRequested()
         }
     }
 }

@@ -9,7 +9,8 @@ FriendPageFrame {
     required property FriendRequestsPageController controller
     signal userCardRequested(string userId)
 
-    refreshAction: function () { body.controller.reload() }
+    refreshable: true
+    onRefreshRequested: body.controller.reload()
     refreshing: body.requests.loading
 
     Connections {
@@ -98,7 +99,7 @@ FriendPageFrame {
                         text: "拒绝"
                         buttonHeight: 34
                         enabled: !entry.busy
-                        pressAction: function () { body.controller.reject(entry.request.requestId) }
+                        onClicked: body.controller.reject(entry.request.requestId) // qmllint disable unqualified
                     }
                     InkButton {
                         id: accept
@@ -107,7 +108,7 @@ FriendPageFrame {
                         buttonHeight: 34
                         enabled: !entry.busy
                         busy: entry.busy
-                        pressAction: function () { body.controller.accept(entry.request.requestId) }
+                        onClicked: body.controller.accept(entry.request.requestId) // qmllint disable unqualified
                     }
                 }
             }
@@ -130,7 +131,8 @@ FriendPageFrame {
                 subtitle: sent.request.message
                 value: sent.request.pending ? "" : FriendLabels.requestStatus(sent.request.status)
                 Accessible.name: sent.request.displayName
-                tapAction: function () { body.userCardRequested(sent.request.userId) }
+                tappable: true
+                onClicked: body.userCardRequested(sent.request.userId) // qmllint disable unqualified
                 leading: Component {
                     UserAvatar {
                         name: sent.request.displayName // qmllint disable unqualified
@@ -145,7 +147,7 @@ FriendPageFrame {
                         text: "撤回"
                         buttonHeight: 32
                         enabled: !sent.busy // qmllint disable unqualified
-                        pressAction: function () { body.controller.withdraw(sent.request.requestId) }
+                        onClicked: body.controller.withdraw(sent.request.requestId) // qmllint disable unqualified
                     }
                 }
             }

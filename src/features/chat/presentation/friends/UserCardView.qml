@@ -144,7 +144,7 @@ Column {
                 text: "发私信"
                 icon: "send"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.controller.openDirectChat() }
+                onClicked: view.controller.openDirectChat()
             }
             QuietButton {
                 objectName: "card-send-task"
@@ -153,16 +153,17 @@ Column {
                 text: "发任务"
                 icon: "checklist"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.taskRequested(view.card.userId) }
+                onClicked: view.taskRequested(view.card.userId)
             }
             QuietButton {
+                id: withdraw
                 objectName: "card-withdraw"
                 visible: view.controls.primary === UserCardController.Withdraw
                 width: parent.width
                 text: "已申请 · 撤回申请"
                 icon: "clock"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.confirmWithdraw(this) }
+                onClicked: view.confirmWithdraw(withdraw)
             }
             QuietButton {
                 objectName: "card-reject"
@@ -170,7 +171,7 @@ Column {
                 width: (parent.width - 10) / 2
                 text: "拒绝"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.controller.reject() }
+                onClicked: view.controller.reject()
             }
             InkButton {
                 objectName: "card-accept"
@@ -178,7 +179,7 @@ Column {
                 width: (parent.width - 10) / 2
                 text: "同意"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.controller.accept() }
+                onClicked: view.controller.accept()
             }
             QuietButton {
                 objectName: "card-unblock"
@@ -187,7 +188,7 @@ Column {
                 text: "移出黑名单"
                 icon: "blocked"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.controller.unblock() }
+                onClicked: view.controller.unblock()
             }
             InkButton {
                 objectName: "card-add-friend"
@@ -196,7 +197,7 @@ Column {
                 text: "加为好友"
                 icon: "plus"
                 enabled: view.controls.primaryEnabled
-                pressAction: function () { view.askNote() }
+                onClicked: view.askNote()
             }
         }
     }
@@ -213,7 +214,8 @@ Column {
             icon: "edit"
             value: view.card.remark
             Accessible.name: "设置备注"
-            tapAction: function () { view.askRemark() }
+            tappable: true
+            onClicked: view.askRemark()
         }
         GroupedRow {
             objectName: "card-remove-friend"
@@ -222,7 +224,8 @@ Column {
             icon: "trash"
             destructive: true
             Accessible.name: "删除好友"
-            tapAction: function () {
+            tappable: true
+            onClicked: {
                 removeConfirm.open(view)
             }
         }
@@ -238,7 +241,7 @@ Column {
             text: "加入黑名单"
             buttonHeight: 34
             enabled: view.controls.secondaryEnabled
-            pressAction: function () {
+            onClicked: {
                 blockConfirm.open(view)
             }
         }
@@ -247,7 +250,7 @@ Column {
             text: "举报"
             buttonHeight: 34
             enabled: view.controls.secondaryEnabled
-            pressAction: function () { view.reportRequested(view.card.userId, view.card.displayName) }
+            onClicked: view.reportRequested(view.card.userId, view.card.displayName)
         }
     }
     signal reportRequested(string userId, string displayName)

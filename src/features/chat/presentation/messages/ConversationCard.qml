@@ -28,8 +28,9 @@ Pressable {
     label: card.row.title
     pressedScale: card.hall ? 0.985 : 0.98
     radius: card.cornerRadius
-    action: function () { card.opened() }
-    longPressAction: function () { card.actionsRequested() }
+    onClicked: card.opened()
+    holdable: true
+    onPressAndHold: card.actionsRequested()
     implicitHeight: content.implicitHeight + (card.hall ? 26 : 24)
     height: implicitHeight
     Accessible.name: card.row.title + (card.row.unreadCount > 0 ? "，" + card.row.unreadCount + " 条未读" : "")

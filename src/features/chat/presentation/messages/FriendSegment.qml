@@ -90,7 +90,8 @@ Flickable {
                     title: friendRow.friend.shownName
                     subtitle: friendRow.friend.remark !== "" ? friendRow.friend.displayName : ""
                     Accessible.name: friendRow.friend.shownName
-                    tapAction: function () { segment.userCardRequested(friendRow.friend.userId) }
+                    tappable: true
+                    onClicked: segment.userCardRequested(friendRow.friend.userId) // qmllint disable unqualified
                     leading: Component {
                         AvatarWithPresence {
                             userId: friendRow.friend.userId // qmllint disable unqualified
@@ -107,7 +108,7 @@ Flickable {
                             icon: "send"
                             diameter: 34
                             Accessible.name: "发私信"
-                            pressAction: function () { segment.directChatRequested(friendRow.friend.userId) }
+                            onClicked: segment.directChatRequested(friendRow.friend.userId) // qmllint disable unqualified
                         }
                     }
                 }

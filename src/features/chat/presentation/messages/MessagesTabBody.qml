@@ -57,7 +57,7 @@ Item {
                 icon: "plus"
                 diameter: 40
                 Accessible.name: "添加好友"
-                pressAction: function () { body.pageRequested("add-friend") }
+                onClicked: body.pageRequested("add-friend")
             }
         }
         Item { width: 1; height: 10 }

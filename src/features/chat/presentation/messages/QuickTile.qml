@@ -16,7 +16,7 @@ Pressable {
     height: 88
     pressedScale: 0.95
     radius: 20
-    action: function () { tile.activated() }
+    onClicked: tile.activated()
     Accessible.name: tile.count > 0 ? tile.label + " " + tile.count : tile.label
 
     Rectangle {

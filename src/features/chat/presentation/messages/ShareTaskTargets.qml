@@ -26,7 +26,8 @@ Column {
             title: targets.orvaneName + " · 大厅"
             subtitle: "岚驿所有成员都能看到"
             Accessible.name: targets.orvaneName + " · 大厅"
-            tapAction: function () { targets.controller.shareToHall(targets.orvaneId) }
+            tappable: true
+            onClicked: targets.controller.shareToHall(targets.orvaneId)
             trailing: targets.controller.sharing === "hall" ? ring : null
         }
     }
@@ -68,7 +69,8 @@ Column {
                 width: parent ? parent.width : 0
                 title: friendRow.friend.shownName
                 Accessible.name: friendRow.friend.shownName
-                tapAction: function () { targets.controller.shareToFriend(friendRow.friend.userId) }
+                tappable: true
+                onClicked: targets.controller.shareToFriend(friendRow.friend.userId) // qmllint disable unqualified
                 leading: Component {
                     UserAvatar {
                         name: friendRow.friend.shownName // qmllint disable unqualified

@@ -27,7 +27,7 @@ Item {
             width: parent.width
             open: root.controller.composer.trayOpen
             isHall: root.controller.composer.isHall
-            action: function (itemId) { root.runTrayAction(itemId) }
+            onPicked: function (itemId) { root.runTrayAction(itemId) }
         }
         ChatComposer {
             id: composer
@@ -37,19 +37,19 @@ Item {
             opacity: root.controller.actions.multiSelect ? 0 : 1
             enabled: !root.controller.actions.multiSelect
             controller: root.controller.composer
-            inputTap: function () { root.controller.inputTapped() }
+            onInputTapped: root.controller.inputTapped()
             recording: root.controller.recorder.recording
             micBusy: root.controller.recorder.starting || root.controller.recorder.busy
-            micPointerDown: function (p) { root.controller.recorder.pointerDown(p) }
-            micPointerMove: function (p) { root.controller.recorder.pointerMove(p) }
-            micPointerUp: function (p) { root.controller.recorder.pointerUp() }
-            micPointerCancel: function (p) { root.controller.recorder.pointerCancel() }
+            onMicPointerDown: function (at) { root.controller.recorder.pointerDown(at) }
+            onMicPointerMove: function (at) { root.controller.recorder.pointerMove(at) }
+            onMicPointerUp: root.controller.recorder.pointerUp()
+            onMicPointerCancel: root.controller.recorder.pointerCancel()
             // Sheets the composer opens (the image source, the send preview) show over it.
             Component.onCompleted: root.controller.composer.view = composer
             commandBar: Component {
                 ChatBotCommandBar {
                     conversationId: root.controller.composer.conversationId // qmllint disable unqualified
-                    pick: function (text) { root.applyBotSlashCommand(text) } // qmllint disable unqualified
+                    onPicked: function (text) { root.applyBotSlashCommand(text) } // qmllint disable unqualified
                 }
             }
         }

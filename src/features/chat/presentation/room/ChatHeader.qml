@@ -31,7 +31,7 @@ OrvaneGlass {
             icon: "back"
             label: "返回"
             diameter: 38
-            pressAction: function () {
+            onClicked: {
                 root.forceActiveFocus()
                 const nav = OrvaneModals.navigatorOf(root)
                 if (nav)
@@ -49,7 +49,8 @@ OrvaneGlass {
             height: parent.height
             label: root.header.title
             // Only a direct chat with a peer opens something from its title.
-            action: root.header.hasPeer ? function () { root.controller.openPeerCard() } : null
+            tappable: root.header.hasPeer
+            onClicked: root.controller.openPeerCard()
             Row {
                 height: parent.height
                 spacing: 10
@@ -139,21 +140,21 @@ OrvaneGlass {
                 visible: root.header.hasFiles
                 glyph: "folder"
                 label: "岚驿文件"
-                pressAction: function () { root.controller.openFiles() }
+                onClicked: root.controller.openFiles()
             }
             CircleIconButton {
                 objectName: "chat-search"
                 icon: "search"
                 label: "搜索聊天记录"
                 diameter: 38
-                pressAction: function () { root.controller.openSearch() }
+                onClicked: root.controller.openSearch()
             }
             CircleIconButton {
                 objectName: "chat-settings"
                 icon: "more"
                 label: "设置"
                 diameter: 38
-                pressAction: function () { root.controller.openSettings() }
+                onClicked: root.controller.openSettings()
             }
         }
     }

@@ -8,9 +8,9 @@ import Orvane.Chat
 // fades and shrinks and takes no clicks.
 Item {
     id: root
+    signal clicked()
     property bool shown: false
     property string label: ""
-    property var tapAction: null
 
     width: capsule.width
     height: 44
@@ -62,10 +62,7 @@ Item {
         height: 44
         pressedScale: 0.88
         label: root.label.length > 0 ? root.label : "回到最新消息"
-        action: function () {
-            if (typeof root.tapAction === "function")
-                root.tapAction()
-        }
+        onClicked: root.clicked()
         Behavior on width {
             NumberAnimation {
                 duration: 180

@@ -179,12 +179,12 @@ Item {
             ChatReturnToOrigin {
                 shown: root.controller.originVisible
                 below: root.controller.originBelow
-                tapAction: function () { root.controller.returnToOrigin() }
+                onClicked: root.controller.returnToOrigin()
             }
             ChatJumpToLatest {
                 shown: root.controller.showJumpToLatest
                 label: root.controller.jumpLabel
-                tapAction: function () { root.controller.jumpToLatest() }
+                onClicked: root.controller.jumpToLatest()
             }
         }
     }

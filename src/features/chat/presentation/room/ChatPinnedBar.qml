@@ -15,7 +15,7 @@ Pressable {
     height: 42
     pressedScale: 0.98
     label: root.info.label + " " + root.info.preview
-    action: function () { root.controller.tapPinnedBar() }
+    onClicked: root.controller.tapPinnedBar()
 
     OrvaneGlass {
         anchors.fill: parent
@@ -69,7 +69,7 @@ Pressable {
                     shape: "circle"
                     pressedScale: 0.84
                     label: "全部置顶"
-                    action: function () { root.controller.showAllPins() }
+                    onClicked: root.controller.showAllPins()
                     RoomGlyph {
                         anchors.centerIn: parent
                         width: 18
@@ -91,7 +91,7 @@ Pressable {
                     shape: "circle"
                     pressedScale: 0.84
                     label: "取消置顶这条"
-                    action: function () { root.controller.unpinShown() }
+                    onClicked: root.controller.unpinShown()
                     KitIcon {
                         anchors.centerIn: parent
                         width: 16

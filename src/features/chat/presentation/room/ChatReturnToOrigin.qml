@@ -7,8 +7,8 @@ import Orvane.Chat
 // pointing towards that place.
 Item {
     id: root
+    signal clicked()
     property bool below: true
-    property var tapAction: null
 
     property bool shown: false
 
@@ -43,10 +43,7 @@ Item {
         height: 44
         pressedScale: 0.92
         label: "返回原位置"
-        action: function () {
-            if (typeof root.tapAction === "function")
-                root.tapAction()
-        }
+        onClicked: root.clicked()
         OrvaneGlass {
             anchors.fill: parent
             radius: 22

@@ -7,7 +7,6 @@ import Orvane.Chat
 Pressable {
     id: root
     property string glyph: ""
-    property var pressAction: null
     property real diameter: 38
 
     width: root.diameter
@@ -16,7 +15,6 @@ Pressable {
     implicitHeight: root.diameter
     shape: "circle"
     pressedScale: 0.92
-    action: typeof root.pressAction === "function" ? function () { root.pressAction() } : null
 
     Rectangle {
         anchors.fill: parent

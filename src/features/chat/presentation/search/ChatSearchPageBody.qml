@@ -50,7 +50,7 @@ Item {
             CircleIconButton {
                 icon: "back"
                 Accessible.name: "返回"
-                pressAction: function () { body.close("") }
+                onClicked: body.close("")
             }
             OrvaneTextField {
                 id: field
@@ -71,7 +71,7 @@ Item {
                 visible: !StateRules.isBlank(field.text)
                 icon: "close"
                 Accessible.name: "清除"
-                pressAction: function () {
+                onClicked: {
                     field.text = ""
                     field.forceActiveFocus()
                 }
@@ -85,7 +85,7 @@ Item {
                 height: 32
                 radius: 16
                 label: body.controller.senderLabel
-                action: function () { body.pickSender() }
+                onClicked: body.pickSender()
                 Rectangle {
                     anchors.fill: parent
                     radius: 16
@@ -169,7 +169,7 @@ Item {
                 width: ListView.view.width
                 height: 64
                 label: hitRow.hit.senderName + " " + hitRow.hit.before + hitRow.hit.match + hitRow.hit.after
-                action: function () { body.close(hitRow.hit.messageId) }
+                onClicked: body.close(hitRow.hit.messageId)
                 Row {
                     x: 16
                     y: 10
@@ -234,7 +234,7 @@ Item {
                     visible: !body.controller.loadingMore && body.controller.hasMore
                     anchors.centerIn: parent
                     text: "加载更多"
-                    pressAction: function () { body.controller.loadMore() }
+                    onClicked: body.controller.loadMore()
                 }
             }
         }

@@ -1,22 +1,20 @@
 import QtQuick
 import Orvane.Widgets
 
-// A ChatSwitch that can be tapped: enabled exactly when `changed` is a
-// function, which then receives the negated value. It never changes its own
+// A ChatSwitch that can be tapped: a tap emits toggled() with the negated
+// value; disabled, it is dimmed and ignores taps. It never changes its own
 // value; the caller passes the new one back.
 Pressable {
     id: root
     property bool value: false
-    // function (newValue), or null for a dimmed switch that ignores taps.
-    property var changed: null
-    readonly property bool canChange: typeof root.changed === "function"
+    signal toggled(bool newValue)
 
     implicitWidth: 38
     implicitHeight: 22
     shape: "stadium"
     pressedScale: 0.96
     label: root.value ? "已开启" : "已关闭"
-    action: root.canChange ? function () { root.changed(!root.value) } : null
+    onClicked: root.toggled(!root.value)
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: root.value
@@ -24,6 +22,5 @@ Pressable {
     ChatSwitch {
         objectName: "discoverable-switch-track"
         value: root.value
-        enabled: root.canChange
     }
 }

@@ -154,7 +154,7 @@ Item {
                                 shape: "circle"
                                 label: preset.modelData
                                 Accessible.name: preset.modelData
-                                action: function () {
+                                onClicked: {
                                     KitRules.haptic("selection")
                                     root.controller.selectAvatar(preset.modelData)
                                 }
@@ -186,7 +186,8 @@ Item {
                     title: "协议"
                     value: root.controller.providerLabel
                     Accessible.name: "协议"
-                    tapAction: root.controller.saving ? null : function () { root.pickProvider() }
+                    tappable: !(root.controller.saving)
+                    onClicked: root.pickProvider()
                 }
                 Column {
                     width: parent.width
@@ -226,7 +227,8 @@ Item {
                     title: "深度思考模式"
                     subtitle: "开启后启用深度推理能力"
                     Accessible.name: "深度思考模式"
-                    tapAction: function () { root.controller.toggleReasoning() }
+                    tappable: true
+                    onClicked: root.controller.toggleReasoning()
                     chevron: false
                     // The switch is drawn over the row's end.
                     LocalMiniSwitch {
@@ -247,7 +249,8 @@ Item {
                     title: "从角色卡库导入"
                     subtitle: "一键填入角色卡人设"
                     Accessible.name: "从角色卡库导入"
-                    tapAction: root.controller.saving ? null : function () { root.importCard() }
+                    tappable: !(root.controller.saving)
+                    onClicked: root.importCard()
                 }
                 Column {
                     width: parent.width
@@ -289,8 +292,8 @@ Item {
                     icon: "trash"
                     destructive: true
                     Accessible.name: "删除此端侧 Bot"
-                    tapAction: root.controller.saving || root.controller.deleting.busy
-                               ? null : function () { root.confirmDelete() }
+                    tappable: !(root.controller.saving || root.controller.deleting.busy)
+                    onClicked: root.confirmDelete()
                 }
             }
         }

@@ -110,7 +110,8 @@ Item {
                         name: botRow.row.name
                         avatarSpec: botRow.row.avatarPreset
                         subtitle: botRow.row.subtitle
-                        tapAction: function () { root.openChat(botRow.row.botId) }
+                        tappable: true
+                        onClicked: root.openChat(botRow.row.botId)
                     }
                 }
             }

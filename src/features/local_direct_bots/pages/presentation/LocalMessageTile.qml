@@ -41,7 +41,7 @@ Item {
             shape: "stadium"
             label: tile.row.reasoningLabel
             Accessible.name: tile.row.reasoningLabel
-            action: function () { tile.reasoningToggled() }
+            onClicked: tile.reasoningToggled()
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2

@@ -270,7 +270,7 @@ Item {
                         objectName: "reminder-banner-snooze"
                         text: "延后 15m"
                         tint: Tokens.palette.textSecondary
-                        pressAction: function () {
+                        onClicked: {
                             root.controller.snoozeReminder()
                         }
                     }
@@ -278,7 +278,7 @@ Item {
                         objectName: "reminder-banner-view"
                         text: "查看"
                         tint: Tokens.palette.accent
-                        pressAction: function () {
+                        onClicked: {
                             root.controller.viewReminder()
                         }
                     }
@@ -287,7 +287,7 @@ Item {
                         text: "完成"
                         tint: Tokens.palette.success
                         emphasised: true
-                        pressAction: function () {
+                        onClicked: {
                             root.controller.completeReminder()
                         }
                     }
@@ -300,7 +300,7 @@ Item {
                 size: 30
                 icon: "close"
                 label: "收起"
-                pressAction: function () {
+                onClicked: {
                     root.controller.dismiss()
                 }
             }

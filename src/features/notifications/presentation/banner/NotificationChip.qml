@@ -7,7 +7,6 @@ Pressable {
     property string text: ""
     property color tint: "gray"
     property bool emphasised: false
-    property var pressAction: null
 
     width: chipLabel.implicitWidth + 24
     height: 28
@@ -15,10 +14,6 @@ Pressable {
     label: chip.text
     Accessible.role: Accessible.Button
     Accessible.name: chip.text
-    action: function () {
-        if (typeof chip.pressAction === "function")
-            chip.pressAction()
-    }
 
     Rectangle {
         anchors.fill: parent

@@ -25,7 +25,7 @@ Pressable {
     Accessible.name: slip.ticket.title
     activeFocusOnTab: true
     Keys.onEscapePressed: slip.finish()
-    action: function () { slip.finish() }
+    onClicked: slip.finish()
 
     onPlayingChanged: {
         if (slip.playing) {

@@ -103,7 +103,8 @@ FocusScope {
                     icon: "check"
                     text: root.controller.marking ? "正在标记…" : "全部已读"
                     Accessible.name: text
-                    pressAction: root.controller.marking ? null : function () {
+                    enabled: !(root.controller.marking)
+                    onClicked: {
                         root.controller.markEveryRead()
                     }
                 }
@@ -144,7 +145,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "重试"
                             Accessible.name: "重试"
-                            pressAction: function () {
+                            onClicked: {
                                 root.controller.retry()
                             }
                         }
@@ -203,7 +204,7 @@ FocusScope {
                     visible: root.controller.hasMore && !root.controller.loadingMore
                     text: "更早的通知"
                     Accessible.name: "更早的通知"
-                    pressAction: function () {
+                    onClicked: {
                         root.controller.requestLoadMore()
                     }
                 }

@@ -16,10 +16,11 @@ Pressable {
     objectName: "notification-row-" + tile.notification.notificationId
     Accessible.role: Accessible.ListItem
     Accessible.name: tile.notification.title
-    action: function () {
+    onClicked: {
         tile.opened()
     }
-    longPressAction: function () {
+    holdable: true
+    onPressAndHold: {
         tile.detailRequested()
     }
     Keys.onMenuPressed: tile.detailRequested()
@@ -85,7 +86,7 @@ Pressable {
                 size: 28
                 icon: "info"
                 label: "查看详情"
-                pressAction: function () {
+                onClicked: {
                     tile.detailRequested()
                 }
             }

@@ -21,7 +21,7 @@ Row {
         width: (root.width - 52) / 2
         text: "我知道了"
         Accessible.name: "我知道了"
-        pressAction: function () {
+        onClicked: {
             root.closeRequested()
         }
     }
@@ -31,7 +31,7 @@ Row {
         text: root.detail.hasAction ? root.detail.actionLabel : "我知道了"
         fillColor: Tokens.palette.accent
         Accessible.name: text
-        pressAction: function () {
+        onClicked: {
             if (root.detail.hasAction)
                 root.actionRequested()
             else

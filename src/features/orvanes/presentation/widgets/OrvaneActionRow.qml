@@ -6,7 +6,8 @@ GroupedRow {
     id: row
     property bool inert: false
     signal tapped()
-    tapAction: function () {
+    tappable: true
+    onClicked: {
         if (!row.inert)
             row.tapped()
     }

@@ -18,7 +18,7 @@ Column {
             width: (form.width - 10) / 2
             title: "直接加入"
             description: "凭邀请码即可入驿"
-            action: function () {
+            onClicked: {
                 if (form.route)
                     form.route.close(false)
             }
@@ -29,7 +29,7 @@ Column {
             title: "需要审批"
             description: "管理员批准后加入"
             highlighted: true
-            action: function () {
+            onClicked: {
                 if (form.route)
                     form.route.close(true)
             }

@@ -8,5 +8,5 @@ CircleIconButton {
     diameter: 32
     icon: "close"
     label: "清空"
-    pressAction: function () { button.cleared() }
+    onClicked: button.cleared()
 }

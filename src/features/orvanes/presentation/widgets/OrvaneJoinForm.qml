@@ -53,7 +53,7 @@ Column {
         QuietButton {
             objectName: "join-orvane-cancel"
             text: "取消"
-            pressAction: function () {
+            onClicked: {
                 if (form.route)
                     form.route.dismiss()
             }
@@ -61,7 +61,8 @@ Column {
         OrvaneButton {
             objectName: "join-orvane-submit-button"
             text: "加入"
-            pressAction: form.online ? function () { form.submit() } : null
+            enabled: form.online
+            onClicked: form.submit()
         }
     }
 }

@@ -38,7 +38,7 @@ Column {
         QuietButton {
             objectName: "create-orvane-cancel"
             text: "取消"
-            pressAction: function () {
+            onClicked: {
                 if (form.route)
                     form.route.dismiss()
             }
@@ -46,7 +46,8 @@ Column {
         OrvaneButton {
             objectName: "create-orvane-submit"
             text: "创建"
-            pressAction: form.online ? function () { form.submit() } : null
+            enabled: form.online
+            onClicked: form.submit()
         }
     }
 }

@@ -23,7 +23,7 @@ Pressable {
     width: parent ? parent.width : 360
     height: 58
     label: row.current && !row.allPage ? row.name + "，" + row.subtitle + "，当前岚驿" : row.name + "，" + row.subtitle
-    action: function () { row.picked() }
+    onClicked: row.picked()
 
     OrvaneMonogram {
         x: 16
@@ -80,7 +80,7 @@ Pressable {
             diameter: 34
             icon: "more"
             label: "管理 " + row.name
-            pressAction: function () { row.manage() }
+            onClicked: row.manage()
         }
     }
 }

@@ -46,7 +46,7 @@ Item {
                 icon: "back"
                 iconColor: Tokens.palette.textPrimary
                 label: "返回"
-                pressAction: function () { bar.back() }
+                onClicked: bar.back()
             }
             Row {
                 anchors.right: parent.right
@@ -64,7 +64,8 @@ Item {
                     label: "刷新"
                     // The controller plays the selection haptic of a refresh tap.
                     haptic: false
-                    pressAction: state.refreshEnabled ? function () { state.refreshWith(bar.refresh) } : null
+                    enabled: state.refreshEnabled
+                    onClicked: state.refreshWith(bar.refresh)
                     RotationAnimation on rotation {
                         running: state.spinning
                         from: 0

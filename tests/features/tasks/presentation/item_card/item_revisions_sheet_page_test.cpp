@@ -5,7 +5,6 @@
 #include "support/page/page_harness.h"
 
 #include <QAbstractItemModelTester>
-#include <QJSValue>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -50,9 +49,7 @@ TEST(ItemRevisionsSheetPageTest, LoadsNewestFirstAndAppendsOlderPagesOnDemand)
     ASSERT_TRUE(more);
     ASSERT_TRUE(page.waitUntil([&] { return more->isVisible(); }));
     EXPECT_EQ(more->property("text").toString(), "加载更早修订");
-    QJSValue press = more->property("pressAction").value<QJSValue>();
-    ASSERT_TRUE(press.isCallable());
-    press.call();
+    ASSERT_TRUE(QMetaObject::invokeMethod(more, "clicked"));
     EXPECT_EQ(more->property("text").toString(), "正在加载…");
     ASSERT_TRUE(page.waitUntil([&] { return controller->revisions()->rowCount() == 25; }));
     EXPECT_FALSE(controller->hasMore());

@@ -130,7 +130,7 @@ Item {
                 activeFocusOnTab: true
                 Accessible.checkable: true
                 Accessible.checked: Qt.colorEqual(sheet.penColor, modelData)
-                action: function () { sheet.penColor = swatch.modelData }
+                onClicked: sheet.penColor = swatch.modelData
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
@@ -144,19 +144,21 @@ Item {
             objectName: "annotate-undo"
             text: "撤销"
             activeFocusOnTab: true
-            pressAction: sheet.strokeCount > 0 ? function () { sheet.undo() } : null
+            enabled: sheet.strokeCount > 0
+            onClicked: sheet.undo()
         }
         QuietButton {
             objectName: "annotate-clear"
             text: "清除"
             activeFocusOnTab: true
-            pressAction: sheet.strokeCount > 0 ? function () { sheet.clear() } : null
+            enabled: sheet.strokeCount > 0
+            onClicked: sheet.clear()
         }
         OrvaneButton {
             objectName: "annotate-done"
             text: "完成"
             activeFocusOnTab: true
-            pressAction: function () {
+            onClicked: {
                 const result = sheet.exportAnnotated()
                 if (result.path)
                     root.close(result)

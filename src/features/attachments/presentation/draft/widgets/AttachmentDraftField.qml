@@ -71,28 +71,28 @@ Column {
             chipKey: "attachment-direct-camera"
             glyph: "camera"
             text: "拍照"
-            tapAction: function () { draft.pickFrom("camera") }
+            onClicked: draft.pickFrom("camera")
         }
         SourceChip {
             visible: draft.galleryChip
             chipKey: "attachment-direct-gallery"
             glyph: "photo-library"
             text: "相册"
-            tapAction: function () { draft.pickFrom("gallery") }
+            onClicked: draft.pickFrom("gallery")
         }
         SourceChip {
             visible: draft.filesChip
             chipKey: "attachment-direct-files"
             glyph: "folder"
             text: "文件"
-            tapAction: function () { draft.pickFrom("files") }
+            onClicked: draft.pickFrom("files")
         }
         SourceChip {
             visible: draft.singleChip
             chipKey: "attachment-add"
             glyph: "paperclip"
             text: "附件"
-            tapAction: function () { draft.add() }
+            onClicked: draft.add()
         }
     }
     Item {
@@ -154,14 +154,14 @@ Column {
                 glyph: "camera"
                 text: "拍照"
                 chipEnabled: draft.chipsEnabled
-                tapAction: function () { draft.pickFrom("camera") }
+                onClicked: draft.pickFrom("camera")
             }
             SourceChip {
                 chipKey: "attachment-add"
                 glyph: "paperclip"
                 text: draft.singleLabel
                 chipEnabled: draft.chipsEnabled
-                tapAction: function () { draft.add() }
+                onClicked: draft.add()
             }
         }
         Loader {

@@ -9,7 +9,6 @@ Pressable {
     property string glyph: ""
     property string text: ""
     property bool chipEnabled: true
-    property var tapAction: null
 
     readonly property color shown: chipEnabled ? Tokens.palette.accent : Tokens.palette.textTertiary
 
@@ -20,7 +19,7 @@ Pressable {
     implicitHeight: 32
     implicitWidth: row.implicitWidth + 22
     width: implicitWidth
-    action: chipEnabled && typeof tapAction === "function" ? function () { chip.tapAction() } : null
+    tappable: chip.chipEnabled
     Accessible.role: Accessible.Button
 
     Rectangle {

@@ -36,7 +36,8 @@ Item {
         radius: 12
         pressedScale: 0.97
         label: tile.itemName
-        action: tile.itemInFlight ? null : function () { tile.activated() }
+        tappable: !(tile.itemInFlight)
+        onClicked: tile.activated()
 
         AttachmentThumbnail {
             visible: tile.itemUploaded
@@ -105,7 +106,7 @@ Item {
             target: removeBadge
             text: "移除"
         }
-        action: function () { tile.removeRequested() }
+        onClicked: tile.removeRequested()
         Rectangle {
             anchors.centerIn: parent
             width: 22
@@ -138,7 +139,7 @@ Item {
             target: annotateBadge
             text: "标注"
         }
-        action: function () { tile.annotateRequested() }
+        onClicked: tile.annotateRequested()
         Rectangle {
             anchors.centerIn: parent
             width: 22

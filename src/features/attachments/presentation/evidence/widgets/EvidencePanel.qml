@@ -92,7 +92,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "调整"
-                pressAction: function () { panel.edit() }
+                onClicked: panel.edit()
             }
         }
         Item { width: 1; height: 6 }
@@ -107,7 +107,7 @@ Column {
         objectName: "evidence-add-" + panel.itemId
         visible: panel.panelLayout.showAdd
         label: "添加确认凭证"
-        action: function () { panel.edit() }
+        onClicked: panel.edit()
         width: addRow.implicitWidth + 8
         height: addRow.implicitHeight + 8
         Row {

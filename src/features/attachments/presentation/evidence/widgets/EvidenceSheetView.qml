@@ -70,7 +70,7 @@ VurireSheet {
                     text: scroller.evidence ? EvidencePanelRules.doneLabel(scroller.evidence.busy,
                                                                            scroller.evidence.ready.length) : ""
                     busy: scroller.evidence ? scroller.evidence.busy : false
-                    pressAction: function () {
+                    onClicked: {
                         const sheet = scroller.evidence
                         if (sheet && sheet.route && !sheet.busy)
                             sheet.route.close(sheet.ready)

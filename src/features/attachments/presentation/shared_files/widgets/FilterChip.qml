@@ -17,7 +17,7 @@ Pressable {
     activeFocusOnTab: true
     Accessible.checkable: true
     Accessible.checked: selected
-    action: function () { root.picked() }
+    onClicked: root.picked()
 
     Rectangle {
         anchors.fill: parent

@@ -10,5 +10,6 @@ QuietButton {
     objectName: "orvane-files-load-more"
     text: root.controller ? root.controller.loadMoreLabel : "加载更多"
     activeFocusOnTab: true
-    pressAction: root.controller && !root.controller.loadingMore ? function () { root.controller.loadMore() } : null
+    enabled: root.controller && !root.controller.loadingMore
+    onClicked: root.controller.loadMore()
 }

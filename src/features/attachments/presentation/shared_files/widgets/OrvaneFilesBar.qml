@@ -25,7 +25,7 @@ Rectangle {
             objectName: "orvane-files-back"
             text: "返回"
             activeFocusOnTab: true
-            pressAction: function () {
+            onClicked: {
                 const nav = OrvaneModals.navigatorOf(root)
                 if (nav)
                     nav.maybePop()
@@ -37,7 +37,7 @@ Rectangle {
             text: "刷新"
             visible: root.controller ? !root.controller.pageLoading : false
             activeFocusOnTab: true
-            pressAction: function () { if (root.controller) root.controller.reload() }
+            onClicked: { if (root.controller) root.controller.reload() }
         }
         Item {
             width: Math.max(0, parent.width - x - upload.width)
@@ -50,7 +50,8 @@ Rectangle {
             busy: root.controller ? root.controller.uploading : false
             busyLabel: "上传中…"
             activeFocusOnTab: true
-            pressAction: root.controller && !OfflineFlag.offline ? function () { root.controller.upload() } : null
+            enabled: root.controller && !OfflineFlag.offline
+            onClicked: root.controller.upload()
         }
     }
 }

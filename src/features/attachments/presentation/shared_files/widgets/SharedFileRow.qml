@@ -27,7 +27,7 @@ Pressable {
     label: fileName
     implicitHeight: Math.max(68, column.implicitHeight + 24)
     activeFocusOnTab: true
-    action: function () { if (root.controller) root.controller.open(root.fileId) }
+    onClicked: { if (root.controller) root.controller.open(root.fileId) }
 
     Rectangle {
         anchors.fill: parent
@@ -115,6 +115,6 @@ Pressable {
         icon: "more"
         Accessible.name: "更多操作"
         activeFocusOnTab: true
-        pressAction: function () { if (root.actions) root.actions.showActions(root.fileId) }
+        onClicked: { if (root.actions) root.actions.showActions(root.fileId) }
     }
 }

@@ -49,9 +49,10 @@ VurireSheet {
                             name: sourceRow.modelData.icon
                             color: Tokens.palette.accent
                         }
-                        tapAction: function () {
+                        tappable: true
+                        onClicked: {
                             KitRules.haptic("selection")
-                            if (bodyRoot.sheet && bodyRoot.sheet.route)
+                            if (bodyRoot.sheet && bodyRoot.sheet.route) // qmllint disable unqualified
                                 bodyRoot.sheet.route.close(sourceRow.modelData.value)
                         }
                     }

@@ -48,7 +48,7 @@ Column {
                 radius: 12
                 width: strip.size
                 height: strip.size
-                action: function () {
+                onClicked: {
                     opening.openAttachment(strip.scope, imageTile.modelData, strip.stripLayout.images)
                 }
                 AttachmentThumbnail {

@@ -21,7 +21,7 @@ Pressable {
     label: "打开文件 " + pill.facts.fileName
     pressedScale: 0.99
     radius: 12
-    action: function () { opener.openExternally(pill.scope, pill.attachment) }
+    onClicked: opener.openExternally(pill.scope, pill.attachment)
     implicitWidth: Math.min(maxWidth, row.implicitWidth + 22)
     implicitHeight: row.implicitHeight + 16
     width: implicitWidth

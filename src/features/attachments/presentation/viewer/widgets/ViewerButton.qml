@@ -13,7 +13,8 @@ Pressable {
     shape: "circle"
     activeFocusOnTab: true
     opacity: active ? 1 : 0.5
-    action: active ? function () { root.tapped() } : null
+    tappable: active
+    onClicked: root.tapped()
     OrvaneToolTip {
         target: root
         text: root.label

@@ -30,7 +30,8 @@ PaperCard {
     objectName: tool.toolKey
     cardRadius: 14
     padding: tool.narrow ? 10 : 12
-    tapAction: function () { tool.activated() }
+    tappable: true
+    onClicked: tool.activated()
     Accessible.name: tool.title
     OrvaneToolTip {
         target: tool

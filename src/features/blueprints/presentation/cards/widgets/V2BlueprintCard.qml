@@ -30,7 +30,8 @@ PaperCard {
     cardRadius: 22
     padding: 16
     borderColor: card.selected ? Tokens.palette.accent : (Tokens.isDark ? Qt.rgba(1, 1, 1, 0.075) : Tokens.palette.divider)
-    tapAction: function () { card.opened() }
+    tappable: true
+    onClicked: card.opened()
     Accessible.name: card.title
 
     Column {

@@ -42,7 +42,8 @@ Column {
             icon: "plus"
             value: root.controller.assigneeValue
             subtitle: root.controller.assigneeNames
-            tapAction: root.controller.membersLoaded ? function () { root.assigneesRequested() } : null
+            tappable: root.controller.membersLoaded
+            onClicked: root.assigneesRequested()
         }
         GroupedRow {
             title: "紧急"

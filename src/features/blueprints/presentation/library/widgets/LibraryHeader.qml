@@ -16,6 +16,6 @@ VurirePageTitle {
         icon: "plus"
         label: "新建蓝图"
         diameter: 40
-        pressAction: function () { header.createRequested() }
+        onClicked: header.createRequested()
     }
 }

@@ -115,7 +115,7 @@ VurireSheet {
                         activeFocusOnTab: true
                         Keys.onReturnPressed: target.choose()
                         Keys.onSpacePressed: target.choose()
-                        action: function () { target.choose() }
+                        onClicked: target.choose()
                         function choose() {
                             if (forwardBody.host && forwardBody.host.route) // qmllint disable unqualified
                                 forwardBody.host.route.close(target.conversationId)

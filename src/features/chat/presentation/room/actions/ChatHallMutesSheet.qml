@@ -82,7 +82,7 @@ VurireSheet {
                                 text: "解除"
                                 buttonHeight: 32
                                 Accessible.name: "解除 " + muteRow.name + " 的禁言" // qmllint disable unqualified
-                                pressAction: function () { liftConfirm.open(liftButton) }
+                                onClicked: liftConfirm.open(liftButton)
                                 OrvanePopconfirm {
                                     id: liftConfirm
                                     title: muteRow.confirmText // qmllint disable unqualified

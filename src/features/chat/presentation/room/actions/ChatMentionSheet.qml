@@ -107,7 +107,8 @@ VurireSheet {
                                 subtitle: "所有成员都会收到推送"
                                 icon: "📣"
                                 Accessible.name: "全体成员，所有成员都会收到推送"
-                                tapAction: function () { mentionBody.pick("__all__", "全体成员", false) }
+                                tappable: true
+                                onClicked: mentionBody.pick("__all__", "全体成员", false)
                             }
                         }
                         GroupedSection {
@@ -136,8 +137,9 @@ VurireSheet {
                                             size: 28
                                         }
                                     }
-                                    tapAction: function () {
-                                        mentionBody.pick(memberRow.userId, memberRow.name, memberRow.isBot)
+                                    tappable: true
+                                    onClicked: {
+                                        mentionBody.pick(memberRow.userId, memberRow.name, memberRow.isBot) // qmllint disable unqualified
                                     }
                                 }
                             }

@@ -36,7 +36,7 @@ Item {
                 height: 40
                 pressedScale: 0.99
                 label: "取消"
-                action: function () { bar.actions.exitMultiSelect() }
+                onClicked: bar.actions.exitMultiSelect()
                 KitText {
                     id: exitLabel
                     anchors.centerIn: parent
@@ -64,20 +64,23 @@ Item {
                 visible: bar.actions.selectionForwardable
                 icon: "share"
                 label: "转发"
-                pressAction: bar.any ? function () { bar.forwardRequested() } : null
+                enabled: bar.any
+                onClicked: bar.forwardRequested()
             }
             CircleIconButton {
                 objectName: "multi-select-copy"
                 visible: bar.actions.selectionCopyable
                 icon: "copy"
                 label: "复制"
-                pressAction: bar.any ? function () { bar.actions.batchCopy() } : null
+                enabled: bar.any
+                onClicked: bar.actions.batchCopy()
             }
             CircleIconButton {
                 objectName: "multi-select-hide"
                 icon: "trash"
                 label: "删除"
-                pressAction: bar.any ? function () { bar.actions.batchHideNow() } : null
+                enabled: bar.any
+                onClicked: bar.actions.batchHideNow()
             }
         }
     }

@@ -47,8 +47,9 @@ VurireSheet {
                             }
                         }
                         Accessible.name: pinRow.pinTitle + "，" + pinRow.pinSubtitle
-                        tapAction: function () {
-                            if (pinsBody.pins && pinsBody.pins.route)
+                        tappable: true
+                        onClicked: {
+                            if (pinsBody.pins && pinsBody.pins.route) // qmllint disable unqualified
                                 pinsBody.pins.route.close(pinRow.index)
                         }
                     }

@@ -80,7 +80,8 @@ VurireSheet {
                                 activeFocusOnTab: true
                                 Keys.onReturnPressed: preset.choose()
                                 Keys.onSpacePressed: preset.choose()
-                                tapAction: function () { preset.choose() }
+                                tappable: true
+                                onClicked: preset.choose()
                                 Row {
                                     spacing: 10
                                     KitText {
@@ -119,7 +120,8 @@ VurireSheet {
                     opacity: enabled ? 1 : 0.6
                     label: "自定义日期与时间"
                     activeFocusOnTab: true
-                    tapAction: function () { customPick.begin() }
+                    tappable: true
+                    onClicked: customPick.begin()
                     Row {
                         spacing: 10
                         KitText {

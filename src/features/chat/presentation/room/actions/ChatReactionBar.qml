@@ -61,7 +61,7 @@ Item {
                         pressedScale: 0.82
                         shape: "stadium"
                         label: ChatVisuals.emojiLabel(slide.modelData)
-                        action: function () { bar.choose("react:" + slide.modelData) }
+                        onClicked: bar.choose("react:" + slide.modelData)
                         Rectangle {
                             anchors.fill: parent
                             radius: 21
@@ -93,7 +93,7 @@ Item {
                 pressedScale: 0.82
                 label: "更多表情"
                 shape: "stadium"
-                action: function () { bar.choose("react-more") }
+                onClicked: bar.choose("react-more")
                 Rectangle {
                     anchors.fill: parent
                     radius: 21

@@ -115,13 +115,13 @@ OrvanePopover {
             QuietButton {
                 objectName: "quick-reminder-custom-cancel"
                 text: "取消"
-                pressAction: function () { root.close() }
+                onClicked: root.close()
             }
             InkButton {
                 objectName: "quick-reminder-custom-confirm"
                 text: root.step === 0 ? "下一步" : "确定"
                 buttonHeight: 40
-                pressAction: function () { root.confirm() }
+                onClicked: root.confirm()
             }
         }
     }

@@ -88,7 +88,8 @@ VurireSheet {
                                 Accessible.role: row.modelData.hasSwitch ? Accessible.CheckBox : Accessible.Button
                                 Accessible.checkable: row.modelData.hasSwitch
                                 Accessible.checked: row.modelData.on
-                                tapAction: function () { settingsBody.tap(row.modelData.key) }
+                                tappable: true
+                                onClicked: settingsBody.tap(row.modelData.key) // qmllint disable unqualified
                                 // The pin row's glyph is filled while the conversation is pinned.
                                 leading: row.modelData.key === "chat-pin-toggle" ? pinGlyph : null
                                 Component {

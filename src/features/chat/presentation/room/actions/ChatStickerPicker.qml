@@ -62,7 +62,7 @@ Item {
                 width: tabs.width / 2
                 height: tabs.height
                 label: tab.modelData
-                action: function () { picker.controller.tab = tab.index }
+                onClicked: picker.controller.tab = tab.index
                 KitText {
                     anchors.centerIn: parent
                     text: tab.modelData
@@ -82,7 +82,7 @@ Item {
         width: picker.width
         columns: 6
         bottomPadding: picker.bottomInset
-        pick: function (key) { picker.controller.pickEmojiNow(key) }
+        onPicked: function (key) { picker.controller.pickEmojiNow(key) }
         header: [
             Column {
                 width: emojiGrid.width
@@ -110,7 +110,7 @@ Item {
                         emojiKey: recentCell.key
                         side: 52
                         emojiSize: 36
-                        pick: function (k) { picker.controller.pickEmojiNow(k) }
+                        onPicked: function (k) { picker.controller.pickEmojiNow(k) }
                     }
                 }
             }
@@ -138,7 +138,7 @@ Item {
             height: stickerGrid.cellHeight - 10
             pressedScale: 0.9
             label: ChatVisuals.stickerLabel(stickerCell.modelData)
-            action: function () { picker.controller.pickSticker(stickerCell.modelData) }
+            onClicked: picker.controller.pickSticker(stickerCell.modelData)
             Column {
                 anchors.centerIn: parent
                 spacing: 4

@@ -40,7 +40,8 @@ PopIn {
         radius: 13
         shape: "stadium"
         label: clusterState.accessibleText
-        action: root.myUserId.length > 0 ? press.openSheet : null
+        tappable: root.myUserId.length > 0
+        onClicked: press.openSheet()
         function openSheet() {
             tapbackSheet.items = clusterState.sheetItems()
             tapbackSheet.open(press)

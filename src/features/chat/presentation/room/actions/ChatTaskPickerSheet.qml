@@ -124,7 +124,8 @@ VurireSheet {
                             activeFocusOnTab: true
                             Keys.onReturnPressed: slide.choose()
                             Keys.onSpacePressed: slide.choose()
-                            tapAction: function () { slide.choose() }
+                            tappable: true
+                            onClicked: slide.choose()
                         }
                         Rectangle {
                             x: 14

@@ -68,7 +68,7 @@ Item {
                 shape: "stadium"
                 pressedScale: 0.99
                 label: root.strip.stopLabel
-                action: function () { root.controller.stop() }
+                onClicked: root.controller.stop()
                 Rectangle {
                     width: stop.width
                     height: stop.height

@@ -8,8 +8,8 @@ import Orvane.Chat
 Item {
     id: root
     required property string conversationId
-    // function (insertText) called with the picked command's text.
-    property var pick: null
+    // A tap on a command, with the text it puts in the input.
+    signal picked(string insertText)
 
     objectName: "chat-bot-command-bar"
     implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
@@ -28,7 +28,7 @@ Item {
             ChatBotCommandList {
                 width: root.width // qmllint disable unqualified
                 controller: handle.controller // qmllint disable unqualified
-                pick: root.pick // qmllint disable unqualified
+                onPicked: function (insertText) { root.picked(insertText) } // qmllint disable unqualified
             }
         }
     }

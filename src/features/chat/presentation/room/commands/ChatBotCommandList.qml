@@ -10,7 +10,8 @@ import Orvane.Chat
 Item {
     id: root
     required property BotCommandBarController controller
-    property var pick: null
+    // A tap on a command, with the text it puts in the input.
+    signal picked(string insertText)
 
     implicitHeight: root.controller.shown ? glass.height + 6 : 0
     visible: root.controller.shown
@@ -40,10 +41,7 @@ Item {
                 height: 46
                 pressedScale: 0.99
                 label: row.command.label + " " + row.command.description
-                action: function () {
-                    if (typeof root.pick === "function")
-                        root.pick(row.command.insertText)
-                }
+                onClicked: root.picked(row.command.insertText)
                 KitText {
                     id: labelText
                     x: 14

@@ -10,8 +10,8 @@ import Orvane.Chat
 ChatFluidTray {
     id: root
     property bool isHall: false
-    // function (itemId) called with the tapped button's id.
-    property var action: null
+    // A tap on a button, with its id.
+    signal picked(string itemId)
     readonly property var items: ChatTrayCatalog.items(root.isHall)
 
     objectName: "chat-composer-tray"
@@ -24,6 +24,7 @@ ChatFluidTray {
             id: repeater
             model: root.items
             delegate: ChatTrayButton {
+                id: trayButton
                 required property int index
                 required property chatTrayItem modelData
                 width: (buttons.width - 8 * (repeater.count - 1)) / Math.max(1, repeater.count)
@@ -33,10 +34,7 @@ ChatFluidTray {
                 colour: modelData.colour
                 position: index + 1
                 shown: root.open
-                tap: function (id) {
-                    if (typeof root.action === "function")
-                        root.action(id)
-                }
+                onClicked: root.picked(trayButton.itemId)
             }
         }
     }

@@ -11,7 +11,6 @@ Pressable {
     property string colour: "accent"
     property int position: 1
     property bool shown: false
-    property var tap: null
     readonly property color tint: root.colour === "violet" ? Tokens.palette.violet
                                 : root.colour === "warning" ? Tokens.palette.warning
                                 : root.colour === "success" ? Tokens.palette.success
@@ -23,10 +22,6 @@ Pressable {
     height: 76
     radius: 14
     pressedScale: 0.94
-    action: function () {
-        if (typeof root.tap === "function")
-            root.tap(root.itemId)
-    }
     opacity: root.entrance
     transform: Translate { y: 14 * (1 - root.entrance) }
 

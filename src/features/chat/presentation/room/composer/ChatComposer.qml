@@ -12,17 +12,18 @@ import Orvane.Chat
 Item {
     id: root
     required property ChatComposerController controller
-    // The page's hold-to-talk state and handlers (the voice recorder sets them).
+    // The page's hold-to-talk state (the voice recorder sets it) and the
+    // pointer on the mic, in window coordinates.
     property bool recording: false
     property bool micBusy: false
-    property var micPointerDown: null
-    property var micPointerMove: null
-    property var micPointerUp: null
-    property var micPointerCancel: null
+    signal micPointerDown(point at)
+    signal micPointerMove(point at)
+    signal micPointerUp(point at)
+    signal micPointerCancel()
     // The bot command bar of a hall, placed above the pending images.
     property Component commandBar: null
     // The input's tap (the page closes the tray and the sticker panel).
-    property var inputTap: null
+    signal inputTapped()
 
     readonly property alias input: input
     readonly property int maxLength: 2000
@@ -83,7 +84,7 @@ Item {
             width: stack.width
             visible: root.controller.isHall && root.controller.mentionBarShown
             controller: root.controller
-            pick: function (userId) {
+            onPicked: function (userId) {
                 root.applyEdit(root.controller.applyInlineMention(userId))
             }
         }
@@ -114,7 +115,7 @@ Item {
             width: stack.width
             visible: input.selectionStart !== input.selectionEnd
             labels: root.controller.markupLabels()
-            pick: function (label) {
+            onPicked: function (label) {
                 root.applyEdit(root.controller.wrapSelectionWith(label, input.text, input.selectionStart,
                                                                  input.selectionEnd))
             }
@@ -133,9 +134,7 @@ Item {
                 y: root.lineCount < 2 ? (capsule.height - height) / 2 : capsule.height - height - 4
                 open: root.controller.trayOpen
                 busy: root.controller.busy
-                toggle: function () {
-                    root.controller.toggleTray()
-                }
+                onClicked: root.controller.toggleTray()
             }
 
             Flickable {
@@ -187,10 +186,7 @@ Item {
                             inputFrame.contentY = input.cursorRectangle.y + input.cursorRectangle.height + 16
                                     - inputFrame.height
                     }
-                    onPressed: {
-                        if (typeof root.inputTap === "function")
-                            root.inputTap() // qmllint disable type
-                    }
+                    onPressed: root.inputTapped()
                     // Enter adds a line; Ctrl+Enter (⌘+Enter on macOS) presses the send button.
                     // Tab leaves the input for the next control instead of typing a tab.
                     Keys.onPressed: function (event) {
@@ -219,19 +215,17 @@ Item {
                     anchors.fill: parent
                     visible: root.controller.showSend
                     sendEnabled: root.controller.sendEnabled
-                    send: function () {
-                        root.send()
-                    }
+                    onClicked: root.send()
                 }
                 ChatMicButton {
                     anchors.fill: parent
                     visible: !root.controller.showSend
                     recording: root.recording
                     busy: root.micBusy
-                    pointerDown: root.micPointerDown
-                    pointerMove: root.micPointerMove
-                    pointerUp: root.micPointerUp
-                    pointerCancel: root.micPointerCancel
+                    onPointerDown: function (at) { root.micPointerDown(at) }
+                    onPointerMove: function (at) { root.micPointerMove(at) }
+                    onPointerUp: function (at) { root.micPointerUp(at) }
+                    onPointerCancel: root.micPointerCancel()
                 }
             }
         }

@@ -10,8 +10,8 @@ import Orvane.Chat
 Item {
     id: root
     required property ChatComposerController controller
-    // function (userId) called with the picked row's user id.
-    property var pick: null
+    // A tap on a row, with its user id.
+    signal picked(string userId)
 
     objectName: "inline-mention-bar"
     implicitHeight: glass.height + 6
@@ -45,10 +45,7 @@ Item {
                 width: list.width
                 height: 46
                 label: row.title
-                action: function () {
-                    if (typeof root.pick === "function")
-                        root.pick(row.userId)
-                }
+                onClicked: root.picked(row.userId)
                 Item {
                     width: row.width
                     height: 46

@@ -74,7 +74,7 @@ ChatBarSurface {
                         height: 15
                         shape: "circle"
                         label: "移除 @" + chip.name
-                        action: function () {
+                        onClicked: {
                             root.controller.removeMentionTarget(chip.userId)
                         }
                         KitIcon {

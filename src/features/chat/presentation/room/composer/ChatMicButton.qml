@@ -10,10 +10,11 @@ Item {
     id: root
     property bool recording: false
     property bool busy: false
-    property var pointerDown: null
-    property var pointerMove: null
-    property var pointerUp: null
-    property var pointerCancel: null
+    // The pointer pressed, moved and lifted, in window coordinates.
+    signal pointerDown(point at)
+    signal pointerMove(point at)
+    signal pointerUp(point at)
+    signal pointerCancel()
     readonly property color tone: root.recording ? Tokens.palette.danger : Tokens.palette.success
 
     objectName: "chat-mic"
@@ -22,11 +23,6 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: "按住说话"
-
-    function call(fn: var, point: var) {
-        if (typeof fn === "function")
-            fn(point)
-    }
 
     Item {
         anchors.fill: parent
@@ -80,15 +76,15 @@ Item {
         preventStealing: true
         // In window coordinates: the drag is measured from where the press began.
         onPressed: function (mouse) {
-            root.call(root.pointerDown, area.mapToItem(null, mouse.x, mouse.y))
+            root.pointerDown(area.mapToItem(null, mouse.x, mouse.y))
         }
         onPositionChanged: function (mouse) {
-            root.call(root.pointerMove, area.mapToItem(null, mouse.x, mouse.y))
+            root.pointerMove(area.mapToItem(null, mouse.x, mouse.y))
         }
         onReleased: function (mouse) {
-            root.call(root.pointerUp, area.mapToItem(null, mouse.x, mouse.y))
+            root.pointerUp(area.mapToItem(null, mouse.x, mouse.y))
         }
-        onCanceled: root.call(root.pointerCancel, Qt.point(0, 0))
+        onCanceled: root.pointerCancel()
         }
     }
 }

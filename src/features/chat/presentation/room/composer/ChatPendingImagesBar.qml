@@ -80,7 +80,7 @@ ChatBarSurface {
                 height: 20
                 shape: "circle"
                 label: "移除图片 " + (tile.index + 1)
-                action: function () {
+                onClicked: {
                     root.controller.removePendingImage(tile.index)
                 }
                 Rectangle {
@@ -108,7 +108,7 @@ ChatBarSurface {
         shape: "rounded"
         radius: 12
         label: "添加图片"
-        action: function () {
+        onClicked: {
             root.controller.addImages()
         }
         Rectangle {

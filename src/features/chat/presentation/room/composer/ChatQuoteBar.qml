@@ -58,7 +58,7 @@ ChatBarSurface {
             anchors.verticalCenter: parent.verticalCenter
             shape: "circle"
             label: "取消引用"
-            action: function () {
+            onClicked: {
                 root.controller.cancelQuote()
             }
             KitIcon {

@@ -9,8 +9,8 @@ import Orvane.Widgets
 Item {
     id: root
     property var labels: []
-    // function (label) called with the picked item.
-    property var pick: null
+    // A tap on an item, with its label.
+    signal picked(string label)
 
     objectName: "chat-selection-toolbar"
     implicitHeight: row.implicitHeight
@@ -30,10 +30,7 @@ Item {
                 text: item.modelData
                 buttonHeight: 30
                 Accessible.name: item.modelData
-                pressAction: function () {
-                    if (typeof root.pick === "function")
-                        root.pick(item.modelData)
-                }
+                onClicked: root.picked(item.modelData)
             }
         }
     }

@@ -7,7 +7,6 @@ import Orvane.Widgets
 Pressable {
     id: root
     property bool sendEnabled: false
-    property var send: null
 
     objectName: "chat-send"
     width: 44
@@ -17,10 +16,6 @@ Pressable {
     label: "发送"
     enabled: root.sendEnabled
     Accessible.name: "发送"
-    action: function () {
-        if (root.sendEnabled && typeof root.send === "function")
-            root.send()
-    }
 
     Item {
         id: face

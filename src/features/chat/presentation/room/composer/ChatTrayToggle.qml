@@ -8,7 +8,6 @@ Pressable {
     id: root
     property bool open: false
     property bool busy: false
-    property var toggle: null
 
     objectName: "chat-plus"
     width: 44
@@ -16,10 +15,7 @@ Pressable {
     shape: "circle"
     pressedScale: 0.86
     label: root.open ? "收起" : "引用任务、图片"
-    action: root.busy ? null : function () {
-        if (typeof root.toggle === "function")
-            root.toggle()
-    }
+    tappable: !(root.busy)
 
     Rectangle {
         width: 44

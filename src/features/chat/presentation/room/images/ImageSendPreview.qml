@@ -104,8 +104,8 @@ VurireSheet {
                         height: 30
                         shape: "circle"
                         label: "移除这张图片"
-                        action: function () {
-                            bodyColumn.preview.currentIndex = page.index
+                        onClicked: {
+                            bodyColumn.preview.currentIndex = page.index // qmllint disable unqualified
                             bodyColumn.preview.removeCurrent()
                             page.ListView.view.positionViewAtIndex(bodyColumn.preview.currentIndex, ListView.Beginning)
                         }
@@ -146,7 +146,7 @@ VurireSheet {
                     shape: "rounded"
                     radius: 8
                     label: "查看第 " + (thumb.index + 1) + " 张"
-                    action: function () { bodyColumn.preview.currentIndex = thumb.index }
+                    onClicked: bodyColumn.preview.currentIndex = thumb.index // qmllint disable unqualified
                     ChatRoundedImage {
                         objectName: "chat-image-thumb-picture"
                         anchors.fill: parent
@@ -181,7 +181,7 @@ VurireSheet {
                     label: "原图"
                     Accessible.checkable: true
                     Accessible.checked: bodyColumn.preview.fullSize
-                    action: function () { bodyColumn.preview.toggleFullSize() }
+                    onClicked: bodyColumn.preview.toggleFullSize()
                     Row {
                         id: originalRow
                         anchors.verticalCenter: parent.verticalCenter
@@ -234,14 +234,14 @@ VurireSheet {
                     buttonHeight: 48
                     text: "标注"
                     icon: "edit"
-                    pressAction: function () { if (bodyColumn.owner) bodyColumn.owner.annotate() }
+                    onClicked: { if (bodyColumn.owner) bodyColumn.owner.annotate() }
                 }
                 OrvaneButton {
                     objectName: "chat-image-send"
                     width: (parent.width - 10) / 2
                     height: 48
                     text: bodyColumn.preview.confirmLabel
-                    pressAction: function () {
+                    onClicked: {
                         if (bodyColumn.sheet && bodyColumn.sheet.route)
                             bodyColumn.sheet.route.close(bodyColumn.preview.resultMap())
                     }

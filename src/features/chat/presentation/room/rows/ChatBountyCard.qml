@@ -22,7 +22,7 @@ Pressable {
     pressedScale: 0.97
     shape: "rounded"
     radius: 18
-    action: function () { root.opened(root.taskId) }
+    onClicked: root.opened(root.taskId)
     implicitHeight: body.y + body.height
 
     ChatRowBubble {

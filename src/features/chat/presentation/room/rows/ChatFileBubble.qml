@@ -40,7 +40,8 @@ Pressable {
     pressedScale: 0.99
     shape: "rounded"
     radius: 18
-    action: root.uploading ? null : function () { root.open() }
+    tappable: !(root.uploading)
+    onClicked: root.open()
     implicitWidth: Math.max(196, Math.min(256, 14 + 40 + 10 + Math.max(title.implicitWidth, subtitle.implicitWidth) + 14))
     implicitHeight: Math.max(40, texts.height) + 24
 

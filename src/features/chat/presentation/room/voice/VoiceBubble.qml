@@ -66,7 +66,7 @@ Item {
             shape: "circle"
             pressedScale: 0.92
             label: vm.playing ? "暂停语音" : "播放语音"
-            action: function () { vm.toggle() }
+            onClicked: vm.toggle()
 
             Rectangle {
                 anchors.fill: parent
@@ -177,7 +177,7 @@ Item {
             width: clockText.implicitWidth
             height: 34
             label: clockText.text
-            action: function () { vm.toggle() }
+            onClicked: vm.toggle()
             KitText {
                 id: clockText
                 anchors.verticalCenter: parent.verticalCenter

@@ -106,7 +106,7 @@ Item {
                     height: 40
                     shape: "stadium"
                     label: "取消"
-                    action: function () { layer.recorder.cancelRecording() }
+                    onClicked: layer.recorder.cancelRecording()
                     KitText {
                         id: cancelText
                         anchors.verticalCenter: parent.verticalCenter
@@ -298,7 +298,7 @@ Item {
             height: 40
             shape: "stadium"
             label: "删除"
-            action: function () { layer.recorder.discardInterrupted() }
+            onClicked: layer.recorder.discardInterrupted()
             KitText {
                 anchors.centerIn: parent
                 text: "删除"
@@ -317,7 +317,7 @@ Item {
             height: 40
             shape: "stadium"
             label: "发送"
-            action: function () { layer.recorder.sendInterrupted() }
+            onClicked: layer.recorder.sendInterrupted()
             KitText {
                 anchors.centerIn: parent
                 text: "发送"

@@ -14,7 +14,8 @@ GroupedRow {
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: row.checked
-    tapAction: row.inert ? null : function () { row.tapped() }
+    tappable: !(row.inert)
+    onClicked: row.tapped()
     // Keeps the switch's room at the trailing end.
     trailing: Component {
         Item {

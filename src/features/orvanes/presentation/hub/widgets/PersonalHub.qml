@@ -116,7 +116,8 @@ Column {
             iconColor: "white"
             iconTile: "#FF3B30"
             value: hub.controller.retentionValue
-            tapAction: hub.controller.retentionTappable ? function () { hub.pickRetention() } : null
+            tappable: hub.controller.retentionTappable
+            onClicked: hub.pickRetention()
         }
         OrvaneActionRow {
             objectName: "account-privacy"

@@ -56,7 +56,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "＋ 生成"
                 Accessible.name: "生成"
-                pressAction: root.inert ? null : function () { root.controller.createInvite() }
+                enabled: !(root.inert)
+                onClicked: root.controller.createInvite()
             }
         }
         KitText {
@@ -144,7 +145,8 @@ Rectangle {
                         icon: "close"
                         iconColor: Tokens.palette.danger
                         label: "撤销邀请码"
-                        pressAction: root.inert ? null : function () { actions.askRevoke(row.inviteId, row.code) }
+                        enabled: !(root.inert)
+                        onClicked: actions.askRevoke(row.inviteId, row.code)
                     }
                 }
             }
@@ -155,7 +157,7 @@ Rectangle {
             text: root.controller.inviteToggle
             variant: "ghost"
             Accessible.name: text
-            pressAction: function () { root.controller.invitesExpanded = !root.controller.invitesExpanded }
+            onClicked: root.controller.invitesExpanded = !root.controller.invitesExpanded
         }
     }
 }

@@ -69,14 +69,16 @@ Rectangle {
                 text: "拒绝"
                 tint: Tokens.palette.danger
                 Accessible.name: "拒绝 " + row.displayName
-                pressAction: row.busy ? null : function () { row.reject(row.requestId) }
+                enabled: !(row.busy)
+                onClicked: row.reject(row.requestId)
             }
             OrvaneButton {
                 objectName: "join-request-approve"
                 implicitWidth: 64
                 text: row.busy ? "…" : "批准"
                 Accessible.name: "批准 " + row.displayName
-                pressAction: row.busy ? null : function () { row.approve(row.requestId) }
+                enabled: !(row.busy)
+                onClicked: row.approve(row.requestId)
             }
         }
     }

@@ -61,6 +61,6 @@ Column {
         variant: "soft"
         text: root.controller ? root.controller.showAllLabel : ""
         Accessible.name: text
-        pressAction: function () { root.allRequested() }
+        onClicked: root.allRequested()
     }
 }

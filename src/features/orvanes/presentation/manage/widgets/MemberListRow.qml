@@ -21,7 +21,7 @@ Pressable {
     label: row.displayName + (row.isMe ? "（我）" : "") + "，" + row.joinedText
            + (row.roleLabel !== "" ? "，" + row.roleLabel : "")
     pressedScale: 0.99
-    action: function () { row.tapped(row.userId) }
+    onClicked: row.tapped(row.userId)
     implicitHeight: 64
     height: implicitHeight
 

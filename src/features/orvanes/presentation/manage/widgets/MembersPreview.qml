@@ -99,7 +99,7 @@ Column {
                 width: list.width
                 height: visible ? 52 : 0
                 label: root.controller.previewAllLabel
-                action: function () { root.allRequested() }
+                onClicked: root.allRequested()
                 Rectangle {
                     anchors.fill: parent
                     color: Tokens.palette.card

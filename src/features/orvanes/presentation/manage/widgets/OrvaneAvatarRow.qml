@@ -67,14 +67,16 @@ Item {
             variant: "soft"
             text: "移除"
             Accessible.name: text
-            pressAction: row.idle ? function () { row.controller.removeAvatar() } : null
+            enabled: row.idle
+            onClicked: row.controller.removeAvatar()
         }
         OrvaneButton {
             objectName: "orvane-avatar-upload"
             variant: "soft"
             text: row.controller.avatarUploadLabel
             Accessible.name: text
-            pressAction: row.idle ? function () { row.pickRequested(row.title) } : null
+            enabled: row.idle
+            onClicked: row.pickRequested(row.title)
         }
     }
 }

@@ -45,7 +45,8 @@ GroupedSection {
         icon: "edit"
         iconColor: root.controller.membersCanPublish ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.MembersCanPublish) } : null
+        tappable: root.canEdit
+        onClicked: root.controller.toggleSetting(OrvaneManageController.MembersCanPublish)
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -60,7 +61,8 @@ GroupedSection {
         icon: "check-circle"
         iconColor: root.controller.joinApprovalRequired ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.JoinApprovalRequired) } : null
+        tappable: root.canEdit
+        onClicked: root.controller.toggleSetting(OrvaneManageController.JoinApprovalRequired)
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -75,7 +77,8 @@ GroupedSection {
         icon: "share"
         iconColor: root.controller.hallTaskFeed ? Tokens.palette.accent : Tokens.palette.textTertiary
         chevron: false
-        tapAction: root.canEdit ? function () { root.controller.toggleSetting(OrvaneManageController.HallTaskFeed) } : null
+        tappable: root.canEdit
+        onClicked: root.controller.toggleSetting(OrvaneManageController.HallTaskFeed)
         MiniSwitch {
             anchors.right: parent.right
             anchors.rightMargin: 14
@@ -91,7 +94,8 @@ GroupedSection {
         icon: "more"
         value: root.controller.botsTrailing
         chevron: true
-        tapAction: function () { root.botsRequested() }
+        tappable: true
+        onClicked: root.botsRequested()
     }
     // Made only for the owner: nobody else loads the configuration.
     Repeater {
@@ -108,7 +112,8 @@ GroupedSection {
         title: "退出岚驿"
         icon: "back"
         destructive: true
-        tapAction: root.idle ? function () { actions.askLeave(root.controller.name) } : null
+        tappable: root.idle
+        onClicked: actions.askLeave(root.controller.name)
     }
     GroupedRow {
         objectName: "orvane-delete-trigger"
@@ -116,6 +121,7 @@ GroupedSection {
         title: "删除岚驿"
         icon: "trash"
         destructive: true
-        tapAction: root.idle ? function () { actions.askDelete(root.controller.name) } : null
+        tappable: root.idle
+        onClicked: actions.askDelete(root.controller.name)
     }
 }

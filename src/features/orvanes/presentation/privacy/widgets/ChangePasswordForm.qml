@@ -89,6 +89,7 @@ Column {
         height: 48
         text: "修改密码"
         busy: form.busy
-        pressAction: form.done ? null : function () { form.submit() }
+        enabled: !(form.done)
+        onClicked: form.submit()
     }
 }

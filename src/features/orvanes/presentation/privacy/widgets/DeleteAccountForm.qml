@@ -84,6 +84,6 @@ Column {
         text: "确认注销账号"
         busy: form.busy
         busyLabel: "正在注销…"
-        pressAction: function () { form.submit() }
+        onClicked: form.submit()
     }
 }

@@ -47,8 +47,8 @@ Column {
         icon: "play"
         iconColor: root.controller && root.controller.rowActive ? Tokens.palette.success : Tokens.palette.textTertiary
         chevron: true
-        tapAction: root.controller && !root.pageBusy && !root.controller.loading
-                   ? function () { root.controller.openSheet() } : null
+        tappable: root.controller && !root.pageBusy && !root.controller.loading
+        onClicked: root.controller.openSheet()
     }
     GroupedRow {
         objectName: "orvane-asr-load-error"
@@ -58,7 +58,8 @@ Column {
         icon: "refresh"
         iconColor: Tokens.palette.danger
         chevron: false
-        tapAction: root.controller && !root.controller.loading ? function () { root.controller.reload() } : null
+        tappable: root.controller && !root.controller.loading
+        onClicked: root.controller.reload()
     }
 
     Component {

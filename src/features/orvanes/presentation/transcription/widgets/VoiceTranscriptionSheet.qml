@@ -111,10 +111,14 @@ VurireSheet {
                                         key: "orvane-asr-provider-" + wire,
                                         label: c.providerLabels[i],
                                         selected: c.provider === wire,
-                                        tapAction: function () { c.selectProvider(wire) }
+                                        value: wire
                                     })
                                 }
                                 return out
+                            }
+                            onActivated: function (index, value) {
+                                if (scroller.controller)
+                                    scroller.controller.selectProvider(value)
                             }
                         }
                         OrvaneFormField {
@@ -168,7 +172,7 @@ VurireSheet {
                                 size: 32
                                 icon: keyField.obscure ? "eye-off" : "eye"
                                 label: keyField.obscure ? "显示" : "隐藏"
-                                pressAction: function () { keyField.obscure = !keyField.obscure }
+                                onClicked: keyField.obscure = !keyField.obscure
                             }
                         }
                     }
@@ -204,8 +208,8 @@ VurireSheet {
                     text: "保存配置"
                     busy: scroller.controller ? scroller.controller.saving : false
                     busyLabel: "保存中…"
-                    pressAction: scroller.controller && scroller.controller.canSave
-                                 ? function () { scroller.controller.save(keyField.text) } : null
+                    enabled: scroller.controller && scroller.controller.canSave
+                    onClicked: scroller.controller.save(keyField.text)
                 }
                 OrvaneButton {
                     objectName: "orvane-asr-delete-button"
@@ -214,8 +218,8 @@ VurireSheet {
                     height: 44
                     variant: "ghost"
                     text: "移除配置"
-                    pressAction: scroller.controller && scroller.controller.canRemove
-                                 ? function () { (scroller.sheet as VoiceTranscriptionSheet).askRemove() } : null
+                    enabled: scroller.controller && scroller.controller.canRemove
+                    onClicked: (scroller.sheet as VoiceTranscriptionSheet).askRemove()
                 }
             }
         }

@@ -21,7 +21,7 @@ Item {
         text: root.text
         icon: root.icon
         buttonHeight: root.buttonHeight
-        pressAction: function () { root.activated() }
+        onClicked: root.activated()
     }
     InkButton {
         id: ink
@@ -31,6 +31,6 @@ Item {
         icon: root.icon
         buttonHeight: root.buttonHeight
         fillColor: Tokens.palette.accent
-        pressAction: function () { root.activated() }
+        onClicked: root.activated()
     }
 }

@@ -23,7 +23,8 @@ PaperCard {
     borderColor: root.card.warningBorder
                  ? Qt.rgba(Tokens.palette.warning.r, Tokens.palette.warning.g, Tokens.palette.warning.b, 0.5)
                  : (Tokens.isDark ? Qt.rgba(1, 1, 1, 0.075) : Tokens.palette.divider)
-    tapAction: root.card.tappable ? function () { root.opened() } : null
+    tappable: root.card.tappable
+    onClicked: root.opened()
     label: root.card.name
 
     Column {

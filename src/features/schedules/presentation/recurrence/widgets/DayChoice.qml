@@ -17,7 +17,7 @@ Pressable {
     shape: "rounded"
     radius: 10
     pressedScale: 0.96
-    action: function () { KitRules.haptic("selection"); cell.tapped() }
+    onClicked: { KitRules.haptic("selection"); cell.tapped() }
     Accessible.checkable: true
     Accessible.checked: cell.selected
     Accessible.name: cell.text

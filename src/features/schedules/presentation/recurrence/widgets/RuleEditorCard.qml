@@ -35,7 +35,7 @@ PaperCard {
             columns: 2
             options: root.controller.ruleTypeOptions
             selected: root.controller.ruleType
-            selectAction: function (value) { root.controller.chooseType(value) }
+            onActivated: function (value) { root.controller.chooseType(value) }
         }
 
         // Weekly: several weekdays.
@@ -105,7 +105,7 @@ PaperCard {
                 columns: 3
                 options: root.controller.nthOptions
                 selected: root.controller.nth
-                selectAction: function (value) { root.controller.chooseNth(value) }
+                onActivated: function (value) { root.controller.chooseNth(value) }
             }
             Flow {
                 width: parent.width
@@ -131,7 +131,7 @@ PaperCard {
             shape: "rounded"
             radius: 12
             label: "发布时刻 " + root.controller.ruleTime
-            action: function () { root.pickTime() }
+            onClicked: root.pickTime()
             Rectangle {
                 anchors.fill: parent
                 radius: 12

@@ -76,13 +76,13 @@ OrvanePopover {
             QuietButton {
                 objectName: "time-picker-cancel"
                 text: "取消"
-                pressAction: function () { root.close() }
+                onClicked: root.close()
             }
             InkButton {
                 objectName: "time-picker-confirm"
                 text: "确定"
                 buttonHeight: 40
-                pressAction: function () {
+                onClicked: {
                     root.picked(hours.currentIndex, minutes.currentIndex)
                     root.close()
                 }

@@ -46,7 +46,7 @@ VurireSheet {
                     objectName: "assignee-toggle-all"
                     text: pickerBody.picker ? pickerBody.picker.toggleAllLabel : ""
                     buttonHeight: 40
-                    pressAction: function () { if (pickerBody.picker) pickerBody.picker.toggleAll() }
+                    onClicked: { if (pickerBody.picker) pickerBody.picker.toggleAll() }
                 }
             }
             Text {
@@ -81,7 +81,7 @@ VurireSheet {
                     width: ListView.view ? ListView.view.width : 300
                     height: 56
                     label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
-                    action: function () { if (pickerBody.picker) pickerBody.picker.toggle(row.userId) }
+                    onClicked: { if (pickerBody.picker) pickerBody.picker.toggle(row.userId) } // qmllint disable unqualified
                     UserAvatar {
                         x: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -144,7 +144,7 @@ VurireSheet {
                     width: parent.width - 32
                     expand: true
                     text: pickerBody.picker ? pickerBody.picker.confirmLabel : ""
-                    pressAction: function () {
+                    onClicked: {
                         if (!pickerBody.picker)
                             return
                         pickerBody.picker.confirm()

@@ -61,8 +61,9 @@ VurireSheet {
                     width: ListView.view ? ListView.view.width : 300
                     icon: "book"
                     label: row.title + "，" + row.subtitle
-                    tapAction: function () {
-                        if (!pickerBody.picker)
+                    tappable: true
+                    onClicked: {
+                        if (!pickerBody.picker) // qmllint disable unqualified
                             return
                         pickerBody.picker.choose(row.blueprintId)
                         if (pickerBody.sheet && pickerBody.sheet.route)

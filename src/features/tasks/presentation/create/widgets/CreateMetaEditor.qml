@@ -96,7 +96,8 @@ Column {
             title: "指派给"
             value: root.controller ? root.controller.assigneeValue : ""
             subtitle: root.controller ? root.controller.assigneeNames : ""
-            tapAction: function () { root.assigneesRequested() }
+            tappable: true
+            onClicked: root.assigneesRequested()
         }
         GroupedRow {
             title: "紧急"
@@ -143,7 +144,8 @@ Column {
             visible: root.controller ? !root.controller.isDirect : false
             title: "套用蓝图"
             value: root.controller ? root.controller.blueprintValue : ""
-            tapAction: function () { root.blueprintRequested() }
+            tappable: true
+            onClicked: root.blueprintRequested()
         }
     }
 }

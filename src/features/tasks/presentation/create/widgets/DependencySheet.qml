@@ -61,8 +61,9 @@ VurireSheet {
                             subtitle: option.blocked ? "它已经排在这一条之后，不能互相等待" : ""
                             chevron: false
                             trailingIcon: option.selected ? "check-circle" : ""
-                            tapAction: option.blocked ? null : function () {
-                                if (choiceBody.choice) choiceBody.choice.toggle(option.candidateId)
+                            tappable: !(option.blocked)
+                            onClicked: {
+                                if (choiceBody.choice) choiceBody.choice.toggle(option.candidateId) // qmllint disable unqualified
                             }
                         }
                     }
@@ -81,7 +82,7 @@ VurireSheet {
                     expand: true
                     fillColor: Tokens.palette.accent
                     text: choiceBody.choice ? choiceBody.choice.applyLabel : ""
-                    pressAction: function () {
+                    onClicked: {
                         if (!choiceBody.choice)
                             return
                         choiceBody.choice.apply()

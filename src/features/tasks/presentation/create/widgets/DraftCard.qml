@@ -147,7 +147,7 @@ V2EditorCard {
                 icon: "trash"
                 text: "删除"
                 tone: Tokens.palette.danger
-                tapAction: function () { card.remove() }
+                onClicked: card.remove()
             }
         }
     }

@@ -43,13 +43,13 @@ Column {
             text: "复制路径"
             icon: "copy"
             Accessible.name: "复制路径"
-            pressAction: function () { view.controller.copyPath(view.path) }
+            onClicked: view.controller.copyPath(view.path)
         }
         QuietButton {
             text: "打开所在目录"
             icon: "eye"
             Accessible.name: "打开所在目录"
-            pressAction: function () { view.controller.revealPath(view.path) }
+            onClicked: view.controller.revealPath(view.path)
         }
     }
 }

@@ -62,7 +62,7 @@ Rectangle {
             visible: banner.buttonText !== ""
             text: banner.buttonText
             Accessible.name: banner.buttonText
-            pressAction: function () { banner.buttonTapped() }
+            onClicked: banner.buttonTapped()
         }
     }
 }

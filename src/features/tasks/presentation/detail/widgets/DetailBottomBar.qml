@@ -21,7 +21,7 @@ Rectangle {
         icon: "back"
         label: "返回"
         visible: bar.canGoBack
-        pressAction: function () { bar.actions.pop() }
+        onClicked: bar.actions.pop()
     }
     Row {
         anchors.right: parent.right
@@ -34,13 +34,13 @@ Rectangle {
             visible: bar.controller.canShare
             icon: "share"
             label: "分享到大厅或好友"
-            pressAction: function () { bar.controller.share() }
+            onClicked: bar.controller.share()
         }
         CircleIconButton {
             objectName: "detail-open-timeline"
             icon: "clock"
             label: "活动记录"
-            pressAction: function () { bar.actions.openTimeline() }
+            onClicked: bar.actions.openTimeline()
         }
         OrvaneButton {
             objectName: "detail-open-edit"
@@ -48,7 +48,8 @@ Rectangle {
             text: "编辑任务"
             variant: "secondary"
             Accessible.name: "编辑任务"
-            pressAction: bar.controller.online ? function () { bar.actions.openEdit() } : null
+            enabled: bar.controller.online
+            onClicked: bar.actions.openEdit()
         }
     }
 }

@@ -56,7 +56,7 @@ Rectangle {
             objectName: "detail-reload"
             text: "重新加载"
             Accessible.name: "重新加载"
-            pressAction: function () { card.controller.loadAnew() }
+            onClicked: card.controller.loadAnew()
         }
     }
 }

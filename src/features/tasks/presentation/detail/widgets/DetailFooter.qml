@@ -49,7 +49,8 @@ Column {
             title: footer.controller.exporting ? "正在导出…" : "导出审计记录"
             subtitle: "含全部修订与确认历史"
             icon: footer.controller.exporting ? "clock" : "send"
-            tapAction: enabled ? function () { footer.exportTapped() } : null
+            tappable: true
+            onClicked: footer.exportTapped()
             Accessible.name: title
         }
         GroupedRow {
@@ -61,7 +62,8 @@ Column {
             subtitle: "任务继续执行，只去掉紧急标记"
             icon: "info"
             iconColor: Tokens.palette.warning
-            tapAction: enabled ? function () { footer.clearUrgentTapped() } : null
+            tappable: true
+            onClicked: footer.clearUrgentTapped()
             Accessible.name: title
         }
         GroupedRow {
@@ -73,7 +75,8 @@ Column {
             subtitle: "移入回收站，不能恢复"
             icon: "blocked"
             destructive: true
-            tapAction: enabled ? function () { footer.voidTapped() } : null
+            tappable: true
+            onClicked: footer.voidTapped()
             Accessible.name: title
         }
         GroupedRow {
@@ -85,7 +88,8 @@ Column {
             subtitle: "移入回收站，30 天内可恢复"
             icon: "trash"
             destructive: true
-            tapAction: enabled ? function () { footer.deleteTapped() } : null
+            tappable: true
+            onClicked: footer.deleteTapped()
             Accessible.name: title
         }
     }

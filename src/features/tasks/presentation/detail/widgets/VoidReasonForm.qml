@@ -31,14 +31,15 @@ Column {
         QuietButton {
             text: "返回"
             Accessible.name: "返回"
-            pressAction: function () { if (form.route) form.route.dismiss() }
+            onClicked: { if (form.route) form.route.dismiss() }
         }
         InkButton {
             objectName: "void-confirm"
             text: "确认作废"
             fillColor: Tokens.palette.danger
             Accessible.name: "确认作废"
-            pressAction: form.online ? function () { if (form.route) form.route.close({ reason: field.text }) } : null
+            enabled: form.online
+            onClicked: { if (form.route) form.route.close({ reason: field.text }) }
         }
     }
 }

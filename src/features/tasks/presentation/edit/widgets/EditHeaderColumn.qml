@@ -133,8 +133,8 @@ Column {
             icon: "at"
             value: root.controller ? root.controller.assigneeValue : ""
             subtitle: root.controller ? root.controller.assigneeSubtitle : ""
-            tapAction: root.controller && root.controller.canChangeAssignees && !root.controller.busy
-                       ? function () { root.assigneesRequested() } : null
+            tappable: root.controller && root.controller.canChangeAssignees && !root.controller.busy
+            onClicked: root.assigneesRequested()
         }
         GroupedRow {
             objectName: "task-edit-priority"

@@ -5,5 +5,5 @@ import Orvane.Widgets
 CircleIconButton {
     id: button
     signal activated()
-    pressAction: function () { button.activated() }
+    onClicked: button.activated()
 }

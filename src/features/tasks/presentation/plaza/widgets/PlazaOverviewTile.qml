@@ -11,14 +11,14 @@ Pressable {
     property string hint: ""
     property string leadingIcon: ""
     property bool chevron: false
-    // Whether a tap does something (tapped); otherwise the tile only shows.
-    property bool tappable: false
     signal tapped()
 
     shape: "rounded"
     radius: 12
     pressedScale: 0.95
-    action: tile.tappable ? function () { tile.tapped() } : null
+    // Whether a tap does something (tapped); otherwise the tile only shows.
+    tappable: false
+    onClicked: tile.tapped()
     label: tile.tileLabel + " " + tile.tileCount + "，" + tile.hint
     Accessible.role: tile.interactive ? Accessible.Button : Accessible.StaticText
     implicitHeight: 62

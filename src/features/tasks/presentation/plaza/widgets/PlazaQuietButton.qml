@@ -5,5 +5,5 @@ import Orvane.Widgets
 QuietButton {
     id: button
     signal activated()
-    pressAction: function () { button.activated() }
+    onClicked: button.activated()
 }

@@ -5,5 +5,6 @@ import Orvane.Widgets
 PaperCard {
     id: card
     signal activated()
-    tapAction: function () { card.activated() }
+    tappable: true
+    onClicked: card.activated()
 }

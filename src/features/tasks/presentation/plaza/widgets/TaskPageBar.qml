@@ -24,7 +24,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: "back"
             text: "返回"
-            pressAction: function () { bar.back() }
+            onClicked: bar.back()
         }
         QuietButton {
             objectName: "page-refresh"
@@ -33,7 +33,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             icon: "refresh"
             text: "刷新"
-            pressAction: function () { bar.refresh() }
+            onClicked: bar.refresh()
         }
     }
 }

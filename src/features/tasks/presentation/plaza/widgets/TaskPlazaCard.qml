@@ -30,7 +30,8 @@ PaperCard {
     cardRadius: 22
     padding: 0
     pressedScale: 0.972
-    tapAction: function () { card.tapped(card.row.taskId) }
+    tappable: true
+    onClicked: card.tapped(card.row.taskId)
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: card.row.title + "，" + card.counterText

@@ -62,7 +62,7 @@ Item {
             objectName: "revisions-retry"
             text: "重试"
             expand: true
-            pressAction: () => bodyRoot.controller.load()
+            onClicked: bodyRoot.controller.load()
         }
     }
 
@@ -113,7 +113,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 enabled: !bodyRoot.controller.loadingMore
                 text: bodyRoot.controller.loadingMore ? "正在加载…" : "加载更早修订"
-                pressAction: bodyRoot.controller.loadingMore ? null : () => bodyRoot.controller.loadMore()
+                onClicked: bodyRoot.controller.loadMore()
             }
         }
     }
