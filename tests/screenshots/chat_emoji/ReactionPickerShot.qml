@@ -14,7 +14,7 @@ OrvaneNavigator {
         if (name === "quick")
             picker.openQuickReactionsPage()
         else
-            picker.showReactionPicker()
+            picker.showReactionPicker("")
     }
     ReactionPicker {
         id: picker

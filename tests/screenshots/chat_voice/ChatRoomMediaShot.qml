@@ -43,7 +43,13 @@ Item {
             c.recorder.pointerMove(Qt.point(mic.x, mic.y - 110))
             c.recorder.pointerUp()
         } else if (scene === "preview") {
-            OrvaneModals.showOrvaneBottomSheet(shot.page, previewSheet, { media: shot.pickedMedia, actionLabel: "添加" })
+            previewRequest.open(shot.page)
         }
+    }
+    OrvaneBottomSheet {
+        id: previewRequest
+        content: previewSheet
+        ModalProperty { name: "media"; value: shot.pickedMedia }
+        ModalProperty { name: "actionLabel"; value: "添加" }
     }
 }

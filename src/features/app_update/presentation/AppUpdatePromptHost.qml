@@ -16,29 +16,32 @@ Item {
         const c = handle.controller
         if (!c)
             return
-        const promise = OrvaneModals.showOrvaneDialog(host.context, {
-                title: c.promptTitle,
-                subtitle: c.promptSubtitle,
-                content: promptBody,
-                barrierDismissible: !c.mandatory,
-                maxWidth: 460
-            })
-        if (!promise) {
-            c.promptClosed()
-            return
+        prompt.title = c.promptTitle
+        prompt.subtitle = c.promptSubtitle
+        prompt.barrierDismissible = !c.mandatory
+        prompt.open(host.context)
+    }
+    OrvaneDialog {
+        id: prompt
+        content: promptBody
+        maxWidth: 460
+        onClosed: {
+            if (handle.controller)
+                handle.controller.promptClosed()
         }
-        promise.then(function () { c.promptClosed() })
+    }
+    OrvaneDialog {
+        id: info
+        ModalEntry { label: "好的"; value: true; variant: "ink" }
     }
 
     Connections {
         target: handle.controller
         function onPromptRequested() { host.showPrompt() }
         function onInfoRequested(title: string, body: string) {
-            OrvaneModals.showOrvaneDialog(host.context, {
-                title: title,
-                message: body,
-                buttons: [{ label: "好的", value: true, variant: "ink" }]
-            })
+            info.title = title
+            info.message = body
+            info.open(host.context)
         }
     }
 

@@ -57,6 +57,12 @@ OrvanePromise *OrvaneBotDetailRouteController::openOrvaneBotDetailById(QQuickIte
 {
     auto *closed = new OrvanePromise(this);
     connect(closed, &OrvanePromise::settledWith, closed, &QObject::deleteLater);
+    connect(closed, &OrvanePromise::settledWith, this, [this, botId, orvaneId](const QVariant &value, bool decided) {
+        const bool changed = decided && value.toBool();
+        if (changed)
+            refreshSpace(orvaneId);
+        emit detailClosed(botId, orvaneId, changed);
+    });
     if (!from || !page || botId.isEmpty() || orvaneId.isEmpty() ||
         !runAction(m_opening, this, &OrvaneBotDetailRouteController::openTask, QPointer<QQuickItem>(from),
                    QPointer<QQmlComponent>(page), botId, orvaneId, orvaneName, QPointer<OrvanePromise>(closed)))

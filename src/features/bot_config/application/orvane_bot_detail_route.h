@@ -41,7 +41,7 @@ public:
     ActionState *opening() { return &m_opening; }
 
     // Pushes `page` (an OrvaneBotDetailPage) on the navigator `from` lies in,
-    // under "orvane-bot-detail". The promise settles with true once the page
+    // under "orvane-bot-detail". The promise (and detailClosed) settles with true once the page
     // closed reporting a change, and with false when it did not, when the
     // bot is not in the space's list (toast "该 Bot 已不存在或已被移除"),
     // when the list could not be loaded (its error toast) or when `from`
@@ -49,8 +49,13 @@ public:
     Q_INVOKABLE orvane::OrvanePromise *openOrvaneBotDetailById(QQuickItem *from, QQmlComponent *page,
                                                                const QString &botId, const QString &orvaneId,
                                                                const QString &orvaneName);
-    // What a caller does after a change: the space's detail reloads.
+    // What follows a change: the space's detail reloads.
     Q_INVOKABLE void refreshSpace(const QString &orvaneId);
+
+signals:
+    // Each opening's end, once: `changed` as the promise settles (the space's
+    // detail has been told to reload after a change).
+    void detailClosed(const QString &botId, const QString &orvaneId, bool changed);
 
 private:
     QCoro::Task<> openTask(QPointer<QQuickItem> from, QPointer<QQmlComponent> page, QString botId, QString orvaneId,

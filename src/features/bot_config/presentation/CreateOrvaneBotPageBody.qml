@@ -53,67 +53,96 @@ Item {
         return null
     }
     function openSubpage(kind: string, title: string): void {
-        if (page.locked)
+        if (page.locked || !OrvaneModals.navigatorOf(page))
             return
-        const nav = OrvaneModals.navigatorOf(page)
-        if (nav)
-            nav.orvaneRoute(openables.subpage, kind, { controller: page.controller, title: title, kind: kind })
+        subpageRoute.name = kind
+        subpageTitle.value = title
+        subpageKind.value = kind
+        subpageRoute.push(page)
+    }
+    OrvanePush {
+        id: subpageRoute
+        pageComponent: openables.subpage
+        ModalProperty { name: "controller"; value: page.controller }
+        ModalProperty { id: subpageTitle; name: "title" }
+        ModalProperty { id: subpageKind; name: "kind" }
     }
     function openTokenDialog(): void {
         const dialog = page.controller.tokenDialog
-        OrvaneModals.showOrvaneDialog(page, {
-            title: dialog.title,
-            subtitle: "明文令牌仅展示这一次，请立即保存。",
-            barrierDismissible: false,
-            maxWidth: 480,
-            content: openables.tokenContent,
-            contentProperties: {
-                token: dialog.token,
-                localBridge: dialog.localBridge,
-                connectCommand: dialog.connectCommand,
-                snippet: dialog.snippet,
-                snippetButtonLabel: dialog.snippetButtonLabel
-            }
-        }).then(function (answer) {
-            page.controller.tokenDialogClosed()
-        })
+        tokenDialog.title = dialog.title
+        tokenValue.value = dialog.token
+        tokenBridge.value = dialog.localBridge
+        tokenCommand.value = dialog.connectCommand
+        tokenSnippet.value = dialog.snippet
+        tokenSnippetLabel.value = dialog.snippetButtonLabel
+        tokenDialog.open(page)
+    }
+    OrvaneDialog {
+        id: tokenDialog
+        subtitle: "明文令牌仅展示这一次，请立即保存。"
+        barrierDismissible: false
+        maxWidth: 480
+        content: openables.tokenContent
+        ModalProperty { id: tokenValue; name: "token" }
+        ModalProperty { id: tokenBridge; name: "localBridge" }
+        ModalProperty { id: tokenCommand; name: "connectCommand" }
+        ModalProperty { id: tokenSnippet; name: "snippet" }
+        ModalProperty { id: tokenSnippetLabel; name: "snippetButtonLabel" }
+        onClosed: page.controller.tokenDialogClosed()
     }
     // The hosts are loaded again once the console closes.
     function openHostConsole(): void {
-        const nav = OrvaneModals.navigatorOf(page)
-        if (!nav || !page.hostConsolePage) {
+        if (!OrvaneModals.navigatorOf(page) || !page.hostConsolePage) {
             page.controller.bridge.refreshHosts()
             return
         }
-        nav.orvaneRoute(page.hostConsolePage, "local-host-console", {}).then(function (answer) {
-            page.controller.bridge.refreshHosts()
-        })
+        hostConsoleRoute.push(page)
+    }
+    OrvanePush {
+        id: hostConsoleRoute
+        pageComponent: page.hostConsolePage
+        name: "local-host-console"
+        onClosed: page.controller.bridge.refreshHosts()
     }
     // The picked card fills the persona and, where empty, the profile.
     function importCard(): void {
         if (page.locked)
             return
-        OrvaneModals.showOrvaneBottomSheet(page, openables.cardPicker, { cards: page.controller.characterCardRows() }).then(function (key) {
+        cardRows.value = page.controller.characterCardRows()
+        cardRequest.open(page)
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: openables.cardPicker
+        ModalProperty { id: cardRows; name: "cards" }
+        onDecided: (key) => {
             if (typeof key === "string" && key !== "")
                 page.controller.importCharacterCard(parseInt(key))
-        })
+        }
     }
     function pickModel(): void {
         page.controller.connection.requestModelPicker()
     }
     function openModelPicker(): void {
         const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
-        OrvaneModals.showOrvaneBottomSheet(page, openables.modelPicker, {
-            options: page.controller.connection.pickerOptions(),
-            selectedModel: direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
-        }).then(function (id) {
+        modelOptions.value = page.controller.connection.pickerOptions()
+        modelSelected.value = direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
+        modelRequest.tag = direct
+        modelRequest.open(page)
+    }
+    OrvaneBottomSheet {
+        id: modelRequest
+        content: openables.modelPicker
+        ModalProperty { id: modelOptions; name: "options" }
+        ModalProperty { id: modelSelected; name: "selectedModel" }
+        onDecided: (id) => {
             if (typeof id !== "string" || id === "")
                 return
-            if (direct)
+            if (modelRequest.tag === true)
                 page.controller.connection.pickDirectModel(id)
             else
                 page.controller.connection.pickModel(id)
-        })
+        }
     }
 
     Connections {

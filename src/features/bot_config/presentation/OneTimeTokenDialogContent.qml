@@ -5,7 +5,7 @@ import Orvane.Editor
 
 // The body of the one-time token dialog: the plaintext token, the copy
 // buttons (the connect command only for a local bridge bot) and "我已保存",
-// which closes the dialog with true. Shown through OrvaneModals.showOrvaneDialog
+// which closes the dialog with true. Shown by an OrvaneDialog
 // with barrierDismissible false; the snippet and the command reach the user
 // only through the copy buttons.
 Column {

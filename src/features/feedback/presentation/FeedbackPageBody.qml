@@ -21,17 +21,15 @@ Item {
 
     Connections {
         target: root.controller
-        function onThanksRequested() {
-            const promise = OrvaneModals.showOrvaneDialog(root, {
-                title: "感谢你的反馈",
-                message: "已收到反馈，如需进一步沟通会通过你留下的联系方式联系你。",
-                buttons: [{ label: "好的", value: true, variant: "ink" }]
-            })
-            if (promise)
-                promise.then(function () { root.close() })
-            else
-                root.close()
-        }
+        function onThanksRequested() { thanksDialog.open(root) }
+    }
+    // Closing it, however, leaves the page (at once when it could not open).
+    OrvaneDialog {
+        id: thanksDialog
+        title: "感谢你的反馈"
+        message: "已收到反馈，如需进一步沟通会通过你留下的联系方式联系你。"
+        ModalEntry { label: "好的"; value: true; variant: "ink" }
+        onClosed: root.close()
     }
 
     Flickable {

@@ -3,17 +3,24 @@ import Orvane.Widgets
 import Orvane.Report
 
 // showReportSheet(targetType, targetId, preview): the report sheet as a modal
-// bottom sheet over `context`; its promise completes when the sheet closes.
+// bottom sheet over `context`; `request` answers when the sheet closes.
 Item {
     id: root
     property Item context: parent
 
-    function showReportSheet(targetType: string, targetId: string, preview: string): var {
-        return OrvaneModals.showOrvaneBottomSheet(root.context, sheet, {
-            targetType: targetType,
-            targetId: targetId,
-            preview: preview
-        })
+    readonly property OrvaneBottomSheet request: reportRequest
+    function showReportSheet(targetType: string, targetId: string, preview: string): bool {
+        reportType.value = targetType
+        reportTarget.value = targetId
+        reportPreview.value = preview
+        return reportRequest.open(root.context)
+    }
+    OrvaneBottomSheet {
+        id: reportRequest
+        content: sheet
+        ModalProperty { id: reportType; name: "targetType" }
+        ModalProperty { id: reportTarget; name: "targetId" }
+        ModalProperty { id: reportPreview; name: "preview" }
     }
 
     Component {

@@ -52,9 +52,7 @@ Item {
             property Connections sharing: Connections {
                 target: detailPage.controller
                 function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
-                    OrvaneModals.showOrvaneBottomSheet(detailPage, shareTaskComponent,
-                                                       { taskId: taskId, orvaneId: orvaneId,
-                                                         orvaneName: spaceName !== "" ? spaceName : "岚驿" })
+                    shell.showShareSheet(detailPage, taskId, orvaneId, spaceName)
                 }
             }
         }
@@ -120,8 +118,29 @@ Item {
     function sendDirectTask(userId: string) {
         shell.controller.pushOver(shell, createTaskComponent, "create-direct-task", { initialAssigneeIds: [userId] })
     }
+    function showShareSheet(from: Item, taskId: string, orvaneId: string, spaceName: string) {
+        shareTask.value = taskId
+        shareSpace.value = orvaneId
+        shareSpaceName.value = spaceName.length > 0 ? spaceName : "岚驿"
+        shareRequest.open(from)
+    }
+    OrvaneBottomSheet {
+        id: shareRequest
+        content: shareTaskComponent
+        ModalProperty { id: shareTask; name: "taskId" }
+        ModalProperty { id: shareSpace; name: "orvaneId" }
+        ModalProperty { id: shareSpaceName; name: "orvaneName" }
+    }
     function showUserCard(from: Item, userId: string) {
-        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId })
+        cardUser.value = userId
+        cardSend.value = undefined
+        cardRequest.open(from)
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: userCardComponent
+        ModalProperty { id: cardUser; name: "userId" }
+        ModalProperty { id: cardSend; name: "sendBotCommand" }
     }
     // A sender's card from a room; from a hall, a bot's console sends its
     // commands into that hall for as long as the room is open.
@@ -131,7 +150,9 @@ Item {
             if (room && room.controller)
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
-        OrvaneModals.showOrvaneBottomSheet(from, userCardComponent, { userId: userId, sendBotCommand: botCommands ? send : null })
+        cardUser.value = userId
+        cardSend.value = botCommands ? send : null
+        cardRequest.open(from)
     }
 
     // The system back action closes the current tab's detail first.

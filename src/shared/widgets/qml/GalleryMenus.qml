@@ -18,43 +18,61 @@ GallerySection {
         section.answer = KitRules.answerLabel(value)
     }
     function openSheet() {
-        OrvaneModals.showOrvaneActionSheet(section, [
-            { value: "photo", label: "拍照", icon: "plus" },
-            { value: "album", label: "从相册选择", subtitle: "最多 9 张" },
-            { value: "file", label: "选择文件", icon: "copy" },
-            { value: "delete", label: "删除附件", icon: "trash", destructive: true }
-        ], "添加附件", "附件会同步给空间内的所有成员").then(section.show)
+        attachSheet.open(section)
     }
     function openMenu() {
-        OrvaneModals.showOrvaneAnchoredMenu(section, [
-            { value: "copy", label: "复制", icon: "copy" },
-            { value: "delete", label: "删除", icon: "trash", destructive: true },
-            { value: "reply", label: "回复", icon: "send" },
-            { value: "edit", label: "编辑", icon: "edit" }
-        ], OrvaneModals.windowRect(bubble), {
-            alignRight: true,
-            header: reactions,
-            preview: bubbleCopy
-        }).then(section.show)
+        messageMenu.openAt(section, OrvaneModals.windowRect(bubble))
+    }
+    function openFilterMenu() {
+        filterMenu.open(filterButton)
+    }
+    function openPopconfirm() {
+        archiveConfirm.open(popButton)
+    }
+
+    OrvaneActionSheet {
+        id: attachSheet
+        title: "添加附件"
+        message: "附件会同步给空间内的所有成员"
+        ModalEntry { value: "photo"; label: "拍照"; icon: "plus" }
+        ModalEntry { value: "album"; label: "从相册选择"; subtitle: "最多 9 张" }
+        ModalEntry { value: "file"; label: "选择文件"; icon: "copy" }
+        ModalEntry { value: "delete"; label: "删除附件"; icon: "trash"; destructive: true }
+        onDecided: (value) => section.show(value)
+        onDismissed: section.show(undefined)
+    }
+    OrvaneAnchoredMenu {
+        id: messageMenu
+        alignRight: true
+        header: reactions
+        preview: bubbleCopy
+        ModalEntry { value: "copy"; label: "复制"; icon: "copy" }
+        ModalEntry { value: "delete"; label: "删除"; icon: "trash"; destructive: true }
+        ModalEntry { value: "reply"; label: "回复"; icon: "send" }
+        ModalEntry { value: "edit"; label: "编辑"; icon: "edit" }
+        onDecided: (value) => section.show(value)
+        onDismissed: section.show(undefined)
     }
     // A menu of choices: two sections with one checked entry each, then a
     // plain entry, the way a list's filter button opens one.
-    function openFilterMenu() {
-        OrvaneModals.showOrvaneAnchoredMenu(section, [
-            { value: "all", label: "全部状态", checked: true, section: "status" },
-            { value: "open", label: "进行中", checked: false, section: "status" },
-            { value: "done", label: "已完成", checked: false, section: "status" },
-            { value: "new", label: "最新发布", checked: false, section: "sort" },
-            { value: "due", label: "截止最近", checked: true, section: "sort" },
-            { value: "bin", label: "回收站", icon: "trash", section: "more" }
-        ], OrvaneModals.windowRect(filterButton), { alignRight: false }).then(section.show)
+    OrvaneAnchoredMenu {
+        id: filterMenu
+        ModalEntry { value: "all"; label: "全部状态"; checked: true; section: "status" }
+        ModalEntry { value: "open"; label: "进行中"; checked: false; section: "status" }
+        ModalEntry { value: "done"; label: "已完成"; checked: false; section: "status" }
+        ModalEntry { value: "new"; label: "最新发布"; checked: false; section: "sort" }
+        ModalEntry { value: "due"; label: "截止最近"; checked: true; section: "sort" }
+        ModalEntry { value: "bin"; label: "回收站"; icon: "trash"; section: "more" }
+        onDecided: (value) => section.show(value)
+        onDismissed: section.show(undefined)
     }
-    function openPopconfirm() {
-        OrvaneModals.showOrvanePopconfirm(popButton, {
-            title: "归档这个清单？",
-            message: "归档后可在设置中恢复。",
-            confirmLabel: "归档"
-        }).then(section.show)
+    OrvanePopconfirm {
+        id: archiveConfirm
+        title: "归档这个清单？"
+        message: "归档后可在设置中恢复。"
+        confirmLabel: "归档"
+        onDecided: (confirmed) => section.show(confirmed)
+        onDismissed: section.show(false)
     }
 
     Component {

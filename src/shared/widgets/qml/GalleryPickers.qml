@@ -12,13 +12,17 @@ GallerySection {
     })
 
     function openPicker() {
-        OrvaneModals.showVurirePickerSheet(section, [
-            { key: "provider-openai", value: "openai", label: "OpenAI 兼容", description: "密钥保存在服务端" },
-            { key: "provider-anthropic", value: "anthropic", label: "Anthropic 协议", description: "密钥保存在本机" },
-            { key: "provider-local", value: "local", label: "本地直连", description: "不经过服务端" }
-        ], "anthropic").then(function (value) {
-            section.picked = value === undefined ? "（未选择）" : value
-        })
+        protocolPicker.open(section)
+    }
+
+    VurirePicker {
+        id: protocolPicker
+        current: "anthropic"
+        ModalEntry { key: "provider-openai"; value: "openai"; label: "OpenAI 兼容"; description: "密钥保存在服务端" }
+        ModalEntry { key: "provider-anthropic"; value: "anthropic"; label: "Anthropic 协议"; description: "密钥保存在本机" }
+        ModalEntry { key: "provider-local"; value: "local"; label: "本地直连"; description: "不经过服务端" }
+        onDecided: (value) => { section.picked = String(value) }
+        onDismissed: section.picked = "（未选择）"
     }
 
     VurireOptionGrid {

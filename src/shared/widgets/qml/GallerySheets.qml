@@ -11,9 +11,14 @@ GallerySection {
     })
 
     function openSheet() {
-        OrvaneModals.showOrvaneBottomSheet(section, settingsSheet, {}).then(function (value) {
-            section.answer = value === undefined ? "未决定" : String(value)
-        })
+        settingsRequest.open(section)
+    }
+
+    OrvaneBottomSheet {
+        id: settingsRequest
+        content: settingsSheet
+        onDecided: (value) => { section.answer = String(value) }
+        onDismissed: section.answer = "未决定"
     }
 
     Component {

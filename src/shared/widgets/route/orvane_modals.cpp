@@ -97,6 +97,11 @@ OrvanePromise *OrvaneModals::showOrvaneTextInputDialog(QQuickItem *context, cons
 
 OrvanePromise *OrvaneModals::showOrvaneConfirm(QQuickItem *context, const QVariantMap &options)
 {
+    return asBool(openConfirm(context, options));
+}
+
+OrvanePromise *OrvaneModals::openConfirm(QQuickItem *context, const QVariantMap &options)
+{
     QVariantMap dialog;
     dialog.insert(QStringLiteral("title"), options.value(QStringLiteral("title")));
     dialog.insert(QStringLiteral("maxWidth"), 400);
@@ -111,7 +116,7 @@ OrvanePromise *OrvaneModals::showOrvaneConfirm(QQuickItem *context, const QVaria
         {QStringLiteral("value"), true},
         {QStringLiteral("variant"), destructive ? QStringLiteral("inkDanger") : QStringLiteral("ink")}};
     dialog.insert(QStringLiteral("buttons"), QVariantList{cancel, confirm});
-    return asBool(showOrvaneDialog(context, dialog));
+    return showOrvaneDialog(context, dialog);
 }
 
 OrvanePromise *OrvaneModals::showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
@@ -136,12 +141,17 @@ OrvanePromise *OrvaneModals::showOrvaneAnchoredMenu(QQuickItem *context, const Q
 
 OrvanePromise *OrvaneModals::showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options)
 {
+    return asBool(openPopconfirm(context, options));
+}
+
+OrvanePromise *OrvaneModals::openPopconfirm(QQuickItem *context, const QVariantMap &options)
+{
     if (!context || !context->window() || context->width() <= 0 || context->height() <= 0)
         return settled(this, false, true);
     Haptics::play(Haptics::Kind::selectionClick);
     QVariantMap props = options;
     props.insert(QStringLiteral("anchor"), windowRect(context));
-    return asBool(show(context, QStringLiteral("OrvanePopconfirmView.qml"), props));
+    return show(context, QStringLiteral("OrvanePopconfirmView.qml"), props);
 }
 
 OrvanePromise *OrvaneModals::showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,

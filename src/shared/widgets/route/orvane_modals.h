@@ -20,9 +20,11 @@ class OrvanePromise;
 class OrvaneNavigator;
 class OrvaneRoute;
 
-// The modal entry points. Each takes the calling item (its window and root
-// navigator carry the modal) and returns a promise that completes with the
-// choice; a tap on the barrier is never a decision.
+// The modal entry points for C++ and the kit's declared requests (QML
+// declares OrvaneDialog, OrvaneConfirm, ... of orvane_modal_requests.h). Each
+// takes the calling item (its window and root navigator carry the modal) and
+// returns a promise that completes once with the choice; a tap on the
+// barrier is never a decision.
 class OrvaneModals : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,32 +36,35 @@ public:
     // options: title, subtitle, content (Component), actions (Component),
     // message (plain text content), buttons ([{label, value, variant}]),
     // maxWidth (460), barrierDismissible (true).
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneDialog(QQuickItem *context, const QVariantMap &options);
+    OrvanePromise *showOrvaneDialog(QQuickItem *context, const QVariantMap &options);
     // options: title, hint, maxLength, initialValue (""), confirmLabel ("确定"), allowEmpty (false).
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneTextInputDialog(QQuickItem *context, const QVariantMap &options);
+    OrvanePromise *showOrvaneTextInputDialog(QQuickItem *context, const QVariantMap &options);
     // options: title, message, confirmLabel, destructive (true). Completes with a bool.
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneConfirm(QQuickItem *context, const QVariantMap &options);
+    OrvanePromise *showOrvaneConfirm(QQuickItem *context, const QVariantMap &options);
     // actions: [{value, label, icon, subtitle, destructive}].
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions,
-                                                             const QString &title, const QString &message = {});
+    OrvanePromise *showOrvaneActionSheet(QQuickItem *context, const QVariantList &actions, const QString &title,
+                                         const QString &message = {});
     // items: [{value, label, icon, destructive, checked, section, name}]: a
     // `checked` entry (true or false) is one of a choice and shows a check
     // mark while true; entries of one `section` sit together, a band parting
     // them from the next; `name` is the row's objectName.
     // anchor: the anchored item's rectangle in window coordinates (an empty
     // rectangle for none); options: alignRight, header (Component), preview (Component).
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items,
-                                                              const QRectF &anchor, const QVariantMap &options = {});
+    OrvanePromise *showOrvaneAnchoredMenu(QQuickItem *context, const QVariantList &items, const QRectF &anchor,
+                                          const QVariantMap &options = {});
     // options: title, confirmLabel, message. Completes with a bool; false at
     // once when the calling item has no laid-out size.
-    Q_INVOKABLE orvane::OrvanePromise *showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options);
+    OrvanePromise *showOrvanePopconfirm(QQuickItem *context, const QVariantMap &options);
+    // The confirm dialog and the pop-confirm bubble as they close: true or
+    // false from a button, no decision from the barrier.
+    OrvanePromise *openConfirm(QQuickItem *context, const QVariantMap &options);
+    OrvanePromise *openPopconfirm(QQuickItem *context, const QVariantMap &options);
     // A modal bottom sheet whose content component (usually a VurireSheet)
     // gets `route` and the given properties.
-    Q_INVOKABLE orvane::OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
-                                                             const QVariantMap &properties = {});
+    OrvanePromise *showOrvaneBottomSheet(QQuickItem *context, QQmlComponent *content,
+                                         const QVariantMap &properties = {});
     // options: [{key, value, label, description}]; completes with the picked value.
-    Q_INVOKABLE orvane::OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options,
-                                                             const QVariant &current);
+    OrvanePromise *showVurirePickerSheet(QQuickItem *context, const QVariantList &options, const QVariant &current);
 
     // The navigator and the route an item lies in.
     Q_INVOKABLE orvane::OrvaneNavigator *navigatorOf(QQuickItem *item) const;

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <vector>
 
 namespace orvane {
 
-// The future a modal entry point or a push returns. It completes once: with a
-// decision (the chosen value) or without one (the barrier, the close button,
-// a swipe-back). QML waits with then(fn): fn receives the value, undefined
-// when there was no decision.
+// The future a modal entry point or a push returns, for C++: it completes
+// once, with a decision (the chosen value) or without one (the barrier, the
+// close button, a swipe-back), and says so with settledWith. QML declares its
+// modals and pushes (orvane_modal_requests.h), which follow it and answer by
+// typed signals; C++ awaits it with awaitModal.
 class OrvanePromise : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,19 +34,15 @@ public:
     // opened nothing; deleted once the event loop runs again.
     static OrvanePromise *dismissed(QObject *parent);
 
-    Q_INVOKABLE void then(const QJSValue &fn);
-
 signals:
     void settledWith(const QVariant &value, bool decided);
 
 private:
     void settle(const QVariant &value, bool decided);
-    void call(QJSValue &fn);
 
     bool m_settled = false;
     bool m_decided = false;
     QVariant m_value;
-    std::vector<QJSValue> m_callbacks;
 };
 
 } // namespace orvane

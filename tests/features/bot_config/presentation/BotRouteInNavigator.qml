@@ -12,12 +12,15 @@ OrvaneNavigator {
         Item {
             id: host
             objectName: "route-host"
-            OrvaneBotDetailRoute { id: route }
-            function openBot(botId, orvaneId) {
-                route.open(host, botId, orvaneId, "岚驿").then(function (changed) {
+            OrvaneBotDetailRoute {
+                id: route
+                onDetailClosed: (botId, changed) => {
                     navigator.lastResult = changed
                     navigator.answers += 1
-                })
+                }
+            }
+            function openBot(botId, orvaneId) {
+                route.open(host, botId, orvaneId, "岚驿")
             }
         }
     }

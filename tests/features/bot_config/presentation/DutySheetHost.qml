@@ -14,10 +14,20 @@ OrvaneNavigator {
             id: host
             objectName: "duty-host"
             function openSheet() {
-                OrvaneModals.showOrvaneBottomSheet(host, dutySheet, { sheet: navigator.duty }).then(function (result) {
+                sheetRequest.open(host)
+            }
+            OrvaneBottomSheet {
+                id: sheetRequest
+                content: dutySheet
+                ModalProperty { name: "sheet"; value: navigator.duty }
+                onDecided: (result) => {
                     navigator.answer = result
                     navigator.answers += 1
-                })
+                }
+                onDismissed: {
+                    navigator.answer = undefined
+                    navigator.answers += 1
+                }
             }
             Component {
                 id: dutySheet

@@ -89,7 +89,7 @@ OrvaneNavigator {
     }
     function pushDetail() { return nav.orvaneRoute(detail, "task-detail") }
     function pushEditor() { return nav.orvaneRoute(editor, "task-edit") }
-    function openSheet() { return OrvaneModals.showOrvaneBottomSheet(nav, sheet, {}) }
+    readonly property Component sheetComponent: sheet
 }
 )";
 
@@ -140,6 +140,15 @@ protected:
         return promise;
     }
 
+    // The sheet through the kit's C++ entry point, whose promise the cases watch.
+    OrvanePromise *openSheet()
+    {
+        OrvanePromise *promise =
+            kitModals.showOrvaneBottomSheet(nav, nav->property("sheetComponent").value<QQmlComponent *>(), {});
+        settle();
+        return promise;
+    }
+
     OrvaneRoute *top() const { return nav->currentRoute(); }
 
     // A touch swipe from `from` by `dx`, in `steps` moves `stepMs` apart,
@@ -162,6 +171,7 @@ protected:
     QQmlEngine *engine = nullptr;
     QQuickWindow *window = nullptr;
     OrvaneNavigator *nav = nullptr;
+    OrvaneModals kitModals;
     static inline QPointingDevice *touch = nullptr;
 };
 
@@ -499,7 +509,7 @@ TEST_F(KitWindowTest, SheetClosesSpringsBackAndRecoversFromARefusedPop)
         bool closes;
     } cases[] = {{160, 0, true}, {110, 0, false}, {40, 800, true}, {200, -300, false}};
     for (const Case &c : cases) {
-        OrvanePromise *promise = call("openSheet");
+        OrvanePromise *promise = openSheet();
         QSignalSpy done(promise, &OrvanePromise::settledWith);
         auto *zone = top()->findChild<ElasticSheetController *>(QStringLiteral("vurire-sheet-drag-zone"));
         ASSERT_TRUE(zone);
@@ -519,7 +529,7 @@ TEST_F(KitWindowTest, SheetClosesSpringsBackAndRecoversFromARefusedPop)
     }
 
     // A real drag on the handle with the mouse closes it as well.
-    OrvanePromise *promise = call("openSheet");
+    OrvanePromise *promise = openSheet();
     QSignalSpy dragged(promise, &OrvanePromise::settledWith);
     auto *zone = top()->findChild<ElasticSheetController *>(QStringLiteral("vurire-sheet-drag-zone"));
     const QPoint handle = zone->mapToScene({60, 10}).toPoint();
@@ -537,7 +547,7 @@ TEST_F(KitWindowTest, SheetClosesSpringsBackAndRecoversFromARefusedPop)
 TEST_F(KitWindowTest, RefusedSheetPopSpringsBackAndTakesTheNextDrag)
 {
     // While saving, the guard on the sheet refuses the pop without a question.
-    call("openSheet");
+    openSheet();
     auto *sheetRoute = top();
     auto *zone = sheetRoute->findChild<ElasticSheetController *>(QStringLiteral("vurire-sheet-drag-zone"));
     ASSERT_TRUE(zone);

@@ -10,6 +10,7 @@
 #include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/orvane_modal_requests.h"
 #include "shared/widgets/route/orvane_modals.h"
 
 #include <QDateTime>
@@ -413,7 +414,7 @@ QCoro::Task<bool> AttachmentDraftController::offerRecoveredCapture()
         options.insert(QStringLiteral("contentProperties"), QVariantMap{{QStringLiteral("path"), photo->path}});
     }
     QPointer<OrvanePromise> promise = modals.showOrvaneDialog(self->m_view, options);
-    const std::optional<QVariant> answer = co_await awaitPromise(promise);
+    const std::optional<QVariant> answer = co_await awaitModal(promise);
     if (!self || !answer || !answer->toBool())
         co_return false;
     self->startUpload(*photo);

@@ -72,12 +72,11 @@ EvidencePanelShape EvidencePanelRules::layout(const QVariantList &confirmations,
     return EvidencePanelShape{l.visible, groups, l.showStaged, l.stagedLabel, l.showAdd};
 }
 
-OrvanePromise *EvidencePanelRules::edit(QQuickItem *context, const QString &scope, const QString &summary,
-                                        const QVariantList &staged)
+QQmlComponent *EvidencePanelRules::evidenceSheet(QQuickItem *context) const
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine)
-        return OrvanePromise::dismissed(context);
+        return nullptr;
     static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
     QQmlComponent *component = components.value(engine);
     if (!component) {
@@ -87,11 +86,7 @@ OrvanePromise *EvidencePanelRules::edit(QQuickItem *context, const QString &scop
             qWarning("EvidenceSheetView: %s", qPrintable(component->errorString()));
         components.insert(engine, component);
     }
-    static OrvaneModals modals;
-    return modals.showOrvaneBottomSheet(context, component,
-                                        {{QStringLiteral("scope"), scope},
-                                         {QStringLiteral("summary"), summary},
-                                         {QStringLiteral("initialStaged"), staged}});
+    return component;
 }
 
 // The route holds the guard with this item as its owner and forgets it once

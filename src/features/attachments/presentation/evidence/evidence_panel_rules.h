@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
@@ -96,10 +97,10 @@ public:
     Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations, const QVariantList &attachments,
                                                   const QVariantList &staged, bool canAdd) const;
     Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
-    // Opens the evidence sheet over `context`; the promise completes with the
-    // new staged list (attachment values), undecided when dismissed.
-    Q_INVOKABLE orvane::OrvanePromise *edit(QQuickItem *context, const QString &scope, const QString &summary,
-                                            const QVariantList &staged);
+    // The evidence sheet for an OrvaneBottomSheet in `context`'s engine (it
+    // takes scope, summary and initialStaged, and decides the new staged list
+    // of attachment values).
+    Q_INVOKABLE QQmlComponent *evidenceSheet(QQuickItem *context) const;
 };
 
 // Refuses every pop of its route (back, dismissal, the close button) while `busy`.

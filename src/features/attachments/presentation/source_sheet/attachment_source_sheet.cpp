@@ -1,5 +1,7 @@
 #include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
 
+#include "shared/widgets/route/orvane_modal_requests.h"
+
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
@@ -119,37 +121,9 @@ OrvanePromise *showAttachmentSourceSheet(QQuickItem *context, const MediaCapabil
                                          {QStringLiteral("rows"), rowValues(capabilities, imagesOnly)}});
 }
 
-QCoro::Task<std::optional<QVariant>> awaitPromise(QPointer<OrvanePromise> promise)
-{
-    if (!promise)
-        co_return std::nullopt;
-    // A relay the coroutine owns: the modal's promise may be deleted right
-    // after it settles, or without settling at all.
-    auto relay = std::make_unique<OrvanePromise>();
-    if (promise->isSettled()) {
-        if (promise->isDecided())
-            relay->resolve(promise->value());
-        else
-            relay->dismiss();
-    } else {
-        OrvanePromise *r = relay.get();
-        QObject::connect(promise.data(), &OrvanePromise::settledWith, r, [r](const QVariant &value, bool decided) {
-            if (decided)
-                r->resolve(value);
-            else
-                r->dismiss();
-        });
-        QObject::connect(promise.data(), &QObject::destroyed, r, [r] { r->dismiss(); });
-        co_await qCoro(r, &OrvanePromise::settledWith);
-    }
-    if (!relay->isDecided())
-        co_return std::nullopt;
-    co_return relay->value();
-}
-
 QCoro::Task<std::optional<AttachmentSource>> awaitAttachmentSource(QPointer<OrvanePromise> promise)
 {
-    const std::optional<QVariant> value = co_await awaitPromise(promise);
+    const std::optional<QVariant> value = co_await awaitModal(promise);
     if (!value)
         co_return std::nullopt;
     co_return attachmentSourceFromName(value->toString());

@@ -44,9 +44,7 @@ QString defaultAttachmentSourceTitle();
 // the source's name, or without a decision when the sheet is dismissed.
 OrvanePromise *showAttachmentSourceSheet(QQuickItem *context, const MediaCapabilities &capabilities, bool imagesOnly,
                                          const QString &title = {});
-// Waits for a modal's answer: the decided value, or nothing when it closed
-// undecided (or the promise went away without an answer).
-QCoro::Task<std::optional<QVariant>> awaitPromise(QPointer<OrvanePromise> promise);
+
 // Waits for a sheet's answer: the chosen source, or nothing when dismissed
 // (or when the promise went away without an answer).
 QCoro::Task<std::optional<AttachmentSource>> awaitAttachmentSource(QPointer<OrvanePromise> promise);

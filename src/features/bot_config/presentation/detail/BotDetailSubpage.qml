@@ -28,27 +28,38 @@ BotSettingsSubpageShell {
         function onModelPickerRequested(onDevice: bool, current: string) {
             if (page.kind !== "model")
                 return
-            OrvaneModals.showVurirePickerSheet(page, page.controller.connection.modelPickerOptions(onDevice), current)
-                .then(function (id) {
-                    if (typeof id !== "string" || id === "")
-                        return
-                    if (onDevice)
-                        page.controller.connection.pickDirectModel(id)
-                    else
-                        page.controller.connection.pickModel(id)
-                })
+            modelPicker.items = page.controller.connection.modelPickerOptions(onDevice)
+            modelPicker.current = current
+            modelPicker.tag = onDevice
+            modelPicker.open(page)
         }
     }
     Connections {
         target: page.controller.capabilities
         function onDutySheetRequested() {
             if (page.kind === "duties")
-                OrvaneModals.showOrvaneBottomSheet(page, dutySheet, { sheet: page.controller.capabilities.dutySheet })
+                dutyRequest.open(page)
+        }
+    }
+    VurirePicker {
+        id: modelPicker
+        onDecided: (id) => {
+            if (typeof id !== "string" || id === "")
+                return
+            if (modelPicker.tag === true)
+                page.controller.connection.pickDirectModel(id)
+            else
+                page.controller.connection.pickModel(id)
         }
     }
     Component {
         id: dutySheet
         BotDutyConfigSheet {}
+    }
+    OrvaneBottomSheet {
+        id: dutyRequest
+        content: dutySheet
+        ModalProperty { name: "sheet"; value: page.controller.capabilities.dutySheet }
     }
 
     readonly property bool direct: page.controller.bridgeMode === OrvaneBotDetailController.BridgeMode.localDirect
@@ -76,15 +87,21 @@ BotSettingsSubpageShell {
     function importCard(): void {
         if (!page.editable)
             return
-        OrvaneModals.showOrvaneBottomSheet(page, cardPicker, { cards: page.controller.characterCardRows() })
-            .then(function (key) {
-                if (typeof key === "string" && key !== "")
-                    page.controller.importCharacterCard(parseInt(key))
-            })
+        cardRows.value = page.controller.characterCardRows()
+        cardRequest.open(page)
     }
     Component {
         id: cardPicker
         CharacterCardPickerSheet {}
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: cardPicker
+        ModalProperty { id: cardRows; name: "cards" }
+        onDecided: (key) => {
+            if (typeof key === "string" && key !== "")
+                page.controller.importCharacterCard(parseInt(key))
+        }
     }
     BotBehaviorAndSafetySections {
         visible: page.kind === "behavior"

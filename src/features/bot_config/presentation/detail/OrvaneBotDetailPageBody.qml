@@ -35,21 +35,62 @@ Item {
             nav.maybePop(root.controller.changed)
     }
     function openSubpage(kind: string, name: string, title: string) {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.orvaneRoute(subpage, name, { "kind": kind, "title": title, "controller": root.controller })
+        if (!OrvaneModals.navigatorOf(root))
+            return
+        subpageRoute.name = name
+        subpageKind.value = kind
+        subpageTitle.value = title
+        subpageRoute.push(root)
     }
-    function confirmThen(op: int, run: var) {
+    OrvanePush {
+        id: subpageRoute
+        pageComponent: subpage
+        ModalProperty { id: subpageKind; name: "kind" }
+        ModalProperty { id: subpageTitle; name: "title" }
+        ModalProperty { name: "controller"; value: root.controller }
+    }
+    // Asks the operation's confirmation; the operation runs once confirmed.
+    function confirmThen(op: int) {
         const c = root.controller.confirmation(op)
-        OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: c.message, confirmLabel: c.confirmLabel })
-            .then(function (ok) {
-                if (ok === true)
-                    run()
-            })
+        operationConfirm.title = c.title
+        operationConfirm.message = c.message
+        operationConfirm.confirmLabel = c.confirmLabel
+        operationConfirm.tag = op
+        operationConfirm.open(root)
+    }
+    function runOperation(op: int) {
+        if (op === OrvaneBotDetailController.Disable)
+            root.controller.toggleStatus(false)
+        else if (op === OrvaneBotDetailController.ResetContext)
+            root.controller.resetContext()
+        else if (op === OrvaneBotDetailController.RotateToken)
+            root.controller.rotateToken()
+        else if (op === OrvaneBotDetailController.ClearByok)
+            root.controller.clearByokConfig()
+        else if (op === OrvaneBotDetailController.Remove)
+            root.controller.removeBot()
+    }
+    OrvaneConfirm {
+        id: operationConfirm
+        destructive: true
+        onConfirmed: root.runOperation(operationConfirm.tag)
+    }
+    OrvaneConfirm {
+        id: rotationConfirm
+        destructive: true
+        onConfirmed: root.controller.saveAll(true)
+    }
+    OrvaneDialog {
+        id: tokenDialog
+        subtitle: "明文令牌仅展示这一次，请立即保存。"
+        maxWidth: 480
+        barrierDismissible: false
+        ModalEntry { label: "我已保存"; value: true; variant: "primary" }
+        onClosed: root.controller.tokenDialogClosed()
     }
     function toggleStatus() {
         if (root.view.botEnabled)
-            root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+            root.confirmThen(OrvaneBotDetailController.Disable)
         else
             root.controller.toggleStatus(true)
     }
@@ -63,22 +104,16 @@ Item {
         }
         function onRotationConfirmationNeeded(message: string) {
             const c = root.controller.confirmation(OrvaneBotDetailController.RotateToken)
-            OrvaneModals.showOrvaneConfirm(root, { title: c.title, message: message, confirmLabel: c.confirmLabel })
-                .then(function (ok) {
-                    if (ok === true)
-                        root.controller.saveAll(true)
-                })
+            rotationConfirm.title = c.title
+            rotationConfirm.message = message
+            rotationConfirm.confirmLabel = c.confirmLabel
+            rotationConfirm.open(root)
         }
         function onTokenIssued(title: string, token: string, sandboxEnabled: bool) {
             // The token is shown this once.
-            OrvaneModals.showOrvaneDialog(root, {
-                title: title,
-                subtitle: "明文令牌仅展示这一次，请立即保存。",
-                message: token,
-                maxWidth: 480,
-                barrierDismissible: false,
-                buttons: [{ label: "我已保存", value: true, variant: "primary" }]
-            }).then(function () { root.controller.tokenDialogClosed() })
+            tokenDialog.title = title
+            tokenDialog.message = token
+            tokenDialog.open(root)
         }
     }
 
@@ -303,7 +338,7 @@ Item {
                     iconColor: Tokens.palette.textSecondary
                     tappable: root.canWrite
                     onClicked: {
-                        root.confirmThen(OrvaneBotDetailController.ResetContext, function () { root.controller.resetContext() })
+                        root.confirmThen(OrvaneBotDetailController.ResetContext)
                     }
                 }
                 GroupedRow {
@@ -314,7 +349,7 @@ Item {
                     value: root.view.tokenValue
                     tappable: root.canWrite
                     onClicked: {
-                        root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() })
+                        root.confirmThen(OrvaneBotDetailController.RotateToken)
                     }
                 }
                 GroupedRow {
@@ -325,7 +360,7 @@ Item {
                     destructive: true
                     tappable: root.canWrite
                     onClicked: {
-                        root.confirmThen(OrvaneBotDetailController.ClearByok, function () { root.controller.clearByokConfig() })
+                        root.confirmThen(OrvaneBotDetailController.ClearByok)
                     }
                 }
                 GroupedRow {
@@ -336,7 +371,7 @@ Item {
                     destructive: true
                     tappable: root.canWrite
                     onClicked: {
-                        root.confirmThen(OrvaneBotDetailController.Disable, function () { root.controller.toggleStatus(false) })
+                        root.confirmThen(OrvaneBotDetailController.Disable)
                     }
                 }
                 GroupedRow {
@@ -346,7 +381,7 @@ Item {
                     destructive: true
                     tappable: root.canWrite
                     onClicked: {
-                        root.confirmThen(OrvaneBotDetailController.Remove, function () { root.controller.removeBot() })
+                        root.confirmThen(OrvaneBotDetailController.Remove)
                     }
                 }
             }
@@ -377,7 +412,7 @@ Item {
         BotDetailSubpage {
             // Qt 6.4's tools do not follow the page's ids into a component.
             onRotateRequested: {
-                root.confirmThen(OrvaneBotDetailController.RotateToken, function () { root.controller.rotateToken() }) // qmllint disable unqualified
+                root.confirmThen(OrvaneBotDetailController.RotateToken) // qmllint disable unqualified
             }
         }
     }

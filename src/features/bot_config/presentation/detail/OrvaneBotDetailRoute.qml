@@ -19,27 +19,34 @@ Item {
         BotQuickProfileForm {}
     }
 
-    // Pushes the page on the navigator `from` lies in; the promise settles
-    // with whether the page closed reporting a change.
-    function open(from: Item, botId: string, orvaneId: string, orvaneName: string): OrvanePromise {
+    // Pushes the page on the navigator `from` lies in; detailClosed tells
+    // whether the page closed reporting a change (the space reloads then).
+    signal detailClosed(string botId, bool changed)
+    function open(from: Item, botId: string, orvaneId: string, orvaneName: string): bool {
         if (!handle.controller)
-            return null
-        const closed = handle.controller.openOrvaneBotDetailById(from, detailPage, botId, orvaneId, orvaneName)
-        closed.then(function (changed) {
-            if (changed === true && handle.controller)
-                handle.controller.refreshSpace(orvaneId)
-        })
-        return closed
+            return false
+        handle.controller.openOrvaneBotDetailById(from, detailPage, botId, orvaneId, orvaneName)
+        return true
+    }
+    Connections {
+        target: handle.controller
+        function onDetailClosed(botId: string, orvaneId: string, changed: bool) { root.detailClosed(botId, changed) }
     }
 
-    // The "编辑资料" dialog; the promise settles with true when a bot came
-    // back from the service, so that the caller refreshes what shows it.
-    function editProfile(from: Item, botId: string, orvaneId: string): OrvanePromise {
-        return OrvaneModals.showOrvaneDialog(from, {
-            title: "编辑资料",
-            maxWidth: 460,
-            content: quickProfileForm,
-            contentProperties: { orvaneId: orvaneId, botId: botId }
-        })
+    // The "编辑资料" dialog, or null when it could not open; it confirms
+    // (decides true) when a bot came back from the service, so that the
+    // caller refreshes what shows it.
+    function editProfile(from: Item, botId: string, orvaneId: string): OrvaneDialog {
+        profileSpace.value = orvaneId
+        profileBot.value = botId
+        return profileDialog.open(from) ? profileDialog : null
+    }
+    OrvaneDialog {
+        id: profileDialog
+        title: "编辑资料"
+        maxWidth: 460
+        content: quickProfileForm
+        ModalProperty { id: profileSpace; name: "orvaneId" }
+        ModalProperty { id: profileBot; name: "botId" }
     }
 }

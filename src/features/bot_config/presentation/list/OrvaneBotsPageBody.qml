@@ -15,35 +15,52 @@ Item {
     property Component hostConsolePage: null
 
     function openDetail(botId: string) {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (!nav)
+        if (!OrvaneModals.navigatorOf(root))
             return
-        nav.orvaneRoute(detailPage, "orvane-bot-detail", {
-            "orvaneId": root.orvaneId, "orvaneName": root.orvaneName, "botId": botId
-        }).then(function (changed) {
+        detailBot.value = botId
+        detailRoute.push(root)
+    }
+    // A page closed after a change reloads the list.
+    OrvanePush {
+        id: detailRoute
+        pageComponent: detailPage
+        name: "orvane-bot-detail"
+        ModalProperty { name: "orvaneId"; value: root.orvaneId }
+        ModalProperty { name: "orvaneName"; value: root.orvaneName }
+        ModalProperty { id: detailBot; name: "botId" }
+        onDecided: (changed) => {
             if (changed === true)
                 root.controller.afterChange()
-        })
+        }
     }
     function openCreate() {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (!nav || !root.createPage || !root.controller.canCreate)
+        if (!OrvaneModals.navigatorOf(root) || !root.createPage || !root.controller.canCreate)
             return
-        nav.orvaneRoute(root.createPage, "create-orvane-bot", {
-            "orvaneId": root.orvaneId, "orvaneName": root.orvaneName,
-            "orvaneSandboxEnabled": root.controller.sandboxEnabled,
-            "byokSupported": root.controller.byokSupported,
-            "canCreateLocalBridgeBot": root.controller.canCreateLocalBridgeBot,
-            "hostConsolePage": root.hostConsolePage
-        }).then(function (changed) {
+        createRoute.push(root)
+    }
+    OrvanePush {
+        id: createRoute
+        pageComponent: root.createPage
+        name: "create-orvane-bot"
+        ModalProperty { name: "orvaneId"; value: root.orvaneId }
+        ModalProperty { name: "orvaneName"; value: root.orvaneName }
+        ModalProperty { name: "orvaneSandboxEnabled"; value: root.controller.sandboxEnabled }
+        ModalProperty { name: "byokSupported"; value: root.controller.byokSupported }
+        ModalProperty { name: "canCreateLocalBridgeBot"; value: root.controller.canCreateLocalBridgeBot }
+        ModalProperty { name: "hostConsolePage"; value: root.hostConsolePage }
+        onDecided: (changed) => {
             if (changed === true)
                 root.controller.afterChange()
-        })
+        }
     }
     function openHostConsole() {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav && root.hostConsolePage)
-            nav.orvaneRoute(root.hostConsolePage, "local-host-console", {})
+        if (OrvaneModals.navigatorOf(root) && root.hostConsolePage)
+            hostConsoleRoute.push(root)
+    }
+    OrvanePush {
+        id: hostConsoleRoute
+        pageComponent: root.hostConsolePage
+        name: "local-host-console"
     }
     function goBack() {
         const nav = OrvaneModals.navigatorOf(root)
@@ -51,10 +68,16 @@ Item {
             nav.maybePop()
     }
     function pickDefaultDutyBot() {
-        OrvaneModals.showOrvaneActionSheet(root, root.controller.dutySheetActions(), "默认值班 Bot").then(function (answer) {
+        dutySheet.items = root.controller.dutySheetActions()
+        dutySheet.open(root)
+    }
+    OrvaneActionSheet {
+        id: dutySheet
+        title: "默认值班 Bot"
+        onDecided: (answer) => {
             if (typeof answer === "string" && answer !== "")
                 root.controller.chooseDefaultDutyBot(answer)
-        })
+        }
     }
 
     Flickable {

@@ -29,10 +29,15 @@ GroupedRow {
             if (p.selected)
                 current = p.key
         }
-        const chosenBefore = current
-        OrvaneModals.showVurirePickerSheet(row, options, current).then(function (value) {
-            if (typeof value === "string" && value !== "" && value !== chosenBefore)
+        picker.items = options
+        picker.current = current
+        picker.open(row)
+    }
+    VurirePicker {
+        id: picker
+        onDecided: (value) => {
+            if (typeof value === "string" && value !== "" && value !== picker.current)
                 row.providerChosen(value)
-        })
+        }
     }
 }

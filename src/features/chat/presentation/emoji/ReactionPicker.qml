@@ -4,27 +4,42 @@ import Orvane.Chat
 
 // The reaction picker's entry points, for the message menu and the
 // appearance settings:
-//   showReactionPicker(): the picker sheet; its promise completes with the
-//     chosen emoji's key, or with nothing when the sheet is dismissed or left
-//     through "设置常用" (which then opens the quick reactions page).
+//   showReactionPicker(forKey): the picker sheet; `picked` follows with the
+//     chosen emoji's key and `forKey`; nothing follows when the sheet is
+//     dismissed or left through "设置常用" (which then opens the quick
+//     reactions page).
 //   openQuickReactionsPage(): pushes the quick reactions page
-//     ("quick-reactions"); its promise completes when the page is popped.
+//     ("quick-reactions").
 Item {
     id: root
     // The item whose window and navigator carry the sheet and the page.
     property Item context: parent
 
-    function showReactionPicker(): var {
-        return OrvaneModals.showOrvaneBottomSheet(root.context, pickerSheet, {
-            customize: function () { root.openQuickReactionsPage() }
-        })
+    signal picked(string key, string forKey)
+
+    function showReactionPicker(forKey: string): bool {
+        pickerRequest.key = forKey
+        return pickerRequest.open(root.context)
+    }
+    OrvaneBottomSheet {
+        id: pickerRequest
+        content: pickerSheet
+        contentProperties: ({ customize: function () { root.openQuickReactionsPage() } })
+        onDecided: (key) => {
+            if (typeof key === "string" && key.length > 0)
+                root.picked(key, pickerRequest.key)
+        }
     }
 
-    function openQuickReactionsPage(): var {
-        const nav = OrvaneModals.navigatorOf(root.context)
-        if (!nav)
-            return null
-        return nav.orvaneRoute(quickPage, "quick-reactions", {})
+    function openQuickReactionsPage(): bool {
+        if (!OrvaneModals.navigatorOf(root.context))
+            return false
+        return quickRoute.push(root.context)
+    }
+    OrvanePush {
+        id: quickRoute
+        pageComponent: quickPage
+        name: "quick-reactions"
     }
 
     Component {

@@ -70,14 +70,15 @@ FriendPageFrame {
     }
 
     function confirmUnblock(anchor: Item, userId: string, name: string) {
-        const c = body.controller
-        OrvaneModals.showOrvanePopconfirm(anchor, {
-            title: "把 " + name + " 移出黑名单？",
-            message: "TA 将可以再次搜到你、向你申请好友。",
-            confirmLabel: "移出"
-        }).then(function (ok) {
-            if (ok === true)
-                c.unblock(userId, name)
-        })
+        unblockConfirm.title = "把 " + name + " 移出黑名单？"
+        unblockConfirm.key = userId
+        unblockConfirm.tag = name
+        unblockConfirm.open(anchor)
+    }
+    OrvanePopconfirm {
+        id: unblockConfirm
+        message: "TA 将可以再次搜到你、向你申请好友。"
+        confirmLabel: "移出"
+        onConfirmed: body.controller.unblock(unblockConfirm.key, unblockConfirm.tag)
     }
 }

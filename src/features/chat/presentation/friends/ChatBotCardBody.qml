@@ -38,15 +38,15 @@ Column {
         view.sendBotCommand(text) // qmllint disable
     }
     function confirmReset() {
-        OrvaneModals.showOrvaneConfirm(view, {
-            title: "清空「" + view.controller.displayName + "」的对话记忆？",
-            message: "将开启新上下文，大厅历史消息不受影响。",
-            confirmLabel: "清空记忆",
-            destructive: true
-        }).then(function (ok) {
-            if (ok)
-                view.controller.resetContext()
-        })
+        resetConfirm.title = "清空「" + view.controller.displayName + "」的对话记忆？"
+        resetConfirm.open(view)
+    }
+    OrvaneConfirm {
+        id: resetConfirm
+        message: "将开启新上下文，大厅历史消息不受影响。"
+        confirmLabel: "清空记忆"
+        destructive: true
+        onConfirmed: view.controller.resetContext()
     }
 
     objectName: "bot-card"

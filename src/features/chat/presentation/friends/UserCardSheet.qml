@@ -22,13 +22,14 @@ VurireSheet {
     // A bot came back from the "编辑资料" dialog: the bot card is fetched again.
     signal botProfileEdited()
     // The opener hands back the dialog it showed for botProfileEditRequested.
-    function followBotProfileEdit(edited: OrvanePromise) {
-        if (!edited)
-            return
-        edited.then(function (updated) {
-            if (updated === true)
-                sheet.botProfileEdited()
-        })
+    function followBotProfileEdit(edited: OrvaneDialog) {
+        sheet.followedEdit = edited
+    }
+    property OrvaneDialog followedEdit: null
+    readonly property Connections followingEdit: Connections {
+        target: sheet.followedEdit
+        function onConfirmed() { sheet.botProfileEdited() }
+        function onClosed() { sheet.followedEdit = null }
     }
 
     title: "资料卡"

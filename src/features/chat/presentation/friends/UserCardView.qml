@@ -226,9 +226,7 @@ Column {
             Accessible.name: "删除好友"
             tappable: true
             onClicked: {
-                view.confirm("删除好友", "将从双方好友列表移除，保留聊天记录。", "删除", function () {
-                    view.controller.removeFriend()
-                })
+                removeConfirm.open(view)
             }
         }
     }
@@ -244,9 +242,7 @@ Column {
             buttonHeight: 34
             enabled: view.controls.secondaryEnabled
             onClicked: {
-                view.confirm("加入黑名单", "对方将无法搜索或私信你，并解除好友关系。", "拉黑", function () {
-                    view.controller.block()
-                })
+                blockConfirm.open(view)
             }
         }
         QuietButton {
@@ -260,41 +256,53 @@ Column {
     signal reportRequested(string userId, string displayName)
 
     function askNote() {
-        const c = view.controller
-        OrvaneModals.showOrvaneTextInputDialog(view, {
-            title: "添加好友",
-            hint: "可选，例如：我是晨星岚驿的林小满",
-            maxLength: 100,
-            confirmLabel: "发送申请",
-            allowEmpty: true
-        }).then(function (text) {
-            if (typeof text === "string")
-                c.addFriend(text)
-        })
+        noteInput.open(view)
+    }
+    OrvaneTextInput {
+        id: noteInput
+        title: "添加好友"
+        hint: "可选，例如：我是晨星岚驿的林小满"
+        maxLength: 100
+        confirmLabel: "发送申请"
+        allowEmpty: true
+        onDecided: (text) => view.controller.addFriend(text)
     }
     function askRemark() {
-        const c = view.controller
-        OrvaneModals.showOrvaneTextInputDialog(view, {
-            title: "设置备注",
-            hint: "只有你自己能看到",
-            maxLength: 40,
-            confirmLabel: "保存",
-            initialValue: view.card.remark,
-            allowEmpty: true
-        }).then(function (text) {
-            if (typeof text === "string")
-                c.setRemark(text)
-        })
+        remarkInput.initialValue = view.card.remark
+        remarkInput.open(view)
+    }
+    OrvaneTextInput {
+        id: remarkInput
+        title: "设置备注"
+        hint: "只有你自己能看到"
+        maxLength: 40
+        confirmLabel: "保存"
+        allowEmpty: true
+        onDecided: (text) => view.controller.setRemark(text)
     }
     function confirmWithdraw(anchor: Item) {
-        const c = view.controller
-        OrvaneModals.showOrvanePopconfirm(anchor, { title: "撤回好友申请？", confirmLabel: "撤回" }).then(function (ok) {
-            if (ok === true)
-                c.withdraw()
-        })
+        withdrawConfirm.open(anchor)
     }
-    function confirm(title: string, message: string, label: string, run) {
-        OrvaneModals.showOrvaneConfirm(view, { title: title, message: message, confirmLabel: label, destructive: true })
-            .then(function (ok) { if (ok === true) run() })
+    OrvanePopconfirm {
+        id: withdrawConfirm
+        title: "撤回好友申请？"
+        confirmLabel: "撤回"
+        onConfirmed: view.controller.withdraw()
+    }
+    OrvaneConfirm {
+        id: removeConfirm
+        title: "删除好友"
+        message: "将从双方好友列表移除，保留聊天记录。"
+        confirmLabel: "删除"
+        destructive: true
+        onConfirmed: view.controller.removeFriend()
+    }
+    OrvaneConfirm {
+        id: blockConfirm
+        title: "加入黑名单"
+        message: "对方将无法搜索或私信你，并解除好友关系。"
+        confirmLabel: "拉黑"
+        destructive: true
+        onConfirmed: view.controller.block()
     }
 }

@@ -15,12 +15,16 @@ Item {
         if (!handle.controller)
             return
         root.asking = handle.controller.normalize(link)
-        OrvaneModals.showOrvaneConfirm(root.context, {
-            title: "打开链接",
-            message: root.asking,
-            confirmLabel: "打开",
-            destructive: false
-        }).then(root.answered)
+        linkConfirm.message = root.asking
+        linkConfirm.open(root.context)
+    }
+    OrvaneConfirm {
+        id: linkConfirm
+        title: "打开链接"
+        confirmLabel: "打开"
+        destructive: false
+        onDecided: (confirmed) => root.answered(confirmed)
+        onDismissed: root.answered(false)
     }
     function answered(ok: bool) {
         if (ok && handle.controller)

@@ -88,12 +88,18 @@ Item {
 
     function showActions(row: conversationRow, anchor: Item) {
         const pinned = row.pinned
-        const actions = [{ value: "toggle-pin", label: pinned ? "取消置顶" : "置顶会话",
-                           icon: pinned ? "push_pin_outlined" : "push_pin" }]
-        const id = row.conversationId
-        OrvaneModals.showOrvaneActionSheet(anchor, actions, row.title).then(function (value) {
+        pinEntry.label = pinned ? "取消置顶" : "置顶会话"
+        pinEntry.icon = pinned ? "push_pin_outlined" : "push_pin"
+        rowSheet.title = row.title
+        rowSheet.key = row.conversationId
+        rowSheet.open(anchor)
+    }
+    OrvaneActionSheet {
+        id: rowSheet
+        ModalEntry { id: pinEntry; value: "toggle-pin" }
+        onDecided: (value) => {
             if (value === "toggle-pin")
-                segment.controller.togglePin(id)
-        })
+                segment.controller.togglePin(rowSheet.key)
+        }
     }
 }

@@ -26,11 +26,16 @@ Item {
         const actions = []
         for (let i = 0; i < choices.length; ++i)
             actions.push({ value: i, label: choices[i], icon: i === 0 ? "group" : "person" })
-        const c = body.controller
-        OrvaneModals.showOrvaneActionSheet(body, actions, "按发送人筛选").then(function (value) {
+        senderSheet.items = actions
+        senderSheet.open(body)
+    }
+    OrvaneActionSheet {
+        id: senderSheet
+        title: "按发送人筛选"
+        onDecided: (value) => {
             if (typeof value === "number")
-                c.chooseSender(value)
-        })
+                body.controller.chooseSender(value)
+        }
     }
 
     Column {

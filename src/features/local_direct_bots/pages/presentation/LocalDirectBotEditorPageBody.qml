@@ -27,36 +27,48 @@ Item {
     function pickProvider(): void {
         if (root.controller.saving)
             return
-        OrvaneModals.showVurirePickerSheet(root, root.controller.providerOptions,
-                                           root.controller.providerWire).then(function (answer) {
+        providerPicker.items = root.controller.providerOptions
+        providerPicker.current = root.controller.providerWire
+        providerPicker.open(root)
+    }
+    VurirePicker {
+        id: providerPicker
+        onDecided: (answer) => {
             if (typeof answer === "string" && answer !== root.controller.providerWire) {
                 KitRules.haptic("selection")
                 root.controller.selectProvider(answer)
             }
-        })
+        }
     }
     // A card picked from the library fills the persona (and an empty name).
     function importCard(): void {
         if (root.controller.saving)
             return
-        OrvaneModals.showOrvaneBottomSheet(root, cardPicker, { cards: root.controller.characterCardRows() }).then(function (key) {
+        cardRows.value = root.controller.characterCardRows()
+        cardRequest.open(root)
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: cardPicker
+        ModalProperty { id: cardRows; name: "cards" }
+        onDecided: (key) => {
             if (typeof key === "string" && key !== "")
                 root.controller.importCharacterCard(parseInt(key))
-        })
+        }
     }
     function confirmDelete(): void {
         if (root.controller.saving)
             return
-        OrvaneModals.showOrvaneDialog(root, {
-            "title": "删除端侧 Bot？",
-            "subtitle": "将同步删除本机对话记录，不可恢复。",
-            "maxWidth": 420,
-            "buttons": [{ "label": "取消", "value": false, "variant": "quiet" },
-                        { "label": "删除", "value": true, "variant": "inkDanger" }]
-        }).then(function (answer) {
-            if (answer === true)
-                root.controller.remove()
-        })
+        deleteDialog.open(root)
+    }
+    OrvaneDialog {
+        id: deleteDialog
+        title: "删除端侧 Bot？"
+        subtitle: "将同步删除本机对话记录，不可恢复。"
+        maxWidth: 420
+        ModalEntry { label: "取消"; value: false; variant: "quiet" }
+        ModalEntry { label: "删除"; value: true; variant: "inkDanger" }
+        onConfirmed: root.controller.remove()
     }
 
     Connections {

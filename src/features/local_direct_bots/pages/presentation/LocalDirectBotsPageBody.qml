@@ -11,14 +11,26 @@ Item {
     required property LocalDirectBotsPageController controller
 
     function openChat(botId: string): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.orvaneRoute(chatPage, "local-direct-chat-" + botId, { "botId": botId })
+        if (!OrvaneModals.navigatorOf(root))
+            return
+        chatRoute.name = "local-direct-chat-" + botId
+        chatBot.value = botId
+        chatRoute.push(root)
+    }
+    OrvanePush {
+        id: chatRoute
+        pageComponent: chatPage
+        ModalProperty { id: chatBot; name: "botId" }
     }
     function openEditor(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.orvaneRoute(editorPage, "local-direct-bot-create", { "botId": "" })
+        if (OrvaneModals.navigatorOf(root))
+            editorRoute.push(root)
+    }
+    OrvanePush {
+        id: editorRoute
+        pageComponent: editorPage
+        name: "local-direct-bot-create"
+        ModalProperty { name: "botId"; value: "" }
     }
     function goBack(): void {
         const nav = OrvaneModals.navigatorOf(root)

@@ -19,29 +19,33 @@ Item {
             nav.maybePop()
     }
     function openSettings(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (!nav)
-            return
-        nav.orvaneRoute(editorPage, "local-direct-bot-edit", { "botId": root.botId }).then(function (result) {
+        settingsRoute.push(root)
+    }
+    OrvanePush {
+        id: settingsRoute
+        pageComponent: editorPage
+        name: "local-direct-bot-edit"
+        ModalProperty { name: "botId"; value: root.botId }
+        onDecided: (result) => {
             if (result === "deleted") {
                 root.controller.botDeleted()
                 root.goBack()
             }
-        })
+        }
     }
     function confirmClear(): void {
         if (!root.controller.canClear)
             return
-        OrvaneModals.showOrvaneDialog(root, {
-            "title": "清空本机对话记录？",
-            "subtitle": "仅删除这台设备上的聊天记录。",
-            "maxWidth": 420,
-            "buttons": [{ "label": "取消", "value": false, "variant": "quiet" },
-                        { "label": "清空", "value": true, "variant": "inkDanger" }]
-        }).then(function (answer) {
-            if (answer === true)
-                root.controller.clearHistory()
-        })
+        clearDialog.open(root)
+    }
+    OrvaneDialog {
+        id: clearDialog
+        title: "清空本机对话记录？"
+        subtitle: "仅删除这台设备上的聊天记录。"
+        maxWidth: 420
+        ModalEntry { label: "取消"; value: false; variant: "quiet" }
+        ModalEntry { label: "清空"; value: true; variant: "inkDanger" }
+        onConfirmed: root.controller.clearHistory()
     }
     function sendInput(): void {
         if (root.controller.send(input.text))

@@ -59,13 +59,17 @@ Item {
         function onOpenChat(conversationId: string, messageId: string, routeName: string) {
             if (!root.navigator)
                 return
-            const properties = messageId.length > 0 ? { "conversationId": conversationId, "messageId": messageId }
-                                                    : { "conversationId": conversationId }
-            root.navigator.orvaneRoute(chatPageComponent, routeName, properties)
+            chatRoute.name = routeName
+            chatConversation.value = conversationId
+            // No message: the page's own default.
+            chatMessage.value = messageId.length > 0 ? messageId : undefined
+            chatRoute.push(root.navigator)
         }
         function onOpenRemindersHub(routeName: string) {
-            if (root.navigator)
-                root.navigator.orvaneRoute(sheets.remindersHubPage, routeName, {})
+            if (!root.navigator)
+                return
+            remindersRoute.name = routeName
+            remindersRoute.push(root.navigator)
         }
         function onHaptic(kind: string) {
             KitRules.haptic(kind)
@@ -94,19 +98,40 @@ Item {
             if (room && room.controller)
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
-        // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
-        const closed = OrvaneModals.showOrvaneBottomSheet(from, sheets.userCard,
-                                                          { userId: userId, sendBotCommand: botCommands ? send : null })
+        cardUser.value = userId
+        cardSend.value = botCommands ? send : null
+        cardRequest.open(from)
+    }
+    // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
+    OrvaneBottomSheet {
+        id: cardRequest
+        content: sheets.userCard
+        ModalProperty { id: cardUser; name: "userId" }
+        ModalProperty { id: cardSend; name: "sendBotCommand" }
         // The card closes with the direct chat's id once it is there; the
         // room opens once the sheet is off the navigator.
-        closed.then(function (conversationId) {
+        onDecided: (conversationId) => {
             if (typeof conversationId === "string" && conversationId.length > 0)
                 root.openRoom(conversationId)
-        })
+        }
     }
     function openRoom(conversationId: string) {
-        if (root.navigator)
-            root.navigator.orvaneRoute(chatPageComponent, "chat", { "conversationId": conversationId })
+        if (!root.navigator)
+            return
+        chatRoute.name = "chat"
+        chatConversation.value = conversationId
+        chatMessage.value = undefined
+        chatRoute.push(root.navigator)
+    }
+    OrvanePush {
+        id: chatRoute
+        pageComponent: chatPageComponent
+        ModalProperty { id: chatConversation; name: "conversationId" }
+        ModalProperty { id: chatMessage; name: "messageId" }
+    }
+    OrvanePush {
+        id: remindersRoute
+        pageComponent: sheets.remindersHubPage
     }
 
     function presentSheet() {
@@ -114,13 +139,18 @@ Item {
         if (!controller || !controller.sheetOpen || !root.navigator)
             return
         const detail = controller.sheet
-        const promise = sheets.showDetail(root.navigator, detail, function () {
+        // Its closing (at once when it could not open) reaches the controller below.
+        sheets.showDetail(root.navigator, detail, function () {
             if (detail.actionUrl.length > 0)
                 controller.openLink(detail.actionUrl)
         }, controller)
-        promise.then(function () {
-            controller.sheetClosed()
-        })
+    }
+    Connections {
+        target: sheets.detailRequest
+        function onClosed() {
+            if (root.controller)
+                root.controller.sheetClosed()
+        }
     }
 
     readonly property int kind: root.controller ? root.controller.kind : BannerHostController.None

@@ -1,5 +1,5 @@
 // One notification in full, as a modal bottom sheet:
-//   OrvaneModals.showOrvaneBottomSheet(context, detailSheet, { detail: d, act: function () { ... } })
+//   NotificationSheets.showDetail(context, detail, function () { ... }, host)
 // "我知道了" closes it; the action button closes it first and then runs `act`
 // (open the announcement's link, or go to what the notification points at).
 import QtQuick

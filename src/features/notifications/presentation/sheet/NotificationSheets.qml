@@ -47,9 +47,17 @@ QtObject {
         NotificationDetailSheet {}
     }
 
-    // Shows the detail sheet over `context`; the promise settles when it closes.
-    function showDetail(context: Item, detail: notificationDetail, act: var, host: BannerHostController): OrvanePromise {
-        return OrvaneModals.showOrvaneBottomSheet(context, sheets.detailSheet,
-                                                  { "detail": detail, "act": act, "host": host })
+    // Shows the detail sheet over `context`; detailRequest answers when it closes.
+    function showDetail(context: Item, detail: notificationDetail, act: var, host: BannerHostController): bool {
+        detailValue.value = detail
+        detailAct.value = act
+        detailHost.value = host
+        return sheets.detailRequest.open(context)
+    }
+    readonly property OrvaneBottomSheet detailRequest: OrvaneBottomSheet {
+        content: sheets.detailSheet
+        ModalProperty { id: detailValue; name: "detail" }
+        ModalProperty { id: detailAct; name: "act" }
+        ModalProperty { id: detailHost; name: "host" }
     }
 }

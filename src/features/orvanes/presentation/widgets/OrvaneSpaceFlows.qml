@@ -9,42 +9,52 @@ QtObject {
     property OrvaneListPageController controller: null
     readonly property OrvaneListPageComponents components: OrvaneListPageComponents {}
 
+    // Where the create flow's second dialog opens.
+    property Item createContext: null
     function createOrvane(context: Item) {
         if (!flows.controller)
             return
-        OrvaneModals.showOrvaneDialog(context, {
-            title: "新建岚驿",
-            subtitle: "创建后你成为所有者，可以邀请同伴加入。",
-            maxWidth: 420,
-            content: flows.components.nameForm,
-            contentProperties: { controller: flows.controller }
-        }).then(function (name) {
+        flows.createContext = context
+        flows.nameDialog.open(context)
+    }
+    readonly property OrvaneDialog nameDialog: OrvaneDialog {
+        title: "新建岚驿"
+        subtitle: "创建后你成为所有者，可以邀请同伴加入。"
+        maxWidth: 420
+        content: flows.components.nameForm
+        ModalProperty { name: "controller"; value: flows.controller }
+        onDecided: (name) => {
             if (typeof name !== "string" || !flows.controller)
                 return
-            OrvaneModals.showOrvaneDialog(context, {
-                title: "加入审批",
-                subtitle: "新成员凭邀请码入驿前是否需要批准",
-                maxWidth: 460,
-                content: flows.components.approvalForm
-            }).then(function (choice) {
-                if ((choice === true || choice === false) && flows.controller)
-                    flows.controller.create(name, choice)
-            })
-        })
+            flows.approvalDialog.key = name
+            flows.approvalDialog.open(flows.createContext)
+        }
+    }
+    readonly property OrvaneDialog approvalDialog: OrvaneDialog {
+        title: "加入审批"
+        subtitle: "新成员凭邀请码入驿前是否需要批准"
+        maxWidth: 460
+        content: flows.components.approvalForm
+        onDecided: (choice) => {
+            if ((choice === true || choice === false) && flows.controller)
+                flows.controller.create(flows.approvalDialog.key, choice)
+        }
     }
     function joinOrvane(context: Item) {
         if (!flows.controller)
             return
-        OrvaneModals.showOrvaneDialog(context, {
-            title: "凭邀请码加入",
-            subtitle: "输入 8 位邀请码（7 天内有效）",
-            maxWidth: 420,
-            content: flows.components.joinForm,
-            contentProperties: { controller: flows.controller }
-        }).then(function (result) {
+        flows.joinDialog.open(context)
+    }
+    readonly property OrvaneDialog joinDialog: OrvaneDialog {
+        title: "凭邀请码加入"
+        subtitle: "输入 8 位邀请码（7 天内有效）"
+        maxWidth: 420
+        content: flows.components.joinForm
+        ModalProperty { name: "controller"; value: flows.controller }
+        onDecided: (result) => {
             if (result && typeof result.code === "string" && flows.controller)
                 flows.controller.join(result.code, result.note)
-        })
+        }
     }
     // The all-spaces page, for a detail pane.
     function allOrvanesPage(): Component {

@@ -13,20 +13,13 @@ Item {
     readonly property int mode: page.controller.mode
     signal openTask(string taskId)
     signal back()
-    // The open scope menu's answer.
-    property OrvanePromise scopeAnswer: null
-
-    Connections {
-        target: page.scopeAnswer
-        function onSettledWith(value: var, decided: bool) {
-            page.scopeAnswer = null
-            if (decided)
-                page.controller.scopeMenuPicked(value)
-        }
+    OrvaneAnchoredMenu {
+        id: scopeMenu
+        onDecided: (value) => page.controller.scopeMenuPicked(value)
     }
     function openScopeMenu() {
-        page.scopeAnswer = OrvaneModals.showOrvaneAnchoredMenu(scope, page.controller.scopeMenuItems(),
-                                                               OrvaneModals.windowRect(scope))
+        scopeMenu.items = page.controller.scopeMenuItems()
+        scopeMenu.open(scope)
     }
 
     Flickable {

@@ -14,10 +14,12 @@ OrvaneNavigator {
         id: createPage
         CreateTaskPage { orvaneId: navigator.orvaneId }
     }
-    Component.onCompleted: {
-        navigator.orvaneRoute(createPage, "create-task", {}).then(function (value) {
-            navigator.result = value
-            navigator.closed = true
-        })
+    OrvanePush {
+        id: createRoute
+        pageComponent: createPage
+        name: "create-task"
+        onDecided: (value) => { navigator.result = value }
+        onClosed: navigator.closed = true
     }
+    Component.onCompleted: createRoute.push(navigator)
 }

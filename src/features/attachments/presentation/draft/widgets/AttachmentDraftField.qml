@@ -41,11 +41,7 @@ Column {
         onAttachmentsReported: function (attachments) { field.uploadedChanged(attachments) }
         onBusyReported: function (busy) { field.busyReported(busy) }
         onOpenRequested: function (scope, attachment, images) { opening.openAttachment(scope, attachment, images) }
-        onAnnotationRequested: function (key, fileName, path) {
-            const shown = annotation.openAnnotationPage(fileName, path)
-            if (shown)
-                shown.then(function (picture) { draft.annotated(key, picture ?? null) })
-        }
+        onAnnotationRequested: function (key, fileName, path) { annotation.openAnnotationPage(fileName, path, key) }
     }
 
     AttachmentOpening {
@@ -56,6 +52,7 @@ Column {
     AnnotationOpening {
         id: annotation
         context: field
+        onFinished: (key, path, picture) => draft.annotated(key, picture)
     }
 
     component SourceChip: DraftChip {

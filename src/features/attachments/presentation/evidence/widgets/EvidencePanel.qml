@@ -34,10 +34,15 @@ Column {
     spacing: 0
 
     function edit() {
-        EvidencePanelRules.edit(panel, panel.scope, panel.itemSummary, panel.staged).then(function (value) {
-            if (value !== undefined)
-                panel.stagedEdited(value)
-        })
+        evidenceRequest.content = EvidencePanelRules.evidenceSheet(panel)
+        evidenceRequest.open(panel)
+    }
+    OrvaneBottomSheet {
+        id: evidenceRequest
+        ModalProperty { name: "scope"; value: panel.scope }
+        ModalProperty { name: "summary"; value: panel.itemSummary }
+        ModalProperty { name: "initialStaged"; value: panel.staged }
+        onDecided: (value) => panel.stagedEdited(value)
     }
 
     Repeater {

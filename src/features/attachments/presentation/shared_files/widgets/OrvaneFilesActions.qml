@@ -14,28 +14,41 @@ Item {
         if (!root.controller)
             return
         const data = root.controller.actionsFor(fileId)
-        OrvaneModals.showOrvaneActionSheet(root.context, data.actions, data.title, data.message).then(function (choice) {
+        actionSheet.items = data.actions
+        actionSheet.title = data.title
+        actionSheet.message = data.message
+        actionSheet.key = fileId
+        actionSheet.open(root.context)
+    }
+    OrvaneActionSheet {
+        id: actionSheet
+        onDecided: (choice) => {
             if (!root.controller)
                 return
+            const fileId = actionSheet.key
             if (choice === "open")
                 root.controller.open(fileId)
             else if (choice === "send")
                 root.controller.sendToHall(fileId, root.hallConversationId)
             else if (choice === "delete")
                 root.askRemoval(fileId)
-        })
+        }
     }
     function askRemoval(fileId: string) {
         const q = root.controller.removalQuestion(fileId)
-        OrvaneModals.showOrvaneConfirm(root.context, {
-            title: q.title,
-            message: q.message,
-            confirmLabel: q.confirmLabel,
-            destructive: true
-        }).then(function (ok) {
-            if (ok === true && root.controller)
-                root.controller.remove(fileId)
-        })
+        removalConfirm.title = q.title
+        removalConfirm.message = q.message
+        removalConfirm.confirmLabel = q.confirmLabel
+        removalConfirm.key = fileId
+        removalConfirm.open(root.context)
+    }
+    OrvaneConfirm {
+        id: removalConfirm
+        destructive: true
+        onConfirmed: {
+            if (root.controller)
+                root.controller.remove(removalConfirm.key)
+        }
     }
 
     AttachmentOpening {

@@ -19,10 +19,20 @@ Item {
         opener.openExternally(scope, attachment)
     }
     function showViewer(scope: string, images: var, index: int) {
-        const nav = OrvaneModals.navigatorOf(root.context)
-        if (!nav)
+        if (!OrvaneModals.navigatorOf(root.context))
             return
-        nav.showModal(viewer, { scope: scope, images: images, initialIndex: index })
+        viewerScope.value = scope
+        viewerImages.value = images
+        viewerIndex.value = index
+        viewerRoute.push(root.context)
+    }
+    OrvanePush {
+        id: viewerRoute
+        pageComponent: viewer
+        modal: true
+        ModalProperty { id: viewerScope; name: "scope" }
+        ModalProperty { id: viewerImages; name: "images" }
+        ModalProperty { id: viewerIndex; name: "initialIndex" }
     }
 
     RiskyFileOpener {

@@ -25,17 +25,21 @@ Item {
         services: root.services
         onViewerRequested: (scope, images, index) => root.viewerRequested(scope, images, index)
         onConfirmationRequested: (title, message, confirmLabel) => {
-            OrvaneModals.showOrvaneConfirm(root.context, {
-                title: title,
-                message: message,
-                confirmLabel: confirmLabel,
-                destructive: true
-            }).then(function (ok) {
-                if (ok === true)
-                    opener.confirmOpen()
-                else
-                    opener.cancelOpen()
-            })
+            riskConfirm.title = title
+            riskConfirm.message = message
+            riskConfirm.confirmLabel = confirmLabel
+            riskConfirm.open(root.context)
         }
+    }
+    OrvaneConfirm {
+        id: riskConfirm
+        destructive: true
+        onDecided: (confirmed) => {
+            if (confirmed)
+                opener.confirmOpen()
+            else
+                opener.cancelOpen()
+        }
+        onDismissed: opener.cancelOpen()
     }
 }

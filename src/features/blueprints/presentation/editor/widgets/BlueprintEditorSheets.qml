@@ -3,7 +3,7 @@ import Orvane.Widgets
 import Orvane.Tasks
 import Orvane.Blueprints
 
-// The editor's sheets and navigation, which run on promises.
+// The editor's sheets and navigation.
 Item {
     id: root
     required property BlueprintEditorController controller
@@ -18,11 +18,11 @@ Item {
         if (!root.controller.membersLoaded)
             return
         root.controller.openAssigneePicker()
-        OrvaneModals.showOrvaneBottomSheet(root.context, assigneeSheet, { picker: root.controller.assigneePicker })
+        assigneeRequest.open(root.context)
     }
     onDependenciesRequested: function (draftKey) {
         root.controller.openDependencySheet(draftKey)
-        OrvaneModals.showOrvaneBottomSheet(root.context, dependencySheet, { choice: root.controller.dependencySheet })
+        dependencyRequest.open(root.context)
     }
     onPopRequested: function (result) {
         const nav = OrvaneModals.navigatorOf(root.context)
@@ -32,4 +32,14 @@ Item {
 
     Component { id: assigneeSheet; AssigneePickerSheet {} }
     Component { id: dependencySheet; DependencySheet {} }
+    OrvaneBottomSheet {
+        id: assigneeRequest
+        content: assigneeSheet
+        ModalProperty { name: "picker"; value: root.controller.assigneePicker }
+    }
+    OrvaneBottomSheet {
+        id: dependencyRequest
+        content: dependencySheet
+        ModalProperty { name: "choice"; value: root.controller.dependencySheet }
+    }
 }

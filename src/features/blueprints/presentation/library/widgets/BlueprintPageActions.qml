@@ -10,15 +10,16 @@ Item {
     signal deleteConfirmed(string blueprintId)
 
     function askDelete(blueprintId: string, title: string) {
-        OrvaneModals.showOrvaneConfirm(actions.context, {
-            title: "删除蓝图「" + title + "」？",
-            message: "删除后岚驿不再显示，已发布任务与个人收藏不受影响。",
-            confirmLabel: "删除",
-            destructive: true
-        }).then(function (ok) {
-            if (ok === true)
-                actions.deleteConfirmed(blueprintId)
-        })
+        deleteConfirm.title = "删除蓝图「" + title + "」？"
+        deleteConfirm.key = blueprintId
+        deleteConfirm.open(actions.context)
+    }
+    OrvaneConfirm {
+        id: deleteConfirm
+        message: "删除后岚驿不再显示，已发布任务与个人收藏不受影响。"
+        confirmLabel: "删除"
+        destructive: true
+        onConfirmed: actions.deleteConfirmed(deleteConfirm.key)
     }
     // Back, asking the page's guards.
     function goBack() {
@@ -35,11 +36,18 @@ Item {
     // Pushes a detail page on the context's navigator; pushedClosed when it is popped.
     signal pushedClosed()
     function pushDetail(page: Component, name: string, orvaneId: string, blueprintId: string) {
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (!nav)
+        if (!OrvaneModals.navigatorOf(actions.context))
             return
-        nav.orvaneRoute(page, name, { orvaneId: orvaneId, blueprintId: blueprintId }).then(function () {
-            actions.pushedClosed()
-        })
+        detailRoute.pageComponent = page
+        detailRoute.name = name
+        detailSpace.value = orvaneId
+        detailBlueprint.value = blueprintId
+        detailRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: detailRoute
+        ModalProperty { id: detailSpace; name: "orvaneId" }
+        ModalProperty { id: detailBlueprint; name: "blueprintId" }
+        onClosed: actions.pushedClosed()
     }
 }

@@ -12,6 +12,7 @@
 #include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/application/room/voice/voice_send.h"
 #include "features/chat/application/room_rows.h"
+#include "shared/widgets/route/orvane_modal_requests.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
@@ -147,7 +148,7 @@ QCoro::Task<std::optional<ChatImageChoice>> showImageSendPreview(QPointer<QQuick
     QPointer<OrvanePromise> promise = modals.showOrvaneBottomSheet(
         context, component,
         {{QStringLiteral("media"), picked}, {QStringLiteral("actionLabel"), QStringLiteral("添加")}});
-    const std::optional<QVariant> answer = co_await awaitPromise(promise);
+    const std::optional<QVariant> answer = co_await awaitModal(promise);
     if (!answer)
         co_return std::nullopt;
     co_return imageChoiceFromResult(*answer);

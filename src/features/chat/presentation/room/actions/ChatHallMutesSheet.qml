@@ -82,14 +82,15 @@ VurireSheet {
                                 text: "解除"
                                 buttonHeight: 32
                                 Accessible.name: "解除 " + muteRow.name + " 的禁言" // qmllint disable unqualified
-                                onClicked: {
-                                    OrvaneModals.showOrvanePopconfirm(liftButton, {
-                                        title: muteRow.confirmText, // qmllint disable unqualified
-                                        confirmLabel: "解除"
-                                    }).then(function (yes) {
-                                        if (yes === true && mutesBody.mutes)
-                                            mutesBody.mutes.unmuteNow(muteRow.userId)
-                                    })
+                                onClicked: liftConfirm.open(liftButton)
+                                OrvanePopconfirm {
+                                    id: liftConfirm
+                                    title: muteRow.confirmText // qmllint disable unqualified
+                                    confirmLabel: "解除"
+                                    onConfirmed: {
+                                        if (mutesBody.mutes) // qmllint disable unqualified
+                                            mutesBody.mutes.unmuteNow(muteRow.userId) // qmllint disable unqualified
+                                    }
                                 }
                             }
                         }

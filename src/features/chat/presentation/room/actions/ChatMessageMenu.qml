@@ -26,21 +26,36 @@ Item {
     function open(messageId: string, rowKey: string, anchor: rect) {
         menu.actions.openMenu(messageId)
         if (menu.actions.menuKind === ChatRoomActionsController.FailedSheet) {
-            OrvaneModals.showOrvaneActionSheet(menu, menu.actions.menuItems(), "这条消息没有发出去").then(function (value) {
-                if (value === "retry") {
-                    menu.actions.retryFailed(rowKey)
-                } else if (value === "discard") {
-                    menu.actions.discardFailed(rowKey)
-                    menu.discarded()
-                }
-            })
+            failedSheet.items = menu.actions.menuItems()
+            failedSheet.key = rowKey
+            failedSheet.open(menu)
             return
         }
         if (menu.actions.menuKind !== ChatRoomActionsController.Menu)
             return
-        const options = menu.actions.menuShowsReactions ? { alignRight: menu.actions.menuOwnMessage, header: reactionHeader } : { alignRight: menu.actions.menuOwnMessage }
+        messageMenu.alignRight = menu.actions.menuOwnMessage
+        messageMenu.header = menu.actions.menuShowsReactions ? reactionHeader : null
+        messageMenu.items = menu.actions.menuItems()
+        messageMenu.key = messageId
         menu.mine = menu.actions.myReactionKeys(messageId)
-        OrvaneModals.showOrvaneAnchoredMenu(menu, menu.actions.menuItems(), anchor, options).then(function (value) {
+        messageMenu.openAt(menu, anchor)
+    }
+    OrvaneActionSheet {
+        id: failedSheet
+        title: "这条消息没有发出去"
+        onDecided: (value) => {
+            if (value === "retry") {
+                menu.actions.retryFailed(failedSheet.key)
+            } else if (value === "discard") {
+                menu.actions.discardFailed(failedSheet.key)
+                menu.discarded()
+            }
+        }
+    }
+    OrvaneAnchoredMenu {
+        id: messageMenu
+        onDecided: (value) => {
+            const messageId = messageMenu.key
             if (typeof value !== "string" || value === "")
                 return
             if (value === "react-more")
@@ -55,7 +70,7 @@ Item {
                 menu.muteRequested(messageId)
             else
                 menu.actions.chooseMenuValue(messageId, value)
-        })
+        }
     }
 
     property var mine: []

@@ -21,16 +21,28 @@ Item {
     function openPins() {
         if (!host.actions.openPinList())
             return
-        OrvaneModals.showOrvaneBottomSheet(host, pinsSheet, { actions: host.actions }).then(function (index) {
+        pinsRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: pinsRequest
+        content: pinsSheet
+        ModalProperty { name: "actions"; value: host.actions }
+        onDecided: (index) => {
             if (typeof index === "number")
                 host.actions.jumpToPinnedNow(index)
-        })
+        }
     }
     function openSettings() {
-        OrvaneModals.showOrvaneBottomSheet(host, settingsSheet, { actions: host.actions }).then(function (key) {
+        settingsRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: settingsRequest
+        content: settingsSheet
+        ModalProperty { name: "actions"; value: host.actions }
+        onDecided: (key) => {
             if (key === "hall-mutes-entry")
                 host.openHallMutes()
-        })
+        }
     }
     // The forward target for one message (an album whole) or, without an id,
     // for the multi-select batch.
@@ -43,69 +55,109 @@ Item {
         const picker = host.actions.openForwardPicker()
         if (!picker)
             return
-        OrvaneModals.showOrvaneBottomSheet(host, forwardSheet, { picker: picker }).then(function (targetId) {
-            host.actions.releaseSheet(picker)
+        forwardPicker.value = picker
+        forwardRequest.key = messageId
+        forwardRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: forwardRequest
+        content: forwardSheet
+        ModalProperty { id: forwardPicker; name: "picker" }
+        onClosed: {
+            host.actions.releaseSheet(forwardPicker.value)
+            forwardPicker.value = undefined
+        }
+        onDecided: (targetId) => {
             if (typeof targetId !== "string" || targetId.length === 0)
                 return
-            if (messageId.length > 0)
-                host.actions.forwardNow(messageId, targetId)
+            if (forwardRequest.key.length > 0)
+                host.actions.forwardNow(forwardRequest.key, targetId)
             else
                 host.actions.batchForwardNow(targetId)
-        })
+        }
     }
     function openMentions() {
         const picker = host.actions.openMentionPicker()
         if (!picker)
             return
-        OrvaneModals.showOrvaneBottomSheet(host, mentionSheet, { picker: picker }).then(function (pick) {
-            host.actions.releaseSheet(picker)
+        mentionPicker.value = picker
+        mentionRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: mentionRequest
+        content: mentionSheet
+        ModalProperty { id: mentionPicker; name: "picker" }
+        onClosed: {
+            host.actions.releaseSheet(mentionPicker.value)
+            mentionPicker.value = undefined
+        }
+        onDecided: (pick) => {
             if (Array.isArray(pick) && pick.length === 3)
                 host.actions.addMentionTarget(pick[0], pick[1], pick[2])
-        })
+        }
     }
     function openTaskPicker() {
         const picker = host.actions.openTaskPicker()
         if (!picker)
             return
-        OrvaneModals.showOrvaneBottomSheet(host, taskSheet, {
-            picker: picker,
-            subtitle: host.actions.taskPickerSubtitle()
-        }).then(function (taskId) {
-            host.actions.releaseSheet(picker)
+        taskPicker.value = picker
+        taskSubtitle.value = host.actions.taskPickerSubtitle()
+        taskRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: taskRequest
+        content: taskSheet
+        ModalProperty { id: taskPicker; name: "picker" }
+        ModalProperty { id: taskSubtitle; name: "subtitle" }
+        onClosed: {
+            host.actions.releaseSheet(taskPicker.value)
+            taskPicker.value = undefined
+        }
+        onDecided: (taskId) => {
             if (typeof taskId === "string" && taskId.length > 0)
                 host.actions.sendTaskCardNow(taskId)
-        })
+        }
     }
     function openReminder(messageId: string) {
         const reminder = host.actions.openQuickReminder(messageId)
         if (!reminder)
             return
-        OrvaneModals.showOrvaneBottomSheet(host, reminderSheet, { reminder: reminder }).then(function () {
-            // The confirmation is of the plain tone, which the toast does not show.
-            if (reminder.doneText.length > 0)
-                OrvaneToast.showToast(reminder.doneText)
-            host.actions.releaseSheet(reminder)
-        })
+        reminderValue.value = reminder
+        reminderRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: reminderRequest
+        content: reminderSheet
+        ModalProperty { id: reminderValue; name: "reminder" }
+        onClosed: host.reminderClosed(reminderValue.value)
+    }
+    function reminderClosed(reminder: QuickReminderController) {
+        // The confirmation is of the plain tone, which the toast does not show.
+        if (reminder && reminder.doneText.length > 0)
+            OrvaneToast.showToast(reminder.doneText)
+        host.actions.releaseSheet(reminder)
+        reminderValue.value = undefined
     }
     function openMute(messageId: string) {
         const title = host.actions.muteTitleOf(messageId)
         const senderId = host.actions.senderIdOf(messageId)
         if (title.length === 0 || senderId.length === 0)
             return
-        OrvaneModals.showOrvaneActionSheet(host, host.actions.muteDurationItems(), title,
-                                           host.actions.muteMessage()).then(function (minutes) {
+        muteSheet.items = host.actions.muteDurationItems()
+        muteSheet.title = title
+        muteSheet.message = host.actions.muteMessage()
+        muteSheet.key = senderId
+        muteSheet.open(host)
+    }
+    OrvaneActionSheet {
+        id: muteSheet
+        onDecided: (minutes) => {
             if (typeof minutes === "number")
-                host.actions.muteNow(senderId, minutes)
-        })
+                host.actions.muteNow(muteSheet.key, minutes)
+        }
     }
     function openMoreReactions(messageId: string) {
-        const promise = reactionPicker.showReactionPicker()
-        if (!promise)
-            return
-        promise.then(function (key) {
-            if (typeof key === "string" && key.length > 0)
-                host.actions.toggleReactionNow(messageId, key)
-        })
+        reactionPicker.showReactionPicker(messageId)
     }
     function showDiscarded() {
         OrvaneSnackbar.showBar(host.actions.discardedNote(), function () { host.actions.undoDiscard() }, "delete")
@@ -125,36 +177,48 @@ Item {
             host.controller.toggleStickerPanel()
     }
     function openSearch() {
-        const nav = OrvaneModals.navigatorOf(host)
-        if (!nav)
-            return
-        nav.orvaneRoute(searchPage, "chat-search", {
-            conversationId: host.controller.conversationId,
-            conversationTitle: host.controller.header.title,
-            room: host.controller.room
-        }).then(function (messageId) {
+        if (OrvaneModals.navigatorOf(host))
+            searchRoute.push(host)
+    }
+    OrvanePush {
+        id: searchRoute
+        pageComponent: searchPage
+        name: "chat-search"
+        ModalProperty { name: "conversationId"; value: host.controller.conversationId }
+        ModalProperty { name: "conversationTitle"; value: host.controller.header.title }
+        ModalProperty { name: "room"; value: host.controller.room }
+        onDecided: (messageId) => {
             if (typeof messageId === "string" && messageId.length > 0)
                 host.actions.jumpToSearchHitNow(messageId)
-        })
+        }
     }
     function openFiles(spaceId: string) {
-        const nav = OrvaneModals.navigatorOf(host)
-        if (!nav || spaceId.length === 0)
+        if (!OrvaneModals.navigatorOf(host) || spaceId.length === 0)
             return
         host.controller.unfocusInputRequested()
-        nav.orvaneRoute(filesPage, "orvane-files", {
-            orvaneId: spaceId,
-            orvaneName: host.controller.header.title,
-            hallConversationId: host.controller.conversationId
-        })
+        filesSpace.value = spaceId
+        filesRoute.push(host)
+    }
+    OrvanePush {
+        id: filesRoute
+        pageComponent: filesPage
+        name: "orvane-files"
+        ModalProperty { id: filesSpace; name: "orvaneId" }
+        ModalProperty { name: "orvaneName"; value: host.controller.header.title }
+        ModalProperty { name: "hallConversationId"; value: host.controller.conversationId }
     }
     function openHallMutes() {
         const mutes = host.actions.openHallMutes()
         if (!mutes)
             return
-        OrvaneModals.showOrvaneBottomSheet(host, mutesSheet, { mutes: mutes }).then(function () {
-            host.actions.closeHallMutes()
-        })
+        mutesValue.value = mutes
+        mutesRequest.open(host)
+    }
+    OrvaneBottomSheet {
+        id: mutesRequest
+        content: mutesSheet
+        ModalProperty { id: mutesValue; name: "mutes" }
+        onClosed: host.actions.closeHallMutes()
     }
 
     ChatMessageMenu {
@@ -176,6 +240,7 @@ Item {
     ReactionPicker {
         id: reactionPicker
         context: host
+        onPicked: (key, messageId) => host.actions.toggleReactionNow(messageId, key)
     }
     ChatMultiSelectBar {
         anchors.left: parent.left

@@ -32,16 +32,20 @@ VurireSheet {
                 if (key === "chat-mute-toggle") {
                     host.actions.setMutedNow(!settingsBody.rowOf(key).on)
                 } else if (key === "chat-clear-history") {
-                    OrvaneModals.showOrvaneConfirm(settingsBody, {
-                        title: "清空聊天记录？",
-                        message: host.actions.clearHistoryMessage(),
-                        confirmLabel: "清空"
-                    }).then(function (yes) {
-                        if (yes === true && host.actions.clearHistoryNow() && host.route)
-                            host.route.close("")
-                    })
+                    clearConfirm.message = host.actions.clearHistoryMessage()
+                    clearConfirm.open(settingsBody)
                 } else if (host.route) {
                     host.route.close(key)
+                }
+            }
+            OrvaneConfirm {
+                id: clearConfirm
+                title: "清空聊天记录？"
+                confirmLabel: "清空"
+                onConfirmed: {
+                    if (settingsBody.host && settingsBody.host.actions && settingsBody.host.actions.clearHistoryNow()
+                            && settingsBody.host.route)
+                        settingsBody.host.route.close("")
                 }
             }
             function rowOf(key: string): settingsRow {

@@ -43,10 +43,16 @@ PopIn {
         tappable: root.myUserId.length > 0
         onClicked: press.openSheet()
         function openSheet() {
-            OrvaneModals.showOrvaneActionSheet(press, clusterState.sheetItems(), "气泡表情").then(function (key) {
+            tapbackSheet.items = clusterState.sheetItems()
+            tapbackSheet.open(press)
+        }
+        OrvaneActionSheet {
+            id: tapbackSheet
+            title: "气泡表情"
+            onDecided: (key) => {
                 if (typeof key === "string" && key.length > 0)
                     root.reactionChosen(key)
-            })
+            }
         }
 
         Item {

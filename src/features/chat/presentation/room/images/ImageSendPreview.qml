@@ -1,8 +1,8 @@
 // The sheet shown after images were picked, before they join the composer:
 // page through them, drop or annotate any, choose 原图, confirm. Opened as
-//   OrvaneModals.showOrvaneBottomSheet(context, previewSheet, { media: picked, actionLabel: "添加" })
-// with `Component { id: previewSheet; ImageSendPreview {} }`; the promise
-// completes with {media: [{path, name, mimeType}], original} or nothing.
+// the content of a bottom sheet (from C++, or an OrvaneBottomSheet with
+// `media` and `actionLabel` given as ModalProperty entries); it decides
+// {media: [{path, name, mimeType}], original}, or is dismissed.
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -29,19 +29,16 @@ VurireSheet {
     AnnotationOpening {
         id: opener
         context: sheet
+        // The key is the image's index when the page opened.
+        onFinished: (key, path, result) => {
+            if (!result || !result.path)
+                return
+            preview.replaceAnnotated(parseInt(key), path, result.path, result.name)
+        }
     }
 
     function annotate() {
-        const index = preview.currentIndex
-        const path = preview.currentPath
-        const promise = opener.openAnnotationPage(preview.currentName, path)
-        if (!promise)
-            return
-        promise.then(function (result) {
-            if (!sheet || !result || !result.path)
-                return
-            preview.replaceAnnotated(index, path, result.path, result.name)
-        })
+        opener.openAnnotationPage(preview.currentName, preview.currentPath, String(preview.currentIndex))
     }
 
     body: Component {

@@ -29,20 +29,28 @@ Item {
         media: flow.media
         onCancelled: flow.cancelled()
         onCropRequested: function (imagePath, workDirectory) {
-            const nav = OrvaneModals.navigatorOf(flow)
-            if (!nav) {
+            if (!OrvaneModals.navigatorOf(flow)) {
                 flow.cancelled()
                 return
             }
-            const promise = nav.orvaneRoute(cropPage, "avatar-crop",
-                                            {"imagePath": imagePath, "workDirectory": workDirectory})
-            promise.then(function (result) {
-                if (typeof result === "string" && result !== "")
-                    flow.picked(result)
-                else
-                    flow.cancelled()
-            })
+            cropImage.value = imagePath
+            cropDirectory.value = workDirectory
+            cropRoute.push(flow)
         }
+    }
+    OrvanePush {
+        id: cropRoute
+        pageComponent: cropPage
+        name: "avatar-crop"
+        ModalProperty { id: cropImage; name: "imagePath" }
+        ModalProperty { id: cropDirectory; name: "workDirectory" }
+        onDecided: (result) => {
+            if (typeof result === "string" && result !== "")
+                flow.picked(result)
+            else
+                flow.cancelled()
+        }
+        onDismissed: flow.cancelled()
     }
 
     Component {

@@ -36,13 +36,17 @@ Column {
     function pickRetention() {
         if (!hub.controller.retentionTappable)
             return
-        OrvaneModals.showOrvaneBottomSheet(hub, retentionSheet, {
-            options: hub.controller.retentionOptions,
-            current: hub.controller.retentionDays
-        }).then(function (days) {
+        retentionRequest.open(hub)
+    }
+    OrvaneBottomSheet {
+        id: retentionRequest
+        content: retentionSheet
+        ModalProperty { name: "options"; value: hub.controller.retentionOptions }
+        ModalProperty { name: "current"; value: hub.controller.retentionDays }
+        onDecided: (days) => {
             if (typeof days === "number")
                 hub.controller.chooseRetention(days)
-        })
+        }
     }
 
     // Pending join requests: nothing while loading, failed or empty.

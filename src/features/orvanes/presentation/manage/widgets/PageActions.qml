@@ -1,7 +1,7 @@
 import QtQuick
 import Orvane.Widgets
 
-// The pages' dialogs and navigation, which run on promises.
+// The pages' dialogs and navigation.
 Item {
     id: root
     // The item whose window and navigator carry the dialogs.
@@ -15,83 +15,77 @@ Item {
             nav.maybePop()
     }
     // Asks with a two-button dialog; `chosen(action, value)` follows a yes.
-    function ask(action, value, options) {
-        OrvaneModals.showOrvaneDialog(root.context, options).then(function (answer) {
-            if (answer === true)
-                root.chosen(action, value)
-        })
+    function ask(action: string, value: string, title: string, subtitle: string, maxWidth: real, message: string,
+                 keepLabel: string, yesLabel: string) {
+        askDialog.title = title
+        askDialog.subtitle = subtitle
+        askDialog.maxWidth = maxWidth
+        askDialog.message = message
+        askKeep.label = keepLabel
+        askYes.label = yesLabel
+        askDialog.key = action
+        askDialog.tag = value
+        askDialog.open(root.context)
+    }
+    OrvaneDialog {
+        id: askDialog
+        ModalEntry { id: askKeep; value: false; variant: "ghost" }
+        ModalEntry { id: askYes; value: true; variant: "danger"; requireOnline: true }
+        onConfirmed: root.chosen(askDialog.key, askDialog.tag)
     }
     function askRevoke(inviteId: string, code: string) {
-        root.ask("revoke", inviteId, {
-            title: "撤销邀请码",
-            subtitle: "撤销后该邀请码不能再被用于加入岚驿。",
-            maxWidth: 420,
-            message: "确定撤销邀请码 " + code + "？",
-            buttons: [
-                { label: "保留", value: false, variant: "ghost" },
-                { label: "撤销", value: true, variant: "danger", requireOnline: true }
-            ]
-        })
+        root.ask("revoke", inviteId, "撤销邀请码", "撤销后该邀请码不能再被用于加入岚驿。", 420,
+                 "确定撤销邀请码 " + code + "？", "保留", "撤销")
     }
     function askLeave(name: string) {
-        root.ask("leave", "", {
-            title: "退出岚驿",
-            subtitle: "退出后需重新受邀才能加入。",
-            maxWidth: 440,
-            message: "确定退出「" + name + "」？",
-            buttons: [
-                { label: "取消", value: false, variant: "ghost" },
-                { label: "退出岚驿", value: true, variant: "danger", requireOnline: true }
-            ]
-        })
+        root.ask("leave", "", "退出岚驿", "退出后需重新受邀才能加入。", 440, "确定退出「" + name + "」？",
+                 "取消", "退出岚驿")
     }
     function askDelete(name: string) {
-        root.ask("delete", "", {
-            title: "删除岚驿",
-            subtitle: "删除后不可恢复，任务与蓝图将不可访问。",
-            maxWidth: 460,
-            message: "确定删除「" + name + "」？",
-            buttons: [
-                { label: "取消", value: false, variant: "ghost" },
-                { label: "删除岚驿", value: true, variant: "danger", requireOnline: true }
-            ]
-        })
+        root.ask("delete", "", "删除岚驿", "删除后不可恢复，任务与蓝图将不可访问。", 460, "确定删除「" + name + "」？",
+                 "取消", "删除岚驿")
     }
     function askApproveAll(message: string) {
-        root.confirm("approveAll", "", {
-            title: "全部批准",
-            message: message,
-            confirmLabel: "全部批准",
-            destructive: false
-        })
+        root.confirm("approveAll", "", "全部批准", message, "全部批准", false)
     }
-    function confirm(action, value, options) {
-        OrvaneModals.showOrvaneConfirm(root.context, options).then(function (ok) {
-            if (ok === true)
-                root.chosen(action, value)
-        })
+    function confirm(action: string, value: string, title: string, message: string, confirmLabel: string,
+                     destructive: bool) {
+        confirmDialog.title = title
+        confirmDialog.message = message
+        confirmDialog.confirmLabel = confirmLabel
+        confirmDialog.destructive = destructive
+        confirmDialog.key = action
+        confirmDialog.tag = value
+        confirmDialog.open(root.context)
+    }
+    OrvaneConfirm {
+        id: confirmDialog
+        onConfirmed: root.chosen(confirmDialog.key, confirmDialog.tag)
     }
     function sheet(value, sheetData) {
         const actions = sheetData.entries.map(function (e) {
             return { value: e.action, label: e.label, destructive: e.destructive }
         })
-        OrvaneModals.showOrvaneActionSheet(root.context, actions, sheetData.title, sheetData.message).then(function (choice) {
+        memberSheet.items = actions
+        memberSheet.title = sheetData.title
+        memberSheet.message = sheetData.message
+        memberSheet.key = value
+        memberSheet.tag = sheetData
+        memberSheet.open(root.context)
+    }
+    OrvaneActionSheet {
+        id: memberSheet
+        onDecided: (choice) => {
+            const value = memberSheet.key
+            const sheetData = memberSheet.tag
             if (choice === "role" && sheetData.confirmRoleChange) {
                 // Taking one's own admin rights away asks first.
-                root.confirm("role", value, {
-                    title: "设为成员",
-                    message: "确定将自己设为成员？你将失去管理员权限。",
-                    confirmLabel: "设为成员"
-                })
+                root.confirm("role", value, "设为成员", "确定将自己设为成员？你将失去管理员权限。", "设为成员", true)
             } else if (choice === "role") {
                 root.chosen("role", value)
             } else if (choice === "remove") {
-                root.confirm("remove", value, {
-                    title: "移出岚驿",
-                    message: sheetData.removeMessage,
-                    confirmLabel: "移出"
-                })
+                root.confirm("remove", value, "移出岚驿", sheetData.removeMessage, "移出", true)
             }
-        })
+        }
     }
 }

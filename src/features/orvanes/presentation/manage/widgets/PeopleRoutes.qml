@@ -8,11 +8,18 @@ QtObject {
     signal joinRequestsClosed()
 
     function open(context: Item, page: Component, name: string, orvaneId: string) {
-        const nav = OrvaneModals.navigatorOf(context)
-        if (!nav)
+        if (!OrvaneModals.navigatorOf(context))
             return
-        const promise = nav.orvaneRoute(page, name, {"orvaneId": orvaneId})
-        if (promise && name === "orvane-join-requests")
-            promise.then(function () { routes.joinRequestsClosed() })
+        routes.route.pageComponent = page
+        routes.route.name = name
+        routes.route.key = orvaneId
+        routes.route.push(context)
+    }
+    readonly property OrvanePush route: OrvanePush {
+        ModalProperty { name: "orvaneId"; value: routes.route.key }
+        onClosed: {
+            if (routes.route.name === "orvane-join-requests")
+                routes.joinRequestsClosed()
+        }
     }
 }

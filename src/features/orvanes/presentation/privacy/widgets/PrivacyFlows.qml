@@ -25,37 +25,42 @@ QtObject {
     function pickPresence(context: Item) {
         if (!flows.controller || !flows.controller.online)
             return
-        OrvaneModals.showOrvaneBottomSheet(context, flows.presenceSheet, {
-            options: flows.controller.presenceOptions,
-            current: flows.controller.presence
-        }).then(function (name) {
+        flows.presenceRequest.open(context)
+    }
+    readonly property OrvaneBottomSheet presenceRequest: OrvaneBottomSheet {
+        content: flows.presenceSheet
+        ModalProperty { name: "options"; value: flows.controller ? flows.controller.presenceOptions : undefined }
+        ModalProperty { name: "current"; value: flows.controller ? flows.controller.presence : undefined }
+        onDecided: (name) => {
             if (typeof name === "string" && flows.controller)
                 flows.controller.choosePresence(name)
-        })
+        }
     }
     function changePassword(context: Item) {
         if (!flows.controller || !flows.controller.online)
             return
         flows.controller.resetPasswordForm()
-        OrvaneModals.showOrvaneDialog(context, {
-            title: "修改密码",
-            subtitle: "修改后其他设备需重新登录",
-            maxWidth: 440,
-            content: flows.passwordForm,
-            contentProperties: { controller: flows.controller }
-        })
+        flows.passwordDialog.open(context)
+    }
+    readonly property OrvaneDialog passwordDialog: OrvaneDialog {
+        title: "修改密码"
+        subtitle: "修改后其他设备需重新登录"
+        maxWidth: 440
+        content: flows.passwordForm
+        ModalProperty { name: "controller"; value: flows.controller }
     }
     function deleteAccount(context: Item) {
         if (!flows.controller || !flows.controller.online)
             return
         flows.controller.resetDeleteForm()
-        OrvaneModals.showOrvaneDialog(context, {
-            title: "注销账号",
-            subtitle: "此操作不可撤销，请谨慎确认。",
-            maxWidth: 440,
-            content: flows.deleteForm,
-            contentProperties: { controller: flows.controller }
-        })
+        flows.deleteDialog.open(context)
+    }
+    readonly property OrvaneDialog deleteDialog: OrvaneDialog {
+        title: "注销账号"
+        subtitle: "此操作不可撤销，请谨慎确认。"
+        maxWidth: 440
+        content: flows.deleteForm
+        ModalProperty { name: "controller"; value: flows.controller }
     }
     // The session is gone: unwind to the first page; the gate shows sign-in.
     function unwind(context: Item) {

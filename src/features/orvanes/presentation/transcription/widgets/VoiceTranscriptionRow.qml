@@ -25,11 +25,17 @@ Column {
     onWantSheetChanged: {
         if (root.wantSheet && !root.sheetShown) {
             root.sheetShown = true
-            OrvaneModals.showOrvaneBottomSheet(root, sheet, { controller: root.controller }).then(function () {
-                root.sheetShown = false
-                if (root.controller)
-                    root.controller.closeSheet()
-            })
+            sheetRequest.open(root)
+        }
+    }
+    OrvaneBottomSheet {
+        id: sheetRequest
+        content: sheet
+        ModalProperty { name: "controller"; value: root.controller }
+        onClosed: {
+            root.sheetShown = false
+            if (root.controller)
+                root.controller.closeSheet()
         }
     }
 

@@ -25,19 +25,20 @@ VurireSheet {
     function askRemove() {
         if (!sheet.controller)
             return
-        OrvaneModals.showOrvaneDialog(sheet, {
-            title: "移除语音转写配置",
-            subtitle: "将清除转写密钥，已缓存文字不受影响。",
-            maxWidth: 420,
-            message: "确定移除当前岚驿的语音转写配置？",
-            buttons: [
-                { label: "取消", value: false, variant: "quiet" },
-                { label: "确认移除", value: true, variant: "inkDanger" }
-            ]
-        }).then(function (answer) {
-            if (answer === true && sheet.controller)
+        removeDialog.open(sheet)
+    }
+    OrvaneDialog {
+        id: removeDialog
+        title: "移除语音转写配置"
+        subtitle: "将清除转写密钥，已缓存文字不受影响。"
+        maxWidth: 420
+        message: "确定移除当前岚驿的语音转写配置？"
+        ModalEntry { label: "取消"; value: false; variant: "quiet" }
+        ModalEntry { label: "确认移除"; value: true; variant: "inkDanger" }
+        onConfirmed: {
+            if (sheet.controller)
                 sheet.controller.remove()
-        })
+        }
     }
 
     body: Component {

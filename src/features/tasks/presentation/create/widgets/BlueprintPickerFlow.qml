@@ -18,8 +18,13 @@ Item {
 
     Connections {
         target: root.state
-        function onListed() { OrvaneModals.showOrvaneBottomSheet(root.context, sheet, { picker: root.state }) }
+        function onListed() { sheetRequest.open(root.context) }
         function onChosen(blueprintId: string) { root.picked(blueprintId) }
     }
     Component { id: sheet; BlueprintPickerSheet {} }
+    OrvaneBottomSheet {
+        id: sheetRequest
+        content: sheet
+        ModalProperty { name: "picker"; value: root.state }
+    }
 }

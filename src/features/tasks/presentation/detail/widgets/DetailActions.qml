@@ -25,10 +25,14 @@ Item {
     // whoever else follows the page.
     function openTimeline() {
         actions.timelineRequested(actions.controller.taskId, actions.controller.title)
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.orvaneRoute(timelinePage, "task-timeline",
-                            {"taskId": actions.controller.taskId, "taskTitle": actions.controller.title})
+        timelineRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: timelineRoute
+        pageComponent: timelinePage
+        name: "task-timeline"
+        ModalProperty { name: "taskId"; value: actions.controller.taskId }
+        ModalProperty { name: "taskTitle"; value: actions.controller.title }
     }
     Component {
         id: timelinePage
@@ -46,19 +50,30 @@ Item {
         if (!actions.controller.online)
             return
         actions.editRequested(actions.controller.taskId)
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.orvaneRoute(editPage, "task-edit", {"taskId": actions.controller.taskId}).then(function () {
-                actions.controller.refreshQuietly()
-            })
+        editRoute.push(actions.context)
+    }
+    OrvanePush {
+        id: editRoute
+        pageComponent: editPage
+        name: "task-edit"
+        ModalProperty { name: "taskId"; value: actions.controller.taskId }
+        onClosed: actions.controller.refreshQuietly()
     }
     Component {
         id: editPage
         TaskEditPage {}
     }
     function openRevisions(itemId: string, itemTitle: string) {
-        OrvaneModals.showOrvaneBottomSheet(actions.context, actions.dialogs.revisions,
-                                               { taskId: actions.controller.taskId, itemId: itemId, itemTitle: itemTitle })
+        revisionsItem.value = itemId
+        revisionsTitle.value = itemTitle
+        revisionsSheet.open(actions.context)
+    }
+    OrvaneBottomSheet {
+        id: revisionsSheet
+        content: actions.dialogs.revisions
+        ModalProperty { name: "taskId"; value: actions.controller.taskId }
+        ModalProperty { id: revisionsItem; name: "itemId" }
+        ModalProperty { id: revisionsTitle; name: "itemTitle" }
     }
     function pop() {
         const nav = OrvaneModals.navigatorOf(actions.context)
@@ -66,44 +81,54 @@ Item {
             nav.maybePop()
     }
     function askClearUrgent() {
-        OrvaneModals.showOrvaneDialog(actions.context, {
-            title: "取消紧急",
-            subtitle: "仅移除紧急标记，任务继续执行。",
-            maxWidth: 440,
-            buttons: [
-                { label: "返回", value: false, variant: "ghost" },
-                { label: "确认取消", value: true, variant: "primary" }
-            ]
-        }).then(function (answer) {
-            if (answer === true)
-                actions.controller.clearUrgent()
-        })
+        clearUrgentDialog.open(actions.context)
+    }
+    OrvaneDialog {
+        id: clearUrgentDialog
+        title: "取消紧急"
+        subtitle: "仅移除紧急标记，任务继续执行。"
+        maxWidth: 440
+        ModalEntry { label: "返回"; value: false; variant: "ghost" }
+        ModalEntry { label: "确认取消"; value: true; variant: "primary" }
+        onConfirmed: actions.controller.clearUrgent()
     }
     function askVoid() {
-        OrvaneModals.showOrvaneDialog(actions.context, {
-            title: "作废任务",
-            subtitle: "作废后不可恢复并通知成员，附件保留 3 天。",
-            maxWidth: 460,
-            content: actions.dialogs.voidForm,
-            contentProperties: { online: actions.controller.online }
-        }).then(function (answer) {
+        voidOnline.value = actions.controller.online
+        voidDialog.open(actions.context)
+    }
+    OrvaneDialog {
+        id: voidDialog
+        title: "作废任务"
+        subtitle: "作废后不可恢复并通知成员，附件保留 3 天。"
+        maxWidth: 460
+        content: actions.dialogs.voidForm
+        ModalProperty { id: voidOnline; name: "online" }
+        onDecided: (answer) => {
             if (answer && typeof answer.reason === "string")
                 actions.controller.voidTask(answer.reason)
-        })
+        }
     }
     function askDelete() {
-        OrvaneModals.showOrvaneDialog(actions.context, {
-            title: "删除任务",
-            subtitle: "移入回收站，30 天内可恢复，附件保留 3 天。",
-            maxWidth: 460,
-            buttons: [
-                { label: "返回", value: false, variant: "ghost" },
-                { label: "删除", value: true, variant: "danger" }
-            ]
-        }).then(function (answer) {
-            if (answer === true)
-                actions.controller.deleteTask()
-        })
+        deleteDialog.open(actions.context)
+    }
+    OrvaneDialog {
+        id: deleteDialog
+        title: "删除任务"
+        subtitle: "移入回收站，30 天内可恢复，附件保留 3 天。"
+        maxWidth: 460
+        ModalEntry { label: "返回"; value: false; variant: "ghost" }
+        ModalEntry { label: "删除"; value: true; variant: "danger" }
+        onConfirmed: actions.controller.deleteTask()
+    }
+    OrvaneDialog {
+        id: auditDialog
+        maxWidth: 520
+        content: actions.dialogs.auditResult
+        ModalProperty { name: "controller"; value: actions.controller }
+        ModalProperty { id: auditPath; name: "path" }
+        ModalProperty { id: auditBytes; name: "byteCount" }
+        ModalEntry { label: "关闭"; value: true; variant: "primary" }
+        onClosed: actions.controller.auditDialogClosed()
     }
 
     Connections {
@@ -120,16 +145,11 @@ Item {
                 actions.walletRequested(actions.controller.walletSpaceId())
         }
         function onAuditExported(path: string, byteCount: real, fallback: bool, title: string, subtitle: string) {
-            OrvaneModals.showOrvaneDialog(actions.context, {
-                title: title,
-                subtitle: subtitle,
-                maxWidth: 520,
-                content: actions.dialogs.auditResult,
-                contentProperties: { controller: actions.controller, path: path, byteCount: byteCount },
-                buttons: [{ label: "关闭", value: true, variant: "primary" }]
-            }).then(function () {
-                actions.controller.auditDialogClosed()
-            })
+            auditDialog.title = title
+            auditDialog.subtitle = subtitle
+            auditPath.value = path
+            auditBytes.value = byteCount
+            auditDialog.open(actions.context)
         }
     }
 }

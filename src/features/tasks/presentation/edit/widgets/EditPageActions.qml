@@ -2,7 +2,7 @@ import QtQuick
 import Orvane.Widgets
 import Orvane.Tasks
 
-// The edit page's dialogs, sheets and navigation, which run on promises.
+// The edit page's dialogs, sheets and navigation.
 Item {
     id: root
     property TaskEditController controller: null
@@ -26,44 +26,82 @@ Item {
         interval: 0
         onTriggered: root.dialogOpen = false
     }
-    function openDialog(options: var) {
-        root.dialogOpen = true
-        const promise = OrvaneModals.showOrvaneDialog(root.context, options)
-        promise.then(function () { root.settle() })
-        return promise
+    function openDialog(dialog: OrvaneDialog) {
+        root.dialogOpen = dialog.open(root.context)
     }
 
-    function showContent(title: string, properties: var) {
-        return root.openDialog({
-            title: title,
-            subtitle: "修改内容将生成新版本，旧确认随之失效。",
-            maxWidth: 480,
-            content: contentEditor,
-            contentProperties: properties
-        })
+    // The content editor, for a new item (`adding`) or an existing one
+    // (`key` is its id).
+    OrvaneDialog {
+        id: contentDialog
+        subtitle: "修改内容将生成新版本，旧确认随之失效。"
+        maxWidth: 480
+        content: contentEditor
+        ModalProperty { name: "controller"; value: root.controller }
+        ModalProperty { id: contentAdding; name: "adding" }
+        ModalProperty { name: "scope"; value: root.controller ? root.controller.attachmentScope : "" }
+        ModalProperty { id: contentNote; name: "note" }
+        ModalProperty { id: contentTitle; name: "initialTitle" }
+        ModalProperty { id: contentText; name: "initialText" }
+        ModalProperty { id: contentAttachments; name: "initialAttachments" }
+        onDecided: (answer) => {
+            if (!answer || typeof answer.text !== "string" || !root.controller)
+                return
+            if (contentAdding.value === true)
+                root.controller.addItem(contentDialog.tag, answer.title, answer.text, answer.attachmentIds)
+            else
+                root.controller.editItem(contentDialog.key, answer.title, answer.text, answer.attachmentIds)
+        }
+        onClosed: root.settle()
+    }
+    OrvaneDialog {
+        id: deleteDialog
+        title: "删除条目"
+        subtitle: "删除后不可撤销，历史记录仍保留。"
+        maxWidth: 440
+        ModalEntry { label: "保留"; value: false; variant: "ghost" }
+        ModalEntry { label: "删除"; value: true; variant: "danger" }
+        onConfirmed: {
+            if (root.controller)
+                root.controller.deleteItem(deleteDialog.key)
+        }
+        onClosed: root.settle()
+    }
+    OrvaneBottomSheet {
+        id: assigneeRequest
+        content: assigneeSheet
+        ModalProperty { name: "picker"; value: root.controller ? root.controller.assigneePicker : null }
+    }
+    OrvaneBottomSheet {
+        id: dependencyRequest
+        content: dependencySheet
+        ModalProperty { name: "choice"; value: root.controller ? root.controller.dependencySheet : null }
     }
 
     onAssigneesRequested: {
         if (!root.controller || root.controller.busy || !root.controller.canChangeAssignees)
             return
         root.controller.openAssigneePicker()
-        OrvaneModals.showOrvaneBottomSheet(root.context, assigneeSheet, { picker: root.controller.assigneePicker })
+        assigneeRequest.open(root.context)
     }
     onDependenciesRequested: function (itemId) {
         if (!root.controller || root.controller.busy)
             return
         root.controller.openDependencySheet(itemId)
-        OrvaneModals.showOrvaneBottomSheet(root.context, dependencySheet, { choice: root.controller.dependencySheet })
+        dependencyRequest.open(root.context)
     }
     onAddRequested: function (kind) {
         if (!root.controller || root.controller.busy || root.dialogOpen)
             return
-        root.showContent(kind === 0 ? "新增前置条件" : "新增执行条目", {
-            controller: root.controller, adding: true, scope: root.controller.attachmentScope
-        }).then(function (answer) {
-            if (answer && typeof answer.text === "string" && root.controller)
-                root.controller.addItem(kind, answer.title, answer.text, answer.attachmentIds)
-        })
+        contentDialog.title = kind === 0 ? "新增前置条件" : "新增执行条目"
+        contentDialog.tag = kind
+        contentDialog.key = ""
+        contentAdding.value = true
+        contentNote.value = undefined
+        contentTitle.value = undefined
+        contentText.value = undefined
+        contentAttachments.value = undefined
+        root.openDialog(contentDialog)
     }
     onEditRequested: function (itemId) {
         if (!root.controller || root.controller.busy || root.dialogOpen)
@@ -71,31 +109,21 @@ Item {
         const start = root.controller.contentEditorFor(itemId)
         if (!start.dialogTitle)
             return
-        root.showContent(start.dialogTitle, {
-            controller: root.controller, adding: false, note: start.note,
-            initialTitle: start.title, initialText: start.text,
-            initialAttachments: start.attachments, scope: root.controller.attachmentScope
-        }).then(function (answer) {
-            if (answer && typeof answer.text === "string" && root.controller)
-                root.controller.editItem(itemId, answer.title, answer.text, answer.attachmentIds)
-        })
+        contentDialog.title = start.dialogTitle
+        contentDialog.key = itemId
+        contentAdding.value = false
+        contentNote.value = start.note
+        contentTitle.value = start.title
+        contentText.value = start.text
+        contentAttachments.value = start.attachments
+        root.openDialog(contentDialog)
     }
     onDeleteRequested: function (itemId) {
         if (!root.controller || root.controller.busy || root.dialogOpen)
             return
-        root.openDialog({
-            title: "删除条目",
-            subtitle: "删除后不可撤销，历史记录仍保留。",
-            message: root.controller.deleteQuestion(itemId),
-            maxWidth: 440,
-            buttons: [
-                { label: "保留", value: false, variant: "ghost" },
-                { label: "删除", value: true, variant: "danger" }
-            ]
-        }).then(function (answer) {
-            if (answer === true && root.controller)
-                root.controller.deleteItem(itemId)
-        })
+        deleteDialog.message = root.controller.deleteQuestion(itemId)
+        deleteDialog.key = itemId
+        root.openDialog(deleteDialog)
     }
     onPopRequested: {
         const nav = OrvaneModals.navigatorOf(root.context)

@@ -23,8 +23,6 @@ Item {
     signal openSchedules(string orvaneId)
     signal scanTicket()
 
-    // The open filter menu's answer.
-    property OrvanePromise filterAnswer: null
     readonly property bool hasSpace: page.controller.hasSpace
     readonly property int mode: page.controller.mode
     readonly property bool joinPage: page.mode === TaskPlazaController.Join || page.mode === TaskPlazaController.JoinSkeleton
@@ -39,17 +37,13 @@ Item {
         function onPublishRequested() { page.publishTask() }
         function onRecycleBinRequested() { page.openRecycleBin(page.controller.orvaneId) }
     }
-    Connections {
-        target: page.filterAnswer
-        function onSettledWith(value: var, decided: bool) {
-            page.filterAnswer = null
-            if (decided)
-                page.controller.filterMenuPicked(value)
-        }
+    OrvaneAnchoredMenu {
+        id: filterMenu
+        onDecided: (value) => page.controller.filterMenuPicked(value)
     }
     function openFilterMenu() {
-        page.filterAnswer = OrvaneModals.showOrvaneAnchoredMenu(filterButton, page.controller.filterMenuItems(),
-                                                                OrvaneModals.windowRect(filterButton))
+        filterMenu.items = page.controller.filterMenuItems()
+        filterMenu.open(filterButton)
     }
 
     PlazaSkeleton {

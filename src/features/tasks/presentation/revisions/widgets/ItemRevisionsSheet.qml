@@ -1,8 +1,7 @@
 // The revisions of one item, newest first, older ones on demand. Opened as a
 // modal bottom sheet:
-//   OrvaneModals.showOrvaneBottomSheet(context, revisionsSheet,
-//                                      { taskId: id, itemId: item.id, itemTitle: item.summary })
-// with `Component { id: revisionsSheet; ItemRevisionsSheet {} }`.
+//   OrvaneBottomSheet { content: revisionsSheet; ModalProperty { name: "taskId"; ... } ... }
+// (taskId, itemId, itemTitle) with `Component { id: revisionsSheet; ItemRevisionsSheet {} }`.
 import QtQuick
 import Orvane.Widgets
 import Orvane.Tasks
