@@ -10,7 +10,7 @@
 // machine compare the ratios, not the times.
 
 #include "features/chat/application/room/room_row_model.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 #include "support/bench_figures.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "core/storage/app_paths.h"
 #include "core/storage/ui_prefs.h"
 #include "features/attachments/data/attachment_cache.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "shared/widgets/tour/orvane_tour.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"

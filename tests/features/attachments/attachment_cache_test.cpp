@@ -2,7 +2,7 @@
 // real encoders, against `file`), listing, deletion, clearing and purging,
 // and an index that survives a process killed while writing it.
 #include "features/attachments/data/attachment_cache.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 

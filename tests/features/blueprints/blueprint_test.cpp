@@ -1,5 +1,5 @@
 // Blueprint records and the blueprint repository against the fake service.
-#include "features/blueprints/data/blueprint_repository.h"
+#include "features/tasks/api/blueprint_repository.h"
 #include "features/feature_fixture.h"
 
 #include <set>

@@ -8,7 +8,7 @@
 #include "features/identity/application/auth_page_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/schedules/application/schedule_registration.h"
 #include "features/shell/application/home_shell_controller.h"
 #include "features/shell/application/shell_providers.h"

@@ -10,9 +10,9 @@
 #include "features/bot_config/data/local_host_repository.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 #include "core/time/clock.h"
 

@@ -8,7 +8,7 @@
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/chat_drafts.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/messages/conversation_card_rules.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/visuals/conversation_preview.h"
@@ -135,18 +135,6 @@ std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> 
             onSignal();
     }));
     return subscriptions;
-}
-
-std::optional<ChatMessage> parseEventMessage(const RealtimeChatEvent &event)
-{
-    if (!event.message)
-        return std::nullopt;
-    try {
-        const JsonDocument doc = JsonDocument::parse(boost::json::serialize(*event.message));
-        return ChatMessage::fromJson(jsonMap(doc.root(), "message"));
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 // ---- the list ----

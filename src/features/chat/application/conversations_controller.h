@@ -13,7 +13,8 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_event_message.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QHash>
 #include <QList>
@@ -45,10 +46,6 @@ bool countsAsUnread(const RealtimeChatEvent &event, const std::optional<QString>
 // to onSignal. Empty while nobody is signed in.
 std::vector<EventSubscription> watchChatSignals(Ref &ref, std::function<void()> onSignal,
                                                 std::function<void(const RealtimeChatEvent &)> onChat);
-
-// The message of a realtime event as a record, or none when it is absent or
-// does not read.
-std::optional<ChatMessage> parseEventMessage(const RealtimeChatEvent &event);
 
 // A row of the messages tab.
 class ConversationRow {

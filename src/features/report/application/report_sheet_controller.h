@@ -5,6 +5,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/report/api/report_registration.h"
 #include "features/report/domain/report_models.h"
 
 #include <QObject>
@@ -84,6 +85,5 @@ inline const NotifierFamily<ReportSheetController, QString> reportSheetProvider{
                                                                                 AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(ReportSheetHandle, orvane::report::ReportSheetController, reportSheetProvider)
 
-void registerReportProviders(ProviderRegistry &registry);
 
 } // namespace orvane::report

@@ -6,7 +6,7 @@
 // together with its timers.
 
 #include "features/tasks/application/confirm_item_machine.h"
-#include "features/tasks/domain/task_models.h"
+#include "features/tasks/api/task_models.h"
 
 #include <QString>
 #include <optional>

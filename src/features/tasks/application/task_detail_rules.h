@@ -8,7 +8,7 @@
 // Plain functions over the records, shared by the page's controller and tests.
 
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/domain/task_models.h"
+#include "features/tasks/api/task_models.h"
 
 #include <QList>
 #include <QString>

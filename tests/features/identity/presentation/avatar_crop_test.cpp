@@ -3,7 +3,7 @@
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/application/avatar_crop_controller.h"
 #include "features/identity/application/avatar_picker.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/identity/api/avatar_crop.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

@@ -3,7 +3,7 @@
 // failures and malformed answers settled into the card's error, and the
 // recent runs of an existing schedule.
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/schedules/application/schedule_texts.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "schedule_pages_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -7,8 +7,8 @@
 #include "core/providers/provider_container.h"
 #include "core/realtime/app_lifecycle.h"
 #include "core/time/clock.h"
-#include "features/attachments/data/attachment_repository.h"
-#include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/attachments/api/attachment_source_sheet.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/orvane_modals.h"
 

@@ -6,11 +6,11 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 #include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/tasks/domain/form_request_key.h"
+#include "features/tasks/api/form_request_key.h"
 #include "features/tasks/presentation/create/assignee_picker.h"
-#include "features/tasks/presentation/create/draft_row_model.h"
+#include "features/tasks/api/draft_row_model.h"
 
 #include <QHash>
 #include <QObject>

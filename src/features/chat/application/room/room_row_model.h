@@ -14,8 +14,8 @@
 
 #include "core/time/iso8601.h"
 #include "features/chat/application/room_rows.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QAbstractListModel>
 #include <QHash>

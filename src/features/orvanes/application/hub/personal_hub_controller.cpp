@@ -10,7 +10,7 @@
 #include "features/orvanes/application/about/about_controller.h"
 #include "features/orvanes/application/about/client_version.h"
 #include "features/orvanes/application/hub/hub_rules.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/privacy/privacy_rules.h"
 #include "features/orvanes/application/privacy/privacy_security_controller.h"
 #include "features/orvanes/application/transcription/voice_transcription_controller.h"

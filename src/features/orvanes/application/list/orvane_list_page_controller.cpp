@@ -5,7 +5,7 @@
 #include "core/errors/api_exception.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_rules.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

@@ -6,7 +6,7 @@
 #include "features/orvanes/application/manage/join_requests_controller.h"
 #include "features/orvanes/application/manage/orvane_manage_controller.h"
 #include "features/orvanes/application/people/join_requests_card_controller.h"
-#include "features/orvanes/presentation/manage/orvane_avatar_service.h"
+#include "features/orvanes/api/orvane_avatar_service.h"
 
 #include <QPointer>
 #include <QVariantList>

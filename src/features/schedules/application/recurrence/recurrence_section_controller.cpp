@@ -3,7 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/json/json_write.h"
-#include "features/schedules/application/schedule_texts.h"
+#include "features/tasks/api/schedule_texts.h"
 
 #include <QPointer>
 #include <QtDebug>

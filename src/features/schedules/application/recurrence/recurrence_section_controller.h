@@ -2,8 +2,8 @@
 
 #include "core/providers/list_model.h"
 #include "core/time/clock.h"
-#include "features/schedules/data/schedule_repository.h"
-#include "features/schedules/domain/schedule_models.h"
+#include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_models.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/list_model.h"
-#include "features/orvanes/domain/orvane_models.h"
-#include "features/tasks/domain/flow_model.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/flow_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

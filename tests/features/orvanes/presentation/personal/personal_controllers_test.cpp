@@ -12,7 +12,7 @@
 #include "features/orvanes/application/about/about_controller.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/privacy/privacy_security_controller.h"
 #include "features/orvanes/application/transcription/voice_transcription_controller.h"
 #include "support/log_capture.h"

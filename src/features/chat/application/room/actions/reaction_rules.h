@@ -4,7 +4,7 @@
 // they are, which emoji pop) and the recently used emoji of the sticker picker.
 
 #include "features/chat/domain/chat_emoji.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QHash>
 #include <QList>
