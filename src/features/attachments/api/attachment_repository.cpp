@@ -8,8 +8,8 @@
 #include "core/storage/app_paths.h"
 #include "core/time/clock.h"
 #include "features/attachments/api/api_path.h"
-#include "features/attachments/data/attachment_cache.h"
 #include "features/attachments/api/json_rules.h"
+#include "features/attachments/data/attachment_cache.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,8 +17,8 @@
 #include "core/providers/provider.h"
 #include "core/wiring/api_client_provider.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/bots/domain/bot_interaction_models.h"
 #include "features/bots/api/bot_models.h"
+#include "features/bots/domain/bot_interaction_models.h"
 
 #include <QList>
 #include <QString>

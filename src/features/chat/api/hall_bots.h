@@ -38,9 +38,8 @@ public:
     // per reaction key before the toggle.
     virtual QCoro::Task<> handleHallReaction(QList<bots::OrvaneBot> bots, int humanMemberCount, QString actorName,
                                              QString actorId, Conversation conversation,
-                                             std::optional<QString> defaultBotUserId, Notice notice,
-                                             QString myUserId, QMap<QString, int> countsBefore,
-                                             ChatMessage message) = 0;
+                                             std::optional<QString> defaultBotUserId, Notice notice, QString myUserId,
+                                             QMap<QString, int> countsBefore, ChatMessage message) = 0;
     // Loads the saved metrics of the on-device bots once per user and epoch.
     virtual QCoro::Task<> hydrateMetricsForBots(QList<bots::OrvaneBot> bots) = 0;
     // A notice of the bots (a bot without its key on this device) as the

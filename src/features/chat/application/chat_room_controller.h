@@ -13,10 +13,10 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "core/realtime/realtime_status.h"
-#include "features/chat/application/room_rows.h"
-#include "features/chat/data/chat_repository.h"
 #include "features/chat/api/chat_models.h"
 #include "features/chat/api/conversation_models.h"
+#include "features/chat/application/room_rows.h"
+#include "features/chat/data/chat_repository.h"
 
 #include <QHash>
 #include <QList>

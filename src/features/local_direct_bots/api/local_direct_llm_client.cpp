@@ -1,7 +1,7 @@
 #include "features/local_direct_bots/api/local_direct_llm_client.h"
 
-#include "features/local_direct_bots/api/local_direct_endpoints.h"
 #include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_endpoints.h"
 #include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"
 
 #include <QHttpPart>

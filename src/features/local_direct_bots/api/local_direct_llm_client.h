@@ -7,10 +7,10 @@
 // user. Nothing is retried. The caller owns the HTTP client of a streaming
 // call; closing it, or cancelling, aborts the request.
 
-#include "features/local_direct_bots/api/local_direct_http_calls.h"
-#include "features/local_direct_bots/data/local_direct_protocols.h"
 #include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_http_calls.h"
 #include "features/local_direct_bots/api/local_direct_protocol.h"
+#include "features/local_direct_bots/data/local_direct_protocols.h"
 #include "features/local_direct_bots/domain/local_direct_session_assembly.h"
 
 #include <QNetworkAccessManager>

@@ -10,8 +10,8 @@
 
 #include "features/attachments/api/attachment_repository.h"
 #include "features/chat/api/chat_models.h"
-#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -19,9 +19,9 @@
 #include "features/chat/api/chat_models.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/api/hall_bots.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/api/local_direct_bot_store.h"
-#include "features/local_direct_bots/api/local_direct_bot_models.h"
 
 #include <QHash>
 #include <QList>

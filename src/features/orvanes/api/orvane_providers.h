@@ -8,8 +8,8 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/api/orvane_repository.h"
 #include "features/orvanes/api/orvane_models.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QList>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/presence/api/presence_registration.h"
 #include "core/realtime/event_stream.h"
+#include "features/presence/api/presence_registration.h"
 #include "features/presence/domain/user_presence.h"
 
 #include <QHash>
@@ -80,6 +80,5 @@ private:
 
 inline const NotifierProvider<PresenceController> presenceProvider{QStringLiteral("presence")};
 ORVANE_PROVIDER_HANDLE(PresenceHandle, orvane::presence::PresenceController, presenceProvider)
-
 
 } // namespace orvane::presence

@@ -62,5 +62,4 @@ private:
 inline const AsyncNotifierFamily<LinkPreviewController, QString> linkPreviewProvider{"linkPreview", AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(LinkPreviewHandle, orvane::previews::LinkPreviewController, linkPreviewProvider)
 
-
 } // namespace orvane::previews

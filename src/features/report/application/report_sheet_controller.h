@@ -85,5 +85,4 @@ inline const NotifierFamily<ReportSheetController, QString> reportSheetProvider{
                                                                                 AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(ReportSheetHandle, orvane::report::ReportSheetController, reportSheetProvider)
 
-
 } // namespace orvane::report

@@ -6,8 +6,8 @@
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
 #include "features/tasks/api/task_list_controller.h"
-#include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 
 #include <QPointer>

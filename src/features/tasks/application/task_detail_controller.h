@@ -21,9 +21,9 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "features/attachments/api/attachment_models.h"
+#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/confirm_item_machine.h"
 #include "features/tasks/application/task_detail_rows.h"
-#include "features/tasks/api/task_models.h"
 
 #include <QHash>
 #include <QList>

@@ -9,10 +9,10 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/tasks/api/blueprint_repository.h"
 #include "features/orvanes/api/orvane_repository.h"
-#include "features/tasks/api/schedule_texts.h"
+#include "features/tasks/api/blueprint_repository.h"
 #include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDateTime>

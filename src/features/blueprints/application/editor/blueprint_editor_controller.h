@@ -7,10 +7,10 @@
 #include "core/providers/typed_handle.h"
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
 #include "features/orvanes/api/orvane_models.h"
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/tasks/api/form_request_key.h"
-#include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/tasks/api/recurrence_section_controller.h"
 #include "features/tasks/api/draft_row_model.h"
+#include "features/tasks/api/form_request_key.h"
+#include "features/tasks/application/create/assignee_picker.h"
 
 #include <QHash>
 #include <QObject>

@@ -5,9 +5,9 @@
 // unsaved-changes guard compares, and the items a save sends.
 
 #include "features/tasks/api/blueprint_models.h"
-#include "features/tasks/api/schedule_models.h"
 #include "features/tasks/api/draft_form.h"
 #include "features/tasks/api/flow_model.h"
+#include "features/tasks/api/schedule_models.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "core/actions/action_state.h"
 #include "core/time/clock.h"
-#include "features/bots/application/bot_runtime.h"
 #include "features/bots/api/bot_repository.h"
+#include "features/bots/application/bot_runtime.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/api/orvane_repository.h"
 
@@ -40,8 +40,8 @@ int humanMembers(const OrvaneDetail &detail)
 } // namespace
 
 HallHandOffWiring::HallHandOffWiring(Ref &ref)
-    : m_container(ref.container()), m_runner(ref.read(hallBotsProvider)),
-      m_bots(ref.read(bots::botRepositoryProvider)), m_orvanes(ref.read(orvaneRepositoryProvider))
+    : m_container(ref.container()), m_runner(ref.read(hallBotsProvider)), m_bots(ref.read(bots::botRepositoryProvider)),
+      m_orvanes(ref.read(orvaneRepositoryProvider))
 {
     m_state.openedAt = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
 }

@@ -9,8 +9,8 @@
 // handed over. The runner's notices show as errors.
 
 #include "core/providers/provider.h"
-#include "features/chat/application/chat_room_controller.h"
 #include "features/chat/api/hall_bots.h"
+#include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/hall_handoff.h"
 
 #include <QObject>

@@ -8,8 +8,8 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
 #include "core/storage/ui_prefs.h"
-#include "features/orvanes/api/orvane_models.h"
 #include "features/orvanes/api/local_model_bots.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QObject>

@@ -3,13 +3,13 @@
 #include "core/errors/api_exception.h"
 #include "core/json/json_write.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
-#include "features/tasks/api/blueprint_repository.h"
 #include "features/orvanes/api/orvane_providers.h"
-#include "features/tasks/api/schedule_texts.h"
+#include "features/tasks/api/blueprint_repository.h"
 #include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "features/tasks/api/task_list_controller.h"
-#include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/application/task_overview_controllers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDate>

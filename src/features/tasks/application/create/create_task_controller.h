@@ -4,15 +4,15 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/tasks/api/blueprint_models.h"
 #include "features/orvanes/api/orvane_models.h"
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/tasks/api/recurrence_section_controller.h"
+#include "features/tasks/api/blueprint_models.h"
+#include "features/tasks/api/draft_form.h"
+#include "features/tasks/api/draft_row_model.h"
+#include "features/tasks/api/form_request_key.h"
 #include "features/tasks/api/schedule_models.h"
 #include "features/tasks/application/create/blueprint_picker.h"
-#include "features/tasks/api/draft_form.h"
-#include "features/tasks/api/form_request_key.h"
-#include "features/tasks/presentation/create/assignee_picker.h"
-#include "features/tasks/api/draft_row_model.h"
+#include "features/tasks/application/create/assignee_picker.h"
 
 #include <QHash>
 #include <QObject>

@@ -6,8 +6,8 @@
 
 #include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
-#include "features/chat/data/chat_repository.h"
 #include "features/chat/api/conversation_models.h"
+#include "features/chat/data/chat_repository.h"
 #include "features/tasks/api/task_revision_models.h"
 
 #include <QObject>

@@ -2,14 +2,13 @@
 
 #include "core/providers/list_model.h"
 #include "core/time/clock.h"
-#include "features/tasks/api/schedule_repository.h"
 #include "features/tasks/api/schedule_models.h"
+#include "features/tasks/api/schedule_repository.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
@@ -26,7 +25,9 @@ struct RecurrenceRunRow {
 };
 
 // The state of one recurrence section ("发布方式"), owned by the page that
-// shows it (the create-task page in schedule mode, the blueprint editor): the
+// shows it (the create-task page in schedule mode, the blueprint editor) and
+// shown by the schedules' RecurrenceSection (its QML type is theirs: see
+// schedules/application/recurrence/recurrence_section_type.h): the
 // automatic-publication switch, the rule being edited and, for an existing
 // schedule, its "启用" switch. The host reads `rule()`, `recurring()` and
 // `scheduleEnabled()` when it saves, and `settingsChanged` feeds its fingerprint.
@@ -40,8 +41,6 @@ struct RecurrenceRunRow {
 // (the card then says it cannot compute), and the runs always settle.
 class RecurrenceSectionController : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("owned by the page that shows the section")
     Q_PROPERTY(QString orvaneId READ orvaneId NOTIFY settingsChanged FINAL)
     Q_PROPERTY(bool recurring READ recurring NOTIFY settingsChanged FINAL)
     // False while an existing schedule is edited: the page cannot leave schedule mode.

@@ -1,4 +1,4 @@
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
+#include "features/tasks/api/recurrence_section_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"

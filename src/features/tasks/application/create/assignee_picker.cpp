@@ -1,4 +1,4 @@
-#include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/tasks/application/create/assignee_picker.h"
 
 #include <utility>
 
