@@ -1,5 +1,7 @@
 #include "features/tasks/api/draft_form.h"
 
+#include "features/tasks/api/draft_json.h"
+
 #include "core/json/json_write.h"
 
 #include <QDateTime>
@@ -9,23 +11,26 @@
 
 namespace orvane {
 
-namespace {
-
-std::atomic<qint64> draftCounter{0};
-
-boost::json::string text(const QString &s)
+boost::json::string draft_json::text(const QString &s)
 {
     const QByteArray utf8 = s.toUtf8();
     return boost::json::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
-boost::json::array textArray(const QStringList &list)
+boost::json::array draft_json::textArray(const QStringList &list)
 {
     boost::json::array out;
     for (const QString &s : list)
         out.emplace_back(text(s));
     return out;
 }
+
+namespace {
+
+using draft_json::text;
+using draft_json::textArray;
+
+std::atomic<qint64> draftCounter{0};
 
 boost::json::array draftJson(const ItemDraft &d)
 {

@@ -169,6 +169,7 @@ void remove(QList<Draft> &preconditions, QList<Draft> &actions, QList<Draft> &gr
 // blueprint form are each one of these with their own fields and checks.
 template <typename Draft, QString (*Label)(const Draft &, int)> class DraftGroups {
 public:
+    using DraftType = Draft;
     enum class RemoveResult { removed, refusedLastAction, notFound };
 
     QList<Draft> &group(ItemKind kind) { return kind == ItemKind::precondition ? m_preconditions : m_actions; }

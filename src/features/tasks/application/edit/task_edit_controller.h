@@ -6,10 +6,10 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/assignee_picker.h"
 #include "features/tasks/api/draft_form.h"
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/api/task_repository.h"
-#include "features/tasks/application/create/assignee_picker.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,11 +1,14 @@
 #pragma once
 
+// The assignee and dependency sheets' working state, which the create-task
+// page, the task editor and the blueprint editor each own; their QML types
+// are the tasks module's (application/create/assignee_picker_types.h).
+
 #include "core/providers/list_model.h"
 #include "features/orvanes/api/orvane_models.h"
 #include "features/tasks/api/flow_model.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace orvane {
 
@@ -22,8 +25,6 @@ IdSet selectAllOrClear(const QList<OrvaneMember> &members, const IdSet &selected
 // replaced through `accepted`; dismissing the sheet changes nothing.
 class AssigneePickerState : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("belongs to the page that opens the sheet")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged FINAL)
@@ -83,8 +84,6 @@ private:
 // The working state of the dependency sheet of one item.
 class DependencySheetState : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("belongs to the page that opens the sheet")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged FINAL)
     Q_PROPERTY(QString applyLabel READ applyLabel NOTIFY selectionChanged FINAL)

@@ -1,4 +1,4 @@
-#include "features/tasks/application/create/assignee_picker.h"
+#include "features/tasks/api/assignee_picker.h"
 
 #include <utility>
 
