@@ -7,6 +7,7 @@
 #include "features/tasks/api/recurrence_section_controller.h"
 
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::schedules {

@@ -6,6 +6,7 @@
 #include "features/tasks/api/assignee_picker.h"
 
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
