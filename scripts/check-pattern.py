@@ -10,6 +10,12 @@
 - A QML_ELEMENT controller (a class deriving from ORVANE_ASYNC_NOTIFIER or
   ORVANE_NOTIFIER) whose header is not in an `application/` folder; the core
   and the shared design and widget libraries keep theirs where they are.
+- An include of another feature past its face: a file of src/features/<f>/
+  includes `features/<g>/…` (g another feature) only under `features/<g>/api/`.
+- An include of a feature's own `presentation/` from its `application/`.
+- Two features that include each other (through their faces or not): one of
+  them is below the other, and what both need is in the lower one's face or
+  in src/shared/ (found at the first include each way).
 
 Files listed in scripts/pattern-pending.txt (one path a line, `#` comments)
 are still allowed off the pattern; each goes when it follows it, and a listed
@@ -30,6 +36,7 @@ LITERAL = re.compile(r'//[^\n]*|/\*.*?(?:\*/|\Z)|R"([^(]*)\(.*?(?:\)\1"|\Z)|"(?:
                      r"|(?<![0-9A-Fa-f])'(?:\\.|[^'\\\n])*'", re.S)
 PROPERTY = re.compile(r'\bQ_PROPERTY\s*\(((?:[^()]|\([^()]*\))*)\)')
 CONTAINER_LOOKUP = re.compile(r'\bProviderContainer::of\s*\(')
+FEATURE_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"features/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/', re.M)
 CONTROLLER = re.compile(r'\b(?:class|struct)\s+(\w+)[^;{]*?:\s*public\s+(ORVANE_ASYNC_NOTIFIER|ORVANE_NOTIFIER)\s*\(')
 
 LOOKUP_ALLOWED = ('src/core/providers/', 'src/shared/widgets/route/')
@@ -65,9 +72,36 @@ def class_body(text, start):
     return text[open_brace:]
 
 
-def check(path):
-    text = strip(path.read_text(encoding='utf-8', errors='replace'))
+def feature_of(path):
+    """The feature a file under src/features/ belongs to and the folder it is in there, else (None, None)."""
+    parts = path.as_posix().split('/')
+    for k in range(len(parts) - 3):
+        if parts[k] == 'src' and parts[k + 1] == 'features':
+            return parts[k + 2], parts[k + 3] if k + 4 < len(parts) else None
+    return None, None
+
+
+def feature_includes(path, raw):
+    """(line, feature, folder) for each include of `features/<g>/<folder>/…` in a file."""
+    return [(line_of(raw, m.start()), m.group(1), m.group(2)) for m in FEATURE_INCLUDE.finditer(raw)]
+
+
+def check(path, edges=None):
+    raw = path.read_text(encoding='utf-8', errors='replace')
+    text = strip(raw)
     found = []
+    feature, folder = feature_of(path)
+    if feature:
+        for line, other, other_folder in feature_includes(path, raw):
+            if other != feature:
+                if edges is not None:
+                    edges.setdefault((feature, other), f'{path}:{line}')
+                if other_folder != 'api':
+                    found.append(f'{path}:{line}: includes features/{other}/{other_folder}/, past the face of '
+                                 f'{other} (include its api/, and give the face what is needed)')
+            elif folder == 'application' and other_folder == 'presentation':
+                found.append(f'{path}:{line}: application/ includes its presentation/ (move what both use out '
+                             f'of presentation/)')
     for m in PROPERTY.finditer(text):
         if re.search(r'\bNOTIFY\s+changed\b', m.group(1)):
             name = m.group(1).split()[1] if len(m.group(1).split()) > 1 else '?'
@@ -99,15 +133,23 @@ def main(argv):
                 pending.add(line)
     found = []
     offenders = set()
+    edges = {}
     for root in args.roots:
         for path in sorted(pathlib.Path(root).rglob('*')):
             if path.suffix in ('.cpp', '.h') and path.is_file():
-                places = check(path)
+                places = check(path, edges)
                 key = pathlib.Path(os.path.relpath(path)).as_posix()
                 if places:
                     offenders.add(key)
                 if key not in pending:
                     found += places
+    for (a, b), place in sorted(edges.items()):
+        if (b, a) in edges:
+            key = pathlib.Path(os.path.relpath(place.rsplit(':', 1)[0])).as_posix()
+            offenders.add(key)
+            if key not in pending:
+                found.append(f'{place}: {a} includes {b}, and {b} includes {a} ({edges[(b, a)]}): one of them '
+                             f'is below the other')
     scanned = [pathlib.Path(os.path.relpath(root)).as_posix().rstrip('/') + '/' for root in args.roots]
     stale = sorted(p for p in pending if p not in offenders and any(p.startswith(r) for r in scanned))
     for line in found:

@@ -15,11 +15,11 @@
 #include "core/json/json_readers.h"
 #include "core/providers/list_model.h"
 #include "core/time/iso8601.h"
-#include "features/bots/application/bot_commands.h"
+#include "features/bots/api/bot_commands.h"
+#include "features/bots/api/bot_models.h"
 #include "features/bots/application/bot_interactions.h"
 #include "features/bots/application/bot_runtime.h"
 #include "features/bots/domain/bot_interaction_models.h"
-#include "features/bots/domain/bot_models.h"
 #include "features/bots/presentation/wave_slider.h"
 #include "support/bench_figures.h"
 

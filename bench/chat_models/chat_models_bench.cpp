@@ -8,7 +8,7 @@
 //   every catalogue entry at every step, as the rule reads.
 
 #include "core/json/json_document.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 #include "support/bench_main.h"
 
 #include <QJsonArray>

@@ -19,9 +19,9 @@
 #include "core/networking/native_url_session_client.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/private_files.h"
+#include "features/chat/api/chat_models.h"
 #include "features/chat/application/room_rows.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/domain/chat_models.h"
 #include "support/bench_figures.h"
 
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 // One run; figures are for the build type it is compiled in; on a loaded
 // machine compare the ratios, not the times.
 
+#include "features/chat/api/chat_models.h"
 #include "features/chat/application/room/room_row_model.h"
-#include "features/chat/domain/chat_models.h"
 #include "support/bench_figures.h"
 
 #include <QCoreApplication>

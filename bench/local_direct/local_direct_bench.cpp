@@ -10,7 +10,7 @@
 // One run; figures are for the build type it is compiled in.
 
 #include "core/keychain/memory_secret_store.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
 #include "features/local_direct_bots/data/local_direct_protocols.h"
 #include "features/local_direct_bots/data/local_direct_sse.h"
 #include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"

@@ -11,7 +11,7 @@
 // takes (the row change through the tile's bindings and its text's layout),
 // p50 and p99; and the items of the thread once the reply is whole, all of
 // them and the text blocks among them.
-#include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
+#include "features/local_direct_pages/application/local_direct_chat_controller.h"
 #include "shared/design/scene_graph_backend.h"
 #include "support/bench_main.h"
 #include "support/frame_timing.h"

@@ -8,8 +8,8 @@
 // afterwards, as the card paints them now. Target: under 1 ms of CPU per frame.
 // The CPU time is the whole process's: the raster engine hands large
 // translucent fills to its image thread pool, whose threads count too.
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 #include "support/bench_main.h"
 
 #include <QGuiApplication>

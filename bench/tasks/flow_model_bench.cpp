@@ -12,7 +12,7 @@
 // scanning every item's set for each one reached, and the sequential check
 // looking up each predecessor's position in the list. The *_ratio benchmarks
 // time both sides in every iteration and report naive / ours as "ratio".
-#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/api/flow_model.h"
 #include "support/bench_main.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 // benchmarks time both sides in every iteration and report reference / ours.
 
 #include "core/json/json_document.h"
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 #include "support/bench_main.h"
 
 #include <QJsonArray>

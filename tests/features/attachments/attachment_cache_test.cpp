@@ -1,8 +1,8 @@
 // The per-user attachment cache on disk: MIME sniffing (also on files made by
 // real encoders, against `file`), listing, deletion, clearing and purging,
 // and an index that survives a process killed while writing it.
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/data/attachment_cache.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 

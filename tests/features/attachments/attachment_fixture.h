@@ -6,8 +6,8 @@
 
 #include "core/media/file_digest.h"
 #include "core/media/media_bridge.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/data/attachment_cache.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "features/feature_fixture.h"
 #include "support/fake_service/routes/attachment_routes.h"
 

@@ -1,7 +1,7 @@
 // The attachment records task, blueprint and schedule records carry, and the
 // lenient reading rules shared by the feature records.
-#include "features/attachments/domain/attachment_models.h"
-#include "features/attachments/domain/json_rules.h"
+#include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/json_rules.h"
 #include "features/feature_fixture.h"
 #include "support/scoped_time_zone.h"
 

@@ -1,6 +1,6 @@
 // Blueprint records and the blueprint repository against the fake service.
-#include "features/blueprints/data/blueprint_repository.h"
 #include "features/feature_fixture.h"
+#include "features/tasks/api/blueprint_repository.h"
 
 #include <set>
 

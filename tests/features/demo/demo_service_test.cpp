@@ -2,8 +2,8 @@
 // child process. Sign in as the demo account, list its spaces and tasks with
 // the client's repositories, confirm an item and receive the task event.
 #include "features/feature_fixture.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>

@@ -1,7 +1,7 @@
 // Feedback against the fake service with a fake native media side: the body,
 // the screenshot ticket and its upload to a relative address, the local
 // refusals, and a failure that keeps the form.
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/feedback/application/feedback_page_controller.h"
 #include "features/feedback/domain/feedback_models.h"
 #include "features/live_feature_fixture.h"

@@ -1,8 +1,8 @@
 // Records of on-device bots: lenient readers, clamps, round trips and the
 // derived values.
 #include "core/json/json_format_exception.h"
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
 
 #include <QRegularExpression>
 #include <boost/json.hpp>

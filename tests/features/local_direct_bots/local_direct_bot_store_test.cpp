@@ -3,8 +3,8 @@
 // system keychain.
 #include "core/keychain/keychain_secret_store.h"
 #include "core/keychain/memory_secret_store.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
 #include "support/log_capture.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"

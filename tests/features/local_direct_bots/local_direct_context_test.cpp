@@ -1,7 +1,7 @@
 // Message preparation, context windows, metrics and memory compaction (the
 // compaction against the loopback model provider).
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/domain/local_direct_session_assembly.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/run_until.h"

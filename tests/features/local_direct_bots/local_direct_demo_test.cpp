@@ -7,7 +7,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/config/app_config.h"
 #include "core/keychain/memory_secret_store.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"

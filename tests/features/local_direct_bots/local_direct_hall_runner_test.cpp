@@ -5,23 +5,23 @@
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/keychain/memory_secret_store.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/bots/api/bots_registration.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/application/bots_registration.h"
+#include "features/chat/api/chat_local_media.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"
-#include "features/chat/domain/chat_local_media.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
 #include "features/live_feature_fixture.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_http_calls.h"
 #include "features/local_direct_bots/application/hall_attachments.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
-#include "features/local_direct_bots/data/local_direct_http_calls.h"
 #include "features/local_direct_bots/domain/canonical_message_snapshot.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/fake_service/fake_bots.h"
@@ -84,6 +84,8 @@ protected:
         if (HasFatalFailure())
             return;
         container.override(appConfigProvider, AppConfig::parse(service.baseUrl()));
+        // The open hall's page hands its messages to this runner.
+        installLocalDirectHallBots(container);
         chat::ChatLocalMedia::clearForTesting();
         FakeSpace &space = service.store().createSpace(QStringLiteral("岚驿"), *owner);
         spaceId = space.id;

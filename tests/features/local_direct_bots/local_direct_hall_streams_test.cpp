@@ -1,6 +1,6 @@
 // The live state of running hall answers: per conversation, bots in the order
 // their first records were set; changes publish only when something changed.
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "support/run_until.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The model client: endpoint rules, request bodies, the line reader and each
 // protocol's events, and whole calls against the loopback model provider
 // (random chunks, stalls, error statuses, cancellation).
-#include "features/local_direct_bots/data/local_direct_endpoints.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_endpoints.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/data/local_direct_protocols.h"
 #include "features/local_direct_bots/data/local_direct_sse.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/run_until.h"
 

@@ -1,7 +1,7 @@
 // The providers' public SDKs (tests/oracles/local_direct, installed by the
 // test set-up) read the same bytes from the same loopback provider as the
 // client; their accumulated text, reasoning and usage must agree.
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/data/local_direct_sse.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/run_until.h"

@@ -1,7 +1,7 @@
 // Space records read from the service's JSON: strict paths, lenient members
 // and their defaults.
 #include "features/feature_fixture.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 using namespace orvane;
 using namespace orvane::test;

@@ -2,7 +2,7 @@
 // what it forgets from the offline cache, and how refusals and malformed
 // answers reach the caller.
 #include "features/feature_fixture.h"
-#include "features/orvanes/data/orvane_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 // Schedule records, the recurrence rule's JSON form and Chinese description,
 // and the schedule repository against the fake service.
 #include "features/feature_fixture.h"
-#include "features/schedules/data/schedule_repository.h"
+#include "features/tasks/api/schedule_repository.h"
 
 using namespace orvane;
 using namespace orvane::test;

@@ -5,7 +5,7 @@
 // requests in the blueprints pane.
 #include "features/blueprints/application/detail/blueprint_detail_page_controller.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "shell_fixture.h"
 #include "support/run_until.h"

@@ -1,7 +1,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_state.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"

@@ -1,6 +1,6 @@
 // The create form as data: drafts by kind, flows re-applied on every change,
 // the fingerprint behind the unsaved-changes guard, and the items it sends.
-#include "features/tasks/domain/draft_form.h"
+#include "features/tasks/api/draft_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The flow model of a group of items: mode inference, the edges a mode
 // implies, step numbers and the items after one, on data that may hold cycles.
-#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/api/flow_model.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Task records: strict paths, lenient members, the done and gate rules, the
 // list rows, timeline and revisions, and the timeline sentences.
 #include "features/feature_fixture.h"
+#include "features/tasks/api/task_revision_models.h"
 #include "features/tasks/domain/task_model_copy.h"
-#include "features/tasks/domain/task_revision_models.h"
 #include "task_fixtures.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // never-overwriting audit export file.
 #include "core/storage/app_paths.h"
 #include "features/feature_fixture.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "bots/bot_card_shots.h"
 
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/commands/bot_command_bar.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_service.h"

@@ -1,8 +1,8 @@
 #include "local_direct/local_direct_shots.h"
 
 #include "core/auth/auth_providers.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/pages/application/local_direct_chat_controller.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_pages/application/local_direct_chat_controller.h"
 #include "support/fake_model_provider/fake_model_provider.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"

@@ -1,7 +1,7 @@
 #include "local_direct_hall/hall_answer_shots.h"
 
 #include "core/time/clock.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_local_direct_demo.h"

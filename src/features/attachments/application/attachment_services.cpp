@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_registry.h"
 #include "core/realtime/app_lifecycle.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 
 namespace orvane::attachments {
 

@@ -8,7 +8,7 @@
 // The functions below work on a folder path and block; the repository runs
 // them on the folder's serial queue (cacheFolderQueue), off the event loop.
 
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QFuture>
 #include <QList>

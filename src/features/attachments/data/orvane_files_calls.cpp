@@ -2,8 +2,8 @@
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "core/json/json_body.h"
-#include "features/attachments/data/api_path.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/api_path.h"
+#include "features/attachments/api/attachment_repository.h"
 
 #include <boost/json.hpp>
 

@@ -6,7 +6,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/provider_registry.h"
-#include "features/blueprints/data/blueprint_repository.h"
+#include "features/tasks/api/blueprint_repository.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/blueprints/domain/blueprint_models.h"
+#include "features/tasks/api/blueprint_models.h"
 
 namespace orvane {
 

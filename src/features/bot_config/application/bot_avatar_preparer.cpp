@@ -1,8 +1,8 @@
 #include "features/bot_config/application/bot_avatar_preparer.h"
 
 #include "core/wiring/media_bridge_provider.h"
-#include "features/attachments/data/attachment_repository.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/identity/api/avatar_crop.h"
 
 namespace orvane::botconfig {
 

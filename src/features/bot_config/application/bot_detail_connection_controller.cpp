@@ -4,10 +4,10 @@
 #include "features/bot_config/application/orvane_bot_detail_controller.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
 
 #include <QHash>
 #include <QPointer>

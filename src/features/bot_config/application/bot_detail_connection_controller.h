@@ -7,8 +7,8 @@
 
 #include "core/actions/action_state.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
-#include "features/bots/domain/bot_models.h"
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
+#include "features/bots/api/bot_models.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QObject>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "core/logging/app_logger.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/space_bot_lookup.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 
 #include <QObject>
 #include <QString>

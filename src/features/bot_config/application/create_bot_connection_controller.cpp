@@ -2,9 +2,9 @@
 
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 #include <QPointer>
 

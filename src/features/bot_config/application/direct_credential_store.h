@@ -9,7 +9,7 @@
 #include "core/media/prepared_upload.h"
 #include "core/providers/provider.h"
 #include "core/time/iso8601.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 
 #include <QHash>
 #include <QString>

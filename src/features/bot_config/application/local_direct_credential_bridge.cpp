@@ -1,8 +1,8 @@
 #include "features/bot_config/application/local_direct_credential_bridge.h"
 
 #include "core/auth/auth_providers.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
 
 namespace orvane::botconfig {
 

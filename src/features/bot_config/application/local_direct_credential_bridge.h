@@ -4,7 +4,7 @@
 // tokens and keys in the keychain, the rest in the user's private folder.
 
 #include "features/bot_config/application/direct_credential_store.h"
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
 
 #include <QPointer>
 #include <memory>

@@ -4,7 +4,7 @@
 // sheet: the list fetched by either page (hosted or on-device) and the
 // filter over it. The sheet closes with the picked model's id.
 
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 
 #include <QList>
 #include <QString>

@@ -8,10 +8,15 @@
 #include "core/time/clock.h"
 #include "features/bot_config/application/local_direct_credential_bridge.h"
 #include "features/bot_config/application/space_bot_lookup.h"
+#include "features/bot_config/domain/bot_scope_vocabulary.h"
+#include "features/bot_config/domain/connection_snippets.h"
+#include "features/bot_config/domain/create_bot_form.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include <QHash>
 #include <QPointer>

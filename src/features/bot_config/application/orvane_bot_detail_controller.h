@@ -3,12 +3,14 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/bot_config/api/character_card_library.h"
 #include "features/bot_config/application/bot_detail_capabilities_controller.h"
 #include "features/bot_config/application/bot_detail_connection_controller.h"
 #include "features/bot_config/application/bot_detail_form.h"
-#include "features/bot_config/application/character_card_library.h"
+#include "features/bot_config/application/bot_duty_config_sheet.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QObject>
 #include <QString>

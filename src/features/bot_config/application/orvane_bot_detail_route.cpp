@@ -3,8 +3,8 @@
 #include "core/errors/api_exception.h"
 #include "core/json/api_parsing.h"
 #include "features/bot_config/application/space_bot_lookup.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
 

@@ -5,10 +5,10 @@
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/data/orvane_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QPointer>
 #include <QVariantMap>

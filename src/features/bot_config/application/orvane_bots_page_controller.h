@@ -4,7 +4,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>

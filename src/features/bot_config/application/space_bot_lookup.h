@@ -3,8 +3,8 @@
 // A bot of a space as the page that opens it knew it: the space's cached
 // list first, else the list the service gives now.
 
-#include "features/bots/data/bot_repository.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
+#include "features/bots/api/bot_repository.h"
 
 #include <QString>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "core/json/json_readers.h"
 #include "core/json/json_write.h"
 #include "core/keychain/secret_store.h"
-#include "features/attachments/data/api_path.h"
+#include "features/attachments/api/api_path.h"
 
 #include <boost/json.hpp>
 

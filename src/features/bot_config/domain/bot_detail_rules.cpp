@@ -2,7 +2,7 @@
 
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bot_config/domain/local_hosts.h"
-#include "features/local_direct_bots/data/local_direct_endpoints.h"
+#include "features/local_direct_bots/api/local_direct_endpoints.h"
 
 #include <QUrl>
 #include <algorithm>

@@ -5,8 +5,8 @@
 // mode, the checks of a save in their order and the request bodies they give,
 // and the list row's pill and subtitle.
 
-#include "features/bots/data/bot_repository.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
+#include "features/bots/api/bot_repository.h"
 
 #include <QList>
 #include <QString>

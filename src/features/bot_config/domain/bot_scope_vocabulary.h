@@ -5,7 +5,7 @@
 // and texts of the duty sheet with its checks, a duty row's subtitle, and the
 // hint of a tool category whose prerequisites are missing.
 
-#include "features/bots/domain/bot_tool_categories.h"
+#include "features/bots/api/bot_tool_categories.h"
 
 #include <QList>
 #include <QString>

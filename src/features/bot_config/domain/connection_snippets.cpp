@@ -1,6 +1,6 @@
 #include "features/bot_config/domain/connection_snippets.h"
 
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 
 #include <boost/json.hpp>
 #include <charconv>

@@ -2,8 +2,8 @@
 
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
-#include "features/local_direct_bots/data/local_direct_endpoints.h"
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
+#include "features/local_direct_bots/api/local_direct_endpoints.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QUrl>
 #include <cmath>

@@ -8,11 +8,11 @@
 
 #include "core/errors/api_exception.h"
 #include "features/bot_config/domain/local_hosts.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/bots/domain/bot_models.h"
-#include "features/bots/domain/bot_tool_categories.h"
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
+#include "features/bots/api/bot_models.h"
+#include "features/bots/api/bot_repository.h"
+#include "features/bots/api/bot_tool_categories.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "core/errors/api_exception.h"
 #include "core/json/json_format_exception.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/bots/data/bot_repository.h"
+#include "features/bots/api/bot_repository.h"
 
 #include <QPointer>
 #include <algorithm>

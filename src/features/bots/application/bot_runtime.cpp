@@ -9,7 +9,7 @@
 #include "core/json/json_readers.h"
 #include "core/json/json_write.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/bots/data/bot_repository.h"
+#include "features/bots/api/bot_repository.h"
 
 #include <boost/json.hpp>
 

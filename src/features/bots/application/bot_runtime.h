@@ -14,7 +14,7 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/bots/domain/bot_models.h"
+#include "features/bots/api/bot_models.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "features/bots/presentation/wave_slider.h"
 
 #include "core/time/clock.h"
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -11,7 +11,7 @@
 #include "core/providers/provider.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/chat/application/chat_registration.h"
 
-#include "features/bots/application/bots_registration.h"
+#include "features/bots/api/bots_registration.h"
 #include "features/chat/api/chat_feed.h"
 #include "features/chat/application/bot_activities.h"
 #include "features/chat/application/chat_room_controller.h"
@@ -23,9 +23,9 @@
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"
-#include "features/presence/application/presence_controller.h"
-#include "features/previews/application/link_preview_controller.h"
-#include "features/report/application/report_sheet_controller.h"
+#include "features/presence/api/presence_registration.h"
+#include "features/previews/api/previews_registration.h"
+#include "features/report/api/report_registration.h"
 
 namespace orvane::chat {
 

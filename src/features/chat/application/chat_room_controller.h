@@ -14,10 +14,10 @@
 #include "core/realtime/realtime_events.h"
 #include "core/realtime/realtime_status.h"
 #include "features/chat/api/chat_feed.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/application/room_rows.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
 
 #include <QHash>
 #include <QList>

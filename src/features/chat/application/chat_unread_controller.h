@@ -11,7 +11,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/time/clock.h"
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

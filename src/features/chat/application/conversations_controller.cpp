@@ -7,7 +7,7 @@
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/chat_drafts.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/messages/conversation_card_rules.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/visuals/conversation_preview.h"

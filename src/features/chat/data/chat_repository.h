@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/wiring/api_client_provider.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QList>
 #include <QString>

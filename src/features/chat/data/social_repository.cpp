@@ -2,7 +2,7 @@
 
 #include "core/json/api_parsing.h"
 #include "core/json/json_body.h"
-#include "features/attachments/data/api_path.h"
+#include "features/attachments/api/api_path.h"
 
 #include <boost/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "core/media/media_bridge_exception.h"
 #include "core/providers/provider_registry.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/feedback/data/feedback_repository.h"
 #include "features/feedback/domain/feedback_models.h"
 #include "shared/widgets/toast/orvane_toast.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/identity/api/avatar_crop.h"
 
 #include <QImage>
 #include <QObject>

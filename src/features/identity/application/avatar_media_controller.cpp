@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_providers.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/identity/data/profile_repository.h"
 
 namespace orvane::identity {

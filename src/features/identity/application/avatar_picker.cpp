@@ -3,7 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
-#include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
+#include "features/attachments/api/attachment_source_sheet.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "core/auth/session_manager.h"
 #include "core/errors/api_exception.h"
+#include "features/identity/api/avatar_crop.h"
 #include "features/identity/data/profile_repository.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "core/json/api_parsing.h"
 #include "core/json/json_body.h"
 #include "core/media/media_bridge_exception.h"
-#include "features/attachments/data/api_path.h"
-#include "features/attachments/domain/json_rules.h"
+#include "features/attachments/api/api_path.h"
+#include "features/attachments/api/json_rules.h"
 
 #include <QHostAddress>
 #include <boost/json.hpp>

@@ -4,7 +4,7 @@
 #include "core/media/prepared_upload.h"
 #include "core/wiring/api_client_provider.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <functional>
 #include <memory>

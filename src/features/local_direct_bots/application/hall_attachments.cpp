@@ -1,7 +1,7 @@
 #include "features/local_direct_bots/application/hall_attachments.h"
 
 #include "core/time/clock.h"
-#include "features/chat/domain/chat_local_media.h"
+#include "features/chat/api/chat_local_media.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/domain/hall_prompt.h"
 

@@ -8,10 +8,10 @@
 // kept without their data and fetched again for each turn within a budget.
 // Files are measured before they are read, and never read past the limit.
 
-#include "features/attachments/data/attachment_repository.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/chat/api/chat_models.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,8 +1,8 @@
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 
 #include "core/actions/action_state.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QCryptographicHash>
 #include <boost/json.hpp>

@@ -7,7 +7,7 @@
 // abnormally stopped model turn, as the room's activity strip shows them.
 
 #include "core/networking/api_transport.h"
-#include "features/bots/domain/bot_runtime_metrics.h"
+#include "features/bots/api/bot_runtime_metrics.h"
 
 #include <QString>
 #include <exception>

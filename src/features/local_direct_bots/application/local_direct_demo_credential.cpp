@@ -6,7 +6,7 @@
 #include "core/logging/app_logger.h"
 #include "core/networking/networking_providers.h"
 #include "core/time/clock.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
 
 #include <QFile>
 #include <QPointer>

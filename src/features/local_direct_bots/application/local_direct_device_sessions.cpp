@@ -1,10 +1,10 @@
 // The hall runner behind the bot pages' device sessions: the bot card reads
 // the on-device credential and resets or compacts a bot's memory through it,
 // and the room's activity strip shows and stops the replies it streams.
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
-#include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "features/orvanes/api/local_model_bots.h"
 
 #include <QPointer>
 
@@ -92,6 +92,14 @@ void installLocalDirectDeviceSessions(ProviderContainer &container)
 {
     container.override(bots::botDeviceSessionsProvider, [](Ref &ref) -> std::shared_ptr<bots::BotDeviceSessions> {
         return std::make_shared<LocalDirectDeviceSessions>(ref);
+    });
+    installLocalDirectHallBots(container);
+}
+
+void installLocalDirectHallBots(ProviderContainer &container)
+{
+    container.override(chat::hallBotsProvider, [](Ref &ref) -> std::shared_ptr<chat::HallBots> {
+        return ref.watch(localDirectHallRunnerProvider);
     });
 }
 

@@ -6,18 +6,18 @@
 #include "core/networking/api_transport.h"
 #include "core/networking/networking_providers.h"
 #include "core/time/clock.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/data/bot_repository.h"
+#include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_http_calls.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/application/hall_attachments.h"
 #include "features/local_direct_bots/application/hall_reply_posting.h"
-#include "features/local_direct_bots/data/local_direct_http_calls.h"
-#include "features/local_direct_bots/data/local_direct_llm_client.h"
 #include "features/local_direct_bots/domain/canonical_message_snapshot.h"
 #include "features/local_direct_bots/domain/hall_reply_chunks.h"
 #include "features/local_direct_bots/domain/hall_trigger_rules.h"
 #include "features/local_direct_bots/domain/hall_turn_plan.h"
-#include "features/local_direct_bots/domain/local_direct_context.h"
 #include "features/local_direct_bots/domain/local_direct_reply_accumulator.h"
 
 #include <algorithm>
@@ -906,6 +906,11 @@ void LocalDirectHallRunner::disposeAll()
     for (const auto &stream : streams)
         stream->cancel();
     m_clients.clear();
+}
+
+void LocalDirectHallRunner::reportNotice(const QString &text) const
+{
+    reportHallNotice(text);
 }
 
 // ---- providers ----

@@ -15,12 +15,13 @@
 // first, and no turn that began before the clear saves afterwards.
 
 #include "core/providers/provider.h"
-#include "features/bots/domain/bot_models.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
+#include "features/bots/api/bot_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
+#include "features/chat/api/hall_bots.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
 
 #include <QHash>
 #include <QList>
@@ -51,10 +52,12 @@ inline constexpr qint64 kReactionDebounceUs = 5000000;
 // The live state of a growing reply is published at most this often.
 inline constexpr qint64 kHallStreamPublishMs = 16;
 
-class LocalDirectHallRunner : public QObject, public std::enable_shared_from_this<LocalDirectHallRunner> {
+class LocalDirectHallRunner : public QObject,
+                              public chat::HallBots,
+                              public std::enable_shared_from_this<LocalDirectHallRunner> {
     Q_OBJECT
 public:
-    using Notice = std::function<void(const QString &)>;
+    using Notice = chat::HallBots::Notice;
 
     LocalDirectHallRunner(ProviderContainer &container, std::optional<QString> userId);
     ~LocalDirectHallRunner() override;
@@ -63,13 +66,13 @@ public:
     // started has ended.
     QCoro::Task<> handleHallMessage(QList<bots::OrvaneBot> bots, int humanMemberCount, chat::Conversation conversation,
                                     std::optional<QString> defaultBotUserId, chat::ChatMessage message, Notice notice,
-                                    QList<chat::ChatMessage> roomMessages, QString myUserId);
+                                    QList<chat::ChatMessage> roomMessages, QString myUserId) override;
     // The user toggled a reaction on a message; countsBefore are the users
     // per reaction key before the toggle.
     QCoro::Task<> handleHallReaction(QList<bots::OrvaneBot> bots, int humanMemberCount, QString actorName,
                                      QString actorId, chat::Conversation conversation,
                                      std::optional<QString> defaultBotUserId, Notice notice, QString myUserId,
-                                     QMap<QString, int> countsBefore, chat::ChatMessage message);
+                                     QMap<QString, int> countsBefore, chat::ChatMessage message) override;
 
     // Stops every run of the conversation and clears its live records.
     void stop(const QString &conversationId);
@@ -78,7 +81,9 @@ public:
     QCoro::Task<LocalDirectResetResult> resetBotSession(bots::OrvaneBot bot, QString orvaneId);
     QCoro::Task<bots::BotRuntimeMetrics> compactBotSession(bots::OrvaneBot bot, LocalDirectBotCredential credential);
     // Loads the saved metrics of the on-device bots once per user and epoch.
-    QCoro::Task<> hydrateMetricsForBots(QList<bots::OrvaneBot> bots);
+    QCoro::Task<> hydrateMetricsForBots(QList<bots::OrvaneBot> bots) override;
+    // Through the error tone (reportHallNotice).
+    void reportNotice(const QString &text) const override;
     void disposeAll();
 
     bool isDisposed() const { return m_disposed; }
@@ -150,8 +155,12 @@ extern const Provider<LocalDirectHallRunner> localDirectHallRunnerProvider;
 
 // Puts the runner behind the bot pages' device sessions (the bot card's
 // credential, reset and compaction, and the room's activity strip), in place
-// of the stand-in; before the container's first use.
+// of the stand-in, and behind the open hall's hand-off
+// (installLocalDirectHallBots); before the container's first use.
 void installLocalDirectDeviceSessions(ProviderContainer &container);
+// Puts the runner behind the open hall's hand-off (chat::hallBotsProvider);
+// before the container's first use.
+void installLocalDirectHallBots(ProviderContainer &container);
 // The personal hub's question whether this device keeps a local model bot of
 // the signed-in user, answered from the list of standalone bots.
 void installLocalDirectBotsPresence(ProviderContainer &container);

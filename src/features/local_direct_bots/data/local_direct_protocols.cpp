@@ -1,7 +1,7 @@
 #include "features/local_direct_bots/data/local_direct_protocols.h"
 
 #include "core/json/json_write.h"
-#include "features/local_direct_bots/data/local_direct_endpoints.h"
+#include "features/local_direct_bots/api/local_direct_endpoints.h"
 
 #include <boost/json.hpp>
 

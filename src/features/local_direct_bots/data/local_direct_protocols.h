@@ -5,8 +5,8 @@
 // the JSON objects of its event stream into reply pieces. No network here:
 // the client frame sends the request and feeds the events.
 
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QByteArray>
 #include <QList>

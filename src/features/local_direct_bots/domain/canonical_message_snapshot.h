@@ -4,7 +4,7 @@
 // a CanonicalMessageSnapshot, with bots told apart from people by the
 // sender's account type or by the space's bot user ids.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 #include "features/local_direct_bots/domain/hall_prompt.h"
 
 #include <QSet>

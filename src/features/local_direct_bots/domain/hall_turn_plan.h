@@ -5,7 +5,7 @@
 // Only the tail of the room that the preamble can reach (two minutes before
 // the trigger, above what the bot has seen) is turned into snapshots.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 #include "features/local_direct_bots/domain/hall_prompt.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 // piece only: nothing here re-reads what came before, so a long reply grows
 // in time proportional to its length.
 
-#include "features/local_direct_bots/domain/local_direct_protocol.h"
+#include "features/local_direct_bots/api/local_direct_protocol.h"
 
 #include <QString>
 #include <optional>

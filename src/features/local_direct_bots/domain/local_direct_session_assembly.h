@@ -5,7 +5,7 @@
 // hall system prompt that stays the same from turn to turn, and a hall
 // session with its memory summary.
 
-#include "features/local_direct_bots/domain/local_direct_bot_models.h"
+#include "features/local_direct_bots/api/local_direct_bot_models.h"
 
 namespace orvane::localdirect {
 

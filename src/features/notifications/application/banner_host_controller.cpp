@@ -7,15 +7,15 @@
 #include "core/realtime/realtime_service.h"
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/application/notification_routing.h"
 #include "features/notifications/application/notifications_controller.h"
 #include "features/notifications/application/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/domain/notification_texts.h"
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
 
 #include <boost/json.hpp>

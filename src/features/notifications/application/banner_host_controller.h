@@ -14,7 +14,7 @@
 #include "core/realtime/realtime_events.h"
 #include "core/time/clock.h"
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 #include "features/notifications/application/notification_detail.h"
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/domain/app_notification.h"

@@ -1,9 +1,9 @@
 #include "features/notifications/application/notification_registration.h"
 
 #include "core/realtime/realtime_sync_registry.h"
+#include "features/notifications/api/push_registration.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notifications_controller.h"
-#include "features/notifications/application/push_registration.h"
 #include "features/notifications/application/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 

@@ -1,6 +1,6 @@
 #include "features/notifications/application/notification_routing.h"
 
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include <QCoreApplication>
 #include <memory>

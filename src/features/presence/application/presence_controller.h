@@ -4,6 +4,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
+#include "features/presence/api/presence_registration.h"
 #include "features/presence/domain/user_presence.h"
 
 #include <QHash>
@@ -79,7 +80,5 @@ private:
 
 inline const NotifierProvider<PresenceController> presenceProvider{QStringLiteral("presence")};
 ORVANE_PROVIDER_HANDLE(PresenceHandle, orvane::presence::PresenceController, presenceProvider)
-
-void registerPresenceProviders(ProviderRegistry &registry);
 
 } // namespace orvane::presence

@@ -3,6 +3,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/previews/api/previews_registration.h"
 #include "features/previews/domain/link_preview.h"
 
 #include <QObject>
@@ -60,7 +61,5 @@ private:
 
 inline const AsyncNotifierFamily<LinkPreviewController, QString> linkPreviewProvider{"linkPreview", AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(LinkPreviewHandle, orvane::previews::LinkPreviewController, linkPreviewProvider)
-
-void registerPreviewProviders(ProviderRegistry &registry);
 
 } // namespace orvane::previews

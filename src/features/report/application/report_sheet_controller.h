@@ -5,6 +5,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/report/api/report_registration.h"
 #include "features/report/domain/report_models.h"
 
 #include <QObject>
@@ -83,7 +84,5 @@ private:
 inline const NotifierFamily<ReportSheetController, QString> reportSheetProvider{QStringLiteral("reportSheet"),
                                                                                 AutoDispose::Yes};
 ORVANE_PROVIDER_HANDLE(ReportSheetHandle, orvane::report::ReportSheetController, reportSheetProvider)
-
-void registerReportProviders(ProviderRegistry &registry);
 
 } // namespace orvane::report

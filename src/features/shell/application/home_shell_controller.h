@@ -6,7 +6,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 #include "features/shell/application/app_updater.h"
 #include "features/shell/application/split_pane_controller.h"
 #include "features/shell/home_shell/home_tab.h"

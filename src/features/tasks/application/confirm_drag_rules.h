@@ -5,8 +5,8 @@
 // springs, and what the card says. The card's controller only strings them
 // together with its timers.
 
+#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/confirm_item_machine.h"
-#include "features/tasks/domain/task_models.h"
 
 #include <QString>
 #include <optional>

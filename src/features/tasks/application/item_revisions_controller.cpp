@@ -2,7 +2,7 @@
 
 #include "core/errors/api_exception.h"
 #include "core/time/orvane_time.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QPointer>
 

@@ -5,9 +5,9 @@
 #include "core/json/api_parsing.h"
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/tasks/application/task_list_controller.h"
+#include "features/tasks/api/task_list_controller.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/tasks/data/task_repository.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 
 #include <QPointer>

@@ -20,10 +20,10 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
+#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/confirm_item_machine.h"
 #include "features/tasks/application/task_detail_rows.h"
-#include "features/tasks/domain/task_models.h"
 
 #include <QHash>
 #include <QList>

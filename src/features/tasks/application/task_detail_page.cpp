@@ -13,11 +13,11 @@
 #include "core/time/clock.h"
 #include "core/time/orvane_time.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/task_detail_rules.h"
 #include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/ticket_moment.h"
-#include "features/tasks/data/task_repository.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QClipboard>

@@ -7,8 +7,8 @@
 // of the banners and of the error view; when the completion moment plays.
 // Plain functions over the records, shared by the page's controller and tests.
 
+#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/domain/task_models.h"
 
 #include <QList>
 #include <QString>

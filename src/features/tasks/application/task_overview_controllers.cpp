@@ -4,7 +4,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/logging/app_logger.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 
 #include <QHash>

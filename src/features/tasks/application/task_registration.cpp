@@ -1,11 +1,11 @@
 #include "features/tasks/application/task_registration.h"
 
 #include "core/realtime/realtime_sync_registry.h"
+#include "features/tasks/api/task_list_controller.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/item_revisions_controller.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/tasks/data/task_repository.h"
 
 namespace orvane {
 

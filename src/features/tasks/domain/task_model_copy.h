@@ -3,7 +3,7 @@
 // Immutable updates of task records. A value given as none keeps the old one,
 // so completedAt, cancelledAt and cancelReason can be set but never cleared.
 
-#include "features/tasks/domain/task_models.h"
+#include "features/tasks/api/task_models.h"
 
 namespace orvane {
 

@@ -13,8 +13,8 @@
 //   - none when the event cannot be applied locally: the caller fetches the task.
 
 #include "core/realtime/realtime_events.h"
-#include "features/tasks/domain/task_models.h"
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // Timeline entries kept newest first, strictly by descending sequence, and
 // the task overview counts.
 
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 namespace orvane {
 

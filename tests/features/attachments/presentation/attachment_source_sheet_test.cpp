@@ -1,7 +1,7 @@
 // The source sheet: which rows a device gets, and the sheet on a real window
 // answering with the tapped row or with nothing when dismissed.
 #include "attachments_page_fixture.h"
-#include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
+#include "features/attachments/api/attachment_source_sheet.h"
 #include "shared/widgets/route/orvane_promise.h"
 
 namespace orvane::test {

@@ -3,7 +3,7 @@
 // repository, and opening files through the app's opener.
 #include "attachments_page_fixture.h"
 #include "core/json/json_document.h"
-#include "features/attachments/presentation/thumbnails/attachment_glyph.h"
+#include "features/attachments/api/attachment_glyph.h"
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
 #include "features/attachments/presentation/thumbnails/attachment_strip_rules.h"
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"

@@ -4,7 +4,7 @@
 // space of the signed-in user; views are created in the host from QML text.
 
 #include "core/platform/platform_channels.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "support/fake_channels.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"

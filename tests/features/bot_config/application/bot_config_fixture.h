@@ -13,9 +13,9 @@
 #include "core/wiring/api_client_provider.h"
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bot_config/application/direct_credential_store.h"
-#include "features/bots/application/bots_registration.h"
+#include "features/bots/api/bots_registration.h"
 #include "features/feature_fixture.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_bots.h"
 
 #include <boost/json.hpp>

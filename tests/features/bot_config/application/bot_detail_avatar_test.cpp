@@ -9,7 +9,7 @@
 #include "core/media/native/native_media_channel.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/bot_config/application/orvane_bot_detail_controller.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/identity/api/avatar_crop.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

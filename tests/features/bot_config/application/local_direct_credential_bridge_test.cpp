@@ -5,8 +5,8 @@
 #include "core/keychain/memory_secret_store.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/local_direct_credential_bridge.h"
-#include "features/local_direct_bots/application/local_direct_bot_providers.h"
-#include "features/local_direct_bots/data/local_direct_bot_store.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_store.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 

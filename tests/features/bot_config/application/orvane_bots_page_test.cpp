@@ -3,7 +3,7 @@
 #include "bot_config_fixture.h"
 
 #include "features/bot_config/application/orvane_bots_page_controller.h"
-#include "features/bots/data/bot_repository.h"
+#include "features/bots/api/bot_repository.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,11 +1,11 @@
 // The new-bot page in a window: the connection sections take the user's
 // input as the controller's, and the key's paste button fills the field.
+#include "features/bot_config/api/character_card_library.h"
 #include "features/bot_config/application/bot_config_registration.h"
-#include "features/bot_config/application/character_card_library.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
-#include "features/bots/application/bots_registration.h"
+#include "features/bots/api/bots_registration.h"
 #include "features/identity/application/auth_page_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

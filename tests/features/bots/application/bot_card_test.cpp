@@ -1,6 +1,6 @@
 // What a bot's card shows from its facts and the live bot: the status label
 // and tone, the pills, the memory actions, the console and its sessions.
-#include "features/bots/application/bot_card.h"
+#include "features/bots/api/bot_card.h"
 
 #include <gtest/gtest.h>
 

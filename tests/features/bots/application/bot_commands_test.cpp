@@ -1,6 +1,6 @@
 // The command bar's commands: which bot the next message reaches, its
 // commands by bridge mode, and what typing shows.
-#include "features/bots/application/bot_commands.h"
+#include "features/bots/api/bot_commands.h"
 
 #include <gtest/gtest.h>
 

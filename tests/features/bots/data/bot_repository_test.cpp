@@ -1,6 +1,6 @@
 // The bot repository against the fake service: the bodies and headers each
 // operation sends, the cached list it forgets, and how it reads answers.
-#include "features/bots/data/bot_repository.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/feature_fixture.h"
 #include "support/fake_service/fake_bots.h"
 

@@ -1,8 +1,8 @@
 #include "../../feature_fixture.h"
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
-#include "features/bots/domain/bot_models.h"
-#include "features/bots/domain/bot_tool_categories.h"
+#include "features/bots/api/bot_models.h"
+#include "features/bots/api/bot_tool_categories.h"
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "features/bots/domain/bot_runtime_metrics.h"
-#include "features/bots/domain/bot_tool_categories.h"
+#include "features/bots/api/bot_runtime_metrics.h"
+#include "features/bots/api/bot_tool_categories.h"
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>

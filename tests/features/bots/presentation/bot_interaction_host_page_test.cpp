@@ -5,8 +5,8 @@
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/bots/api/bots_registration.h"
 #include "features/bots/application/bot_interaction_host.h"
-#include "features/bots/application/bots_registration.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/page/page_harness.h"
 

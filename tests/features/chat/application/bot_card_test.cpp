@@ -4,7 +4,7 @@
 // service, compaction refusals, and the console's texts.
 #include "chat_lists_fixture.h"
 #include "core/errors/api_exception.h"
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
 #include "features/bots/application/bot_runtime.h"
 #include "features/chat/application/friends/bot_card_controller.h"
 #include "features/chat/application/friends/user_card_controller.h"

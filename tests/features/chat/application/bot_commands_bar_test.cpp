@@ -2,12 +2,12 @@
 // of the bot the next message reaches as the live bot list, the mentions, the
 // default bot and the input change; the activity strip over the realtime
 // activities and this device's own streams; the tray's buttons.
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
 #include "features/bots/application/bot_runtime.h"
 #include "features/chat/application/room/commands/bot_activity_strip.h"
 #include "features/chat/application/room/commands/bot_command_bar.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "room_fixture.h"
 #include "support/fake_service/fake_bots.h"
 

@@ -3,7 +3,7 @@
 // pins that a failed write puts back as the file holds them.
 #include "chat_routes_fixture.h"
 #include "core/storage/ui_prefs.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 

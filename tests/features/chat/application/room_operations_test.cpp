@@ -1,6 +1,6 @@
 #include "room_fixture.h"
 
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 
 namespace orvane::test {
 namespace {

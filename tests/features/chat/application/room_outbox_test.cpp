@@ -1,5 +1,5 @@
+#include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/chat_outbox.h"
-#include "features/chat/domain/chat_local_media.h"
 
 #include "support/run_until.h"
 #include "support/temp_home.h"

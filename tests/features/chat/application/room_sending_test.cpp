@@ -1,6 +1,6 @@
 #include "room_fixture.h"
 
-#include "features/chat/domain/chat_local_media.h"
+#include "features/chat/api/chat_local_media.h"
 
 namespace orvane::test {
 namespace {

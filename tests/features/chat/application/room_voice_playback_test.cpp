@@ -1,7 +1,7 @@
+#include "features/chat/api/chat_local_media.h"
+#include "features/chat/api/chat_models.h"
 #include "features/chat/application/room/voice/voice_bubble_model.h"
 #include "features/chat/application/room/voice/voice_playback_controller.h"
-#include "features/chat/domain/chat_local_media.h"
-#include "features/chat/domain/chat_models.h"
 #include "voice_host_fixture.h"
 
 namespace orvane::chat::test {

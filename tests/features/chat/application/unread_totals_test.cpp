@@ -1,7 +1,7 @@
 // The unread totals: raised by messages that count, reloaded 300 ms after a
 // signal, and only the newest reload's answer applies.
 #include "chat_routes_fixture.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/chat_unread_controller.h"
 
 namespace orvane::test {

@@ -1,7 +1,7 @@
 // The user card against the fake service: the controls each relation offers,
 // and every relation change fetching the card again so the controls follow.
 #include "chat_lists_fixture.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/friends/user_card_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "support/fake_service/fake_social.h"

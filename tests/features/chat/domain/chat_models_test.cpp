@@ -3,7 +3,7 @@
 // accessors and previews, the reaction toggle, and the cache and outbox forms.
 #include "core/json/json_document.h"
 #include "core/json/json_write.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <boost/json.hpp>
 #include <functional>

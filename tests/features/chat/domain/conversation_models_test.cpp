@@ -2,7 +2,7 @@
 // first failure, titles, and copies that keep what they are not given.
 #include "core/json/json_document.h"
 #include "core/json/json_write.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <boost/json.hpp>
 #include <functional>

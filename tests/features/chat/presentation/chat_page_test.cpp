@@ -5,7 +5,7 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/chat_drafts.h"
 #include "core/wiring/api_client_provider.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"

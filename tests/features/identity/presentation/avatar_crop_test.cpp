@@ -1,9 +1,9 @@
 // The avatar crop: the square's geometry, the 512 × 512 PNG drawn from the
 // decoded photo, and the crop controller's confirm.
+#include "features/identity/api/avatar_crop.h"
 #include "features/identity/application/auth_page_controller.h"
 #include "features/identity/application/avatar_crop_controller.h"
 #include "features/identity/application/avatar_picker.h"
-#include "features/identity/presentation/avatar/avatar_crop.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

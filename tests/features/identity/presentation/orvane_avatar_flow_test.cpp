@@ -1,11 +1,11 @@
 // The space avatar row on the management page, against the fake service:
 // ticket → storage PUT → completion, removing, and a storage failure.
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/identity/api/avatar_crop.h"
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/manage/orvane_manage_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

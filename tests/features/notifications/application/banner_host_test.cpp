@@ -3,8 +3,8 @@
 // of important announcements with its retries, its drops and its user.
 #include "core/actions/action_state.h"
 #include "core/storage/ui_prefs.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/application/active_conversation.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_pages.h"
 #include "notifications_fixture.h"

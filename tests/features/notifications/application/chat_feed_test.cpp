@@ -2,13 +2,13 @@
 // list, the unread totals and the banner host; an event whose message does not
 // read is refused once, with its field path, and reaches none of them.
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/application/active_conversation.h"
+#include "features/chat/api/active_conversation.h"
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/room_fixture.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/log_capture.h"
 
 namespace orvane::test {

@@ -7,7 +7,7 @@
 
 #include "features/chat/application/chat_lists_fixture.h"
 #include "features/notifications/application/notification_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/manual_clock.h"
 

@@ -2,7 +2,7 @@
 // its time-out, and the pending removals kept in their file and tried again.
 #include "core/storage/app_paths.h"
 #include "features/chat/application/chat_unread_controller.h"
-#include "features/notifications/application/push_registration.h"
+#include "features/notifications/api/push_registration.h"
 #include "features/notifications/application/unread_count_controller.h"
 #include "notifications_fixture.h"
 

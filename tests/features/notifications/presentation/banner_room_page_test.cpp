@@ -7,7 +7,7 @@
 #include "features/chat/application/chat_registration.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notification_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"

@@ -2,7 +2,7 @@
 // groups, what a tap marks and opens, mark-all, the paging control, and
 // failures shown in the error tone.
 #include "features/notifications/application/notification_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"

@@ -4,7 +4,7 @@
 #include "core/storage/ui_prefs.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/feature_fixture.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 namespace orvane::test {
 namespace {

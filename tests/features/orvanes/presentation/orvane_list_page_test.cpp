@@ -5,8 +5,8 @@
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
 #include "core/time/clock.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

@@ -2,8 +2,8 @@
 // asked 280 ms after the last edit, only the newest request's answer shown,
 // failures and malformed answers settled into the card's error, and the
 // recent runs of an existing schedule.
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/schedules/application/schedule_texts.h"
+#include "features/tasks/api/recurrence_section_controller.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "schedule_pages_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 // The schedule list against the fake service: roles, cache first, reloads
 // matched to their requests, the pause switch with its in-flight mark and
 // version conflicts, and realtime changes.
-#include "features/orvanes/data/orvane_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
 #include "features/schedules/application/list/schedule_list_controller.h"
 #include "schedule_pages_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/realtime/realtime_providers.h"
 #include "features/feature_fixture.h"
 #include "features/schedules/application/schedule_registration.h"
-#include "features/schedules/data/schedule_repository.h"
+#include "features/tasks/api/schedule_repository.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/manual_clock.h"

@@ -3,8 +3,8 @@
 // editor, and the section's rows, rule card and preview as the user sees them.
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
 #include "features/schedules/application/schedule_registration.h"
+#include "features/tasks/api/recurrence_section_controller.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

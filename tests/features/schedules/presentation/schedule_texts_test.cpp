@@ -2,7 +2,7 @@
 // and the starting rule of a new schedule, read on the injectable clock.
 #include "core/time/iso8601.h"
 #include "features/schedules/application/list/schedule_list_controller.h"
-#include "features/schedules/application/schedule_texts.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "support/manual_clock.h"
 #include "support/scoped_time_zone.h"
 

@@ -13,11 +13,11 @@
 #include "core/realtime/realtime_test_support.h"
 #include "core/wiring/api_client_provider.h"
 #include "features/feature_fixture.h"
+#include "features/tasks/api/task_list_controller.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/application/task_registration.h"
-#include "features/tasks/data/task_repository.h"
 
 namespace orvane::test {
 

@@ -3,8 +3,8 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/application/shared_files/orvane_files_rules.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 // The plain rules of a space's shared-files page.
 
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "features/attachments/presentation/annotate/annotation_sheet.h"
 
 #include "core/errors/api_exception.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/application/attachment_services.h"
-#include "features/attachments/data/attachment_repository.h"
 #include "features/attachments/domain/open_rule.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

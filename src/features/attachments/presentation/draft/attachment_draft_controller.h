@@ -2,8 +2,8 @@
 
 #include "core/media/media_types.h"
 #include "core/providers/list_model.h"
+#include "features/attachments/api/attachment_models.h"
 #include "features/attachments/application/attachment_services.h"
-#include "features/attachments/domain/attachment_models.h"
 
 #include <QHash>
 #include <QList>

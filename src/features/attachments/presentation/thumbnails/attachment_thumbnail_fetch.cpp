@@ -1,7 +1,7 @@
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
 
 #include "core/actions/action_state.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/attachments/api/attachment_models.h"
 #include "features/attachments/application/attachment_services.h"
-#include "features/attachments/domain/attachment_models.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/json/json_document.h"
 #include "core/json/json_write.h"
-#include "features/attachments/presentation/thumbnails/attachment_glyph.h"
+#include "features/attachments/api/attachment_glyph.h"
 
 #include <boost/json.hpp>
 

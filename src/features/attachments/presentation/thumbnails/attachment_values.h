@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QList>
 #include <QVariant>

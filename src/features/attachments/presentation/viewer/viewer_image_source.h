@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/application/attachment_services.h"
-#include "features/attachments/data/attachment_repository.h"
 
 #include <QObject>
 #include <QPointer>

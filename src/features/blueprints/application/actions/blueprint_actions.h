@@ -5,7 +5,7 @@
 // and the first look at the providers.
 
 #include "core/providers/provider_container.h"
-#include "features/blueprints/data/blueprint_repository.h"
+#include "features/tasks/api/blueprint_repository.h"
 
 #include <QMetaObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/list_model.h"
-#include "features/blueprints/domain/blueprint_models.h"
+#include "features/tasks/api/blueprint_models.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "features/blueprints/application/cards/item_section_rules.h"
 
-#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/api/flow_model.h"
 
 namespace orvane::blueprints {
 

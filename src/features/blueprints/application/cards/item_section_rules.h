@@ -3,7 +3,7 @@
 // One gate section of a blueprint shown read-only: its subtitle, its pill and
 // for each item in a flow with an order the step it is and what it waits for.
 
-#include "features/blueprints/domain/blueprint_models.h"
+#include "features/tasks/api/blueprint_models.h"
 
 #include <QList>
 #include <QString>

@@ -9,10 +9,10 @@
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
 #include "features/blueprints/application/blueprint_providers.h"
-#include "features/blueprints/data/blueprint_repository.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/schedules/application/schedule_texts.h"
-#include "features/schedules/data/schedule_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
+#include "features/tasks/api/blueprint_repository.h"
+#include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_texts.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDateTime>
@@ -205,22 +205,19 @@ void BlueprintEditorController::setDescription(const QString &description)
 
 void BlueprintEditorController::addDraft(int kind)
 {
-    if (const auto k = draft_group::kindOfGroup(kind)) {
-        m_form.addDraft(*k);
+    if (draft_edit::addDraft(m_form, kind))
         publish();
-    }
 }
 
 void BlueprintEditorController::removeDraft(const QString &key)
 {
-    switch (m_form.removeDraft(key)) {
-    case BlueprintEditorForm::RemoveResult::refusedLastAction:
-        refuse(QStringLiteral("至少保留一个执行条目。"));
+    switch (draft_edit::removeDraft(m_form, m_attachmentValues, key)) {
+    case draft_edit::Removal::refused:
+        refuse(draft_edit::lastActionRefusal());
         return;
-    case BlueprintEditorForm::RemoveResult::notFound:
+    case draft_edit::Removal::none:
         return;
-    case BlueprintEditorForm::RemoveResult::removed:
-        m_attachmentValues.remove(key);
+    case draft_edit::Removal::removed:
         publish();
         return;
     }
@@ -228,29 +225,20 @@ void BlueprintEditorController::removeDraft(const QString &key)
 
 void BlueprintEditorController::setFlow(int kind, int mode)
 {
-    const auto k = draft_group::kindOfGroup(kind);
-    if (!k || mode < 0 || mode > 2 || static_cast<int>(m_form.flow(*k)) == mode)
-        return;
-    m_form.setFlow(*k, static_cast<ItemFlowMode>(mode));
-    publish();
+    if (draft_edit::setFlow(m_form, kind, mode))
+        publish();
 }
 
 void BlueprintEditorController::setDraftTitle(const QString &key, const QString &text)
 {
-    BlueprintDraft *d = m_form.draft(key);
-    if (!d || d->title == text)
-        return;
-    d->title = text;
-    publish();
+    if (draft_edit::setText(m_form, key, &BlueprintDraft::title, text))
+        publish();
 }
 
 void BlueprintEditorController::setDraftText(const QString &key, const QString &text)
 {
-    BlueprintDraft *d = m_form.draft(key);
-    if (!d || d->text == text)
-        return;
-    d->text = text;
-    publish();
+    if (draft_edit::setText(m_form, key, &BlueprintDraft::text, text))
+        publish();
 }
 
 void BlueprintEditorController::setDraftAttachmentValues(const QString &key, const QVariantList &attachments)
@@ -285,7 +273,7 @@ void BlueprintEditorController::openDependencySheet(const QString &key)
     const BlueprintDraft *d = m_form.draft(key);
     if (!d || d->kind == ItemKind::finalConfirmation)
         return;
-    m_dependencySheet.begin(key, m_form.dependencyCandidates(key), m_form.blockedDependencies(key), d->dependsOn);
+    draft_edit::openDependencySheet(m_form, m_dependencySheet, key);
 }
 
 void BlueprintEditorController::refuse(const QString &message)
@@ -506,13 +494,7 @@ QCoro::Task<qint64> BlueprintEditorController::fetchCurrentVersion()
 
 void BlueprintEditorController::publish()
 {
-    for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
-        std::vector<DraftRow> rows;
-        const QList<BlueprintDraft> &drafts = m_form.group(kind);
-        for (int i = 0; i < drafts.size(); ++i)
-            rows.push_back({drafts[i], i + 1, m_form.stepTag(drafts[i].key), m_attachmentValues.value(drafts[i].key)});
-        (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
-    }
+    draft_edit::showRows(m_form, m_attachmentValues, m_preconditionRows, m_actionRows);
     Shown now;
     now.identity = {orvaneId(), blueprintId()};
     now.form = {title(),           description(),      titleError(), conflictNotice(),

@@ -6,11 +6,12 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
-#include "features/orvanes/domain/orvane_models.h"
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/tasks/domain/form_request_key.h"
-#include "features/tasks/presentation/create/assignee_picker.h"
-#include "features/tasks/presentation/create/draft_row_model.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/assignee_picker.h"
+#include "features/tasks/api/draft_edit.h"
+#include "features/tasks/api/draft_row_model.h"
+#include "features/tasks/api/form_request_key.h"
+#include "features/tasks/api/recurrence_section_controller.h"
 
 #include <QHash>
 #include <QObject>
@@ -162,7 +163,6 @@ signals:
     void finished(const QString &blueprintId);
 
 private:
-    using DraftRow = DraftListRow<BlueprintDraft>;
     QCoro::Task<> saveBlueprint(BlueprintEditorForm::Built built);
     // After a version conflict: the expected version becomes the service's
     // current one and the conflict notice says so.
@@ -189,7 +189,7 @@ private:
     QString m_conflictNotice;
     bool m_saved = false;
     // Per draft key: the attachment values its field last reported.
-    QHash<QString, QVariantList> m_attachmentValues;
+    draft_edit::AttachmentValues m_attachmentValues;
 
     bool m_canSchedule = false;
     std::optional<QList<OrvaneMember>> m_members;

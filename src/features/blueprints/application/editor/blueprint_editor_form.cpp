@@ -1,6 +1,7 @@
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
 
 #include "core/json/json_write.h"
+#include "features/tasks/api/draft_json.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -15,19 +16,8 @@ std::atomic<qint64> keyCounter{0};
 
 const QString kDefaultFinalText = QStringLiteral("确认任务完成，确认。");
 
-boost::json::string text(const QString &s)
-{
-    const QByteArray utf8 = s.toUtf8();
-    return boost::json::string(utf8.constData(), static_cast<size_t>(utf8.size()));
-}
-
-boost::json::array textArray(const QStringList &list)
-{
-    boost::json::array out;
-    for (const QString &s : list)
-        out.emplace_back(text(s));
-    return out;
-}
+using draft_json::text;
+using draft_json::textArray;
 
 QString jsonText(const boost::json::value &v)
 {

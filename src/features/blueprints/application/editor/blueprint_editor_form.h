@@ -4,10 +4,10 @@
 // drafts of the three kinds with a flow mode per group, the snapshot text the
 // unsaved-changes guard compares, and the items a save sends.
 
-#include "features/blueprints/domain/blueprint_models.h"
-#include "features/schedules/domain/schedule_models.h"
-#include "features/tasks/domain/draft_form.h"
-#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/api/blueprint_models.h"
+#include "features/tasks/api/draft_form.h"
+#include "features/tasks/api/flow_model.h"
+#include "features/tasks/api/schedule_models.h"
 
 #include <QList>
 #include <QString>

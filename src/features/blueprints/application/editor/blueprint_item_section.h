@@ -4,8 +4,8 @@
 // header's subtitle and pill, and per item its step note ("第 2 步 · 在「a」之后")
 // and the attachments the blueprint's index resolves.
 
-#include "features/blueprints/domain/blueprint_models.h"
-#include "features/tasks/domain/flow_model.h"
+#include "features/tasks/api/blueprint_models.h"
+#include "features/tasks/api/flow_model.h"
 
 #include <QList>
 #include <QString>

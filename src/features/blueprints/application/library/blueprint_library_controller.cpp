@@ -2,7 +2,7 @@
 
 #include "core/connectivity/app_connectivity.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>

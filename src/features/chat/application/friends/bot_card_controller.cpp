@@ -3,11 +3,11 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/api_exception.h"
 #include "core/time/clock.h"
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/data/bot_repository.h"
 #include "features/chat/application/friends/user_card_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include <QDateTime>
 

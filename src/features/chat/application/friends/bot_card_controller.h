@@ -9,7 +9,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bots/application/bot_card.h"
+#include "features/bots/api/bot_card.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/social_repository.h"
-#include "features/orvanes/application/privacy/privacy_security_controller.h"
+#include "features/orvanes/api/session_profile.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // unsent draft before the last message), and when a row flashes for a new
 // message.
 
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QString>
 #include <optional>

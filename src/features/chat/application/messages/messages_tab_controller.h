@@ -7,7 +7,7 @@
 #include "core/actions/action_state.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/chat/application/messages/messages_tab_rules.h"
+#include "features/chat/api/messages_tab_rules.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "features/chat/application/room/bubble_rules.h"
 
 #include "core/time/orvane_time.h"
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QRegularExpression>
 #include <algorithm>

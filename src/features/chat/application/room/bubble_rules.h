@@ -4,8 +4,8 @@
 // row shows in place of content (recall lines, headlines, expired files).
 
 #include "core/time/iso8601.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QObject>
 #include <QSizeF>

@@ -8,7 +8,7 @@
 // other devices run the bots for what they send.
 
 #include "core/time/iso8601.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QList>
 #include <QSet>

@@ -2,12 +2,10 @@
 
 #include "core/actions/action_state.h"
 #include "core/time/clock.h"
+#include "features/bots/api/bot_repository.h"
 #include "features/bots/application/bot_runtime.h"
-#include "features/bots/data/bot_repository.h"
-#include "features/local_direct_bots/application/hall_reply_posting.h"
-#include "features/local_direct_bots/application/local_direct_hall_runner.h"
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/orvanes/data/orvane_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QPointer>
 
@@ -42,8 +40,8 @@ int humanMembers(const OrvaneDetail &detail)
 } // namespace
 
 HallHandOffWiring::HallHandOffWiring(Ref &ref)
-    : m_container(ref.container()), m_runner(ref.read(localdirect::localDirectHallRunnerProvider)),
-      m_bots(ref.read(bots::botRepositoryProvider)), m_orvanes(ref.read(orvaneRepositoryProvider))
+    : m_container(ref.container()), m_runner(ref.read(hallBotsProvider)), m_bots(ref.read(bots::botRepositoryProvider)),
+      m_orvanes(ref.read(orvaneRepositoryProvider))
 {
     m_state.openedAt = std::chrono::time_point_cast<std::chrono::microseconds>(Clock::instance().now());
 }
@@ -53,8 +51,8 @@ HallHandOffWiring::~HallHandOffWiring() = default;
 void HallHandOffWiring::onRoomState(const ChatRoomState &state, const QString &myUserId, bool sendingCaptionedImages)
 {
     const std::optional<QString> space = spaceOf(state.conversation);
-    if (!space)
-        return; // direct chats are neither handed over nor recorded
+    if (!space || !m_runner)
+        return; // direct chats are neither handed over nor recorded, nor anything without the bots
     const QList<ChatMessage> roomMessages = state.messages();
     const HallHandOff handOff = selectHallHandOff(m_state, true, roomMessages, myUserId, sendingCaptionedImages);
     if (handOff.hydrateMetrics)
@@ -67,7 +65,7 @@ void HallHandOffWiring::onRoomState(const ChatRoomState &state, const QString &m
 void HallHandOffWiring::onReactionStored(const Conversation &conversation, const ChatMessage &before,
                                          const ChatMessage &after, const QString &myUserId)
 {
-    if (!spaceOf(conversation) || myUserId.isEmpty())
+    if (!spaceOf(conversation) || myUserId.isEmpty() || !m_runner)
         return;
     QMap<QString, int> counts;
     for (const ChatReactionGroup &g : before.reactions)
@@ -91,12 +89,14 @@ QCoro::Task<> HallHandOffWiring::handOffMessage(Conversation conversation, ChatM
     const std::optional<OrvaneDetail> detail = co_await resolveDetail(spaceId);
     if (!self || !detail)
         co_return;
-    const std::shared_ptr<localdirect::LocalDirectHallRunner> runner = self->m_runner;
+    const std::shared_ptr<HallBots> runner = self->m_runner;
     const int humans = humanMembers(*detail);
     const std::optional<QString> defaultBot = detail->settings.defaultBotUserId;
-    const localdirect::LocalDirectHallRunner::Notice notice = [self](const QString &text) {
-        if (self) // while the page is there
-            localdirect::reportHallNotice(text);
+    const std::weak_ptr<HallBots> bots = runner;
+    const HallBots::Notice notice = [self, bots](const QString &text) {
+        const std::shared_ptr<HallBots> b = bots.lock();
+        if (self && b) // while the page is there
+            b->reportNotice(text);
     };
     co_await runner->handleHallMessage(enabled, humans, conversation, defaultBot, message, notice, roomMessages,
                                        myUserId);
@@ -123,12 +123,14 @@ QCoro::Task<> HallHandOffWiring::handOffReaction(Conversation conversation, QMap
     for (const OrvaneMember &m : detail->members)
         if (m.userId == myUserId)
             actorName = m.displayName;
-    const std::shared_ptr<localdirect::LocalDirectHallRunner> runner = self->m_runner;
+    const std::shared_ptr<HallBots> runner = self->m_runner;
     const int humans = humanMembers(*detail);
     const std::optional<QString> defaultBot = detail->settings.defaultBotUserId;
-    const localdirect::LocalDirectHallRunner::Notice notice = [self](const QString &text) {
-        if (self) // while the page is there
-            localdirect::reportHallNotice(text);
+    const std::weak_ptr<HallBots> bots = runner;
+    const HallBots::Notice notice = [self, bots](const QString &text) {
+        const std::shared_ptr<HallBots> b = bots.lock();
+        if (self && b) // while the page is there
+            b->reportNotice(text);
     };
     co_await runner->handleHallReaction(enabled, humans, actorName, myUserId, conversation, defaultBot, notice,
                                         myUserId, countsBefore, message);
@@ -140,7 +142,7 @@ QCoro::Task<> HallHandOffWiring::hydrateMetrics(QString spaceId)
     const std::optional<QList<bots::OrvaneBot>> list = co_await resolveBots(spaceId);
     if (!self || !list)
         co_return;
-    const std::shared_ptr<localdirect::LocalDirectHallRunner> runner = self->m_runner;
+    const std::shared_ptr<HallBots> runner = self->m_runner;
     co_await runner->hydrateMetricsForBots(*list);
 }
 

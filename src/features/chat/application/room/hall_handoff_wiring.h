@@ -9,6 +9,7 @@
 // handed over. The runner's notices show as errors.
 
 #include "core/providers/provider.h"
+#include "features/chat/api/hall_bots.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/hall_handoff.h"
 
@@ -28,10 +29,6 @@ namespace orvane {
 class OrvaneRepository;
 struct OrvaneDetail;
 } // namespace orvane
-
-namespace orvane::localdirect {
-class LocalDirectHallRunner;
-}
 
 namespace orvane::chat {
 
@@ -59,7 +56,7 @@ private:
 
     ProviderContainer &m_container;
     HallHandOffState m_state;
-    std::shared_ptr<localdirect::LocalDirectHallRunner> m_runner;
+    std::shared_ptr<HallBots> m_runner; // none without the on-device bots
     std::shared_ptr<bots::BotRepository> m_bots;
     std::shared_ptr<OrvaneRepository> m_orvanes;
 };

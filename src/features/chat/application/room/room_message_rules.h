@@ -4,7 +4,7 @@
 // recognised (its echoed key, the same content as the pending row) and how a
 // quote of a recalled message turns unavailable.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/chat/application/room/bubble_rules.h"
-#include "features/chat/domain/chat_local_media.h"
+#include "features/chat/api/chat_local_media.h"
 
 namespace orvane::chat::albums {
 

@@ -4,7 +4,7 @@
 // a non-empty groupId show as one row. The rules that find them and describe
 // them for the album's delegate, used by the room's row model.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QHash>
 #include <QList>

@@ -2,13 +2,14 @@
 
 #include "core/providers/list_model.h"
 #include "core/time/clock.h"
-#include "features/attachments/data/attachment_repository.h"
-#include "features/attachments/presentation/thumbnails/attachment_glyph.h"
+#include "features/attachments/api/attachment_glyph.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/bubble_rules.h"
+#include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/room/room_row_albums.h"
-#include "features/chat/domain/chat_local_media.h"
 
 #include <QSet>
 #include <algorithm>

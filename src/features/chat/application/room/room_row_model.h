@@ -13,9 +13,9 @@
 // changed, only those and the neighbours their look depends on are compared.
 
 #include "core/time/iso8601.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/application/room_rows.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -10,8 +10,8 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/time/clock.h"
+#include "features/chat/api/chat_models.h"
 #include "features/chat/application/chat_room_controller.h"
-#include "features/chat/domain/chat_models.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // The line a search hit shows: a window around the first match of the query,
 // or the start of the text when it does not contain the query.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QColor>
 #include <QObject>

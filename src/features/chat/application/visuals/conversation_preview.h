@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "features/identity/presentation/avatar/profile_avatar_service.h"
 
-#include "features/identity/presentation/avatar/avatar_crop.h"
+#include "features/identity/api/avatar_crop.h"
 
 namespace orvane::identity {
 

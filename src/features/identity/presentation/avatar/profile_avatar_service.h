@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/identity/data/profile_repository.h"
-#include "features/orvanes/presentation/manage/orvane_avatar_service.h"
+#include "features/orvanes/api/orvane_avatar_service.h"
 
 namespace orvane::identity {
 

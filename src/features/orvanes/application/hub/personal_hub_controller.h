@@ -8,7 +8,8 @@
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
 #include "core/storage/ui_prefs.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/local_model_bots.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QObject>
@@ -123,11 +124,6 @@ private:
     KeyedListModel<PendingRequestRow> m_pending;
     ActionState m_retention;
 };
-
-// Whether the signed-in user keeps at least one local model bot on this
-// device. The on-device bots' feature answers it (see
-// installLocalDirectBotsPresence); without it the answer is no.
-inline const Provider<bool> hasLocalModelBotsProvider{QStringLiteral("hasLocalModelBots"), [](Ref &) { return false; }};
 
 inline const NotifierProvider<PersonalHubController> personalHubProvider{QStringLiteral("personalHub"),
                                                                          AutoDispose::Yes};

@@ -3,9 +3,9 @@
 #include "core/actions/action_state.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/api_exception.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/list/orvane_list_rules.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

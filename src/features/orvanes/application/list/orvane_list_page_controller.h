@@ -6,7 +6,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // The rules of the space list, the all-spaces page and the create and join
 // forms, as plain functions.
 
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QString>

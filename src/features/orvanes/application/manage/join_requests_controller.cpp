@@ -3,8 +3,8 @@
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
-#include "features/orvanes/application/orvane_providers.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -7,9 +7,9 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/orvanes/api/orvane_repository.h"
 #include "features/orvanes/application/people/join_request_rows.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/orvanes/domain/orvane_models.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>

@@ -4,9 +4,9 @@
 #include "core/auth/auth_providers.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
+#include "features/orvanes/api/orvane_avatar_service.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "features/orvanes/application/people/members_preview_rules.h"
-#include "features/orvanes/presentation/manage/orvane_avatar_service.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // functions: member order, counts and filters, what the member sheet offers,
 // the order and meta line of invite codes, and the join-request search.
 
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QString>

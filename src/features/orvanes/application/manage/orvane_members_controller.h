@@ -5,8 +5,8 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/manage/orvane_manage_rules.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/list_model.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 namespace orvane::orvanes {
 

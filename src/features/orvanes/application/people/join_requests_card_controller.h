@@ -6,7 +6,7 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/people/join_request_rows.h"
 
 #include <QObject>

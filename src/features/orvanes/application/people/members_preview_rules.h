@@ -3,7 +3,7 @@
 // The rules of the management page's people sections: the members preview's
 // role summary and row count, and the join-requests card's counts.
 
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QString>

@@ -7,6 +7,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
+#include "features/orvanes/api/session_profile.h"
 
 #include <QObject>
 #include <QString>
@@ -17,9 +18,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace orvane::orvanes {
-
-// The signed-in profile of the session (none while signed out).
-std::optional<UserProfile> sessionProfileOf(const Ref &ref);
 
 struct PrivacySecurityState {
     std::optional<UserProfile> profile;

@@ -4,8 +4,8 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QString>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/errors/api_exception.h"
 #include "core/realtime/realtime_providers.h"
-#include "features/schedules/application/schedule_texts.h"
+#include "features/tasks/api/schedule_texts.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -7,8 +7,8 @@
 #include "core/providers/typed_handle.h"
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/schedules/data/schedule_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
+#include "features/tasks/api/schedule_repository.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/tasks/application/archive/task_archive_controller.h"
 
 #include "core/actions/action_state.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/plaza/task_plaza_controller.h"
 
 namespace orvane::tasks {

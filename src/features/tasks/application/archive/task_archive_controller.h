@@ -4,7 +4,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 #include "features/tasks/application/archive/task_pages_loader.h"
 #include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "shared/widgets/states/state_rules.h"

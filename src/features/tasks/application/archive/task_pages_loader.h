@@ -5,7 +5,7 @@
 // the failure kept. A failure while rows are shown keeps the rows and is
 // held, so the page states under them that the list may be incomplete.
 
-#include "features/tasks/data/task_repository.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QList>
 #include <QString>

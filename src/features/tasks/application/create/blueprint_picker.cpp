@@ -1,7 +1,7 @@
 #include "features/tasks/application/create/blueprint_picker.h"
 
 #include "core/errors/api_exception.h"
-#include "features/blueprints/data/blueprint_repository.h"
+#include "features/tasks/api/blueprint_repository.h"
 
 #include <QPointer>
 

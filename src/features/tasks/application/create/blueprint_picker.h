@@ -2,7 +2,7 @@
 
 #include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
-#include "features/blueprints/domain/blueprint_models.h"
+#include "features/tasks/api/blueprint_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -3,13 +3,13 @@
 #include "core/errors/api_exception.h"
 #include "core/json/json_write.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
-#include "features/blueprints/data/blueprint_repository.h"
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/schedules/application/schedule_texts.h"
-#include "features/schedules/data/schedule_repository.h"
-#include "features/tasks/application/task_list_controller.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/tasks/api/blueprint_repository.h"
+#include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_texts.h"
+#include "features/tasks/api/task_list_controller.h"
+#include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/task_overview_controllers.h"
-#include "features/tasks/data/task_repository.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDate>
@@ -198,24 +198,21 @@ void CreateTaskController::preselect(const QVariant &chosen)
 
 void CreateTaskController::addDraft(int kind)
 {
-    const auto k = draft_group::kindOfGroup(kind);
-    if (!k)
+    if (!draft_edit::addDraft(m_form, kind))
         return;
-    m_form.addDraft(*k);
     m_edited = true;
     publish();
 }
 
 void CreateTaskController::removeDraft(const QString &key)
 {
-    switch (m_form.removeDraft(key)) {
-    case TaskDraftForm::RemoveResult::refusedLastAction:
-        refuse(QStringLiteral("至少保留一个执行条目。"));
+    switch (draft_edit::removeDraft(m_form, m_attachmentValues, key)) {
+    case draft_edit::Removal::refused:
+        refuse(draft_edit::lastActionRefusal());
         return;
-    case TaskDraftForm::RemoveResult::notFound:
+    case draft_edit::Removal::none:
         return;
-    case TaskDraftForm::RemoveResult::removed:
-        m_attachmentValues.remove(key);
+    case draft_edit::Removal::removed:
         m_edited = true;
         publish();
         return;
@@ -224,30 +221,24 @@ void CreateTaskController::removeDraft(const QString &key)
 
 void CreateTaskController::setFlow(int kind, int mode)
 {
-    const auto k = draft_group::kindOfGroup(kind);
-    if (!k || mode < 0 || mode > 2 || static_cast<int>(m_form.flow(*k)) == mode)
+    if (!draft_edit::setFlow(m_form, kind, mode))
         return;
-    m_form.setFlow(*k, static_cast<ItemFlowMode>(mode));
     m_edited = true;
     publish();
 }
 
 void CreateTaskController::setDraftTitle(const QString &key, const QString &text)
 {
-    ItemDraft *d = m_form.draft(key);
-    if (!d || d->title == text)
+    if (!draft_edit::setText(m_form, key, &ItemDraft::title, text))
         return;
-    d->title = text;
     m_edited = true;
     publish();
 }
 
 void CreateTaskController::setDraftContent(const QString &key, const QString &text)
 {
-    ItemDraft *d = m_form.draft(key);
-    if (!d || d->content == text)
+    if (!draft_edit::setText(m_form, key, &ItemDraft::content, text))
         return;
-    d->content = text;
     m_edited = true;
     publish();
 }
@@ -291,10 +282,7 @@ void CreateTaskController::openAssigneePicker()
 
 void CreateTaskController::openDependencySheet(const QString &key)
 {
-    const ItemDraft *d = m_form.draft(key);
-    if (!d)
-        return;
-    m_dependencySheet.begin(key, m_form.dependencyCandidates(key), m_form.blockedDependencies(key), d->dependsOn);
+    draft_edit::openDependencySheet(m_form, m_dependencySheet, key);
 }
 
 void CreateTaskController::retryMembers()
@@ -726,13 +714,7 @@ QString CreateTaskController::submitLabel() const
 
 void CreateTaskController::publish()
 {
-    for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
-        std::vector<DraftRow> rows;
-        const QList<ItemDraft> &drafts = m_form.group(kind);
-        for (int i = 0; i < drafts.size(); ++i)
-            rows.push_back({drafts[i], i + 1, m_form.stepTag(drafts[i].key), m_attachmentValues.value(drafts[i].key)});
-        (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
-    }
+    draft_edit::showRows(m_form, m_attachmentValues, m_preconditionRows, m_actionRows);
     std::vector<PreviewRow> preview;
     if (m_form.blueprint) {
         for (ItemKind kind : {ItemKind::precondition, ItemKind::action, ItemKind::finalConfirmation}) {

@@ -4,15 +4,16 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/blueprints/domain/blueprint_models.h"
-#include "features/orvanes/domain/orvane_models.h"
-#include "features/schedules/application/recurrence/recurrence_section_controller.h"
-#include "features/schedules/domain/schedule_models.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/assignee_picker.h"
+#include "features/tasks/api/blueprint_models.h"
+#include "features/tasks/api/draft_edit.h"
+#include "features/tasks/api/draft_form.h"
+#include "features/tasks/api/draft_row_model.h"
+#include "features/tasks/api/form_request_key.h"
+#include "features/tasks/api/recurrence_section_controller.h"
+#include "features/tasks/api/schedule_models.h"
 #include "features/tasks/application/create/blueprint_picker.h"
-#include "features/tasks/domain/draft_form.h"
-#include "features/tasks/domain/form_request_key.h"
-#include "features/tasks/presentation/create/assignee_picker.h"
-#include "features/tasks/presentation/create/draft_row_model.h"
 
 #include <QHash>
 #include <QObject>
@@ -219,7 +220,6 @@ signals:
     void scheduleDeleted();
 
 private:
-    using DraftRow = DraftListRow<ItemDraft>;
     struct PreviewRow {
         QString rowId;
         bool header = false;
@@ -245,7 +245,7 @@ private:
     bool m_edited = false;
     QString m_titleError;
     // Per draft key: the uploaded attachments its field last reported.
-    QHash<QString, QVariantList> m_attachmentValues;
+    draft_edit::AttachmentValues m_attachmentValues;
     bool m_submitted = false;
     FormRequestKey m_requestKey;
     QList<OrvaneMember> m_members;

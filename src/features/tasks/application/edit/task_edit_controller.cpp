@@ -3,10 +3,10 @@
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/application/edit/task_edit_rules.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

@@ -5,11 +5,11 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/domain/orvane_models.h"
-#include "features/tasks/data/task_repository.h"
-#include "features/tasks/domain/draft_form.h"
-#include "features/tasks/domain/task_models.h"
-#include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/assignee_picker.h"
+#include "features/tasks/api/draft_form.h"
+#include "features/tasks/api/task_models.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QObject>
 #include <QSet>

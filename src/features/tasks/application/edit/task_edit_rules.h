@@ -5,8 +5,8 @@
 // content is the same as the stored one, and which dependency writes turn a
 // group's stored edges into a flow's edges without ever closing a cycle.
 
-#include "features/tasks/domain/flow_model.h"
-#include "features/tasks/domain/task_models.h"
+#include "features/tasks/api/flow_model.h"
+#include "features/tasks/api/task_models.h"
 
 #include <QSet>
 #include <QString>

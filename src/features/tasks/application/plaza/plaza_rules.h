@@ -4,7 +4,7 @@
 // sections they fall into, a card's status and progress, the overview's
 // percentage, and when the list asks for its next page.
 
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
 #include "core/time/orvane_time.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/application/plaza/plaza_card_rows.h"
 #include "features/tasks/application/plaza/plaza_rules.h"
 #include "features/tasks/application/plaza/plaza_search_debounce.h"
-#include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "shared/widgets/states/state_rules.h"
 

@@ -3,7 +3,7 @@
 // The recycle bin's rules: which rows it shows (a 30-day window), what kind
 // each is, and when the service will purge it.
 
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "features/tasks/application/recycle_bin/task_recycle_bin_controller.h"
 
 #include "core/time/clock.h"
+#include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/application/archive/task_archive_controller.h"
 #include "features/tasks/application/recycle_bin/recycle_bin_rules.h"
-#include "features/tasks/application/task_list_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // The timeline page's rows: a header for each local calendar day, then the
 // day's events, newest first; and each event type's icon and colour.
 
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 // The confirm painters as scene items. Each asks for a repaint only when one
 // of its inputs changes, so a card at rest costs nothing per frame.
 
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>

@@ -7,7 +7,7 @@
 #include "core/offline/offline_state.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"
 #include "support/fake_service/routes/route_families.h"

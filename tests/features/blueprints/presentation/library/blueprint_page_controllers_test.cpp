@@ -7,7 +7,7 @@
 #include "features/blueprints/application/favourites/blueprint_favorites_controller.h"
 #include "features/blueprints/application/library/blueprint_library_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/task_state_fixture.h"
 #include "shared/widgets/toast/orvane_toast.h"
 

@@ -2,7 +2,7 @@
 // cards and their actions, the favourites page, and a blueprint's sections.
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"
 

@@ -2,8 +2,8 @@
 
 // Messages and conversations for the room list's rule tests.
 
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <boost/json.hpp>
 #include <chrono>

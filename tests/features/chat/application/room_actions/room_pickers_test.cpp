@@ -6,8 +6,8 @@
 #include "features/chat/application/room/actions/pick_sheets.h"
 #include "features/chat/application/room/actions/room_actions_controller.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/tasks/data/task_repository.h"
+#include "features/orvanes/api/orvane_repository.h"
+#include "features/tasks/api/task_repository.h"
 
 #include <QTimeZone>
 

@@ -4,7 +4,7 @@
 // controller holds and are reached by keyboard.
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/routes/attachment_routes.h"
 #include "support/page/page_harness.h"

@@ -1,8 +1,8 @@
 // The pages as a person uses them, against the fake service's demo space.
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
 #include "features/orvanes/application/manage/orvane_manage_controller.h"
 #include "features/orvanes/application/manage/orvane_members_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 

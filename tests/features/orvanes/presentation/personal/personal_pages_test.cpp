@@ -3,8 +3,8 @@
 // signs out locally.
 #include "core/auth/auth_providers.h"
 #include "core/storage/app_paths.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
 #include "features/orvanes/application/privacy/privacy_security_controller.h"
 #include "support/page/page_harness.h"
 

@@ -2,7 +2,7 @@
 // change of space, paging near the end, a first load that fails in any way,
 // restoring, and failures of later pages while rows are shown.
 #include "core/actions/action_state.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/archive/task_archive_controller.h"
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/plaza/task_plaza_controller.h"

@@ -1,6 +1,6 @@
 // The pages over the demo space: the plaza's header, sections and cards, a
 // tap on a card, the recycle bin's rows and restore, the timeline's days.
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_registration.h"
 #include "support/page/page_harness.h"

@@ -2,7 +2,7 @@
 
 // Task rows for the browsing tests, built field by field.
 
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 // The two sheets' working state: filtering and select-all of the assignee
 // sheet, blocked rows of the dependency sheet.
-#include "features/tasks/presentation/create/assignee_picker.h"
+#include "features/tasks/api/assignee_picker.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

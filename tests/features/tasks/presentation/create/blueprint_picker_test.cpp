@@ -2,7 +2,7 @@
 // lists the space's blueprints, a row's tap turns the page into the
 // from-blueprint form and keeps what the user set, an empty space says so,
 // and a failed listing reaches the error toast and opens nothing.
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/create/blueprint_picker.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/task_registration.h"

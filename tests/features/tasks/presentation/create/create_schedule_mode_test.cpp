@@ -2,9 +2,9 @@
 // every mode sends, who may schedule, editing and deleting a schedule, the
 // prefill from a schedule's template, and a blueprint chosen on a filled form.
 #include "core/offline/offline_state.h"
-#include "features/blueprints/data/blueprint_repository.h"
-#include "features/orvanes/application/orvane_providers.h"
-#include "features/schedules/data/schedule_repository.h"
+#include "features/orvanes/api/orvane_providers.h"
+#include "features/tasks/api/blueprint_repository.h"
+#include "features/tasks/api/schedule_repository.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/task_registration.h"
 #include "shared/widgets/toast/orvane_toast.h"

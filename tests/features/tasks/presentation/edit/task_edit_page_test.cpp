@@ -2,7 +2,7 @@
 // and how a conflict keeps the typed text, the exact dependency writes of a
 // flow change against a service that refuses cycles, a chain that fails
 // midway, and edits that must send nothing.
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/create/create_task_controller.h"
 #include "features/tasks/application/edit/task_edit_controller.h"
 #include "features/tasks/application/task_registration.h"

@@ -3,7 +3,7 @@
 // finely flattened circle (the engine's own circles are coarser polygons), a
 // gradient disc takes the engine's colours, and shapes of one colour overlapping
 // one another come out as the engine blends them one after another.
-#include "features/tasks/presentation/item_card/confirm_paint_layers.h"
+#include "shared/design/painters/confirm_paint_layers.h"
 #include "shared/design/render/render_harness.h"
 
 #include <QPainter>

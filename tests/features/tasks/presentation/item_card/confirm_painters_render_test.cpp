@@ -6,8 +6,8 @@
 // card's origin. The card's own items, which cut their rounded corners after
 // painting, are held to the earlier painters under the rounded clip.
 #include "features/tasks/presentation/item_card/confirm_painter_items.h"
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
 #include "reference_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 #include "shared/design/render/render_harness.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The earlier confirm painters, kept as the picture the current ones must match.
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 
 namespace orvane::reference {
 

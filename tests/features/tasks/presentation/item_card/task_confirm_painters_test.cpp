@@ -1,5 +1,5 @@
 #include "features/tasks/presentation/item_card/confirm_painter_items.h"
-#include "features/tasks/presentation/item_card/task_confirm_painters.h"
+#include "shared/design/painters/task_confirm_painters.h"
 #include "shared/design/render/render_harness.h"
 
 #include <QImage>

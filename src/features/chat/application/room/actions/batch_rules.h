@@ -3,7 +3,7 @@
 // Which messages a multi-select batch acts on, and how a forward is cut into
 // requests.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QHash>
 #include <QList>

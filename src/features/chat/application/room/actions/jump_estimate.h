@@ -5,7 +5,7 @@
 // towards older messages. Heights are kept as prefix sums (a Fenwick tree), so
 // an estimate costs a logarithm of the row count and a new measurement too.
 
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QHash>
 #include <QList>

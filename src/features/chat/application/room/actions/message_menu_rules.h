@@ -6,8 +6,8 @@
 
 #include "core/errors/api_exception.h"
 #include "core/time/iso8601.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 
 #include <QList>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "core/json/json_body.h"
 #include "core/json/json_readers.h"
 #include "core/networking/api_client.h"
-#include "features/orvanes/data/orvane_repository.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
+#include "features/orvanes/api/orvane_repository.h"
 
 #include <QTimeZone>
 

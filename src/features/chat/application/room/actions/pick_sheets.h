@@ -8,8 +8,8 @@
 #include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
 #include "core/time/iso8601.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/domain/conversation_models.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -3,8 +3,8 @@
 // The reaction cluster on a bubble (which emoji are drawn, the total, whose
 // they are, which emoji pop) and the recently used emoji of the sticker picker.
 
+#include "features/chat/api/chat_models.h"
 #include "features/chat/domain/chat_emoji.h"
-#include "features/chat/domain/chat_models.h"
 
 #include <QHash>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "core/json/api_parsing.h"
 #include "core/time/orvane_time.h"
 #include "features/chat/application/room/actions/message_menu_rules.h"
-#include "features/tasks/data/task_repository.h"
-#include "features/tasks/domain/task_models.h"
+#include "features/tasks/api/task_models.h"
+#include "features/tasks/api/task_repository.h"
 
 namespace orvane::chat {
 

@@ -6,9 +6,9 @@
 
 #include "core/actions/action_state.h"
 #include "core/providers/list_model.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/domain/conversation_models.h"
-#include "features/tasks/domain/task_revision_models.h"
+#include "features/tasks/api/task_revision_models.h"
 
 #include <QObject>
 #include <QPointer>

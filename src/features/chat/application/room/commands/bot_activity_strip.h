@@ -9,7 +9,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "core/realtime/realtime_events.h"
-#include "features/bots/application/bot_device_sessions.h"
+#include "features/bots/api/bot_device_sessions.h"
 
 #include <QList>
 #include <QObject>

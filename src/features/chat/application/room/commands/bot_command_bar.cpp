@@ -2,7 +2,7 @@
 
 #include "features/bots/application/bot_runtime.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 
 namespace orvane::chat {
 

@@ -9,7 +9,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
-#include "features/bots/application/bot_commands.h"
+#include "features/bots/api/bot_commands.h"
 
 #include <QList>
 #include <QObject>

@@ -8,10 +8,10 @@
 #include "core/providers/provider_registry.h"
 #include "core/storage/chat_drafts.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/attachments/data/attachment_repository.h"
-#include "features/attachments/presentation/source_sheet/attachment_source_sheet.h"
+#include "features/attachments/api/attachment_repository.h"
+#include "features/attachments/api/attachment_source_sheet.h"
 #include "features/chat/application/room/images/chat_image_prepare.h"
-#include "features/orvanes/application/orvane_providers.h"
+#include "features/orvanes/api/orvane_providers.h"
 #include "shared/design/motion/haptics.h"
 
 #include <QGuiApplication>

@@ -10,11 +10,11 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/chat/api/chat_models.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/composer/composer_rules.h"
-#include "features/chat/domain/chat_models.h"
-#include "features/chat/domain/conversation_models.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QObject>

@@ -4,8 +4,8 @@
 // height of mention candidates, the selection markup of the toolbar, the
 // send/mic choice, the blocked-state texts and the input's line count.
 
-#include "features/chat/domain/conversation_models.h"
-#include "features/orvanes/domain/orvane_models.h"
+#include "features/chat/api/conversation_models.h"
+#include "features/orvanes/api/orvane_models.h"
 
 #include <QFont>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"
+#include "features/chat/api/chat_local_media.h"
+#include "features/chat/api/chat_models.h"
 #include "features/chat/application/room/voice/voice_format.h"
-#include "features/chat/domain/chat_local_media.h"
-#include "features/chat/domain/chat_models.h"
 
 #include <QFileInfo>
 #include <QPointer>

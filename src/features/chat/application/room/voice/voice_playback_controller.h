@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/media/voice/voice_bridge.h"
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QHash>
 #include <QObject>

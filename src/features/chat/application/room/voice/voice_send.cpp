@@ -1,6 +1,6 @@
 #include "features/chat/application/room/voice/voice_send.h"
 
-#include "features/attachments/data/attachment_repository.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/voice/voice_recording_controller.h"
 #include "features/chat/application/room_rows.h"

@@ -4,7 +4,7 @@
 #include "core/media/voice/voice_bridge.h"
 #include "core/providers/provider.h"
 #include "core/wiring/media_bridge_provider.h"
-#include "features/chat/domain/chat_models.h"
+#include "features/chat/api/chat_models.h"
 
 #include <QPointer>
 #include <QString>

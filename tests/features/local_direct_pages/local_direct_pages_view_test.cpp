@@ -1,0 +1,73 @@
+// The standalone bots' pages in a window, over the real store, keychain
+// stand-in and a loopback model provider: each page loads and shows its
+// parts, and a question typed into the chat streams into the thread.
+#include "core/auth/auth_providers.h"
+#include "features/local_direct_bots/api/local_direct_bot_providers.h"
+#include "features/local_direct_pages/application/local_direct_chat_controller.h"
+#include "support/fake_model_provider/fake_model_provider.h"
+#include "support/page/page_harness.h"
+#include "support/run_until.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::localdirect;
+using namespace orvane::test;
+
+TEST(LocalDirectPagesView, EachPageShowsItsPartsAndATypedQuestionStreamsIntoTheThread)
+{
+    PageHarness page;
+    FakeModelProvider fake;
+    registerLocalDirectBotProviders(page.container().registry());
+    registerLocalDirectPageProviders(page.container().registry());
+    ASSERT_TRUE(page.signIn());
+    const std::optional<QString> user = *page.container().read(sessionUserIdProvider);
+    ASSERT_TRUE(user.has_value());
+
+    LocalDirectBot bot;
+    bot.id = QStringLiteral("ld_view_bot");
+    bot.name = QStringLiteral("写作搭档");
+    bot.provider = LocalDirectProvider::openaiCompatible;
+    bot.baseUrl = fake.baseUrl().toString();
+    bot.apiKey = QStringLiteral("sk-view-key");
+    bot.model = QStringLiteral("gpt-4o-mini");
+    runUntil(page.container().read(localDirectBotStoreProvider)->saveBots(*user, {bot}));
+    FakeModelResponse reply;
+    reply.body = "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"**你好**，有什么可以帮你？\"}}]}\n\n"
+                 "data: [DONE]\n\n";
+    fake.setResponse("/v1/chat/completions", reply);
+
+    ASSERT_TRUE(page.load("Orvane.LocalDirectPages", "LocalDirectBotsPage")) << page.loadErrors().toStdString();
+    EXPECT_TRUE(page.waitOnScreen("local-direct-bot-row-" + bot.id));
+    EXPECT_TRUE(page.waitOnScreen("local-direct-bot-create-btn"));
+
+    ASSERT_TRUE(page.load("Orvane.LocalDirectPages", "LocalDirectBotEditorPage", {{"botId", bot.id}}))
+        << page.loadErrors().toStdString();
+    EXPECT_TRUE(page.waitOnScreen("local-direct-bot-delete"));
+    EXPECT_TRUE(page.waitOnScreen("local-direct-editor-provider-row"));
+
+    ASSERT_TRUE(page.load("Orvane.LocalDirectPages", "LocalDirectChatPage", {{"botId", bot.id}}))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen("local-direct-chat-empty"));
+    QQuickItem *input = page.find("local-direct-chat-input");
+    ASSERT_NE(input, nullptr);
+    page.typeText(input, QStringLiteral("你好"));
+    page.click(page.find("local-direct-send-btn"));
+
+    const QString path = LocalDirectBotStore::userDirectory(*user) + "/threads/" + safeLocalDirectId(bot.id) + ".json";
+    ASSERT_TRUE(page.waitUntil([&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonArray a = QJsonDocument::fromJson(f.readAll()).array();
+        return a.size() == 2 && a[1].toObject()["content"].toString() == QStringLiteral("**你好**，有什么可以帮你？");
+    }));
+    EXPECT_TRUE(page.waitOnScreen("local-direct-messages"));
+    EXPECT_TRUE(page.waitOnScreen("local-direct-send-btn"));
+    EXPECT_TRUE(input->property("text").toString().isEmpty());
+    EXPECT_TRUE(page.errorToasts.isEmpty());
+}

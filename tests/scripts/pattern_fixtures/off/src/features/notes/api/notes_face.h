@@ -1,0 +1,3 @@
+#pragma once
+
+#include "features/tasks/api/task_models.h" // expect: off

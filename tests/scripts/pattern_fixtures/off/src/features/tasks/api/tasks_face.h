@@ -1,0 +1,3 @@
+#pragma once
+
+#include "features/notes/api/notes_face.h" // expect: off
