@@ -566,8 +566,6 @@ QCoro::Task<> TaskDetailController::runRevoke(QString itemId, int generation)
     }
     if (!self)
         co_return;
-    if (failure.isNull())
-        OrvaneToast::success(QStringLiteral("已撤销确认"));
     if (generation != 0)
         if (TaskItemCardController *card = self->cardOf(itemId))
             card->settleRevoke(generation, failure);
@@ -618,7 +616,6 @@ bool TaskDetailController::clearUrgent()
 QCoro::Task<> TaskDetailController::runClearUrgent()
 {
     co_await updatePriority();
-    OrvaneToast::success(QStringLiteral("已取消紧急，任务仍继续执行"));
 }
 
 bool TaskDetailController::voidTask(const QString &reason)
@@ -630,7 +627,6 @@ QCoro::Task<> TaskDetailController::runVoid(QString reason)
 {
     const QString trimmed = reason.trimmed();
     co_await cancel(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
-    OrvaneToast::success(QStringLiteral("任务已作废"));
 }
 
 bool TaskDetailController::deleteTask()
@@ -731,7 +727,6 @@ void TaskDetailController::copyPath(const QString &path)
 {
     if (auto *clipboard = QGuiApplication::clipboard())
         clipboard->setText(path);
-    OrvaneToast::success(QStringLiteral("保存路径已复制"));
 }
 
 void TaskDetailController::revealPath(const QString &path)

@@ -52,7 +52,6 @@ public:
 
     static void show(const QString &message, std::optional<QString> detail = std::nullopt,
                      OrvaneTone tone = OrvaneTone::iris);
-    static void success(const QString &message) { show(message, std::nullopt, OrvaneTone::aqua); }
     // Any thrown object as an error toast; network failures while offline are silent.
     static void error(std::exception_ptr error);
     static void error(const ApiException &error);

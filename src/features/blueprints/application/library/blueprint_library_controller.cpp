@@ -3,7 +3,6 @@
 #include "core/connectivity/app_connectivity.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
 #include "features/orvanes/application/orvane_providers.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 
@@ -177,7 +176,6 @@ QCoro::Task<> BlueprintLibraryController::runCopy(QString blueprintId)
     co_await refreshing;
     if (!self || !self->mounted())
         co_return;
-    OrvaneToast::success(QStringLiteral("已另存为「%1」，原蓝图未变").arg(created.title));
     emit self->copied(created.id);
 }
 
