@@ -1,6 +1,7 @@
 #include "features/attachments/presentation/evidence/evidence_panel_rules.h"
 
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modals.h"
 
 #include <QHash>
@@ -78,15 +79,8 @@ OrvanePromise *EvidencePanelRules::edit(QQuickItem *context, const QString &scop
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine)
         return OrvanePromise::dismissed(context);
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
-    QQmlComponent *component = components.value(engine);
-    if (!component) {
-        component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/EvidenceSheetView.qml")),
-                                      QQmlComponent::PreferSynchronous, engine);
-        if (component->isError())
-            qWarning("EvidenceSheetView: %s", qPrintable(component->errorString()));
-        components.insert(engine, component);
-    }
+    QQmlComponent *component =
+        engineComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/EvidenceSheetView.qml")));
     static OrvaneModals modals;
     return modals.showOrvaneBottomSheet(context, component,
                                         {{QStringLiteral("scope"), scope},

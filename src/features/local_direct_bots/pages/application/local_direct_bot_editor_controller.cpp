@@ -5,7 +5,6 @@
 #include "features/local_direct_bots/application/local_direct_bot_providers.h"
 #include "features/local_direct_bots/pages/application/local_direct_bots_page_controller.h"
 
-
 #include <QPointer>
 #include <QVariantMap>
 
