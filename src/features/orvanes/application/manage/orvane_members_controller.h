@@ -82,12 +82,6 @@ signals:
     void shownChanged();
 
 private:
-    struct MemberRow {
-        OrvaneMember member;
-        bool me = false;
-        bool first = false;
-        bool last = false;
-    };
     QCoro::Task<> changeRoleTask(QString userId);
     QCoro::Task<> removeTask(QString userId);
     std::optional<OrvaneMember> member(const QString &userId) const;
@@ -102,7 +96,7 @@ private:
     ErrorInfo m_detailErrorInfo;
     MemberFilter m_filter = MemberFilter::all;
     QString m_search;
-    KeyedListModel<MemberRow> m_rows;
+    KeyedListModel<MemberListRow> m_rows;
     ActionState m_acting;
     quint64 m_revision = 0;
     ConcernSignals m_concerns;
