@@ -203,7 +203,7 @@ void BannerHostController::handleNotification(const RealtimeNotificationEvent &e
     v.title = described ? text.title : notificationBannerTitle(e.type);
     v.text = described && !text.body.isEmpty() ? text.body : QStringLiteral("点按查看");
     const NotificationVisual visual = notificationVisualForType(e.type);
-    v.tone = toneName(visual.tone);
+    v.tone = NotificationDetail::Tone(int(visual.tone));
     v.icon = visual.icon;
     m_view = v;
     show(Kind::Notification, notificationMs);

@@ -43,7 +43,7 @@ DetailSectionHeader headerOf(const detailpage::SectionHeader &h)
 }
 
 QVariant infoRow(const QString &key, const QString &label, const QString &icon, const QString &value,
-                 const QString &subtitle = QString(), const QString &tone = QString())
+                 const QString &subtitle = QString(), DetailInfoRow::Tone tone = DetailInfoRow::Tone::plain)
 {
     return QVariant::fromValue(DetailInfoRow{key, label, icon, value, subtitle, tone});
 }
@@ -389,10 +389,10 @@ QString TaskDetailController::statusText() const
     return s ? detailpage::statusTag(*s).text : QString();
 }
 
-QString TaskDetailController::statusRole() const
+TaskDetailController::StatusRole TaskDetailController::statusRole() const
 {
     const auto &s = current().snapshot;
-    return s ? detailpage::statusTag(*s).role : QString();
+    return StatusRole(int(s ? detailpage::statusTag(*s).role : DetailStatusTone::muted));
 }
 
 bool TaskDetailController::urgent() const
@@ -482,9 +482,9 @@ QVariantList TaskDetailController::infoRows() const
                             lines.value, lines.subtitle));
     }
     rows.append(m_realtimeConnected ? infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("check"),
-                                              QStringLiteral("已连接"), QString(), QStringLiteral("success"))
+                                              QStringLiteral("已连接"), QString(), DetailInfoRow::Tone::success)
                                     : infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("blocked"),
-                                              m_realtimeLabel, QString(), QStringLiteral("warning")));
+                                              m_realtimeLabel, QString(), DetailInfoRow::Tone::warning));
     return rows;
 }
 

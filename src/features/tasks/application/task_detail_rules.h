@@ -8,6 +8,7 @@
 // Plain functions over the records, shared by the page's controller and tests.
 
 #include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_detail_rows.h"
 #include "features/tasks/domain/task_models.h"
 
 #include <QList>
@@ -56,11 +57,10 @@ SectionHeader preconditionHeader(const TaskSnapshot &snapshot);
 SectionHeader actionHeader(const TaskSnapshot &snapshot);
 SectionHeader finalHeader(const TaskSnapshot &snapshot);
 
-// "已作废" / "已完成" / "进行中" / "未开始", with its colour role ("muted",
-// "success", "accent").
+// "已作废" / "已完成" / "进行中" / "未开始", with its colour.
 struct StatusTag {
     QString text;
-    QString role;
+    DetailStatusTone role = DetailStatusTone::muted;
 };
 StatusTag statusTag(const TaskSnapshot &snapshot);
 // URGENT and not completed; a voided urgent task keeps it.

@@ -14,10 +14,10 @@ BlueprintLibraryController::BlueprintLibraryController()
               {{"toolKey", [](const ToolTile &t) { return QVariant(t.key); }},
                {"title", [](const ToolTile &t) { return QVariant(t.title); }},
                {"icon", [](const ToolTile &t) { return QVariant(t.icon); }},
-               {"tone", [](const ToolTile &t) { return QVariant(t.tone); }},
+               {"tone", [](const ToolTile &t) { return QVariant(int(t.tone)); }},
                {"row", [](const ToolTile &t) { return QVariant(t.row); }},
                {"tag", [](const ToolTile &t) { return QVariant(t.tag); }},
-               {"tagTone", [](const ToolTile &t) { return QVariant(t.tagTone); }},
+               {"tagTone", [](const ToolTile &t) { return QVariant(int(t.tagTone)); }},
                {"tileCount", [](const ToolTile &t) { return QVariant(t.count); }}},
               this)
 {}

@@ -2,6 +2,7 @@
 
 #include "core/providers/list_model.h"
 #include "core/time/clock.h"
+#include "features/schedules/application/schedule_texts.h"
 #include "features/schedules/data/schedule_repository.h"
 #include "features/schedules/domain/schedule_models.h"
 
@@ -22,7 +23,7 @@ struct RecurrenceRunRow {
     QString key;
     QString title;
     QString subtitle;
-    QString tone; // published, skipped, failed, other
+    ScheduleRunTone tone = ScheduleRunTone::other;
 };
 
 // The state of one recurrence section ("发布方式"), owned by the page that
@@ -96,6 +97,14 @@ public:
     // The rule's type, in the order of ScheduleRuleType.
     enum class RuleKind { daily, weekly, monthlyDay, monthlyNthWeekday };
     Q_ENUM(RuleKind)
+    // How a run of `runs` is drawn (its `tone`).
+    enum class RunTone {
+        publishedRun = int(ScheduleRunTone::published),
+        skippedRun = int(ScheduleRunTone::skipped),
+        failedRun = int(ScheduleRunTone::failed),
+        otherRun = int(ScheduleRunTone::other)
+    };
+    Q_ENUM(RunTone)
 
     static constexpr qint64 previewDelayMs = 280;
 
