@@ -131,7 +131,7 @@ class TaskDetailController : public ORVANE_ASYNC_NOTIFIER(TaskDetailState, QStri
     Q_PROPERTY(bool completed READ completed NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString completedText READ completedText NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY contentChanged FINAL)
-    Q_PROPERTY(StatusRole statusRole READ statusRole NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::tasks::TaskDetailController::StatusRole statusRole READ statusRole NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool urgent READ urgent NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool fromBlueprint READ fromBlueprint NOTIFY contentChanged FINAL)
     Q_PROPERTY(QStringList assigneeNames READ assigneeNames NOTIFY contentChanged FINAL)

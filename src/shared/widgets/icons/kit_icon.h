@@ -19,7 +19,8 @@ namespace orvane {
 //   chat:    sweep, tag, thinking, lock
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
-class KitIcon : public GlyphItem {
+// The base is named in full: the QML type registrar matches base classes by full name.
+class KitIcon : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
     // Whether `name` is one of the icons above (controls that also take a

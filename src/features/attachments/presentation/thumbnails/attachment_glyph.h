@@ -13,7 +13,7 @@ namespace orvane {
 QString attachmentIcon(const QString &mimeType);
 
 // The line icons of the attachment views, drawn on a 24-unit grid.
-class AttachmentGlyph : public GlyphItem {
+class AttachmentGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)

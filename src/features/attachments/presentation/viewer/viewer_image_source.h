@@ -21,7 +21,7 @@ class ViewerImageSource : public QObject {
     Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
     Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY pictureChanged FINAL)
     Q_PROPERTY(QUrl original READ original NOTIFY pictureChanged FINAL)
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(orvane::ViewerImageSource::Status status READ status NOTIFY statusChanged FINAL)
     // The picture to show: the original when fetched, else the thumbnail (may be empty).
     Q_PROPERTY(QUrl shown READ shown NOTIFY pictureChanged FINAL)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged FINAL)

@@ -217,7 +217,7 @@ void BlueprintDetailPageController::edit()
         emit editBlueprintRequested(actingSpace(), m_blueprintId);
 }
 
-void BlueprintDetailPageController::edited(int currentVersion)
+void BlueprintDetailPageController::edited(int /*currentVersion*/)
 {
     if (!mounted())
         return;

@@ -8,7 +8,7 @@ namespace orvane::chat {
 
 // The room page's line icons on a 24 × 24 grid: "pin", "folder", "list",
 // "bell-off", "double-down", "arrow-down", "arrow-up".
-class RoomGlyph : public GlyphItem {
+class RoomGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
 

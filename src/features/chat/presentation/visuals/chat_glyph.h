@@ -8,7 +8,7 @@ namespace orvane::chat {
 
 // The chat's own two glyphs, drawn on a 24 × 24 grid scaled to the item:
 // "forum" (two speech bubbles, the hall's mark) and "tune" (three sliders).
-class ChatGlyph : public GlyphItem {
+class ChatGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -23,7 +23,7 @@ std::vector<KeyedListModel<MemberListRow>::Role> memberListRoles()
          [](const MemberListRow &r) {
              return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt));
          }},
-        {"roleKey", [](const MemberListRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
+        {"roleKey", [](const MemberListRow &r) { return QVariant(int(r.member.role)); }},
         {"roleLabel",
          [](const MemberListRow &r) {
              return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));

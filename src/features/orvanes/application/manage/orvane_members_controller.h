@@ -43,6 +43,14 @@ public:
     // The role filter; its chips come in this order.
     enum class Filter { All, Staff, Member, Bot };
     Q_ENUM(Filter)
+    // A member row's role (its `roleKey`), here and in the management page's preview.
+    enum class Role {
+        OwnerRole = int(OrvaneRole::owner),
+        AdminRole = int(OrvaneRole::admin),
+        MemberRole = int(OrvaneRole::member),
+        BotRole = int(OrvaneRole::bot)
+    };
+    Q_ENUM(Role)
 
     OrvaneMembersController();
 

@@ -13,7 +13,7 @@ namespace orvane::orvanes {
 class HeroCardPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Mode mode READ mode WRITE setMode NOTIFY lookChanged FINAL)
+    Q_PROPERTY(orvane::orvanes::HeroCardPainter::Mode mode READ mode WRITE setMode NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(double glare READ glare WRITE setGlare NOTIFY glareChanged FINAL)
     Q_PROPERTY(double glareX READ glareX WRITE setGlareX NOTIFY glareChanged FINAL)

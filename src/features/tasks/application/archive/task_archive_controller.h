@@ -22,7 +22,7 @@ struct ArchiveRow {
 
 // The finished tasks of one space: those the user took part in, or (owners
 // and admins) all of the space's, 30 to a page.
-class TaskArchiveController : public TaskPagesController {
+class TaskArchiveController : public orvane::tasks::TaskPagesController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskArchiveHandle")

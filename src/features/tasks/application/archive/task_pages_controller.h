@@ -30,7 +30,7 @@ class TaskPagesController : public ORVANE_NOTIFIER(quint64, QString) {
     QML_ELEMENT
     QML_UNCREATABLE("the archive's or the recycle bin's controller")
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
-    Q_PROPERTY(Mode mode READ mode NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::tasks::TaskPagesController::Mode mode READ mode NOTIFY contentChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString failureLine READ failureLine NOTIFY contentChanged FINAL)

@@ -25,7 +25,7 @@ struct BinRow {
 
 // The voided and deleted tasks of one space, within the service's 30 days:
 // when each will be purged, restoring the deleted ones.
-class TaskRecycleBinController : public TaskPagesController {
+class TaskRecycleBinController : public orvane::tasks::TaskPagesController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through TaskRecycleBinHandle")

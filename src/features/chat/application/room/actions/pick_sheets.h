@@ -56,7 +56,7 @@ ForwardTargetRow forwardTargetRow(const Conversation &conversation, const QStrin
 // Visible for a blank query; else by the label, or a direct chat's peer name, ignoring case.
 QList<Conversation> filterForwardTargets(const QList<Conversation> &candidates, const QString &query);
 
-class ForwardPickerController : public CachedPicker {
+class ForwardPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")
@@ -117,7 +117,7 @@ QList<OrvaneMember> filterMentionMembers(const QList<OrvaneMember> &members, con
 // Owners, admins and bots carry their role's label; members none.
 MentionPickRow mentionPickRow(const OrvaneMember &member);
 
-class MentionPickerController : public CachedPicker {
+class MentionPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")

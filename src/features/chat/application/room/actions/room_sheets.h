@@ -56,7 +56,7 @@ QList<TaskListItem> withoutCancelled(const QList<TaskListItem> &tasks);
 // "未找到“query”" for a query, else "暂无任务".
 QString taskPickerEmptyTitle(const QString &query);
 
-class TaskPickerController : public CachedPicker {
+class TaskPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")

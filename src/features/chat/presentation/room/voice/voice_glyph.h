@@ -10,7 +10,7 @@ namespace orvane::chat {
 // to the item: "mic", "mic-off", "lock", "lock-open", "chevron-up",
 // "arrow-up", "play", "pause", "bin", "photos", "pen". Unknown names draw
 // nothing.
-class VoiceGlyph : public GlyphItem {
+class VoiceGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
 
