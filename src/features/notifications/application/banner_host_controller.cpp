@@ -259,7 +259,7 @@ void BannerHostController::handleReminder(const RealtimeReminderEvent &e)
     v.text = reminder->detailLine();
     v.urgent = reminder->highPriority;
     v.icon = QStringLiteral("clock");
-    v.tone = reminder->highPriority ? QStringLiteral("danger") : QStringLiteral("accent");
+    v.tone = reminder->highPriority ? NotificationDetail::Tone::danger : NotificationDetail::Tone::accent;
     m_view = v;
     show(Kind::Reminder, reminderMs);
 }
