@@ -14,7 +14,7 @@ Column {
     AppUpdateHandle { id: handle }
     readonly property AppUpdateController controller: handle.controller
 
-    UpdatePromptGuard {
+    UnsavedChangesGuard {
         locked: !!root.controller && root.controller.mandatory
     }
 

@@ -216,28 +216,9 @@ const QHash<QString, Draw> &glyphs()
 
 } // namespace
 
-AttachmentGlyph::AttachmentGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
+AttachmentGlyph::AttachmentGlyph(QQuickItem *parent) : GlyphItem(parent, Qt::black)
 {
-    setAntialiasing(true);
     setImplicitSize(m_size, m_size);
-}
-
-void AttachmentGlyph::setName(const QString &name)
-{
-    if (m_name == name)
-        return;
-    m_name = name;
-    update();
-    emit nameChanged();
-}
-
-void AttachmentGlyph::setColor(const QColor &color)
-{
-    if (m_color == color)
-        return;
-    m_color = color;
-    update();
-    emit colorChanged();
 }
 
 void AttachmentGlyph::setSize(double size)
@@ -257,21 +238,16 @@ QStringList AttachmentGlyph::names()
     return out;
 }
 
-void AttachmentGlyph::paint(QPainter *painter)
+double AttachmentGlyph::strokeOf(const QString &name) const
 {
-    const auto it = glyphs().constFind(m_name);
-    if (it == glyphs().constEnd() || width() <= 0 || height() <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal edge = std::min(width(), height());
-    painter->translate((width() - edge) / 2, (height() - edge) / 2);
-    painter->scale(edge / 24.0, edge / 24.0);
-    QPen pen(m_color, 1.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    it.value()(*painter);
+    return glyphs().contains(name) ? 1.8 : -1;
+}
+
+void AttachmentGlyph::draw(QPainter *painter, const QString &name, const QColor &) const
+{
+    const auto it = glyphs().constFind(name);
+    if (it != glyphs().constEnd())
+        it.value()(*painter);
 }
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QQuickPaintedItem>
+#include "shared/widgets/icons/glyph_item.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -13,20 +13,14 @@ namespace orvane {
 QString attachmentIcon(const QString &mimeType);
 
 // The line icons of the attachment views, drawn on a 24-unit grid.
-class AttachmentGlyph : public QQuickPaintedItem {
+class AttachmentGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)
 
 public:
     explicit AttachmentGlyph(QQuickItem *parent = nullptr);
 
-    QString name() const { return m_name; }
-    void setName(const QString &name);
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
     double size() const { return m_size; }
     void setSize(double size);
 
@@ -35,16 +29,14 @@ public:
     // The icon for a MIME type, for QML.
     Q_INVOKABLE static QString iconFor(const QString &mimeType) { return attachmentIcon(mimeType); }
 
-    void paint(QPainter *painter) override;
-
 signals:
-    void nameChanged();
-    void colorChanged();
     void sizeChanged();
 
+protected:
+    double strokeOf(const QString &name) const override;
+    void draw(QPainter *painter, const QString &name, const QColor &color) const override;
+
 private:
-    QString m_name;
-    QColor m_color = Qt::black;
     double m_size = 16;
 };
 

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/route/orvane_modal_requests.h"
 
+#include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_promise.h"
@@ -92,17 +93,7 @@ QQmlComponent *sheetComponent(QQuickItem *context)
     QQmlEngine *engine = qmlEngine(context);
     if (!engine)
         engine = qmlEngine(OrvaneNavigator::rootOf(context));
-    if (!engine)
-        return nullptr;
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
-    if (QQmlComponent *c = components.value(engine))
-        return c;
-    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/AttachmentSourceSheetView.qml")),
-                                QQmlComponent::PreferSynchronous, engine);
-    if (c->isError())
-        qWarning("AttachmentSourceSheetView: %s", qPrintable(c->errorString()));
-    components.insert(engine, c);
-    return c;
+    return engineComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/AttachmentSourceSheetView.qml")));
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_pages/application/local_direct_bots_page_controller.h"
 
-#include "shared/widgets/toast/orvane_toast.h"
-
 #include <QPointer>
 #include <QVariantMap>
 
@@ -277,7 +275,6 @@ void LocalDirectBotEditorController::importCharacterCard(int index)
     if (!card)
         return;
     importCard(card->name, card->avatarPreset, card->systemPrompt);
-    OrvaneToast::success(QStringLiteral("已导入角色卡「") + card->name + QStringLiteral("」"));
 }
 
 void LocalDirectBotEditorController::setError(const QString &text)

@@ -215,7 +215,7 @@ void BannerHostController::handleNotification(const RealtimeNotificationEvent &e
     v.title = described ? text.title : notificationBannerTitle(e.type);
     v.text = described && !text.body.isEmpty() ? text.body : QStringLiteral("点按查看");
     const NotificationVisual visual = notificationVisualForType(e.type);
-    v.tone = toneName(visual.tone);
+    v.tone = NotificationDetail::Tone(int(visual.tone));
     v.icon = visual.icon;
     m_view = v;
     show(Kind::Notification, notificationMs);
@@ -271,7 +271,7 @@ void BannerHostController::handleReminder(const RealtimeReminderEvent &e)
     v.text = reminder->detailLine();
     v.urgent = reminder->highPriority;
     v.icon = QStringLiteral("clock");
-    v.tone = reminder->highPriority ? QStringLiteral("danger") : QStringLiteral("accent");
+    v.tone = reminder->highPriority ? NotificationDetail::Tone::danger : NotificationDetail::Tone::accent;
     m_view = v;
     show(Kind::Reminder, reminderMs);
 }

@@ -19,7 +19,7 @@ NotificationDetail NotificationDetail::from(const AppNotification &n, const std:
     d.timeText = OrvaneTime::precise(n.createdAt);
     d.title = text.title;
     d.body = text.body;
-    d.tone = toneName(visual.tone);
+    d.tone = NotificationDetail::Tone(int(visual.tone));
     d.icon = visual.icon;
     d.spaceName = payloadText(n.payloadObject(), "orvaneName").value_or(QString());
     const auto actor = n.actorDisplayName();

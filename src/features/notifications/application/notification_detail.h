@@ -4,6 +4,7 @@
 // the banner host hand it.
 
 #include "features/notifications/domain/app_notification.h"
+#include "features/notifications/domain/notification_texts.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +28,7 @@ class NotificationDetail {
     Q_PROPERTY(QString timeText MEMBER timeText FINAL)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString body MEMBER body FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
+    Q_PROPERTY(orvane::notifications::NotificationDetail::Tone tone MEMBER tone FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(QString spaceName MEMBER spaceName FINAL)
     Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
@@ -39,8 +40,20 @@ class NotificationDetail {
     Q_PROPERTY(QString actionLabel MEMBER actionLabel FINAL)
     Q_PROPERTY(bool navigates MEMBER navigates FINAL)
 public:
-    QString notificationId, iconLabel, timeText, title, body, tone, icon, spaceName, actorName, avatarPreset, actionUrl,
+    // The colour of a notification's type (NotificationTone), here and in the
+    // center's rows and the banners.
+    enum class Tone {
+        accent = int(NotificationTone::accent),
+        accentSoft = int(NotificationTone::accentSoft),
+        success = int(NotificationTone::success),
+        danger = int(NotificationTone::danger),
+        warning = int(NotificationTone::warning)
+    };
+    Q_ENUM(Tone)
+
+    QString notificationId, iconLabel, timeText, title, body, icon, spaceName, actorName, avatarPreset, actionUrl,
         actionLabel;
+    Tone tone = Tone::accentSoft;
     bool hasActor = false;
     bool hasAction = false;
     bool navigates = false;

@@ -22,7 +22,7 @@ NotificationRow NotificationRow::from(const NotificationEntry &entry, const std:
     r.timeText = OrvaneTime::precise(n.createdAt);
     r.dayGroup = entry.dayGroup;
     r.groupStart = entry.groupStart;
-    r.tone = toneName(visual.tone);
+    r.tone = NotificationDetail::Tone(int(visual.tone));
     r.icon = visual.icon;
     r.unread = n.unread();
     const auto actor = n.actorDisplayName();

@@ -6,6 +6,7 @@
 // replaced. A row's texts are worded when a delegate reads it.
 
 #include "core/providers/list_model.h"
+#include "features/notifications/application/notification_detail.h"
 #include "features/notifications/application/notification_items.h"
 #include "features/notifications/domain/app_notification.h"
 #include "features/notifications/domain/notification_rules.h"
@@ -39,7 +40,7 @@ class NotificationRow {
     Q_PROPERTY(QString iconLabel MEMBER iconLabel FINAL)
     Q_PROPERTY(QString timeText MEMBER timeText FINAL)
     Q_PROPERTY(QString dayGroup MEMBER dayGroup FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
+    Q_PROPERTY(orvane::notifications::NotificationDetail::Tone tone MEMBER tone FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(bool unread MEMBER unread FINAL)
     Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
@@ -48,7 +49,8 @@ class NotificationRow {
     Q_PROPERTY(QString actorName MEMBER actorName FINAL)
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
 public:
-    QString notificationId, type, title, body, iconLabel, timeText, dayGroup, tone, icon, actorName, avatarPreset;
+    QString notificationId, type, title, body, iconLabel, timeText, dayGroup, icon, actorName, avatarPreset;
+    NotificationDetail::Tone tone = NotificationDetail::Tone::accentSoft;
     bool unread = false;
     bool hasActor = false;
     bool groupStart = false;

@@ -67,6 +67,16 @@ class NotificationsController : public ORVANE_ASYNC_NOTIFIER(orvane::notificatio
 public:
     static constexpr qint64 refreshDelayMs = 220;
 
+    // The colour of a notification's type (a row's, a detail's or a banner's `tone`).
+    enum class Tone {
+        AccentTone = int(NotificationDetail::Tone::accent),
+        AccentSoftTone = int(NotificationDetail::Tone::accentSoft),
+        SuccessTone = int(NotificationDetail::Tone::success),
+        DangerTone = int(NotificationDetail::Tone::danger),
+        WarningTone = int(NotificationDetail::Tone::warning)
+    };
+    Q_ENUM(Tone)
+
     NotificationsController();
     ~NotificationsController() override;
 

@@ -628,23 +628,6 @@ NotificationVisual notificationVisualForType(const QString &type)
     return {entry.row->tone, entry.icon};
 }
 
-QString toneName(NotificationTone tone)
-{
-    switch (tone) {
-    case NotificationTone::accent:
-        return QStringLiteral("accent");
-    case NotificationTone::accentSoft:
-        return QStringLiteral("accentSoft");
-    case NotificationTone::success:
-        return QStringLiteral("success");
-    case NotificationTone::danger:
-        return QStringLiteral("danger");
-    case NotificationTone::warning:
-        return QStringLiteral("warning");
-    }
-    return QStringLiteral("accentSoft");
-}
-
 QStringList knownNotificationTypes()
 {
     QStringList out;

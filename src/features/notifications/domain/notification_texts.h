@@ -29,8 +29,6 @@ NotificationText describeNotification(const QString &type, const boost::json::ob
 QString notificationBannerTitle(const QString &type);
 QString iconLabelForNotificationType(const QString &type);
 NotificationVisual notificationVisualForType(const QString &type);
-// The palette member name of a tone ("accent", "accentSoft", …).
-QString toneName(NotificationTone tone);
 
 // The wire names of the known types, in table order.
 QStringList knownNotificationTypes();

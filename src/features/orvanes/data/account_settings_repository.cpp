@@ -1,5 +1,6 @@
 #include "features/orvanes/data/account_settings_repository.h"
 
+#include "core/auth/session_manager.h"
 #include "core/json/json_body.h"
 #include "core/json/json_readers.h"
 
@@ -43,6 +44,13 @@ QCoro::Task<> AccountSettingsRepository::deleteAccount(QString password) const
     body["password"] = password.toStdString();
     auto sending = api->del(QStringLiteral("/users/me"), boost::json::value(std::move(body)));
     co_await sending;
+}
+
+QCoro::Task<> applyAccountChange(std::shared_ptr<SessionManager> sessions, QCoro::Task<UserProfile> change)
+{
+    const UserProfile profile = co_await change;
+    auto applying = sessions->applyProfile(profile);
+    co_await applying;
 }
 
 } // namespace orvane::orvanes

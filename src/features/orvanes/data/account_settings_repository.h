@@ -9,6 +9,10 @@
 
 #include <qcoro/qcorotask.h>
 
+namespace orvane {
+class SessionManager;
+}
+
 namespace orvane::orvanes {
 
 // The account settings the personal pages change on the service: presence
@@ -32,6 +36,10 @@ private:
     QCoro::Task<UserProfile> patchProfile(QString path, boost::json::object body) const;
     std::shared_ptr<ApiClient> m_apiClient;
 };
+
+// Awaits one change of the account settings and hands the service's profile
+// to the session, so that every page showing the user follows.
+QCoro::Task<> applyAccountChange(std::shared_ptr<SessionManager> sessions, QCoro::Task<UserProfile> change);
 
 inline const Provider<AccountSettingsRepository> accountSettingsRepositoryProvider{
     QStringLiteral("accountSettingsRepository"),

@@ -2,7 +2,6 @@
 
 #include "core/providers/provider_registry.h"
 #include "features/report/data/report_repository.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 namespace orvane::report {
 
@@ -56,7 +55,6 @@ void ReportSheetController::onSent()
 {
     // The sheet closes first; the confirmation follows it.
     emit submitted();
-    OrvaneToast::success(QStringLiteral("已收到举报，我们会在 24 小时内核实处理。"));
 }
 
 void ReportSheetController::present()

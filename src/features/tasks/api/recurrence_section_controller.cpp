@@ -38,7 +38,7 @@ RecurrenceSectionController::RecurrenceSectionController(QObject *parent)
     : QObject(parent), m_runRows([](const RecurrenceRunRow &r) { return r.key; },
                                  {{"occurrenceLabel", [](const RecurrenceRunRow &r) { return QVariant(r.title); }},
                                   {"statusLabel", [](const RecurrenceRunRow &r) { return QVariant(r.subtitle); }},
-                                  {"tone", [](const RecurrenceRunRow &r) { return QVariant(r.tone); }}},
+                                  {"tone", [](const RecurrenceRunRow &r) { return QVariant(int(r.tone)); }}},
                                  this)
 {}
 

@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/tasks/api/schedule_models.h"
 #include "features/tasks/api/schedule_repository.h"
+#include "features/tasks/api/schedule_texts.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +22,7 @@ struct RecurrenceRunRow {
     QString key;
     QString title;
     QString subtitle;
-    QString tone; // published, skipped, failed, other
+    ScheduleRunTone tone = ScheduleRunTone::other;
 };
 
 // The state of one recurrence section ("发布方式"), owned by the page that
@@ -95,6 +96,14 @@ public:
     // The rule's type, in the order of ScheduleRuleType.
     enum class RuleKind { daily, weekly, monthlyDay, monthlyNthWeekday };
     Q_ENUM(RuleKind)
+    // How a run of `runs` is drawn (its `tone`).
+    enum class RunTone {
+        publishedRun = int(ScheduleRunTone::published),
+        skippedRun = int(ScheduleRunTone::skipped),
+        failedRun = int(ScheduleRunTone::failed),
+        otherRun = int(ScheduleRunTone::other)
+    };
+    Q_ENUM(RunTone)
 
     static constexpr qint64 previewDelayMs = 280;
 

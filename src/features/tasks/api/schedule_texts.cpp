@@ -71,15 +71,15 @@ QString schedulePausedSentence(const QString &code)
     return QStringLiteral("计划已暂停。");
 }
 
-QString scheduleRunTone(const ScheduleRun &run)
+ScheduleRunTone scheduleRunTone(const ScheduleRun &run)
 {
     if (run.status == QLatin1String("PUBLISHED"))
-        return QStringLiteral("published");
+        return ScheduleRunTone::published;
     if (run.status == QLatin1String("SKIPPED"))
-        return QStringLiteral("skipped");
+        return ScheduleRunTone::skipped;
     if (run.status == QLatin1String("FAILED"))
-        return QStringLiteral("failed");
-    return QStringLiteral("other");
+        return ScheduleRunTone::failed;
+    return ScheduleRunTone::other;
 }
 
 QString scheduleRunSubtitle(const ScheduleRun &run)

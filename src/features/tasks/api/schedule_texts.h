@@ -25,7 +25,8 @@ QString schedulePausedSentence(const QString &code);
 
 // The subtitle of one run ("已发布", "已跳过：服务暂停期间错过", "发布失败：…").
 QString scheduleRunSubtitle(const ScheduleRun &run);
-// "published", "skipped", "failed" or "other".
-QString scheduleRunTone(const ScheduleRun &run);
+// How a run is drawn, by its status.
+enum class ScheduleRunTone { published, skipped, failed, other };
+ScheduleRunTone scheduleRunTone(const ScheduleRun &run);
 
 } // namespace orvane::schedules

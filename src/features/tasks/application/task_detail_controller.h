@@ -131,7 +131,7 @@ class TaskDetailController : public ORVANE_ASYNC_NOTIFIER(TaskDetailState, QStri
     Q_PROPERTY(bool completed READ completed NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString completedText READ completedText NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString statusRole READ statusRole NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::tasks::TaskDetailController::StatusRole statusRole READ statusRole NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool urgent READ urgent NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool fromBlueprint READ fromBlueprint NOTIFY contentChanged FINAL)
     Q_PROPERTY(QStringList assigneeNames READ assigneeNames NOTIFY contentChanged FINAL)
@@ -169,6 +169,20 @@ public:
     // scene skipped, or nothing (the page then fires its confetti).
     enum class CompletionScene { Finished, Skipped, NotPlayed };
     Q_ENUM(CompletionScene)
+    // The tone of an information row's icon (its `tone`).
+    enum class InfoTone {
+        PlainInfo = int(DetailInfoRow::Tone::plain),
+        SuccessInfo = int(DetailInfoRow::Tone::success),
+        WarningInfo = int(DetailInfoRow::Tone::warning)
+    };
+    Q_ENUM(InfoTone)
+    // The colour of the status tag.
+    enum class StatusRole {
+        MutedStatus = int(DetailStatusTone::muted),
+        SuccessStatus = int(DetailStatusTone::success),
+        AccentStatus = int(DetailStatusTone::accent)
+    };
+    Q_ENUM(StatusRole)
 
     TaskDetailController();
     ~TaskDetailController() override;
@@ -201,7 +215,7 @@ public:
     bool completed() const;
     QString completedText() const;
     QString statusText() const;
-    QString statusRole() const;
+    StatusRole statusRole() const;
     bool urgent() const;
     bool fromBlueprint() const;
     QStringList assigneeNames() const;
@@ -302,7 +316,8 @@ private:
         bool operator==(const LoadValues &) const = default;
     };
     struct ContentValues {
-        QString title, description, cancelledText, completedText, statusText, statusRole;
+        QString title, description, cancelledText, completedText, statusText;
+        StatusRole statusRole = StatusRole::MutedStatus;
         bool cancelled = false, completed = false, urgent = false, fromBlueprint = false, hasPreconditions = false,
              hasFinal = false, canShare = false, canEdit = false;
         QStringList assigneeNames;

@@ -43,7 +43,7 @@ DetailSectionHeader headerOf(const detailpage::SectionHeader &h)
 }
 
 QVariant infoRow(const QString &key, const QString &label, const QString &icon, const QString &value,
-                 const QString &subtitle = QString(), const QString &tone = QString())
+                 const QString &subtitle = QString(), DetailInfoRow::Tone tone = DetailInfoRow::Tone::plain)
 {
     return QVariant::fromValue(DetailInfoRow{key, label, icon, value, subtitle, tone});
 }
@@ -389,10 +389,10 @@ QString TaskDetailController::statusText() const
     return s ? detailpage::statusTag(*s).text : QString();
 }
 
-QString TaskDetailController::statusRole() const
+TaskDetailController::StatusRole TaskDetailController::statusRole() const
 {
     const auto &s = current().snapshot;
-    return s ? detailpage::statusTag(*s).role : QString();
+    return StatusRole(int(s ? detailpage::statusTag(*s).role : DetailStatusTone::muted));
 }
 
 bool TaskDetailController::urgent() const
@@ -482,9 +482,9 @@ QVariantList TaskDetailController::infoRows() const
                             lines.value, lines.subtitle));
     }
     rows.append(m_realtimeConnected ? infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("check"),
-                                              QStringLiteral("已连接"), QString(), QStringLiteral("success"))
+                                              QStringLiteral("已连接"), QString(), DetailInfoRow::Tone::success)
                                     : infoRow(QString(), QStringLiteral("实时同步"), QStringLiteral("blocked"),
-                                              m_realtimeLabel, QString(), QStringLiteral("warning")));
+                                              m_realtimeLabel, QString(), DetailInfoRow::Tone::warning));
     return rows;
 }
 
@@ -566,8 +566,6 @@ QCoro::Task<> TaskDetailController::runRevoke(QString itemId, int generation)
     }
     if (!self)
         co_return;
-    if (failure.isNull())
-        OrvaneToast::success(QStringLiteral("已撤销确认"));
     if (generation != 0)
         if (TaskItemCardController *card = self->cardOf(itemId))
             card->settleRevoke(generation, failure);
@@ -618,7 +616,6 @@ bool TaskDetailController::clearUrgent()
 QCoro::Task<> TaskDetailController::runClearUrgent()
 {
     co_await updatePriority();
-    OrvaneToast::success(QStringLiteral("已取消紧急，任务仍继续执行"));
 }
 
 bool TaskDetailController::voidTask(const QString &reason)
@@ -630,7 +627,6 @@ QCoro::Task<> TaskDetailController::runVoid(QString reason)
 {
     const QString trimmed = reason.trimmed();
     co_await cancel(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
-    OrvaneToast::success(QStringLiteral("任务已作废"));
 }
 
 bool TaskDetailController::deleteTask()
@@ -731,7 +727,6 @@ void TaskDetailController::copyPath(const QString &path)
 {
     if (auto *clipboard = QGuiApplication::clipboard())
         clipboard->setText(path);
-    OrvaneToast::success(QStringLiteral("保存路径已复制"));
 }
 
 void TaskDetailController::revealPath(const QString &path)

@@ -9,6 +9,9 @@
 
 namespace orvane {
 
+// The colour of the task's status tag.
+enum class DetailStatusTone { muted, success, accent };
+
 // One node of the gate path: its name, its status line, its state ("done",
 // "current" or "locked") and what a screen reader says of it.
 class DetailStation {
@@ -44,7 +47,7 @@ public:
 };
 
 // One row of the information section; key is its object name (empty for none),
-// tone "success", "warning" or empty.
+// its icon's tone plain, success or warning.
 class DetailInfoRow {
     Q_GADGET
     QML_VALUE_TYPE(detailInfoRow)
@@ -53,10 +56,14 @@ class DetailInfoRow {
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(QString value MEMBER value FINAL)
     Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
-    Q_PROPERTY(QString tone MEMBER tone FINAL)
+    Q_PROPERTY(orvane::DetailInfoRow::Tone tone MEMBER tone FINAL)
 
 public:
-    QString key, label, icon, value, subtitle, tone;
+    enum class Tone { plain, success, warning };
+    Q_ENUM(Tone)
+
+    QString key, label, icon, value, subtitle;
+    Tone tone = Tone::plain;
     friend bool operator==(const DetailInfoRow &, const DetailInfoRow &) = default;
 };
 

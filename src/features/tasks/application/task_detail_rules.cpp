@@ -195,16 +195,16 @@ SectionHeader finalHeader(const TaskSnapshot &s)
 StatusTag statusTag(const TaskSnapshot &s)
 {
     if (s.isCancelled())
-        return {QStringLiteral("已作废"), QStringLiteral("muted")};
+        return {QStringLiteral("已作废"), DetailStatusTone::muted};
     switch (s.executionStatus) {
     case ExecutionStatus::completed:
-        return {QStringLiteral("已完成"), QStringLiteral("success")};
+        return {QStringLiteral("已完成"), DetailStatusTone::success};
     case ExecutionStatus::inProgress:
-        return {QStringLiteral("进行中"), QStringLiteral("accent")};
+        return {QStringLiteral("进行中"), DetailStatusTone::accent};
     case ExecutionStatus::notStarted:
         break;
     }
-    return {QStringLiteral("未开始"), QStringLiteral("muted")};
+    return {QStringLiteral("未开始"), DetailStatusTone::muted};
 }
 
 bool showsUrgentTag(const TaskSnapshot &s)

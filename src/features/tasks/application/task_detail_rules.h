@@ -9,6 +9,8 @@
 
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/api/task_models.h"
+#include "features/tasks/application/task_detail_rows.h"
 
 #include <QList>
 #include <QString>
@@ -56,11 +58,10 @@ SectionHeader preconditionHeader(const TaskSnapshot &snapshot);
 SectionHeader actionHeader(const TaskSnapshot &snapshot);
 SectionHeader finalHeader(const TaskSnapshot &snapshot);
 
-// "已作废" / "已完成" / "进行中" / "未开始", with its colour role ("muted",
-// "success", "accent").
+// "已作废" / "已完成" / "进行中" / "未开始", with its colour.
 struct StatusTag {
     QString text;
-    QString role;
+    DetailStatusTone role = DetailStatusTone::muted;
 };
 StatusTag statusTag(const TaskSnapshot &snapshot);
 // URGENT and not completed; a voided urgent task keeps it.

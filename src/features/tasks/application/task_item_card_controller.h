@@ -45,7 +45,7 @@ class TaskItemCardController : public QObject {
     Q_PROPERTY(QString itemId READ itemId NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString text READ text NOTIFY contentChanged FINAL)
-    Q_PROPERTY(QString kind READ kind NOTIFY contentChanged FINAL)
+    Q_PROPERTY(orvane::TaskItemCardController::ContentKind kind READ kind NOTIFY contentChanged FINAL)
     Q_PROPERTY(bool edited READ edited NOTIFY contentChanged FINAL)
     Q_PROPERTY(QString editedLabel READ editedLabel NOTIFY contentChanged FINAL)
     // Drawn now.
@@ -88,6 +88,13 @@ public:
     // What the ring shows: three dots (busy), a lock, a check (sealed) or the chevron.
     enum class RingGlyph { DotsRing, LockRing, CheckRing, ChevronRing };
     Q_ENUM(RingGlyph)
+    // What the item is: a precondition, an action or the final confirmation.
+    enum class ContentKind {
+        PreconditionItem = int(ItemKind::precondition),
+        ActionItem = int(ItemKind::action),
+        FinalItem = int(ItemKind::finalConfirmation)
+    };
+    Q_ENUM(ContentKind)
     // The card's border: none, failed (red) or sealed (green).
     enum class Outline { NoOutline, FailedOutline, SealedOutline };
     Q_ENUM(Outline)
@@ -132,7 +139,7 @@ public:
     QString itemId() const { return m_item.id; }
     QString title() const;
     QString text() const { return m_item.content.text; }
-    QString kind() const { return itemKindWire(m_item.kind); }
+    ContentKind kind() const { return ContentKind(int(m_item.kind)); }
     bool edited() const { return m_item.edited; }
     QString editedLabel() const;
 
@@ -241,7 +248,8 @@ private:
     // The values of each concern as last published; a concern is signalled
     // only when its values differ.
     struct ContentValues {
-        QString itemId, title, text, kind, editedLabel;
+        QString itemId, title, text, editedLabel;
+        ContentKind kind = ContentKind::ActionItem;
         bool edited = false;
         bool reduceMotion = false;
         QString lastErrorMessage, lastErrorCodeLine, revokeErrorMessage, revokeErrorCodeLine;

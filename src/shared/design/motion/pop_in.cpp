@@ -1,29 +1,12 @@
 #include "shared/design/motion/pop_in.h"
 
-#include "shared/design/motion/ambient_motion.h"
 #include "shared/design/motion/spring_curve.h"
 
 #include <algorithm>
 
 namespace orvane {
 
-// A one-shot keyed by the trigger: accents off shows the rest frame and
-// stops whatever was playing.
-
-PopIn::PopIn(QQuickItem *parent) : MotionItem(parent), m_controller(340, 1.0)
-{
-    m_controller.setOnValue([this] { refresh(); });
-}
-
-void PopIn::setTrigger(const QVariant &trigger)
-{
-    if (trigger == m_trigger)
-        return;
-    m_trigger = trigger;
-    if (isComponentComplete())
-        play();
-    emit triggerChanged();
-}
+PopIn::PopIn(QQuickItem *parent) : TriggeredMotion(parent, 340) {}
 
 void PopIn::setFrom(double from)
 {
@@ -47,34 +30,11 @@ double PopIn::scaleAt(double from, double t)
     return from + (1.0 - from) * SpringCurve::pop.transform(t);
 }
 
-void PopIn::componentComplete()
-{
-    MotionItem::componentComplete();
-    play();
-}
-
-void PopIn::gateChanged()
-{
-    if (!AmbientMotion::accents())
-        m_controller.setValue(1.0);
-    refresh();
-}
-
-void PopIn::play()
-{
-    if (AmbientMotion::accents())
-        m_controller.forward(0.0);
-    else
-        m_controller.setValue(1.0);
-    refresh();
-}
-
-void PopIn::refresh()
+MotionFrame PopIn::frameAt(double t) const
 {
     MotionFrame f;
-    if (AmbientMotion::accents() && m_controller.value() < 1.0)
-        f.scale = scaleAt(m_from, m_controller.value());
-    applyFrame(f);
+    f.scale = scaleAt(m_from, t);
+    return f;
 }
 
 } // namespace orvane

@@ -27,11 +27,11 @@ void UnsavedChangesGuard::setDirty(bool on)
         m_route->notifyGuardsChanged();
 }
 
-void UnsavedChangesGuard::setSaving(bool on)
+void UnsavedChangesGuard::setLocked(bool on)
 {
-    if (m_saving == on)
+    if (m_locked == on)
         return;
-    m_saving = on;
+    m_locked = on;
     emit stateChanged();
     if (m_route)
         m_route->notifyGuardsChanged();
@@ -65,7 +65,7 @@ void UnsavedChangesGuard::attachToRoute()
 void UnsavedChangesGuard::popRefused(const QVariant &result)
 {
     // Never stacked: a second attempt while the question is open is ignored.
-    if (m_asking || m_saving)
+    if (m_asking || m_locked)
         return;
     m_asking = true;
     ++m_questions;

@@ -505,38 +505,14 @@ const Drawing *drawingFor(const QString &name)
 
 } // namespace
 
-KitIcon::KitIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
+KitIcon::KitIcon(QQuickItem *parent) : GlyphItem(parent, Qt::black)
 {
-    setAntialiasing(true);
     setImplicitSize(m_size, m_size);
-}
-
-void KitIcon::setName(const QString &n)
-{
-    if (m_name == n)
-        return;
-    m_name = n;
-    emit nameChanged();
-    update();
-}
-
-bool KitIcon::known() const
-{
-    return drawingFor(m_name) != nullptr;
 }
 
 bool KitIcon::has(const QString &name)
 {
     return drawingFor(name) != nullptr;
-}
-
-void KitIcon::setColor(const QColor &c)
-{
-    if (m_color == c)
-        return;
-    m_color = c;
-    emit colorChanged();
-    update();
 }
 
 void KitIcon::setSize(double s)
@@ -549,18 +525,16 @@ void KitIcon::setSize(double s)
     update();
 }
 
-void KitIcon::paint(QPainter *p)
+double KitIcon::strokeOf(const QString &name) const
 {
-    p->setRenderHint(QPainter::Antialiasing);
-    const double s = std::min(width(), height());
-    const Drawing *drawing = drawingFor(m_name);
-    if (s <= 0 || !drawing)
-        return;
-    p->translate((width() - s) / 2, (height() - s) / 2);
-    p->scale(s / 24.0, s / 24.0);
-    p->setPen(QPen(m_color, drawing->stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p->setBrush(Qt::NoBrush);
-    drawing->draw(p, m_color);
+    const Drawing *drawing = drawingFor(name);
+    return drawing ? drawing->stroke : -1;
+}
+
+void KitIcon::draw(QPainter *painter, const QString &name, const QColor &color) const
+{
+    if (const Drawing *drawing = drawingFor(name))
+        drawing->draw(painter, color);
 }
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QQuickPaintedItem>
+#include "shared/widgets/icons/glyph_item.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
@@ -19,38 +19,31 @@ namespace orvane {
 //   chat:    sweep, tag, thinking, lock
 // `size` is only the implicit size; an item given a width and height draws
 // its icon at that size.
-class KitIcon : public QQuickPaintedItem {
+// The base is named in full: the QML type registrar matches base classes by full name.
+class KitIcon : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
     // Whether `name` is one of the icons above (controls that also take a
     // text glyph draw the glyph when it is not).
     Q_PROPERTY(bool known READ known NOTIFY nameChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged FINAL)
 
 public:
     explicit KitIcon(QQuickItem *parent = nullptr);
 
-    QString name() const { return m_name; }
-    void setName(const QString &n);
-    bool known() const;
+    bool known() const { return has(name()); }
     static bool has(const QString &name);
-    QColor color() const { return m_color; }
-    void setColor(const QColor &c);
     double size() const { return m_size; }
     void setSize(double s);
 
-    void paint(QPainter *painter) override;
-
 signals:
-    void nameChanged();
-    void colorChanged();
     void sizeChanged();
 
+protected:
+    double strokeOf(const QString &name) const override;
+    void draw(QPainter *painter, const QString &name, const QColor &color) const override;
+
 private:
-    QString m_name;
-    QColor m_color = Qt::black;
     double m_size = 18;
 };
 

@@ -32,17 +32,6 @@ void notifyToast()
     emit OrvaneToast::instance()->toastChanged();
 }
 
-OrvaneTone toneFromText(const QString &tone)
-{
-    if (tone == u"coral")
-        return OrvaneTone::coral;
-    if (tone == u"aqua")
-        return OrvaneTone::aqua;
-    if (tone == u"neutral")
-        return OrvaneTone::neutral;
-    return OrvaneTone::iris;
-}
-
 } // namespace
 
 Observable<std::optional<OrvaneToastPayload>> &OrvaneToast::activeToast()
@@ -180,9 +169,9 @@ void OrvaneToast::resetForTesting()
     notifyToast();
 }
 
-void OrvaneToast::showToast(const QString &message, const QString &detail, const QString &tone)
+void OrvaneToast::showToast(const QString &message, const QString &detail, Tone tone)
 {
-    show(message, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail), toneFromText(tone));
+    show(message, detail.isEmpty() ? std::nullopt : std::optional<QString>(detail), OrvaneTone(int(tone)));
 }
 
 void OrvaneToast::errorFromScript(const QJSValue &error)

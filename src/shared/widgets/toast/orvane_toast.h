@@ -50,9 +50,17 @@ class OrvaneToast : public QObject {
 public:
     static constexpr qint64 durationMs = 2500;
 
+    // OrvaneTone for QML.
+    enum class Tone {
+        Iris = int(OrvaneTone::iris),
+        Aqua = int(OrvaneTone::aqua),
+        Coral = int(OrvaneTone::coral),
+        Neutral = int(OrvaneTone::neutral)
+    };
+    Q_ENUM(Tone)
+
     static void show(const QString &message, std::optional<QString> detail = std::nullopt,
                      OrvaneTone tone = OrvaneTone::iris);
-    static void success(const QString &message) { show(message, std::nullopt, OrvaneTone::aqua); }
     // Any thrown object as an error toast; network failures while offline are silent.
     static void error(std::exception_ptr error);
     static void error(const ApiException &error);
@@ -90,9 +98,7 @@ public:
         return activeToast().value() ? activeToast().value()->detail.value_or(QString()) : QString();
     }
 
-    // QML: tone is "iris", "aqua", "coral" or "neutral" (anything else reads as iris).
-    Q_INVOKABLE void showToast(const QString &message, const QString &detail = QString(),
-                               const QString &tone = QStringLiteral("iris"));
+    Q_INVOKABLE void showToast(const QString &message, const QString &detail = QString(), Tone tone = Tone::Iris);
     // QML: a caught script error (an Error object or any value) as an error toast.
     Q_INVOKABLE void errorFromScript(const QJSValue &error);
     Q_INVOKABLE void close() { dismiss(); }

@@ -34,7 +34,7 @@ TEST_F(ViewerImageSourceTest, OriginalThumbnailOrFailure)
         ViewerImageSource *s = sourceFor(meta);
         EXPECT_FALSE(s->hasPicture());
         runUntil(s->loadTask());
-        EXPECT_EQ(s->status(), QStringLiteral("ready"));
+        EXPECT_EQ(s->status(), ViewerImageSource::Status::ready);
         EXPECT_EQ(readFile(s->original().toLocalFile()), bytes);
         EXPECT_EQ(s->shown(), s->original());
     }
@@ -44,7 +44,7 @@ TEST_F(ViewerImageSourceTest, OriginalThumbnailOrFailure)
         stored.originalExpired = true;
         ViewerImageSource *s = sourceFor(metaOf(stored));
         runUntil(s->loadTask());
-        EXPECT_EQ(s->status(), QStringLiteral("ready"));
+        EXPECT_EQ(s->status(), ViewerImageSource::Status::ready);
         EXPECT_EQ(readFile(s->shown().toLocalFile()), thumb);
     }
     {
@@ -56,7 +56,7 @@ TEST_F(ViewerImageSourceTest, OriginalThumbnailOrFailure)
         meta.id = QStringLiteral("gone");
         ViewerImageSource *s = sourceFor(meta);
         runUntil(s->loadTask());
-        EXPECT_EQ(s->status(), QStringLiteral("failed"));
+        EXPECT_EQ(s->status(), ViewerImageSource::Status::failed);
         EXPECT_TRUE(s->hasPicture());
         EXPECT_EQ(readFile(s->shown().toLocalFile()), cachedThumb);
     }
@@ -66,7 +66,7 @@ TEST_F(ViewerImageSourceTest, OriginalThumbnailOrFailure)
         meta.id = QStringLiteral("gone-too");
         ViewerImageSource *s = sourceFor(meta);
         runUntil(s->loadTask());
-        EXPECT_EQ(s->status(), QStringLiteral("failed"));
+        EXPECT_EQ(s->status(), ViewerImageSource::Status::failed);
         EXPECT_FALSE(s->hasPicture());
     }
 }

@@ -99,23 +99,24 @@ TEST(ScheduleTexts, PausedSentencesAndRuns)
         const char *status;
         std::optional<QString> code;
         const char *subtitle;
-        const char *tone;
+        ScheduleRunTone tone;
     };
     const std::vector<Case> cases = {
-        {"PUBLISHED", std::nullopt, "已发布", "published"},
-        {"SKIPPED", std::nullopt, "已跳过：服务暂停期间错过", "skipped"},
-        {"FAILED", std::nullopt, "发布失败：未知原因", "failed"},
-        {"FAILED", QString(), "发布失败：未知原因", "failed"},
-        {"FAILED", QStringLiteral("SOMETHING_ELSE"), "发布失败：计划已暂停。", "failed"},
-        {"FAILED", QStringLiteral("BLUEPRINT_NOT_FOUND"), "发布失败：所用蓝图已不可用，计划已自动暂停。", "failed"},
-        {"QUEUED", std::nullopt, "QUEUED", "other"},
+        {"PUBLISHED", std::nullopt, "已发布", ScheduleRunTone::published},
+        {"SKIPPED", std::nullopt, "已跳过：服务暂停期间错过", ScheduleRunTone::skipped},
+        {"FAILED", std::nullopt, "发布失败：未知原因", ScheduleRunTone::failed},
+        {"FAILED", QString(), "发布失败：未知原因", ScheduleRunTone::failed},
+        {"FAILED", QStringLiteral("SOMETHING_ELSE"), "发布失败：计划已暂停。", ScheduleRunTone::failed},
+        {"FAILED", QStringLiteral("BLUEPRINT_NOT_FOUND"), "发布失败：所用蓝图已不可用，计划已自动暂停。",
+         ScheduleRunTone::failed},
+        {"QUEUED", std::nullopt, "QUEUED", ScheduleRunTone::other},
     };
     for (const Case &c : cases) {
         ScheduleRun run;
         run.status = QString::fromLatin1(c.status);
         run.errorCode = c.code;
         EXPECT_EQ(scheduleRunSubtitle(run).toStdString(), std::string(c.subtitle));
-        EXPECT_EQ(scheduleRunTone(run).toStdString(), std::string(c.tone));
+        EXPECT_EQ(scheduleRunTone(run), c.tone) << c.status;
     }
 }
 

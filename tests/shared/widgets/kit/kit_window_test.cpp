@@ -83,7 +83,7 @@ OrvaneNavigator {
             heightFactor: 0.5
             UnsavedChangesGuard {
                 objectName: "sheet-guard"
-                saving: nav.sheetSaving
+                locked: nav.sheetSaving
             }
         }
     }

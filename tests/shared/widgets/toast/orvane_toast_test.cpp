@@ -57,7 +57,7 @@ TEST_F(ToastTest, OnlyTheErrorToneIsDisplayedAndOtherTonesLeaveTheCurrentToastAl
     // A toast on screen stays through success and neutral notices until its own timer.
     OrvaneToast::show(QStringLiteral("出错了"), std::nullopt, OrvaneTone::coral);
     clock.advance(1000);
-    OrvaneToast::success(QStringLiteral("已保存"));
+    OrvaneToast::show(QStringLiteral("已保存"), std::nullopt, OrvaneTone::aqua);
     OrvaneToast::show(QStringLiteral("没有需要保存的修改。"), std::nullopt, OrvaneTone::neutral);
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->message, u"出错了");

@@ -281,7 +281,6 @@ QCoro::Task<> OrvaneFilesController::uploadTask()
             ++registered;
         }
         if (self && self->mounted()) {
-            OrvaneToast::success(QStringLiteral("已上传 %1 个文件到岚驿文件区").arg(registered));
             auto reloading = self->loadTask(false);
             co_await reloading;
         }
@@ -370,7 +369,6 @@ QCoro::Task<> OrvaneFilesController::removeTask(QString fileId)
         co_return;
     self->m_items.removeIf([&](const OrvaneSharedFile &f) { return f.id == fileId; });
     self->publish();
-    OrvaneToast::success(QStringLiteral("已移除文件"));
 }
 
 void OrvaneFilesController::open(const QString &fileId)

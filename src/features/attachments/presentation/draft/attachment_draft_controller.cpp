@@ -10,6 +10,7 @@
 #include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/api/attachment_source_sheet.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modal_requests.h"
 #include "shared/widgets/route/orvane_modals.h"
 
@@ -374,18 +375,7 @@ namespace {
 // The dialog's picture, one compiled component per engine.
 QQmlComponent *recoveredPhotoComponent(QQuickItem *view)
 {
-    QQmlEngine *engine = qmlEngine(view);
-    if (!engine)
-        return nullptr;
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
-    if (QQmlComponent *c = components.value(engine))
-        return c;
-    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/RecoveredPhotoContent.qml")),
-                                QQmlComponent::PreferSynchronous, engine);
-    if (c->isError())
-        qCWarning(lcDraft) << "RecoveredPhotoContent:" << c->errorString();
-    components.insert(engine, c);
-    return c;
+    return engineComponent(qmlEngine(view), QUrl(QStringLiteral("qrc:/Orvane/Attachments/RecoveredPhotoContent.qml")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/attachments/presentation/evidence/evidence_panel_rules.h"
 
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modals.h"
 
 #include <QHash>
@@ -77,16 +78,7 @@ QQmlComponent *EvidencePanelRules::evidenceSheet(QQuickItem *context) const
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     if (!engine)
         return nullptr;
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
-    QQmlComponent *component = components.value(engine);
-    if (!component) {
-        component = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/EvidenceSheetView.qml")),
-                                      QQmlComponent::PreferSynchronous, engine);
-        if (component->isError())
-            qWarning("EvidenceSheetView: %s", qPrintable(component->errorString()));
-        components.insert(engine, component);
-    }
-    return component;
+    return engineComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Attachments/EvidenceSheetView.qml")));
 }
 
 // The route holds the guard with this item as its owner and forgets it once

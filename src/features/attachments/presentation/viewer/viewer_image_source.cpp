@@ -54,15 +54,15 @@ QCoro::Task<> ViewerImageSource::loadTask()
     const quint64 generation = ++m_generation;
     const QUrl thumbnailBefore = m_thumbnail;
     const QUrl originalBefore = m_original;
-    const QString statusBefore = m_status;
+    const Status statusBefore = m_status;
     if (!meta || !repo) {
-        m_status = QStringLiteral("failed");
+        m_status = Status::failed;
         signalFrom(thumbnailBefore, originalBefore, statusBefore);
         co_return;
     }
     if (const auto thumb = repo->cachedFile(*meta, AttachmentVariant::thumbnail))
         m_thumbnail = QUrl::fromLocalFile(*thumb);
-    m_status = QStringLiteral("loading");
+    m_status = Status::loading;
     signalFrom(thumbnailBefore, originalBefore, statusBefore);
     QPointer<ViewerImageSource> self(this);
     std::optional<QString> path;
@@ -76,17 +76,17 @@ QCoro::Task<> ViewerImageSource::loadTask()
         co_return;
     const QUrl thumbnailLoading = self->m_thumbnail;
     const QUrl originalLoading = self->m_original;
-    const QString statusLoading = self->m_status;
+    const Status statusLoading = self->m_status;
     if (path) {
         self->m_original = QUrl::fromLocalFile(*path);
-        self->m_status = QStringLiteral("ready");
+        self->m_status = Status::ready;
     } else {
-        self->m_status = QStringLiteral("failed");
+        self->m_status = Status::failed;
     }
     self->signalFrom(thumbnailLoading, originalLoading, statusLoading);
 }
 
-void ViewerImageSource::signalFrom(const QUrl &thumbnail, const QUrl &original, const QString &status)
+void ViewerImageSource::signalFrom(const QUrl &thumbnail, const QUrl &original, Status status)
 {
     if (thumbnail != m_thumbnail || original != m_original)
         Q_EMIT pictureChanged();

@@ -21,8 +21,7 @@ class ViewerImageSource : public QObject {
     Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
     Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY pictureChanged FINAL)
     Q_PROPERTY(QUrl original READ original NOTIFY pictureChanged FINAL)
-    // "loading", "ready" or "failed".
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(orvane::ViewerImageSource::Status status READ status NOTIFY statusChanged FINAL)
     // The picture to show: the original when fetched, else the thumbnail (may be empty).
     Q_PROPERTY(QUrl shown READ shown NOTIFY pictureChanged FINAL)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY pictureChanged FINAL)
@@ -31,6 +30,10 @@ class ViewerImageSource : public QObject {
                    servicesChanged FINAL)
 
 public:
+    // Loading until the best copy arrived (ready) or could not be had (failed).
+    enum class Status { loading, ready, failed };
+    Q_ENUM(Status)
+
     explicit ViewerImageSource(QObject *parent = nullptr);
 
     // C++ owners; else the services' repository.
@@ -44,7 +47,7 @@ public:
     void setAttachment(const QVariantMap &attachment);
     QUrl thumbnail() const { return m_thumbnail; }
     QUrl original() const { return m_original; }
-    QString status() const { return m_status; }
+    Status status() const { return m_status; }
     QUrl shown() const { return m_original.isEmpty() ? m_thumbnail : m_original; }
     bool hasPicture() const { return !shown().isEmpty(); }
 
@@ -62,7 +65,7 @@ Q_SIGNALS:
 private:
     std::shared_ptr<AttachmentRepository> repository();
     // Signals what changed against the values before.
-    void signalFrom(const QUrl &thumbnail, const QUrl &original, const QString &status);
+    void signalFrom(const QUrl &thumbnail, const QUrl &original, Status status);
 
     std::shared_ptr<AttachmentRepository> m_repository;
     QPointer<attachments::AttachmentServicesController> m_services;
@@ -70,7 +73,7 @@ private:
     QVariantMap m_attachment;
     QUrl m_thumbnail;
     QUrl m_original;
-    QString m_status = QStringLiteral("loading");
+    Status m_status = Status::loading;
     quint64 m_generation = 0;
 };
 

@@ -5,7 +5,6 @@
 #include "core/time/orvane_time.h"
 #include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
-#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
 
@@ -183,7 +182,6 @@ QCoro::Task<> BlueprintDetailPageController::runCopy(BlueprintView view)
     if (!self || !self->mounted())
         co_return;
     container->invalidate(blueprintListProvider(orvaneId));
-    OrvaneToast::success(QStringLiteral("已另存为「%1」").arg(created.title));
     emit self->copied(orvaneId, created.id);
 }
 
@@ -219,14 +217,13 @@ void BlueprintDetailPageController::edit()
         emit editBlueprintRequested(actingSpace(), m_blueprintId);
 }
 
-void BlueprintDetailPageController::edited(int currentVersion)
+void BlueprintDetailPageController::edited(int /*currentVersion*/)
 {
     if (!mounted())
         return;
     ProviderContainer &container = ref().container();
     container.invalidate(blueprintDetailProvider(m_blueprintId));
     container.invalidate(blueprintListProvider(m_orvaneId));
-    OrvaneToast::success(QStringLiteral("蓝图已更新到 v%1").arg(currentVersion));
 }
 
 } // namespace orvane::blueprints

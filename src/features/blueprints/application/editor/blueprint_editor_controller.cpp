@@ -372,7 +372,6 @@ QCoro::Task<> BlueprintEditorController::saveBlueprint(BlueprintEditorForm::Buil
         self->publish();
         std::rethrow_exception(scheduleFailure);
     }
-    OrvaneToast::success(editing ? QStringLiteral("蓝图新修订已提交") : QStringLiteral("蓝图已创建"));
     self->m_saved = true;
     self->publish();
     emit self->finished(saved.id);

@@ -15,10 +15,10 @@ BlueprintLibraryController::BlueprintLibraryController()
               {{"toolKey", [](const ToolTile &t) { return QVariant(t.key); }},
                {"title", [](const ToolTile &t) { return QVariant(t.title); }},
                {"icon", [](const ToolTile &t) { return QVariant(t.icon); }},
-               {"tone", [](const ToolTile &t) { return QVariant(t.tone); }},
+               {"tone", [](const ToolTile &t) { return QVariant(int(t.tone)); }},
                {"row", [](const ToolTile &t) { return QVariant(t.row); }},
                {"tag", [](const ToolTile &t) { return QVariant(t.tag); }},
-               {"tagTone", [](const ToolTile &t) { return QVariant(t.tagTone); }},
+               {"tagTone", [](const ToolTile &t) { return QVariant(int(t.tagTone)); }},
                {"tileCount", [](const ToolTile &t) { return QVariant(t.count); }}},
               this)
 {}
@@ -177,7 +177,6 @@ QCoro::Task<> BlueprintLibraryController::runCopy(QString blueprintId)
     co_await refreshing;
     if (!self || !self->mounted())
         co_return;
-    OrvaneToast::success(QStringLiteral("已另存为「%1」，原蓝图未变").arg(created.title));
     emit self->copied(created.id);
 }
 

@@ -41,6 +41,15 @@ public:
     // none: no space; skeleton: the list is on its way.
     enum class Mode { none, skeleton, error, empty, list };
     Q_ENUM(Mode)
+    // The tint of a tool card or of its tag (a tool's `tone` and `tagTone`).
+    enum class ToolTint {
+        NoTint = int(ToolTone::none),
+        AccentTint = int(ToolTone::accent),
+        WarningTint = int(ToolTone::warning),
+        DangerTint = int(ToolTone::danger),
+        SuccessTint = int(ToolTone::success)
+    };
+    Q_ENUM(ToolTint)
 
     BlueprintLibraryController();
     quint64 build(Ref &ref, QString orvaneId) override;

@@ -23,26 +23,26 @@ QList<ToolTile> toolDeck(const ToolDeckCounters &c)
     QList<ToolTile> tiles;
 
     ToolTile favorites{QStringLiteral("blueprint-favorites"), QStringLiteral("收藏蓝图"), QStringLiteral("star"),
-                       QStringLiteral("warning"), 1};
+                       ToolTone::warning, 1};
     favorites.count = positive(c.favorites);
     tiles.append(favorites);
 
     ToolTile cards{QStringLiteral("blueprint-character-cards"), QStringLiteral("角色卡库"), QStringLiteral("palette"),
-                   QStringLiteral("accent"), 1};
+                   ToolTone::accent, 1};
     cards.count = positive(c.characterCards);
     tiles.append(cards);
 
     ToolTile photo{QStringLiteral("blueprint-photo-annotate"), QStringLiteral("相册标注"), QStringLiteral("eye"),
-                   c.photoFailed >= 1 ? QStringLiteral("danger") : QStringLiteral("accent"), 1};
+                   c.photoFailed >= 1 ? ToolTone::danger : ToolTone::accent, 1};
     if (c.photoPending >= 1) {
         photo.tag = QStringLiteral("保存中 %1").arg(c.photoPending);
-        photo.tagTone = QStringLiteral("accent");
+        photo.tagTone = ToolTone::accent;
     } else if (c.photoFailed >= 1) {
         photo.tag = QStringLiteral("重试 %1").arg(c.photoFailed);
-        photo.tagTone = QStringLiteral("danger");
+        photo.tagTone = ToolTone::danger;
     } else if (c.photoSucceeded >= 1) {
         photo.tag = QStringLiteral("已存 %1").arg(c.photoSucceeded);
-        photo.tagTone = QStringLiteral("success");
+        photo.tagTone = ToolTone::success;
     }
     tiles.append(photo);
 
@@ -50,21 +50,21 @@ QList<ToolTile> toolDeck(const ToolDeckCounters &c)
     for (const QString &status : c.transferStatuses)
         active += transferActive(status) ? 1 : 0;
     ToolTile transfer{QStringLiteral("blueprint-transfer"), QStringLiteral("隔空快传"), QStringLiteral("send"),
-                      active >= 1 ? QStringLiteral("accent") : QStringLiteral("success"), 2};
+                      active >= 1 ? ToolTone::accent : ToolTone::success, 2};
     if (active >= 1) {
         transfer.tag = QStringLiteral("传输 %1").arg(active);
-        transfer.tagTone = QStringLiteral("accent");
+        transfer.tagTone = ToolTone::accent;
     }
     tiles.append(transfer);
 
     ToolTile reminders{QStringLiteral("blueprint-reminders"), QStringLiteral("提醒事项"), QStringLiteral("clock"),
-                       c.remindersOverdue >= 1 ? QStringLiteral("danger") : QStringLiteral("accent"), 2};
+                       c.remindersOverdue >= 1 ? ToolTone::danger : ToolTone::accent, 2};
     if (c.remindersOverdue >= 1) {
         reminders.tag = QStringLiteral("逾期 %1").arg(c.remindersOverdue);
-        reminders.tagTone = QStringLiteral("danger");
+        reminders.tagTone = ToolTone::danger;
     } else if (c.remindersToday >= 1) {
         reminders.tag = QStringLiteral("今日 %1").arg(c.remindersToday);
-        reminders.tagTone = QStringLiteral("accent");
+        reminders.tagTone = ToolTone::accent;
     } else {
         reminders.count = positive(c.remindersPending);
     }

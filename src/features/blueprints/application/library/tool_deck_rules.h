@@ -24,16 +24,19 @@ struct ToolDeckCounters {
     int remindersPending = 0;
 };
 
-// One card. Tones are design token names: accent, warning, danger, success.
+// The tint of a card or of its tag (none: the tag takes the card's).
+enum class ToolTone { none, accent, warning, danger, success };
+
+// One card.
 struct ToolTile {
     QString key;
     QString title;
     QString icon;
-    QString tone;
+    ToolTone tone = ToolTone::accent;
     int row = 1;
-    QString tag;     // empty: no tag
-    QString tagTone; // the tint when empty
-    int count = -1;  // -1: no count
+    QString tag;                       // empty: no tag
+    ToolTone tagTone = ToolTone::none; // none: the card's tint
+    int count = -1;                    // -1: no count
     bool operator==(const ToolTile &) const = default;
 };
 

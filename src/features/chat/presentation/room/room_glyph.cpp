@@ -2,50 +2,31 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
+#include <QSet>
 
 namespace orvane::chat {
 
-RoomGlyph::RoomGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
+RoomGlyph::RoomGlyph(QQuickItem *parent) : GlyphItem(parent, Qt::black)
 {
-    setAntialiasing(true);
     setImplicitSize(24, 24);
 }
 
-void RoomGlyph::setName(const QString &name)
+double RoomGlyph::strokeOf(const QString &name) const
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    update();
-    emit glyphChanged();
+    static const QSet<QString> names{
+        QStringLiteral("pin"),        QStringLiteral("pin-filled"), QStringLiteral("folder"),
+        QStringLiteral("list"),       QStringLiteral("bell-off"),   QStringLiteral("double-down"),
+        QStringLiteral("arrow-down"), QStringLiteral("arrow-up"),   QStringLiteral("reply")};
+    return names.contains(name) ? 2 : -1;
 }
 
-void RoomGlyph::setColor(const QColor &color)
+void RoomGlyph::draw(QPainter *painter, const QString &name, const QColor &color) const
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-    emit glyphChanged();
-}
-
-void RoomGlyph::paint(QPainter *painter)
-{
-    const double side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24, side / 24);
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
     QPainterPath path;
-    if (m_name == QLatin1String("pin") || m_name == QLatin1String("pin-filled")) {
+    if (name == QLatin1String("pin") || name == QLatin1String("pin-filled")) {
         // Filled: the head is drawn solid (a pinned conversation).
-        if (m_name == QLatin1String("pin-filled"))
-            painter->setBrush(m_color);
+        if (name == QLatin1String("pin-filled"))
+            painter->setBrush(color);
         path.moveTo(9, 3);
         path.lineTo(15, 3);
         path.moveTo(10, 3);
@@ -56,7 +37,7 @@ void RoomGlyph::paint(QPainter *painter)
         path.lineTo(14, 3);
         path.moveTo(12, 15);
         path.lineTo(12, 21);
-    } else if (m_name == QLatin1String("folder")) {
+    } else if (name == QLatin1String("folder")) {
         path.moveTo(3, 7);
         path.lineTo(3, 18);
         path.quadTo(3, 19, 4, 19);
@@ -68,14 +49,14 @@ void RoomGlyph::paint(QPainter *painter)
         path.lineTo(10, 5);
         path.lineTo(4, 5);
         path.quadTo(3, 5, 3, 7);
-    } else if (m_name == QLatin1String("list")) {
+    } else if (name == QLatin1String("list")) {
         for (int row = 0; row < 3; ++row) {
             const double y = 6 + row * 6;
             path.moveTo(9, y);
             path.lineTo(20, y);
             path.addEllipse(QPointF(4.5, y), 0.8, 0.8);
         }
-    } else if (m_name == QLatin1String("bell-off")) {
+    } else if (name == QLatin1String("bell-off")) {
         path.moveTo(6, 17);
         path.lineTo(6, 11);
         path.cubicTo(6, 7, 9, 5, 12, 5);
@@ -88,15 +69,15 @@ void RoomGlyph::paint(QPainter *painter)
         path.lineTo(14, 20);
         path.moveTo(4, 4);
         path.lineTo(20, 20);
-    } else if (m_name == QLatin1String("double-down")) {
+    } else if (name == QLatin1String("double-down")) {
         path.moveTo(6, 6);
         path.lineTo(12, 12);
         path.lineTo(18, 6);
         path.moveTo(6, 12);
         path.lineTo(12, 18);
         path.lineTo(18, 12);
-    } else if (m_name == QLatin1String("arrow-down") || m_name == QLatin1String("arrow-up")) {
-        const bool down = m_name == QLatin1String("arrow-down");
+    } else if (name == QLatin1String("arrow-down") || name == QLatin1String("arrow-up")) {
+        const bool down = name == QLatin1String("arrow-down");
         const double tip = down ? 19 : 5;
         const double tail = down ? 5 : 19;
         const double wing = down ? 13 : 11;
@@ -105,7 +86,7 @@ void RoomGlyph::paint(QPainter *painter)
         path.moveTo(6, wing);
         path.lineTo(12, tip);
         path.lineTo(18, wing);
-    } else if (m_name == QLatin1String("reply")) {
+    } else if (name == QLatin1String("reply")) {
         // An arrow turning back to the left over a curved tail.
         path.moveTo(9, 5);
         path.lineTo(4, 10);

@@ -5,41 +5,21 @@
 
 namespace orvane::chat {
 
-ChatGlyph::ChatGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
+ChatGlyph::ChatGlyph(QQuickItem *parent) : GlyphItem(parent, Qt::white)
 {
-    setAntialiasing(true);
     setImplicitSize(24, 24);
 }
 
-void ChatGlyph::setName(const QString &name)
+double ChatGlyph::strokeOf(const QString &name) const
 {
-    if (name == m_name)
-        return;
-    m_name = name;
-    update();
-    emit glyphChanged();
+    return name == QLatin1String("forum") || name == QLatin1String("tune") ? 2 : -1;
 }
 
-void ChatGlyph::setColor(const QColor &color)
+void ChatGlyph::draw(QPainter *painter, const QString &name, const QColor &color) const
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-    emit glyphChanged();
-}
-
-void ChatGlyph::paint(QPainter *painter)
-{
-    const double side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24, side / 24);
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (m_name == QLatin1String("forum")) {
+    if (name == QLatin1String("forum")) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         QPainterPath back;
         back.addRoundedRect(QRectF(2, 3, 14, 10), 2.5, 2.5);
         back.moveTo(5, 12);
@@ -52,15 +32,12 @@ void ChatGlyph::paint(QPainter *painter)
         front.lineTo(21, 22);
         front.lineTo(14, 18.5);
         painter->drawPath(front.simplified());
-    } else if (m_name == QLatin1String("tune")) {
-        QPen pen(m_color, 2);
-        pen.setCapStyle(Qt::RoundCap);
-        painter->setPen(pen);
+    } else if (name == QLatin1String("tune")) {
         for (int i = 0; i < 3; ++i) {
             const double y = 6 + i * 6;
             painter->drawLine(QPointF(3, y), QPointF(21, y));
         }
-        painter->setBrush(m_color);
+        painter->setBrush(color);
         painter->setPen(Qt::NoPen);
         const double knobs[3] = {8, 16, 11};
         for (int i = 0; i < 3; ++i)

@@ -1,20 +1,21 @@
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Notifications
 
 // A type's icon on a circle tinted with its colour.
 Rectangle {
     id: root
-    property string tone: "accentSoft"
+    property int tone: NotificationsController.AccentSoftTone
     property string icon: "edit"
     property real size: 40
     property real iconSize: 19
     property real lightAlpha: 0.11
     property real darkAlpha: 0.20
-    readonly property color toneColor: root.tone === "accent" ? Tokens.palette.accent
-                                     : root.tone === "success" ? Tokens.palette.success
-                                     : root.tone === "danger" ? Tokens.palette.danger
-                                     : root.tone === "warning" ? Tokens.palette.warning
+    readonly property color toneColor: root.tone === NotificationsController.AccentTone ? Tokens.palette.accent
+                                     : root.tone === NotificationsController.SuccessTone ? Tokens.palette.success
+                                     : root.tone === NotificationsController.DangerTone ? Tokens.palette.danger
+                                     : root.tone === NotificationsController.WarningTone ? Tokens.palette.warning
                                      : Tokens.palette.accentSoft
 
     width: root.size

@@ -221,10 +221,7 @@ bool PersonalHubController::chooseRetention(int days)
 QCoro::Task<> PersonalHubController::sendRetention(int days)
 {
     const auto repository = ref().read(accountSettingsRepositoryProvider);
-    const auto manager = ref().read(sessionManagerProvider);
-    auto sending = repository->updateRetention(days);
-    const UserProfile profile = co_await sending;
-    auto applying = manager->applyProfile(profile);
+    auto applying = applyAccountChange(ref().read(sessionManagerProvider), repository->updateRetention(days));
     co_await applying;
 }
 

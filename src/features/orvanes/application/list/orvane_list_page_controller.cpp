@@ -238,7 +238,6 @@ void OrvaneListPageController::onCreated(OrvaneDetail detail)
 {
     const OrvaneSummary summary = summaryOf(detail);
     ref().notifier(activeOrvaneProvider)->select(summary);
-    OrvaneToast::success(QStringLiteral("岚驿「%1」已创建").arg(summary.name));
     emit orvaneSelected(summary.id);
 }
 
@@ -268,7 +267,6 @@ void OrvaneListPageController::onJoined(JoinOrvaneOutcome outcome)
     if (!outcome.orvane)
         return;
     ref().notifier(activeOrvaneProvider)->select(*outcome.orvane);
-    OrvaneToast::success(QStringLiteral("已加入「%1」").arg(outcome.orvane->name));
     emit orvaneSelected(outcome.orvane->id);
 }
 

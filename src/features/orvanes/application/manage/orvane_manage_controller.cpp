@@ -24,23 +24,7 @@ OrvaneManageController::OrvaneManageController()
            {"expired", [](const InviteRow &r) { return QVariant(r.invite.expired); }},
            {"meta",
             [](const InviteRow &r) { return QVariant(inviteMeta(r.invite, orvaneTimeFull(r.invite.expiresAt))); }}}),
-      m_preview(
-          [](const PreviewRow &r) { return r.member.userId; },
-          {{"userId", [](const PreviewRow &r) { return QVariant(r.member.userId); }},
-           {"displayName", [](const PreviewRow &r) { return QVariant(r.member.displayName); }},
-           {"avatarPreset", [](const PreviewRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
-           {"isMe", [](const PreviewRow &r) { return QVariant(r.me); }},
-           {"joinedText",
-            [](const PreviewRow &r) {
-                return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt));
-            }},
-           {"roleKey", [](const PreviewRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
-           {"roleLabel",
-            [](const PreviewRow &r) {
-                return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
-            }},
-           {"firstInGroup", [](const PreviewRow &r) { return QVariant(r.first); }},
-           {"lastInGroup", [](const PreviewRow &r) { return QVariant(r.last); }}})
+      m_preview(memberListKey, memberListRoles())
 {
     m_concerns.follow(this);
     // One change at a time: the page's controls wait while it runs.
@@ -102,7 +86,7 @@ void OrvaneManageController::publish()
             rows.push_back({i});
     }
     m_invites.apply(rows);
-    std::vector<PreviewRow> preview;
+    std::vector<MemberListRow> preview;
     if (m_detail) {
         const QList<OrvaneMember> sorted = sortedMembers(m_detail->members);
         const orvanes::MembersPreviewShape shape = orvanes::membersPreviewShape(sorted.size());

@@ -8,6 +8,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "features/orvanes/application/manage/orvane_manage_rules.h"
 #include "shared/widgets/states/state_rules.h"
 
 #include <QList>
@@ -142,12 +143,6 @@ private:
     struct InviteRow {
         OrvaneInvite invite;
     };
-    struct PreviewRow {
-        OrvaneMember member;
-        bool me = false;
-        bool first = false;
-        bool last = false;
-    };
     QCoro::Task<> avatarTask(QString croppedPath, bool removing);
     QCoro::Task<> run(QString label, QCoro::Task<> action);
     QCoro::Task<> toggleTask(Setting setting, bool value);
@@ -172,7 +167,7 @@ private:
     bool m_invitesLoading = false;
     bool m_invitesExpanded = false;
     KeyedListModel<InviteRow> m_invites;
-    KeyedListModel<PreviewRow> m_preview;
+    KeyedListModel<MemberListRow> m_preview;
     QString m_userId;
     ActionState m_creating;
     quint64 m_revision = 0;

@@ -7,6 +7,31 @@
 
 namespace orvane::orvanes {
 
+QString memberListKey(const MemberListRow &row)
+{
+    return row.member.userId;
+}
+
+std::vector<KeyedListModel<MemberListRow>::Role> memberListRoles()
+{
+    return {
+        {"userId", [](const MemberListRow &r) { return QVariant(r.member.userId); }},
+        {"displayName", [](const MemberListRow &r) { return QVariant(r.member.displayName); }},
+        {"avatarPreset", [](const MemberListRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
+        {"isMe", [](const MemberListRow &r) { return QVariant(r.me); }},
+        {"joinedText",
+         [](const MemberListRow &r) {
+             return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt));
+         }},
+        {"roleKey", [](const MemberListRow &r) { return QVariant(int(r.member.role)); }},
+        {"roleLabel",
+         [](const MemberListRow &r) {
+             return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
+         }},
+        {"firstInGroup", [](const MemberListRow &r) { return QVariant(r.first); }},
+        {"lastInGroup", [](const MemberListRow &r) { return QVariant(r.last); }}};
+}
+
 QList<OrvaneMember> sortedMembers(QList<OrvaneMember> members)
 {
     std::stable_sort(members.begin(), members.end(), [](const OrvaneMember &a, const OrvaneMember &b) {

@@ -4,12 +4,27 @@
 // functions: member order, counts and filters, what the member sheet offers,
 // the order and meta line of invite codes, and the join-request search.
 
+#include "core/providers/list_model.h"
 #include "features/orvanes/api/orvane_models.h"
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace orvane::orvanes {
+
+// A member as the member lists draw it (the management page's preview and the
+// members page): whether it is the user, and whether it opens or closes its
+// rounded group.
+struct MemberListRow {
+    OrvaneMember member;
+    bool me = false;
+    bool first = false;
+    bool last = false;
+};
+// The key and the roles of a list of such rows.
+QString memberListKey(const MemberListRow &row);
+std::vector<KeyedListModel<MemberListRow>::Role> memberListRoles();
 
 // Owner, admins, members, bots (by role only), then earlier joiners first.
 QList<OrvaneMember> sortedMembers(QList<OrvaneMember> members);

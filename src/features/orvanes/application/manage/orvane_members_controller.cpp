@@ -14,22 +14,7 @@
 
 namespace orvane::orvanes {
 
-OrvaneMembersController::OrvaneMembersController()
-    : m_rows(
-          [](const MemberRow &r) { return r.member.userId; },
-          {{"userId", [](const MemberRow &r) { return QVariant(r.member.userId); }},
-           {"displayName", [](const MemberRow &r) { return QVariant(r.member.displayName); }},
-           {"avatarPreset", [](const MemberRow &r) { return QVariant(r.member.avatarPreset.value_or(QString())); }},
-           {"isMe", [](const MemberRow &r) { return QVariant(r.me); }},
-           {"joinedText",
-            [](const MemberRow &r) { return QVariant(QStringLiteral("加入于 ") + orvaneTimeFull(r.member.joinedAt)); }},
-           {"roleKey", [](const MemberRow &r) { return QVariant(orvaneRoleWire(r.member.role)); }},
-           {"roleLabel",
-            [](const MemberRow &r) {
-                return QVariant(r.member.role == OrvaneRole::member ? QString() : orvaneRoleLabel(r.member.role));
-            }},
-           {"firstInGroup", [](const MemberRow &r) { return QVariant(r.first); }},
-           {"lastInGroup", [](const MemberRow &r) { return QVariant(r.last); }}})
+OrvaneMembersController::OrvaneMembersController() : m_rows(memberListKey, memberListRoles())
 {
     m_concerns.follow(this);
 }
@@ -98,7 +83,7 @@ void OrvaneMembersController::setSearchText(const QString &text)
 
 void OrvaneMembersController::publish()
 {
-    std::vector<MemberRow> rows;
+    std::vector<MemberListRow> rows;
     if (m_detail) {
         const QList<OrvaneMember> shown = filterSortedMembers(m_sorted, m_filter, m_search);
         for (qsizetype i = 0; i < shown.size(); ++i)

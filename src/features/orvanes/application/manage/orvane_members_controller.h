@@ -43,6 +43,14 @@ public:
     // The role filter; its chips come in this order.
     enum class Filter { All, Staff, Member, Bot };
     Q_ENUM(Filter)
+    // A member row's role (its `roleKey`), here and in the management page's preview.
+    enum class Role {
+        OwnerRole = int(OrvaneRole::owner),
+        AdminRole = int(OrvaneRole::admin),
+        MemberRole = int(OrvaneRole::member),
+        BotRole = int(OrvaneRole::bot)
+    };
+    Q_ENUM(Role)
 
     OrvaneMembersController();
 
@@ -82,12 +90,6 @@ signals:
     void shownChanged();
 
 private:
-    struct MemberRow {
-        OrvaneMember member;
-        bool me = false;
-        bool first = false;
-        bool last = false;
-    };
     QCoro::Task<> changeRoleTask(QString userId);
     QCoro::Task<> removeTask(QString userId);
     std::optional<OrvaneMember> member(const QString &userId) const;
@@ -102,7 +104,7 @@ private:
     ErrorInfo m_detailErrorInfo;
     MemberFilter m_filter = MemberFilter::all;
     QString m_search;
-    KeyedListModel<MemberRow> m_rows;
+    KeyedListModel<MemberListRow> m_rows;
     ActionState m_acting;
     quint64 m_revision = 0;
     ConcernSignals m_concerns;

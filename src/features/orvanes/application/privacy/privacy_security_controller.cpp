@@ -82,10 +82,7 @@ bool PrivacySecurityController::setDiscoverable(bool value)
 QCoro::Task<> PrivacySecurityController::sendDiscoverable(bool value)
 {
     const auto repository = ref().read(accountSettingsRepositoryProvider);
-    const auto manager = ref().read(sessionManagerProvider);
-    auto sending = repository->updateDiscoverable(value);
-    const UserProfile profile = co_await sending;
-    auto applying = manager->applyProfile(profile);
+    auto applying = applyAccountChange(ref().read(sessionManagerProvider), repository->updateDiscoverable(value));
     co_await applying;
 }
 
@@ -100,10 +97,7 @@ bool PrivacySecurityController::choosePresence(const QString &name)
 QCoro::Task<> PrivacySecurityController::sendPresence(PresenceVisibility visibility)
 {
     const auto repository = ref().read(accountSettingsRepositoryProvider);
-    const auto manager = ref().read(sessionManagerProvider);
-    auto sending = repository->updatePresence(visibility);
-    const UserProfile profile = co_await sending;
-    auto applying = manager->applyProfile(profile);
+    auto applying = applyAccountChange(ref().read(sessionManagerProvider), repository->updatePresence(visibility));
     co_await applying;
 }
 

@@ -31,7 +31,7 @@ HeroCardPainter::HeroCardPainter(QQuickItem *parent) : QQuickPaintedItem(parent)
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void HeroCardPainter::setMode(const QString &value)
+void HeroCardPainter::setMode(Mode value)
 {
     if (value == m_mode)
         return;
@@ -91,7 +91,7 @@ void HeroCardPainter::paint(QPainter *painter)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
     painter->setClipPath(clip);
-    if (m_mode == QLatin1String("glare"))
+    if (m_mode == Mode::Glare)
         paintGlare(*painter);
     else
         paintTone(*painter);

@@ -6,14 +6,14 @@
 
 namespace orvane::orvanes {
 
-// The hero card's painted layers, by mode. "tone": discs, an arc and a dot grid in
-// tints of the base colour, behind the content. "glare": a white radial
+// The hero card's painted layers, by mode. Tone: discs, an arc and a dot grid in
+// tints of the base colour, behind the content. Glare: a white radial
 // highlight of the given strength, centred at (glareX, glareY) of the size,
 // over the content.
 class HeroCardPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY lookChanged FINAL)
+    Q_PROPERTY(orvane::orvanes::HeroCardPainter::Mode mode READ mode WRITE setMode NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor baseColor READ baseColor WRITE setBaseColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(double glare READ glare WRITE setGlare NOTIFY glareChanged FINAL)
     Q_PROPERTY(double glareX READ glareX WRITE setGlareX NOTIFY glareChanged FINAL)
@@ -21,10 +21,13 @@ class HeroCardPainter : public QQuickPaintedItem {
     Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY lookChanged FINAL)
 
 public:
+    enum class Mode { Tone, Glare };
+    Q_ENUM(Mode)
+
     explicit HeroCardPainter(QQuickItem *parent = nullptr);
 
-    QString mode() const { return m_mode; }
-    void setMode(const QString &value);
+    Mode mode() const { return m_mode; }
+    void setMode(Mode value);
     QColor baseColor() const { return m_base; }
     void setBaseColor(const QColor &value);
     double glare() const { return m_glare; }
@@ -48,7 +51,7 @@ private:
     void paintTone(QPainter &p) const;
     void paintGlare(QPainter &p) const;
 
-    QString m_mode = QStringLiteral("tone");
+    Mode m_mode = Mode::Tone;
     QColor m_base = QColor(0x4C, 0x6F, 0xFF);
     double m_glare = 0;
     double m_glareX = 0.5;

@@ -41,15 +41,15 @@ ScheduleCard scheduleCardData(const TaskSchedule &schedule, bool mayToggle, bool
                              : QString::number(schedule.assigneeIds.size()) + QStringLiteral(" 人");
     if (schedule.enabled && schedule.nextRunAt) {
         card.statusText = QStringLiteral("下次发布：") + scheduleTimeLabel(*schedule.nextRunAt);
-        card.statusTone = QStringLiteral("success");
+        card.statusTone = ScheduleCard::Tone::success;
     } else if (!schedule.enabled && schedule.pausedReason) {
         card.statusText = schedulePausedSentence(*schedule.pausedReason);
-        card.statusTone = QStringLiteral("warning");
+        card.statusTone = ScheduleCard::Tone::warning;
     } else {
         card.statusText = QStringLiteral("已暂停");
-        card.statusTone = QStringLiteral("muted");
+        card.statusTone = ScheduleCard::Tone::muted;
     }
-    card.warningBorder = card.statusTone == QLatin1String("warning");
+    card.warningBorder = card.statusTone == ScheduleCard::Tone::warning;
     card.mayToggle = mayToggle;
     card.busy = busy;
     card.tappable = tappable;

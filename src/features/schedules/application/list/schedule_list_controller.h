@@ -39,8 +39,7 @@ class ScheduleCard {
     Q_PROPERTY(bool urgent MEMBER urgent FINAL)
     Q_PROPERTY(QString assigneesText MEMBER assigneesText FINAL)
     Q_PROPERTY(QString statusText MEMBER statusText FINAL)
-    // success, muted or warning
-    Q_PROPERTY(QString statusTone MEMBER statusTone FINAL)
+    Q_PROPERTY(orvane::schedules::ScheduleCard::Tone statusTone MEMBER statusTone FINAL)
     Q_PROPERTY(bool warningBorder MEMBER warningBorder FINAL)
     Q_PROPERTY(bool mayToggle MEMBER mayToggle FINAL)
     Q_PROPERTY(bool busy MEMBER busy FINAL)
@@ -48,6 +47,11 @@ class ScheduleCard {
     Q_PROPERTY(QString blueprintId MEMBER blueprintId FINAL)
 
 public:
+    // The status line's colour: the next run (success), paused by the service
+    // (warning, with the card's border) or by hand (muted).
+    enum class Tone { success, warning, muted };
+    Q_ENUM(Tone)
+
     QString id;
     QString name;
     QString ruleText;
@@ -57,7 +61,7 @@ public:
     bool urgent = false;
     QString assigneesText;
     QString statusText;
-    QString statusTone;
+    Tone statusTone = Tone::muted;
     bool warningBorder = false;
     bool mayToggle = false;
     bool busy = false;
@@ -94,6 +98,13 @@ class ScheduleListController : public ORVANE_NOTIFIER(quint64, QString) {
 public:
     enum class Mode { skeleton, error, empty, list };
     Q_ENUM(Mode)
+    // A card's status tone, for QML.
+    enum class CardTone {
+        success = int(ScheduleCard::Tone::success),
+        warning = int(ScheduleCard::Tone::warning),
+        muted = int(ScheduleCard::Tone::muted)
+    };
+    Q_ENUM(CardTone)
 
     ScheduleListController();
     quint64 build(Ref &ref, QString orvaneId) override;

@@ -141,14 +141,16 @@ Column {
                 delegate: GroupedRow {
                     required property string occurrenceLabel
                     required property string statusLabel
-                    required property string tone
+                    required property int tone
                     required property int index
                     objectName: "recurrence-run-" + index
                     title: occurrenceLabel
                     subtitle: statusLabel
-                    icon: tone === "published" ? "check-circle" : (tone === "skipped" ? "blocked" : "info")
-                    iconColor: tone === "published" ? Tokens.palette.success
-                             : (tone === "failed" ? Tokens.palette.danger : Tokens.palette.textTertiary)
+                    icon: tone === RecurrenceSectionController.RunTone.publishedRun ? "check-circle"
+                        : (tone === RecurrenceSectionController.RunTone.skippedRun ? "blocked" : "info")
+                    iconColor: tone === RecurrenceSectionController.RunTone.publishedRun ? Tokens.palette.success
+                             : (tone === RecurrenceSectionController.RunTone.failedRun ? Tokens.palette.danger
+                                                                                       : Tokens.palette.textTertiary)
                     Accessible.name: title + " " + subtitle
                 }
             }

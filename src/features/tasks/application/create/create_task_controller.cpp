@@ -452,7 +452,6 @@ QCoro::Task<> CreateTaskController::publishTask(QString title, QList<TaskItemDra
     self->ref().invalidate(taskOverviewProvider(QStringLiteral("__my_all__")));
     if (!self->isDirect())
         self->ref().invalidate(taskOverviewProvider(self->m_orvaneId));
-    OrvaneToast::success(QStringLiteral("任务「%1」已发布").arg(task.title));
     self->publish();
     // Once this run has ended and the page is no longer busy, so that its
     // guard lets it close.

@@ -347,7 +347,6 @@ QCoro::Task<> TaskEditController::saveHeaderBody(TaskRepository::TaskChange chan
         self->publish();
         emit self->fieldsReset();
         self->invalidateDerived();
-        OrvaneToast::success(QStringLiteral("任务抬头已更新"));
         co_return;
     }
     self->m_busy = false;
@@ -598,7 +597,6 @@ QCoro::Task<> TaskEditController::performBody(QString label, Operation op)
         self->adopt(result);
         self->publish();
         self->invalidateDerived();
-        OrvaneToast::success(label);
         co_return;
     }
     // A chain that failed midway left the service changed by the steps that

@@ -27,7 +27,7 @@ class PlazaCard {
     Q_PROPERTY(bool locked MEMBER locked FINAL)
     Q_PROPERTY(int done MEMBER done FINAL)
     Q_PROPERTY(int total MEMBER total FINAL)
-    Q_PROPERTY(QString statusTone MEMBER statusTone FINAL)
+    Q_PROPERTY(orvane::tasks::PlazaCard::Tone statusTone MEMBER statusTone FINAL)
     Q_PROPERTY(QString statusLabel MEMBER statusLabel FINAL)
     Q_PROPERTY(bool showStatus MEMBER showStatus FINAL)
     Q_PROPERTY(bool cancelled MEMBER cancelled FINAL)
@@ -43,12 +43,18 @@ class PlazaCard {
     Q_PROPERTY(double finalFill MEMBER finalFill FINAL)
 
 public:
+    // The colour of a status (and of a section of the plaza): none, or the
+    // palette's tertiary, success, accent, warning or danger.
+    enum class Tone { none, tertiary, success, accent, warning, danger };
+    Q_ENUM(Tone)
+
     QString taskId, title, description;
     bool urgent = false;
     bool locked = false;
     int done = 0;
     int total = 1;
-    QString statusTone, statusLabel;
+    Tone statusTone = Tone::none;
+    QString statusLabel;
     bool showStatus = false;
     bool cancelled = false;
     QString tag;

@@ -159,7 +159,8 @@ QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatu
     QList<PlazaSection> sections;
     if (filter != PlazaStatusFilter::all) {
         if (!visible.isEmpty())
-            sections.append({QStringLiteral("filtered"), plazaStatusLabel(filter), QString(), PlazaRows(visible)});
+            sections.append(
+                {QStringLiteral("filtered"), plazaStatusLabel(filter), PlazaCard::Tone::none, PlazaRows(visible)});
         return sections;
     }
     QList<qsizetype> urgent;
@@ -177,13 +178,13 @@ QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatu
             pending.append(i);
     }
     if (!urgent.isEmpty())
-        sections.append({QStringLiteral("urgent"), QStringLiteral("紧急"), QStringLiteral("danger"),
+        sections.append({QStringLiteral("urgent"), QStringLiteral("紧急"), PlazaCard::Tone::danger,
                          PlazaRows(visible, std::move(urgent))});
     if (!progress.isEmpty())
-        sections.append({QStringLiteral("progress"), QStringLiteral("进行中"), QStringLiteral("accent"),
+        sections.append({QStringLiteral("progress"), QStringLiteral("进行中"), PlazaCard::Tone::accent,
                          PlazaRows(visible, std::move(progress))});
     if (!pending.isEmpty())
-        sections.append({QStringLiteral("pending"), QStringLiteral("未开始"), QStringLiteral("warning"),
+        sections.append({QStringLiteral("pending"), QStringLiteral("未开始"), PlazaCard::Tone::warning,
                          PlazaRows(visible, std::move(pending))});
     return sections;
 }
@@ -191,16 +192,16 @@ QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatu
 PlazaRowStatus plazaRowStatus(const TaskListItem &row)
 {
     if (row.isCancelled())
-        return {QStringLiteral("tertiary"), QStringLiteral("已作废"), true};
+        return {PlazaCard::Tone::tertiary, QStringLiteral("已作废"), true};
     switch (row.executionStatus) {
     case ExecutionStatus::completed:
-        return {QStringLiteral("success"), QStringLiteral("已完成"), true};
+        return {PlazaCard::Tone::success, QStringLiteral("已完成"), true};
     case ExecutionStatus::inProgress:
-        return {QStringLiteral("accent"), QStringLiteral("进行中"), false};
+        return {PlazaCard::Tone::accent, QStringLiteral("进行中"), false};
     case ExecutionStatus::notStarted:
         break;
     }
-    return {QStringLiteral("warning"), QStringLiteral("未开始"), false};
+    return {PlazaCard::Tone::warning, QStringLiteral("未开始"), false};
 }
 
 PlazaProgress plazaProgress(const TaskCounts &c)

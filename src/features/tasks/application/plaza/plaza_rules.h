@@ -5,6 +5,7 @@
 // percentage, and when the list asks for its next page.
 
 #include "features/tasks/api/task_revision_models.h"
+#include "features/tasks/application/plaza/plaza_card_rows.h"
 
 #include <QList>
 #include <QString>
@@ -86,16 +87,16 @@ private:
 };
 
 struct PlazaSection {
-    QString key;    // "urgent", "progress", "pending" or "filtered"
-    QString label;  // 紧急, 进行中, 未开始, or the filter's label
-    QString tone;   // "danger", "accent", "warning", or empty (no colour)
-    PlazaRows rows; // a view of the visible rows
+    QString key;          // "urgent", "progress", "pending" or "filtered"
+    QString label;        // 紧急, 进行中, 未开始, or the filter's label
+    PlazaCard::Tone tone; // danger, accent, warning, or none (no colour)
+    PlazaRows rows;       // a view of the visible rows
 };
 // Sections of already visible rows; empty sections are left out.
 QList<PlazaSection> plazaSections(const QList<TaskListItem> &visible, PlazaStatusFilter filter);
 
 struct PlazaRowStatus {
-    QString tone; // "tertiary", "success", "accent", "warning"
+    PlazaCard::Tone tone; // tertiary, success, accent or warning
     QString label;
     bool showLabel = false; // only cancelled and completed rows say it on the card
 };

@@ -18,20 +18,20 @@ std::vector<KeyedListModel<PlazaEntry>::Role> entryRoles()
             {"kind", [](const PlazaEntry &e) { return QVariant(int(e.kind)); }},
             {"label", [](const PlazaEntry &e) { return QVariant(e.label); }},
             {"count", [](const PlazaEntry &e) { return QVariant(e.count); }},
-            {"tone", [](const PlazaEntry &e) { return QVariant(e.tone); }},
+            {"tone", [](const PlazaEntry &e) { return QVariant(int(e.tone)); }},
             {"first", [](const PlazaEntry &e) { return QVariant::fromValue(e.first); }},
             {"second", [](const PlazaEntry &e) { return QVariant::fromValue(e.second); }},
             {"pair", [](const PlazaEntry &e) { return QVariant(e.pair); }}};
 }
 
-PlazaEntry sectionEntry(QString key, QString label, int count, QString tone)
+PlazaEntry sectionEntry(QString key, QString label, int count, PlazaCard::Tone tone)
 {
     PlazaEntry e;
     e.key = std::move(key);
     e.kind = PlazaEntry::Kind::Section;
     e.label = std::move(label);
     e.count = count;
-    e.tone = std::move(tone);
+    e.tone = tone;
     return e;
 }
 
@@ -324,7 +324,7 @@ void TaskPlazaController::recompute()
             } else {
                 m_mode = Mode::Search;
                 entries.push_back(sectionEntry(QStringLiteral("section-search"), QStringLiteral("搜索结果"),
-                                               int(rows.size()), QString()));
+                                               int(rows.size()), PlazaCard::Tone::none));
                 if (found->size() >= kSearchResultLimit) {
                     PlazaEntry note;
                     note.key = QStringLiteral("note-limit");

@@ -32,7 +32,7 @@ struct PlazaEntry {
     Kind kind = Kind::Cards;
     QString label;
     int count = 0;
-    QString tone;
+    PlazaCard::Tone tone = PlazaCard::Tone::none;
     PlazaCard first;
     PlazaCard second;
     bool pair = false;
@@ -102,6 +102,16 @@ public:
     // What a line of `entries` is (its `kind`).
     enum class EntryKind { Section = int(PlazaEntry::Kind::Section), Note, Cards };
     Q_ENUM(EntryKind)
+    // The colour of a section (an entry's `tone`) or of a card's status.
+    enum class Tone {
+        NoTone = int(PlazaCard::Tone::none),
+        TertiaryTone = int(PlazaCard::Tone::tertiary),
+        SuccessTone = int(PlazaCard::Tone::success),
+        AccentTone = int(PlazaCard::Tone::accent),
+        WarningTone = int(PlazaCard::Tone::warning),
+        DangerTone = int(PlazaCard::Tone::danger)
+    };
+    Q_ENUM(Tone)
 
     TaskPlazaController();
     quint64 build(Ref &ref) override;

@@ -19,7 +19,7 @@ Item {
 
     UnsavedChangesGuard {
         dirty: page.controller.headerDirty
-        saving: page.busy
+        locked: page.busy
     }
 
     EditPageActions {

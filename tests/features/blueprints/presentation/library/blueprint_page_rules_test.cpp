@@ -29,9 +29,9 @@ TEST(ToolDeck, CountersTagsAndTones)
         const char *name;
         ToolDeckCounters counters;
         const char *key;
-        const char *tone;
+        ToolTone tone;
         const char *tag;
-        const char *tagTone;
+        ToolTone tagTone;
         int count;
     };
     auto with = [](auto change) {
@@ -40,40 +40,42 @@ TEST(ToolDeck, CountersTagsAndTones)
         return c;
     };
     const std::vector<Row> rows{
-        {"no favourites yet", {}, "blueprint-favorites", "warning", "", "", -1},
-        {"zero favourites", with([](auto &c) { c.favorites = 0; }), "blueprint-favorites", "warning", "", "", -1},
-        {"three favourites", with([](auto &c) { c.favorites = 3; }), "blueprint-favorites", "warning", "", "", 3},
-        {"persona cards", with([](auto &c) { c.characterCards = 4; }), "blueprint-character-cards", "accent", "", "",
-         4},
+        {"no favourites yet", {}, "blueprint-favorites", ToolTone::warning, "", ToolTone::none, -1},
+        {"zero favourites", with([](auto &c) { c.favorites = 0; }), "blueprint-favorites", ToolTone::warning, "",
+         ToolTone::none, -1},
+        {"three favourites", with([](auto &c) { c.favorites = 3; }), "blueprint-favorites", ToolTone::warning, "",
+         ToolTone::none, 3},
+        {"persona cards", with([](auto &c) { c.characterCards = 4; }), "blueprint-character-cards", ToolTone::accent,
+         "", ToolTone::none, 4},
         {"photo queued and failed", with([](auto &c) { c.photoPending = 1, c.photoFailed = 2; }),
-         "blueprint-photo-annotate", "danger", "保存中 1", "accent", -1},
-        {"photo failed only", with([](auto &c) { c.photoFailed = 2; }), "blueprint-photo-annotate", "danger", "重试 2",
-         "danger", -1},
-        {"photo saved", with([](auto &c) { c.photoSucceeded = 5; }), "blueprint-photo-annotate", "accent", "已存 5",
-         "success", -1},
-        {"photo idle", {}, "blueprint-photo-annotate", "accent", "", "", -1},
+         "blueprint-photo-annotate", ToolTone::danger, "保存中 1", ToolTone::accent, -1},
+        {"photo failed only", with([](auto &c) { c.photoFailed = 2; }), "blueprint-photo-annotate", ToolTone::danger,
+         "重试 2", ToolTone::danger, -1},
+        {"photo saved", with([](auto &c) { c.photoSucceeded = 5; }), "blueprint-photo-annotate", ToolTone::accent,
+         "已存 5", ToolTone::success, -1},
+        {"photo idle", {}, "blueprint-photo-annotate", ToolTone::accent, "", ToolTone::none, -1},
         {"transfers ended", with([](auto &c) {
              c.transferStatuses = {"completed", "rejected", "cancelled", "failed"};
          }),
-         "blueprint-transfer", "success", "", "", -1},
+         "blueprint-transfer", ToolTone::success, "", ToolTone::none, -1},
         {"transfers active", with([](auto &c) {
              c.transferStatuses = {"inviting", "completed", "transferring", "verifying", "failed"};
          }),
-         "blueprint-transfer", "accent", "传输 3", "accent", -1},
+         "blueprint-transfer", ToolTone::accent, "传输 3", ToolTone::accent, -1},
         {"reminders overdue", with([](auto &c) { c.remindersOverdue = 2, c.remindersToday = 3; }),
-         "blueprint-reminders", "danger", "逾期 2", "danger", -1},
+         "blueprint-reminders", ToolTone::danger, "逾期 2", ToolTone::danger, -1},
         {"reminders today", with([](auto &c) { c.remindersToday = 3, c.remindersPending = 9; }), "blueprint-reminders",
-         "accent", "今日 3", "accent", -1},
-        {"reminders pending", with([](auto &c) { c.remindersPending = 5; }), "blueprint-reminders", "accent", "", "",
-         5},
-        {"reminders none", {}, "blueprint-reminders", "accent", "", "", -1},
+         ToolTone::accent, "今日 3", ToolTone::accent, -1},
+        {"reminders pending", with([](auto &c) { c.remindersPending = 5; }), "blueprint-reminders", ToolTone::accent,
+         "", ToolTone::none, 5},
+        {"reminders none", {}, "blueprint-reminders", ToolTone::accent, "", ToolTone::none, -1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const ToolTile t = tileOf(row.counters, QString::fromLatin1(row.key));
-        EXPECT_EQ(t.tone.toStdString(), row.tone);
+        EXPECT_EQ(t.tone, row.tone);
         EXPECT_EQ(t.tag.toStdString(), row.tag);
-        EXPECT_EQ(t.tagTone.toStdString(), row.tagTone);
+        EXPECT_EQ(t.tagTone, row.tagTone);
         EXPECT_EQ(t.count, row.count);
     }
 }

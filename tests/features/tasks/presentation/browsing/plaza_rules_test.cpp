@@ -8,6 +8,7 @@
 namespace orvane::test {
 namespace {
 
+using tasks::PlazaCard;
 using tasks::PlazaSort;
 using tasks::PlazaStatusFilter;
 constexpr auto inProgress = ExecutionStatus::inProgress;
@@ -141,11 +142,11 @@ TEST(PlazaRules, SectionsOfTheAllFilterCarryTheirColoursAndSkipEmptyOnes)
     const auto sections = tasks::plazaSections(visible, PlazaStatusFilter::all);
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections[0].label, u"未开始");
-    EXPECT_EQ(sections[0].tone, u"warning");
+    EXPECT_EQ(sections[0].tone, PlazaCard::Tone::warning);
     EXPECT_TRUE(tasks::plazaSections(tasks::plazaVisibleItems({row({"p", "p", inProgress})},
                                                               PlazaStatusFilter::inProgress, PlazaSort::recent),
                                      PlazaStatusFilter::inProgress)[0]
-                    .tone.isEmpty())
+                    .tone == PlazaCard::Tone::none)
         << "a filtered section has no colour";
 }
 
@@ -206,19 +207,19 @@ TEST(PlazaRules, RowStatusTable)
     struct Case {
         TaskListItem row;
         const char16_t *label;
-        const char16_t *tone;
+        PlazaCard::Tone tone;
         bool shown;
     };
     const QList<Case> cases = {
-        {row({"v", "", completed, false, true}), u"已作废", u"tertiary", true},
-        {row({"c", "", completed}), u"已完成", u"success", true},
-        {row({"p", "", inProgress}), u"进行中", u"accent", false},
-        {row({"n", "", notStarted}), u"未开始", u"warning", false},
+        {row({"v", "", completed, false, true}), u"已作废", PlazaCard::Tone::tertiary, true},
+        {row({"c", "", completed}), u"已完成", PlazaCard::Tone::success, true},
+        {row({"p", "", inProgress}), u"进行中", PlazaCard::Tone::accent, false},
+        {row({"n", "", notStarted}), u"未开始", PlazaCard::Tone::warning, false},
     };
     for (const Case &c : cases) {
         const auto s = tasks::plazaRowStatus(c.row);
         EXPECT_EQ(s.label, QStringView(c.label));
-        EXPECT_EQ(s.tone, QStringView(c.tone));
+        EXPECT_EQ(s.tone, c.tone);
         EXPECT_EQ(s.showLabel, c.shown) << c.row.id.toStdString();
     }
 }

@@ -73,13 +73,13 @@ Item {
 
     OrvaneLoadingIndicator {
         anchors.centerIn: parent
-        visible: !source.hasPicture && source.status === "loading"
+        visible: !source.hasPicture && source.status === ViewerImageSource.Status.loading
         label: "正在加载原图…"
         size: 56
     }
     Text {
         anchors.centerIn: parent
-        visible: !source.hasPicture && source.status === "failed"
+        visible: !source.hasPicture && source.status === ViewerImageSource.Status.failed
         text: "图片加载失败"
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.7)

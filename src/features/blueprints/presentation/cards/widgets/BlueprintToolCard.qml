@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.Blueprints
 
 // An entry card of the tools deck: an icon tile, at its right a status tag,
 // a count or a chevron, and the title under it.
@@ -12,17 +13,17 @@ PaperCard {
     required property string toolKey
     required property string title
     required property string icon
-    required property string tone
+    required property int tone
     required property string tag
-    required property string tagTone
+    required property int tagTone
     required property int tileCount
     property bool narrow: false
     signal activated()
 
-    function toneColor(name: string): color {
-        if (name === "warning") return Tokens.palette.warning
-        if (name === "danger") return Tokens.palette.danger
-        if (name === "success") return Tokens.palette.success
+    function toneColor(tint: int): color {
+        if (tint === BlueprintLibraryController.WarningTint) return Tokens.palette.warning
+        if (tint === BlueprintLibraryController.DangerTint) return Tokens.palette.danger
+        if (tint === BlueprintLibraryController.SuccessTint) return Tokens.palette.success
         return Tokens.palette.accent
     }
     readonly property color tint: toneColor(tool.tone)
@@ -62,7 +63,7 @@ PaperCard {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: tool.tag
-                tone: tool.tagTone !== "" ? tool.toneColor(tool.tagTone) : tool.tint
+                tone: tool.tagTone !== BlueprintLibraryController.NoTint ? tool.toneColor(tool.tagTone) : tool.tint
             }
             Text {
                 objectName: tool.toolKey + "-count"

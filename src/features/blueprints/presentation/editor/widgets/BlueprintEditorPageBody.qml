@@ -20,7 +20,7 @@ Item {
     UnsavedChangesGuard {
         dirty: page.controller.dirty
         // Once saved the page may close (it closes itself with the result).
-        saving: page.busy && !page.controller.saved
+        locked: page.busy && !page.controller.saved
     }
 
     BlueprintEditorSheets {

@@ -69,7 +69,8 @@ QList<Conversation> filterForwardTargets(const QList<Conversation> &candidates, 
 
 ForwardPickerController::ForwardPickerController(std::shared_ptr<ChatRepository> repo, QString currentId,
                                                  QObject *parent)
-    : QObject(parent), m_repo(std::move(repo)), m_currentId(std::move(currentId)),
+    : CachedPicker("load the forward targets", "reload the forward targets", parent), m_repo(std::move(repo)),
+      m_currentId(std::move(currentId)),
       m_rows([](const ForwardTargetRow &r) { return r.conversationId; },
              {{"conversationId", [](const ForwardTargetRow &r) { return QVariant(r.conversationId); }},
               {"title", [](const ForwardTargetRow &r) { return QVariant(r.title); }},
@@ -82,20 +83,10 @@ ForwardPickerController::ForwardPickerController(std::shared_ptr<ChatRepository>
 ForwardPickerController::Phase ForwardPickerController::phase() const
 {
     if (!m_candidates)
-        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+        return error().isEmpty() ? Phase::Loading : Phase::Error;
     if (m_candidates->isEmpty())
         return Phase::Empty;
     return m_rows.rowCount() == 0 ? Phase::NoMatch : Phase::List;
-}
-
-void ForwardPickerController::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    applyRows();
-    emit queryChanged();
-    emit phaseChanged();
 }
 
 QStringList ForwardPickerController::visibleIds() const
@@ -110,51 +101,28 @@ void ForwardPickerController::applyRows()
 {
     std::vector<ForwardTargetRow> rows;
     if (m_candidates) {
-        for (const Conversation &c : filterForwardTargets(*m_candidates, m_query))
+        for (const Conversation &c : filterForwardTargets(*m_candidates, query()))
             rows.push_back(forwardTargetRow(c, m_currentId));
     }
     m_rows.apply(rows);
 }
 
-void ForwardPickerController::start()
+bool ForwardPickerController::takeCached()
 {
     const auto repo = m_repo;
-    if (const std::optional<QList<Conversation>> cached = peekSafely([repo] { return repo->peekConversations(); })) {
+    const std::optional<QList<Conversation>> cached = peekSafely([repo] { return repo->peekConversations(); });
+    if (cached)
         m_candidates = forwardCandidates(*cached);
-        applyRows();
-        emit phaseChanged();
-    }
-    spawnDetached(this, refresh(), "load the forward targets");
+    return cached.has_value();
 }
 
-QCoro::Task<> ForwardPickerController::refresh()
+QCoro::Task<> ForwardPickerController::fetch()
 {
     QPointer<ForwardPickerController> self(this);
     const auto repo = m_repo;
-    try {
-        const QList<Conversation> list = co_await repo->conversations();
-        if (!self)
-            co_return;
+    const QList<Conversation> list = co_await repo->conversations();
+    if (self)
         self->m_candidates = forwardCandidates(list);
-        self->m_error.clear();
-        self->applyRows();
-        emit self->phaseChanged();
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        // With a list shown from the cache the failure changes nothing.
-        if (!self->m_candidates) {
-            self->m_error = e.userMessage();
-            emit self->phaseChanged();
-        }
-    }
-}
-
-void ForwardPickerController::retry()
-{
-    m_error.clear();
-    emit phaseChanged();
-    spawnDetached(this, refresh(), "reload the forward targets");
 }
 
 // ---- mentions ----
@@ -207,30 +175,21 @@ MentionPickRow mentionPickRow(const OrvaneMember &member)
 
 MentionPickerController::MentionPickerController(std::shared_ptr<OrvaneRepository> repo, QString orvaneId, QString me,
                                                  bool allowAll, QObject *parent)
-    : QObject(parent), m_repo(std::move(repo)), m_orvaneId(std::move(orvaneId)), m_me(std::move(me)),
-      m_allowAll(allowAll), m_rows([](const MentionPickRow &r) { return r.userId; },
-                                   {{"userId", [](const MentionPickRow &r) { return QVariant(r.userId); }},
-                                    {"name", [](const MentionPickRow &r) { return QVariant(r.name); }},
-                                    {"avatarPreset", [](const MentionPickRow &r) { return QVariant(r.avatarPreset); }},
-                                    {"roleLabel", [](const MentionPickRow &r) { return QVariant(r.roleLabel); }},
-                                    {"isBot", [](const MentionPickRow &r) { return QVariant(r.isBot); }}})
+    : CachedPicker("load the members to mention", "reload the members to mention", parent), m_repo(std::move(repo)),
+      m_orvaneId(std::move(orvaneId)), m_me(std::move(me)), m_allowAll(allowAll),
+      m_rows([](const MentionPickRow &r) { return r.userId; },
+             {{"userId", [](const MentionPickRow &r) { return QVariant(r.userId); }},
+              {"name", [](const MentionPickRow &r) { return QVariant(r.name); }},
+              {"avatarPreset", [](const MentionPickRow &r) { return QVariant(r.avatarPreset); }},
+              {"roleLabel", [](const MentionPickRow &r) { return QVariant(r.roleLabel); }},
+              {"isBot", [](const MentionPickRow &r) { return QVariant(r.isBot); }}})
 {}
 
 MentionPickerController::Phase MentionPickerController::phase() const
 {
     if (!m_members)
-        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+        return error().isEmpty() ? Phase::Loading : Phase::Error;
     return m_rows.rowCount() == 0 && !allShown() ? Phase::NoMatch : Phase::List;
-}
-
-void MentionPickerController::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    applyRows();
-    emit queryChanged();
-    emit phaseChanged();
 }
 
 QStringList MentionPickerController::visibleIds() const
@@ -245,52 +204,30 @@ void MentionPickerController::applyRows()
 {
     std::vector<MentionPickRow> rows;
     if (m_members) {
-        for (const OrvaneMember &m : filterMentionMembers(*m_members, m_query))
+        for (const OrvaneMember &m : filterMentionMembers(*m_members, query()))
             rows.push_back(mentionPickRow(m));
     }
     m_rows.apply(rows);
 }
 
-void MentionPickerController::start()
+bool MentionPickerController::takeCached()
 {
     const auto repo = m_repo;
     const QString id = m_orvaneId;
-    if (const std::optional<OrvaneDetail> cached = peekSafely([repo, id] { return repo->peekDetail(id); })) {
+    const std::optional<OrvaneDetail> cached = peekSafely([repo, id] { return repo->peekDetail(id); });
+    if (cached)
         m_members = mentionCandidates(cached->members, m_me);
-        applyRows();
-        emit phaseChanged();
-    }
-    spawnDetached(this, refresh(), "load the members to mention");
+    return cached.has_value();
 }
 
-QCoro::Task<> MentionPickerController::refresh()
+QCoro::Task<> MentionPickerController::fetch()
 {
     QPointer<MentionPickerController> self(this);
     const auto repo = m_repo;
     const QString id = m_orvaneId;
-    try {
-        const OrvaneDetail detail = co_await repo->detail(id);
-        if (!self)
-            co_return;
+    const OrvaneDetail detail = co_await repo->detail(id);
+    if (self)
         self->m_members = mentionCandidates(detail.members, self->m_me);
-        self->m_error.clear();
-        self->applyRows();
-        emit self->phaseChanged();
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        if (!self->m_members) {
-            self->m_error = e.userMessage();
-            emit self->phaseChanged();
-        }
-    }
-}
-
-void MentionPickerController::retry()
-{
-    m_error.clear();
-    emit phaseChanged();
-    spawnDetached(this, refresh(), "reload the members to mention");
 }
 
 // ---- quick reminder ----

@@ -10,6 +10,8 @@
 #include "core/time/iso8601.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
+#include "features/chat/api/conversation_models.h"
+#include "shared/widgets/lists/cached_picker.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -55,14 +57,12 @@ ForwardTargetRow forwardTargetRow(const Conversation &conversation, const QStrin
 // Visible for a blank query; else by the label, or a direct chat's peer name, ignoring case.
 QList<Conversation> filterForwardTargets(const QList<Conversation> &candidates, const QString &query);
 
-class ForwardPickerController : public QObject {
+class ForwardPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
     Q_PROPERTY(bool searchShown READ searchShown NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString noMatch READ noMatch NOTIFY queryChanged FINAL)
 public:
@@ -73,30 +73,21 @@ public:
     ForwardPickerController(std::shared_ptr<ChatRepository> repo, QString currentId, QObject *parent = nullptr);
 
     ListModelBase *rows() { return &m_rows; }
-    QString query() const { return m_query; }
-    void setQuery(const QString &query);
     Phase phase() const;
-    QString error() const { return m_error; }
     bool searchShown() const { return m_candidates && m_candidates->size() > kForwardSearchAbove; }
-    QString noMatch() const { return noMatchText(m_query.trimmed()); }
+    QString noMatch() const { return noMatchText(query().trimmed()); }
     QStringList visibleIds() const;
 
-    void start();
-    QCoro::Task<> refresh();
-    Q_INVOKABLE void retry();
-
-signals:
-    void queryChanged();
-    void phaseChanged();
+protected:
+    bool takeCached() override;
+    QCoro::Task<> fetch() override;
+    bool listed() const override { return m_candidates.has_value(); }
+    void applyRows() override;
 
 private:
-    void applyRows();
-
     std::shared_ptr<ChatRepository> m_repo;
     QString m_currentId;
     std::optional<QList<Conversation>> m_candidates;
-    QString m_error;
-    QString m_query;
     KeyedListModel<ForwardTargetRow> m_rows;
 };
 
@@ -127,14 +118,12 @@ QList<OrvaneMember> filterMentionMembers(const QList<OrvaneMember> &members, con
 // Owners, admins and bots carry their role's label; members none.
 MentionPickRow mentionPickRow(const OrvaneMember &member);
 
-class MentionPickerController : public QObject {
+class MentionPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
     Q_PROPERTY(bool searchShown READ searchShown NOTIFY phaseChanged FINAL)
     Q_PROPERTY(bool allShown READ allShown NOTIFY queryChanged FINAL)
     Q_PROPERTY(QString noMatch READ noMatch NOTIFY queryChanged FINAL)
@@ -147,33 +136,24 @@ public:
                             QObject *parent = nullptr);
 
     ListModelBase *rows() { return &m_rows; }
-    QString query() const { return m_query; }
-    void setQuery(const QString &query);
     Phase phase() const;
-    QString error() const { return m_error; }
     bool searchShown() const { return m_members && m_members->size() > kMentionSearchAbove; }
-    bool allShown() const { return m_allowAll && m_query.trimmed().isEmpty(); }
-    QString noMatch() const { return noMatchText(m_query.trimmed()); }
+    bool allShown() const { return m_allowAll && query().trimmed().isEmpty(); }
+    QString noMatch() const { return noMatchText(query().trimmed()); }
     QStringList visibleIds() const;
 
-    void start();
-    QCoro::Task<> refresh();
-    Q_INVOKABLE void retry();
-
-signals:
-    void queryChanged();
-    void phaseChanged();
+protected:
+    bool takeCached() override;
+    QCoro::Task<> fetch() override;
+    bool listed() const override { return m_members.has_value(); }
+    void applyRows() override;
 
 private:
-    void applyRows();
-
     std::shared_ptr<OrvaneRepository> m_repo;
     QString m_orvaneId;
     QString m_me;
     bool m_allowAll = false;
     std::optional<QList<OrvaneMember>> m_members;
-    QString m_error;
-    QString m_query;
     KeyedListModel<MentionPickRow> m_rows;
 };
 

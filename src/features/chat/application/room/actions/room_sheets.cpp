@@ -65,7 +65,8 @@ QString taskPickerEmptyTitle(const QString &query)
 }
 
 TaskPickerController::TaskPickerController(std::shared_ptr<TaskRepository> tasks, QString orvaneId, QObject *parent)
-    : QObject(parent), m_repo(std::move(tasks)), m_orvaneId(std::move(orvaneId)),
+    : CachedPicker("load the task picker", "reload the task picker", parent), m_repo(std::move(tasks)),
+      m_orvaneId(std::move(orvaneId)),
       m_rows([](const TaskPickerRow &r) { return r.taskId; },
              {{"taskId", [](const TaskPickerRow &r) { return QVariant(r.taskId); }},
               {"title", [](const TaskPickerRow &r) { return QVariant(r.title); }},
@@ -78,18 +79,8 @@ TaskPickerController::TaskPickerController(std::shared_ptr<TaskRepository> tasks
 TaskPickerController::Phase TaskPickerController::phase() const
 {
     if (!m_tasks)
-        return m_error.isEmpty() ? Phase::Loading : Phase::Error;
+        return error().isEmpty() ? Phase::Loading : Phase::Error;
     return m_rows.rowCount() == 0 ? Phase::Empty : Phase::List;
-}
-
-void TaskPickerController::setQuery(const QString &query)
-{
-    if (m_query == query)
-        return;
-    m_query = query;
-    applyRows();
-    emit queryChanged();
-    emit phaseChanged();
 }
 
 void TaskPickerController::applyRows()
@@ -97,13 +88,13 @@ void TaskPickerController::applyRows()
     std::vector<TaskPickerRow> rows;
     if (m_tasks) {
         int i = 0;
-        for (const TaskListItem &t : filterTasks(*m_tasks, m_query))
+        for (const TaskListItem &t : filterTasks(*m_tasks, query()))
             rows.push_back(taskPickerRow(t, i++));
     }
     m_rows.apply(rows);
 }
 
-void TaskPickerController::start()
+bool TaskPickerController::takeCached()
 {
     TaskListOptions options;
     options.limit = kTaskPickerLimit;
@@ -111,44 +102,21 @@ void TaskPickerController::start()
     const QString id = m_orvaneId;
     const std::optional<TaskListPage> cached =
         peekSafely([repo, id, options] { return repo->peekList(id, TaskView::all, options); });
-    if (cached) {
+    if (cached)
         m_tasks = withoutCancelled(cached->items);
-        applyRows();
-        emit phaseChanged();
-    }
-    spawnDetached(this, refresh(), "load the task picker");
+    return cached.has_value();
 }
 
-QCoro::Task<> TaskPickerController::refresh()
+QCoro::Task<> TaskPickerController::fetch()
 {
     QPointer<TaskPickerController> self(this);
     TaskListOptions options;
     options.limit = kTaskPickerLimit;
     const auto repo = m_repo;
     const QString id = m_orvaneId;
-    try {
-        const TaskListPage page = co_await repo->list(id, TaskView::all, options);
-        if (!self)
-            co_return;
+    const TaskListPage page = co_await repo->list(id, TaskView::all, options);
+    if (self)
         self->m_tasks = withoutCancelled(page.items.mid(0, kTaskPickerLimit));
-        self->m_error.clear();
-        self->applyRows();
-        emit self->phaseChanged();
-    } catch (const ApiException &e) {
-        if (!self)
-            co_return;
-        if (!self->m_tasks) {
-            self->m_error = e.userMessage();
-            emit self->phaseChanged();
-        }
-    }
-}
-
-void TaskPickerController::retry()
-{
-    m_error.clear();
-    emit phaseChanged();
-    spawnDetached(this, refresh(), "reload the task picker");
 }
 
 // ---- hall mutes ----

@@ -8,7 +8,9 @@
 #include "core/providers/list_model.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
+#include "features/chat/api/conversation_models.h"
 #include "features/tasks/api/task_revision_models.h"
+#include "shared/widgets/lists/cached_picker.h"
 
 #include <QObject>
 #include <QPointer>
@@ -55,14 +57,12 @@ QList<TaskListItem> withoutCancelled(const QList<TaskListItem> &tasks);
 // "未找到“query”" for a query, else "暂无任务".
 QString taskPickerEmptyTitle(const QString &query);
 
-class TaskPickerController : public QObject {
+class TaskPickerController : public orvane::CachedPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("opened by the room's actions")
     Q_PROPERTY(orvane::ListModelBase *rows READ rows CONSTANT FINAL)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged FINAL)
-    Q_PROPERTY(QString error READ error NOTIFY phaseChanged FINAL)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY queryChanged FINAL)
 public:
     enum class Phase { Loading, Error, Empty, List };
@@ -71,30 +71,20 @@ public:
     TaskPickerController(std::shared_ptr<TaskRepository> tasks, QString orvaneId, QObject *parent = nullptr);
 
     ListModelBase *rows() { return &m_rows; }
-    QString query() const { return m_query; }
-    void setQuery(const QString &query);
     Phase phase() const;
-    QString error() const { return m_error; }
-    QString emptyTitle() const { return taskPickerEmptyTitle(m_query.trimmed()); }
+    QString emptyTitle() const { return taskPickerEmptyTitle(query().trimmed()); }
     const std::optional<QList<TaskListItem>> &tasks() const { return m_tasks; }
 
-    // The cached list at once, then the service's.
-    void start();
-    QCoro::Task<> refresh();
-    Q_INVOKABLE void retry();
-
-signals:
-    void queryChanged();
-    void phaseChanged();
+protected:
+    bool takeCached() override;
+    QCoro::Task<> fetch() override;
+    bool listed() const override { return m_tasks.has_value(); }
+    void applyRows() override;
 
 private:
-    void applyRows();
-
     std::shared_ptr<TaskRepository> m_repo;
     QString m_orvaneId;
     std::optional<QList<TaskListItem>> m_tasks;
-    QString m_error;
-    QString m_query;
     KeyedListModel<TaskPickerRow> m_rows;
 };
 

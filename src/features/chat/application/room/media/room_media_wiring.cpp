@@ -12,6 +12,7 @@
 #include "features/chat/application/room/chat_page_controller.h"
 #include "features/chat/application/room/voice/voice_send.h"
 #include "features/chat/application/room_rows.h"
+#include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modal_requests.h"
 #include "shared/widgets/route/orvane_modals.h"
 #include "shared/widgets/route/orvane_navigator.h"
@@ -100,17 +101,7 @@ QQmlComponent *previewComponent(QQuickItem *context)
     QQmlEngine *engine = qmlEngine(context);
     if (!engine)
         engine = qmlEngine(OrvaneNavigator::rootOf(context));
-    if (!engine)
-        return nullptr;
-    static QHash<QQmlEngine *, QPointer<QQmlComponent>> components;
-    if (QQmlComponent *c = components.value(engine))
-        return c;
-    auto *c = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Chat/ImageSendPreview.qml")),
-                                QQmlComponent::PreferSynchronous, engine);
-    if (c->isError())
-        qWarning("ImageSendPreview: %s", qPrintable(c->errorString()));
-    components.insert(engine, c);
-    return c;
+    return engineComponent(engine, QUrl(QStringLiteral("qrc:/Orvane/Chat/ImageSendPreview.qml")));
 }
 
 } // namespace

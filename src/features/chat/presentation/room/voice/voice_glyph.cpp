@@ -2,53 +2,32 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
+#include <QSet>
 
 namespace orvane::chat {
 
-VoiceGlyph::VoiceGlyph(QQuickItem *parent) : QQuickPaintedItem(parent)
+VoiceGlyph::VoiceGlyph(QQuickItem *parent) : GlyphItem(parent, Qt::white) {}
+
+double VoiceGlyph::strokeOf(const QString &name) const
 {
-    setAntialiasing(true);
+    static const QSet<QString> names{
+        QStringLiteral("mic"),        QStringLiteral("mic-off"),  QStringLiteral("lock"), QStringLiteral("lock-open"),
+        QStringLiteral("chevron-up"), QStringLiteral("arrow-up"), QStringLiteral("play"), QStringLiteral("pause"),
+        QStringLiteral("bin"),        QStringLiteral("photos"),   QStringLiteral("pen")};
+    return names.contains(name) ? 2 : -1;
 }
 
-void VoiceGlyph::setName(const QString &name)
+void VoiceGlyph::draw(QPainter *painter, const QString &n, const QColor &color) const
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    emit glyphChanged();
-    update();
-}
-
-void VoiceGlyph::setColor(const QColor &color)
-{
-    if (m_color == color)
-        return;
-    m_color = color;
-    emit glyphChanged();
-    update();
-}
-
-void VoiceGlyph::paint(QPainter *painter)
-{
-    const double side = std::min(width(), height());
-    if (side <= 0)
-        return;
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24, side / 24);
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, 2);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    QPen pen = painter->pen();
     const auto stroke = [&] {
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
     };
     const auto fill = [&] {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(m_color);
+        painter->setBrush(color);
     };
-    const QString &n = m_name;
     if (n == QLatin1String("mic") || n == QLatin1String("mic-off")) {
         fill();
         painter->drawRoundedRect(QRectF(9, 3, 6, 11), 3, 3);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
-#include <QQuickPaintedItem>
+#include "shared/widgets/icons/glyph_item.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::chat {
@@ -10,26 +10,16 @@ namespace orvane::chat {
 // to the item: "mic", "mic-off", "lock", "lock-open", "chevron-up",
 // "arrow-up", "play", "pause", "bin", "photos", "pen". Unknown names draw
 // nothing.
-class VoiceGlyph : public QQuickPaintedItem {
+class VoiceGlyph : public orvane::GlyphItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY glyphChanged FINAL)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY glyphChanged FINAL)
 
 public:
     explicit VoiceGlyph(QQuickItem *parent = nullptr);
-    QString name() const { return m_name; }
-    void setName(const QString &name);
-    QColor color() const { return m_color; }
-    void setColor(const QColor &color);
-    void paint(QPainter *painter) override;
 
-signals:
-    void glyphChanged();
-
-private:
-    QString m_name;
-    QColor m_color = Qt::white;
+protected:
+    double strokeOf(const QString &name) const override;
+    void draw(QPainter *painter, const QString &name, const QColor &color) const override;
 };
 
 } // namespace orvane::chat

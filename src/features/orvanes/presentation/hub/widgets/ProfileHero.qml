@@ -49,7 +49,7 @@ Item {
 
         HeroCardPainter {
             anchors.fill: parent
-            mode: "tone"
+            mode: HeroCardPainter.Tone
             baseColor: Tokens.palette.accent
             cornerRadius: hero.cardRadius
         }
@@ -193,7 +193,7 @@ Item {
         HeroCardPainter {
             anchors.fill: parent
             visible: tilt.glare > 0.01
-            mode: "glare"
+            mode: HeroCardPainter.Glare
             glare: tilt.glare
             glareX: tilt.glareX
             glareY: tilt.glareY

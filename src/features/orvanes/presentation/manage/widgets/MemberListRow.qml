@@ -2,6 +2,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Presence
+import Orvane.Orvanes
 
 // One member of a space: avatar, name (and "（我）"), joining time, role pill.
 Pressable {
@@ -11,7 +12,7 @@ Pressable {
     required property string avatarPreset
     required property bool isMe
     required property string joinedText
-    required property string roleKey
+    required property int roleKey
     required property string roleLabel
     required property bool firstInGroup
     required property bool lastInGroup
@@ -74,7 +75,7 @@ Pressable {
                 PresenceLabel {
                     id: presence
                     anchors.verticalCenter: parent.verticalCenter
-                    userId: row.roleKey === "BOT" ? "" : row.userId
+                    userId: row.roleKey === OrvaneMembersController.BotRole ? "" : row.userId
                     textSize: 11.5
                     dotSize: 6
                 }
@@ -92,8 +93,8 @@ Pressable {
             visible: row.roleLabel !== ""
             width: visible ? implicitWidth : 0
             label: row.roleLabel
-            tone: row.roleKey === "OWNER" ? Tokens.palette.warning
-                  : row.roleKey === "BOT" ? Tokens.palette.success : Tokens.palette.accent
+            tone: row.roleKey === OrvaneMembersController.OwnerRole ? Tokens.palette.warning
+                  : row.roleKey === OrvaneMembersController.BotRole ? Tokens.palette.success : Tokens.palette.accent
         }
         KitText {
             id: more

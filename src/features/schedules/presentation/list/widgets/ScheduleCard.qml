@@ -132,9 +132,10 @@ PaperCard {
             wrapMode: Text.Wrap
             maximumLineCount: 3
             text: root.card.statusText
-            color: root.card.statusTone === "success" ? Tokens.palette.success
-                 : (root.card.statusTone === "warning" ? Tokens.palette.warning : root.mutedColor)
-            font: Tokens.labelFont(13, root.card.statusTone === "success" ? 600 : 400)
+            color: root.card.statusTone === ScheduleListController.CardTone.success ? Tokens.palette.success
+                 : (root.card.statusTone === ScheduleListController.CardTone.warning ? Tokens.palette.warning
+                                                                                     : root.mutedColor)
+            font: Tokens.labelFont(13, root.card.statusTone === ScheduleListController.CardTone.success ? 600 : 400)
             Accessible.name: text
         }
     }

@@ -32,7 +32,7 @@ Item {
     UnsavedChangesGuard {
         id: guard
         dirty: page.controller.dirty
-        saving: page.busy
+        locked: page.busy
     }
 
     BlueprintPickerFlow {

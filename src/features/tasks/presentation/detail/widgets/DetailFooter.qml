@@ -29,8 +29,9 @@ Column {
                 title: infoRow.modelData.label
                 subtitle: infoRow.modelData.subtitle
                 icon: infoRow.modelData.icon
-                iconColor: infoRow.modelData.tone === "success" ? Tokens.palette.success
-                    : infoRow.modelData.tone === "warning" ? Tokens.palette.warning : Tokens.palette.textSecondary
+                iconColor: infoRow.modelData.tone === TaskDetailController.SuccessInfo ? Tokens.palette.success
+                    : infoRow.modelData.tone === TaskDetailController.WarningInfo ? Tokens.palette.warning
+                                                                                  : Tokens.palette.textSecondary
                 value: infoRow.modelData.value
                 Accessible.name: infoRow.modelData.label + " " + infoRow.modelData.value
             }

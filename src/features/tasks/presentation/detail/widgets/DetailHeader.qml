@@ -18,8 +18,9 @@ Column {
         StatusTag {
             objectName: "detail-status-tag"
             text: header.controller.statusText
-            tone: header.controller.statusRole === "success" ? Tokens.palette.success
-                : header.controller.statusRole === "accent" ? Tokens.palette.accent : Tokens.palette.textTertiary
+            tone: header.controller.statusRole === TaskDetailController.SuccessStatus ? Tokens.palette.success
+                : header.controller.statusRole === TaskDetailController.AccentStatus ? Tokens.palette.accent
+                                                                                     : Tokens.palette.textTertiary
             Accessible.name: text
         }
         StatusTag {

@@ -294,7 +294,7 @@ Item {
             required property int kind
             required property string label
             required property int count
-            required property string tone
+            required property int tone
             required property plazaCard first
             required property plazaCard second
             required property bool pair
@@ -312,9 +312,9 @@ Item {
                 width: parent.width
                 title: entry.label
                 count: entry.count
-                dotColor: entry.tone === "danger" ? Tokens.palette.danger
-                        : entry.tone === "accent" ? Tokens.palette.accent
-                        : entry.tone === "warning" ? Tokens.palette.warning : "transparent"
+                dotColor: entry.tone === TaskPlazaController.DangerTone ? Tokens.palette.danger
+                        : entry.tone === TaskPlazaController.AccentTone ? Tokens.palette.accent
+                        : entry.tone === TaskPlazaController.WarningTone ? Tokens.palette.warning : "transparent"
                 Accessible.role: Accessible.Heading
                 Accessible.name: entry.label
             }

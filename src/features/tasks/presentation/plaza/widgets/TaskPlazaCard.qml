@@ -12,14 +12,14 @@ PaperCard {
 
     readonly property bool cancelled: card.row.cancelled
     readonly property bool hasPeople: card.row.assigneeNames.length > 0
-    function toneColor(tone: string): color {
-        if (tone === "success")
+    function toneColor(tone: int): color {
+        if (tone === TaskPlazaController.SuccessTone)
             return Tokens.palette.success
-        if (tone === "accent")
+        if (tone === TaskPlazaController.AccentTone)
             return Tokens.palette.accent
-        if (tone === "warning")
+        if (tone === TaskPlazaController.WarningTone)
             return Tokens.palette.warning
-        if (tone === "danger")
+        if (tone === TaskPlazaController.DangerTone)
             return Tokens.palette.danger
         return Tokens.palette.textTertiary
     }
