@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/domain/attachment_models.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
@@ -54,12 +55,12 @@ class EvidenceGroupShape {
     Q_GADGET
     QML_VALUE_TYPE(evidenceGroupShape)
     Q_PROPERTY(QString caption MEMBER caption FINAL)
-    Q_PROPERTY(QVariantList attachments MEMBER attachments FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList attachments MEMBER attachments FINAL)
     Q_PROPERTY(int expiredCount MEMBER expiredCount FINAL)
 
 public:
     QString caption;
-    QVariantList attachments; // attachment values
+    attachments::AttachmentList attachments;
     int expiredCount = 0;
     bool operator==(const EvidenceGroupShape &) const = default;
 };
@@ -92,14 +93,15 @@ class EvidencePanelRules : public QObject {
 public:
     explicit EvidencePanelRules(QObject *parent = nullptr) : QObject(parent) {}
     // confirmations: [{displayName, attachmentIds}]; attachments: the task's
-    // attachment values (its index); staged: attachment values.
-    Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations, const QVariantList &attachments,
-                                                  const QVariantList &staged, bool canAdd) const;
+    // attachments (its index).
+    Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations,
+                                                  const orvane::attachments::AttachmentList &attachments,
+                                                  const orvane::attachments::AttachmentList &staged, bool canAdd) const;
     Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
     // Opens the evidence sheet over `context`; the promise completes with the
-    // new staged list (attachment values), undecided when dismissed.
+    // new staged list, undecided when dismissed.
     Q_INVOKABLE orvane::OrvanePromise *edit(QQuickItem *context, const QString &scope, const QString &summary,
-                                            const QVariantList &staged);
+                                            const orvane::attachments::AttachmentList &staged);
 };
 
 // Refuses every pop of its route (back, dismissal, the close button) while `busy`.

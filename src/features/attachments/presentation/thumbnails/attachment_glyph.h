@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/attachments/domain/attachment_models.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -7,10 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
-
-// The icon of an attachment's MIME type, by the first rule that matches:
-// "image", "pdf", "film", "wave", "table", "document", "zip", else "file".
-QString attachmentIcon(const QString &mimeType);
 
 // The line icons of the attachment views, drawn on a 24-unit grid.
 class AttachmentGlyph : public QQuickPaintedItem {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
 #include "features/attachments/data/attachment_repository.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -18,7 +18,8 @@ class ViewerImageSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
-    Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentValue attachment READ attachment WRITE setAttachment NOTIFY
+                   attachmentChanged FINAL)
     Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY pictureChanged FINAL)
     Q_PROPERTY(QUrl original READ original NOTIFY pictureChanged FINAL)
     // "loading", "ready" or "failed".
@@ -40,8 +41,8 @@ public:
 
     QString scope() const { return m_scope; }
     void setScope(const QString &scope);
-    QVariantMap attachment() const { return m_attachment; }
-    void setAttachment(const QVariantMap &attachment);
+    attachments::AttachmentValue attachment() const { return m_attachment; }
+    void setAttachment(const attachments::AttachmentValue &attachment);
     QUrl thumbnail() const { return m_thumbnail; }
     QUrl original() const { return m_original; }
     QString status() const { return m_status; }
@@ -67,7 +68,7 @@ private:
     std::shared_ptr<AttachmentRepository> m_repository;
     QPointer<attachments::AttachmentServicesController> m_services;
     QString m_scope;
-    QVariantMap m_attachment;
+    attachments::AttachmentValue m_attachment;
     QUrl m_thumbnail;
     QUrl m_original;
     QString m_status = QStringLiteral("loading");

@@ -2,7 +2,6 @@
 
 #include "core/errors/api_exception.h"
 #include "core/json/json_write.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/data/blueprint_repository.h"
 #include "features/orvanes/application/orvane_providers.h"
 #include "features/schedules/application/schedule_texts.h"
@@ -264,15 +263,15 @@ void CreateTaskController::setDraftAttachments(const QString &key, const QString
     publish();
 }
 
-void CreateTaskController::setDraftAttachmentValues(const QString &key, const QVariantList &attachments)
+void CreateTaskController::setDraftAttachmentValues(const QString &key, const attachments::AttachmentList &attachments)
 {
     if (isDirect() || !m_form.draft(key))
         return;
-    const QList<AttachmentMeta> metas = attachmentsFromValues(attachments);
+    const QList<AttachmentMeta> metas = attachments.records();
     QStringList ids;
     for (const AttachmentMeta &meta : metas)
         ids.append(meta.id);
-    m_attachmentValues.insert(key, attachmentValues(metas));
+    m_attachmentValues.insert(key, attachments::AttachmentList::of(metas));
     setDraftAttachments(key, ids);
 }
 
@@ -586,7 +585,7 @@ void CreateTaskController::editSchedule(TaskSchedule schedule, std::optional<Blu
                 final.content = item.content.text;
                 final.title = item.content.title.value_or(QString());
                 final.attachmentIds = attachmentIds;
-                m_attachmentValues.insert(final.key, attachmentValues(metas));
+                m_attachmentValues.insert(final.key, attachments::AttachmentList::of(metas));
                 continue;
             }
             ItemDraft d;
@@ -596,7 +595,7 @@ void CreateTaskController::editSchedule(TaskSchedule schedule, std::optional<Blu
             d.content = item.content.text;
             d.attachmentIds = attachmentIds;
             d.dependsOn = IdSet(item.dependsOn);
-            m_attachmentValues.insert(d.key, attachmentValues(metas));
+            m_attachmentValues.insert(d.key, attachments::AttachmentList::of(metas));
             m_form.group(item.kind).append(d);
         }
         if (m_form.group(ItemKind::action).isEmpty())
@@ -767,7 +766,7 @@ void CreateTaskController::publish()
                 finalKey(),
                 finalTitle(),
                 finalContent(),
-                finalAttachments(),
+                QVariant::fromValue(finalAttachments()),
                 blueprintWouldOverwrite()};
     now.members = {membersLoading(), membersError(), assigneeValue(), assigneeNames()};
     now.blueprint = {hasBlueprint(), blueprintValue(), blueprintHeading(), blueprintVersionLabel()};
