@@ -515,9 +515,18 @@ void BlueprintEditorController::publish()
     }
     Shown now;
     now.identity = {orvaneId(), blueprintId()};
-    now.form = {title(),           description(),      titleError(), conflictNotice(),
-                expectedVersion(), preconditionFlow(), actionFlow(), preconditionCount(),
-                actionCount(),     finalKey(),         finalTitle(), finalContent(),
+    now.form = {title(),
+                description(),
+                titleError(),
+                conflictNotice(),
+                expectedVersion(),
+                preconditionFlow(),
+                actionFlow(),
+                preconditionCount(),
+                actionCount(),
+                finalKey(),
+                finalTitle(),
+                finalContent(),
                 QVariant::fromValue(finalAttachments())};
     now.schedule = {canSchedule(),   scheduleCount(), recurring(), membersLoaded(),
                     assigneeValue(), assigneeNames(), urgent()};

@@ -196,7 +196,7 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
 
     ASSERT_TRUE(page.waitUntil([&] { return visible(("item-attachments-" + action).toLatin1().constData()); }));
     QQuickItem *strip = findItem(page.page(), "item-attachments-" + action);
-    EXPECT_EQ(strip->property("attachments").toList().size(), 1);
+    EXPECT_EQ(strip->property("attachments").value<orvane::attachments::AttachmentList>().count(), 1);
     EXPECT_EQ(strip->property("expiredCount").toInt(), 1);
 
     // Stage two pieces of evidence through the panel, as its sheet does.
