@@ -7,12 +7,12 @@ import Orvane.Attachments
 Item {
     id: root
     property string scope: ""
-    property var images: []
+    property attachmentList images
     property AttachmentOpening opening: null
 
     function openDemo(kind) {
         if (root.opening)
-            root.opening.showViewer(root.scope, root.images, root.images.length > 1 ? 1 : 0)
+            root.opening.showViewer(root.scope, root.images, root.images.count > 1 ? 1 : 0)
     }
 
     OrvaneNavigator {

@@ -8,8 +8,12 @@ import Orvane.Attachments
 Flickable {
     id: page
     property string scope: ""
-    // Attachment values: images first, then files.
-    property var attachments: []
+    // Images first, then files; the draft fields' and the panel's parts of them.
+    property attachmentList attachments
+    property attachmentList draftInitial
+    property attachmentList footerInitial
+    property attachmentList staged
+    property list<string> confirmedIds
     contentWidth: width
     contentHeight: column.implicitHeight + 48
     boundsBehavior: Flickable.StopAtBounds
@@ -31,7 +35,7 @@ Flickable {
         AttachmentDraftField {
             width: parent.width
             scope: page.scope
-            initial: page.attachments.slice(0, 4)
+            initial: page.draftInitial
         }
         VurireSectionTitle { title: "附件草稿（底栏）" }
         AttachmentDraftField {
@@ -39,7 +43,7 @@ Flickable {
             scope: page.scope
             compact: true
             footer: true
-            initial: page.attachments.slice(0, 2)
+            initial: page.footerInitial
         }
         VurireSectionTitle { title: "附件条" }
         AttachmentStrip {
@@ -55,9 +59,9 @@ Flickable {
             width: parent.width
             scope: page.scope
             itemId: "demo"
-            confirmations: [{ displayName: "林晓", attachmentIds: page.attachments.slice(0, 2).map(a => a.id).concat(["gone"]) }]
+            confirmations: [{ displayName: "林晓", attachmentIds: page.confirmedIds }]
             taskAttachments: page.attachments
-            staged: page.attachments.slice(2, 3)
+            staged: page.staged
             canAdd: true
         }
     }

@@ -14,8 +14,8 @@
 #include "example_routes.h"
 #include "features/app_update/application/app_update_controller.h"
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/editor/blueprint_editor_controller.h"
 #include "features/blueprints/application/library/blueprint_pages_registration.h"
@@ -284,15 +284,27 @@ void prepareAttachments(test::PageHarness &page)
 QVariantMap attachmentsPage(test::PageHarness &page)
 {
     auto &files = test::fakeAttachments(page.service());
-    QVariantList values;
+    QList<AttachmentMeta> records;
     QString scope;
     for (const test::FakeAttachment &a : files.all()) {
         scope = a.scope;
         const std::string text = boost::json::serialize(files.json(a));
         const JsonDocument doc = JsonDocument::parse(std::string_view(text));
-        values.append(attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+        records.append(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment")));
     }
-    return {{QStringLiteral("scope"), scope}, {QStringLiteral("attachments"), values}};
+    const auto list = [&](qsizetype from, qsizetype count) {
+        return QVariant::fromValue(attachments::AttachmentList::of(records.mid(from, count)));
+    };
+    QStringList confirmed;
+    for (const AttachmentMeta &r : records.mid(0, 2))
+        confirmed.append(r.id);
+    confirmed.append(QStringLiteral("gone"));
+    return {{QStringLiteral("scope"), scope},
+            {QStringLiteral("attachments"), list(0, -1)},
+            {QStringLiteral("draftInitial"), list(0, 4)},
+            {QStringLiteral("footerInitial"), list(0, 2)},
+            {QStringLiteral("staged"), list(2, 1)},
+            {QStringLiteral("confirmedIds"), confirmed}};
 }
 // The demo space with its shared files: uploads, hall shares and bot output.
 void prepareSharedFiles(test::PageHarness &page)
@@ -312,7 +324,7 @@ QVariantMap sharedFilesPage(test::PageHarness &page)
 QVariantMap viewerDemo(test::PageHarness &page)
 {
     const QString scope = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
-    QVariantList images;
+    QList<AttachmentMeta> images;
     test::FakeAttachments &store = test::fakeAttachments(page.service());
     for (const test::FakeSharedFile &f : test::fakeSharedFiles(page.service()).all()) {
         const test::FakeAttachment *a = store.find(f.attachmentId);
@@ -320,9 +332,10 @@ QVariantMap viewerDemo(test::PageHarness &page)
             continue;
         const std::string text = boost::json::serialize(store.json(*a));
         const JsonDocument doc = JsonDocument::parse(std::string_view(text));
-        images.append(attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"))));
+        images.append(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment")));
     }
-    return {{QStringLiteral("scope"), scope}, {QStringLiteral("images"), images}};
+    return {{QStringLiteral("scope"), scope},
+            {QStringLiteral("images"), QVariant::fromValue(attachments::AttachmentList::of(images))}};
 }
 void signInForPersonalPages(test::PageHarness &page)
 {

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "features/attachments/api/attachment_models.h"
 #include "shared/widgets/icons/glyph_item.h"
-
+#include <QColor>
+#include <QQuickPaintedItem>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane {
-
-// The icon of an attachment's MIME type, by the first rule that matches:
-// "image", "pdf", "film", "wave", "table", "document", "zip", else "file".
-QString attachmentIcon(const QString &mimeType);
 
 // The line icons of the attachment views, drawn on a 24-unit grid.
 class AttachmentGlyph : public orvane::GlyphItem {

@@ -90,6 +90,26 @@ QString fixed(double value, int digits)
 
 } // namespace
 
+QString attachmentIcon(const QString &mimeType)
+{
+    const QString m = mimeType.toLower();
+    if (m.startsWith(QLatin1String("image/")))
+        return QStringLiteral("image");
+    if (m == QLatin1String("application/pdf"))
+        return QStringLiteral("pdf");
+    if (m.startsWith(QLatin1String("video/")))
+        return QStringLiteral("film");
+    if (m.startsWith(QLatin1String("audio/")))
+        return QStringLiteral("wave");
+    if (m.contains(QLatin1String("sheet")) || m.contains(QLatin1String("excel")) || m.contains(QLatin1String("csv")))
+        return QStringLiteral("table");
+    if (m.contains(QLatin1String("word")) || m.startsWith(QLatin1String("text/")))
+        return QStringLiteral("document");
+    if (m.contains(QLatin1String("zip")) || m.contains(QLatin1String("compressed")))
+        return QStringLiteral("zip");
+    return QStringLiteral("file");
+}
+
 QString formatByteSize(qint64 bytes)
 {
     if (bytes < 1024)

@@ -65,6 +65,10 @@ struct PurgedAttachmentInfo {
 // "1023 B", "1.0 KB", "10 KB", "1.0 MB"; no unit above MB.
 QString formatByteSize(qint64 bytes);
 
+// The line icon of an attachment's MIME type, by the first rule that matches:
+// "image", "pdf", "film", "wave", "table", "document", "zip", else "file".
+QString attachmentIcon(const QString &mimeType);
+
 enum class CachedAttachmentCategory { image, thumbnail, voice, video, file, other };
 // "图片", "缩略图", "语音", "视频", "文件", "其他".
 QString cachedAttachmentCategoryLabel(CachedAttachmentCategory category);

@@ -6,20 +6,20 @@
 // edited and publishes. What differs between the two pages (the attachments,
 // the final draft's sheet) stays with each.
 
+#include "features/attachments/api/attachment_value.h"
 #include "features/tasks/api/assignee_picker.h"
 #include "features/tasks/api/draft_form.h"
 #include "features/tasks/api/draft_row_model.h"
 
 #include <QHash>
 #include <QString>
-#include <QVariantList>
 #include <utility>
 #include <vector>
 
 namespace orvane::draft_edit {
 
 // Attachment values per draft key, as the drafts' attachment fields show them.
-using AttachmentValues = QHash<QString, QVariantList>;
+using AttachmentValues = QHash<QString, attachments::AttachmentList>;
 
 // Adds a blank draft to the group QML names by number (see draft_group::kindOfGroup).
 template <typename Form> bool addDraft(Form &form, int group)

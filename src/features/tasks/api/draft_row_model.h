@@ -1,20 +1,21 @@
 #pragma once
 
 #include "core/providers/list_model.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/tasks/api/draft_form.h"
 
+#include <QList>
 #include <QVariant>
-#include <QVariantList>
 
 namespace orvane {
 
 // One draft of a precondition or action group as its list shows it: the
-// draft, its 1-based place, its step tag and its attachment values.
+// draft, its 1-based place, its step tag and its uploaded attachments.
 template <typename Draft> struct DraftListRow {
     Draft draft;
     int position = 1;
     DraftStepTag tag;
-    QVariantList attachments;
+    attachments::AttachmentList attachments;
 };
 
 // The list of one draft group, keyed by the draft's key. `Content` names the
@@ -33,7 +34,7 @@ public:
                                {"step", [](const Row &r) { return QVariant(r.tag.step); }},
                                {"stepSentence", [](const Row &r) { return QVariant(r.tag.sentence()); }},
                                {"stepEditable", [](const Row &r) { return QVariant(r.tag.editable); }},
-                               {"draftAttachments", [](const Row &r) { return QVariant(r.attachments); }}},
+                               {"draftAttachments", [](const Row &r) { return QVariant::fromValue(r.attachments); }}},
                               parent)
     {}
 };

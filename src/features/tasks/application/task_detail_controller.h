@@ -21,6 +21,7 @@
 #include "core/realtime/event_stream.h"
 #include "core/realtime/realtime_events.h"
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/application/confirm_item_machine.h"
 #include "features/tasks/application/task_detail_rows.h"
@@ -97,14 +98,14 @@ struct DetailCardRow {
     QString scope;
     // The strip of the item content's files (shown only with a scope and ids).
     bool stripShown = false;
-    QVariantList stripAttachments;
+    attachments::AttachmentList stripAttachments;
     QVariantList stripPurged;
     int stripExpired = 0;
     // The evidence panel's inputs: [{displayName, attachmentIds}], the
-    // attachments those confirmations name, and the staged ones (as values).
+    // attachments those confirmations name, and the staged ones.
     QVariantList evidenceConfirmations;
-    QVariantList evidenceAttachments;
-    QVariantList staged;
+    attachments::AttachmentList evidenceAttachments;
+    attachments::AttachmentList staged;
 };
 
 class TaskDetailController : public ORVANE_ASYNC_NOTIFIER(TaskDetailState, QString) {
@@ -250,8 +251,8 @@ public:
     Q_INVOKABLE void pressStart(const QString &itemId);
     Q_INVOKABLE void pressCancel(const QString &itemId);
     void setEvidence(const QString &itemId, const QList<AttachmentMeta> &attachments);
-    // The evidence panel's new staged list (attachment values); an empty list clears it.
-    Q_INVOKABLE void stageEvidence(const QString &itemId, const QVariantList &attachments);
+    // The evidence panel's new staged list; an empty list clears it.
+    Q_INVOKABLE void stageEvidence(const QString &itemId, const orvane::attachments::AttachmentList &attachments);
 
     // The item actions as the cards start them; a failure ends in the error toast.
     Q_INVOKABLE void submit(const QString &itemId);

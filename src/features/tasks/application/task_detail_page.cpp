@@ -12,7 +12,6 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/time/clock.h"
 #include "core/time/orvane_time.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/task_detail_rules.h"
@@ -122,12 +121,12 @@ std::vector<KeyedListModel<DetailCardRow>::Role> TaskDetailController::detailCar
             {"confirmedBy", [](const DetailCardRow &r) { return QVariant(r.confirmedBy); }},
             {"scope", [](const DetailCardRow &r) { return QVariant(r.scope); }},
             {"stripShown", [](const DetailCardRow &r) { return QVariant(r.stripShown); }},
-            {"stripAttachments", [](const DetailCardRow &r) { return QVariant(r.stripAttachments); }},
+            {"stripAttachments", [](const DetailCardRow &r) { return QVariant::fromValue(r.stripAttachments); }},
             {"stripPurged", [](const DetailCardRow &r) { return QVariant(r.stripPurged); }},
             {"stripExpired", [](const DetailCardRow &r) { return QVariant(r.stripExpired); }},
             {"evidenceConfirmations", [](const DetailCardRow &r) { return QVariant(r.evidenceConfirmations); }},
-            {"evidenceAttachments", [](const DetailCardRow &r) { return QVariant(r.evidenceAttachments); }},
-            {"staged", [](const DetailCardRow &r) { return QVariant(r.staged); }}};
+            {"evidenceAttachments", [](const DetailCardRow &r) { return QVariant::fromValue(r.evidenceAttachments); }},
+            {"staged", [](const DetailCardRow &r) { return QVariant::fromValue(r.staged); }}};
 }
 
 // ---- what the page follows ----
@@ -286,7 +285,7 @@ void TaskDetailController::rebuildRows()
                 const QList<AttachmentMeta> known = s.attachmentsFor(ids);
                 const QList<PurgedAttachmentInfo> purged = s.purgedAttachmentsFor(ids);
                 row.stripShown = true;
-                row.stripAttachments = attachmentValues(known);
+                row.stripAttachments = attachments::AttachmentList::of(known);
                 row.stripPurged = purgedValues(purged);
                 row.stripExpired = std::clamp(int(ids.size() - known.size() - purged.size()), 0, int(ids.size()));
             }
@@ -297,8 +296,8 @@ void TaskDetailController::rebuildRows()
                                                                  {QStringLiteral("attachmentIds"), c.attachmentIds}});
                     named.append(c.attachmentIds);
                 }
-                row.evidenceAttachments = attachmentValues(s.attachmentsFor(named));
-                row.staged = attachmentValues(staged);
+                row.evidenceAttachments = attachments::AttachmentList::of(s.attachmentsFor(named));
+                row.staged = attachments::AttachmentList::of(staged);
             }
 
             // The item's card state follows the row.
@@ -536,9 +535,9 @@ bool TaskDetailController::showDelete() const
 
 // ---- the item cards ----
 
-void TaskDetailController::stageEvidence(const QString &itemId, const QVariantList &attachments)
+void TaskDetailController::stageEvidence(const QString &itemId, const attachments::AttachmentList &attachments)
 {
-    setEvidence(itemId, attachmentsFromValues(attachments));
+    setEvidence(itemId, attachments.records());
 }
 
 void TaskDetailController::submit(const QString &itemId)

@@ -272,15 +272,15 @@ TEST_F(OrvaneFilesControllerTest, OpeningAnImagePagesThroughTheImageRowsOnly)
     c->open(c->items().at(2).id);
     ASSERT_EQ(viewer.size(), 1);
     EXPECT_EQ(viewer.at(0).at(0).toString(), space);
-    const QVariantList images = viewer.at(0).at(1).toList();
+    const QList<attachments::AttachmentValue> images = viewer.at(0).at(1).value<attachments::AttachmentList>().items();
     ASSERT_EQ(images.size(), 2);
-    EXPECT_EQ(images.at(0).toMap().value("fileName").toString(), QStringLiteral("pic0.png"));
-    EXPECT_EQ(images.at(1).toMap().value("fileName").toString(), QStringLiteral("pic1.png"));
+    EXPECT_EQ(images.at(0).fileName(), QStringLiteral("pic0.png"));
+    EXPECT_EQ(images.at(1).fileName(), QStringLiteral("pic1.png"));
     EXPECT_EQ(viewer.at(0).at(2).toInt(), 1);
 
     c->open(c->items().at(3).id);
     ASSERT_EQ(external.size(), 1);
-    EXPECT_EQ(external.at(0).at(1).toMap().value("fileName").toString(), QStringLiteral("doc0.txt"));
+    EXPECT_EQ(external.at(0).at(1).value<attachments::AttachmentValue>().fileName(), QStringLiteral("doc0.txt"));
     EXPECT_EQ(viewer.size(), 1);
 }
 

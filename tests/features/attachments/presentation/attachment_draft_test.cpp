@@ -5,8 +5,8 @@
 #include "attachments_page_fixture.h"
 #include "core/json/json_document.h"
 #include "core/media/media_bridge.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "support/manual_clock.h"
 
@@ -84,11 +84,11 @@ protected:
         return {{"path", path}, {"name", name}, {"mimeType", image ? "image/png" : "text/plain"}};
     }
 
-    std::unique_ptr<AttachmentDraftController> makeField(const QVariantList &initial = {})
+    std::unique_ptr<AttachmentDraftController> makeField(const QList<AttachmentMeta> &initial = {})
     {
         auto field = std::make_unique<AttachmentDraftController>();
         field->setScope(space);
-        field->setInitial(initial);
+        field->setInitial(attachments::AttachmentList::of(initial));
         field->setView(host);
         field->setServices(bridge, repository());
         field->start();
@@ -171,7 +171,7 @@ TEST_F(AttachmentDraftTest, NinePicksUploadAtOnceInOrderAndTheReportFollowsEvery
     EXPECT_EQ(keysOf(*field).first(), up.first().id);
     // The last report is the whole list in display order, then not busy.
     ASSERT_FALSE(reports.isEmpty());
-    const QList<AttachmentMeta> reported = attachmentsFromValues(reports.last().at(0).toList());
+    const QList<AttachmentMeta> reported = reports.last().at(0).value<attachments::AttachmentList>().records();
     EXPECT_EQ(reported, up);
     EXPECT_FALSE(busy.last().at(0).toBool());
     EXPECT_EQ(field->draftItems()[0].caption(), formatByteSize(up[0].byteSize)); // an image shows its size
@@ -180,13 +180,13 @@ TEST_F(AttachmentDraftTest, NinePicksUploadAtOnceInOrderAndTheReportFollowsEvery
 
 TEST_F(AttachmentDraftTest, PickersGetOnlyTheFreeSlotsAndExtraPicksAreDropped)
 {
-    QVariantList initial;
+    QList<AttachmentMeta> initial;
     for (int i = 0; i < 7; ++i) {
         FakeAttachment &a =
             fakeAttachments(page.service()).add(space, QStringLiteral("旧%1.txt").arg(i), "text/plain", "old", me->id);
         const std::string text = boost::json::serialize(fakeAttachments(page.service()).json(a));
         const JsonDocument doc = JsonDocument::parse(std::string_view(text));
-        initial << attachmentValue(AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment")));
+        initial << AttachmentMeta::fromJson(jsonMap(doc.root(), "attachment"));
     }
     auto field = makeField(initial);
     ASSERT_EQ(field->count(), 7);
@@ -313,9 +313,9 @@ TEST_F(AttachmentDraftTest, ResumingDuringACameraCaptureAddsTheLostPhotoAfterAPa
 
 TEST_F(AttachmentDraftTest, SlotsTakenWhileThePickerWasOpenAreNotOverfilled)
 {
-    QVariantList initial;
+    QList<AttachmentMeta> initial;
     for (int i = 0; i < 8; ++i)
-        initial << attachmentValue(stored(QStringLiteral("旧%1.txt").arg(i), "old", "text/plain"));
+        initial << stored(QStringLiteral("旧%1.txt").arg(i), "old", "text/plain");
     auto field = makeField(initial);
     host_->pickDelayMs = 800;
     host_->picked << pick("相机新拍.png", true);
@@ -340,7 +340,7 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
 {
     const AttachmentMeta first = stored("一.png", demoPng(50, 50, 10), "image/png");
     const AttachmentMeta second = stored("二.txt", "text", "text/plain");
-    auto field = makeField({attachmentValue(first), attachmentValue(second)});
+    auto field = makeField({first, second});
     const QVariantMap edited = pick("一-标注.png", true);
     QSignalSpy asked(field.get(), &AttachmentDraftController::annotationRequested);
     field->annotate(first.id);
@@ -363,8 +363,9 @@ TEST_F(AttachmentDraftTest, AnAnnotatedPictureTakesTheUploadedImagesPlace)
 TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
 {
     const AttachmentMeta photo = stored("一.png", demoPng(50, 50, 10), "image/png");
-    QQuickItem *field = make("import QtQuick\nimport Orvane.Attachments\nAttachmentDraftField { width: 390 }",
-                             {{"scope", space}, {"initial", QVariantList{attachmentValue(photo)}}});
+    QQuickItem *field =
+        make("import QtQuick\nimport Orvane.Attachments\nAttachmentDraftField { width: 390 }",
+             {{"scope", space}, {"initial", QVariant::fromValue(attachments::AttachmentList::of({photo}))}});
     ASSERT_TRUE(field);
     auto *controller = field->property("controller").value<AttachmentDraftController *>();
     ASSERT_TRUE(controller);
@@ -396,25 +397,25 @@ TEST_F(AttachmentDraftTest, TappingAnUploadedItemOpensItAmongTheUploadedImages)
     const AttachmentMeta a = stored("一.png", demoPng(50, 50, 10), "image/png");
     const AttachmentMeta doc = stored("二.txt", "text", "text/plain");
     const AttachmentMeta b = stored("三.png", demoPng(50, 50, 90), "image/png");
-    auto field = makeField({attachmentValue(a), attachmentValue(doc), attachmentValue(b)});
+    auto field = makeField({a, doc, b});
     ASSERT_TRUE(page.waitUntil([&] { return field->count() == 3; }));
     QSignalSpy opens(field.get(), &AttachmentDraftController::openRequested);
     field->activate(b.id);
     field->activate(doc.id);
     ASSERT_EQ(opens.size(), 2);
     EXPECT_EQ(opens.at(0).at(0).toString(), space);
-    EXPECT_EQ(attachmentFromValue(opens.at(0).at(1)), b);
-    EXPECT_EQ(attachmentsFromValues(opens.at(0).at(2).toList()), (QList<AttachmentMeta>{a, b}));
-    EXPECT_EQ(attachmentFromValue(opens.at(1).at(1)), doc);
-    EXPECT_TRUE(opens.at(1).at(2).toList().isEmpty());
+    EXPECT_EQ(opens.at(0).at(1).value<attachments::AttachmentValue>().record(), b);
+    EXPECT_EQ(opens.at(0).at(2).value<attachments::AttachmentList>().records(), (QList<AttachmentMeta>{a, b}));
+    EXPECT_EQ(opens.at(1).at(1).value<attachments::AttachmentValue>().record(), doc);
+    EXPECT_TRUE(opens.at(1).at(2).value<attachments::AttachmentList>().isEmpty());
 }
 
 TEST_F(AttachmentDraftTest, InitialAttachmentsAreReadOnce)
 {
     const AttachmentMeta a = stored("甲.txt", "a", "text/plain");
     const AttachmentMeta b = stored("乙.txt", "b", "text/plain");
-    auto field = makeField({attachmentValue(a)});
-    field->setInitial({attachmentValue(b)});
+    auto field = makeField({a});
+    field->setInitial(attachments::AttachmentList::of({b}));
     EXPECT_EQ(keysOf(*field), QStringList{a.id});
 }
 
@@ -422,13 +423,13 @@ TEST_F(AttachmentDraftTest, InitialAttachmentsAreReadOnce)
 // the button's reading, and an upload that keeps the sheet open.
 class EvidenceSheetTest : public AttachmentDraftTest {
 protected:
-    QQuickItem *panel(const QVariantList &staged, bool canAdd)
+    QQuickItem *panel(const QList<AttachmentMeta> &staged, bool canAdd)
     {
         return make("import QtQuick\nimport Orvane.Attachments\nEvidencePanel { width: 360 }",
                     {{"scope", space},
                      {"itemId", "item1"},
                      {"itemSummary", "拍下完工照片"},
-                     {"staged", staged},
+                     {"staged", QVariant::fromValue(attachments::AttachmentList::of(staged))},
                      {"canAdd", canAdd}});
     }
     QString doneText()
@@ -442,9 +443,9 @@ TEST_F(EvidenceSheetTest, RemovingEveryStagedFileAndConfirmingClearsTheStaging)
 {
     const AttachmentMeta a = stored("现场.png", demoPng(60, 60, 20), "image/png");
     const AttachmentMeta b = stored("单据.pdf", demoPdf("单据"), "application/pdf");
-    QQuickItem *p = panel({attachmentValue(a), attachmentValue(b)}, true);
+    QQuickItem *p = panel({a, b}, true);
     ASSERT_TRUE(p);
-    QSignalSpy edited(p, SIGNAL(stagedEdited(QVariant)));
+    QSignalSpy edited(p, SIGNAL(stagedEdited(orvane::attachments::AttachmentList)));
     ASSERT_TRUE(find(QStringLiteral("evidence-edit-item1")));
     EXPECT_FALSE(find(QStringLiteral("evidence-add-item1")));
     page.click(find(QStringLiteral("evidence-edit-item1")));
@@ -457,14 +458,14 @@ TEST_F(EvidenceSheetTest, RemovingEveryStagedFileAndConfirmingClearsTheStaging)
     EXPECT_EQ(doneText(), "不附凭证");
     page.click(find(QStringLiteral("evidence-done")));
     ASSERT_TRUE(page.waitUntil([&] { return edited.size() == 1; }));
-    EXPECT_TRUE(edited[0][0].toList().isEmpty());
+    EXPECT_TRUE(edited[0][0].value<attachments::AttachmentList>().isEmpty());
 }
 
 TEST_F(EvidenceSheetTest, AnUploadInProgressKeepsTheSheetOpenAndADismissChangesNothing)
 {
     QQuickItem *p = panel({}, true);
     ASSERT_TRUE(p);
-    QSignalSpy edited(p, SIGNAL(stagedEdited(QVariant)));
+    QSignalSpy edited(p, SIGNAL(stagedEdited(orvane::attachments::AttachmentList)));
     page.click(find(QStringLiteral("evidence-add-item1")));
     ASSERT_TRUE(waitForItem(QStringLiteral("attachment-direct-files")));
     EXPECT_EQ(doneText(), "不附凭证");

@@ -3,7 +3,7 @@
 // user agreed, and failures become error toasts.
 #include "../attachment_fixture.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/viewer/attachment_opener.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
@@ -147,7 +147,7 @@ TEST_F(AttachmentOpenerTest, FailuresBecomeErrorToasts)
         SCOPED_TRACE(c.why);
         OrvaneToast::resetForTesting();
         OrvaneToast::attachOverlay();
-        opener.openExternally(space, attachmentValue(c.arrange()));
+        opener.openExternally(space, attachments::AttachmentValue(c.arrange()));
         EXPECT_TRUE(opener.opening());
         ASSERT_TRUE(waitUntil([&] { return !opener.opening(); }));
         EXPECT_FALSE(toast().isEmpty());
@@ -163,22 +163,22 @@ TEST_F(AttachmentOpenerTest, ImagesGoToTheViewerWithinTheirSequence)
     const AttachmentMeta b = stored("b.png", "image/png", demoPng(4, 4, 2));
     const AttachmentMeta doc = stored("c.txt", "text/plain", "c");
     QSignalSpy viewer(&opener, &AttachmentOpener::viewerRequested);
-    const QVariantList all{attachmentValue(a), attachmentValue(doc), attachmentValue(b)};
+    const attachments::AttachmentList all = attachments::AttachmentList::of({a, doc, b});
 
-    opener.openAttachment(space, attachmentValue(b), all);
+    opener.openAttachment(space, attachments::AttachmentValue(b), all);
     ASSERT_EQ(viewer.size(), 1);
-    const QVariantList images = viewer.at(0).at(1).toList();
+    const QList<AttachmentMeta> images = viewer.at(0).at(1).value<attachments::AttachmentList>().records();
     ASSERT_EQ(images.size(), 2) << "documents are not part of the sequence";
     EXPECT_EQ(viewer.at(0).at(2).toInt(), 1);
-    EXPECT_EQ(attachmentFromValue(images.at(1)), b);
+    EXPECT_EQ(images.at(1), b);
 
     // Not among the given images: the image alone.
-    opener.openAttachment(space, attachmentValue(b), {});
+    opener.openAttachment(space, attachments::AttachmentValue(b), {});
     ASSERT_EQ(viewer.size(), 2);
-    EXPECT_EQ(viewer.at(1).at(1).toList().size(), 1);
+    EXPECT_EQ(viewer.at(1).at(1).value<attachments::AttachmentList>().count(), 1);
     EXPECT_EQ(viewer.at(1).at(2).toInt(), 0);
 
-    opener.openAttachment(space, attachmentValue(doc), all);
+    opener.openAttachment(space, attachments::AttachmentValue(doc), all);
     EXPECT_EQ(viewer.size(), 2);
     ASSERT_TRUE(waitUntil([&] { return !opener.opening() && opens().size() == 1; }));
 }

@@ -4,10 +4,10 @@
 #include "attachments_page_fixture.h"
 #include "core/json/json_document.h"
 #include "features/attachments/api/attachment_glyph.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/thumbnails/attachment_picture.h"
 #include "features/attachments/presentation/thumbnails/attachment_strip_rules.h"
 #include "features/attachments/presentation/thumbnails/attachment_thumbnail_fetch.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "shared/widgets/route/orvane_route.h"
 #include "support/temp_home.h"
@@ -122,20 +122,6 @@ TEST(AttachmentStripRulesTest, SectionsGapsAndNotices)
     EXPECT_EQ(mixed.purgedNotices, QStringList{"「合同.pdf」已由店主清理"});
 }
 
-TEST(AttachmentValuesTest, AValueReadsBackAsTheSameRecord)
-{
-    AttachmentMeta m = meta("a-1", true, "现场 \"照片\".png");
-    m.width = 640;
-    m.height = 480;
-    m.hasThumbnail = true;
-    m.byteSize = 2048;
-    const QVariantMap v = attachmentValue(m);
-    EXPECT_EQ(v.value("sizeLabel").toString(), "2.0 KB");
-    EXPECT_EQ(attachmentFromValue(v), m);
-    EXPECT_EQ(attachmentFromValue(QVariantMap{{"id", "x"}}), std::nullopt);
-    EXPECT_EQ(attachmentFromValue(QVariantMap{{"record", "{not json"}}), std::nullopt);
-}
-
 class AttachmentViewsTest : public AttachmentsPageTest {
 protected:
     AttachmentMeta stored(const QString &name, const QByteArray &bytes, const QString &mime,
@@ -155,7 +141,7 @@ TEST_F(AttachmentViewsTest, ThumbnailFetchesOncePerDigestAndNeverForFiles)
     AttachmentThumbnailFetch fetch;
     fetch.setRepository(repository());
     fetch.setScope(space);
-    fetch.setAttachment(attachmentValue(photo));
+    fetch.setAttachment(attachments::AttachmentValue(photo));
     fetch.componentComplete();
     EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::pending);
     ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::ready; }));
@@ -164,20 +150,20 @@ TEST_F(AttachmentViewsTest, ThumbnailFetchesOncePerDigestAndNeverForFiles)
 
     AttachmentMeta renamed = photo;
     renamed.fileName = "改名.png";
-    fetch.setAttachment(attachmentValue(renamed));
+    fetch.setAttachment(attachments::AttachmentValue(renamed));
     EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::ready);
     QTest::qWait(100);
     EXPECT_EQ(linkRequests(), 1);
 
     const AttachmentMeta other = stored("另一张.png", demoPng(120, 90, 200), "image/png");
-    fetch.setAttachment(attachmentValue(other));
+    fetch.setAttachment(attachments::AttachmentValue(other));
     ASSERT_TRUE(page.waitUntil([&] { return linkRequests() == 2; }));
     ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::ready; }));
 
     AttachmentThumbnailFetch file;
     file.setRepository(repository());
     file.setScope(space);
-    file.setAttachment(attachmentValue(stored("合同.pdf", demoPdf("x"), "application/pdf")));
+    file.setAttachment(attachments::AttachmentValue(stored("合同.pdf", demoPdf("x"), "application/pdf")));
     file.componentComplete();
     EXPECT_EQ(file.state(), AttachmentThumbnailFetch::State::none);
     QTest::qWait(100);
@@ -190,12 +176,12 @@ TEST_F(AttachmentViewsTest, AThumbnailTheServiceCannotLinkFailsAndIsNotRetried)
     AttachmentThumbnailFetch fetch;
     fetch.setRepository(repository());
     fetch.setScope(space);
-    fetch.setAttachment(attachmentValue(ghost));
+    fetch.setAttachment(attachments::AttachmentValue(ghost));
     fetch.componentComplete();
     ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::failed; }));
     const int asked = linkRequests();
     ghost.fileName = "renamed";
-    fetch.setAttachment(attachmentValue(ghost));
+    fetch.setAttachment(attachments::AttachmentValue(ghost));
     QTest::qWait(100);
     EXPECT_EQ(linkRequests(), asked);
     EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::failed);
@@ -220,7 +206,9 @@ TEST_F(AttachmentViewsTest, ThumbnailShowsThePictureOrThePlaceholderForWhatWentW
     for (const Case &c : cases) {
         SCOPED_TRACE(c.attachment.fileName.toStdString());
         QQuickItem *thumb = make("import QtQuick\nimport Orvane.Attachments\nAttachmentThumbnail {}",
-                                 {{"scope", space}, {"attachment", attachmentValue(c.attachment)}, {"size", 60}});
+                                 {{"scope", space},
+                                  {"attachment", QVariant::fromValue(attachments::AttachmentValue(c.attachment))},
+                                  {"size", 60}});
         ASSERT_TRUE(thumb);
         auto child = [thumb](const char *name) { return findIn(thumb, QString::fromLatin1(name)); };
         if (c.picture) {
@@ -254,7 +242,7 @@ TEST_F(AttachmentViewsTest, SharedFileRowsShowTheAttachmentsThumbnail)
                                 {"avatarPreset", ""},
                                 {"metaLine", ""},
                                 {"description", ""},
-                                {"attachment", attachmentValue(m)},
+                                {"attachment", QVariant::fromValue(attachments::AttachmentValue(m))},
                                 {"first", true},
                                 {"last", true}});
         ASSERT_TRUE(row);
@@ -314,7 +302,7 @@ TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnceUnderItsBaseNa
 {
     const AttachmentMeta pdf = stored("../../旧/周报.pdf", demoPdf("周报"), "application/pdf");
     QQuickItem *pill = make("import QtQuick\nimport Orvane.Attachments\nFilePill {}",
-                            {{"scope", space}, {"attachment", attachmentValue(pdf)}});
+                            {{"scope", space}, {"attachment", QVariant::fromValue(attachments::AttachmentValue(pdf))}});
     ASSERT_TRUE(pill);
     page.click(pill);
     ASSERT_TRUE(page.waitUntil([&] { return pill->property("opening").toBool(); }));
@@ -332,8 +320,9 @@ TEST_F(AttachmentOpenTest, TappingAFilePillTwiceQuicklyOpensItOnceUnderItsBaseNa
 TEST_F(AttachmentOpenTest, AScriptInAPillOpensOnlyAfterTheUserAgreed)
 {
     const AttachmentMeta script = stored("安装.sh", "#!/bin/sh\necho hi\n", "application/x-sh");
-    QQuickItem *pill = make("import QtQuick\nimport Orvane.Attachments\nFilePill {}",
-                            {{"scope", space}, {"attachment", attachmentValue(script)}});
+    QQuickItem *pill =
+        make("import QtQuick\nimport Orvane.Attachments\nFilePill {}",
+             {{"scope", space}, {"attachment", QVariant::fromValue(attachments::AttachmentValue(script))}});
     ASSERT_TRUE(pill);
     for (const bool agree : {false, true}) {
         SCOPED_TRACE(agree);
@@ -360,7 +349,7 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     QQuickItem *strip = make("import QtQuick\nimport Orvane.Attachments\nAttachmentStrip { width: 360 }",
                              {{"scope", space},
                               {"size", 60},
-                              {"attachments", attachmentValues({a, doc, b})},
+                              {"attachments", QVariant::fromValue(attachments::AttachmentList::of({a, doc, b}))},
                               {"expiredCount", 1},
                               {"purged", QVariantList{QVariantMap{{"id", "p"}, {"fileName", "旧图.png"}}}}});
     ASSERT_TRUE(strip);
@@ -381,7 +370,7 @@ TEST_F(AttachmentOpenTest, StripShowsImagesAndPillsAndOpensTheTappedImageAmongTh
     QQuickItem *viewer = find("attachment-viewer");
     EXPECT_EQ(viewer->property("scope").toString(), space);
     EXPECT_EQ(viewer->property("initialIndex").toInt(), 1);
-    const QList<AttachmentMeta> images = attachmentsFromValues(viewer->property("images").toList());
+    const QList<AttachmentMeta> images = viewer->property("images").value<attachments::AttachmentList>().records();
     EXPECT_EQ(images, (QList<AttachmentMeta>{a, b}));
     EXPECT_EQ(opened.size(), 1); // an image never goes to the desktop
     // The viewer closes and frames are drawn after it, so its pictures'

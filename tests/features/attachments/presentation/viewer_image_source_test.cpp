@@ -2,7 +2,7 @@
 // thumbnail meanwhile and when the original fails, "failed" with neither.
 #include "../attachment_fixture.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/viewer/viewer_image_source.h"
 
 namespace orvane::test {
@@ -15,7 +15,7 @@ protected:
         auto *s = new ViewerImageSource(&owner_);
         s->setRepository(repo);
         s->setScope(space);
-        s->setAttachment(attachmentValue(meta));
+        s->setAttachment(attachments::AttachmentValue(meta));
         return s;
     }
     QObject owner_;

@@ -7,6 +7,7 @@
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "core/storage/chat_drafts.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/chat/application/room/chat_page_controller.h"
 #include "hall_page_fixture.h"
@@ -322,7 +323,7 @@ TEST_F(RoomMediaPageTest, ATappedAlbumOpensTheViewerAtItsFrontImage)
     page.click(stack);
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("attachment-viewer"))) << page.errorToasts.join('\n').toStdString();
     QQuickItem *viewer = page.findOnScreen(QStringLiteral("attachment-viewer"));
-    EXPECT_EQ(viewer->property("images").toList().size(), 2);
+    EXPECT_EQ(viewer->property("images").value<attachments::AttachmentList>().count(), 2);
     EXPECT_EQ(viewer->property("initialIndex").toInt(), 0);
     EXPECT_EQ(viewer->property("scope").toString(), spaceId);
     QMetaObject::invokeMethod(viewer, "dismiss");

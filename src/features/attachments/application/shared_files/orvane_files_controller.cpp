@@ -6,7 +6,6 @@
 #include "core/logging/app_logger.h"
 #include "core/media/media_bridge.h"
 #include "core/providers/async_value.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QPointer>
@@ -41,7 +40,8 @@ OrvaneFilesController::OrvaneFilesController()
               {"description", [](const Row &r) { return QVariant(r.file.description); }},
               {"isImage",
                [](const Row &r) { return QVariant(r.file.attachment.mediaKind == AttachmentMediaKind::image); }},
-              {"attachment", [](const Row &r) { return QVariant(attachmentValue(r.file.attachment)); }},
+              {"attachment",
+               [](const Row &r) { return QVariant::fromValue(attachments::AttachmentValue(r.file.attachment)); }},
               {"canDelete", [](const Row &r) { return QVariant(r.file.canDelete); }},
               {"first", [](const Row &r) { return QVariant(r.first); }},
               {"last", [](const Row &r) { return QVariant(r.last); }}})
@@ -378,10 +378,10 @@ void OrvaneFilesController::open(const QString &fileId)
         return;
     if (file->attachment.mediaKind == AttachmentMediaKind::image) {
         const ImageSequence seq = imageSequenceFor(m_items, file->attachment.id);
-        Q_EMIT viewerRequested(m_orvaneId, attachmentValues(seq.images), seq.index);
+        Q_EMIT viewerRequested(m_orvaneId, attachments::AttachmentList::of(seq.images), seq.index);
         return;
     }
-    Q_EMIT openRequested(m_orvaneId, attachmentValue(file->attachment));
+    Q_EMIT openRequested(m_orvaneId, attachments::AttachmentValue(file->attachment));
 }
 
 void OrvaneFilesController::sendToHall(const QString &fileId, const QString &hallConversationId)

@@ -4,6 +4,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
 #include "features/attachments/api/attachment_repository.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/shared_files/orvane_files_rules.h"
 #include "shared/widgets/states/state_rules.h"
 
@@ -91,11 +92,11 @@ public:
     QCoro::Task<> removeTask(QString fileId);
 
 Q_SIGNALS:
-    // An image row: the viewer over `images` (attachment records as maps,
-    // see attachmentValue) starting at `index`, in the space's scope.
-    void viewerRequested(const QString &scope, const QVariantList &images, int index);
+    // An image row: the viewer over `images` starting at `index`, in the
+    // space's scope.
+    void viewerRequested(const QString &scope, const orvane::attachments::AttachmentList &images, int index);
     // Another row: the attachment goes to the desktop through openAttachment.
-    void openRequested(const QString &scope, const QVariantMap &attachment);
+    void openRequested(const QString &scope, const orvane::attachments::AttachmentValue &attachment);
     // Sending into the hall is the chat's; the page's owner wires it.
     void sendToHallRequested(const QString &hallConversationId, const QString &attachmentId, bool image);
     // The filter chosen.

@@ -9,7 +9,6 @@
 #include "core/time/clock.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "features/attachments/api/attachment_source_sheet.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modal_requests.h"
 #include "shared/widgets/route/orvane_modals.h"
@@ -44,7 +43,10 @@ std::unique_ptr<ListModelBase> makeModel()
             {"inFlight", [](const DraftAttachment &a) { return QVariant(a.inFlight()); }},
             {"caption", [](const DraftAttachment &a) { return QVariant(a.caption()); }},
             {"attachment",
-             [](const DraftAttachment &a) { return a.meta ? QVariant(attachmentValue(*a.meta)) : QVariant(); }},
+             [](const DraftAttachment &a) {
+                 return QVariant::fromValue(a.meta ? attachments::AttachmentValue(*a.meta)
+                                                   : attachments::AttachmentValue());
+             }},
         });
 }
 
@@ -124,7 +126,7 @@ void AttachmentDraftController::setFooter(bool footer)
     emit itemsChanged();
 }
 
-void AttachmentDraftController::setInitial(const QVariantList &initial)
+void AttachmentDraftController::setInitial(const attachments::AttachmentList &initial)
 {
     // Read once: later values from the owner are ignored.
     if (m_started)
@@ -209,7 +211,7 @@ void AttachmentDraftController::start()
         return;
     m_started = true;
     QList<DraftAttachment> items;
-    for (const AttachmentMeta &meta : attachmentsFromValues(m_initial)) {
+    for (const AttachmentMeta &meta : m_initial.records()) {
         DraftAttachment a;
         a.key = meta.id;
         a.fileName = meta.fileName;
@@ -234,7 +236,7 @@ void AttachmentDraftController::rebuild(QList<DraftAttachment> items)
 
 void AttachmentDraftController::publish()
 {
-    emit attachmentsReported(attachmentValues(uploaded()));
+    emit attachmentsReported(attachments::AttachmentList::of(uploaded()));
     emit busyReported(busy());
 }
 
@@ -585,12 +587,13 @@ void AttachmentDraftController::activate(const QString &key)
             retry(key);
         } else if (a.meta) {
             // The uploaded images page in the viewer; any other file opens on its own.
-            QVariantList images;
+            QList<attachments::AttachmentValue> images;
             for (const DraftAttachment &b : m_items) {
                 if (b.meta && b.isImage)
-                    images.append(attachmentValue(*b.meta));
+                    images.append(attachments::AttachmentValue(*b.meta));
             }
-            emit openRequested(m_scope, attachmentValue(*a.meta), a.isImage ? images : QVariantList{});
+            emit openRequested(m_scope, attachments::AttachmentValue(*a.meta),
+                               attachments::AttachmentList(a.isImage ? images : QList<attachments::AttachmentValue>{}));
         }
         return;
     }

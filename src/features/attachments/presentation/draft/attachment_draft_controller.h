@@ -3,6 +3,7 @@
 #include "core/media/media_types.h"
 #include "core/providers/list_model.h"
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
 
 #include <QHash>
@@ -71,8 +72,8 @@ class AttachmentDraftController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
     Q_PROPERTY(int maxCount READ maxCount WRITE setMaxCount NOTIFY itemsChanged FINAL)
     Q_PROPERTY(bool footer READ footer WRITE setFooter NOTIFY itemsChanged FINAL)
-    // Attachment values already attached; read once when the field starts.
-    Q_PROPERTY(QVariantList initial READ initial WRITE setInitial NOTIFY initialChanged FINAL)
+    // The attachments already attached; read once when the field starts.
+    Q_PROPERTY(orvane::attachments::AttachmentList initial READ initial WRITE setInitial NOTIFY initialChanged FINAL)
     // The item the field's sheets and dialogs open over.
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged FINAL)
     // What it picks and uploads through; the field that makes it sets it.
@@ -101,8 +102,8 @@ public:
     void setMaxCount(int maxCount);
     bool footer() const { return m_footer; }
     void setFooter(bool footer);
-    QVariantList initial() const { return m_initial; }
-    void setInitial(const QVariantList &initial);
+    attachments::AttachmentList initial() const { return m_initial; }
+    void setInitial(const attachments::AttachmentList &initial);
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
 
@@ -157,12 +158,13 @@ signals:
     void viewChanged();
     void servicesChanged();
     void itemsChanged();
-    // After every change: first the uploaded attachments (values), then the busy flag.
-    void attachmentsReported(const QVariantList &attachments);
+    // After every change: first the uploaded attachments, then the busy flag.
+    void attachmentsReported(const orvane::attachments::AttachmentList &attachments);
     void busyReported(bool busy);
-    // The view opens the attachment (a value) through the app's opener;
-    // `images`: the uploaded images it pages through (empty for a file).
-    void openRequested(const QString &scope, const QVariantMap &attachment, const QVariantList &images);
+    // The view opens the attachment through the app's opener; `images`: the
+    // uploaded images it pages through (empty for a file).
+    void openRequested(const QString &scope, const orvane::attachments::AttachmentValue &attachment,
+                       const orvane::attachments::AttachmentList &images);
     // The view shows the annotation page over the local original and
     // answers with annotated().
     void annotationRequested(const QString &key, const QString &fileName, const QString &path);
@@ -186,7 +188,7 @@ private:
     QString m_scope;
     int m_maxCount = 9;
     bool m_footer = false;
-    QVariantList m_initial;
+    attachments::AttachmentList m_initial;
     QPointer<QQuickItem> m_view;
     bool m_started = false;
     QList<DraftAttachment> m_items;

@@ -1,6 +1,5 @@
 #include "features/attachments/presentation/evidence/evidence_panel_rules.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/route/engine_components.h"
 #include "shared/widgets/route/orvane_modals.h"
 
@@ -53,8 +52,9 @@ QString evidenceDoneLabel(bool busy, int readyCount)
     return QStringLiteral("附上 %1 份凭证").arg(readyCount);
 }
 
-EvidencePanelShape EvidencePanelRules::layout(const QVariantList &confirmations, const QVariantList &attachments,
-                                              const QVariantList &staged, bool canAdd) const
+EvidencePanelShape EvidencePanelRules::layout(const QVariantList &confirmations,
+                                              const attachments::AttachmentList &attachments,
+                                              const attachments::AttachmentList &staged, bool canAdd) const
 {
     QList<EvidenceConfirmation> cs;
     for (const QVariant &v : confirmations) {
@@ -63,13 +63,13 @@ EvidencePanelShape EvidencePanelRules::layout(const QVariantList &confirmations,
                    m.value(QStringLiteral("attachmentIds")).toStringList()});
     }
     QHash<QString, AttachmentMeta> index;
-    for (const AttachmentMeta &a : attachmentsFromValues(attachments))
+    for (const AttachmentMeta &a : attachments.records())
         index.insert(a.id, a);
-    const EvidencePanelLayout l = evidencePanelLayout(cs, index, attachmentsFromValues(staged), canAdd);
+    const EvidencePanelLayout l = evidencePanelLayout(cs, index, staged.records(), canAdd);
     QVariantList groups;
     for (const EvidenceGroup &g : l.groups)
-        groups.append(
-            QVariant::fromValue(EvidenceGroupShape{g.caption, attachmentValues(g.attachments), g.expiredCount}));
+        groups.append(QVariant::fromValue(
+            EvidenceGroupShape{g.caption, attachments::AttachmentList::of(g.attachments), g.expiredCount}));
     return EvidencePanelShape{l.visible, groups, l.showStaged, l.stagedLabel, l.showAdd};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/route/orvane_route.h"
 
@@ -55,12 +56,12 @@ class EvidenceGroupShape {
     Q_GADGET
     QML_VALUE_TYPE(evidenceGroupShape)
     Q_PROPERTY(QString caption MEMBER caption FINAL)
-    Q_PROPERTY(QVariantList attachments MEMBER attachments FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList attachments MEMBER attachments FINAL)
     Q_PROPERTY(int expiredCount MEMBER expiredCount FINAL)
 
 public:
     QString caption;
-    QVariantList attachments; // attachment values
+    attachments::AttachmentList attachments;
     int expiredCount = 0;
     bool operator==(const EvidenceGroupShape &) const = default;
 };
@@ -93,9 +94,10 @@ class EvidencePanelRules : public QObject {
 public:
     explicit EvidencePanelRules(QObject *parent = nullptr) : QObject(parent) {}
     // confirmations: [{displayName, attachmentIds}]; attachments: the task's
-    // attachment values (its index); staged: attachment values.
-    Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations, const QVariantList &attachments,
-                                                  const QVariantList &staged, bool canAdd) const;
+    // attachments (its index).
+    Q_INVOKABLE orvane::EvidencePanelShape layout(const QVariantList &confirmations,
+                                                  const orvane::attachments::AttachmentList &attachments,
+                                                  const orvane::attachments::AttachmentList &staged, bool canAdd) const;
     Q_INVOKABLE QString doneLabel(bool busy, int readyCount) const { return evidenceDoneLabel(busy, readyCount); }
     // The evidence sheet for an OrvaneBottomSheet in `context`'s engine (it
     // takes scope, summary and initialStaged, and decides the new staged list

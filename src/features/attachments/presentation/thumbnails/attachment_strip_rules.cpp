@@ -1,7 +1,5 @@
 #include "features/attachments/presentation/thumbnails/attachment_strip_rules.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
-
 namespace orvane {
 
 QString purgedAttachmentNotice(const QString &fileName)
@@ -34,21 +32,7 @@ AttachmentStripLayout attachmentStripLayout(const QList<AttachmentMeta> &attachm
     return out;
 }
 
-AttachmentFacts attachmentFacts(const QVariant &value)
-{
-    const QVariantMap m = value.toMap();
-    AttachmentFacts out;
-    out.id = m.value(QStringLiteral("id")).toString();
-    out.fileName = m.value(QStringLiteral("fileName")).toString();
-    out.isImage = m.value(QStringLiteral("isImage")).toBool();
-    if (const QVariant icon = m.value(QStringLiteral("icon")); icon.isValid() && !icon.isNull())
-        out.icon = icon.toString();
-    out.sha256 = m.value(QStringLiteral("sha256")).toString();
-    out.sizeLabel = m.value(QStringLiteral("sizeLabel")).toString();
-    return out;
-}
-
-AttachmentStripShape AttachmentStripRules::layout(const QVariantList &attachments, int expiredCount,
+AttachmentStripShape AttachmentStripRules::layout(const attachments::AttachmentList &attachments, int expiredCount,
                                                   const QVariantList &purged) const
 {
     QList<PurgedAttachmentInfo> removed;
@@ -56,10 +40,15 @@ AttachmentStripShape AttachmentStripRules::layout(const QVariantList &attachment
         const QVariantMap m = v.toMap();
         removed.append({m.value(QStringLiteral("id")).toString(), m.value(QStringLiteral("fileName")).toString()});
     }
-    const AttachmentStripLayout l = attachmentStripLayout(attachmentsFromValues(attachments), expiredCount, removed);
-    return AttachmentStripShape{
-        l.visible,       attachmentValues(l.images), attachmentValues(l.files), l.purgedNotices,
-        l.expiredNotice, l.gapBeforeFiles,           l.gapBeforePurged,         l.gapBeforeExpired};
+    const AttachmentStripLayout l = attachmentStripLayout(attachments.records(), expiredCount, removed);
+    return AttachmentStripShape{l.visible,
+                                attachments::AttachmentList::of(l.images),
+                                attachments::AttachmentList::of(l.files),
+                                l.purgedNotices,
+                                l.expiredNotice,
+                                l.gapBeforeFiles,
+                                l.gapBeforePurged,
+                                l.gapBeforeExpired};
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 
 #include <QList>
 #include <QObject>
@@ -35,14 +36,13 @@ QString purgedAttachmentNotice(const QString &fileName);
 // "<n> 个附件已过期，文件已删除"
 QString expiredAttachmentsNotice(int count);
 
-// AttachmentStripLayout as QML reads it: attachment values for the images and
-// the files, the notice texts.
+// AttachmentStripLayout as QML reads it: the images and the files, the notice texts.
 class AttachmentStripShape {
     Q_GADGET
     QML_VALUE_TYPE(attachmentStripShape)
     Q_PROPERTY(bool visible MEMBER visible FINAL)
-    Q_PROPERTY(QVariantList images MEMBER images FINAL)
-    Q_PROPERTY(QVariantList files MEMBER files FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList images MEMBER images FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList files MEMBER files FINAL)
     Q_PROPERTY(QStringList purged MEMBER purged FINAL)
     Q_PROPERTY(QString expired MEMBER expired FINAL)
     Q_PROPERTY(bool gapBeforeFiles MEMBER gapBeforeFiles FINAL)
@@ -51,8 +51,8 @@ class AttachmentStripShape {
 
 public:
     bool visible = false;
-    QVariantList images;
-    QVariantList files;
+    attachments::AttachmentList images;
+    attachments::AttachmentList files;
     QStringList purged;
     QString expired;
     bool gapBeforeFiles = false;
@@ -61,41 +61,27 @@ public:
     bool operator==(const AttachmentStripShape &) const = default;
 };
 
-// What the views show of an attachment value (see attachment_values.h):
-// empty texts and the file icon for anything that is no attachment value.
-class AttachmentFacts {
-    Q_GADGET
-    QML_VALUE_TYPE(attachmentFacts)
-    Q_PROPERTY(QString id MEMBER id FINAL)
-    Q_PROPERTY(QString fileName MEMBER fileName FINAL)
-    Q_PROPERTY(bool isImage MEMBER isImage FINAL)
-    Q_PROPERTY(QString icon MEMBER icon FINAL)
-    Q_PROPERTY(QString sha256 MEMBER sha256 FINAL)
-    Q_PROPERTY(QString sizeLabel MEMBER sizeLabel FINAL)
-
-public:
-    QString id;
-    QString fileName;
-    bool isImage = false;
-    QString icon = QStringLiteral("file");
-    QString sha256;
-    QString sizeLabel;
-    bool operator==(const AttachmentFacts &) const = default;
-};
-AttachmentFacts attachmentFacts(const QVariant &value);
-
 // The strip's layout for QML.
 class AttachmentStripRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // No attachments, where a binding has none to give.
+    Q_PROPERTY(orvane::attachments::AttachmentList noAttachments READ noAttachments CONSTANT FINAL)
 
 public:
     explicit AttachmentStripRules(QObject *parent = nullptr) : QObject(parent) {}
-    // attachments: attachment values; purged: [{id, fileName}].
-    Q_INVOKABLE orvane::AttachmentFacts facts(const QVariant &attachment) const { return attachmentFacts(attachment); }
-    Q_INVOKABLE orvane::AttachmentStripShape layout(const QVariantList &attachments, int expiredCount,
-                                                    const QVariantList &purged) const;
+    attachments::AttachmentList noAttachments() const { return {}; }
+    // The attachment at `index`; the empty value out of range.
+    Q_INVOKABLE orvane::attachments::AttachmentValue
+    attachmentAt(const orvane::attachments::AttachmentList &attachments, int index) const
+    {
+        return index >= 0 && index < attachments.count() ? attachments.items().at(index)
+                                                         : attachments::AttachmentValue();
+    }
+    // purged: [{id, fileName}].
+    Q_INVOKABLE orvane::AttachmentStripShape layout(const orvane::attachments::AttachmentList &attachments,
+                                                    int expiredCount, const QVariantList &purged) const;
 };
 
 } // namespace orvane

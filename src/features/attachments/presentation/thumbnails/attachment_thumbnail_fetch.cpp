@@ -2,7 +2,6 @@
 
 #include "core/actions/action_state.h"
 #include "features/attachments/api/attachment_repository.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -25,10 +24,10 @@ void AttachmentThumbnailFetch::setScope(const QString &scope)
     emit scopeChanged();
 }
 
-void AttachmentThumbnailFetch::setAttachment(const QVariant &attachment)
+void AttachmentThumbnailFetch::setAttachment(const attachments::AttachmentValue &attachment)
 {
     m_attachment = attachment;
-    m_meta = attachmentFromValue(attachment);
+    m_meta = attachment.valid() ? std::optional(attachment.record()) : std::nullopt;
     emit attachmentChanged();
     resolve();
 }

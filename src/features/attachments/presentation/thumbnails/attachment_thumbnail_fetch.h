@@ -1,13 +1,13 @@
 #pragma once
 
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -28,7 +28,8 @@ class AttachmentThumbnailFetch : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
-    Q_PROPERTY(QVariant attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentValue attachment READ attachment WRITE setAttachment NOTIFY
+                   attachmentChanged FINAL)
     // The local file once fetched (kept while a new digest is fetched).
     Q_PROPERTY(QString path READ path NOTIFY stateChanged FINAL)
     Q_PROPERTY(State state READ state NOTIFY stateChanged FINAL)
@@ -45,8 +46,8 @@ public:
 
     QString scope() const { return m_scope; }
     void setScope(const QString &scope);
-    QVariant attachment() const { return m_attachment; }
-    void setAttachment(const QVariant &attachment);
+    attachments::AttachmentValue attachment() const { return m_attachment; }
+    void setAttachment(const attachments::AttachmentValue &attachment);
     QString path() const { return m_path; }
     State state() const { return m_state; }
 
@@ -72,7 +73,7 @@ private:
     void setState(State state, const QString &path);
 
     QString m_scope;
-    QVariant m_attachment;
+    attachments::AttachmentValue m_attachment;
     std::optional<AttachmentMeta> m_meta;
     QString m_fetchedSha; // digest of the last fetch started
     QString m_path;

@@ -10,7 +10,7 @@ OrvaneModalRoute {
     id: route
     objectName: "attachment-viewer"
     property string scope: ""
-    property var images: []
+    property attachmentList images
     property int initialIndex: 0
 
     transitionMs: 220
@@ -68,7 +68,7 @@ OrvaneModalRoute {
             highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
             interactive: !viewerState.panEnabled && !viewerState.dragging
-            model: viewerState.images
+            model: viewerState.images.values
             activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: "图片"

@@ -7,7 +7,6 @@
 #include "core/media/media_bridge.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_container.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "shared/widgets/toast/orvane_toast.h"
 
 #include <QDir>
@@ -42,39 +41,38 @@ void AttachmentOpener::setOpening(bool opening)
     Q_EMIT openingChanged();
 }
 
-void AttachmentOpener::openAttachment(const QString &scope, const QVariantMap &attachment, const QVariantList &images)
+void AttachmentOpener::openAttachment(const QString &scope, const attachments::AttachmentValue &attachment,
+                                      const attachments::AttachmentList &images)
 {
-    const auto meta = attachmentFromValue(attachment);
-    if (!meta)
+    if (!attachment.valid())
         return;
-    if (meta->mediaKind != AttachmentMediaKind::image) {
+    const AttachmentMeta &meta = attachment.record();
+    if (meta.mediaKind != AttachmentMediaKind::image) {
         openExternally(scope, attachment);
         return;
     }
-    QVariantList sequence;
+    QList<attachments::AttachmentValue> sequence;
     int index = -1;
-    for (const QVariant &v : images) {
-        const auto m = attachmentFromValue(v);
-        if (!m || m->mediaKind != AttachmentMediaKind::image)
+    for (const attachments::AttachmentValue &v : images) {
+        if (!v.isImage())
             continue;
-        if (index < 0 && m->id == meta->id)
+        if (index < 0 && v.id() == meta.id)
             index = int(sequence.size());
-        sequence.append(attachmentValue(*m));
+        sequence.append(v);
     }
     if (index < 0) {
         // Not part of the given images: the image alone.
-        sequence = {attachmentValue(*meta)};
+        sequence = {attachment};
         index = 0;
     }
-    Q_EMIT viewerRequested(scope, sequence, index);
+    Q_EMIT viewerRequested(scope, attachments::AttachmentList(sequence), index);
 }
 
-void AttachmentOpener::openExternally(const QString &scope, const QVariantMap &attachment)
+void AttachmentOpener::openExternally(const QString &scope, const attachments::AttachmentValue &attachment)
 {
-    const auto meta = attachmentFromValue(attachment);
-    if (!meta || m_opening)
+    if (!attachment.valid() || m_opening)
         return;
-    spawnDetached(runTopLevel(openExternallyTask(scope, *meta)));
+    spawnDetached(runTopLevel(openExternallyTask(scope, attachment.record())));
 }
 
 void AttachmentOpener::confirmOpen()

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "features/attachments/api/attachment_repository.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
 #include "features/attachments/domain/open_rule.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -40,9 +39,9 @@ public:
 
     // `images`: the image sequence the attachment belongs to (may be empty:
     // the image alone).
-    Q_INVOKABLE void openAttachment(const QString &scope, const QVariantMap &attachment,
-                                    const QVariantList &images = {});
-    Q_INVOKABLE void openExternally(const QString &scope, const QVariantMap &attachment);
+    Q_INVOKABLE void openAttachment(const QString &scope, const orvane::attachments::AttachmentValue &attachment,
+                                    const orvane::attachments::AttachmentList &images = {});
+    Q_INVOKABLE void openExternally(const QString &scope, const orvane::attachments::AttachmentValue &attachment);
     // After the user agreed to open the pending risky file.
     Q_INVOKABLE void confirmOpen();
     Q_INVOKABLE void cancelOpen();
@@ -57,7 +56,7 @@ public:
 Q_SIGNALS:
     void openingChanged();
     void servicesChanged();
-    void viewerRequested(const QString &scope, const QVariantList &images, int index);
+    void viewerRequested(const QString &scope, const orvane::attachments::AttachmentList &images, int index);
     // Title "打开前确认", the question, and the label of the button that opens anyway.
     void confirmationRequested(const QString &title, const QString &message, const QString &confirmLabel);
 

@@ -1,7 +1,5 @@
 #include "features/attachments/presentation/viewer/viewer_gestures.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
-
 #include <algorithm>
 
 namespace orvane {
@@ -37,14 +35,9 @@ void AttachmentViewerState::setScope(const QString &scope)
     signalFrom(before);
 }
 
-void AttachmentViewerState::setImages(const QVariantList &images)
+void AttachmentViewerState::setImages(const attachments::AttachmentList &images)
 {
-    QList<AttachmentMeta> metas;
-    for (const QVariant &v : images) {
-        if (auto meta = attachmentFromValue(v))
-            metas.append(*meta);
-    }
-    show(m_scope, metas, m_index);
+    show(m_scope, images.records(), m_index);
 }
 
 void AttachmentViewerState::show(const QString &scope, const QList<AttachmentMeta> &images, int initialIndex)
@@ -52,7 +45,7 @@ void AttachmentViewerState::show(const QString &scope, const QList<AttachmentMet
     const Shown before = shown();
     m_scope = scope;
     m_images = images;
-    m_imagesVariant = attachmentValues(images);
+    m_imageValues = attachments::AttachmentList::of(images);
     m_transforms.clear();
     m_index = images.isEmpty() ? 0 : std::clamp(initialIndex, 0, int(images.size()) - 1);
     signalFrom(before, true);
@@ -68,11 +61,11 @@ void AttachmentViewerState::setInitialIndex(int index)
     signalFrom(before);
 }
 
-QVariantMap AttachmentViewerState::current() const
+attachments::AttachmentValue AttachmentViewerState::current() const
 {
-    if (m_index < 0 || m_index >= m_images.size())
+    if (m_index < 0 || m_index >= m_imageValues.count())
         return {};
-    return attachmentValue(m_images.at(m_index));
+    return m_imageValues.items().at(m_index);
 }
 
 QString AttachmentViewerState::fileName() const

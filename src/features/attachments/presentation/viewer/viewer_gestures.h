@@ -1,11 +1,11 @@
 #pragma once
 
 #include "features/attachments/api/attachment_models.h"
+#include "features/attachments/api/attachment_value.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointF>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -34,10 +34,10 @@ class AttachmentViewerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY imagesChanged FINAL)
-    Q_PROPERTY(QVariantList images READ images WRITE setImages NOTIFY imagesChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList images READ images WRITE setImages NOTIFY imagesChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY imagesChanged FINAL)
     Q_PROPERTY(int index READ index NOTIFY currentChanged FINAL)
-    Q_PROPERTY(QVariantMap current READ current NOTIFY currentChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentValue current READ current NOTIFY currentChanged FINAL)
     Q_PROPERTY(QString fileName READ fileName NOTIFY currentChanged FINAL)
     Q_PROPERTY(QString infoLine READ infoLine NOTIFY currentChanged FINAL)
     Q_PROPERTY(bool barsVisible READ barsVisible NOTIFY barsChanged FINAL)
@@ -67,15 +67,15 @@ public:
 
     QString scope() const { return m_scope; }
     void setScope(const QString &scope);
-    QVariantList images() const { return m_imagesVariant; }
-    void setImages(const QVariantList &images);
+    attachments::AttachmentList images() const { return m_imageValues; }
+    void setImages(const attachments::AttachmentList &images);
     // C++ callers: the images and the one shown first.
     void show(const QString &scope, const QList<AttachmentMeta> &images, int initialIndex);
     const QList<AttachmentMeta> &imageList() const { return m_images; }
 
     int count() const { return int(m_images.size()); }
     int index() const { return m_index; }
-    QVariantMap current() const;
+    attachments::AttachmentValue current() const;
     QString fileName() const;
     QString infoLine() const;
     bool barsVisible() const { return m_barsVisible; }
@@ -134,7 +134,7 @@ private:
 
     QString m_scope;
     QList<AttachmentMeta> m_images;
-    QVariantList m_imagesVariant;
+    attachments::AttachmentList m_imageValues;
     int m_index = 0;
     QHash<int, Transform> m_transforms;
     bool m_barsVisible = true;

@@ -3,7 +3,6 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/providers/async_value.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 
 #include <QPointer>
 
@@ -34,7 +33,7 @@ void ViewerImageSource::setScope(const QString &scope)
     Q_EMIT scopeChanged();
 }
 
-void ViewerImageSource::setAttachment(const QVariantMap &attachment)
+void ViewerImageSource::setAttachment(const attachments::AttachmentValue &attachment)
 {
     if (attachment == m_attachment)
         return;
@@ -49,7 +48,7 @@ void ViewerImageSource::load()
 
 QCoro::Task<> ViewerImageSource::loadTask()
 {
-    const auto meta = attachmentFromValue(m_attachment);
+    const auto meta = m_attachment.valid() ? std::optional(m_attachment.record()) : std::nullopt;
     std::shared_ptr<AttachmentRepository> repo = repository();
     const quint64 generation = ++m_generation;
     const QUrl thumbnailBefore = m_thumbnail;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "features/attachments/api/attachment_repository.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/attachment_services.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -18,7 +18,8 @@ class ViewerImageSource : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged FINAL)
-    Q_PROPERTY(QVariantMap attachment READ attachment WRITE setAttachment NOTIFY attachmentChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentValue attachment READ attachment WRITE setAttachment NOTIFY
+                   attachmentChanged FINAL)
     Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY pictureChanged FINAL)
     Q_PROPERTY(QUrl original READ original NOTIFY pictureChanged FINAL)
     Q_PROPERTY(orvane::ViewerImageSource::Status status READ status NOTIFY statusChanged FINAL)
@@ -43,8 +44,8 @@ public:
 
     QString scope() const { return m_scope; }
     void setScope(const QString &scope);
-    QVariantMap attachment() const { return m_attachment; }
-    void setAttachment(const QVariantMap &attachment);
+    attachments::AttachmentValue attachment() const { return m_attachment; }
+    void setAttachment(const attachments::AttachmentValue &attachment);
     QUrl thumbnail() const { return m_thumbnail; }
     QUrl original() const { return m_original; }
     Status status() const { return m_status; }
@@ -70,7 +71,7 @@ private:
     std::shared_ptr<AttachmentRepository> m_repository;
     QPointer<attachments::AttachmentServicesController> m_services;
     QString m_scope;
-    QVariantMap m_attachment;
+    attachments::AttachmentValue m_attachment;
     QUrl m_thumbnail;
     QUrl m_original;
     Status m_status = Status::loading;

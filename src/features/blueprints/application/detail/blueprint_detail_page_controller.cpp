@@ -3,7 +3,6 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/diagnostics/uncaught.h"
 #include "core/time/orvane_time.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
 
 #include <QPointer>
@@ -22,7 +21,7 @@ QVariantList itemsOf(const ItemSectionView &section)
         row.text = item.text;
         row.stepNote = item.stepNote;
         row.attachmentCount = int(item.attachmentIds.size());
-        row.attachments = attachmentValues(item.attachments);
+        row.attachments = attachments::AttachmentList::of(item.attachments);
         row.missingAttachments = item.missingAttachments;
         items.append(QVariant::fromValue(row));
     }

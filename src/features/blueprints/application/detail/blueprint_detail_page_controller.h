@@ -5,6 +5,7 @@
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/blueprints/application/cards/item_section_rules.h"
 #include "shared/widgets/states/state_rules.h"
@@ -26,8 +27,7 @@ class BlueprintSectionItemRow {
     Q_PROPERTY(QString text MEMBER text FINAL)
     Q_PROPERTY(QString stepNote MEMBER stepNote FINAL)
     Q_PROPERTY(int attachmentCount MEMBER attachmentCount FINAL)
-    // Attachment values (the attachment strip's own format).
-    Q_PROPERTY(QVariantList attachments MEMBER attachments FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList attachments MEMBER attachments FINAL)
     Q_PROPERTY(int missingAttachments MEMBER missingAttachments FINAL)
 
 public:
@@ -36,7 +36,7 @@ public:
     QString text;
     QString stepNote;
     int attachmentCount = 0;
-    QVariantList attachments;
+    attachments::AttachmentList attachments;
     int missingAttachments = 0;
 };
 

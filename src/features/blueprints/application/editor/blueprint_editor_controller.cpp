@@ -6,7 +6,6 @@
 #include "core/logging/app_logger.h"
 #include "core/networking/api_client.h"
 #include "core/time/clock.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/blueprints/application/actions/blueprint_actions.h"
 #include "features/blueprints/application/blueprint_providers.h"
 #include "features/orvanes/api/orvane_repository.h"
@@ -73,10 +72,10 @@ QCoro::Task<quint64> BlueprintEditorController::build(Ref ref, QString formKey)
         m_form = BlueprintEditorForm::fromBlueprint(*view);
         m_expectedVersion = view->currentVersion;
         for (const BlueprintDraft *d : {&m_form.finalDraft()})
-            m_attachmentValues.insert(d->key, attachmentValues(d->attachments));
+            m_attachmentValues.insert(d->key, attachments::AttachmentList::of(d->attachments));
         for (ItemKind kind : {ItemKind::precondition, ItemKind::action}) {
             for (const BlueprintDraft &d : m_form.group(kind))
-                m_attachmentValues.insert(d.key, attachmentValues(d.attachments));
+                m_attachmentValues.insert(d.key, attachments::AttachmentList::of(d.attachments));
         }
     }
     m_initialDraft = currentState();
@@ -148,7 +147,7 @@ BlueprintScheduling BlueprintEditorController::scheduling() const
     return s;
 }
 
-QVariantList BlueprintEditorController::finalAttachments() const
+attachments::AttachmentList BlueprintEditorController::finalAttachments() const
 {
     return m_attachmentValues.value(finalKey());
 }
@@ -241,13 +240,14 @@ void BlueprintEditorController::setDraftText(const QString &key, const QString &
         publish();
 }
 
-void BlueprintEditorController::setDraftAttachmentValues(const QString &key, const QVariantList &attachments)
+void BlueprintEditorController::setDraftAttachmentValues(const QString &key,
+                                                         const attachments::AttachmentList &attachments)
 {
     BlueprintDraft *d = m_form.draft(key);
     if (!d)
         return;
-    const QList<AttachmentMeta> metas = attachmentsFromValues(attachments);
-    m_attachmentValues.insert(key, attachmentValues(metas));
+    const QList<AttachmentMeta> metas = attachments.records();
+    m_attachmentValues.insert(key, attachments::AttachmentList::of(metas));
     QStringList before = d->attachmentIds();
     d->attachments = metas;
     if (before != d->attachmentIds())
@@ -496,10 +496,19 @@ void BlueprintEditorController::publish()
     draft_edit::showRows(m_form, m_attachmentValues, m_preconditionRows, m_actionRows);
     Shown now;
     now.identity = {orvaneId(), blueprintId()};
-    now.form = {title(),           description(),      titleError(), conflictNotice(),
-                expectedVersion(), preconditionFlow(), actionFlow(), preconditionCount(),
-                actionCount(),     finalKey(),         finalTitle(), finalContent(),
-                finalAttachments()};
+    now.form = {title(),
+                description(),
+                titleError(),
+                conflictNotice(),
+                expectedVersion(),
+                preconditionFlow(),
+                actionFlow(),
+                preconditionCount(),
+                actionCount(),
+                finalKey(),
+                finalTitle(),
+                finalContent(),
+                QVariant::fromValue(finalAttachments())};
     now.schedule = {canSchedule(),   scheduleCount(), recurring(), membersLoaded(),
                     assigneeValue(), assigneeNames(), urgent()};
     now.status = {dirty(), saved(), savedVersion(), busy()};

@@ -5,6 +5,7 @@
 #include "core/providers/provider.h"
 #include "core/providers/provider_registry.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/blueprints/application/editor/blueprint_editor_form.h"
 #include "features/orvanes/api/orvane_models.h"
 #include "features/tasks/api/assignee_picker.h"
@@ -57,7 +58,7 @@ class BlueprintEditorController : public ORVANE_ASYNC_NOTIFIER(quint64, QString)
     Q_PROPERTY(QString finalKey READ finalKey NOTIFY formChanged FINAL)
     Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY formChanged FINAL)
     Q_PROPERTY(QString finalContent READ finalContent NOTIFY formChanged FINAL)
-    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY formChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList finalAttachments READ finalAttachments NOTIFY formChanged FINAL)
     // The schedule section: shown to owners and admins once the space answered.
     Q_PROPERTY(bool canSchedule READ canSchedule NOTIFY scheduleChanged FINAL)
     Q_PROPERTY(int scheduleCount READ scheduleCount NOTIFY scheduleChanged FINAL)
@@ -106,7 +107,7 @@ public:
     QString finalKey() const { return m_form.finalDraft().key; }
     QString finalTitle() const { return m_form.finalDraft().title; }
     QString finalContent() const { return m_form.finalDraft().text; }
-    QVariantList finalAttachments() const;
+    attachments::AttachmentList finalAttachments() const;
     bool canSchedule() const { return m_canSchedule; }
     int scheduleCount() const { return static_cast<int>(m_schedules.size()); }
     QString scheduleNotice() const;
@@ -136,8 +137,9 @@ public:
     Q_INVOKABLE void setFlow(int kind, int mode);
     Q_INVOKABLE void setDraftTitle(const QString &key, const QString &text);
     Q_INVOKABLE void setDraftText(const QString &key, const QString &text);
-    // What a draft's attachment field reports (attachment values in display order).
-    Q_INVOKABLE void setDraftAttachmentValues(const QString &key, const QVariantList &attachments);
+    // What a draft's attachment field reports (in display order).
+    Q_INVOKABLE void setDraftAttachmentValues(const QString &key,
+                                              const orvane::attachments::AttachmentList &attachments);
     Q_INVOKABLE void setDraftAttachmentsBusy(const QString &key, bool busy);
 
     // Fill the sheets; they report back through accepted/applied.

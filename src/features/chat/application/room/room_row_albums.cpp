@@ -1,6 +1,5 @@
 #include "features/chat/application/room/room_row_albums.h"
 
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/chat/application/room/bubble_rules.h"
 #include "features/chat/api/chat_local_media.h"
 
@@ -57,8 +56,6 @@ QVariantMap entry(const ChatMessage &m, bool hasScope)
     e.insert(QStringLiteral("aspect"), chatImageAspect(m));
     e.insert(QStringLiteral("hasAttachment"), m.attachment.has_value());
     e.insert(QStringLiteral("tappable"), m.attachment.has_value() && hasScope);
-    if (m.attachment)
-        e.insert(QStringLiteral("attachment"), attachmentValue(*m.attachment));
     return e;
 }
 

@@ -4,7 +4,6 @@
 #include "core/time/clock.h"
 #include "features/attachments/api/attachment_glyph.h"
 #include "features/attachments/api/attachment_repository.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/bubble_rules.h"
@@ -240,11 +239,11 @@ std::optional<ChatMessage> ChatRoomRowModel::messageOfKey(const QString &key) co
     return m_entries[size_t(at)].message;
 }
 
-QVariantMap ChatRoomRowModel::imageViewerArgs(const QString &messageId) const
+ChatImageViewerArgs ChatRoomRowModel::imageViewerArgs(const QString &messageId) const
 {
     if (m_scope.isEmpty())
         return {};
-    QVariantList images;
+    QList<attachments::AttachmentValue> images;
     int index = 0;
     for (auto it = m_entries.crbegin(); it != m_entries.crend(); ++it) {
         const ChatMessage &m = it->message;
@@ -252,11 +251,11 @@ QVariantMap ChatRoomRowModel::imageViewerArgs(const QString &messageId) const
             continue;
         if (m.id == messageId)
             index = int(images.size());
-        images.append(attachmentValue(*m.attachment));
+        images.append(attachments::AttachmentValue(*m.attachment));
     }
     if (images.isEmpty())
         return {};
-    return {{QStringLiteral("scope"), m_scope}, {QStringLiteral("images"), images}, {QStringLiteral("index"), index}};
+    return ChatImageViewerArgs{m_scope, attachments::AttachmentList(images), index};
 }
 
 QList<ChatMessage> ChatRoomRowModel::albumOf(const QString &firstId) const
@@ -1043,7 +1042,7 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     r.hasReactions = !r.reactions.isEmpty();
     if (m.attachment) {
         r.hasAttachment = true;
-        r.attachment = attachmentValue(*m.attachment);
+        r.attachment = attachments::AttachmentValue(*m.attachment);
     }
 
     const auto expired = [&] {
@@ -1069,8 +1068,13 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
     case ChatMessageKind::image: {
         if (album.size() >= 2) {
             r.body = ChatRowKinds::Body::Album;
-            for (const ChatMessage &image : album)
+            QList<attachments::AttachmentValue> albumAttachments;
+            for (const ChatMessage &image : album) {
                 r.album.append(albums::entry(image, !m_scope.isEmpty()));
+                albumAttachments.append(image.attachment ? attachments::AttachmentValue(*image.attachment)
+                                                         : attachments::AttachmentValue());
+            }
+            r.albumAttachments = attachments::AttachmentList(albumAttachments);
             content = QStringLiteral("%1 张图片").arg(album.size());
             break;
         }

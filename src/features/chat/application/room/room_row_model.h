@@ -13,6 +13,7 @@
 // changed, only those and the neighbours their look depends on are compared.
 
 #include "core/time/iso8601.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/chat/api/chat_models.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/application/room_rows.h"
@@ -126,13 +127,14 @@ public:
     Q_PROPERTY(QString localPath MEMBER localPath FINAL)
     Q_PROPERTY(bool imageTappable MEMBER imageTappable FINAL)
     Q_PROPERTY(QVariantList album MEMBER album FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList albumAttachments MEMBER albumAttachments FINAL)
     Q_PROPERTY(QString fileName MEMBER fileName FINAL)
     Q_PROPERTY(QString fileMimeType MEMBER fileMimeType FINAL)
     Q_PROPERTY(QString fileIcon MEMBER fileIcon FINAL)
     Q_PROPERTY(double fileSize MEMBER fileSize FINAL)
     Q_PROPERTY(bool uploading MEMBER uploading FINAL)
     Q_PROPERTY(bool hasAttachment MEMBER hasAttachment FINAL)
-    Q_PROPERTY(QVariantMap attachment MEMBER attachment FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentValue attachment MEMBER attachment FINAL)
     Q_PROPERTY(QString scope MEMBER scope FINAL)
     Q_PROPERTY(QString expiredIcon MEMBER expiredIcon FINAL)
     Q_PROPERTY(QString expiredText MEMBER expiredText FINAL)
@@ -180,12 +182,14 @@ public:
     double imageAspect = 4.0 / 3.0;
     QString localPath;
     bool imageTappable = false;
-    QVariantList album; // Album: per image {messageId, localPath, aspect, hasAttachment, attachment}
+    QVariantList album; // Album: per image {messageId, localPath, aspect, hasAttachment, tappable}
+    // Album: per image its attachment (the empty value for one without), in album order.
+    attachments::AttachmentList albumAttachments;
     QString fileName, fileMimeType, fileIcon;
     double fileSize = -1; // bytes; -1 when unknown
     bool uploading = false;
     bool hasAttachment = false;
-    QVariantMap attachment;
+    attachments::AttachmentValue attachment;
     QString scope; // the conversation's attachment scope; empty when it has none
     QString expiredIcon, expiredText;
     double voiceDurationMs = -1;
@@ -235,6 +239,23 @@ struct ChatRowSignature {
 // The signature of a message at its place (the album stamp is the caller's).
 ChatRowSignature chatRowSignature(const ChatMessage &m, bool showsTime, bool groupedWithOlder, bool lastInGroup,
                                   bool carriesDivider, bool albumMember, bool linkPreview, bool fresh, bool grows);
+
+// What the image viewer opens when an image of the room is tapped: every
+// non-recalled image with an attachment, oldest first, at the tapped one's
+// index (else 0), in the room's attachment scope.
+class ChatImageViewerArgs {
+    Q_GADGET
+    QML_VALUE_TYPE(chatImageViewerArgs)
+    Q_PROPERTY(QString scope MEMBER scope FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList images MEMBER images FINAL)
+    Q_PROPERTY(int index MEMBER index FINAL)
+
+public:
+    QString scope;
+    attachments::AttachmentList images;
+    int index = 0;
+    bool operator==(const ChatImageViewerArgs &) const = default;
+};
 
 // The list model of the conversation page (the ListView's model). The page
 // sets myUserId and, when it knows the first unread message, firstUnreadSeq.
@@ -296,11 +317,9 @@ public:
     Q_INVOKABLE QString keyAt(int row) const;
     // Row i's value (an empty row out of range).
     Q_INVOKABLE orvane::chat::ChatMessageRowData rowAt(int row) const;
-    // What the image viewer opens when the image of messageId is tapped:
-    // {scope, images (every non-recalled image with an attachment, oldest
-    // first, as attachment values), index (the tapped one's, else 0)}; empty
-    // without a scope or without such images.
-    Q_INVOKABLE QVariantMap imageViewerArgs(const QString &messageId) const;
+    // What the image viewer opens when the image of messageId is tapped; no
+    // images without a scope or without such images.
+    Q_INVOKABLE orvane::chat::ChatImageViewerArgs imageViewerArgs(const QString &messageId) const;
     // The message of a row key, for the page's actions (menu, quote, reactions).
     std::optional<ChatMessage> messageOfKey(const QString &key) const;
     // The messages of the album headed by the message id (empty when none).

@@ -24,9 +24,9 @@ Item {
     // over the room's uploaded images, at that image.
     function openImage(messageId: string) {
         const args = root.controller.rows.imageViewerArgs(messageId)
-        if (!args.scope) // qmllint disable type
+        if (args.images.count === 0)
             return
-        viewerOpening.showViewer(args.scope, args.images, args.index) // qmllint disable type
+        viewerOpening.showViewer(args.scope, args.images, args.index)
     }
     AttachmentOpening {
         id: viewerOpening

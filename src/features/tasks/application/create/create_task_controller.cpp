@@ -2,7 +2,6 @@
 
 #include "core/errors/api_exception.h"
 #include "core/json/json_write.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/blueprint_repository.h"
 #include "features/tasks/api/schedule_repository.h"
@@ -255,15 +254,15 @@ void CreateTaskController::setDraftAttachments(const QString &key, const QString
     publish();
 }
 
-void CreateTaskController::setDraftAttachmentValues(const QString &key, const QVariantList &attachments)
+void CreateTaskController::setDraftAttachmentValues(const QString &key, const attachments::AttachmentList &attachments)
 {
     if (isDirect() || !m_form.draft(key))
         return;
-    const QList<AttachmentMeta> metas = attachmentsFromValues(attachments);
+    const QList<AttachmentMeta> metas = attachments.records();
     QStringList ids;
     for (const AttachmentMeta &meta : metas)
         ids.append(meta.id);
-    m_attachmentValues.insert(key, attachmentValues(metas));
+    m_attachmentValues.insert(key, attachments::AttachmentList::of(metas));
     setDraftAttachments(key, ids);
 }
 
@@ -573,7 +572,7 @@ void CreateTaskController::editSchedule(TaskSchedule schedule, std::optional<Blu
                 final.content = item.content.text;
                 final.title = item.content.title.value_or(QString());
                 final.attachmentIds = attachmentIds;
-                m_attachmentValues.insert(final.key, attachmentValues(metas));
+                m_attachmentValues.insert(final.key, attachments::AttachmentList::of(metas));
                 continue;
             }
             ItemDraft d;
@@ -583,7 +582,7 @@ void CreateTaskController::editSchedule(TaskSchedule schedule, std::optional<Blu
             d.content = item.content.text;
             d.attachmentIds = attachmentIds;
             d.dependsOn = IdSet(item.dependsOn);
-            m_attachmentValues.insert(d.key, attachmentValues(metas));
+            m_attachmentValues.insert(d.key, attachments::AttachmentList::of(metas));
             m_form.group(item.kind).append(d);
         }
         if (m_form.group(ItemKind::action).isEmpty())
@@ -748,7 +747,7 @@ void CreateTaskController::publish()
                 finalKey(),
                 finalTitle(),
                 finalContent(),
-                finalAttachments(),
+                QVariant::fromValue(finalAttachments()),
                 blueprintWouldOverwrite()};
     now.members = {membersLoading(), membersError(), assigneeValue(), assigneeNames()};
     now.blueprint = {hasBlueprint(), blueprintValue(), blueprintHeading(), blueprintVersionLabel()};

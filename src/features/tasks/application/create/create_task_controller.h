@@ -4,6 +4,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/orvanes/api/orvane_models.h"
 #include "features/tasks/api/assignee_picker.h"
 #include "features/tasks/api/blueprint_models.h"
@@ -65,7 +66,7 @@ class CreateTaskController : public ORVANE_ASYNC_NOTIFIER(quint64, QString) {
     Q_PROPERTY(QString finalKey READ finalKey NOTIFY formChanged FINAL)
     Q_PROPERTY(QString finalTitle READ finalTitle NOTIFY formChanged FINAL)
     Q_PROPERTY(QString finalContent READ finalContent NOTIFY formChanged FINAL)
-    Q_PROPERTY(QVariantList finalAttachments READ finalAttachments NOTIFY formChanged FINAL)
+    Q_PROPERTY(orvane::attachments::AttachmentList finalAttachments READ finalAttachments NOTIFY formChanged FINAL)
     Q_PROPERTY(bool dirty READ dirty NOTIFY statusChanged FINAL)
     Q_PROPERTY(bool submitted READ submitted NOTIFY statusChanged FINAL)
     Q_PROPERTY(orvane::ActionState *submitting READ submitting CONSTANT FINAL)
@@ -127,7 +128,7 @@ public:
     QString finalTitle() const { return m_form.finalDraft().title; }
     QString finalContent() const { return m_form.finalDraft().content; }
     // The final draft's uploaded attachments, as the attachment field takes them.
-    QVariantList finalAttachments() const { return m_attachmentValues.value(finalKey()); }
+    attachments::AttachmentList finalAttachments() const { return m_attachmentValues.value(finalKey()); }
     // The guard asks before leaving while this holds.
     bool dirty() const { return !m_submitted && fingerprint() != m_initialFingerprint; }
     // The form's fingerprint with the recurrence rule in it.
@@ -168,9 +169,10 @@ public:
     // What the draft's attachment field reports.
     Q_INVOKABLE void setDraftAttachments(const QString &key, const QStringList &attachmentIds);
     Q_INVOKABLE void setDraftUploading(const QString &key, bool uploading);
-    // The field's report as it gives it (attachment values in display order):
-    // the draft keeps the ids it sends and the values a new field starts from.
-    Q_INVOKABLE void setDraftAttachmentValues(const QString &key, const QVariantList &attachments);
+    // The field's report as it gives it (in display order): the draft keeps
+    // the ids it sends and the attachments a new field starts from.
+    Q_INVOKABLE void setDraftAttachmentValues(const QString &key,
+                                              const orvane::attachments::AttachmentList &attachments);
 
     // Fill the sheets; they report back through accepted/applied.
     Q_INVOKABLE void openAssigneePicker();

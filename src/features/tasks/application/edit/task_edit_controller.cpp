@@ -2,7 +2,6 @@
 
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/application/edit/task_edit_rules.h"
@@ -76,8 +75,8 @@ std::vector<KeyedListModel<TaskEditController::TileRow>::Role> TaskEditControlle
             {"step", [](const TileRow &r) { return QVariant(r.tag.step); }},
             {"stepSentence", [](const TileRow &r) { return QVariant(r.tag.sentence()); }},
             {"stepAdjustable", [](const TileRow &r) { return QVariant(r.tagAdjustable); }},
-            {"itemAttachments", [](const TileRow &r) { return QVariant(r.attachments); }},
-            {"attachmentCount", [](const TileRow &r) { return QVariant(int(r.attachments.size())); }}};
+            {"itemAttachments", [](const TileRow &r) { return QVariant::fromValue(r.attachments); }},
+            {"attachmentCount", [](const TileRow &r) { return QVariant(r.attachments.count()); }}};
 }
 
 TaskEditController::TaskEditController()
@@ -413,21 +412,23 @@ QVariantMap TaskEditController::contentEditorFor(const QString &itemId) const
     if (!found)
         return {};
     const auto note = confirmationsNote(static_cast<int>(found->activeConfirmations.size()));
-    QVariantList attachments;
+    attachments::AttachmentList attachments;
     if (m_snapshot->orvaneId)
-        attachments = attachmentValues(m_snapshot->attachmentsFor(found->content.attachments));
+        attachments = attachments::AttachmentList::of(m_snapshot->attachmentsFor(found->content.attachments));
     return {{QStringLiteral("dialogTitle"), QStringLiteral("编辑") + itemKindLabel(found->kind)},
             {QStringLiteral("note"), note.value_or(QString())},
             {QStringLiteral("title"), found->content.title.value_or(QString())},
             {QStringLiteral("text"), found->content.text},
-            {QStringLiteral("attachments"), attachments}};
+            {QStringLiteral("attachments"), QVariant::fromValue(attachments)}};
 }
 
-QStringList TaskEditController::attachmentIdsOf(const QVariantList &attachments) const
+QStringList TaskEditController::attachmentIdsOf(const attachments::AttachmentList &attachments) const
 {
     QStringList ids;
-    for (const AttachmentMeta &meta : attachmentsFromValues(attachments))
-        ids.append(meta.id);
+    for (const attachments::AttachmentValue &a : attachments) {
+        if (a.valid())
+            ids.append(a.id());
+    }
     return ids;
 }
 
@@ -745,7 +746,7 @@ void TaskEditController::publish()
                 }
                 r.tagAdjustable = r.tag.shown && mode == ItemFlowMode::custom && canEdit && !m_busy;
                 if (m_snapshot->orvaneId)
-                    r.attachments = attachmentValues(m_snapshot->attachmentsFor(it.content.attachments));
+                    r.attachments = attachments::AttachmentList::of(m_snapshot->attachmentsFor(it.content.attachments));
                 rows.push_back(std::move(r));
             }
             (kind == ItemKind::precondition ? m_preconditionRows : m_actionRows).apply(std::move(rows));
@@ -766,7 +767,7 @@ void TaskEditController::publish()
             r.confirmers = names.join(QStringLiteral("、"));
             r.isFinal = true;
             if (m_snapshot->orvaneId)
-                r.attachments = attachmentValues(m_snapshot->attachmentsFor(final->content.attachments));
+                r.attachments = attachments::AttachmentList::of(m_snapshot->attachmentsFor(final->content.attachments));
             finals.push_back(std::move(r));
         }
         m_finalRows.apply(std::move(finals));

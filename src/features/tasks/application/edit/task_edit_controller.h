@@ -5,6 +5,7 @@
 #include "core/providers/list_model.h"
 #include "core/providers/provider.h"
 #include "core/providers/typed_handle.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/orvanes/api/orvane_models.h"
 #include "features/tasks/api/assignee_picker.h"
 #include "features/tasks/api/draft_form.h"
@@ -122,7 +123,7 @@ public:
     // What the content editor of an item starts from: {dialogTitle, note, title, text, attachments}.
     Q_INVOKABLE QVariantMap contentEditorFor(const QString &itemId) const;
     // The ids of the attachments an attachment field reports.
-    Q_INVOKABLE QStringList attachmentIdsOf(const QVariantList &attachments) const;
+    Q_INVOKABLE QStringList attachmentIdsOf(const orvane::attachments::AttachmentList &attachments) const;
     // What the delete dialog asks about: "确定删除「…」？".
     Q_INVOKABLE QString deleteQuestion(const QString &itemId) const;
 
@@ -164,7 +165,7 @@ private:
         bool hasMoveDown = false;
         DraftStepTag tag;
         bool tagAdjustable = false;
-        QVariantList attachments;
+        attachments::AttachmentList attachments;
     };
     enum class OpKind { add, edit, remove, move, dependencies, flow };
     struct Operation {

@@ -149,19 +149,19 @@ TEST_F(RoomRowModelTest, TappingAnImageOpensTheViewerOverTheRoomsImagesInTimeOrd
     messages.insert(2, gone);
     messages << message("text", 7, "u1", t + 80min);
     feed(messages);
-    const QVariantMap args = model.imageViewerArgs(QStringLiteral("i2"));
-    EXPECT_EQ(args.value("scope").toString(), QStringLiteral("space-1"));
-    const QVariantList images = args.value("images").toList();
+    const ChatImageViewerArgs args = model.imageViewerArgs(QStringLiteral("i2"));
+    EXPECT_EQ(args.scope, QStringLiteral("space-1"));
+    const QList<attachments::AttachmentValue> &images = args.images.items();
     ASSERT_EQ(images.size(), 5) << "the recalled one is left out";
-    EXPECT_EQ(args.value("index").toInt(), 1);
-    EXPECT_EQ(images.front().toMap().value("id").toString(), QStringLiteral("att-i1"));
-    EXPECT_EQ(model.imageViewerArgs(QStringLiteral("text")).value("index").toInt(), 0);
+    EXPECT_EQ(args.index, 1);
+    EXPECT_EQ(images.front().id(), QStringLiteral("att-i1"));
+    EXPECT_EQ(model.imageViewerArgs(QStringLiteral("text")).index, 0);
 
     // A hall without its space has no scope: nothing opens.
     Conversation bare = test::hall();
     bare.orvane = std::nullopt;
     model.syncMessages(bare, fed, false, 7);
-    EXPECT_TRUE(model.imageViewerArgs(QStringLiteral("i2")).isEmpty());
+    EXPECT_TRUE(model.imageViewerArgs(QStringLiteral("i2")).images.isEmpty());
 }
 
 TEST_F(RoomRowModelTest, TheUnreadDividerStartsANewGroup)

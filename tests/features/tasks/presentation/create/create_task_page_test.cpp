@@ -4,8 +4,8 @@
 // attachment fields upload into the space and hold the submit until done.
 #include "core/offline/offline_state.h"
 #include "core/platform/platform_channels.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/task_repository.h"
 #include "features/tasks/application/create/create_task_controller.h"
@@ -561,8 +561,8 @@ TEST_F(CreateTaskAttachmentsTest, AnAttachedFileTravelsInItsItemAndAnUnfinishedU
     // A field made again for this draft starts from what it uploaded.
     ListModelBase *rows = c->actions();
     const int role = rows->roleNames().key("draftAttachments");
-    const QVariantList again = rows->data(rows->index(0, 0), role).toList();
-    EXPECT_EQ(attachmentsFromValues(again), uploaded);
+    const auto again = rows->data(rows->index(0, 0), role).value<orvane::attachments::AttachmentList>();
+    EXPECT_EQ(again.records(), uploaded);
 
     QSignalSpy published(c, &CreateTaskController::published);
     page.click(page.find(QStringLiteral("create-task-submit-fixed")));

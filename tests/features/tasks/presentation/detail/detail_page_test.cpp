@@ -2,7 +2,7 @@
 // two columns by the page's own width, the bottom bar's buttons, a tap on a
 // blocked item, and the voided task.
 #include "detail_demo.h"
-#include "features/attachments/presentation/thumbnails/attachment_values.h"
+#include "features/attachments/api/attachment_value.h"
 #include "features/tasks/application/plaza/task_browsing_registration.h"
 #include "features/tasks/application/task_detail_controller.h"
 #include "features/tasks/application/task_registration.h"
@@ -196,7 +196,7 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
 
     ASSERT_TRUE(page.waitUntil([&] { return visible(("item-attachments-" + action).toLatin1().constData()); }));
     QQuickItem *strip = findItem(page.page(), "item-attachments-" + action);
-    EXPECT_EQ(strip->property("attachments").toList().size(), 1);
+    EXPECT_EQ(strip->property("attachments").value<orvane::attachments::AttachmentList>().count(), 1);
     EXPECT_EQ(strip->property("expiredCount").toInt(), 1);
 
     // Stage two pieces of evidence through the panel, as its sheet does.
@@ -208,10 +208,12 @@ TEST_F(DetailPageTest, EnterConfirmsWithTheStagedEvidenceAndEnterAgainRevokes)
     e1.mimeType = QStringLiteral("image/jpeg");
     e2 = e1;
     e2.id = QStringLiteral("ev-2");
-    ASSERT_TRUE(
-        QMetaObject::invokeMethod(panel, "stagedEdited", Q_ARG(QVariant, QVariant(attachmentValues({e1, e2})))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        panel, "stagedEdited",
+        Q_ARG(orvane::attachments::AttachmentList, orvane::attachments::AttachmentList::of({e1, e2}))));
     ASSERT_EQ(model->detailState().evidenceFor(action).size(), 2);
-    EXPECT_TRUE(page.waitUntil([&] { return panel->property("staged").toList().size() == 2; }));
+    EXPECT_TRUE(page.waitUntil(
+        [&] { return panel->property("staged").value<orvane::attachments::AttachmentList>().count() == 2; }));
 
     // Enter on the focused ring.
     QQuickItem *trigger = findItem(page.page(), "confirm-trigger-" + action);

@@ -11,8 +11,8 @@ import Orvane.Attachments
 Column {
     id: field
     property string scope: ""
-    // Attachment values already attached; read once.
-    property var initial: []
+    // The attachments already attached; read once.
+    property attachmentList initial
     property int maxCount: 9
     property bool compact: false
     property bool footer: false
@@ -23,7 +23,7 @@ Column {
 
     // After every change: the uploaded attachments in display order, then
     // whether anything is still in progress (the owner holds its submission).
-    signal uploadedChanged(var attachments)
+    signal uploadedChanged(attachmentList attachments)
     signal busyReported(bool busy)
 
     width: parent ? parent.width : 320
@@ -116,7 +116,7 @@ Column {
                 required property bool failed
                 required property bool inFlight
                 required property string caption
-                required property var attachment
+                required property attachmentValue attachment
                 objectName: "draft-attachment-" + key
                 edge: field.tileEdge
                 scope: field.scope

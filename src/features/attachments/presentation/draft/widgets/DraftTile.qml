@@ -17,7 +17,7 @@ Item {
     property bool itemFailed: false
     property bool itemInFlight: false
     property string itemCaption: ""
-    property var itemAttachment: undefined
+    property attachmentValue itemAttachment
 
     signal activated()
     signal removeRequested()
@@ -42,7 +42,7 @@ Item {
         AttachmentThumbnail {
             visible: tile.itemUploaded
             scope: tile.scope
-            attachment: tile.itemAttachment ?? ({})
+            attachment: tile.itemAttachment
             size: tile.edge
             rounded: true
         }

@@ -16,14 +16,14 @@ Column {
     property string itemSummary: ""
     // The item's active confirmations: [{displayName, attachmentIds}].
     property var confirmations: []
-    // The task's attachment index as attachment values.
-    property var taskAttachments: []
-    // Attachment values staged for the next confirmation.
-    property var staged: []
+    // The task's attachment index.
+    property attachmentList taskAttachments
+    // The attachments staged for the next confirmation.
+    property attachmentList staged
     property bool canAdd: false
 
-    // The new staged list (attachment values); an empty one clears it.
-    signal stagedEdited(var attachments)
+    // The new staged list; an empty one clears it.
+    signal stagedEdited(attachmentList attachments)
 
     readonly property evidencePanelShape panelLayout: EvidencePanelRules.layout(confirmations, taskAttachments, staged, canAdd)
 

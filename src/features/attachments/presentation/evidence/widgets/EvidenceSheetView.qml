@@ -10,8 +10,8 @@ VurireSheet {
     id: evidenceSheet
     property string scope: ""
     property string summary: ""
-    property var initialStaged: []
-    property var ready: initialStaged
+    property attachmentList initialStaged
+    property attachmentList ready: evidenceSheet.initialStaged
     property bool busy: false
 
     title: "确认凭证"
@@ -50,7 +50,7 @@ VurireSheet {
                     objectName: "evidence-draft-field"
                     width: parent.width
                     scope: scroller.evidence ? scroller.evidence.scope : ""
-                    initial: scroller.evidence ? scroller.evidence.initialStaged : []
+                    initial: scroller.evidence ? scroller.evidence.initialStaged : AttachmentStripRules.noAttachments
                     maxCount: 9
                     onUploadedChanged: function (attachments) {
                         if (scroller.evidence)
@@ -68,7 +68,7 @@ VurireSheet {
                     buttonHeight: 48
                     expand: true
                     text: scroller.evidence ? EvidencePanelRules.doneLabel(scroller.evidence.busy,
-                                                                           scroller.evidence.ready.length) : ""
+                                                                           scroller.evidence.ready.count) : ""
                     busy: scroller.evidence ? scroller.evidence.busy : false
                     onClicked: {
                         const sheet = scroller.evidence

@@ -57,11 +57,11 @@ Item {
     }
     Connections {
         target: root.controller
-        function onViewerRequested(scope: string, images: var, index: int) {
+        function onViewerRequested(scope: string, images: attachmentList, index: int) {
             opening.showViewer(scope, images, index)
         }
-        function onOpenRequested(scope: string, attachment: var) {
-            opening.openAttachment(scope, attachment, [])
+        function onOpenRequested(scope: string, attachment: attachmentValue) {
+            opening.openAttachment(scope, attachment, AttachmentStripRules.noAttachments)
         }
     }
 }

@@ -15,8 +15,7 @@ Pressable {
     required property string avatarPreset
     required property string metaLine
     required property string description
-    // The row's attachment value (see attachment_values.h).
-    required property var attachment
+    required property attachmentValue attachment
     required property bool first
     required property bool last
     property string scope: ""

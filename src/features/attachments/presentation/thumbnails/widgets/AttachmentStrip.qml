@@ -10,8 +10,8 @@ import Orvane.Attachments
 Column {
     id: strip
     property string scope: ""
-    // Attachment values, in order.
-    property var attachments: []
+    // In order.
+    property attachmentList attachments
     property real size: 60
     property int expiredCount: 0
     // [{id, fileName}]
@@ -33,17 +33,16 @@ Column {
         id: imageFlow
         objectName: "attachment-strip-images"
         width: parent.width
-        visible: strip.stripLayout.images.length > 0
+        visible: strip.stripLayout.images.count > 0
         spacing: 8
         Repeater {
-            model: strip.stripLayout.images
+            model: strip.stripLayout.images.values
             Pressable {
                 id: imageTile
-                required property var modelData
+                required property attachmentValue modelData
                 required property int index
-                readonly property attachmentFacts facts: AttachmentStripRules.facts(imageTile.modelData)
-                objectName: "attachment-strip-image-" + imageTile.facts.id
-                label: "查看图片 " + imageTile.facts.fileName
+                objectName: "attachment-strip-image-" + imageTile.modelData.id
+                label: "查看图片 " + imageTile.modelData.fileName
                 pressedScale: 0.96
                 radius: 12
                 width: strip.size
@@ -67,15 +66,16 @@ Column {
     Column {
         objectName: "attachment-strip-files"
         width: parent.width
-        visible: strip.stripLayout.files.length > 0
+        visible: strip.stripLayout.files.count > 0
         spacing: 6
         Repeater {
-            model: strip.stripLayout.files
+            model: strip.stripLayout.files.values
             FilePill {
-                required property var modelData
-                objectName: "attachment-strip-file-" + facts.id
+                id: filePill
+                required property attachmentValue modelData
+                objectName: "attachment-strip-file-" + filePill.modelData.id
                 scope: strip.scope
-                attachment: modelData
+                attachment: filePill.modelData
                 maxWidth: strip.width
             }
         }

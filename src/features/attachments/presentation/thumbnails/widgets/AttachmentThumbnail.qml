@@ -7,15 +7,13 @@ import Orvane.Attachments
 Item {
     id: thumb
     property string scope: ""
-    // An attachment value (see attachment_values.h).
-    property var attachment
-    readonly property attachmentFacts facts: AttachmentStripRules.facts(thumb.attachment)
+    property attachmentValue attachment
     property real size: 60
     // The height when not square; 0 for `size`.
     property real boxHeight: 0
     property bool rounded: true
 
-    readonly property bool isImage: thumb.facts.isImage
+    readonly property bool isImage: thumb.attachment.isImage
     readonly property int fetchState: fetch.state
 
     width: size
@@ -23,7 +21,7 @@ Item {
     implicitWidth: width
     implicitHeight: height
     Accessible.role: Accessible.Graphic
-    Accessible.name: thumb.facts.fileName
+    Accessible.name: thumb.attachment.fileName
 
     AttachmentServicesHandle { id: servicesHandle }
     AttachmentThumbnailFetch {
@@ -46,7 +44,7 @@ Item {
         anchors.fill: parent
         visible: thumb.isImage && status === AttachmentPicture.Status.ready
         source: thumb.isImage ? fetch.path : ""
-        cacheKey: thumb.facts.sha256
+        cacheKey: thumb.attachment.sha256
         radius: thumb.rounded ? 12 : 0
     }
     AttachmentGlyph {
@@ -67,7 +65,7 @@ Item {
         size: thumb.size * 0.4
         width: size
         height: size
-        name: thumb.facts.icon
+        name: thumb.attachment.icon
         color: Tokens.palette.textSecondary
     }
 }

@@ -7,8 +7,7 @@ import Orvane.Attachments
 Pressable {
     id: pill
     property string scope: ""
-    property var attachment
-    readonly property attachmentFacts facts: AttachmentStripRules.facts(pill.attachment)
+    property attachmentValue attachment
     property real maxWidth: 320
     // A second tap while the file is being handed on does nothing.
     readonly property bool opening: opener.opening
@@ -18,7 +17,7 @@ Pressable {
         context: pill
     }
 
-    label: "打开文件 " + pill.facts.fileName
+    label: "打开文件 " + pill.attachment.fileName
     pressedScale: 0.99
     radius: 12
     onClicked: opener.openExternally(pill.scope, pill.attachment)
@@ -44,21 +43,21 @@ Pressable {
             width: 18
             height: 18
             size: 18
-            name: pill.facts.icon
+            name: pill.attachment.icon
             color: Tokens.palette.accent
         }
         KitText {
             id: nameText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, pill.maxWidth - 22 - 18 - sizeText.implicitWidth - 14 - 24)
-            text: pill.facts.fileName
+            text: pill.attachment.fileName
             color: Tokens.palette.textPrimary
             font: Tokens.v2.label(13, color, 500).font
         }
         KitText {
             id: sizeText
             anchors.verticalCenter: parent.verticalCenter
-            text: pill.facts.sizeLabel
+            text: pill.attachment.sizeLabel
             color: Tokens.palette.muted
             font: Tokens.v2.number(color, 12, 500).font
         }

@@ -12,13 +12,13 @@ Item {
     property Item context: parent
     readonly property bool opening: opener.opening
 
-    function openAttachment(scope: string, attachment: var, images: var) {
+    function openAttachment(scope: string, attachment: attachmentValue, images: attachmentList) {
         opener.openAttachment(scope, attachment, images)
     }
-    function openExternally(scope: string, attachment: var) {
+    function openExternally(scope: string, attachment: attachmentValue) {
         opener.openExternally(scope, attachment)
     }
-    function showViewer(scope: string, images: var, index: int) {
+    function showViewer(scope: string, images: attachmentList, index: int) {
         if (!OrvaneModals.navigatorOf(root.context))
             return
         viewerScope.value = scope

@@ -10,12 +10,12 @@ Item {
     // What it opens through; when not given, its own hold on the container.
     property AttachmentServicesController services: ownServices.controller
     readonly property bool opening: opener.opening
-    signal viewerRequested(string scope, var images, int index)
+    signal viewerRequested(string scope, attachmentList images, int index)
 
-    function openAttachment(scope: string, attachment: var, images: var) {
+    function openAttachment(scope: string, attachment: attachmentValue, images: attachmentList) {
         opener.openAttachment(scope, attachment, images)
     }
-    function openExternally(scope: string, attachment: var) {
+    function openExternally(scope: string, attachment: attachmentValue) {
         opener.openExternally(scope, attachment)
     }
 

@@ -7,7 +7,7 @@ import Orvane.Attachments
 Item {
     id: root
     required property int index
-    required property var modelData
+    required property attachmentValue modelData
     property string scope: ""
     required property AttachmentViewerState viewerState
     // What the picture is fetched through (the viewer page's).
@@ -18,7 +18,7 @@ Item {
 
     clip: true
     Accessible.role: Accessible.Graphic
-    Accessible.name: AttachmentStripRules.facts(root.modelData).fileName
+    Accessible.name: root.modelData.fileName
 
     ViewerImageSource {
         id: source

@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.Attachments
 import Orvane.Tasks
 import Orvane.Blueprints
 
@@ -73,7 +74,7 @@ Column {
             required step
             required stepSentence
             required stepEditable
-            required property var draftAttachments
+            required property attachmentList draftAttachments
             objectName: "blueprint-item-" + card.draftKey
             width: section.width
             initialTitle: card.draftTitle

@@ -14,7 +14,7 @@ Item {
     property list<url> sources: []
     // For an image not held on this machine: its attachment (by album order)
     // and the room's attachment scope, whose thumbnail the card shows.
-    property var attachments: []
+    property attachmentList attachments
     property string scope: ""
     property real windowWidth: 390
     signal opened(int index)
@@ -78,7 +78,8 @@ Item {
                 strength: card.modelData.front ? 1.6 : 1
             }
             readonly property bool remote: stack.sources[card.index].toString().length === 0
-                                           && stack.scope.length > 0 && !!stack.attachments[card.index] // qmllint disable type
+                                           && stack.scope.length > 0
+                                           && AttachmentStripRules.attachmentAt(stack.attachments, card.index).valid
             ChatRoundedImage {
                 anchors.fill: parent
                 visible: !card.remote
@@ -90,7 +91,7 @@ Item {
             AttachmentThumbnail {
                 visible: card.remote
                 scope: card.remote ? stack.scope : ""
-                attachment: card.remote ? stack.attachments[card.index] : undefined // qmllint disable type
+                attachment: AttachmentStripRules.attachmentAt(stack.attachments, card.remote ? card.index : -1)
                 size: card.width
                 boxHeight: card.height
             }

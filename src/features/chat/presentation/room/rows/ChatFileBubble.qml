@@ -16,7 +16,7 @@ Pressable {
     property real byteSize: -1
     property bool mine: false
     property bool uploading: false
-    property var attachment
+    property attachmentValue attachment
     property string scope: ""
     property bool hasAttachment: false
 

@@ -11,7 +11,7 @@ Item {
     id: root
     property string messageId: ""
     property string localPath: ""
-    property var attachment
+    property attachmentValue attachment
     property bool hasAttachment: false
     property string scope: ""
     property real aspect: 4 / 3

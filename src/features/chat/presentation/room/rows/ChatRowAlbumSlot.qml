@@ -15,7 +15,7 @@ Item {
         id: stack
         sources: root.row.album.map(image => image.localPath ? "file://" + image.localPath : "") // qmllint disable type
         windowWidth: root.windowWidth
-        attachments: root.row.album.map(image => image.hasAttachment ? image.attachment : null) // qmllint disable type
+        attachments: root.row.albumAttachments
         scope: root.row.scope
         onOpened: index => root.imageOpened(root.row.album[index].messageId)
     }

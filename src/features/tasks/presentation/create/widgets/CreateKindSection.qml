@@ -4,6 +4,7 @@ import QtQuick
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Editor
+import Orvane.Attachments
 import Orvane.Tasks
 
 // One group of drafts on the create page: its header with "添加", the flow
@@ -69,7 +70,7 @@ Column {
             required step
             required stepSentence
             required stepEditable
-            required property var draftAttachments
+            required property attachmentList draftAttachments
             objectName: "create-item-" + card.draftKey
             width: section.width
             initialTitle: card.draftTitle

@@ -26,14 +26,14 @@ V2EditorCard {
     // The space the attachments go to; none for a task to friends.
     property string attachmentScope: ""
     // Uploaded attachments a new field starts from; read once.
-    property var initialAttachments: []
+    property attachmentList initialAttachments
     readonly property bool attachmentsShown: card.attachmentScope.length > 0
     signal titleEdited(string text)
     signal contentEdited(string text)
     signal adjust()
     signal remove()
     // The field's reports: the uploaded attachments, then whether any is unfinished.
-    signal attachmentsReported(var attachments)
+    signal attachmentsReported(attachmentList attachments)
     signal uploadingReported(bool busy)
 
     property bool titleOpen: card.initialTitle !== ""

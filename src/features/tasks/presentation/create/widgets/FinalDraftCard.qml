@@ -1,4 +1,5 @@
 import QtQuick
+import Orvane.Attachments
 import Orvane.Tasks
 
 // The final confirmation's card: its text arrives with the form.
@@ -12,7 +13,7 @@ DraftCard {
     contentHint: "例如：全部检查完毕，可以交付"
     initialContent: root.controller ? root.controller.finalContent : ""
     attachmentScope: root.controller ? root.controller.attachmentScope : ""
-    initialAttachments: root.controller ? root.controller.finalAttachments : []
+    initialAttachments: root.controller ? root.controller.finalAttachments : AttachmentStripRules.noAttachments
     onControllerChanged: if (root.controller) root.setContent(root.controller.finalContent)
     onTitleEdited: function (text) { if (root.controller) root.controller.setDraftTitle(root.controller.finalKey, text) }
     onContentEdited: function (text) { if (root.controller) root.controller.setDraftContent(root.controller.finalKey, text) }

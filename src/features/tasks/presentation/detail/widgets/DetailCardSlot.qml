@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Orvane.Attachments
 import Orvane.Tasks
 
 // One item's place in its section of the detail page. The card itself is
@@ -16,14 +17,14 @@ Item {
     required property bool edited
     required property string scope
     required property bool stripShown
-    required property var stripAttachments
+    required property attachmentList stripAttachments
     required property var stripPurged
     required property int stripExpired
     required property bool evidenceShown
     required property bool evidenceCanAdd
     required property var evidenceConfirmations
-    required property var evidenceAttachments
-    required property var staged
+    required property attachmentList evidenceAttachments
+    required property attachmentList staged
     required property int index
     required property TaskDetailController controller
     required property DetailActions pageActions

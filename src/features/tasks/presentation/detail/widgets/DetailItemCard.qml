@@ -15,14 +15,14 @@ TaskItemCard {
     required property bool edited
     required property string scope
     required property bool stripShown
-    required property var stripAttachments
+    required property attachmentList stripAttachments
     required property var stripPurged
     required property int stripExpired
     required property bool evidenceShown
     required property bool evidenceCanAdd
     required property var evidenceConfirmations
-    required property var evidenceAttachments
-    required property var staged
+    required property attachmentList evidenceAttachments
+    required property attachmentList staged
     required property TaskDetailController detail
     required property DetailActions pageActions
 

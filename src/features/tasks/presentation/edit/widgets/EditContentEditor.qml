@@ -16,7 +16,7 @@ Column {
     property bool adding: true
     property string initialTitle: ""
     property string initialText: ""
-    property var initialAttachments: []
+    property attachmentList initialAttachments
     property string scope: ""
 
     property var attachmentIds: []

@@ -25,7 +25,7 @@ Rectangle {
     required property int step
     required property string stepSentence
     required property bool stepAdjustable
-    required property var itemAttachments
+    required property attachmentList itemAttachments
     required property int attachmentCount
     property bool canEdit: false
     property bool busy: false
