@@ -5,7 +5,7 @@
 // space's shared files), the record itself with what QML shows of it, and a
 // list of them.
 
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 
 #include <QList>
 #include <QObject>

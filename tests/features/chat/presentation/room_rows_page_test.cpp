@@ -2,7 +2,7 @@
 // attachments' safe opener, a link only after the confirmation that shows
 // it, and a row follows a leftward drag to quote it.
 #include "core/json/json_document.h"
-#include "features/attachments/domain/attachment_models.h"
+#include "features/attachments/api/attachment_models.h"
 #include "features/chat/application/markdown/chat_link_controller.h"
 #include "features/chat/application/room/room_row_model.h"
 #include "shared/widgets/route/orvane_navigator.h"
