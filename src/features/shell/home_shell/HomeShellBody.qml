@@ -133,14 +133,13 @@ Item {
     }
     function showUserCard(from: Item, userId: string) {
         cardUser.value = userId
-        cardSend.value = undefined
+        cardRequest.contentProperties = {}
         cardRequest.open(from)
     }
     OrvaneBottomSheet {
         id: cardRequest
         content: userCardComponent
         ModalProperty { id: cardUser; name: "userId" }
-        ModalProperty { id: cardSend; name: "sendBotCommand" }
     }
     // A sender's card from a room; from a hall, a bot's console sends its
     // commands into that hall for as long as the room is open.
@@ -151,7 +150,8 @@ Item {
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
         cardUser.value = userId
-        cardSend.value = botCommands ? send : null
+        // A function goes in a map: a QVariant property takes none.
+        cardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
         cardRequest.open(from)
     }
 

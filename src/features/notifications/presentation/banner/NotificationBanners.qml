@@ -56,7 +56,8 @@ Item {
         function onOpenTask(taskId: string) {
             root.openTask(taskId)
         }
-        function onOpenChat(conversationId: string, messageId: string, routeName: string) {
+        // Untyped (interpreted): Qt 6.4's compiled writes of the pushes' ModalProperty values crash.
+        function onOpenChat(conversationId, messageId, routeName) {
             if (!root.navigator)
                 return
             chatRoute.name = routeName
@@ -99,7 +100,8 @@ Item {
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
         cardUser.value = userId
-        cardSend.value = botCommands ? send : null
+        // A function goes in a map: a QVariant property takes none.
+        cardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
         cardRequest.open(from)
     }
     // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
@@ -107,7 +109,6 @@ Item {
         id: cardRequest
         content: sheets.userCard
         ModalProperty { id: cardUser; name: "userId" }
-        ModalProperty { id: cardSend; name: "sendBotCommand" }
         // The card closes with the direct chat's id once it is there; the
         // room opens once the sheet is off the navigator.
         onDecided: (conversationId) => {
@@ -115,7 +116,8 @@ Item {
                 root.openRoom(conversationId)
         }
     }
-    function openRoom(conversationId: string) {
+    // Untyped (interpreted), as onOpenChat.
+    function openRoom(conversationId) {
         if (!root.navigator)
             return
         chatRoute.name = "chat"

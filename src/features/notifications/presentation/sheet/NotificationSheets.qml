@@ -50,14 +50,14 @@ QtObject {
     // Shows the detail sheet over `context`; detailRequest answers when it closes.
     function showDetail(context: Item, detail: notificationDetail, act: var, host: BannerHostController): bool {
         detailValue.value = detail
-        detailAct.value = act
+        // A function goes in a map: a QVariant property takes none.
+        sheets.detailRequest.contentProperties = { act: act }
         detailHost.value = host
         return sheets.detailRequest.open(context)
     }
     readonly property OrvaneBottomSheet detailRequest: OrvaneBottomSheet {
         content: sheets.detailSheet
         ModalProperty { id: detailValue; name: "detail" }
-        ModalProperty { id: detailAct; name: "act" }
         ModalProperty { id: detailHost; name: "host" }
     }
 }

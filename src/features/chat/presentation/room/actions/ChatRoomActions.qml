@@ -131,7 +131,9 @@ Item {
         ModalProperty { id: reminderValue; name: "reminder" }
         onClosed: host.reminderClosed(reminderValue.value)
     }
-    function reminderClosed(reminder: QuickReminderController) {
+    // Untyped: Qt 6.4's compiled read of the reminder from the ModalProperty's
+    // QVariant crashes (a null meta-object lookup), so this one is interpreted.
+    function reminderClosed(reminder) {
         // The confirmation is of the plain tone, which the toast does not show.
         if (reminder && reminder.doneText.length > 0)
             OrvaneToast.showToast(reminder.doneText)
@@ -177,35 +179,37 @@ Item {
             host.controller.toggleStickerPanel()
     }
     function openSearch() {
-        if (OrvaneModals.navigatorOf(host))
-            searchRoute.push(host)
+        const nav = OrvaneModals.navigatorOf(host)
+        if (!nav)
+            return
+        searchRoute.push(host)
     }
+    // The page's properties stay an object literal: Qt 6.4's compiled read of
+    // the header's title (a gadget of the controller) crashes in a binding.
     OrvanePush {
         id: searchRoute
         pageComponent: searchPage
         name: "chat-search"
-        ModalProperty { name: "conversationId"; value: host.controller.conversationId }
-        ModalProperty { name: "conversationTitle"; value: host.controller.header.title }
-        ModalProperty { name: "room"; value: host.controller.room }
+        properties: ({
+            conversationId: host.controller.conversationId,
+            conversationTitle: host.controller.header.title,
+            room: host.controller.room
+        })
         onDecided: (messageId) => {
             if (typeof messageId === "string" && messageId.length > 0)
                 host.actions.jumpToSearchHitNow(messageId)
         }
     }
     function openFiles(spaceId: string) {
-        if (!OrvaneModals.navigatorOf(host) || spaceId.length === 0)
+        const nav = OrvaneModals.navigatorOf(host)
+        if (!nav || spaceId.length === 0)
             return
         host.controller.unfocusInputRequested()
-        filesSpace.value = spaceId
-        filesRoute.push(host)
-    }
-    OrvanePush {
-        id: filesRoute
-        pageComponent: filesPage
-        name: "orvane-files"
-        ModalProperty { id: filesSpace; name: "orvaneId" }
-        ModalProperty { name: "orvaneName"; value: host.controller.header.title }
-        ModalProperty { name: "hallConversationId"; value: host.controller.conversationId }
+        nav.orvaneRoute(filesPage, "orvane-files", {
+            orvaneId: spaceId,
+            orvaneName: host.controller.header.title,
+            hallConversationId: host.controller.conversationId
+        })
     }
     function openHallMutes() {
         const mutes = host.actions.openHallMutes()
