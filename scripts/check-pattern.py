@@ -111,7 +111,7 @@ def check(path, edges=None):
         for m in CONTAINER_LOOKUP.finditer(text):
             found.append(f'{path}:{line_of(text, m.start())}: looks the provider container up through QML '
                          f'(reach the controller through its typed handle)')
-    if path.suffix == '.h' and 'application' not in path.parts[:-1] and not under(path, CONTROLLER_ANYWHERE):
+    if path.suffix == '.h' and not {'application', 'api'} & set(path.parts[:-1]) and not under(path, CONTROLLER_ANYWHERE):
         for m in CONTROLLER.finditer(text):
             if re.search(r'\bQML_ELEMENT\b', class_body(text, m.end())):
                 found.append(f'{path}:{line_of(text, m.start())}: controller {m.group(1)} is a QML type outside '

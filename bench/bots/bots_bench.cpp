@@ -18,7 +18,7 @@
 #include "features/bots/api/bot_commands.h"
 #include "features/bots/api/bot_models.h"
 #include "features/bots/application/bot_interactions.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/bots/domain/bot_interaction_models.h"
 #include "features/bots/presentation/wave_slider.h"
 #include "support/bench_figures.h"

@@ -2,7 +2,7 @@
 
 #include "app/application/root_gate.h"
 #include "core/providers/ui_providers.h"
-#include "features/app_update/application/app_update_controller.h"
+#include "features/app_update/api/app_update_controller.h"
 #include "features/attachments/application/attachment_services.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"
 #include "features/blueprints/application/blueprint_providers.h"

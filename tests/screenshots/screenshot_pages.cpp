@@ -12,7 +12,7 @@
 #include "core/providers/ui_providers.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
-#include "features/app_update/application/app_update_controller.h"
+#include "features/app_update/api/app_update_controller.h"
 #include "features/attachments/api/attachment_models.h"
 #include "features/attachments/api/attachment_value.h"
 #include "features/attachments/application/shared_files/orvane_files_controller.h"

@@ -3,7 +3,7 @@
 // media side (which reports the app and records what it is asked to open).
 #include "core/json/json_document.h"
 #include "core/storage/ui_prefs.h"
-#include "features/app_update/application/app_update_controller.h"
+#include "features/app_update/api/app_update_controller.h"
 #include "features/live_feature_fixture.h"
 #include "support/fake_channels.h"
 #include "support/fake_service/fake_small_features.h"

@@ -7,7 +7,7 @@
 #include "core/keychain/memory_secret_store.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "features/bots/api/bots_registration.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/chat/api/chat_local_media.h"
 #include "features/chat/api/chat_models.h"
 #include "features/chat/api/conversation_models.h"

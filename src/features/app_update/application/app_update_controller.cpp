@@ -1,4 +1,4 @@
-#include "features/app_update/application/app_update_controller.h"
+#include "features/app_update/api/app_update_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/errors/api_exception.h"

@@ -12,7 +12,7 @@
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
 #include "features/bots/api/bot_repository.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/api/local_direct_context.h"
 #include "features/local_direct_bots/api/local_direct_llm_client.h"

@@ -6,7 +6,7 @@
 #include "core/logging/app_logger.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bots/api/bot_repository.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/api/orvane_repository.h"
 

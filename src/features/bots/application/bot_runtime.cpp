@@ -1,4 +1,4 @@
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"

@@ -8,7 +8,7 @@
 #include "core/time/clock.h"
 #include "features/attachments/api/attachment_repository.h"
 #include "features/bots/api/bot_repository.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/local_direct_bots/api/local_direct_context.h"
 #include "features/local_direct_bots/api/local_direct_http_calls.h"
 #include "features/local_direct_bots/api/local_direct_llm_client.h"

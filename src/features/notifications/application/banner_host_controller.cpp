@@ -11,7 +11,7 @@
 #include "features/notifications/application/notification_pages.h"
 #include "features/notifications/application/notification_routing.h"
 #include "features/notifications/application/notifications_controller.h"
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/domain/notification_texts.h"
 #include "features/orvanes/api/orvane_providers.h"

@@ -4,7 +4,7 @@
 #include "features/notifications/api/push_registration.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notifications_controller.h"
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 
 namespace orvane::notifications {

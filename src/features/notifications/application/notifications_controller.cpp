@@ -9,7 +9,7 @@
 #include "core/time/orvane_time.h"
 #include "core/wiring/media_bridge_provider.h"
 #include "features/notifications/application/notification_routing.h"
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/domain/notification_rules.h"
 #include "features/notifications/domain/notification_texts.h"

@@ -1,4 +1,4 @@
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/realtime/realtime_providers.h"

@@ -1,5 +1,5 @@
 #include "features/shell/application/home_shell_controller.h"
-#include "features/app_update/application/app_update_controller.h"
+#include "features/app_update/api/app_update_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
@@ -15,7 +15,7 @@
 #include "features/chat/api/messages_tab_rules.h"
 #include "features/chat/api/unread_notifications.h"
 #include "features/notifications/api/push_registration.h"
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/shell/home_shell/open_routing.h"
 #include "features/shell/widgets/v2_shell/nav_rules.h"

@@ -1,7 +1,7 @@
 // The live bots of a space: the offline view, the realtime patches, reloads
 // that keep the patches made while they ran, and the metrics to show.
 #include "bots_fixture.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 
 namespace orvane::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "chat_lists_fixture.h"
 #include "core/errors/api_exception.h"
 #include "features/bots/api/bot_device_sessions.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/chat/application/friends/bot_card_controller.h"
 #include "features/chat/application/friends/user_card_controller.h"
 #include "support/fake_service/fake_bots.h"

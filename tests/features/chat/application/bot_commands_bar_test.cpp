@@ -3,7 +3,7 @@
 // default bot and the input change; the activity strip over the realtime
 // activities and this device's own streams; the tray's buttons.
 #include "features/bots/api/bot_device_sessions.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/chat/application/room/commands/bot_activity_strip.h"
 #include "features/chat/application/room/commands/bot_command_bar.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"

@@ -3,7 +3,7 @@
 // answers arrive in between.
 #include "core/errors/api_exception.h"
 #include "features/notifications/application/notifications_controller.h"
-#include "features/notifications/application/unread_count_controller.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "notifications_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -5,7 +5,7 @@
 #include "core/time/clock.h"
 #include "features/bots/api/bot_device_sessions.h"
 #include "features/bots/api/bot_repository.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/chat/application/friends/user_card_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 

@@ -3,7 +3,7 @@
 #include "core/actions/action_state.h"
 #include "core/time/clock.h"
 #include "features/bots/api/bot_repository.h"
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/api/orvane_repository.h"
 

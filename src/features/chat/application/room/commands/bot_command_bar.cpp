@@ -1,6 +1,6 @@
 #include "features/chat/application/room/commands/bot_command_bar.h"
 
-#include "features/bots/application/bot_runtime.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 
