@@ -6,8 +6,8 @@
 #include "features/bot_config/domain/create_bot_form.h"
 #include "features/bots/api/bot_repository.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
-#include "features/local_direct_bots/api/local_direct_llm_client.h"
 #include "features/local_direct_bots/api/local_direct_context.h"
+#include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 #include <QHash>
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "core/connectivity/app_connectivity.h"
 #include "core/errors/network_failure.h"
 #include "core/networking/networking_providers.h"
+#include "core/time/clock.h"
 #include "features/bot_config/application/desktop_local_host_controller.h"
 #include "features/bot_config/application/local_hosts_controller.h"
 #include "features/bot_config/data/local_host_repository.h"
@@ -12,11 +13,6 @@
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bots/api/bot_repository.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
-#include "features/local_direct_bots/api/local_direct_llm_client.h"
-#include "core/time/clock.h"
-#include "features/bot_config/application/local_hosts_controller.h"
-#include "features/bot_config/domain/bot_detail_rules.h"
-#include "features/bots/api/bot_repository.h"
 #include "features/local_direct_bots/api/local_direct_llm_client.h"
 
 namespace orvane::botconfig {

@@ -2,9 +2,9 @@
 
 #include "features/bots/api/bot_device_sessions.h"
 #include "features/bots/api/bot_repository.h"
+#include "features/bots/api/bot_runtime.h"
 #include "features/bots/application/bot_interaction_host.h"
 #include "features/bots/application/bot_interactions.h"
-#include "features/bots/api/bot_runtime.h"
 
 namespace orvane::bots {
 

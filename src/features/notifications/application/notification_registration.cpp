@@ -2,9 +2,9 @@
 
 #include "core/realtime/realtime_sync_registry.h"
 #include "features/notifications/api/push_registration.h"
+#include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/application/banner_host_controller.h"
 #include "features/notifications/application/notifications_controller.h"
-#include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 
 namespace orvane::notifications {

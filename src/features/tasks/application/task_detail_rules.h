@@ -9,7 +9,6 @@
 
 #include "features/tasks/api/task_models.h"
 #include "features/tasks/application/task_detail_controller.h"
-#include "features/tasks/api/task_models.h"
 #include "features/tasks/application/task_detail_rows.h"
 
 #include <QList>

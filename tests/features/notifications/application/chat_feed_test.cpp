@@ -1,8 +1,8 @@
 // The chat feed: one read of a chat event serves the room, the conversation
 // list, the unread totals and the banner host; an event whose message does not
 // read is refused once, with its field path, and reaches none of them.
-#include "features/chat/api/chat_feed.h"
 #include "features/chat/api/active_conversation.h"
+#include "features/chat/api/chat_feed.h"
 #include "features/chat/api/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/room_fixture.h"

@@ -2,8 +2,8 @@
 // service: bursts of realtime events, paging, and marking read while other
 // answers arrive in between.
 #include "core/errors/api_exception.h"
-#include "features/notifications/application/notifications_controller.h"
 #include "features/notifications/api/unread_count_controller.h"
+#include "features/notifications/application/notifications_controller.h"
 #include "notifications_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
 #include "features/chat/application/room/room_row_albums.h"
 
-#include "features/chat/application/room/bubble_rules.h"
 #include "features/chat/api/chat_local_media.h"
+#include "features/chat/application/room/bubble_rules.h"
 
 namespace orvane::chat::albums {
 

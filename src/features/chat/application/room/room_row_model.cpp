@@ -7,7 +7,6 @@
 #include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/room/bubble_rules.h"
-#include "features/chat/api/chat_local_media.h"
 #include "features/chat/application/room/room_row_albums.h"
 
 #include <QSet>

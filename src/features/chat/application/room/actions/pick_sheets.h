@@ -10,7 +10,6 @@
 #include "core/time/iso8601.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/api/conversation_models.h"
 #include "shared/widgets/lists/cached_picker.h"
 
 #include <QDateTime>

@@ -8,7 +8,6 @@
 #include "core/providers/list_model.h"
 #include "features/chat/api/conversation_models.h"
 #include "features/chat/data/chat_repository.h"
-#include "features/chat/api/conversation_models.h"
 #include "features/tasks/api/task_revision_models.h"
 #include "shared/widgets/lists/cached_picker.h"
 
