@@ -2,9 +2,9 @@
 
 #include "features/bots/api/bots_registration.h"
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/api/chat_unread_controller.h"
 #include "features/chat/application/bot_activities.h"
 #include "features/chat/application/chat_room_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/friends/bot_card_controller.h"

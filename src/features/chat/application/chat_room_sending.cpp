@@ -18,8 +18,8 @@
 #include "features/attachments/api/attachment_repository.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_local_media.h"
-#include "features/chat/api/chat_unread_controller.h"
 #include "features/chat/application/chat_outbox.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/room/room_message_rules.h"
 

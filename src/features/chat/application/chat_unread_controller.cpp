@@ -1,4 +1,4 @@
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"

@@ -8,7 +8,7 @@
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
 #include "features/chat/api/active_conversation.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 

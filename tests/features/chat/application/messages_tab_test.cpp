@@ -4,9 +4,9 @@
 // a new message).
 #include "chat_routes_fixture.h"
 #include "core/storage/chat_drafts.h"
-#include "features/chat/api/chat_unread_controller.h"
 #include "features/chat/api/messages_tab_rules.h"
 #include "features/chat/api/unread_notifications.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/messages/conversation_card_rules.h"
 #include "features/chat/application/messages/messages_tab_controller.h"

@@ -2,7 +2,7 @@
 // signal, and only the newest reload's answer applies.
 #include "chat_routes_fixture.h"
 #include "features/chat/api/active_conversation.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 
 namespace orvane::test {
 namespace {

@@ -3,7 +3,7 @@
 // read is refused once, with its field path, and reaches none of them.
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_feed.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/room_fixture.h"
 #include "features/notifications/application/banner_host_controller.h"

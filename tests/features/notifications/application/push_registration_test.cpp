@@ -1,7 +1,7 @@
 // Push bookkeeping: the app badge, the removal of the token at sign-out with
 // its time-out, and the pending removals kept in their file and tried again.
 #include "core/storage/app_paths.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/notifications/api/push_registration.h"
 #include "features/notifications/api/unread_count_controller.h"
 #include "notifications_fixture.h"

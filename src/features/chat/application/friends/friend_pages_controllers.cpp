@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_providers.h"
 #include "core/errors/api_exception.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/social_repository.h"
 #include "features/orvanes/api/session_profile.h"

@@ -3,7 +3,7 @@
 #include "core/errors/api_exception.h"
 #include "core/logging/app_logger.h"
 #include "features/chat/api/active_conversation.h"
-#include "features/chat/api/chat_unread_controller.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/social_controllers.h"
 #include "features/chat/data/chat_repository.h"
 #include "features/chat/data/social_repository.h"

@@ -1,7 +1,7 @@
 #include "features/chat/application/messages/messages_tab_controller.h"
 
-#include "features/chat/api/chat_unread_controller.h"
 #include "features/chat/api/unread_notifications.h"
+#include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
 #include "features/chat/application/pinned_conversations_controller.h"
 #include "features/chat/application/social_controllers.h"
