@@ -21,9 +21,8 @@ Item {
     objectName: subpage.kind
 
     function close(): void {
-        const nav = OrvaneModals.navigatorOf(subpage)
-        if (nav)
-            nav.pop()
+        if (OrvaneModals.navigatorOf(subpage))
+            OrvaneModals.navigatorOf(subpage).pop()
     }
     Flickable {
         id: scroller

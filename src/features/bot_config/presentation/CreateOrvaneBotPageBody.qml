@@ -37,9 +37,8 @@ Item {
             field.setText(value)
     }
     function pop(result: bool): void {
-        const nav = OrvaneModals.navigatorOf(page)
-        if (nav)
-            nav.pop(result)
+        if (OrvaneModals.navigatorOf(page))
+            OrvaneModals.navigatorOf(page).popWith(result)
     }
     function sectionItem(section: int): Item {
         switch (section) {

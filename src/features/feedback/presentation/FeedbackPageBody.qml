@@ -312,9 +312,8 @@ Item {
         width: Math.min(520, root.width - 28)
         hasBack: true
         onBack: {
-            const nav = OrvaneModals.navigatorOf(root)
-            if (nav)
-                nav.maybePop()
+            if (OrvaneModals.navigatorOf(root))
+                OrvaneModals.navigatorOf(root).maybePop()
         }
     }
 }

@@ -15,14 +15,12 @@ Item {
     required property LocalDirectBotEditorController controller
 
     function close(result: var): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.pop(result)
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).popWith(result)
     }
     function goBack(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePop()
     }
     function pickProvider(): void {
         if (root.controller.saving)

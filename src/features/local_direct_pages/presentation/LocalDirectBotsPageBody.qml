@@ -33,9 +33,8 @@ Item {
         ModalProperty { name: "botId"; value: "" }
     }
     function goBack(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePop()
     }
 
     Flickable {

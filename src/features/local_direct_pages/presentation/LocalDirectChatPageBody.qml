@@ -14,9 +14,8 @@ Item {
     required property string botId
 
     function goBack(): void {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePop()
     }
     function openSettings(): void {
         settingsRoute.push(root)

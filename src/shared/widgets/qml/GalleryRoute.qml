@@ -67,9 +67,8 @@ GallerySection {
         QuietButton {
             text: "打开编辑页"
             onClicked: {
-                const nav = OrvaneModals.navigatorOf(section)
-                if (nav)
-                    nav.orvaneRoute(editorPage, "task-edit")
+                if (OrvaneModals.navigatorOf(section))
+                    OrvaneModals.navigatorOf(section).orvaneRoute(editorPage, "task-edit")
             }
         }
     }

@@ -12,9 +12,8 @@ Item {
         label: "返回"
         diameter: 40
         onClicked: {
-            const nav = OrvaneModals.navigatorOf(root)
-            if (nav)
-                nav.maybePop()
+            if (OrvaneModals.navigatorOf(root))
+                OrvaneModals.navigatorOf(root).maybePop()
         }
     }
 }

@@ -211,13 +211,13 @@ OrvanePromise *OrvaneNavigator::showModal(QQmlComponent *modal, const QVariantMa
     return promise;
 }
 
-void OrvaneNavigator::maybePop(const QVariant &result)
+void OrvaneNavigator::maybePopWith(const QVariant &result)
 {
     if (OrvaneRoute *top = currentRoute())
-        top->maybePop(result);
+        top->maybePopWith(result);
 }
 
-bool OrvaneNavigator::pop(const QVariant &result)
+bool OrvaneNavigator::popWith(const QVariant &result)
 {
     OrvaneRoute *top = currentRoute();
     if (!top || depth() < 2)

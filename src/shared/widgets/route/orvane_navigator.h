@@ -47,9 +47,15 @@ public:
     // Shows a modal whose component has an OrvaneModalRoute at its root.
     Q_INVOKABLE orvane::OrvanePromise *showModal(QQmlComponent *modal, const QVariantMap &properties = {});
     // Pops the top route unless a pop guard refuses; the first page stays.
-    Q_INVOKABLE void maybePop(const QVariant &result = QVariant());
+    // (One invokable for each arity: QML's compiler picks no overload made by a
+    // default argument.)
+    Q_INVOKABLE void maybePop() { maybePopWith(QVariant()); }
+    // The same, the route closing with `result`.
+    Q_INVOKABLE void maybePopWith(const QVariant &result);
     // Pops the top route (not the first one) without asking the guards.
-    Q_INVOKABLE bool pop(const QVariant &result = QVariant());
+    Q_INVOKABLE bool pop() { return popWith(QVariant()); }
+    // The same, the route closing with `result`.
+    Q_INVOKABLE bool popWith(const QVariant &result);
     // Closes the modals (menus, dialogs, sheets) on top, without a decision,
     // down to the first page below them; how many it closed.
     Q_INVOKABLE int popModals();

@@ -119,7 +119,7 @@ void OrvaneRoute::reportRefusal(const QVariant &result)
             g.guard->popRefused(result);
 }
 
-void OrvaneRoute::maybePop(const QVariant &result)
+void OrvaneRoute::maybePopWith(const QVariant &result)
 {
     if (!m_navigator || m_popping || !isCurrent())
         return;

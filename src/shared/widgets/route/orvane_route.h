@@ -81,7 +81,11 @@ public:
     bool isSettled() const { return !m_animating; }
 
     // Pops this route unless a pop guard refuses (then the guards are told).
-    Q_INVOKABLE void maybePop(const QVariant &result = QVariant());
+    // (One invokable for each arity: QML's compiler picks no overload made by a
+    // default argument.)
+    Q_INVOKABLE void maybePop() { maybePopWith(QVariant()); }
+    // The same, the route closing with `result`.
+    Q_INVOKABLE void maybePopWith(const QVariant &result);
     // Closes this route with a chosen value (modal choices).
     Q_INVOKABLE void close(const QVariant &value);
     // Closes without a decision (the barrier; the close button goes through maybePop).

@@ -379,7 +379,7 @@ TEST_F(AttachmentDraftTest, TheFieldShowsTheAnnotationPageAndUploadsWhatItGives)
         ASSERT_TRUE(waitForItem("photo-annotate"));
         EXPECT_TRUE(QFile::exists(find("photo-annotate")->property("path").toString()));
         QPointer<QQuickItem> shown = find("photo-annotate");
-        nav->pop(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
+        nav->popWith(withPicture ? QVariant(pick("一-标注.png", true)) : QVariant());
         ASSERT_TRUE(page.waitUntil([&] { return shown.isNull(); }));
         settle();
         if (!withPicture) {

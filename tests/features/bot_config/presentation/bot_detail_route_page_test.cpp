@@ -77,14 +77,14 @@ TEST_F(BotDetailRouteTest, ACachedBotOpensAtOnceAndThePageAnswersWhetherItChange
     EXPECT_GE(listRequests(), 1);
     EXPECT_EQ(answers(), 0);
 
-    QMetaObject::invokeMethod(navigator, "pop", Q_ARG(QVariant, QVariant(true)));
+    QMetaObject::invokeMethod(navigator, "popWith", Q_ARG(QVariant, QVariant(true)));
     ASSERT_TRUE(page.waitUntil([&] { return answers() == 1; }));
     EXPECT_EQ(lastResult(), QVariant(true));
 
     ASSERT_TRUE(page.waitUntil([&] { return navigator->depth() == 1; }));
     openBot(botId);
     ASSERT_TRUE(page.waitUntil([&] { return navigator->depth() == 2; }));
-    QMetaObject::invokeMethod(navigator, "pop", Q_ARG(QVariant, QVariant()));
+    QMetaObject::invokeMethod(navigator, "popWith", Q_ARG(QVariant, QVariant()));
     ASSERT_TRUE(page.waitUntil([&] { return answers() == 2; }));
     EXPECT_EQ(lastResult(), QVariant(false));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
@@ -99,7 +99,7 @@ TEST_F(BotDetailRouteTest, ABotMissingFromTheCacheIsAskedOfTheServiceBeforeItCou
     openBot(later);
     ASSERT_TRUE(page.waitUntil([&] { return topRoute() == QStringLiteral("orvane-bot-detail"); }));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
-    navigator->pop(QVariant());
+    navigator->pop();
     ASSERT_TRUE(page.waitUntil([&] { return answers() == 1 && navigator->depth() == 1; }));
 
     // Not in the service's list either: the toast, false, nothing pushed.

@@ -458,7 +458,7 @@ TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
     OrvaneRoute *route = modals.routeOf(page.findOnScreen(QStringLiteral("ChatSearchPage")));
     ASSERT_TRUE(route);
     const QString hit = hallConversation().messages.at(0).id;
-    route->maybePop(hit);
+    route->maybePopWith(hit);
     ASSERT_TRUE(page.waitUntil([&] { return controller->actions()->highlightId() == hit; }));
 
     frames(400);

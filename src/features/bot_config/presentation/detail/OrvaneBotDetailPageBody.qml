@@ -30,9 +30,8 @@ Item {
              : Tokens.palette.textTertiary
     }
     function close() {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop(root.controller.changed)
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePopWith(root.controller.changed)
     }
     function openSubpage(kind: string, name: string, title: string) {
         if (!OrvaneModals.navigatorOf(root))
@@ -98,9 +97,8 @@ Item {
     Connections {
         target: root.controller
         function onRemoved() {
-            const nav = OrvaneModals.navigatorOf(root)
-            if (nav)
-                nav.maybePop(true)
+            if (OrvaneModals.navigatorOf(root))
+                OrvaneModals.navigatorOf(root).maybePopWith(true)
         }
         function onRotationConfirmationNeeded(message: string) {
             const c = root.controller.confirmation(OrvaneBotDetailController.RotateToken)

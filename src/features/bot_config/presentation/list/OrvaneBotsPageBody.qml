@@ -63,9 +63,8 @@ Item {
         name: "local-host-console"
     }
     function goBack() {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).maybePop()
     }
     function pickDefaultDutyBot() {
         dutySheet.items = root.controller.dutySheetActions()

@@ -15,9 +15,8 @@ Item {
     default property alias content: body.data
 
     function close() {
-        const nav = OrvaneModals.navigatorOf(shell)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(shell))
+            OrvaneModals.navigatorOf(shell).maybePop()
     }
 
     Flickable {

@@ -95,9 +95,8 @@ Item {
         width: root.width
         hasBack: true
         onBack: {
-            const nav = OrvaneModals.navigatorOf(root)
-            if (nav)
-                nav.maybePop()
+            if (OrvaneModals.navigatorOf(root))
+                OrvaneModals.navigatorOf(root).maybePop()
         }
         trailing: Component {
             QuietButton {

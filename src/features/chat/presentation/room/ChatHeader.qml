@@ -33,9 +33,8 @@ OrvaneGlass {
             diameter: 38
             onClicked: {
                 root.forceActiveFocus()
-                const nav = OrvaneModals.navigatorOf(root)
-                if (nav)
-                    nav.maybePop()
+                if (OrvaneModals.navigatorOf(root))
+                    OrvaneModals.navigatorOf(root).maybePop()
             }
         }
         Item {

@@ -19,7 +19,7 @@ Item {
     function close(messageId: string) {
         const route = OrvaneModals.routeOf(body)
         if (route)
-            route.maybePop(messageId)
+            route.maybePopWith(messageId)
     }
     function pickSender() {
         const choices = body.controller.senderChoices

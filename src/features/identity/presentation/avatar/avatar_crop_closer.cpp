@@ -7,7 +7,7 @@ namespace orvane::identity {
 void AvatarCropCloser::accept(QQuickItem *item, const QString &path) const
 {
     if (OrvaneNavigator *navigator = OrvaneNavigator::of(item))
-        navigator->pop(path);
+        navigator->popWith(path);
 }
 
 void AvatarCropCloser::cancel(QQuickItem *item) const

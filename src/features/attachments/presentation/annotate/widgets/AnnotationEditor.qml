@@ -21,9 +21,8 @@ Item {
     }
 
     function close(result: var) {
-        const nav = OrvaneModals.navigatorOf(root)
-        if (nav)
-            nav.pop(result)
+        if (OrvaneModals.navigatorOf(root))
+            OrvaneModals.navigatorOf(root).popWith(result)
     }
 
     Keys.onEscapePressed: root.close(undefined)

@@ -26,9 +26,8 @@ Rectangle {
             text: "返回"
             activeFocusOnTab: true
             onClicked: {
-                const nav = OrvaneModals.navigatorOf(root)
-                if (nav)
-                    nav.maybePop()
+                if (OrvaneModals.navigatorOf(root))
+                    OrvaneModals.navigatorOf(root).maybePop()
             }
         }
         QuietButton {

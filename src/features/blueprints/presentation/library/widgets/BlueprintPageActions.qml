@@ -23,15 +23,13 @@ Item {
     }
     // Back, asking the page's guards.
     function goBack() {
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(actions.context))
+            OrvaneModals.navigatorOf(actions.context).maybePop()
     }
     // Closes the page without asking (after a delete).
     function close() {
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.pop()
+        if (OrvaneModals.navigatorOf(actions.context))
+            OrvaneModals.navigatorOf(actions.context).pop()
     }
     // Pushes a detail page on the context's navigator; pushedClosed when it is popped.
     signal pushedClosed()

@@ -10,9 +10,8 @@ Item {
     signal chosen(string action, string value)
 
     function pop() {
-        const nav = OrvaneModals.navigatorOf(root.context)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root.context))
+            OrvaneModals.navigatorOf(root.context).maybePop()
     }
     // Asks with a two-button dialog; `chosen(action, value)` follows a yes.
     function ask(action: string, value: string, title: string, subtitle: string, maxWidth: real, message: string,

@@ -79,8 +79,12 @@ Item {
     }
     onPopRequested: function (result) {
         const nav = OrvaneModals.navigatorOf(root.context)
-        if (nav)
-            nav.maybePop(result === "" ? undefined : result)
+        if (!nav)
+            return
+        if (result === "")
+            nav.maybePop()
+        else
+            nav.maybePopWith(result)
     }
 
     Component { id: deleteActions; ScheduleDeleteActions {} }

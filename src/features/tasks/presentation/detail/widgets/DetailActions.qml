@@ -39,9 +39,8 @@ Item {
         TaskTimelinePage {
             id: timeline
             onBack: {
-                const nav = OrvaneModals.navigatorOf(timeline)
-                if (nav)
-                    nav.maybePop()
+                if (OrvaneModals.navigatorOf(timeline))
+                    OrvaneModals.navigatorOf(timeline).maybePop()
             }
         }
     }
@@ -76,9 +75,8 @@ Item {
         ModalProperty { id: revisionsTitle; name: "itemTitle" }
     }
     function pop() {
-        const nav = OrvaneModals.navigatorOf(actions.context)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(actions.context))
+            OrvaneModals.navigatorOf(actions.context).maybePop()
     }
     function askClearUrgent() {
         clearUrgentDialog.open(actions.context)

@@ -126,9 +126,8 @@ Item {
         root.openDialog(deleteDialog)
     }
     onPopRequested: {
-        const nav = OrvaneModals.navigatorOf(root.context)
-        if (nav)
-            nav.maybePop()
+        if (OrvaneModals.navigatorOf(root.context))
+            OrvaneModals.navigatorOf(root.context).maybePop()
     }
 
     Component { id: assigneeSheet; AssigneePickerSheet {} }
