@@ -45,12 +45,14 @@ class BannerView {
     Q_PROPERTY(QString key MEMBER key FINAL)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString text MEMBER text FINAL)
-    Q_PROPERTY(orvane::notifications::NotificationDetail::Tone tone MEMBER tone FINAL)
+    // An int for QML: a value type's enum does not convert to a QML int property in 6.4.
+    Q_PROPERTY(int tone READ toneValue FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(QString avatarName MEMBER avatarName FINAL)
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
     Q_PROPERTY(bool urgent MEMBER urgent FINAL)
 public:
+    int toneValue() const { return int(tone); }
     QString key, title, text, icon, avatarName, avatarPreset;
     NotificationDetail::Tone tone = NotificationDetail::Tone::accentSoft;
     bool urgent = false; // a reminder of high priority

@@ -28,7 +28,8 @@ class NotificationDetail {
     Q_PROPERTY(QString timeText MEMBER timeText FINAL)
     Q_PROPERTY(QString title MEMBER title FINAL)
     Q_PROPERTY(QString body MEMBER body FINAL)
-    Q_PROPERTY(orvane::notifications::NotificationDetail::Tone tone MEMBER tone FINAL)
+    // An int for QML: a value type's enum does not convert to a QML int property in 6.4.
+    Q_PROPERTY(int tone READ toneValue FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(QString spaceName MEMBER spaceName FINAL)
     Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
@@ -40,6 +41,7 @@ class NotificationDetail {
     Q_PROPERTY(QString actionLabel MEMBER actionLabel FINAL)
     Q_PROPERTY(bool navigates MEMBER navigates FINAL)
 public:
+    int toneValue() const { return int(tone); }
     // The colour of a notification's type (NotificationTone), here and in the
     // center's rows and the banners.
     enum class Tone {

@@ -40,7 +40,8 @@ class NotificationRow {
     Q_PROPERTY(QString iconLabel MEMBER iconLabel FINAL)
     Q_PROPERTY(QString timeText MEMBER timeText FINAL)
     Q_PROPERTY(QString dayGroup MEMBER dayGroup FINAL)
-    Q_PROPERTY(orvane::notifications::NotificationDetail::Tone tone MEMBER tone FINAL)
+    // An int for QML: a value type's enum does not convert to a QML int property in 6.4.
+    Q_PROPERTY(int tone READ toneValue FINAL)
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(bool unread MEMBER unread FINAL)
     Q_PROPERTY(bool hasActor MEMBER hasActor FINAL)
@@ -49,6 +50,7 @@ class NotificationRow {
     Q_PROPERTY(QString actorName MEMBER actorName FINAL)
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
 public:
+    int toneValue() const { return int(tone); }
     QString notificationId, type, title, body, iconLabel, timeText, dayGroup, icon, actorName, avatarPreset;
     NotificationDetail::Tone tone = NotificationDetail::Tone::accentSoft;
     bool unread = false;

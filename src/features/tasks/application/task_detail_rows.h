@@ -56,9 +56,11 @@ class DetailInfoRow {
     Q_PROPERTY(QString icon MEMBER icon FINAL)
     Q_PROPERTY(QString value MEMBER value FINAL)
     Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
-    Q_PROPERTY(orvane::DetailInfoRow::Tone tone MEMBER tone FINAL)
+    // An int for QML: a value type's enum does not convert in 6.4's compiled bindings.
+    Q_PROPERTY(int tone READ toneValue FINAL)
 
 public:
+    int toneValue() const { return int(tone); }
     enum class Tone { plain, success, warning };
     Q_ENUM(Tone)
 

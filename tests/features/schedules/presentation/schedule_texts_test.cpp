@@ -6,6 +6,7 @@
 #include "support/manual_clock.h"
 #include "support/scoped_time_zone.h"
 
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <gtest/gtest.h>
 
@@ -167,7 +168,8 @@ TEST(ScheduleTexts, CardData)
         const QVariantMap card = cardMap(scheduleCardData(c.schedule, true, false, true));
         EXPECT_EQ(card["sourceText"].toString().toStdString(), std::string(c.source));
         EXPECT_EQ(card["statusText"].toString().toStdString(), std::string(c.status));
-        EXPECT_EQ(card["statusTone"].toString().toStdString(), std::string(c.tone));
+        const char *tone = QMetaEnum::fromType<ScheduleCard::Tone>().valueToKey(card["statusTone"].toInt());
+        EXPECT_EQ(std::string(tone ? tone : ""), std::string(c.tone));
         EXPECT_EQ(card["warningBorder"].toBool(), std::string(c.tone) == "warning");
     }
 

@@ -12,9 +12,8 @@ Item {
     // A new task for the found friend: the page closes first, then the shell opens the task page.
     signal taskRequested(string userId)
     function sendTask(userId: string) {
-        const route = OrvaneModals.routeOf(page)
-        if (route)
-            route.maybePop()
+        if (OrvaneModals.routeOf(page))
+            OrvaneModals.routeOf(page).maybePop()
         page.taskRequested(userId)
     }
     AddFriendHandle { id: handle }

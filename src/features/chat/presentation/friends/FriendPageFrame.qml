@@ -13,9 +13,8 @@ Item {
     signal refreshRequested()
 
     function back() {
-        const route = OrvaneModals.routeOf(frame)
-        if (route)
-            route.maybePop()
+        if (OrvaneModals.routeOf(frame))
+            OrvaneModals.routeOf(frame).maybePop()
     }
 
     Flickable {

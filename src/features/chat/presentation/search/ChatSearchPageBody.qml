@@ -17,9 +17,8 @@ Item {
         field.forceActiveFocus()
     }
     function close(messageId: string) {
-        const route = OrvaneModals.routeOf(body)
-        if (route)
-            route.maybePopWith(messageId)
+        if (OrvaneModals.routeOf(body))
+            OrvaneModals.routeOf(body).maybePopWith(messageId)
     }
     function pickSender() {
         const choices = body.controller.senderChoices

@@ -39,7 +39,8 @@ class ScheduleCard {
     Q_PROPERTY(bool urgent MEMBER urgent FINAL)
     Q_PROPERTY(QString assigneesText MEMBER assigneesText FINAL)
     Q_PROPERTY(QString statusText MEMBER statusText FINAL)
-    Q_PROPERTY(orvane::schedules::ScheduleCard::Tone statusTone MEMBER statusTone FINAL)
+    // An int for QML: a value type's enum does not convert in 6.4's compiled bindings.
+    Q_PROPERTY(int statusTone READ statusToneValue FINAL)
     Q_PROPERTY(bool warningBorder MEMBER warningBorder FINAL)
     Q_PROPERTY(bool mayToggle MEMBER mayToggle FINAL)
     Q_PROPERTY(bool busy MEMBER busy FINAL)
@@ -47,6 +48,7 @@ class ScheduleCard {
     Q_PROPERTY(QString blueprintId MEMBER blueprintId FINAL)
 
 public:
+    int statusToneValue() const { return int(statusTone); }
     // The status line's colour: the next run (success), paused by the service
     // (warning, with the card's border) or by hand (muted).
     enum class Tone { success, warning, muted };

@@ -27,7 +27,8 @@ class PlazaCard {
     Q_PROPERTY(bool locked MEMBER locked FINAL)
     Q_PROPERTY(int done MEMBER done FINAL)
     Q_PROPERTY(int total MEMBER total FINAL)
-    Q_PROPERTY(orvane::tasks::PlazaCard::Tone statusTone MEMBER statusTone FINAL)
+    // An int for QML: a value type's enum does not convert in 6.4's compiled bindings.
+    Q_PROPERTY(int statusTone READ statusToneValue FINAL)
     Q_PROPERTY(QString statusLabel MEMBER statusLabel FINAL)
     Q_PROPERTY(bool showStatus MEMBER showStatus FINAL)
     Q_PROPERTY(bool cancelled MEMBER cancelled FINAL)
@@ -43,6 +44,7 @@ class PlazaCard {
     Q_PROPERTY(double finalFill MEMBER finalFill FINAL)
 
 public:
+    int statusToneValue() const { return int(statusTone); }
     // The colour of a status (and of a section of the plaza): none, or the
     // palette's tertiary, success, accent, warning or danger.
     enum class Tone { none, tertiary, success, accent, warning, danger };
