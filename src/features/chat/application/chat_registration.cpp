@@ -2,6 +2,7 @@
 
 #include "features/bots/api/bots_registration.h"
 #include "features/chat/api/chat_feed.h"
+#include "features/chat/api/chat_unread_totals.h"
 #include "features/chat/application/bot_activities.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/chat_unread_controller.h"
@@ -41,6 +42,7 @@ void registerChatProviders(ProviderRegistry &registry)
     registry.add(conversationsProvider);
     registry.add(pinnedConversationsProvider);
     registry.add(chatUnreadProvider);
+    registry.add(chatUnreadTotalsProvider);
     registry.add(socialRepositoryProvider);
     registry.add(friendsProvider);
     registry.add(friendRequestsProvider);

@@ -1,5 +1,7 @@
 #include "features/chat/application/chat_unread_controller.h"
 
+#include "features/chat/api/chat_unread_totals.h"
+
 #include "core/actions/action_state.h"
 #include "core/auth/auth_providers.h"
 #include "core/errors/api_exception.h"
@@ -125,5 +127,8 @@ void ChatUnreadController::onChat(const ChatFeedEvent &event)
     if (event.kind == ChatEventKind::read || event.kind == ChatEventKind::messageUpdated)
         schedule();
 }
+
+const Provider<AsyncValue<ChatUnread>> chatUnreadTotalsProvider{"chatUnreadTotals",
+                                                                [](Ref &ref) { return ref.watch(chatUnreadProvider); }};
 
 } // namespace orvane::chat

@@ -8,7 +8,7 @@
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
 #include "features/chat/api/active_conversation.h"
-#include "features/chat/application/chat_unread_controller.h"
+#include "features/chat/api/chat_unread_totals.h"
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/data/notification_repository.h"
 
@@ -123,8 +123,8 @@ void PushRegistration::syncBadge()
     const auto notifications = m_container.read(unreadCountProvider);
     if (!notifications.hasValue())
         return;
-    const auto chat = m_container.read(chat::chatUnreadProvider);
-    const qint64 messages = chat.hasValue() ? chat.value().messages : 0;
+    const auto chat = m_container.read(chat::chatUnreadTotalsProvider);
+    const qint64 messages = chat && chat->hasValue() ? chat->value().messages : 0;
     const int badge = int(std::clamp<qint64>(notifications.value() + messages, 0, std::numeric_limits<int>::max()));
     m_lastBadge = badge;
     spawnDetached(this, PushBridge::instance().setBadge(badge), "set the app badge");
@@ -221,7 +221,7 @@ std::shared_ptr<PushRegistration> buildPushRegistration(Ref &ref)
         if (weak)
             weak->syncBadge();
     });
-    ref.listen(chat::chatUnreadProvider, [weak](const auto &) {
+    ref.listen(chat::chatUnreadTotalsProvider, [weak](const auto &) {
         if (weak)
             weak->syncBadge();
     });

@@ -5,6 +5,10 @@ import Orvane.Widgets
 // The content of a modal bottom sheet: the grab handle and the header form
 // the drag zone (down follows the finger and closes past 30 % or on a fling,
 // up stretches with resistance); the body and footer scroll normally.
+//
+// The body and footer are components made in the file that declares them
+// (a page host, not a loader), so a sheet file with `pragma
+// ComponentBehavior: Bound` reaches the sheet and its own ids from them.
 Item {
     id: sheet
     property OrvaneModalRoute route: null
@@ -111,21 +115,24 @@ Item {
                 }
             }
         }
-        Loader {
+        KitPageHost {
             id: bodyLoader
             objectName: "vurire-sheet-body"
             anchors.top: zone.bottom
             width: parent.width
             height: sheet.heightFactor > 0 || implicitHeight > available ? available : implicitHeight
             readonly property real available: panel.height - zone.height - footerLoader.height
-            sourceComponent: sheet.body
-            onLoaded: KitRules.offerProperty(bodyLoader.item, "sheet", sheet)
+            ready: !!sheet.body
+            body: sheet.body
+            onItemChanged: KitRules.offerProperty(bodyLoader.item, "sheet", sheet)
         }
-        Loader {
+        KitPageHost {
             id: footerLoader
             anchors.top: bodyLoader.bottom
             width: parent.width
-            sourceComponent: sheet.footer
+            height: implicitHeight
+            ready: !!sheet.footer
+            body: sheet.footer
         }
     }
 }

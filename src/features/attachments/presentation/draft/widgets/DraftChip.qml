@@ -42,7 +42,7 @@ Pressable {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
                 color: chip.shown
-                font: Tokens.v2.label(13, chip.shown, 600).font
+                font: Tokens.labelFont(13, 600)
             }
         }
     }

@@ -165,6 +165,6 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: tile.itemCaption
         color: tile.itemFailed ? Tokens.palette.danger : Tokens.palette.muted
-        font: Tokens.v2.label(11.5, color, 500).font
+        font: Tokens.labelFont(11.5, 500)
     }
 }

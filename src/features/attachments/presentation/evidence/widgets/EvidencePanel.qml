@@ -54,7 +54,7 @@ Column {
             KitText {
                 text: group.modelData.caption
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12, color, 500).font
+                font: Tokens.labelFont(12, 500)
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -84,7 +84,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: panel.panelLayout.stagedLabel
                 color: Tokens.palette.accent
-                font: Tokens.v2.label(12, color, 600).font
+                font: Tokens.labelFont(12, 600)
             }
             QuietButton {
                 id: adjust
@@ -127,13 +127,13 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "添加确认凭证"
                 color: Tokens.palette.accent
-                font: Tokens.v2.label(12.5, color, 600).font
+                font: Tokens.labelFont(12.5, 600)
             }
             KitText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "（可选）"
                 color: Tokens.palette.textTertiary
-                font: Tokens.v2.label(12, color, 400).font
+                font: Tokens.labelFont(12, 400)
             }
         }
     }

@@ -43,7 +43,7 @@ VurireSheet {
                     lineHeight: 1.5
                     text: "照片或单据会随确认一并提交，提交后不可更改。"
                     color: Tokens.palette.textSecondary
-                    font: Tokens.v2.label(13, color, 400).font
+                    font: Tokens.labelFont(13, 400)
                 }
                 Item { width: 1; height: 14 }
                 AttachmentDraftField {

@@ -109,7 +109,7 @@ Column {
                     text: purgedRow.modelData
                     lineHeight: 1.35
                     color: Tokens.palette.muted
-                    font: Tokens.v2.label(12.5, color, 500).font
+                    font: Tokens.labelFont(12.5, 500)
                 }
             }
         }
@@ -136,7 +136,7 @@ Column {
             width: Math.min(implicitWidth, strip.width - 21)
             text: strip.stripLayout.expired
             color: Tokens.palette.muted
-            font: Tokens.v2.label(12.5, color, 500).font
+            font: Tokens.labelFont(12.5, 500)
         }
     }
 }

@@ -52,14 +52,14 @@ Pressable {
             width: Math.min(implicitWidth, pill.maxWidth - 22 - 18 - sizeText.implicitWidth - 14 - 24)
             text: pill.attachment.fileName
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(13, color, 500).font
+            font: Tokens.labelFont(13, 500)
         }
         KitText {
             id: sizeText
             anchors.verticalCenter: parent.verticalCenter
             text: pill.attachment.sizeLabel
             color: Tokens.palette.muted
-            font: Tokens.v2.number(color, 12, 500).font
+            font: Tokens.numberFont(12, 500)
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter

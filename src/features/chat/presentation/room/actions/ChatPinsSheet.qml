@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,9 +17,6 @@ VurireSheet {
     body: Component {
         Item {
             id: pinsBody
-            property VurireSheet sheet: null
-            readonly property ChatPinsSheet pins: pinsBody.sheet as ChatPinsSheet
-            width: parent ? parent.width : 400
             implicitHeight: pinGroup.implicitHeight + 16
 
             GroupedSection {
@@ -26,7 +24,7 @@ VurireSheet {
                 x: 16
                 width: pinsBody.width - 32
                 Repeater {
-                    model: pinsBody.pins && pinsBody.pins.actions ? pinsBody.pins.actions.pinRows : null
+                    model: sheet.actions ? sheet.actions.pinRows : null
                     delegate: GroupedRow {
                         id: pinRow
                         required property string messageId
@@ -35,7 +33,7 @@ VurireSheet {
                         required property string pinTitle
                         required property string pinSubtitle
                         objectName: "pin-list-" + pinRow.messageId
-                        width: pinGroup.width // qmllint disable unqualified
+                        width: pinGroup.width
                         title: pinRow.pinTitle
                         subtitle: pinRow.pinSubtitle
                         leading: Component {
@@ -49,8 +47,8 @@ VurireSheet {
                         Accessible.name: pinRow.pinTitle + "，" + pinRow.pinSubtitle
                         tappable: true
                         onClicked: {
-                            if (pinsBody.pins && pinsBody.pins.route) // qmllint disable unqualified
-                                pinsBody.pins.route.close(pinRow.index)
+                            if (sheet.route)
+                                sheet.route.close(pinRow.index)
                         }
                     }
                 }

@@ -85,7 +85,7 @@ Pressable {
                 visible: root.spaceName.length > 0
                 text: root.spaceName
                 color: Qt.rgba(1, 1, 1, 0.85)
-                font: Tokens.v2.label(11.5, color, 500).font
+                font: Tokens.labelFont(11.5, 500)
             }
         }
         Perforation {

@@ -347,7 +347,7 @@ Item {
                                                     anchors.verticalCenter: parent.verticalCenter
                                                     text: root.row.forwardedLabel
                                                     color: Tokens.palette.textTertiary
-                                                    font: Tokens.v2.label(11.5, color, 500).font
+                                                    font: Tokens.labelFont(11.5, 500)
                                                 }
                                             }
                                         }
@@ -365,7 +365,7 @@ Item {
                                                 height: implicitHeight + 4
                                                 text: root.row.mentionText
                                                 color: root.row.mentionsMe && !root.mine ? Tokens.palette.warning : Tokens.palette.accent
-                                                font: Tokens.v2.label(12.5, color, 600).font
+                                                font: Tokens.labelFont(12.5, 600)
                                             }
                                         }
                                     }
@@ -429,7 +429,7 @@ Item {
                                                 topPadding: 2
                                                 text: "已编辑"
                                                 color: Tokens.palette.textTertiary
-                                                font: Tokens.v2.label(10.5, color, 400).font
+                                                font: Tokens.labelFont(10.5, 400)
                                             }
                                         }
                                     }

@@ -65,7 +65,7 @@ Item {
             width: parent.width
             text: root.name
             color: root.tone
-            font: Tokens.v2.label(root.sizes.name, color, 600).font
+            font: Tokens.labelFont(root.sizes.name, 600)
         }
         KitText {
             id: previewText
@@ -73,7 +73,7 @@ Item {
             width: parent.width
             text: root.preview
             color: root.unavailable ? Tokens.palette.textTertiary : Tokens.palette.textSecondary
-            font.pointSize: Tokens.v2.label(root.sizes.preview).font.pointSize
+            font.pointSize: Tokens.labelFont(root.sizes.preview, 500).pointSize
             font.italic: root.unavailable
         }
     }

@@ -44,14 +44,14 @@ Item {
             width: parent.width
             text: row.title
             color: Tokens.palette.textPrimary
-            font: Tokens.v2.label(15, color, 500).font
+            font: Tokens.labelFont(15, 500)
         }
         KitText {
             visible: row.subtitle !== ""
             width: parent.width
             text: row.subtitle
             color: Tokens.palette.textTertiary
-            font: Tokens.v2.label(12.5, color, 400).font
+            font: Tokens.labelFont(12.5, 400)
         }
     }
     Row {
