@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPointerEvent>
 #include <QQuickWindow>
@@ -592,6 +593,16 @@ void OrvaneModalRoute::barrierTapped()
 {
     if (m_barrierDismissible && isCurrent())
         dismiss();
+}
+
+void OrvaneModalRoute::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_barrierDismissible && isCurrent()) {
+        event->accept();
+        dismiss();
+        return;
+    }
+    OrvaneRoute::keyPressEvent(event);
 }
 
 } // namespace orvane

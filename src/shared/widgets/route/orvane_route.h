@@ -220,6 +220,10 @@ public:
 signals:
     void barrierChanged();
 
+protected:
+    // Escape, when nothing inside the modal took it, closes it as the barrier does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool m_barrierDismissible = true;
     QString m_barrierLabel;

@@ -200,7 +200,7 @@ public:
 // dismissal; either way exactly once, and nothing more after it is gone.
 TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
 {
-    enum class Close { Decide, Barrier, CloseButton, Unasked };
+    enum class Close { Decide, Barrier, Escape, CloseButton, Unasked };
     struct Case {
         const char *request;
         Close how;
@@ -226,6 +226,13 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
         {"dialog", Close::Decide, text("发送邀请"), QStringLiteral("send")},
         {"dialog", Close::Barrier, barrier("dialog-barrier"), {}},
         {"dialog", Close::CloseButton, named("dialog-close"), {}},
+        {"dialog", Close::Escape, nullptr, {}},
+        {"confirm", Close::Escape, nullptr, {}},
+        {"text", Close::Escape, nullptr, {}},
+        {"sheet", Close::Escape, nullptr, {}},
+        {"menu", Close::Escape, nullptr, {}},
+        {"picker", Close::Escape, nullptr, {}},
+        {"bottom", Close::Escape, nullptr, {}},
         {"confirm", Close::Decide, text("删除"), true},
         {"confirm", Close::Barrier, barrier("dialog-barrier"), {}},
         {"confirm", Close::Unasked, nullptr, {}},
@@ -265,6 +272,12 @@ TEST_F(ModalRequestsTest, EachModalAnswersOnceByDecisionOrDismissal)
             QCoreApplication::processEvents();
             break;
         }
+        case Close::Escape:
+            // Wherever the keys are inside the modal (a text field takes them
+            // in the text dialog), Escape closes it as the barrier does.
+            QTest::keyClick(window, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            break;
         case Close::Unasked:
             r->dismiss();
             break;
