@@ -115,6 +115,42 @@ bool isSecretMemberName(QStringView content)
     return !name.isEmpty() && (isSecretName(name) || isHeaderName(name));
 }
 
+// What is still open on the line before a bare value: a bracket or a quote
+// that the value may close ("(token=S)", "<key=S>", "'token: S'"). Only such
+// a closer ends a bare value early; any other quote, bracket or angle belongs
+// to the value, so a secret with punctuation in it is masked whole.
+struct OpenBefore {
+    bool paren = false, bracket = false, brace = false, angle = false;
+    bool doubleQuote = false, singleQuote = false, backtick = false;
+
+    bool closes(char16_t c) const
+    {
+        switch (c) {
+        case ')':
+            return paren;
+        case ']':
+            return bracket;
+        case '}':
+            return brace;
+        case '>':
+            return angle;
+        case '"':
+            return doubleQuote;
+        case '\'':
+            return singleQuote;
+        case '`':
+            return backtick;
+        default:
+            return false;
+        }
+    }
+};
+
+// How far back a value's openers are looked for: enough for any log line's
+// prefix, and it keeps the scan linear. An opener further back is missed,
+// and the value then runs on to the next blank: more is masked, never less.
+constexpr qsizetype kOpenerLookBack = 512;
+
 class Redactor {
 public:
     explicit Redactor(QStringView text) : s(text) { out.reserve(text.size() + 16); }
@@ -128,6 +164,8 @@ public:
 private:
     QStringView s;
     QString out;
+    // The openers before the bare value being masked.
+    OpenBefore open;
 
     char16_t at(Pos i) const { return s[i].unicode(); }
     void put(Pos from, Pos to) { out += s.mid(from, to - from); }
@@ -234,6 +272,7 @@ private:
         const bool header = isHeaderName(w);
         const bool bareKey = !secret && isBareKeyName(w);
         if (secret || header || bareKey) {
+            open = openBefore(i);
             const Pos p = skipBlanks(j, end);
             if (p < end && at(p) == '=' && (secret || bareKey)) {
                 putWord(i, j);
@@ -303,6 +342,65 @@ private:
         put(from, j);
     }
 
+    // The brackets and quotes left open on the line before i.
+    OpenBefore openBefore(Pos i) const
+    {
+        Pos start = i;
+        const Pos limit = std::max<Pos>(0, i - kOpenerLookBack);
+        while (start > limit && !isLineEnd(at(start - 1)))
+            --start;
+        constexpr int depth = 32;
+        char16_t stack[depth];
+        int n = 0;
+        for (Pos k = start; k < i; ++k) {
+            const char16_t c = at(k);
+            if (c == '\\') {
+                ++k;
+                continue;
+            }
+            if (c == '(' || c == '[' || c == '{' || c == '<') {
+                if (n < depth)
+                    stack[n++] = c;
+            } else if (c == ')' || c == ']' || c == '}' || c == '>') {
+                const char16_t opener = c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : '<';
+                if (n > 0 && stack[n - 1] == opener)
+                    --n;
+            } else if (c == '"' || c == '\'' || c == '`') {
+                if (n > 0 && stack[n - 1] == c)
+                    --n;
+                else if (n < depth)
+                    stack[n++] = c;
+            }
+        }
+        OpenBefore o;
+        for (int k = 0; k < n; ++k) {
+            switch (stack[k]) {
+            case '(':
+                o.paren = true;
+                break;
+            case '[':
+                o.bracket = true;
+                break;
+            case '{':
+                o.brace = true;
+                break;
+            case '<':
+                o.angle = true;
+                break;
+            case '"':
+                o.doubleQuote = true;
+                break;
+            case '\'':
+                o.singleQuote = true;
+                break;
+            default:
+                o.backtick = true;
+                break;
+            }
+        }
+        return o;
+    }
+
     // ---- values ----
 
     // A quoted value at i (quote q): its text becomes "***". Without a closing
@@ -344,8 +442,9 @@ private:
     }
 
     // name=value, name = value, name="value": the value runs to a blank, an
-    // "&", a quote, an angle bracket or Chinese punctuation; other punctuation
-    // belongs to it ("password=p;rest" is one password).
+    // "&", Chinese punctuation, or a quote or bracket that closes one opened
+    // before it; other punctuation belongs to it ("password=p;rest" and
+    // "api_key=Qz%<L([C)" are one secret each).
     Pos assignedValue(Pos i, Pos end)
     {
         if (i < end && (at(i) == '"' || at(i) == '\''))
@@ -373,8 +472,7 @@ private:
     bool endsAssignedValue(Pos j, Pos end) const
     {
         const char16_t c = at(j);
-        return isSpace(c) || c == '&' || c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' ||
-               isCjkPunctuation(c) || escapedQuoteAt(j, end);
+        return isSpace(c) || c == '&' || isCjkPunctuation(c) || escapedQuoteAt(j, end) || open.closes(c);
     }
 
     // name%3Dvalue: as "=", and an encoded "&" (%26) also ends the value.
@@ -423,16 +521,17 @@ private:
 
     static bool isSecretOrHeader(QStringView name) { return isSecretName(name) || isHeaderName(name); }
 
-    // A value in the "name: value" form runs to a blank, a quote, an angle
-    // bracket or a character outside ASCII. A comma, a semicolon or a closing
-    // bracket ends it only where the text goes on with a blank (or ends):
-    // "{token: a, user: u}" ends at ",", "token: Qz,YF(?2:S" is one value.
+    // A value in the "name: value" form runs to a blank, a character outside
+    // ASCII, or a quote or angle bracket that closes one opened before it. A
+    // comma, a semicolon or a closing bracket ends it only where the text goes
+    // on with a blank (or ends): "{token: a, user: u}" ends at ",",
+    // "token: Qz,YF(?2:S" and "id_token: Qz%>R?{=K" are one value each.
     Pos colonRun(Pos i, Pos end) const
     {
         Pos j = i;
         while (j < end) {
             const char16_t c = at(j);
-            if (c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>')
+            if (c > 0x7f || isSpace(c) || (open.closes(c) && !isCloser(c)))
                 break;
             if (c == '\\') {
                 if (j + 1 < end && (at(j + 1) == '"' || at(j + 1) == '\''))
@@ -459,7 +558,7 @@ private:
     bool endsAfterCloser(Pos k, Pos end) const
     {
         const char16_t c = at(k);
-        return c > 0x7f || isSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || escapedQuoteAt(k, end);
+        return c > 0x7f || isSpace(c) || escapedQuoteAt(k, end) || open.closes(c);
     }
 
     // --token value: the next blank-separated word, unless it is another option.

@@ -180,6 +180,24 @@ TEST(RedactSecretsTest, StrayQuotesGluedUrlsAndPunctuatedValues)
     });
 }
 
+// A bare value runs to the end of its token: a blank, the end of the line, or
+// a quote or bracket closing one that was opened before the value. Quotes,
+// angles and brackets inside the secret are the secret's.
+TEST(RedactSecretsTest, BareValuesAreMaskedToTheEndOfTheirToken)
+{
+    expectTable({
+        {"api_key=Qz%<L([C)-u-] next", "api_key=*** next"},
+        {"id_token: Qz%>R?{=K=p1", "id_token: ***"},
+        {"token=ab\"cd'ef`gh x", "token=*** x"},
+        {"password: p<q>r'", "password: ***"},
+        // Closers of what was opened before the value still end it.
+        {"(token=abc) next", "(token=***) next"},
+        {"<token=abc> next", "<token=***> next"},
+        {"'token=abc' next", "'token=***' next"},
+        {"`token: abc` next", "`token: ***` next"},
+    });
+}
+
 // Texts of the shapes that once recursed per URL or rescanned the rest of the
 // text for each one: they finish, and nothing planted in them is left.
 TEST(RedactSecretsTest, MegabyteInputsFinish)
@@ -224,6 +242,8 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
     };
     const char *ascii = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~+/";
     const char *punctuated = "abcXYZ0189-._~+/;:!@#$%^*()[]{},?=";
+    // Angles too, where no URL is glued before the name (a URL ends at an angle).
+    const char *angled = "abcXYZ0189-._~+/;:!@#$%^*()[]{},?=<>";
     const char *quotedText = "abc XYZ 0189-._~+/;:!@#$%^*()[]{},?=&<>";
     const Form forms[] = {
         {"token=", "", punctuated},
@@ -249,6 +269,8 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
         {"wss://user:", "@h/p", "abc0189-._~"},
         {"{\"token:\":\"", "\"}", quotedText},
         {"{\"password\":", "}", "0123456789"},
+        {"api_key=", "", angled},
+        {"id_token: ", "", angled},
     };
     // Glued right before the form: a stray quote, the end of a URL.
     const QString glue[] = {QString(), QStringLiteral("a\"b "), QStringLiteral("https://ok.example/]"),
@@ -268,8 +290,9 @@ TEST(RedactSecretsTest, PropertyNoSecretSurvivesAnyForm)
             secret += alphabet[pick(alphabet.size())];
         const QString prefix = surroundings[pick(std::size(surroundings))];
         const QString suffix = surroundings[pick(std::size(surroundings))];
-        const QString middle = glue[pick(std::size(glue))] + QString::fromUtf8(form.before) +
-                               QString::fromStdString(secret) + QString::fromUtf8(form.after);
+        const QString middle = glue[pick(form.alphabet == angled ? 2 : std::size(glue))] +
+                               QString::fromUtf8(form.before) + QString::fromStdString(secret) +
+                               QString::fromUtf8(form.after);
         // Text around a form is separated from it, as words are.
         const QString text = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + middle +
                              (suffix.isEmpty() ? QString() : QStringLiteral(" ")) + suffix;
