@@ -1,5 +1,8 @@
 #include "core/json/json_document.h"
 
+#include "core/json/json_format_exception.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
@@ -39,7 +42,92 @@ void releaseParser(std::unique_ptr<simdjson::dom::parser> parser)
         p.push_back(std::move(parser));
 }
 
+// The path of the member being checked, built only when one is refused.
+struct PathStep {
+    std::string_view key; // empty for an array element
+    size_t index = 0;
+};
+
+QString pathText(const std::vector<PathStep> &steps, std::string_view last)
+{
+    QString out;
+    for (const PathStep &step : steps) {
+        if (step.key.empty()) {
+            out += QLatin1Char('[') + QString::number(step.index) + QLatin1Char(']');
+        } else {
+            if (!out.isEmpty())
+                out += QLatin1Char('.');
+            out += QString::fromUtf8(step.key.data(), qsizetype(step.key.size()));
+        }
+    }
+    if (!out.isEmpty())
+        out += QLatin1Char('.');
+    return out + QString::fromUtf8(last.data(), qsizetype(last.size()));
+}
+
+[[noreturn]] void refuse(const std::vector<PathStep> &steps, std::string_view key)
+{
+    throw JsonFormatException(QStringLiteral("字段 ") + pathText(steps, key) + QStringLiteral(" 重复出现"));
+}
+
+// Small objects compare their names pairwise; larger ones sort them.
+constexpr size_t kPairwiseMembers = 12;
+
+void checkElement(simdjson::dom::element e, std::vector<PathStep> &steps, std::vector<std::string_view> &names)
+{
+    if (e.type() == simdjson::dom::element_type::ARRAY) {
+        size_t i = 0;
+        for (simdjson::dom::element child : simdjson::dom::array(e)) {
+            const auto type = child.type();
+            if (type == simdjson::dom::element_type::OBJECT || type == simdjson::dom::element_type::ARRAY) {
+                steps.push_back({{}, i});
+                checkElement(child, steps, names);
+                steps.pop_back();
+            }
+            ++i;
+        }
+        return;
+    }
+    if (e.type() != simdjson::dom::element_type::OBJECT)
+        return;
+    const simdjson::dom::object object(e);
+    const size_t size = object.size();
+    if (size > 1) {
+        const size_t base = names.size();
+        for (auto field : object)
+            names.push_back(field.key);
+        const auto begin = names.begin() + std::ptrdiff_t(base);
+        if (size <= kPairwiseMembers) {
+            for (auto a = begin; a != names.end(); ++a)
+                for (auto b = a + 1; b != names.end(); ++b)
+                    if (*a == *b)
+                        refuse(steps, *a);
+        } else {
+            std::sort(begin, names.end());
+            const auto twice = std::adjacent_find(begin, names.end());
+            if (twice != names.end())
+                refuse(steps, *twice);
+        }
+        names.resize(base);
+    }
+    for (auto field : object) {
+        const auto type = field.value.type();
+        if (type == simdjson::dom::element_type::OBJECT || type == simdjson::dom::element_type::ARRAY) {
+            steps.push_back({field.key, 0});
+            checkElement(field.value, steps, names);
+            steps.pop_back();
+        }
+    }
+}
+
 } // namespace
+
+void refuseDuplicateMembers(simdjson::dom::element root)
+{
+    std::vector<PathStep> steps;
+    std::vector<std::string_view> names;
+    checkElement(root, steps, names);
+}
 
 JsonDocument JsonDocument::parse(QByteArray bytes)
 {
@@ -57,6 +145,7 @@ JsonDocument JsonDocument::parse(QByteArray bytes)
         throw JsonParseException(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
     }
     doc.m_root = result.value_unsafe();
+    refuseDuplicateMembers(doc.m_root);
     return doc;
 }
 

@@ -15,6 +15,13 @@ namespace orvane {
 //
 // Parsing is strict JSON (RFC 8259) over UTF-8; anything else throws
 // JsonParseException. Numbers must fit 64 bits (integers) or a double.
+// Refuses a document in which one object names a member twice: a reader
+// that takes the first and one that takes the last would read two different
+// messages from it. Throws JsonFormatException naming the member's path
+// ("items[2].sender.id").
+void refuseDuplicateMembers(simdjson::dom::element root);
+
+// A parsed JSON text; every parse refuses duplicate member names.
 class JsonDocument {
 public:
     static JsonDocument parse(QByteArray bytes);

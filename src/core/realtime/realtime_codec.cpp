@@ -1,6 +1,7 @@
 #include "core/realtime/realtime_codec.h"
 
 #include "core/json/json_convert.h"
+#include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 
 #include <QStringEncoder>
@@ -521,6 +522,7 @@ RealtimeCodec::Frame decodeUtf8(FrameParser &p, size_t length)
     simdjson::dom::element root;
     if (const auto error = p.parser.parse(p.buffer.data(), length, false).get(root))
         throw JsonParseException(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(error)));
+    refuseDuplicateMembers(root);
     const JsonObject o = jsonMap(JsonValue(root), "realtimeEnvelope");
     const JsonValue kindValue = field(o, "kind");
     std::string_view kind;

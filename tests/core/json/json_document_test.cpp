@@ -1,5 +1,7 @@
+#include "core/json/json_body.h"
 #include "core/json/json_convert.h"
 #include "core/json/json_document.h"
+#include "core/json/json_format_exception.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +90,6 @@ TEST(JsonConvertTest, CopiesEveryKindAndKeepsMemberOrder)
          R"({"s":"中文\n\"q\"\u0000end","e":"","nested":{"list":[1,[2,{"x":[]}],{}]}})"},
         {R"([])", R"([])"},
         {R"("only")", R"("only")"},
-        // Duplicate keys: the first wins, as field() reads it.
-        {R"({"k":1,"k":2})", R"({"k":1})"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(boostText(c.in), QString::fromUtf8(c.out)) << c.in;
@@ -112,3 +112,39 @@ TEST(JsonConvertTest, CopiesOutliveTheDocumentAndMissingIsNull)
 }
 
 } // namespace
+
+// One object naming a member twice is refused wherever it stands, with the
+// member's path; the same name in two objects is no duplicate.
+TEST(JsonDocumentTest, RefusesDuplicateMemberNamesWithTheirPath)
+{
+    std::string wide = "{";
+    for (int i = 0; i < 20; ++i)
+        wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const std::string wideTwice = wide + "\"k7\":0}";
+    wide += "\"last\":0}";
+    const struct {
+        std::string text;
+        const char *path; // null: accepted
+    } cases[] = {
+        {R"({"id":"m1","id":"m2"})", "id"},
+        {R"({"items":[{"id":1},{"id":2,"sender":{"id":"u","name":"a","id":"v"}}]})", "items[1].sender.id"},
+        {R"([[{"a":1}],[{"b":1,"b":2}]])", "[1][0].b"},
+        {wideTwice, "k7"},
+        {wide, nullptr},
+        {R"({"a":{"id":1},"b":{"id":1},"id":0})", nullptr},
+        {R"({"text":"\"id\":1,\"id\":2"})", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (!c.path) {
+            EXPECT_NO_THROW((void)JsonBody::parse(std::string_view(c.text)));
+            continue;
+        }
+        try {
+            (void)JsonBody::parse(std::string_view(c.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonFormatException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("字段 ") + QString::fromLatin1(c.path) + QStringLiteral(" 重复出现"));
+        }
+    }
+}

@@ -376,6 +376,20 @@ TEST(RealtimeCodec, FormatErrorsUseTheReadersWording)
     }
 }
 
+// A frame naming a member twice is refused as the pages' and the cache's
+// readers refuse it, whichever copy a reader would have taken.
+TEST(RealtimeCodec, RefusesAFrameThatNamesAMemberTwice)
+{
+    const QString frame =
+        QStringLiteral(R"({"kind":"chat","seq":3,"conversationId":"c1","message":{"id":"m1","text":"a","id":"m2"}})");
+    try {
+        (void)RealtimeCodec::decodeFrame(frame);
+        FAIL();
+    } catch (const JsonFormatException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("字段 message.id 重复出现"));
+    }
+}
+
 TEST(RealtimeCodec, FramesWithoutEnvelopeTellHeartbeatAndRelease)
 {
     struct Case {
