@@ -55,7 +55,53 @@ boost::json::string_view view(const QByteArray &bytes)
     return {bytes.constData(), size_t(bytes.size())};
 }
 
-Entries readFile(const QString &path)
+// One entry as encode() writes it; false for an element that is not one.
+bool readEntry(const boost::json::value &item, OutboxEntry &e)
+{
+    if (!item.is_object())
+        return false;
+    const auto &o = item.get_object();
+    e.conversationId = text(o.if_contains("conversationId"));
+    e.pendingKey = text(o.if_contains("pendingKey"));
+    const auto *row = o.if_contains("row");
+    if (e.conversationId.isEmpty() || e.pendingKey.isEmpty() || !row || !row->is_object())
+        return false;
+    e.row = row->get_object();
+    const auto *failed = o.if_contains("failed");
+    e.failed = failed && failed->is_bool() && failed->get_bool();
+    const auto *network = o.if_contains("network");
+    e.network = network && network->is_bool() && network->get_bool();
+    return true;
+}
+
+// The entries of a file that does not read as a whole (cut short, a byte
+// lost or changed): every entry object that still reads on its own. Each
+// entry begins as encode() writes it, so after a damaged one the next begins
+// at the next `{"conversationId":`.
+Entries salvage(const QByteArray &bytes)
+{
+    Entries out;
+    static const QByteArray start = QByteArrayLiteral("{\"conversationId\":");
+    qsizetype at = bytes.indexOf(start);
+    while (at >= 0) {
+        boost::json::stream_parser parser;
+        boost::system::error_code ec;
+        const size_t used = parser.write_some(bytes.constData() + at, size_t(bytes.size() - at), ec);
+        OutboxEntry e;
+        if (!ec && parser.done() && readEntry(parser.release(), e)) {
+            out.append(e);
+            at = bytes.indexOf(start, at + qsizetype(used));
+        } else {
+            at = bytes.indexOf(start, at + 1);
+        }
+    }
+    return out;
+}
+
+// The file's entries. A file that does not read is moved aside (to
+// "<name>.bad", replacing an older one) and the entries that still read are
+// kept; `damaged` then tells the caller to write them back.
+Entries readFile(const QString &path, bool *damaged)
 {
     Entries out;
     QFile file(path);
@@ -66,33 +112,26 @@ Entries readFile(const QString &path)
         return out;
     }
     const QByteArray bytes = file.readAll();
+    file.close();
     boost::system::error_code ec;
     const boost::json::value root = boost::json::parse(view(bytes), ec);
-    if (ec || !root.is_object()) {
-        AppLogger::instance().warn(QStringLiteral("待发送消息文件无法读取，已忽略"),
-                                   ec ? QString::fromStdString(ec.message()) : QString());
+    const auto *list = !ec && root.is_object() ? root.get_object().if_contains("entries") : nullptr;
+    if (list && list->is_array()) {
+        for (const auto &item : list->get_array()) {
+            OutboxEntry e;
+            if (readEntry(item, e))
+                out.append(e);
+        }
         return out;
     }
-    const auto *list = root.get_object().if_contains("entries");
-    if (!list || !list->is_array())
-        return out;
-    for (const auto &item : list->get_array()) {
-        if (!item.is_object())
-            continue;
-        const auto &o = item.get_object();
-        OutboxEntry e;
-        e.conversationId = text(o.if_contains("conversationId"));
-        e.pendingKey = text(o.if_contains("pendingKey"));
-        const auto *row = o.if_contains("row");
-        if (e.conversationId.isEmpty() || e.pendingKey.isEmpty() || !row || !row->is_object())
-            continue;
-        e.row = row->get_object();
-        const auto *failed = o.if_contains("failed");
-        e.failed = failed && failed->is_bool() && failed->get_bool();
-        const auto *network = o.if_contains("network");
-        e.network = network && network->is_bool() && network->get_bool();
-        out.append(e);
-    }
+    out = salvage(bytes);
+    const QString aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    *damaged = moved && !out.isEmpty();
+    AppLogger::instance().warn(
+        QStringLiteral("待发送消息文件已损坏，已移到一旁"),
+        QStringLiteral("保留 %1 条；%2").arg(out.size()).arg(moved ? aside : QStringLiteral("无法移开")));
     return out;
 }
 
@@ -114,13 +153,18 @@ std::string encode(const Entries &entries)
     return writeJson(root);
 }
 
+void scheduleWrite(const QString &userId);
+
 Entries &loaded(const QString &userId)
 {
     Store &s = store();
     auto it = s.byUser.find(userId);
     if (it == s.byUser.end()) {
         s.serial.waitForFinished(); // read what the last write left
-        it = s.byUser.insert(userId, readFile(ChatOutbox::filePath(userId)));
+        bool damaged = false;
+        it = s.byUser.insert(userId, readFile(ChatOutbox::filePath(userId), &damaged));
+        if (damaged)
+            scheduleWrite(userId); // the entries that still read, in a sound file again
     }
     return *it;
 }

@@ -87,6 +87,45 @@ TEST_F(ChatOutboxTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextChange)
     ASSERT_EQ(ChatOutbox::entries("u1", "c1").size(), 1);
 }
 
+// A file that does not read as a whole keeps every entry that still reads:
+// the file is set aside as it was, and the entries are written back.
+TEST_F(ChatOutboxTest, ADamagedFileKeepsEveryEntryThatReadsAndIsSetAside)
+{
+    const QString path = ChatOutbox::filePath("u1");
+    ChatOutbox::put("u1", entry("c1", "pending-1", "第一条"));
+    ChatOutbox::put("u1", entry("c1", "pending-2", "第二条", true));
+    ChatOutbox::put("u1", entry("c1", "pending-3", "第三条"));
+    runUntil(ChatOutbox::flushNow());
+    const QByteArray whole = readFile(path);
+    const qsizetype second = whole.indexOf("pending-2");
+    ASSERT_GT(second, 0);
+
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        std::vector<QString> kept;
+    } cases[] = {
+        {"cut short in the last entry", whole.left(whole.indexOf("第三条")), {"pending-1", "pending-2"}},
+        {"a byte lost in the middle entry", QByteArray(whole).remove(second - 1, 1), {"pending-1", "pending-3"}},
+        {"one missing byte at the end", whole.chopped(1), {"pending-1", "pending-2", "pending-3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatOutbox::resetForTesting();
+        QFile::remove(path + ".bad");
+        writeFile(path, c.bytes);
+        const auto read = ChatOutbox::entries("u1", "c1");
+        ASSERT_EQ(read.size(), qsizetype(c.kept.size()));
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(read[qsizetype(i)].pendingKey, c.kept[i]);
+        EXPECT_EQ(readFile(path + ".bad"), c.bytes);
+        runUntil(ChatOutbox::flushNow());
+        ChatOutbox::resetForTesting(); // as a new process: the kept entries are on disk again
+        EXPECT_EQ(ChatOutbox::entries("u1", "c1").size(), qsizetype(c.kept.size()));
+        EXPECT_EQ(fileMode(path), 0600);
+    }
+}
+
 TEST(ChatLocalMedia, KeepsTheNewest200AndForgetsFilesThatAreGone)
 {
     test::TempHome home;
