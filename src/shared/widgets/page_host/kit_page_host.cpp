@@ -37,6 +37,17 @@ void KitPageHost::setBody(QQmlComponent *body)
     sync();
 }
 
+void KitPageHost::setFollowsBody(bool follows)
+{
+    if (follows == m_followsBody)
+        return;
+    m_followsBody = follows;
+    emit followsBodyChanged();
+    if (m_item && !m_followsBody)
+        m_item->setSize(size());
+    takeImplicitSize();
+}
+
 void KitPageHost::componentComplete()
 {
     QQuickItem::componentComplete();
@@ -46,7 +57,7 @@ void KitPageHost::componentComplete()
 void KitPageHost::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (m_item && newGeometry.size() != oldGeometry.size())
+    if (m_item && !m_followsBody && newGeometry.size() != oldGeometry.size())
         m_item->setSize(newGeometry.size());
 }
 
@@ -96,7 +107,8 @@ void KitPageHost::build()
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);
-    item->setSize(size());
+    if (!m_followsBody)
+        item->setSize(size());
     m_body->completeCreate();
     const QList<QQmlError> errors = m_body->errors();
     if (!errors.isEmpty()) {
@@ -108,13 +120,17 @@ void KitPageHost::build()
     m_item = item;
     m_implicitWidth = connect(item, &QQuickItem::implicitWidthChanged, this, &KitPageHost::takeImplicitSize);
     m_implicitHeight = connect(item, &QQuickItem::implicitHeightChanged, this, &KitPageHost::takeImplicitSize);
+    m_width = connect(item, &QQuickItem::widthChanged, this, &KitPageHost::takeImplicitSize);
+    m_height = connect(item, &QQuickItem::heightChanged, this, &KitPageHost::takeImplicitSize);
     takeImplicitSize();
     emit itemChanged();
 }
 
 void KitPageHost::takeImplicitSize()
 {
-    if (m_item)
+    if (m_item && m_followsBody)
+        setImplicitSize(m_item->width(), m_item->height());
+    else if (m_item)
         setImplicitSize(m_item->implicitWidth(), m_item->implicitHeight());
     else
         setImplicitSize(0, 0);
@@ -130,6 +146,8 @@ void KitPageHost::drop()
     m_item = nullptr;
     disconnect(m_implicitWidth);
     disconnect(m_implicitHeight);
+    disconnect(m_width);
+    disconnect(m_height);
     item->setVisible(false);
     item->setParentItem(nullptr);
     item->deleteLater();

@@ -33,12 +33,18 @@ namespace orvane {
 // scope (`focus: true` on it hands the body the focus) and takes the body's
 // implicit size as its own, so a host without a height of its own (a widget's
 // body in a column) is as tall as its body.
+//
+// A slot's host (`followsBody: true`: a row's leading or trailing view)
+// sizes itself by its body's own size, as a Loader without a size of its own
+// does, and never sizes the body: a view that sets its width and height
+// keeps them.
 class KitPageHost : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged FINAL)
     Q_PROPERTY(QQmlComponent *body READ body WRITE setBody NOTIFY bodyChanged FINAL)
     Q_PROPERTY(QQuickItem *item READ item NOTIFY itemChanged FINAL)
+    Q_PROPERTY(bool followsBody READ followsBody WRITE setFollowsBody NOTIFY followsBodyChanged FINAL)
     Q_CLASSINFO("DefaultProperty", "body")
 
 public:
@@ -51,11 +57,14 @@ public:
     void setBody(QQmlComponent *body);
     // The body while it exists, else null.
     QQuickItem *item() const { return m_item; }
+    bool followsBody() const { return m_followsBody; }
+    void setFollowsBody(bool follows);
 
 signals:
     void readyChanged();
     void bodyChanged();
     void itemChanged();
+    void followsBodyChanged();
 
 protected:
     void componentComplete() override;
@@ -72,8 +81,11 @@ private:
     QPointer<QQuickItem> m_item;
     QMetaObject::Connection m_implicitWidth;
     QMetaObject::Connection m_implicitHeight;
+    QMetaObject::Connection m_width;
+    QMetaObject::Connection m_height;
     bool m_ready = false;
     bool m_syncing = false;
+    bool m_followsBody = false;
 };
 
 } // namespace orvane

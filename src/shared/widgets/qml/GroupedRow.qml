@@ -4,6 +4,9 @@ import Orvane.Widgets
 
 // One row of a grouped section: leading icon or view, title and subtitle,
 // value text, trailing view and chevron; pressable (clicked()) when `tappable`.
+// The leading, after-title and trailing views are made in the file that
+// declares them (page hosts that follow their size, not loaders), so a file
+// with `pragma ComponentBehavior: Bound` may hand its own components in.
 Pressable {
     id: root
     property string title: ""
@@ -46,12 +49,14 @@ Pressable {
         Item {
             id: leadSlot
             visible: root.hasLeading
-            width: visible ? (root.leading ? leadLoader.width : (root.iconTile.a > 0 ? 30 : 26)) : 0
+            width: visible ? (root.leading ? leadHost.width : (root.iconTile.a > 0 ? 30 : 26)) : 0
             height: parent.height
-            Loader {
-                id: leadLoader
+            KitPageHost {
+                id: leadHost
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.leading
+                followsBody: true
+                ready: !!root.leading
+                body: root.leading
             }
             ContinuousRect {
                 visible: !root.leading && root.iconTile.a > 0
@@ -90,17 +95,19 @@ Pressable {
                 spacing: 6
                 KitText {
                     id: titleText
-                    width: Math.min(implicitWidth, parent.width - (afterLoader.item ? afterLoader.width + 6 : 0))
+                    width: Math.min(implicitWidth, parent.width - (afterHost.item ? afterHost.width + 6 : 0))
                     text: root.title
                     maximumLineCount: root.titleLines
                     wrapMode: root.titleLines > 1 ? Text.Wrap : Text.NoWrap
                     color: root.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
                     font: Tokens.labelFont(15, 500)
                 }
-                Loader {
-                    id: afterLoader
+                KitPageHost {
+                    id: afterHost
                     anchors.verticalCenter: titleText.verticalCenter
-                    sourceComponent: root.afterTitle
+                    followsBody: true
+                    ready: !!root.afterTitle
+                    body: root.afterTitle
                 }
             }
             KitText {
@@ -139,13 +146,15 @@ Pressable {
             name: root.trailingIcon
             color: Tokens.palette.accent
         }
-        Loader {
+        KitPageHost {
             id: trailSlot
             visible: !!root.trailing
             anchors.right: chevronIcon.visible ? chevronIcon.left : parent.right
             anchors.rightMargin: chevronIcon.visible ? 4 : 0
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.trailing
+            followsBody: true
+            ready: !!root.trailing
+            body: root.trailing
         }
 
         KitIcon {

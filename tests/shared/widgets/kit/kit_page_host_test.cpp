@@ -1,6 +1,7 @@
 // The kit's page host on a bound page: the body comes once the controller is
 // there and not before, reaches the page's ids, gets its required controller,
-// follows another controller, and goes when the controller goes.
+// follows another controller, and goes when the controller goes; a slot's
+// host takes its body's own size.
 #include "shared/widgets/page_host/kit_page_host.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,23 @@ Item {
             implicitWidth: 120
             implicitHeight: page.rowHeight
         }
+    }
+    // A row's slot: sized by its body's own width and height, as a Loader
+    // without a size of its own, and handed a bound component of the page.
+    property real glyphSize: 22
+    property Component glyph: Component {
+        Item {
+            objectName: "glyph"
+            width: page.glyphSize
+            height: page.glyphSize + 4
+            property string seen: page.note
+        }
+    }
+    KitPageHost {
+        objectName: "slot"
+        followsBody: true
+        ready: !!page.controller
+        body: page.glyph
     }
     // A body that leaves its required controller unset.
     KitPageHost {
@@ -165,6 +183,24 @@ TEST_F(KitPageHostTest, AHostWithoutASizeOfItsOwnTakesItsBodys)
     EXPECT_EQ(widget->item()->height(), 64);
     setController(nullptr);
     EXPECT_EQ(widget->size(), QSizeF(0, 0)) << "nothing to show, no room taken";
+    settle();
+}
+
+TEST_F(KitPageHostTest, ASlotFollowsItsBodysOwnSizeAndLeavesItAlone)
+{
+    auto *slot = page->findChild<KitPageHost *>(QStringLiteral("slot"));
+    ASSERT_TRUE(slot);
+    setController(&controllerA);
+    QQuickItem *glyph = slot->item();
+    ASSERT_TRUE(glyph) << "a bound component handed in is made";
+    EXPECT_EQ(glyph->property("seen").toString(), "the page's own");
+    EXPECT_EQ(glyph->size(), QSizeF(22, 26)) << "the body keeps the size it set, with no implicit size";
+    EXPECT_EQ(slot->size(), QSizeF(22, 26));
+    page->setProperty("glyphSize", 30);
+    EXPECT_EQ(glyph->size(), QSizeF(30, 34)) << "the body's own bindings still hold";
+    EXPECT_EQ(slot->size(), QSizeF(30, 34));
+    setController(nullptr);
+    EXPECT_EQ(slot->size(), QSizeF(0, 0));
     settle();
 }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -18,11 +19,6 @@ VurireSheet {
     body: Component {
         Item {
             id: pickerBody
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property ReactionPickerSheet picker: pickerBody.sheet as ReactionPickerSheet
-            width: parent ? parent.width : 400
-            height: parent ? parent.height : 600
             implicitHeight: 600
 
             Item {
@@ -41,12 +37,9 @@ VurireSheet {
                     pressedScale: 0.96
                     label: "设置常用"
                     onClicked: {
-                        const picker = pickerBody.picker
-                        if (!picker)
-                            return
-                        const after = picker.customize
-                        if (picker.route)
-                            picker.route.dismiss()
+                        var after = sheet.customize
+                        if (sheet.route)
+                            sheet.route.dismiss()
                         if (typeof after === "function")
                             after()
                     }
@@ -83,9 +76,8 @@ VurireSheet {
                 columns: 7
                 bottomPadding: 16
                 onPicked: function (key) {
-                    const picker = pickerBody.picker
-                    if (picker && picker.route)
-                        picker.route.close(key)
+                    if (sheet.route)
+                        sheet.route.close(key)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -38,64 +39,53 @@ VurireSheet {
     body: Component {
         Item {
             id: holder
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property UserCardSheet cardSheet: holder.sheet ? holder.sheet as UserCardSheet : null
-            width: parent ? parent.width : 400
-            implicitHeight: (cardLoader.item ? (cardLoader.item as Item).implicitHeight : 120) + 16
+            implicitHeight: (cardHost.item ? cardHost.implicitHeight : 120) + 16
             function opened(id: string) {
-                if (!holder.cardSheet)
-                    return
-                holder.cardSheet.directChatOpened(id)
-                if (holder.cardSheet.route)
-                    holder.cardSheet.route.close(id)
+                sheet.directChatOpened(id)
+                if (sheet.route)
+                    sheet.route.close(id)
             }
             function sendTask(id: string) {
-                if (!holder.cardSheet)
-                    return
-                const cardSheet = holder.cardSheet
-                if (cardSheet.route)
-                    cardSheet.route.dismiss()
-                cardSheet.taskRequested(id)
+                if (sheet.route)
+                    sheet.route.dismiss()
+                sheet.taskRequested(id)
             }
             function back() {
-                if (holder.cardSheet && holder.cardSheet.route)
-                    holder.cardSheet.route.dismiss()
+                if (sheet.route)
+                    sheet.route.dismiss()
             }
             UserCardHandle {
                 id: handle
-                key: holder.cardSheet ? holder.cardSheet.userId : ""
+                key: sheet.userId
             }
             ReportSheetOpener {
                 id: reports
                 context: holder
             }
-            Loader {
-                id: cardLoader
+            KitPageHost {
+                id: cardHost
                 x: 16
-                width: parent.width - 32
-                active: !!handle.controller
+                width: holder.width - 32
+                ready: !!handle.controller
                 // A bot's account shows the bot card in place of the person card.
-                sourceComponent: handle.controller && handle.controller.card.isBot ? botCard : personCard
+                body: handle.controller && handle.controller.card.isBot ? botCard : personCard
             }
             Component {
                 id: botCard
                 ChatBotCard {
                     id: botCardView
-                    userId: holder.cardSheet ? holder.cardSheet.userId : "" // qmllint disable unqualified
+                    userId: sheet.userId
                     inSheet: true
-                    sendBotCommand: holder.cardSheet ? holder.cardSheet.sendBotCommand : null // qmllint disable unqualified
-                    onCloseRequested: holder.back() // qmllint disable unqualified
+                    sendBotCommand: sheet.sendBotCommand
+                    onCloseRequested: holder.back()
                     onSettingsRequested: function (botId, orvaneId, orvaneName) {
-                        if (holder.cardSheet) // qmllint disable unqualified
-                            holder.cardSheet.botSettingsRequested(botId, orvaneId, orvaneName) // qmllint disable unqualified
+                        sheet.botSettingsRequested(botId, orvaneId, orvaneName)
                     }
                     onProfileEditRequested: function (botId, orvaneId) {
-                        if (holder.cardSheet) // qmllint disable unqualified
-                            holder.cardSheet.botProfileEditRequested(botId, orvaneId) // qmllint disable unqualified
+                        sheet.botProfileEditRequested(botId, orvaneId)
                     }
                     Connections {
-                        target: holder.cardSheet // qmllint disable unqualified
+                        target: sheet
                         function onBotProfileEdited() { botCardView.profileUpdated() }
                     }
                 }
@@ -103,13 +93,13 @@ VurireSheet {
             Component {
                 id: personCard
                 UserCardView {
-                    controller: handle.controller // qmllint disable unqualified
+                    controller: handle.controller
                     inSheet: true
-                    onDirectChatOpened: function (id) { holder.opened(id) } // qmllint disable unqualified
-                    onReturnedToRoom: holder.back() // qmllint disable unqualified
-                    onTaskRequested: function (id) { holder.sendTask(id) } // qmllint disable unqualified
+                    onDirectChatOpened: function (id) { holder.opened(id) }
+                    onReturnedToRoom: holder.back()
+                    onTaskRequested: function (id) { holder.sendTask(id) }
                     onReportRequested: function (userId, displayName) {
-                        reports.showReportSheet("USER", userId, displayName) // qmllint disable unqualified
+                        reports.showReportSheet("USER", userId, displayName)
                     }
                 }
             }

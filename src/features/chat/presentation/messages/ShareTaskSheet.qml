@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -20,33 +21,27 @@ VurireSheet {
     body: Component {
         Item {
             id: holder
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property ShareTaskSheet shareSheet: holder.sheet ? holder.sheet as ShareTaskSheet : null
-            width: parent ? parent.width : 400
-            implicitHeight: (targets.item ? (targets.item as Item).implicitHeight : 80) + 16
+            implicitHeight: (targets.item ? targets.implicitHeight : 80) + 16
             function done() {
-                if (holder.shareSheet && holder.shareSheet.route)
-                    holder.shareSheet.route.close(true)
+                if (sheet.route)
+                    sheet.route.close(true)
             }
             ShareTaskHandle {
                 id: share
-                key: holder.shareSheet ? holder.shareSheet.taskId : ""
+                key: sheet.taskId
             }
             FriendsHandle { id: friendsHandle }
-            Loader {
+            KitPageHost {
                 id: targets
                 x: 16
-                width: parent.width - 32
-                active: !!share.controller && !!friendsHandle.controller
-                sourceComponent: Component {
-                    ShareTaskTargets {
-                        controller: share.controller // qmllint disable unqualified
-                        friends: friendsHandle.controller // qmllint disable unqualified
-                        orvaneId: holder.shareSheet ? holder.shareSheet.orvaneId : "" // qmllint disable unqualified
-                        orvaneName: holder.shareSheet ? holder.shareSheet.orvaneName : "" // qmllint disable unqualified
-                        onShared: holder.done() // qmllint disable unqualified
-                    }
+                width: holder.width - 32
+                ready: !!share.controller && !!friendsHandle.controller
+                ShareTaskTargets {
+                    controller: share.controller
+                    friends: friendsHandle.controller
+                    orvaneId: sheet.orvaneId
+                    orvaneName: sheet.orvaneName
+                    onShared: holder.done()
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -70,15 +71,15 @@ Column {
                 title: friendRow.friend.shownName
                 Accessible.name: friendRow.friend.shownName
                 tappable: true
-                onClicked: targets.controller.shareToFriend(friendRow.friend.userId) // qmllint disable unqualified
+                onClicked: targets.controller.shareToFriend(friendRow.friend.userId)
                 leading: Component {
                     UserAvatar {
-                        name: friendRow.friend.shownName // qmllint disable unqualified
-                        spec: friendRow.friend.avatarPreset // qmllint disable unqualified
+                        name: friendRow.friend.shownName
+                        spec: friendRow.friend.avatarPreset
                         size: 28
                     }
                 }
-                trailing: targets.controller.sharing === friendRow.friend.userId ? ring : null // qmllint disable unqualified
+                trailing: targets.controller.sharing === friendRow.friend.userId ? ring : null
             }
         }
     }

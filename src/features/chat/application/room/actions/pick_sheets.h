@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -76,6 +77,11 @@ public:
     bool searchShown() const { return m_candidates && m_candidates->size() > kForwardSearchAbove; }
     QString noMatch() const { return noMatchText(query().trimmed()); }
     QStringList visibleIds() const;
+    // What a tap closes the sheet with: [userId, name, isBot].
+    Q_INVOKABLE QVariantList choice(const QString &userId, const QString &name, bool isBot) const
+    {
+        return {userId, name, isBot};
+    }
 
 protected:
     bool takeCached() override;
@@ -140,6 +146,11 @@ public:
     bool allShown() const { return m_allowAll && query().trimmed().isEmpty(); }
     QString noMatch() const { return noMatchText(query().trimmed()); }
     QStringList visibleIds() const;
+    // What a tap closes the sheet with: [userId, name, isBot].
+    Q_INVOKABLE QVariantList choice(const QString &userId, const QString &name, bool isBot) const
+    {
+        return {userId, name, isBot};
+    }
 
 protected:
     bool takeCached() override;

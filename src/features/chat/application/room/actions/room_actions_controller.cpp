@@ -710,6 +710,16 @@ QList<SettingsRow> ChatRoomActionsController::settingsRows(bool pinned) const
     return s ? conversationSettingsRows(s->conversation, pinned) : QList<SettingsRow>();
 }
 
+QVariantList ChatRoomActionsController::settingsSection(bool pinned, int section) const
+{
+    QVariantList rows;
+    for (const SettingsRow &row : settingsRows(pinned)) {
+        if (row.section == section)
+            rows.append(QVariant::fromValue(row));
+    }
+    return rows;
+}
+
 QString ChatRoomActionsController::clearHistoryMessage() const
 {
     const ChatRoomState *s = state();

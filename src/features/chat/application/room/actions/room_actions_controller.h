@@ -287,6 +287,8 @@ public:
     // The settings sheet's title and rows (pinned: the conversation is among the pinned ones).
     Q_INVOKABLE QString settingsTitle() const;
     Q_INVOKABLE QList<orvane::chat::SettingsRow> settingsRows(bool pinned) const;
+    // The rows of one section (1, 2 or 3) of those, as a list model of settingsRow values.
+    Q_INVOKABLE QVariantList settingsSection(bool pinned, int section) const;
     Q_INVOKABLE QString clearHistoryMessage() const;
     Q_INVOKABLE bool clearHistoryNow();
     Q_INVOKABLE bool setMutedNow(bool muted);

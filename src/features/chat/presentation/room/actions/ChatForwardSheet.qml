@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,12 +17,8 @@ VurireSheet {
     body: Component {
         Item {
             id: forwardBody
-            property VurireSheet sheet: null
-            readonly property ChatForwardSheet host: forwardBody.sheet as ChatForwardSheet
-            readonly property ForwardPickerController picker: forwardBody.host ? forwardBody.host.picker : null
+            readonly property ForwardPickerController picker: sheet.picker
             readonly property int phase: forwardBody.picker ? forwardBody.picker.phase : ForwardPickerController.Loading
-            width: parent ? parent.width : 400
-            height: parent ? parent.height : 480
             implicitHeight: 480
 
             OrvaneTextField {
@@ -108,7 +105,7 @@ VurireSheet {
                         required property string avatarSpec
                         required property int index
                         objectName: "forward-to-" + target.conversationId
-                        width: targets.width // qmllint disable unqualified
+                        width: targets.width
                         height: 62
                         pressedScale: 0.98
                         label: target.title + "，" + target.line
@@ -117,8 +114,8 @@ VurireSheet {
                         Keys.onSpacePressed: target.choose()
                         onClicked: target.choose()
                         function choose() {
-                            if (forwardBody.host && forwardBody.host.route) // qmllint disable unqualified
-                                forwardBody.host.route.close(target.conversationId)
+                            if (sheet.route)
+                                sheet.route.close(target.conversationId)
                         }
                         ConversationAvatar {
                             id: avatar

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,12 +17,8 @@ VurireSheet {
     body: Component {
         Item {
             id: mutesBody
-            property VurireSheet sheet: null
-            readonly property ChatHallMutesSheet host: mutesBody.sheet as ChatHallMutesSheet
-            readonly property HallMutesController mutes: mutesBody.host ? mutesBody.host.mutes : null
+            readonly property HallMutesController mutes: sheet.mutes
             readonly property int phase: mutesBody.mutes ? mutesBody.mutes.phase : HallMutesController.Loading
-            width: parent ? parent.width : 400
-            height: parent ? parent.height : 420
             implicitHeight: 420
 
             V2LoadingList {
@@ -65,14 +62,14 @@ VurireSheet {
                         required property string until
                         required property string confirmText
                         objectName: "hall-mute-" + muteRow.userId
-                        width: muteGroup.width // qmllint disable unqualified
+                        width: muteGroup.width
                         title: muteRow.name
                         subtitle: muteRow.until
                         Accessible.name: muteRow.name + "，" + muteRow.until
                         leading: Component {
                             UserAvatar {
-                                name: muteRow.name // qmllint disable unqualified
-                                spec: muteRow.avatarPreset // qmllint disable unqualified
+                                name: muteRow.name
+                                spec: muteRow.avatarPreset
                                 size: 32
                             }
                         }
@@ -81,15 +78,15 @@ VurireSheet {
                                 id: liftButton
                                 text: "解除"
                                 buttonHeight: 32
-                                Accessible.name: "解除 " + muteRow.name + " 的禁言" // qmllint disable unqualified
+                                Accessible.name: "解除 " + muteRow.name + " 的禁言"
                                 onClicked: liftConfirm.open(liftButton)
                                 OrvanePopconfirm {
                                     id: liftConfirm
-                                    title: muteRow.confirmText // qmllint disable unqualified
+                                    title: muteRow.confirmText
                                     confirmLabel: "解除"
                                     onConfirmed: {
-                                        if (mutesBody.mutes) // qmllint disable unqualified
-                                            mutesBody.mutes.unmuteNow(muteRow.userId) // qmllint disable unqualified
+                                        if (mutesBody.mutes)
+                                            mutesBody.mutes.unmuteNow(muteRow.userId)
                                     }
                                 }
                             }

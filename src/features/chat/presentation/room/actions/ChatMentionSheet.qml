@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -17,17 +18,13 @@ VurireSheet {
     body: Component {
         Item {
             id: mentionBody
-            property VurireSheet sheet: null
-            readonly property ChatMentionSheet host: mentionBody.sheet as ChatMentionSheet
-            readonly property MentionPickerController picker: mentionBody.host ? mentionBody.host.picker : null
+            readonly property MentionPickerController picker: sheet.picker
             readonly property int phase: mentionBody.picker ? mentionBody.picker.phase : MentionPickerController.Loading
-            width: parent ? parent.width : 400
-            height: parent ? parent.height : 480
             implicitHeight: 480
 
             function pick(userId: string, name: string, isBot: bool) {
-                if (mentionBody.host && mentionBody.host.route)
-                    mentionBody.host.route.close([userId, name, isBot])
+                if (sheet.route && mentionBody.picker)
+                    sheet.route.close(mentionBody.picker.choice(userId, name, isBot))
             }
 
             OrvaneTextField {
@@ -126,20 +123,20 @@ VurireSheet {
                                     required property string roleLabel
                                     required property bool isBot
                                     objectName: "mention-" + memberRow.userId
-                                    width: members.width // qmllint disable unqualified
+                                    width: members.width
                                     title: memberRow.name
                                     value: memberRow.roleLabel
                                     Accessible.name: memberRow.roleLabel.length > 0 ? memberRow.name + "，" + memberRow.roleLabel : memberRow.name
                                     leading: Component {
                                         UserAvatar {
-                                            name: memberRow.name // qmllint disable unqualified
-                                            spec: memberRow.avatarPreset // qmllint disable unqualified
+                                            name: memberRow.name
+                                            spec: memberRow.avatarPreset
                                             size: 28
                                         }
                                     }
                                     tappable: true
                                     onClicked: {
-                                        mentionBody.pick(memberRow.userId, memberRow.name, memberRow.isBot) // qmllint disable unqualified
+                                        mentionBody.pick(memberRow.userId, memberRow.name, memberRow.isBot)
                                     }
                                 }
                             }

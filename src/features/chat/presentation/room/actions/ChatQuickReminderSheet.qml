@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -24,11 +25,8 @@ VurireSheet {
     body: Component {
         Item {
             id: reminderBody
-            property VurireSheet sheet: null
-            readonly property ChatQuickReminderSheet host: reminderBody.sheet as ChatQuickReminderSheet
-            readonly property QuickReminderController reminder: reminderBody.host ? reminderBody.host.reminder : null
+            readonly property QuickReminderController reminder: sheet.reminder
             readonly property bool busy: !!reminderBody.reminder && reminderBody.reminder.submitting.busy
-            width: parent ? parent.width : 400
             implicitHeight: column.implicitHeight + 20
 
             Column {
@@ -64,17 +62,17 @@ VurireSheet {
                             required property int index
                             required property string label
                             required property string timeText
-                            width: (presets.width - 10) / 2 // qmllint disable unqualified
+                            width: (presets.width - 10) / 2
                             height: 64
                             function choose() {
-                                if (reminderBody.reminder && !reminderBody.busy) // qmllint disable unqualified
+                                if (reminderBody.reminder && !reminderBody.busy)
                                     reminderBody.reminder.choosePreset(preset.index)
                             }
                             PaperCard {
                                 objectName: "quick-reminder-preset-" + preset.index
                                 anchors.fill: parent
                                 padding: 12
-                                enabled: !reminderBody.busy // qmllint disable unqualified
+                                enabled: !reminderBody.busy
                                 opacity: enabled ? 1 : 0.6
                                 label: preset.label + " " + preset.timeText
                                 activeFocusOnTab: true

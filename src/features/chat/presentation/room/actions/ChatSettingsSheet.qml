@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -18,42 +19,33 @@ VurireSheet {
     body: Component {
         Item {
             id: settingsBody
-            property VurireSheet sheet: null
-            readonly property ChatSettingsSheet host: settingsBody.sheet as ChatSettingsSheet
-            readonly property list<settingsRow> rows: settingsBody.host && settingsBody.host.actions
-                                                     ? settingsBody.host.actions.settingsRows(settingsBody.host.pinned) : []
-            width: parent ? parent.width : 400
             implicitHeight: sections.implicitHeight + 16
 
-            function tap(key: string) {
-                const host = settingsBody.host
-                if (!host || !host.actions)
+            // A row's tap; `on` is the switch the row shows.
+            function tap(key: string, on: bool) {
+                if (!sheet.actions)
                     return
                 if (key === "chat-mute-toggle") {
-                    host.actions.setMutedNow(!settingsBody.rowOf(key).on)
+                    sheet.actions.setMutedNow(!on)
                 } else if (key === "chat-clear-history") {
-                    clearConfirm.message = host.actions.clearHistoryMessage()
+                    clearConfirm.message = sheet.actions.clearHistoryMessage()
                     clearConfirm.open(settingsBody)
-                } else if (host.route) {
-                    host.route.close(key)
+                } else {
+                    settingsBody.closeWith(key)
                 }
+            }
+            function closeWith(key: string) {
+                if (sheet.route)
+                    sheet.route.close(key)
             }
             OrvaneConfirm {
                 id: clearConfirm
                 title: "清空聊天记录？"
                 confirmLabel: "清空"
                 onConfirmed: {
-                    if (settingsBody.host && settingsBody.host.actions && settingsBody.host.actions.clearHistoryNow()
-                            && settingsBody.host.route)
-                        settingsBody.host.route.close("")
+                    if (sheet.actions && sheet.actions.clearHistoryNow() && sheet.route)
+                        sheet.route.close("")
                 }
-            }
-            function rowOf(key: string): settingsRow {
-                for (let i = 0; i < settingsBody.rows.length; ++i) {
-                    if (settingsBody.rows[i].key === key)
-                        return settingsBody.rows[i]
-                }
-                return settingsBody.rows[0]
             }
 
             // 14 px between the first two sections, 12 px before the third.
@@ -62,25 +54,25 @@ VurireSheet {
                 x: 16
                 width: settingsBody.width - 32
                 Repeater {
-                    model: [1, 2, 3]
+                    model: 3
                     delegate: Column {
                         id: sectionSlot
-                        required property int modelData
-                        width: sections.width // qmllint disable unqualified
+                        required property int index
+                        readonly property int sectionNumber: sectionSlot.index + 1
+                        width: sections.width
                         visible: sectionRows.count > 0
-                        topPadding: sectionSlot.modelData === 1 ? 0 : (sectionSlot.modelData === 2 ? 14 : 12)
+                        topPadding: sectionSlot.sectionNumber === 1 ? 0 : (sectionSlot.sectionNumber === 2 ? 14 : 12)
                     GroupedSection {
                         id: section
-                        readonly property int modelData: sectionSlot.modelData
                         width: sectionSlot.width
                         Repeater {
                             id: sectionRows
-                            model: settingsBody.rows.filter(function (r) { return r.section === section.modelData }) // qmllint disable unqualified
+                            model: sheet.actions ? sheet.actions.settingsSection(sheet.pinned, sectionSlot.sectionNumber) : 0
                             delegate: GroupedRow {
                                 id: row
                                 required property settingsRow modelData
                                 objectName: row.modelData.key
-                                width: section.width // qmllint disable unqualified
+                                width: section.width
                                 title: row.modelData.title
                                 subtitle: row.modelData.subtitle
                                 destructive: row.modelData.destructive
@@ -89,7 +81,7 @@ VurireSheet {
                                 Accessible.checkable: row.modelData.hasSwitch
                                 Accessible.checked: row.modelData.on
                                 tappable: true
-                                onClicked: settingsBody.tap(row.modelData.key) // qmllint disable unqualified
+                                onClicked: settingsBody.tap(row.modelData.key, row.modelData.on)
                                 // The pin row's glyph is filled while the conversation is pinned.
                                 leading: row.modelData.key === "chat-pin-toggle" ? pinGlyph : null
                                 Component {
@@ -97,7 +89,7 @@ VurireSheet {
                                     RoomGlyph {
                                         width: 22
                                         height: 22
-                                        name: row.modelData.on ? "pin-filled" : "pin" // qmllint disable unqualified
+                                        name: row.modelData.on ? "pin-filled" : "pin"
                                         color: Tokens.palette.accent
                                     }
                                 }
@@ -106,7 +98,7 @@ VurireSheet {
                                 Component {
                                     id: switchView
                                     ChatSwitch {
-                                        value: row.modelData.on // qmllint disable unqualified
+                                        value: row.modelData.on
                                     }
                                 }
                             }

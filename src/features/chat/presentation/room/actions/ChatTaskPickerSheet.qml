@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -16,12 +17,8 @@ VurireSheet {
     body: Component {
         Item {
             id: pickerBody
-            property VurireSheet sheet: null
-            readonly property ChatTaskPickerSheet host: pickerBody.sheet as ChatTaskPickerSheet
-            readonly property TaskPickerController picker: pickerBody.host ? pickerBody.host.picker : null
+            readonly property TaskPickerController picker: sheet.picker
             readonly property int phase: pickerBody.picker ? pickerBody.picker.phase : TaskPickerController.Loading
-            width: parent ? parent.width : 400
-            height: parent ? parent.height : 520
             implicitHeight: 520
 
             OrvaneTextField {
@@ -105,13 +102,13 @@ VurireSheet {
                         readonly property color tintColor: slide.tint === 1 ? Tokens.palette.success
                                                          : slide.tint === 2 ? Tokens.palette.danger
                                                          : Tokens.palette.accent
-                        width: tasks.width - 32 // qmllint disable unqualified
+                        width: tasks.width - 32
                         height: Math.max(58, texts.implicitHeight + 24)
                         offset: Qt.point(0, 12)
                         duration: 220 + 40 * Math.min(slide.position, 8)
                         function choose() {
-                            if (pickerBody.host && pickerBody.host.route) // qmllint disable unqualified
-                                pickerBody.host.route.close(slide.taskId)
+                            if (sheet.route)
+                                sheet.route.close(slide.taskId)
                         }
 
                         PaperCard {

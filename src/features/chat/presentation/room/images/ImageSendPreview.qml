@@ -3,6 +3,7 @@
 // the content of a bottom sheet (from C++, or an OrvaneBottomSheet with
 // `media` and `actionLabel` given as ModalProperty entries); it decides
 // {media: [{path, name, mimeType}], original}, or is dismissed.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -38,30 +39,21 @@ VurireSheet {
     }
 
     function annotate() {
-        opener.openAnnotationPage(preview.currentName, preview.currentPath, String(preview.currentIndex))
+        opener.openAnnotationPage(preview.currentName, preview.currentPath, "" + preview.currentIndex)
     }
 
     body: Component {
         Column {
             id: bodyColumn
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property ImageSendPreview owner: bodyColumn.sheet as ImageSendPreview
-            readonly property ImageSendPreviewController preview: bodyColumn.owner ? bodyColumn.owner.controller : idle
-            width: parent ? parent.width : 390
             spacing: 10
             bottomPadding: 16
-
-            ImageSendPreviewController {
-                id: idle
-            }
 
             ListView {
                 id: pages
                 objectName: "chat-image-pages"
                 x: 16
                 width: bodyColumn.width - 32
-                height: (bodyColumn.sheet && bodyColumn.sheet.route ? bodyColumn.sheet.route.height : 800) * (bodyColumn.preview.count === 1 ? 0.55 : 0.46)
+                height: (sheet.route ? sheet.route.height : 800) * (preview.count === 1 ? 0.55 : 0.46)
                 orientation: ListView.Horizontal
                 snapMode: ListView.SnapOneItem
                 highlightRangeMode: ListView.StrictlyEnforceRange
@@ -69,9 +61,9 @@ VurireSheet {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 cacheBuffer: Math.max(0, width * 2)
-                model: bodyColumn.preview.paths
-                currentIndex: bodyColumn.preview.currentIndex
-                onCurrentIndexChanged: bodyColumn.preview.currentIndex = pages.currentIndex
+                model: preview.paths
+                currentIndex: preview.currentIndex
+                onCurrentIndexChanged: preview.currentIndex = pages.currentIndex
                 Accessible.role: Accessible.List
                 Accessible.name: "待发送的图片"
                 delegate: Item {
@@ -96,7 +88,7 @@ VurireSheet {
                     }
                     Pressable {
                         objectName: "chat-image-remove-" + page.index
-                        visible: bodyColumn.preview.canRemove // qmllint disable unqualified
+                        visible: preview.canRemove
                         anchors.top: parent.top
                         anchors.right: parent.right
                         anchors.margins: 8
@@ -105,9 +97,9 @@ VurireSheet {
                         shape: "circle"
                         label: "移除这张图片"
                         onClicked: {
-                            bodyColumn.preview.currentIndex = page.index // qmllint disable unqualified
-                            bodyColumn.preview.removeCurrent()
-                            page.ListView.view.positionViewAtIndex(bodyColumn.preview.currentIndex, ListView.Beginning)
+                            preview.currentIndex = page.index
+                            preview.removeCurrent()
+                            page.ListView.view.positionViewAtIndex(preview.currentIndex, ListView.Beginning)
                         }
                         Rectangle {
                             anchors.fill: parent
@@ -128,13 +120,13 @@ VurireSheet {
             ListView {
                 id: thumbs
                 objectName: "chat-image-thumbs"
-                visible: bodyColumn.preview.count >= 2
+                visible: preview.count >= 2
                 x: 16
                 width: bodyColumn.width - 32
                 height: visible ? 54 : 0
                 orientation: ListView.Horizontal
                 spacing: 6
-                model: bodyColumn.preview.paths
+                model: preview.paths
                 Accessible.role: Accessible.List
                 Accessible.name: "缩略图"
                 delegate: Pressable {
@@ -146,7 +138,7 @@ VurireSheet {
                     shape: "rounded"
                     radius: 8
                     label: "查看第 " + (thumb.index + 1) + " 张"
-                    onClicked: bodyColumn.preview.currentIndex = thumb.index // qmllint disable unqualified
+                    onClicked: preview.currentIndex = thumb.index
                     ChatRoundedImage {
                         objectName: "chat-image-thumb-picture"
                         anchors.fill: parent
@@ -160,7 +152,7 @@ VurireSheet {
                         radius: 8
                         color: "transparent"
                         border.width: 2
-                        border.color: thumb.index === bodyColumn.preview.currentIndex ? Tokens.palette.accent : "transparent" // qmllint disable unqualified
+                        border.color: thumb.index === preview.currentIndex ? Tokens.palette.accent : "transparent"
                         Behavior on border.color {
                             ColorAnimation {
                                 duration: 160
@@ -180,8 +172,8 @@ VurireSheet {
                     height: 32
                     label: "原图"
                     Accessible.checkable: true
-                    Accessible.checked: bodyColumn.preview.fullSize
-                    onClicked: bodyColumn.preview.toggleFullSize()
+                    Accessible.checked: preview.fullSize
+                    onClicked: preview.toggleFullSize()
                     Row {
                         id: originalRow
                         anchors.verticalCenter: parent.verticalCenter
@@ -191,13 +183,13 @@ VurireSheet {
                             width: 20
                             height: 20
                             KitIcon {
-                                visible: bodyColumn.preview.fullSize
+                                visible: preview.fullSize
                                 anchors.fill: parent
                                 name: "check-circle"
                                 color: Tokens.palette.accent
                             }
                             Rectangle {
-                                visible: !bodyColumn.preview.fullSize
+                                visible: !preview.fullSize
                                 anchors.fill: parent
                                 anchors.margins: 2
                                 radius: width / 2
@@ -218,7 +210,7 @@ VurireSheet {
                 KitText {
                     anchors.verticalCenter: original.verticalCenter
                     width: parent.width - original.width - 10
-                    text: bodyColumn.preview.hint
+                    text: preview.hint
                     color: Tokens.palette.textTertiary
                     font.pixelSize: 12
                 }
@@ -234,16 +226,16 @@ VurireSheet {
                     buttonHeight: 48
                     text: "标注"
                     icon: "edit"
-                    onClicked: { if (bodyColumn.owner) bodyColumn.owner.annotate() }
+                    onClicked: sheet.annotate()
                 }
                 OrvaneButton {
                     objectName: "chat-image-send"
                     width: (parent.width - 10) / 2
                     height: 48
-                    text: bodyColumn.preview.confirmLabel
+                    text: preview.confirmLabel
                     onClicked: {
-                        if (bodyColumn.sheet && bodyColumn.sheet.route)
-                            bodyColumn.sheet.route.close(bodyColumn.preview.resultMap())
+                        if (sheet.route)
+                            sheet.route.close(preview.resultMap())
                     }
                 }
             }
