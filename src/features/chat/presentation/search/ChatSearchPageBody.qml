@@ -21,11 +21,7 @@ Item {
             OrvaneModals.routeOf(body).maybePopWith(messageId)
     }
     function pickSender() {
-        const choices = body.controller.senderChoices
-        const actions = []
-        for (let i = 0; i < choices.length; ++i)
-            actions.push({ value: i, label: choices[i], icon: i === 0 ? "group" : "person" })
-        senderSheet.items = actions
+        senderSheet.items = body.controller.senderSheetItems()
         senderSheet.open(body)
     }
     OrvaneActionSheet {
