@@ -507,5 +507,29 @@ TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickRe
     EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-bar")); })) << "the pick closes the menu";
 }
 
+// More hits than a page: the results end in "加载更多", which loads the rest.
+TEST_F(RoomActionsPageTest, TheSearchResultsEndInLoadMoreWhileTheServiceHasMore)
+{
+    seed(35);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 1; }));
+    page.click(page.findOnScreen(QStringLiteral("chat-search")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-search-input")));
+    page.typeText(page.findOnScreen(QStringLiteral("chat-search-input")), QStringLiteral("条"));
+    page.pressKey(Qt::Key_Return);
+    QQuickItem *results = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        results = page.findOnScreen(QStringLiteral("chat-search-results"));
+        return results && results->property("count").toInt() == 30;
+    }));
+    QQuickItem *footer = results->property("footerItem").value<QQuickItem *>();
+    ASSERT_TRUE(footer) << "the list has its footer";
+    results->setProperty("contentY", results->property("contentHeight").toDouble());
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-search-more")));
+    page.click(page.findOnScreen(QStringLiteral("chat-search-more")));
+    EXPECT_TRUE(page.waitUntil([&] { return results->property("count").toInt() == 35; }));
+}
+
 } // namespace
 } // namespace orvane::test

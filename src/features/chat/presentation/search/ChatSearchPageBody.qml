@@ -218,20 +218,11 @@ Item {
                     color: Tokens.palette.divider
                 }
             }
-            footer: Item {
-                width: ListView.view ? ListView.view.width : 0
-                height: 56
-                KitSpinner {
-                    visible: body.controller.loadingMore
-                    anchors.centerIn: parent
-                }
-                QuietButton {
-                    visible: !body.controller.loadingMore && body.controller.hasMore
-                    anchors.centerIn: parent
-                    text: "加载更多"
-                    onClicked: body.controller.loadMore()
-                }
-            }
+            footer: moreFooter.footer
+        }
+        ChatSearchMoreFooter {
+            id: moreFooter
+            controller: body.controller
         }
     }
 }

@@ -193,7 +193,7 @@ Item {
     }
     function openFiles(spaceId: string) {
         const nav = OrvaneModals.navigatorOf(host)
-        if (!nav || spaceId === "")
+        if (!nav || StateRules.isBlank(spaceId))
             return
         host.controller.unfocusInputRequested()
         filesSpace.value = spaceId
