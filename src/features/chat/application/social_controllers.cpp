@@ -11,11 +11,25 @@
 
 namespace orvane::chat {
 
+QString friendRequestStatusLabel(FriendRequestStatus status)
+{
+    switch (status) {
+    case FriendRequestStatus::pending:
+        return {};
+    case FriendRequestStatus::accepted:
+        return QStringLiteral("已成为好友");
+    case FriendRequestStatus::rejected:
+        return QStringLiteral("未通过");
+    case FriendRequestStatus::cancelled:
+        return QStringLiteral("已撤回");
+    }
+    return {};
+}
+
 namespace {
 
 FriendRequestRow requestRow(const FriendRequest &r)
 {
-    static const char *const kStatus[] = {"PENDING", "ACCEPTED", "REJECTED", "CANCELLED"};
     FriendRequestRow row;
     row.requestId = r.id;
     row.userId = r.user.id;
@@ -23,7 +37,8 @@ FriendRequestRow requestRow(const FriendRequest &r)
     row.avatarPreset = r.user.avatarPreset.value_or(QString());
     row.message = r.message;
     row.pending = r.status == FriendRequestStatus::pending;
-    row.status = QString::fromLatin1(kStatus[int(r.status)]);
+    row.status = r.status;
+    row.statusLabel = friendRequestStatusLabel(r.status);
     return row;
 }
 

@@ -37,6 +37,9 @@ public:
     bool operator==(const FriendRow &) const = default;
 };
 
+// The label of a request that is no longer pending ("" while pending).
+QString friendRequestStatusLabel(FriendRequestStatus status);
+
 // One friend request as its row reads it.
 class FriendRequestRow {
     Q_GADGET
@@ -47,12 +50,14 @@ class FriendRequestRow {
     Q_PROPERTY(QString avatarPreset MEMBER avatarPreset FINAL)
     Q_PROPERTY(QString message MEMBER message FINAL)
     Q_PROPERTY(bool pending MEMBER pending FINAL)
-    Q_PROPERTY(QString status MEMBER status FINAL)
+    // The label of a request no longer pending ("已成为好友", …); "" while pending.
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel FINAL)
 
 public:
     QString requestId, userId, displayName, avatarPreset, message;
     bool pending = true;
-    QString status; // PENDING, ACCEPTED, REJECTED, CANCELLED
+    FriendRequestStatus status = FriendRequestStatus::pending;
+    QString statusLabel;
     bool operator==(const FriendRequestRow &) const = default;
 };
 

@@ -190,6 +190,15 @@ TEST_F(ChatSearchTest, SenderFilterAndFailures)
     ChatUser him{other->id, QStringLiteral("周一舟")};
     c->setParticipants({him, me});
     EXPECT_EQ(c->senderChoices(), (QStringList{"全部发送人", "周一舟", "我（岚主）"}));
+    // The filter's sheet: each choice by its index, the whole room's with the group icon.
+    const QVariantList items = c->senderSheetItems();
+    ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QVariantMap item = items[i].toMap();
+        EXPECT_EQ(item.value("value").toInt(), i);
+        EXPECT_EQ(item.value("label").toString(), c->senderChoices()[i]);
+        EXPECT_EQ(item.value("icon").toString(), i == 0 ? "group" : "person");
+    }
 
     c->chooseSender(2); // empty query: no search
     EXPECT_EQ(c->senderLabel(), QStringLiteral("我"));

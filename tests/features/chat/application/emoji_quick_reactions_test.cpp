@@ -2,6 +2,8 @@
 #include "core/storage/ui_prefs.h"
 #include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/emoji/quick_reactions_rules.h"
+#include "features/chat/application/visuals/chat_visuals.h"
+#include "features/chat/domain/chat_emoji.h"
 #include "support/temp_home.h"
 
 #include <QJsonArray>
@@ -134,6 +136,24 @@ TEST_F(QuickReactionsTest, ChangesAreKeptAndWrittenAndResetRestoresTheDefaults)
     EXPECT_EQ(stored(), QJsonValue(QJsonArray::fromStringList(kDefaults)));
     EXPECT_EQ(QJsonDocument::fromJson(readFile(file())).object().value("themeMode").toString(), "dark")
         << "other preferences stay";
+}
+
+// The grid reads its sections one by one: each as the catalogue has it, in
+// its order, and nothing past either end.
+TEST(EmojiSectionsTest, EachSectionIsReadByItsIndex)
+{
+    ChatVisuals visuals;
+    const auto &catalogue = chatEmojiSections();
+    ASSERT_EQ(visuals.emojiSectionCount(), int(catalogue.size()));
+    ASSERT_GT(visuals.emojiSectionCount(), 1);
+    for (int i = 0; i < visuals.emojiSectionCount(); ++i) {
+        const EmojiSectionEntry entry = visuals.emojiSectionAt(i);
+        EXPECT_EQ(entry.title, catalogue[i].title);
+        ASSERT_EQ(entry.keys.size(), catalogue[i].emoji.size()) << i;
+        EXPECT_EQ(entry.keys.first(), chatEmojiKey(catalogue[i].emoji.first())) << i;
+    }
+    EXPECT_EQ(visuals.emojiSectionAt(-1), EmojiSectionEntry{});
+    EXPECT_EQ(visuals.emojiSectionAt(visuals.emojiSectionCount()), EmojiSectionEntry{});
 }
 
 } // namespace

@@ -135,10 +135,10 @@ TEST(MyUserCodeTest, TheLineUnderTheCodeFollowsDiscoverability)
 
 TEST(FriendRequestStatusTest, LabelsOfSettledRequests)
 {
-    EXPECT_EQ(friendRequestStatusLabel("ACCEPTED"), QStringLiteral("已成为好友"));
-    EXPECT_EQ(friendRequestStatusLabel("REJECTED"), QStringLiteral("未通过"));
-    EXPECT_EQ(friendRequestStatusLabel("CANCELLED"), QStringLiteral("已撤回"));
-    EXPECT_EQ(friendRequestStatusLabel("PENDING"), QString());
+    EXPECT_EQ(friendRequestStatusLabel(FriendRequestStatus::accepted), QStringLiteral("已成为好友"));
+    EXPECT_EQ(friendRequestStatusLabel(FriendRequestStatus::rejected), QStringLiteral("未通过"));
+    EXPECT_EQ(friendRequestStatusLabel(FriendRequestStatus::cancelled), QStringLiteral("已撤回"));
+    EXPECT_EQ(friendRequestStatusLabel(FriendRequestStatus::pending), QString());
 }
 
 } // namespace

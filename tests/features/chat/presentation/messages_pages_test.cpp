@@ -1,8 +1,12 @@
-// The 信笺 tab and the add-friend page in a window against the fake service:
+// The 信笺 tab and the friend pages in a window against the fake service:
 // what a signed-in user sees of their own code, the frame of the conversation
-// open in the detail pane, and the friend roster of the wide layout.
+// open in the detail pane, the friend roster of the wide layout, the
+// requests sent and the block list.
+#include "core/providers/ui_providers.h"
 #include "core/storage/chat_drafts.h"
 #include "features/chat/application/chat_registration.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
+#include "features/chat/domain/chat_emoji.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_social.h"
 #include "support/page/page_harness.h"
@@ -37,6 +41,24 @@ protected:
     {
         return page.service().accounts().createAccount(QString::fromLatin1(email), QStringLiteral("password-1"),
                                                        QString::fromUtf8(name));
+    }
+
+    // The first shown item under `root` (itself included) whose text is `text`.
+    static QQuickItem *shownWithText(QQuickItem *root, const QString &text)
+    {
+        if (!root || !root->isVisible())
+            return nullptr;
+        if (root->property("text").toString() == text)
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = shownWithText(child, text))
+                return found;
+        return nullptr;
+    }
+    // The right edge of `item` in `row`'s coordinates.
+    static double rightIn(QQuickItem *row, QQuickItem *item)
+    {
+        return item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height())).right();
     }
 
     PageHarness page;
@@ -125,6 +147,116 @@ TEST_F(MessagesPagesTest, ARosterOfTwoShowsBothRowsAndOneDivider)
     };
     count(page.findOnScreen(QStringLiteral("friend-") + ids.first())->parentItem()->parentItem());
     EXPECT_EQ(dividers, 1);
+}
+
+// A pending request sent shows "撤回" at the row's end, which withdraws it;
+// a settled one shows how it ended and no button.
+TEST_F(MessagesPagesTest, SentRequestsOfferWithdrawWhilePendingAndShowTheirOutcomeOnceSettled)
+{
+    FakeSocial &social = fakeSocial(page.service());
+    const QString pending = social.addRequest(me->id, account("a@example.cn", "林小满").id, QString()).id;
+    FakeFriendRequest &settled = social.addRequest(me->id, account("b@example.cn", "周一舟").id, QString());
+    settled.status = QStringLiteral("ACCEPTED");
+    const QString settledId = settled.id;
+    QQuickItem *root = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("FriendRequestsPage"));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("friend-request-sent-") + pending));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("friend-request-sent-") + settledId));
+
+    QQuickItem *settledRow = page.findOnScreen(QStringLiteral("friend-request-sent-") + settledId);
+    EXPECT_TRUE(shownWithText(settledRow, QStringLiteral("已成为好友")));
+    EXPECT_FALSE(shownWithText(settledRow, QStringLiteral("撤回")));
+
+    QQuickItem *row = page.findOnScreen(QStringLiteral("friend-request-sent-") + pending);
+    EXPECT_FALSE(shownWithText(row, QStringLiteral("已成为好友")));
+    QQuickItem *withdraw = shownWithText(row, QStringLiteral("撤回"));
+    ASSERT_TRUE(withdraw);
+    EXPECT_NEAR(rightIn(row, withdraw), row->width() - 12, 1.0) << "at the row's end";
+    page.click(withdraw);
+    EXPECT_TRUE(page.waitUntil([&] { return social.request(pending)->status == QLatin1String("CANCELLED"); }));
+}
+
+// "移出" at a blocked user's row asks first; the confirmation unblocks.
+TEST_F(MessagesPagesTest, ABlockedUserIsUnblockedBehindAPopConfirm)
+{
+    FakeSocial &social = fakeSocial(page.service());
+    const QString other = account("c@example.cn", "陈一帆").id;
+    social.block(me->id, other);
+    QQuickItem *root =
+        page.loadUrl(QUrl::fromLocalFile(QStringLiteral(ORVANE_CHAT_TEST_QML "/BlockedUsersInNavigator.qml")));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("blocked-") + other));
+    QQuickItem *row = page.findOnScreen(QStringLiteral("blocked-") + other);
+    EXPECT_EQ(row->property("title").toString(), QStringLiteral("陈一帆"));
+    QQuickItem *unblock = shownWithText(row, QStringLiteral("移出"));
+    ASSERT_TRUE(unblock);
+    EXPECT_NEAR(rightIn(row, unblock), row->width() - 12, 1.0) << "at the row's end";
+
+    page.click(unblock);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("popconfirm-bubble")));
+    EXPECT_TRUE(social.hasBlocked(me->id, other)) << "nothing happens before the answer";
+    QQuickItem *confirm = shownWithText(page.findOnScreen(QStringLiteral("popconfirm-bubble")), QStringLiteral("移出"));
+    ASSERT_TRUE(confirm);
+    page.click(confirm);
+    EXPECT_TRUE(page.waitUntil([&] { return !social.hasBlocked(me->id, other); }));
+}
+
+// The quick reactions page's grid marks the chosen emoji and follows a
+// change; "恢复默认" brings the defaults back.
+TEST_F(MessagesPagesTest, TheQuickReactionsGridMarksTheChosenAndResetRestoresThem)
+{
+    QQuickItem *root = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("QuickReactionsPage"));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("quick-reactions-grid")));
+    chat::QuickReactionsController *quick = page.container().notifier(chat::quickReactionsProvider);
+    ASSERT_TRUE(quick);
+    ASSERT_GE(quick->keys().size(), 2);
+    const QString chosen = quick->keys().last();
+    QString other;
+    for (const chat::ChatEmojiSection &section : chat::chatEmojiSections())
+        for (chat::ChatEmoji emoji : section.emoji)
+            if (other.isEmpty() && !quick->keys().contains(chat::chatEmojiKey(emoji)))
+                other = chat::chatEmojiKey(emoji);
+    ASSERT_FALSE(other.isEmpty());
+    QQuickItem *chosenCell = page.find(QStringLiteral("emoji-") + chosen);
+    QQuickItem *otherCell = page.find(QStringLiteral("emoji-") + other);
+    ASSERT_TRUE(chosenCell && otherCell);
+    EXPECT_TRUE(chosenCell->property("selected").toBool());
+    EXPECT_FALSE(otherCell->property("selected").toBool());
+
+    page.scrollIntoView(chosenCell);
+    page.click(chosenCell);
+    ASSERT_TRUE(page.waitUntil([&] { return !chosenCell->property("selected").toBool(); })) << "a tap takes it out";
+    EXPECT_FALSE(quick->keys().contains(chosen));
+
+    const QStringList before = quick->keys();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("quick-reactions-reset")));
+    page.click(page.findOnScreen(QStringLiteral("quick-reactions-reset")));
+    ASSERT_TRUE(page.waitUntil([&] { return quick->keys() != before; })) << "the defaults are back";
+    for (const QString &key : quick->keys())
+        EXPECT_TRUE(page.find(QStringLiteral("emoji-") + key)->property("selected").toBool()) << key.toStdString();
+}
+
+// A backdrop without settings of its own follows the wallpaper chosen in the
+// appearance settings as it changes; one with its own shows those.
+TEST_F(MessagesPagesTest, TheBackdropFollowsTheChosenWallpaperUnlessItHasItsOwn)
+{
+    registerUiProviders(page.container().registry());
+    ChatBackgroundController *chosen = page.container().notifier(chatBackgroundProvider);
+    ASSERT_TRUE(chosen);
+    chosen->setPresetId(QStringLiteral("soft_sea"));
+    QQuickItem *root = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatBackdrop"));
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    QQuickItem *wallpaper = page.find(QStringLiteral("chat-wallpaper"));
+    ASSERT_TRUE(wallpaper);
+    EXPECT_TRUE(page.waitFor(wallpaper, "presetId", QStringLiteral("soft_sea")));
+    chosen->setPresetId(QStringLiteral("doodle_mint"));
+    EXPECT_TRUE(page.waitFor(wallpaper, "presetId", QStringLiteral("doodle_mint")));
+
+    root->setProperty("presetId", QStringLiteral("soft_dawn"));
+    root->setProperty("useSettings", true);
+    EXPECT_TRUE(page.waitFor(wallpaper, "presetId", QStringLiteral("soft_dawn")));
+    chosen->reset();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/realtime/realtime_providers.h"
 #include "core/storage/chat_drafts.h"
 #include "features/chat/application/chat_registration.h"
+#include "features/chat/application/emoji/quick_reactions_controller.h"
 #include "features/chat/application/room/chat_page_controller.h"
 #include "hall_page_fixture.h"
 #include "shared/widgets/route/orvane_modals.h"
@@ -454,6 +455,9 @@ TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
     ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 2; }));
     page.click(page.findOnScreen(QStringLiteral("chat-search")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("ChatSearchPage")));
+    ASSERT_FALSE(controller->header().title.isEmpty());
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("ChatSearchPage"))->property("conversationTitle").toString(),
+              controller->header().title);
     OrvaneModals modals;
     OrvaneRoute *route = modals.routeOf(page.findOnScreen(QStringLiteral("ChatSearchPage")));
     ASSERT_TRUE(route);
@@ -464,6 +468,67 @@ TEST_F(RoomActionsPageTest, TheHeaderOpensSearchAndFiles)
     frames(400);
     page.click(page.findOnScreen(QStringLiteral("chat-orvane-files")));
     ASSERT_TRUE(page.waitOnScreen(QStringLiteral("OrvaneFilesPage")));
+    QQuickItem *files = page.findOnScreen(QStringLiteral("OrvaneFilesPage"));
+    EXPECT_EQ(files->property("orvaneId").toString(), spaceId);
+    EXPECT_EQ(files->property("orvaneName").toString(), controller->header().title);
+    EXPECT_EQ(files->property("hallConversationId").toString(), hall);
+}
+
+// The message menu's bar above the entries: every quick reaction, in order;
+// a pick reacts to the message and closes the menu.
+TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickReacts)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    const QString messageId = hallConversation().messages.at(0).id;
+    QObject *menu = actionsHost()->property("menu").value<QObject *>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QMetaObject::invokeMethod(menu, "open", Q_ARG(QString, messageId),
+                                          Q_ARG(QString, controller->rows()->keyAt(0)),
+                                          Q_ARG(QRectF, QRectF(100, 300, 200, 40))));
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("reaction-bar")) != nullptr; }));
+    frames(500); // the menu and its bar slide in
+    const QStringList quick = page.container().notifier(quickReactionsProvider)->keys();
+    ASSERT_FALSE(quick.isEmpty());
+    for (const QString &key : quick)
+        EXPECT_TRUE(inPopup(QStringLiteral("reaction-") + key)) << key.toStdString();
+    EXPECT_TRUE(inPopup(QStringLiteral("reaction-more")));
+
+    const QString key = quick.first();
+    page.click(inPopup(QStringLiteral("reaction-") + key));
+    ASSERT_TRUE(page.waitUntil([&] {
+        for (const FakeChatReaction &r : hallConversation().messages.at(0).reactions)
+            if (r.key == key && r.userIds.contains(me->id))
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-bar")); })) << "the pick closes the menu";
+}
+
+// More hits than a page: the results end in "加载更多", which loads the rest.
+TEST_F(RoomActionsPageTest, TheSearchResultsEndInLoadMoreWhileTheServiceHasMore)
+{
+    seed(35);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 1; }));
+    page.click(page.findOnScreen(QStringLiteral("chat-search")));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-search-input")));
+    page.typeText(page.findOnScreen(QStringLiteral("chat-search-input")), QStringLiteral("条"));
+    page.pressKey(Qt::Key_Return);
+    QQuickItem *results = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        results = page.findOnScreen(QStringLiteral("chat-search-results"));
+        return results && results->property("count").toInt() == 30;
+    }));
+    QQuickItem *footer = results->property("footerItem").value<QQuickItem *>();
+    ASSERT_TRUE(footer) << "the list has its footer";
+    results->setProperty("contentY", results->property("contentHeight").toDouble());
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-search-more")));
+    page.click(page.findOnScreen(QStringLiteral("chat-search-more")));
+    EXPECT_TRUE(page.waitUntil([&] { return results->property("count").toInt() == 35; }));
 }
 
 } // namespace

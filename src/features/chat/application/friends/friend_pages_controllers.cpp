@@ -12,17 +12,6 @@
 
 namespace orvane::chat {
 
-QString friendRequestStatusLabel(const QString &status)
-{
-    if (status == QLatin1String("ACCEPTED"))
-        return QStringLiteral("已成为好友");
-    if (status == QLatin1String("REJECTED"))
-        return QStringLiteral("未通过");
-    if (status == QLatin1String("CANCELLED"))
-        return QStringLiteral("已撤回");
-    return {};
-}
-
 // ---- add friend ----
 
 QString myUserCodeSubtitle(bool discoverable)

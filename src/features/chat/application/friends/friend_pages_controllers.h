@@ -18,20 +18,6 @@
 
 namespace orvane::chat {
 
-// The label of an outgoing request that is no longer pending ("" while pending).
-QString friendRequestStatusLabel(const QString &status);
-
-// The request labels for QML: FriendLabels.requestStatus(row.status).
-class FriendLabels : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    Q_INVOKABLE static QString requestStatus(const QString &status) { return friendRequestStatusLabel(status); }
-};
-
 // The add-friend page: one lookup at a time, the last one's card or error.
 // The line under the user's own code on the add-friend page.
 QString myUserCodeSubtitle(bool discoverable);

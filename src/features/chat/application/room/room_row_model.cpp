@@ -1070,6 +1070,9 @@ ChatMessageRowData ChatRoomRowModel::makeRow(int row) const
             QList<attachments::AttachmentValue> albumAttachments;
             for (const ChatMessage &image : album) {
                 r.album.append(albums::entry(image, !m_scope.isEmpty()));
+                const QString path = albums::localFileOf(image).value_or(QString());
+                r.albumSources.append(path.isEmpty() ? QUrl() : QUrl(QStringLiteral("file://") + path));
+                r.albumMessageIds.append(image.id);
                 albumAttachments.append(image.attachment ? attachments::AttachmentValue(*image.attachment)
                                                          : attachments::AttachmentValue());
             }

@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -128,6 +129,8 @@ public:
     Q_PROPERTY(bool imageTappable MEMBER imageTappable FINAL)
     Q_PROPERTY(QVariantList album MEMBER album FINAL)
     Q_PROPERTY(orvane::attachments::AttachmentList albumAttachments MEMBER albumAttachments FINAL)
+    Q_PROPERTY(QList<QUrl> albumSources MEMBER albumSources FINAL)
+    Q_PROPERTY(QStringList albumMessageIds MEMBER albumMessageIds FINAL)
     Q_PROPERTY(QString fileName MEMBER fileName FINAL)
     Q_PROPERTY(QString fileMimeType MEMBER fileMimeType FINAL)
     Q_PROPERTY(QString fileIcon MEMBER fileIcon FINAL)
@@ -185,6 +188,9 @@ public:
     QVariantList album; // Album: per image {messageId, localPath, aspect, hasAttachment, tappable}
     // Album: per image its attachment (the empty value for one without), in album order.
     attachments::AttachmentList albumAttachments;
+    // Album: per image its file on this device (an empty URL for none) and its message, in album order.
+    QList<QUrl> albumSources;
+    QStringList albumMessageIds;
     QString fileName, fileMimeType, fileIcon;
     double fileSize = -1; // bytes; -1 when unknown
     bool uploading = false;

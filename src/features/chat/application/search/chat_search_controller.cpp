@@ -75,6 +75,17 @@ QStringList ChatSearchController::senderChoices() const
     return out;
 }
 
+QVariantList ChatSearchController::senderSheetItems() const
+{
+    QVariantList items;
+    const QStringList choices = senderChoices();
+    for (int i = 0; i < choices.size(); ++i)
+        items << QVariantMap{{QStringLiteral("value"), i},
+                             {QStringLiteral("label"), choices[i]},
+                             {QStringLiteral("icon"), i == 0 ? QStringLiteral("group") : QStringLiteral("person")}};
+    return items;
+}
+
 ChatSearchController::View ChatSearchController::view() const
 {
     if (m_text.trimmed().isEmpty())

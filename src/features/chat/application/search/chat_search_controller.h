@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ public:
     bool senderChosen() const { return m_senderId.has_value(); }
     // "全部发送人", then each participant ("我（名字）" for the signed-in user).
     QStringList senderChoices() const;
+    // The sender filter's sheet entries: {value: index, label, icon} of each choice.
+    Q_INVOKABLE QVariantList senderSheetItems() const;
     const QList<ChatMessage> &hits() const { return m_results; }
     quint64 generation() const { return m_generation; }
 

@@ -23,6 +23,12 @@ QList<EmojiSectionEntry> ChatVisuals::emojiSections() const
     return sections;
 }
 
+EmojiSectionEntry ChatVisuals::emojiSectionAt(int index) const
+{
+    const QList<EmojiSectionEntry> &sections = emojiSections();
+    return index >= 0 && index < sections.size() ? sections[index] : EmojiSectionEntry{};
+}
+
 QString ChatVisuals::emojiLabel(const QString &key) const
 {
     const auto emoji = parseChatEmoji(key);

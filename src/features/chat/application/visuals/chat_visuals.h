@@ -27,12 +27,16 @@ class ChatVisuals : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QList<orvane::chat::EmojiSectionEntry> emojiSections READ emojiSections CONSTANT FINAL)
+    // The sections for a view: as many as emojiSectionCount, each by emojiSectionAt(index).
+    Q_PROPERTY(int emojiSectionCount READ emojiSectionCount CONSTANT FINAL)
 
 public:
     using QObject::QObject;
 
     QList<EmojiSectionEntry> emojiSections() const;
+    int emojiSectionCount() const { return int(emojiSections().size()); }
+    // The section at `index`; an empty one out of range.
+    Q_INVOKABLE orvane::chat::EmojiSectionEntry emojiSectionAt(int index) const;
 
     Q_INVOKABLE QString emojiLabel(const QString &key) const;
     Q_INVOKABLE QString emojiGlyph(const QString &key) const;

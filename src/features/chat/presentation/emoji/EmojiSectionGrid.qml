@@ -13,9 +13,10 @@ Flickable {
     id: grid
     // A tap on a cell, with its emoji's key.
     signal picked(string key)
-    // Keys of the cells drawn as selected.
-    property var selected: []
-    property list<Item> header
+    // The quick reactions whose cells are drawn as selected (none without).
+    property QuickReactionsController selection: null
+    // The header views, in the column above the first section.
+    property alias header: headerColumn.data
     property real bottomPadding: 0
     property int columns: 7
 
@@ -31,20 +32,8 @@ Flickable {
     Accessible.role: Accessible.List
     Accessible.name: "表情"
 
-    // The header views join the column above the first section.
-    function adoptHeader() {
-        for (let i = 0; i < grid.header.length; ++i)
-            grid.header[i].parent = headerColumn
-    }
-    onHeaderChanged: grid.adoptHeader()
-    Component.onCompleted: grid.adoptHeader()
-
     function isSelected(key: string): bool {
-        for (let i = 0; i < grid.selected.length; ++i) {
-            if (grid.selected[i] === key)
-                return true
-        }
-        return false
+        return !!grid.selection && grid.selection.count >= 0 && grid.selection.contains(key)
     }
 
     Column {
@@ -57,10 +46,11 @@ Flickable {
         }
 
         Repeater {
-            model: ChatVisuals.emojiSections
+            model: ChatVisuals.emojiSectionCount
             delegate: Column {
                 id: section
-                required property emojiSectionEntry modelData
+                required property int index
+                readonly property emojiSectionEntry modelData: ChatVisuals.emojiSectionAt(section.index)
                 width: column.width
 
                 Item {

@@ -81,7 +81,7 @@ Item {
             width: top.width
             height: page.height - y
             columns: 7
-            selected: root.controller.keys
+            selection: root.controller
             // The safe area and 24, and the room of the floating bar.
             bottomPadding: Tokens.pageBottom(0, 24) + bar.height
             onPicked: function (key) { root.controller.toggle(key) }
@@ -103,7 +103,12 @@ Item {
                 objectName: "quick-reactions-reset"
                 text: "恢复默认"
                 buttonHeight: 36
-                onClicked: root.controller.reset() // qmllint disable unqualified
+                // The page's own controller: the one behind the handle.
+                QuickReactionsHandle { id: resetHandle }
+                onClicked: {
+                    if (resetHandle.controller)
+                        resetHandle.controller.reset()
+                }
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -58,30 +60,26 @@ FriendPageFrame {
         font.weight: Font.Medium
         color: Tokens.palette.danger
     }
-    Loader {
+    KitPageHost {
         width: parent.width
-        active: body.controller.foundUserId !== ""
-        sourceComponent: Component {
-            Item {
-                id: foundHolder
-                width: parent ? parent.width : 0
-                implicitHeight: foundCard.item ? (foundCard.item as Item).implicitHeight : 0
-                height: implicitHeight
-                UserCardHandle {
-                    id: found
-                    key: body.controller.foundUserId // qmllint disable unqualified
-                }
-                Loader {
-                    id: foundCard
-                    width: parent.width
-                    active: !!found.controller
-                    sourceComponent: Component {
-                        UserCardView {
-                            controller: found.controller // qmllint disable unqualified
-                            inSheet: false
-                            onTaskRequested: function (id) { body.taskRequested(id) } // qmllint disable unqualified
-                        }
-                    }
+        ready: body.controller.foundUserId !== ""
+        Item {
+            id: foundHolder
+            width: parent ? parent.width : 0
+            implicitHeight: foundCard.implicitHeight
+            height: implicitHeight
+            UserCardHandle {
+                id: found
+                key: body.controller.foundUserId
+            }
+            KitPageHost {
+                id: foundCard
+                width: parent.width
+                ready: !!found.controller
+                UserCardView {
+                    controller: found.controller
+                    inSheet: false
+                    onTaskRequested: (id) => body.taskRequested(id)
                 }
             }
         }
@@ -92,18 +90,9 @@ FriendPageFrame {
         visible: body.controller.myUserCode !== ""
         width: parent.width
         header: "我的用户 ID"
-        GroupedRow {
-            icon: "badge"
-            title: body.controller.myUserCode
+        UserCodeRow {
+            code: body.controller.myUserCode
             subtitle: body.controller.myUserCodeHint
-            chevron: false
-            trailing: Component {
-                CopyIconButton {
-                    text: body.controller.myUserCode // qmllint disable unqualified
-                    label: "复制用户 ID"
-                    size: 40
-                }
-            }
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -41,30 +43,16 @@ FriendPageFrame {
         width: parent.width
         Repeater {
             model: body.controller.users
-            delegate: GroupedRow {
+            delegate: BlockedUserRow {
                 id: row
                 required property blockedUserRow blocked
                 objectName: "blocked-" + row.blocked.userId
                 width: parent ? parent.width : 0
-                title: row.blocked.displayName
+                name: row.blocked.displayName
+                avatarPreset: row.blocked.avatarPreset
                 subtitle: "用户 ID " + row.blocked.userCode
-                Accessible.name: row.blocked.displayName
-                leading: Component {
-                    UserAvatar {
-                        name: row.blocked.displayName // qmllint disable unqualified
-                        spec: row.blocked.avatarPreset // qmllint disable unqualified
-                        size: 30
-                    }
-                }
-                trailing: Component {
-                    QuietButton {
-                        id: unblock
-                        text: "移出"
-                        buttonHeight: 32
-                        enabled: !body.controller.acting.busy // qmllint disable unqualified
-                        onClicked: body.confirmUnblock(unblock, row.blocked.userId, row.blocked.displayName) // qmllint disable unqualified
-                    }
-                }
+                acting: body.controller.acting.busy
+                onUnblockRequested: (anchor) => body.confirmUnblock(anchor, row.blocked.userId, row.blocked.displayName)
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -215,7 +217,7 @@ Column {
                 subtitle: sessionRow.session.subtitle
                 trailingIcon: sessionRow.session.current ? "check" : ""
                 chevron: false
-                // qmllint disable unqualified
+               
                 tappable: view.canSend
                 onClicked: {
                     view.send(view.controller.consoleCommand("resume", sessionRow.session.sessionId))

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -56,7 +58,7 @@ FriendPageFrame {
             delegate: Item {
                 id: entry
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(entry.request.requestId) // qmllint disable unqualified
+                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(entry.request.requestId)
                 width: parent ? parent.width : 0
                 height: Math.max(64, texts.implicitHeight + 24)
                 Accessible.role: Accessible.ListItem
@@ -70,7 +72,7 @@ FriendPageFrame {
                         name: entry.request.displayName
                         spec: entry.request.avatarPreset
                         size: 40
-                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) } // qmllint disable unqualified
+                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) }
                     }
                     Column {
                         id: texts
@@ -92,14 +94,14 @@ FriendPageFrame {
                             font.pixelSize: 13
                             color: Tokens.palette.textSecondary
                         }
-                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) } // qmllint disable unqualified
+                        TapHandler { onTapped: body.userCardRequested(entry.request.userId) }
                     }
                     QuietButton {
                         id: reject
                         text: "拒绝"
                         buttonHeight: 34
                         enabled: !entry.busy
-                        onClicked: body.controller.reject(entry.request.requestId) // qmllint disable unqualified
+                        onClicked: body.controller.reject(entry.request.requestId)
                     }
                     InkButton {
                         id: accept
@@ -108,7 +110,7 @@ FriendPageFrame {
                         buttonHeight: 34
                         enabled: !entry.busy
                         busy: entry.busy
-                        onClicked: body.controller.accept(entry.request.requestId) // qmllint disable unqualified
+                        onClicked: body.controller.accept(entry.request.requestId)
                     }
                 }
             }
@@ -122,34 +124,19 @@ FriendPageFrame {
         Repeater {
             id: outgoing
             model: body.requests.outgoing
-            delegate: GroupedRow {
+            delegate: SentRequestRow {
                 id: sent
                 required property friendRequestRow request
-                readonly property bool busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(sent.request.requestId) // qmllint disable unqualified
+                objectName: "friend-request-sent-" + sent.request.requestId
                 width: parent ? parent.width : 0
-                title: sent.request.displayName
+                name: sent.request.displayName
+                avatarPreset: sent.request.avatarPreset
                 subtitle: sent.request.message
-                value: sent.request.pending ? "" : FriendLabels.requestStatus(sent.request.status)
-                Accessible.name: sent.request.displayName
-                tappable: true
-                onClicked: body.userCardRequested(sent.request.userId) // qmllint disable unqualified
-                leading: Component {
-                    UserAvatar {
-                        name: sent.request.displayName // qmllint disable unqualified
-                        spec: sent.request.avatarPreset // qmllint disable unqualified
-                        size: 30
-                    }
-                }
-                trailing: sent.request.pending ? withdraw : null
-                Component {
-                    id: withdraw
-                    QuietButton {
-                        text: "撤回"
-                        buttonHeight: 32
-                        enabled: !sent.busy // qmllint disable unqualified
-                        onClicked: body.controller.withdraw(sent.request.requestId) // qmllint disable unqualified
-                    }
-                }
+                value: sent.request.statusLabel
+                pending: sent.request.pending
+                busy: body.controller.busyRequests.length >= 0 && body.controller.isBusy(sent.request.requestId)
+                onClicked: body.userCardRequested(sent.request.userId)
+                onWithdrawRequested: body.controller.withdraw(sent.request.requestId)
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -82,35 +84,18 @@ Flickable {
             Repeater {
                 id: roster
                 model: segment.friends.friends
-                delegate: GroupedRow {
+                delegate: FriendRosterRow {
                     id: friendRow
                     required property friendRow friend
                     objectName: "friend-" + friendRow.friend.userId
                     width: parent ? parent.width : 0
+                    userId: friendRow.friend.userId
+                    shownName: friendRow.friend.shownName
+                    avatarPreset: friendRow.friend.avatarPreset
                     title: friendRow.friend.shownName
                     subtitle: friendRow.friend.remark !== "" ? friendRow.friend.displayName : ""
-                    Accessible.name: friendRow.friend.shownName
-                    tappable: true
-                    onClicked: segment.userCardRequested(friendRow.friend.userId) // qmllint disable unqualified
-                    leading: Component {
-                        AvatarWithPresence {
-                            userId: friendRow.friend.userId // qmllint disable unqualified
-                            dotSize: 11
-                            UserAvatar {
-                                name: friendRow.friend.shownName // qmllint disable unqualified
-                                spec: friendRow.friend.avatarPreset // qmllint disable unqualified
-                                size: 34
-                            }
-                        }
-                    }
-                    trailing: Component {
-                        CircleIconButton {
-                            icon: "send"
-                            diameter: 34
-                            Accessible.name: "发私信"
-                            onClicked: segment.directChatRequested(friendRow.friend.userId) // qmllint disable unqualified
-                        }
-                    }
+                    onClicked: segment.userCardRequested(friendRow.friend.userId)
+                    onMessageRequested: segment.directChatRequested(friendRow.friend.userId)
                 }
             }
         }

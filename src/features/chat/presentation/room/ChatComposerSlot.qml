@@ -56,9 +56,7 @@ Item {
     }
     // A picked command replaces the whole input; the caret goes to its end.
     function applyBotSlashCommand(insertText: string) {
-        composer.input.text = insertText
-        composer.input.cursorPosition = composer.input.length
-        composer.input.forceActiveFocus()
+        composer.applyEdit(root.controller.composer.replaceAllEdit(insertText))
     }
     // Every entry closes the tray first; an entry of no known key does only that.
     function runTrayAction(itemId: string) {

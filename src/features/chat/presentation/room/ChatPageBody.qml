@@ -33,7 +33,11 @@ Item {
         // A desktop window reports no keyboard and no bottom safe area.
         root.controller.noteKeyboardMetrics(0, 0)
         if (root.initialMessageId.length > 0)
-            Qt.callLater(root.showInitialMessage) // qmllint disable type
+            initialLater.call()
+    }
+    LaterCall {
+        id: initialLater
+        onTriggered: root.showInitialMessage()
     }
     function showInitialMessage() {
         root.controller.showMessage(root.initialMessageId)
@@ -160,8 +164,8 @@ Item {
             y: parent.height - root.controller.barBottom - height
             width: parent.width
             controller: root.controller
-            onHeightChanged: Qt.callLater(root.reportBar) // qmllint disable type
-            Component.onCompleted: Qt.callLater(root.reportBar) // qmllint disable type
+            onHeightChanged: barLater.call()
+            Component.onCompleted: barLater.call()
         }
 
         // Hold to talk: the bar over the composer, the lock pill and the disc on the microphone.
@@ -210,6 +214,11 @@ Item {
 
     function reportBar() {
         root.controller.noteBarHeight(bottomBar.height)
+    }
+    // The bar's measured height, after the frame.
+    LaterCall {
+        id: barLater
+        onTriggered: root.reportBar()
     }
 
     // The message menu, the pins and settings sheets and the multi-select bar.

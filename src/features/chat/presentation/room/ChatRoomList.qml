@@ -140,15 +140,15 @@ Item {
             voicePlayback: root.controller.voice
         }
         onContentYChanged: root.noteContentY()
-        onContentHeightChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
-        onHeightChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
-        onBottomMarginChanged: Qt.callLater(root.keepAtEnd) // qmllint disable type
+        onContentHeightChanged: keepLater.call()
+        onHeightChanged: keepLater.call()
+        onBottomMarginChanged: keepLater.call()
         onCountChanged: {
             // The first rows of an opening start at the newest end.
             if (!root.opened && list.count > 1) {
                 root.opened = true
                 root.following = true
-                Qt.callLater(root.keepAtEnd) // qmllint disable type
+                keepLater.call()
             }
         }
         Keys.onPressed: function (event) {
@@ -159,6 +159,15 @@ Item {
         }
     }
     property bool opened: false
+    // The list's positioning once the rows of this turn are laid out.
+    LaterCall {
+        id: keepLater
+        onTriggered: root.keepAtEnd()
+    }
+    LaterCall {
+        id: newestLater
+        onTriggered: root.toNewest()
+    }
     // The whole list repaints while it scrolls: said once, for the software renderer.
     ScrollRepaintRegion {
         anchors.fill: list
@@ -186,11 +195,11 @@ Item {
             if (animated)
                 root.glideTo(0, 420)
             else
-                Qt.callLater(root.toNewest) // qmllint disable type
+                newestLater.call()
         }
         // Only while the reader is still at the end when the rows are laid out.
         function onFollowNewestRequested() {
-            Qt.callLater(root.keepAtEnd) // qmllint disable type
+            keepLater.call()
         }
     }
 }

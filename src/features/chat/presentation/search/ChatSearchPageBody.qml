@@ -21,11 +21,7 @@ Item {
             OrvaneModals.routeOf(body).maybePopWith(messageId)
     }
     function pickSender() {
-        const choices = body.controller.senderChoices
-        const actions = []
-        for (let i = 0; i < choices.length; ++i)
-            actions.push({ value: i, label: choices[i], icon: i === 0 ? "group" : "person" })
-        senderSheet.items = actions
+        senderSheet.items = body.controller.senderSheetItems()
         senderSheet.open(body)
     }
     OrvaneActionSheet {
@@ -222,20 +218,11 @@ Item {
                     color: Tokens.palette.divider
                 }
             }
-            footer: Item {
-                width: ListView.view ? ListView.view.width : 0
-                height: 56
-                KitSpinner {
-                    visible: body.controller.loadingMore
-                    anchors.centerIn: parent
-                }
-                QuietButton {
-                    visible: !body.controller.loadingMore && body.controller.hasMore
-                    anchors.centerIn: parent
-                    text: "加载更多"
-                    onClicked: body.controller.loadMore()
-                }
-            }
+            footer: moreFooter.footer
+        }
+        ChatSearchMoreFooter {
+            id: moreFooter
+            controller: body.controller
         }
     }
 }

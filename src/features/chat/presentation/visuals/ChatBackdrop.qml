@@ -1,7 +1,9 @@
 import QtQuick
+import QtQml.Models
 import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
+import Orvane.Providers
 
 // The chat wallpaper. With `useSettings` it shows `presetId` and
 // `brightness`; otherwise it follows the chosen wallpaper of the appearance
@@ -17,14 +19,12 @@ Item {
     enabled: false
 
     // Only a backdrop without settings of its own watches the chosen one.
-    Loader {
+    Instantiator {
         id: follow
         active: !root.useSettings
-        sourceComponent: Component {
-            CurrentChatBackground {}
-        }
+        delegate: ChatBackgroundHandle {}
     }
-    readonly property CurrentChatBackground current: follow.item as CurrentChatBackground
+    readonly property ChatBackgroundController current: follow.object ? (follow.object as ChatBackgroundHandle).controller : null
 
     ChatWallpaper {
         id: wallpaper

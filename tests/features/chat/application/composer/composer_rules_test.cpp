@@ -176,17 +176,17 @@ TEST(ComposerRules, BlockedStateTexts)
     EXPECT_FALSE(composerBlockedState(hall));
 
     hall.canSend = false;
-    EXPECT_EQ(*composerBlockedState(hall),
-              (ComposerBlock{QStringLiteral("你已被禁言"), "warning", QStringLiteral("暂时不能在大厅发言。")}));
+    EXPECT_EQ(*composerBlockedState(hall), (ComposerBlock{QStringLiteral("你已被禁言"), ComposerBlockTone::warning,
+                                                          QStringLiteral("暂时不能在大厅发言。")}));
     const Instant until = *parseIso8601(QStringLiteral("2026-03-07T01:05:00Z"));
     hall.mutedUntil = until;
-    EXPECT_EQ(*composerBlockedState(hall),
-              (ComposerBlock{QStringLiteral("你已被禁言"), "warning", QStringLiteral("3月7日 09:05 后恢复发言。")}));
+    EXPECT_EQ(*composerBlockedState(hall), (ComposerBlock{QStringLiteral("你已被禁言"), ComposerBlockTone::warning,
+                                                          QStringLiteral("3月7日 09:05 后恢复发言。")}));
 
     Conversation direct;
     direct.kind = ConversationKind::direct;
     direct.canSend = false;
-    EXPECT_EQ(*composerBlockedState(direct), (ComposerBlock{QStringLiteral("不能再发送消息"), "danger",
+    EXPECT_EQ(*composerBlockedState(direct), (ComposerBlock{QStringLiteral("不能再发送消息"), ComposerBlockTone::danger,
                                                             QStringLiteral("你们已不是好友，聊天记录仍然保留。")}));
 }
 

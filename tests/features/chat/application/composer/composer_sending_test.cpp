@@ -253,6 +253,17 @@ TEST_F(ComposerSendingTest, InlineMentionReplacesTheQueryAndTravelsWithTheText)
     EXPECT_TRUE(mentionAllOf(body));
 }
 
+// A bot's slash command takes the place of all that was typed, the caret after it.
+TEST_F(ComposerSendingTest, ASlashCommandReplacesTheWholeInput)
+{
+    openRoom();
+    auto *c = composer();
+    const QString typed = QStringLiteral("先写的 /he");
+    c->noteInput(typed, 2, 2);
+    const ChatComposerEdit edit = c->replaceAllEdit(QStringLiteral("/help "));
+    EXPECT_EQ(edit, (ChatComposerEdit{true, 0, int(typed.size()), 6, 6, QStringLiteral("/help ")}));
+}
+
 // Quotes skip system, recalled and pending messages; a draft comes back
 // when the composer opens again.
 TEST_F(ComposerSendingTest, QuoteRulesAndDraftsPerConversation)

@@ -103,6 +103,8 @@ TEST_F(RoomRowModelTest, AlbumsAreDrawnOnceAtTheirFirstImage)
     feed({image("i1", 1, "u1", t, "g"), image("i2", 2, "u1", t + 1s, "g"), image("i3", 3, "u1", t + 2s, "g")});
     EXPECT_EQ(row(2).body, ChatRowKinds::Body::Album);
     EXPECT_EQ(row(2).album.size(), 3);
+    EXPECT_EQ(row(2).albumMessageIds, (QStringList{"i1", "i2", "i3"})) << "oldest first, as the stack draws them";
+    EXPECT_EQ(row(2).albumSources.size(), 3);
     EXPECT_EQ(row(1).shape, ChatRowKinds::Shape::AlbumMember);
     EXPECT_EQ(row(0).shape, ChatRowKinds::Shape::AlbumMember);
     EXPECT_EQ(model.albumOf("i1").size(), 3);

@@ -6,6 +6,7 @@
 #include "features/chat/application/room/actions/room_viewport.h"
 #include "features/chat/domain/chat_emoji.h"
 #include "shared/design/motion/haptics.h"
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -639,6 +640,18 @@ QString ChatRoomActionsController::muteMessage() const
 QString ChatRoomActionsController::discardedNote() const
 {
     return QString::fromUtf8(kDiscardedNote);
+}
+
+void ChatRoomActionsController::showDiscardedUndo()
+{
+    QPointer<ChatRoomActionsController> self(this);
+    OrvaneSnackbar::show(
+        discardedNote(),
+        [self] {
+            if (self)
+                self->undoDiscard();
+        },
+        QStringLiteral("delete"));
 }
 
 QCoro::Task<> ChatRoomActionsController::sendSticker(QString key)

@@ -275,6 +275,8 @@ public:
     Q_INVOKABLE QString muteMessage() const;
     // The undo snackbar's text after a discard.
     Q_INVOKABLE QString discardedNote() const;
+    // The undo snackbar after a discard: its "撤销" restores the row (undoDiscard).
+    Q_INVOKABLE void showDiscardedUndo();
     // An emoji or sticker key from the sticker panel, sent with the pending
     // mentions and the quote (both taken); the tray closes.
     QCoro::Task<> sendSticker(QString key);

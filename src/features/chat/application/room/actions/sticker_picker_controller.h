@@ -32,6 +32,8 @@ class StickerPickerController : public QObject {
     Q_PROPERTY(orvane::ListModelBase *recent READ recent CONSTANT FINAL)
     Q_PROPERTY(bool hasRecent READ hasRecent NOTIFY recentChanged FINAL)
     Q_PROPERTY(QStringList stickerKeys READ stickerKeys CONSTANT FINAL)
+    // The tabs' titles: the emoji, then the stickers.
+    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT FINAL)
 public:
     explicit StickerPickerController(QObject *parent = nullptr);
 
@@ -42,6 +44,7 @@ public:
     const QList<ChatEmoji> &recentList();
     // The 24 stickers in catalogue order.
     QStringList stickerKeys() const;
+    QStringList tabTitles() const { return {QStringLiteral("动态表情"), QStringLiteral("岚驿小球")}; }
 
     // An emoji: handed on, then first in the recent list and saved.
     QCoro::Task<> pickEmoji(QString key);

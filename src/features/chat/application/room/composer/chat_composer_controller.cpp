@@ -334,6 +334,16 @@ void ChatComposerController::refreshCandidates()
     emit mentionCandidatesChanged();
 }
 
+ChatComposerEdit ChatComposerController::replaceAllEdit(const QString &text) const
+{
+    ChatComposerEdit out;
+    out.valid = true;
+    out.replaceEnd = int(m_text.size());
+    out.replacement = text;
+    out.selectStart = out.selectEnd = int(text.size());
+    return out;
+}
+
 ChatComposerEdit ChatComposerController::applyInlineMention(const QString &userId)
 {
     ChatComposerEdit out;

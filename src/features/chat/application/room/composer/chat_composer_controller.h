@@ -121,7 +121,7 @@ class ChatComposerController : public ORVANE_NOTIFIER(ChatComposerState, QString
     Q_PROPERTY(bool isHall READ isHall NOTIFY conversationChanged FINAL)
     Q_PROPERTY(bool blocked READ blocked NOTIFY conversationChanged FINAL)
     Q_PROPERTY(QString blockedTitle READ blockedTitle NOTIFY conversationChanged FINAL)
-    Q_PROPERTY(QString blockedTone READ blockedTone NOTIFY conversationChanged FINAL)
+    Q_PROPERTY(BlockedTone blockedTone READ blockedTone NOTIFY conversationChanged FINAL)
     Q_PROPERTY(QString blockedBody READ blockedBody NOTIFY conversationChanged FINAL)
     Q_PROPERTY(QString hint READ hint NOTIFY conversationChanged FINAL)
     Q_PROPERTY(bool canManage READ canManage NOTIFY conversationChanged FINAL)
@@ -154,6 +154,10 @@ class ChatComposerController : public ORVANE_NOTIFIER(ChatComposerState, QString
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged FINAL)
 
 public:
+    // The tone of the alert shown instead of the composer.
+    enum class BlockedTone { warning, danger };
+    Q_ENUM(BlockedTone)
+
     ChatComposerController();
     ~ChatComposerController() override;
 
@@ -164,7 +168,10 @@ public:
     bool isHall() const { return m_conversation && m_conversation->isHall(); }
     bool blocked() const { return m_block.has_value(); }
     QString blockedTitle() const { return m_block ? m_block->title : QString(); }
-    QString blockedTone() const { return m_block ? m_block->tone : QString(); }
+    BlockedTone blockedTone() const
+    {
+        return m_block && m_block->tone == ComposerBlockTone::danger ? BlockedTone::danger : BlockedTone::warning;
+    }
     QString blockedBody() const { return m_block ? m_block->body : QString(); }
     QString hint() const;
     bool canManage() const;
@@ -220,6 +227,8 @@ public:
     // A row of the inline mention list: records the target and answers the
     // edit that removes the typed "@…".
     Q_INVOKABLE orvane::chat::ChatComposerEdit applyInlineMention(const QString &userId);
+    // The edit that puts `text` (a bot's slash command) in place of the whole input, the caret at its end.
+    Q_INVOKABLE orvane::chat::ChatComposerEdit replaceAllEdit(const QString &text) const;
     Q_INVOKABLE void removeMentionTarget(const QString &userId);
     // A toolbar item ("粗体", …) over the selection; invalid when it does nothing.
     Q_INVOKABLE orvane::chat::ChatComposerEdit wrapSelectionWith(const QString &label, const QString &text,

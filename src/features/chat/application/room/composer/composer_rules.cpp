@@ -140,13 +140,13 @@ std::optional<ComposerBlock> composerBlockedState(const Conversation &conversati
         return std::nullopt;
     if (conversation.isHall()) {
         if (conversation.mutedUntil)
-            return ComposerBlock{QStringLiteral("你已被禁言"), QStringLiteral("warning"),
+            return ComposerBlock{QStringLiteral("你已被禁言"), ComposerBlockTone::warning,
                                  OrvaneTime::monthDayMinute(*conversation.mutedUntil) +
                                      QStringLiteral(" 后恢复发言。")};
-        return ComposerBlock{QStringLiteral("你已被禁言"), QStringLiteral("warning"),
+        return ComposerBlock{QStringLiteral("你已被禁言"), ComposerBlockTone::warning,
                              QStringLiteral("暂时不能在大厅发言。")};
     }
-    return ComposerBlock{QStringLiteral("不能再发送消息"), QStringLiteral("danger"),
+    return ComposerBlock{QStringLiteral("不能再发送消息"), ComposerBlockTone::danger,
                          QStringLiteral("你们已不是好友，聊天记录仍然保留。")};
 }
 

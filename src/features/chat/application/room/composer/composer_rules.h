@@ -67,9 +67,10 @@ bool composerShowsSend(bool micAvailable, const QString &text, int pendingImages
 bool composerSendEnabled(const QString &text, int pendingImages);
 
 // The alert shown instead of the composer when the user may not write.
+enum class ComposerBlockTone { warning, danger };
 struct ComposerBlock {
     QString title;
-    QString tone; // "warning" or "danger"
+    ComposerBlockTone tone = ComposerBlockTone::warning;
     QString body;
     friend bool operator==(const ComposerBlock &, const ComposerBlock &) = default;
 };

@@ -179,9 +179,10 @@ bool ChatImageStackModel::release(bool commit)
     return false;
 }
 
-ImageStackCard ChatImageStackModel::cardOf(int index, const QList<ImageStackCard> &cards) const
+ImageStackCard ChatImageStackModel::cardOf(int index, double turn) const
 {
-    for (const ImageStackCard &card : cards)
+    Q_UNUSED(turn)
+    for (const ImageStackCard &card : cards())
         if (card.index == index)
             return card;
     ImageStackCard hidden;

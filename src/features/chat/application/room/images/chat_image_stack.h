@@ -91,9 +91,10 @@ public:
     Q_INVOKABLE bool dragEnd(double velocityX);
     Q_INVOKABLE bool dragCancel();
     Q_INVOKABLE void settle();
-    // The card of the album's image `index` in `cards` (pass `cards`, so that
-    // a binding follows it), or a hidden one when it is not drawn.
-    Q_INVOKABLE orvane::chat::ImageStackCard cardOf(int index, const QList<orvane::chat::ImageStackCard> &cards) const;
+    // The card of the album's image `index` among the cards, or a hidden one
+    // when it is not drawn. `turn` is the model's own (the cards change with
+    // it: pass it, so that a binding follows them).
+    Q_INVOKABLE orvane::chat::ImageStackCard cardOf(int index, double turn) const;
 
 signals:
     void countChanged();

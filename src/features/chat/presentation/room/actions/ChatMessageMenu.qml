@@ -10,9 +10,6 @@ import Orvane.Chat
 Item {
     id: menu
     required property ChatRoomActionsController actions
-    // The user's quick reactions, in the user's order, for the bar above the menu.
-    QuickReactionsHandle { id: quickHandle }
-    readonly property QuickReactionsController quick: quickHandle.controller
 
     signal forwardRequested(string messageId)
     signal remindRequested(string messageId)
@@ -77,7 +74,6 @@ Item {
     Component {
         id: reactionHeader
         ChatReactionBar {
-            quick: menu.quick // qmllint disable unqualified
             mine: menu.mine // qmllint disable unqualified
         }
     }

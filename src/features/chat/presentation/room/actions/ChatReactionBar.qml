@@ -10,7 +10,9 @@ import Orvane.Chat
 Item {
     id: bar
     objectName: "reaction-bar"
-    property QuickReactionsController quick: null
+    // The user's quick reactions, in the user's order.
+    QuickReactionsHandle { id: quickHandle }
+    readonly property QuickReactionsController quick: quickHandle.controller
     // The reactions I already gave on the message.
     property list<string> mine: []
 
@@ -22,9 +24,8 @@ Item {
     height: 54
 
     function choose(value: string) {
-        const route = OrvaneModals.routeOf(bar)
-        if (route)
-            route.close(value)
+        if (OrvaneModals.routeOf(bar))
+            OrvaneModals.routeOf(bar).close(value)
     }
 
     Flickable {

@@ -17,6 +17,7 @@ Item {
     required property ChatPageController controller
     readonly property ChatRoomActionsController actions: host.controller.actions
     readonly property ChatMessageMenu menu: messageMenu
+    readonly property chatPageHeader header: host.controller.header
 
     function openPins() {
         if (!host.actions.openPinList())
@@ -129,16 +130,10 @@ Item {
         id: reminderRequest
         content: reminderSheet
         ModalProperty { id: reminderValue; name: "reminder" }
-        onClosed: host.reminderClosed(reminderValue.value)
-    }
-    // Untyped: Qt 6.4's compiled read of the reminder from the ModalProperty's
-    // QVariant crashes (a null meta-object lookup), so this one is interpreted.
-    function reminderClosed(reminder) {
-        // The confirmation is of the plain tone, which the toast does not show.
-        if (reminder && reminder.doneText.length > 0)
-            OrvaneToast.showToast(reminder.doneText)
-        host.actions.releaseSheet(reminder)
-        reminderValue.value = undefined
+        onClosed: {
+            host.actions.releaseSheet(reminderValue.value)
+            reminderValue.value = undefined
+        }
     }
     function openMute(messageId: string) {
         const title = host.actions.muteTitleOf(messageId)
@@ -162,7 +157,7 @@ Item {
         reactionPicker.showReactionPicker(messageId)
     }
     function showDiscarded() {
-        OrvaneSnackbar.showBar(host.actions.discardedNote(), function () { host.actions.undoDiscard() }, "delete")
+        host.actions.showDiscardedUndo()
     }
     // The composer tray's entries that open a picker or the sticker panel.
     function runTrayAction(key: string) {
@@ -184,17 +179,13 @@ Item {
             return
         searchRoute.push(host)
     }
-    // The page's properties stay an object literal: Qt 6.4's compiled read of
-    // the header's title (a gadget of the controller) crashes in a binding.
     OrvanePush {
         id: searchRoute
         pageComponent: searchPage
         name: "chat-search"
-        properties: ({
-            conversationId: host.controller.conversationId,
-            conversationTitle: host.controller.header.title,
-            room: host.controller.room
-        })
+        ModalProperty { name: "conversationId"; value: host.controller.conversationId }
+        ModalProperty { name: "conversationTitle"; value: host.header.title }
+        ModalProperty { name: "room"; value: host.controller.room }
         onDecided: (messageId) => {
             if (typeof messageId === "string" && messageId.length > 0)
                 host.actions.jumpToSearchHitNow(messageId)
@@ -202,14 +193,19 @@ Item {
     }
     function openFiles(spaceId: string) {
         const nav = OrvaneModals.navigatorOf(host)
-        if (!nav || spaceId.length === 0)
+        if (!nav || StateRules.isBlank(spaceId))
             return
         host.controller.unfocusInputRequested()
-        nav.orvaneRoute(filesPage, "orvane-files", {
-            orvaneId: spaceId,
-            orvaneName: host.controller.header.title,
-            hallConversationId: host.controller.conversationId
-        })
+        filesSpace.value = spaceId
+        filesRoute.push(host)
+    }
+    OrvanePush {
+        id: filesRoute
+        pageComponent: filesPage
+        name: "orvane-files"
+        ModalProperty { id: filesSpace; name: "orvaneId" }
+        ModalProperty { name: "orvaneName"; value: host.header.title }
+        ModalProperty { name: "hallConversationId"; value: host.controller.conversationId }
     }
     function openHallMutes() {
         const mutes = host.actions.openHallMutes()

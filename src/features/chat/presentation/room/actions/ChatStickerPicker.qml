@@ -52,7 +52,7 @@ Item {
             }
         }
         Repeater {
-            model: ["动态表情", "岚驿小球"]
+            model: picker.controller.tabTitles
             delegate: Pressable {
                 id: tab
                 required property string modelData

@@ -89,7 +89,12 @@ PopIn {
                     }
                     Component.onCompleted: {
                         if (slot.modelData.animate)
-                            Qt.callLater(slot.pop) // qmllint disable type
+                            popLater.call()
+                    }
+                    // The first pop, after the first frame.
+                    LaterCall {
+                        id: popLater
+                        onTriggered: slot.pop()
                     }
                     NumberAnimation {
                         id: popAnimation

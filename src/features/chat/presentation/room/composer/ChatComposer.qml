@@ -70,7 +70,7 @@ Item {
         width: root.width
         title: root.controller.blockedTitle
         message: root.controller.blockedBody
-        tone: root.controller.blockedTone
+        tone: root.controller.blockedTone === ChatComposerController.BlockedTone.danger ? "danger" : "warning"
         Accessible.name: root.controller.blockedTitle
     }
 

@@ -62,7 +62,7 @@ Item {
         Item {
             id: card
             required property int index
-            readonly property imageStackCard modelData: stackModel.cardOf(card.index, stackModel.cards)
+            readonly property imageStackCard modelData: stackModel.cardOf(card.index, stackModel.turn)
             visible: card.modelData.shown
             x: (stack.width - stackModel.cardWidth) / 2 + card.modelData.x
             y: (stack.height - stackModel.cardHeight) / 2 + card.modelData.y
@@ -77,7 +77,8 @@ Item {
                 radius: 18
                 strength: card.modelData.front ? 1.6 : 1
             }
-            readonly property bool remote: stack.sources[card.index].toString().length === 0
+            readonly property url source: stack.sources[card.index]
+            readonly property bool remote: ("" + card.source).length === 0
                                            && stack.scope.length > 0
                                            && AttachmentStripRules.attachmentAt(stack.attachments, card.index).valid
             ChatRoundedImage {
@@ -86,7 +87,7 @@ Item {
                 radius: 18
                 placeholder: Tokens.palette.card
                 decodeSize: Math.round(Math.max(stackModel.cardWidth, stackModel.cardHeight) * 2)
-                source: stack.sources[card.index]
+                source: card.source
             }
             AttachmentThumbnail {
                 visible: card.remote

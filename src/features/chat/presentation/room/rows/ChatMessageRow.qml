@@ -54,8 +54,7 @@ Item {
     function openMenuAt(item: Item): void {
         if (root.multiSelect)
             return
-        const p = item.mapToItem(null, 0, 0)
-        root.menuRequested(Qt.rect(p.x, p.y, item.width, item.height))
+        root.menuRequested(OrvaneModals.windowRect(item))
     }
 
     objectName: "chat-row-" + root.row.key

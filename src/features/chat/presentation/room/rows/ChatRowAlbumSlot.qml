@@ -13,10 +13,10 @@ Item {
 
     ChatImageStack {
         id: stack
-        sources: root.row.album.map(image => image.localPath ? "file://" + image.localPath : "") // qmllint disable type
+        sources: root.row.albumSources
         windowWidth: root.windowWidth
         attachments: root.row.albumAttachments
         scope: root.row.scope
-        onOpened: index => root.imageOpened(root.row.album[index].messageId)
+        onOpened: index => root.imageOpened(root.row.albumMessageIds[index])
     }
 }
