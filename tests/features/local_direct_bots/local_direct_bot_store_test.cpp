@@ -155,6 +155,31 @@ TEST_F(LocalDirectStore, FilesOfTheEarlierNamesStayReadableWhereUnambiguous)
     EXPECT_TRUE(runUntil(store.loadMessages("a.b", "x:y")).isEmpty());
 }
 
+TEST_F(LocalDirectStore, AnotherUsersFolderIsNotTakenForAnEarlierName)
+{
+    // "a_b" is both the name of user a_b's folder and the earlier name of a.b's.
+    LocalDirectBot bot;
+    bot.id = "ld_x";
+    bot.name = "a_b 的";
+    bot.apiKey = "sk-of-a_b";
+    runUntil(store.saveBots("a_b", {bot}));
+    LocalDirectMessage m;
+    m.content = "a_b 的消息";
+    runUntil(store.saveMessages("a_b", "ld_x", {m}));
+    runUntil(keychain.store.write(kService, "local_direct.a_b.x_y.apiKey", "sk-also-of-a_b"));
+
+    EXPECT_TRUE(runUntil(store.loadBots("a.b")).isEmpty());
+    EXPECT_TRUE(runUntil(store.loadMessages("a.b", "ld_x")).isEmpty());
+    writeFile(userDir("a.b") + "/bots.json", R"([{"id":"x/y"}])");
+    EXPECT_EQ(runUntil(store.loadBots("a.b")).value(0).apiKey, "");
+
+    const auto bots = runUntil(store.loadBots("a_b"));
+    ASSERT_EQ(bots.size(), 1);
+    EXPECT_EQ(bots[0].apiKey, "sk-of-a_b");
+    EXPECT_EQ(runUntil(store.loadMessages("a_b", "ld_x")).value(0).content, "a_b 的消息");
+    EXPECT_EQ(keychain.store.peek(kService, "local_direct.a_b.x_y.apiKey"), "sk-also-of-a_b");
+}
+
 namespace {
 
 // A keychain that answers reads but can refuse every write.
@@ -328,6 +353,42 @@ TEST_F(LocalDirectStore, UnreadableFilesAreKeptAsideAndBadEntriesSkippedAlone)
     writeFile(session, "[]");
     EXPECT_EQ(runUntil(store.loadSession("u", "b1")), std::nullopt);
     EXPECT_EQ(readFile(session + ".corrupt"), "[]");
+}
+
+TEST_F(LocalDirectStore, AFileWithABadRecordIsKeptAsideOnceHoweverOftenItIsRead)
+{
+    QDir().mkpath(userDir("u") + "/threads");
+    // A record of the wrong type, and an element that is no record at all.
+    const QList<QByteArray> files{R"([{"content":1},{"content":"好"}])", R"([3,{"content":"好"}])"};
+    for (const QByteArray &content : files) {
+        const QString thread = userDir("u") + "/threads/ld_a.json";
+        writeFile(thread, content);
+        for (int open = 0; open < 5; ++open)
+            EXPECT_EQ(runUntil(store.loadMessages("u", "ld_a")).size(), 1);
+        const QStringList asides = QDir(userDir("u") + "/threads").entryList({"*.corrupt"}, QDir::Files);
+        ASSERT_EQ(asides.size(), 1) << content.toStdString() << ": " << asides.join(' ').toStdString();
+        EXPECT_EQ(readFile(userDir("u") + "/threads/" + asides[0]), content);
+        QFile::remove(userDir("u") + "/threads/" + asides[0]);
+    }
+}
+
+TEST_F(LocalDirectStore, TemporaryFilesOfInterruptedWritesAreRemovedAtStart)
+{
+    const QString dir = userDir("u");
+    QDir().mkpath(dir + "/threads");
+    const QStringList stale{dir + "/bots.json.m1x2y3.k9z.tmp", dir + "/threads/ld_a.json.m1x2y4.a0.tmp"};
+    const QStringList kept{dir + "/bots.json", dir + "/threads/ld_a.json", dir + "/notes.tmp"};
+    for (const QString &path : stale + kept) {
+        writeFile(path, "[]");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    LocalDirectBotStore restarted;
+    for (const QString &path : stale)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 TEST_F(LocalDirectStore, AFailedRenameLeavesTheTargetAndNoTemporaryFile)

@@ -588,6 +588,188 @@ TEST_F(HallRunnerTest, MediaFilesAreMeasuredBeforeTheyAreReadAndNeverReadPastThe
                   QStringLiteral(") 为非纯文本或超过 256 KB，端侧直连仅看到文件名。"));
 }
 
+TEST_F(HallRunnerTest, AVoiceMessageBecomesItsTranscriptOrANote)
+{
+    service.on("GET", QStringLiteral("/orvanes/{id}/attachments/{aid}/transcript"), [&](const FakeRequest &r) {
+        const QString id = r.params.value(QStringLiteral("aid"));
+        if (id == QStringLiteral("att_ready"))
+            return service.ok(boost::json::object{{"status", "ready"}, {"transcript", " 明天见 \n"}});
+        if (id == QStringLiteral("att_told"))
+            return service.ok(boost::json::object{{"status", "failed"}, {"message", "  录音太短 "}});
+        if (id == QStringLiteral("att_down"))
+            return service.error(404, QStringLiteral("ATTACHMENT_NOT_FOUND"), QStringLiteral("附件不存在"));
+        return service.ok(boost::json::object{{"status", "unconfigured"}, {"message", " "}});
+    });
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+    const struct {
+        const char *attachmentId; // "" for a voice message without one
+        std::optional<QString> transcript;
+        std::optional<QString> note;
+    } cases[] = {
+        {"att_ready", QStringLiteral("明天见"), std::nullopt},
+        {"att_told", std::nullopt, QStringLiteral("语音转写说明：录音太短")},
+        {"att_blank", std::nullopt,
+         QStringLiteral(
+             "语音转写说明：岚驿尚未配置语音转写服务；请提醒店主前往「岚驿设置 → 语音转写」配置后即可自动转写"
+             "语音消息。")},
+        {"", std::nullopt, QStringLiteral("语音消息缺少附件编号，无法读取转写。")},
+    };
+    for (const auto &c : cases) {
+        chat::ChatMessage voice = say(QStringLiteral("[语音]"), {});
+        voice.kind = chat::ChatMessageKind::voice;
+        if (*c.attachmentId) {
+            AttachmentMeta meta;
+            meta.id = QString::fromLatin1(c.attachmentId);
+            voice.attachment = meta;
+        }
+        const HallVoiceResult result = runUntil(resolveVoiceTranscript(media, voice, spaceId));
+        EXPECT_EQ(result.transcript, c.transcript) << c.attachmentId;
+        EXPECT_EQ(result.note, c.note) << c.attachmentId;
+    }
+    chat::ChatMessage voice = say(QStringLiteral("[语音]"), {});
+    voice.kind = chat::ChatMessageKind::voice;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att_down");
+    voice.attachment = meta;
+    const HallVoiceResult failed = runUntil(resolveVoiceTranscript(media, voice, spaceId));
+    EXPECT_FALSE(failed.transcript);
+    EXPECT_TRUE(failed.note.value_or(QString()).startsWith(QStringLiteral("语音转写失败：")))
+        << failed.note->toStdString();
+}
+
+TEST_F(HallRunnerTest, AnImageIsUploadedToDeepSeekOnceAndOneDeclaredOver8MBIsNotRead)
+{
+    const QString picture = QDir(home.path()).filePath(QStringLiteral("cat.png"));
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'C'));
+    }
+    chat::ChatMessage image = say(QStringLiteral("图"), {});
+    image.kind = chat::ChatMessageKind::image;
+    AttachmentMeta meta;
+    meta.id = QStringLiteral("att_cat");
+    meta.fileName = QStringLiteral("cat.png");
+    meta.mimeType = QStringLiteral("image/png");
+    meta.byteSize = 2048;
+    meta.sha256 = QStringLiteral("d1");
+    image.attachment = meta;
+    chat::ChatLocalMedia::remember(meta.id, picture);
+    LocalDirectBot deepseek;
+    deepseek.provider = LocalDirectProvider::deepseek;
+    deepseek.baseUrl = model_.baseUrl().toString() + QStringLiteral("/anthropic");
+    deepseek.apiKey = QStringLiteral("sk-deepseek-test");
+    const auto uploads = [&] {
+        int n = 0;
+        for (const FakeModelRequest &r : model_.requests())
+            n += r.path.endsWith("/files") ? 1 : 0;
+        return n;
+    };
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+
+    // Sent in two turns: one upload, the second turn reuses the handle.
+    model_.setResponse("/anthropic/v1/files", {.contentType = "application/json", .body = R"({"id":"file-1"})"});
+    const HallImageResult first = runUntil(prepareImageAttachment(media, deepseek, {}, image, spaceId));
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(first.image->deepSeekFileId, QStringLiteral("file-1"));
+    EXPECT_EQ(first.fileHandles.value(QStringLiteral("d1")), QStringLiteral("file-1"));
+    const HallImageResult again = runUntil(prepareImageAttachment(media, deepseek, first.fileHandles, image, spaceId));
+    ASSERT_TRUE(again.image);
+    EXPECT_EQ(again.image->deepSeekFileId, QStringLiteral("file-1"));
+    EXPECT_EQ(uploads(), 1);
+
+    // A failed upload still sends the picture inline, with a note.
+    model_.setResponse("/anthropic/v1/files", {.status = 500, .contentType = "application/json", .body = "{}"});
+    const HallImageResult inlineOnly = runUntil(prepareImageAttachment(media, deepseek, {}, image, spaceId));
+    ASSERT_TRUE(inlineOnly.image);
+    EXPECT_EQ(inlineOnly.image->base64Data, QString::fromLatin1(QByteArray(2048, 'C').toBase64()));
+    EXPECT_FALSE(inlineOnly.image->deepSeekFileId);
+    EXPECT_TRUE(inlineOnly.note.value_or(QString()).startsWith(
+        QStringLiteral("图片「cat.png」句柄上传失败，已改用内联 base64：")))
+        << inlineOnly.note.value_or(QString()).toStdString();
+
+    // Declared larger than 8 MiB: skipped before anything is read or uploaded.
+    meta.byteSize = kHallImageLimitBytes + 1;
+    image.attachment = meta;
+    const int before = uploads();
+    const HallImageResult skipped = runUntil(prepareImageAttachment(media, deepseek, {}, image, spaceId));
+    EXPECT_FALSE(skipped.image);
+    EXPECT_EQ(skipped.note, QStringLiteral("图片「cat.png」体积超过 8 MB，已跳过原图编码。"));
+    EXPECT_EQ(uploads(), before);
+}
+
+TEST_F(HallRunnerTest, EarlierImagesAreRestoredNewestFirstWithinTheTwelveMiBBudget)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    const auto stored = [&](const QString &id, qint64 size) {
+        const QString path = QDir(home.path()).filePath(id + QStringLiteral(".png"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'i'));
+        chat::ChatLocalMedia::remember(id, path);
+        LocalDirectImageAttachment image;
+        image.attachmentId = id;
+        image.fileName = id + QStringLiteral(".png");
+        image.mimeType = QStringLiteral("image/png");
+        return image;
+    };
+    // Oldest first, as a memory keeps them: 1, 4, 5 and 5 MiB.
+    LocalDirectSessionRecord memory;
+    memory.botId = botId;
+    for (const auto &[id, size] :
+         {std::pair{"oldest", 1 * MiB}, {"third", 4 * MiB}, {"second", 5 * MiB}, {"newest", 5 * MiB}}) {
+        LocalDirectMessage turn;
+        turn.id = QString::fromLatin1(id);
+        turn.images = {stored(QString::fromLatin1(id), size)};
+        memory.turns.append(turn);
+    }
+    LocalDirectImageAttachment unnamed;
+    unnamed.fileName = QStringLiteral("无编号.png");
+    memory.turns[0].images.append(unnamed);
+
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+    const HallHistoryRestore restored = runUntil(restoreHistoryImagePayloads(media, memory, spaceId));
+    EXPECT_EQ(restored.notes, (QStringList{QStringLiteral("历史图片「无编号.png」缺少附件编号，本轮模型无法看到该图。"),
+                                           QStringLiteral("本轮有 2 张历史图片超出 12MB 总量上限，已省略。")}));
+    ASSERT_EQ(restored.session.turns.size(), 4);
+    const bool expected[] = {false, false, true, true};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(restored.session.turns[i].images[0].base64Data.has_value(), expected[i]) << i;
+    EXPECT_EQ(restored.session.turns[3].images[0].base64Data->size(), QByteArray(5 * MiB, 'i').toBase64().size());
+}
+
+TEST_F(HallRunnerTest, ALongTextFileIsCutAt16000CharactersAndAnEmptyOneGivesNoNote)
+{
+    HallMediaServices media{container.read(attachmentRepositoryProvider), container.read(localDirectLlmClientProvider)};
+    const auto fileNote = [&](const QString &name, const QByteArray &content) {
+        const QString path = QDir(home.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        chat::ChatMessage file = say(QStringLiteral("文件"), {});
+        file.kind = chat::ChatMessageKind::file;
+        AttachmentMeta meta;
+        meta.id = QStringLiteral("att_") + name;
+        meta.fileName = name;
+        meta.mimeType = QStringLiteral("text/plain");
+        meta.byteSize = content.size();
+        file.attachment = meta;
+        chat::ChatLocalMedia::remember(meta.id, path);
+        return runUntil(readTextFileNote(media, file, spaceId));
+    };
+    EXPECT_EQ(fileNote(QStringLiteral("long.txt"), QByteArray(20000, 'a')),
+              QStringLiteral("文件内容「long.txt」:\n```\n") + QString(16000, QLatin1Char('a')) +
+                  QStringLiteral("\n…(后续内容已截断)\n```"));
+    // The cut falls inside the 8000th emoji: that one is left out whole.
+    const QString emoji = QString::fromUtf8("😀");
+    EXPECT_EQ(fileNote(QStringLiteral("emoji.txt"), (QStringLiteral("a") + emoji.repeated(10000)).toUtf8()),
+              QStringLiteral("文件内容「emoji.txt」:\n```\na") + emoji.repeated(7999) +
+                  QStringLiteral("\n…(后续内容已截断)\n```"));
+    EXPECT_EQ(fileNote(QStringLiteral("empty.txt"), QByteArray()), std::nullopt);
+    EXPECT_EQ(fileNote(QStringLiteral("blank.txt"), QByteArray(" \n\t ")), std::nullopt);
+}
+
 namespace {
 
 // The open hall's page over the same fake service: the room hands over what

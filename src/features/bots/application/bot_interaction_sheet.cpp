@@ -461,7 +461,19 @@ QCoro::Task<> BotInteractionSheetController::send(QString id, boost::json::objec
         emit self->submittingChanged();
         self->setError(NetworkFailure::describe(failure));
     }
+    // The list may have emptied while the answer was under way (the item
+    // expired or was answered elsewhere): nothing is left to answer.
+    self->closeWhenNothingIsLeft();
     (void)signature;
+}
+
+void BotInteractionSheetController::closeWhenNothingIsLeft()
+{
+    m_items = m_list->items();
+    if (!m_items.isEmpty() || !m_hadItems || m_closing)
+        return;
+    m_closing = true;
+    emit closeRequested();
 }
 
 void BotInteractionSheetController::afterRemoval()

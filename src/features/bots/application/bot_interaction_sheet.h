@@ -180,6 +180,8 @@ private:
     void submit(boost::json::object response);
     QCoro::Task<> send(QString id, boost::json::object response, QString key, QString signature);
     void afterRemoval();
+    // Closes the sheet when the list that had items is empty.
+    void closeWhenNothingIsLeft();
 
     QPointer<QObject> m_notifier;
     BotInteractionListBase *m_list;

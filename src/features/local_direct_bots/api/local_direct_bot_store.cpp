@@ -7,10 +7,13 @@
 #include "core/platform/private_files.h"
 #include "core/storage/app_paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <boost/json.hpp>
 
@@ -236,8 +239,36 @@ void warn(const QString &message, const QString &detail = {})
 
 } // namespace
 
+namespace {
+
+// A copy of path kept aside earlier with the same content, or empty.
+QString sameCopyAside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray content = current.readAll();
+    const QDir folder = info.dir();
+    const QStringList asides = folder.entryList(
+        {name + QStringLiteral(".corrupt"), name + QStringLiteral(".*.corrupt")}, QDir::Files | QDir::Hidden);
+    for (const QString &aside : asides) {
+        QFile kept(folder.filePath(aside));
+        if (kept.open(QIODevice::ReadOnly) && kept.size() == content.size() && kept.readAll() == content)
+            return kept.fileName();
+    }
+    return {};
+}
+
+} // namespace
+
 QString moveAsideCorrupt(const QString &path, bool copyOnly)
 {
+    // A file read again unchanged is kept aside once.
+    if (copyOnly)
+        if (QString kept = sameCopyAside(path); !kept.isEmpty())
+            return kept;
     QString aside = path + QStringLiteral(".corrupt");
     if (QFileInfo::exists(aside))
         aside = path + QLatin1Char('.') + QString::number(localDirectNow().time_since_epoch().count(), 36) +
@@ -273,9 +304,89 @@ std::optional<json::value> readStoreJson(const QString &path, json::kind expecte
 
 } // namespace
 
+int sweepStaleTemporaryFiles(const QString &baseFolder, const QDateTime &before)
+{
+    // The names tempNameFor gives: "<file>.json.<time>.<random>.tmp".
+    static const QRegularExpression tempName(QStringLiteral("\\.json\\.[0-9a-z]+\\.[0-9a-z]+\\.tmp$"));
+    int removed = 0;
+    QDirIterator it(baseFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!tempName.match(info.fileName()).hasMatch() || info.lastModified() >= before)
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+    }
+    if (removed > 0)
+        warn(QStringLiteral("local direct store: temporary files of interrupted writes removed"),
+             QString::number(removed));
+    return removed;
+}
+
+namespace {
+
+// The user ids whose files this version of the store has written, so that
+// a folder or keychain item under an earlier, shared name is not taken for
+// another user's.
+QString recordedUsersPath()
+{
+    return LocalDirectBotStore::baseDirectory() + QStringLiteral(".users.json");
+}
+
+QStringList recordedUsers()
+{
+    bool exists = false;
+    const std::optional<QByteArray> bytes = readWholeFile(recordedUsersPath(), &exists);
+    const std::optional<json::value> root = bytes ? parseJson(*bytes) : std::nullopt;
+    QStringList users;
+    if (root && root->is_array()) {
+        for (const json::value &e : root->get_array())
+            if (e.is_string())
+                users.append(QString::fromUtf8(e.get_string().data(), qsizetype(e.get_string().size())));
+    }
+    return users;
+}
+
+void recordUser(const QString &userId)
+{
+    QStringList users = recordedUsers();
+    if (users.contains(userId))
+        return;
+    users.append(userId);
+    json::array file;
+    for (const QString &u : std::as_const(users))
+        file.emplace_back(u.toStdString());
+    QString error;
+    if (!writeFileAtomically(recordedUsersPath(), toBytes(file), &error))
+        warn(QStringLiteral("local direct store: the list of users could not be written"), error);
+}
+
+// What an earlier version kept under the user's earlier name can be taken
+// as theirs when no other user of this store has or had that name.
+bool legacyIsOnlyUsers(const QString &userId)
+{
+    const QString legacy = legacySafeLocalDirectId(userId);
+    const QStringList users = recordedUsers();
+    for (const QString &other : users) {
+        if (other != userId && (safeLocalDirectId(other) == legacy || legacySafeLocalDirectId(other) == legacy))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 LocalDirectBotStore::LocalDirectBotStore(std::shared_ptr<LocalDirectSecretStore> secrets)
     : m_secrets(secrets ? std::move(secrets) : std::make_shared<PlatformSecretStore>())
-{}
+{
+    // A write interrupted by a crash or a kill leaves its temporary file;
+    // none of this process's writes is under way yet.
+    try {
+        sweepStaleTemporaryFiles(baseDirectory(), QDateTime::currentDateTimeUtc());
+    } catch (const StateError &) {
+    }
+}
 
 QString LocalDirectBotStore::baseDirectory()
 {
@@ -287,9 +398,9 @@ QString LocalDirectBotStore::userDirectory(const QString &userId)
     const QString base = baseDirectory();
     const QString current = base + QLatin1Char('/') + safeLocalDirectId(userId);
     const QString legacyName = legacySafeLocalDirectId(userId);
-    if (legacyName != safeLocalDirectId(userId) && !QFileInfo::exists(current)) {
+    if (!legacyName.isEmpty() && legacyName != safeLocalDirectId(userId) && !QFileInfo::exists(current)) {
         const QString legacy = base + QLatin1Char('/') + legacyName;
-        if (QFileInfo(legacy).isDir())
+        if (QFileInfo(legacy).isDir() && legacyIsOnlyUsers(userId))
             QDir().rename(legacy, current);
     }
     return current;
@@ -373,6 +484,7 @@ void LocalDirectBotStore::writePrivateFile(const QString &userId, const QString 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw LocalDirectStoreError(QStringLiteral("local direct store: cannot create ") + folder);
+    recordUser(userId);
     setMode(base, 0700);
     setMode(user, 0700);
     if (QDir(folder) != QDir(user))
@@ -425,7 +537,7 @@ QCoro::Task<std::optional<QString>> LocalDirectBotStore::readSecret(QString user
         co_return value;
     const QString legacyKey = QStringLiteral("local_direct.") + legacySafeLocalDirectId(userId) + QLatin1Char('.') +
                               legacySafeLocalDirectId(botId) + QLatin1Char('.') + secretKindName(kind);
-    if (legacyKey == key || !legacyIsOnlyBots(botId, knownBotIds))
+    if (legacyKey == key || !legacyIsOnlyBots(botId, knownBotIds) || !legacyIsOnlyUsers(userId))
         co_return value;
     std::optional<QString> legacy = co_await m_secrets->read(legacyKey);
     if (legacy && !legacy->isEmpty()) {
@@ -685,8 +797,10 @@ QCoro::Task<QList<LocalDirectMessage>> LocalDirectBotStore::loadMessages(QString
     bool skipped = false;
     out.reserve(qsizetype(root->get_array().size()));
     for (const json::value &e : root->get_array()) {
-        if (!e.is_object())
+        if (!e.is_object()) {
+            skipped = true;
             continue;
+        }
         try {
             out.append(LocalDirectMessage::fromJson(e.get_object()));
         } catch (const JsonFormatException &) {

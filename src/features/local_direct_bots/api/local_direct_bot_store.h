@@ -14,10 +14,12 @@
 // of one file run one after another, in call order. A file that cannot be read
 // is moved aside to "<name>.corrupt" instead of being replaced blindly, and a
 // record that cannot be read is skipped on its own (the file is kept aside
-// before it is next written).
+// before it is next written). Temporary files that interrupted writes left
+// behind are deleted when the store is created.
 
 #include "features/local_direct_bots/api/local_direct_bot_models.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -154,7 +156,8 @@ public:
     // <app support>/local_direct_bots (throws StateError without HOME).
     static QString baseDirectory();
     // The user's folder; the folder of the earlier safe name is moved to the
-    // new name when only it exists.
+    // new name when only it exists and no other user of the store has or had
+    // that name.
     static QString userDirectory(const QString &userId);
     static QString secretKey(const QString &userId, const QString &botId, SecretKind kind);
 
@@ -200,7 +203,13 @@ private:
 };
 
 // Moves a file that cannot be read aside, to "<path>.corrupt" (or a name
-// with a time stamp when that exists). Returns the new path, or empty.
+// with a time stamp when that exists). Returns the new path, or empty. A copy
+// is not made again while one of the same content is kept aside.
 QString moveAsideCorrupt(const QString &path, bool copyOnly = false);
+
+// Deletes, below baseFolder, the temporary files of writes that never
+// finished, last written before `before`. Returns how many were deleted. The
+// store runs it when it is created.
+int sweepStaleTemporaryFiles(const QString &baseFolder, const QDateTime &before);
 
 } // namespace orvane::localdirect

@@ -202,8 +202,13 @@ QCoro::Task<std::optional<QString>> readTextFileNote(HallMediaServices services,
             QString text = QString::fromUtf8(*loaded.bytes).trimmed();
             if (text.isEmpty())
                 co_return std::nullopt;
-            if (text.size() > kHallTextFileMaxChars)
-                text = text.left(kHallTextFileMaxChars) + QStringLiteral("\n…(后续内容已截断)");
+            if (text.size() > kHallTextFileMaxChars) {
+                // The cut never leaves half of a character made of two code units.
+                qsizetype cut = kHallTextFileMaxChars;
+                if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+                    --cut;
+                text = text.left(cut) + QStringLiteral("\n…(后续内容已截断)");
+            }
             co_return QStringLiteral("文件内容「") + noteName(meta.fileName) + QStringLiteral("」:\n```\n") + text +
                 QStringLiteral("\n```");
         } catch (...) {

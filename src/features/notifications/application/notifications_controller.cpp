@@ -248,9 +248,21 @@ QCoro::Task<> NotificationsController::markRead(QString id)
             co_return;
         --self->m_markCalls;
         if (const NotificationListState *now = self->current()) {
+            // A refresh that answered meanwhile may hold the item as it was
+            // before the service marked it: it is read now.
             NotificationListState next = *now;
+            const Instant at = nowInstant();
+            QSet<QString> marked;
+            next.items.patch([&](const AppNotification &n) { return n.id == id && !n.readAt; },
+                             [&](AppNotification &n) {
+                                 n.readAt = at;
+                                 marked.insert(n.id);
+                             });
             next.marking = self->m_markCalls > 0;
-            self->update(std::move(next), {RowPatch::Keep});
+            if (marked.isEmpty())
+                self->update(std::move(next), {RowPatch::Keep});
+            else
+                self->update(std::move(next), {RowPatch::Reword, 0, std::move(marked)});
         }
         self->ref().invalidate(unreadCountProvider);
     } catch (const ApiException &e) {

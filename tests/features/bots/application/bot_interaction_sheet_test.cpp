@@ -209,6 +209,24 @@ TEST_F(BotInteractionSheetTest, ExpiryOfTheOnlyItemClosesTheSheet)
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST_F(BotInteractionSheetTest, AFailedAnswerToAnItemThatLeftMeanwhileClosesTheSheet)
+{
+    const QString id = ask("APPROVAL", {}, 5000);
+    auto sheet = sheetFor(id);
+    QSignalSpy closed(sheet.get(), &BotInteractionSheetController::closeRequested);
+    service.on("POST", QStringLiteral("/bot-interactions/{id}/respond"), [&](const FakeRequest &) {
+        return service.error(422, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("附言过长"));
+    });
+    service.delayResponses(6000, onRoute("POST", "/bot-interactions/{id}/respond"), 1);
+    sheet->decideApproval(true);
+    settle();
+    clock.advance(5400); // the item expires while the answer is under way
+    settle();
+    clock.advance(1000);
+    waitIdle(*sheet);
+    EXPECT_EQ(closed.count(), 1);
+}
+
 TEST(BotInteractionHostRules, AutoPromptAndPill)
 {
     auto item = [](const char *id, const char *conversation) {

@@ -88,5 +88,74 @@ TEST(BotInteractionReading, AnEventsObjectReadsAsItsTextDoes)
               BotInteractionKind::unknown);
 }
 
+BotInteractionItem withPayload(const char *payload)
+{
+    boost::json::object o = boost::json::parse(R"({
+        "id":"bi-1","orvaneId":"o1","botId":"b1","botUserId":"u-b1","botName":"Scout","targetUserId":"u1",
+        "conversationId":"c1","kind":"QUESTION","status":"PENDING","title":"t",
+        "expiresAt":"2026-01-01T00:10:00Z","createdAt":"2026-01-01T00:00:00Z"})")
+                                .as_object();
+    if (payload)
+        o["payload"] = boost::json::parse(payload);
+    return BotInteractionItem::fromJson(o);
+}
+
+TEST(BotInteractionPayload, AnAbsentOrWrongPayloadGivesEveryDefault)
+{
+    for (const char *payload : {static_cast<const char *>(nullptr), "null", "[1,2]", "\"x\"",
+                                R"({"command":" \n ","engine":"  ","toolName":7,"summary":null,"category":5,
+                                    "allowSessionOption":1,"allowFreeText":"false","questions":{"id":"q"}})"}) {
+        const BotInteractionItem item = withPayload(payload);
+        const std::string name = payload ? payload : "missing";
+        EXPECT_EQ(item.command(), std::nullopt) << name;
+        EXPECT_EQ(item.cwd(), std::nullopt) << name;
+        EXPECT_EQ(item.engine(), QStringLiteral("agent")) << name;
+        EXPECT_EQ(item.toolName(), QString()) << name;
+        EXPECT_EQ(item.summary(), QString()) << name;
+        EXPECT_EQ(item.planMarkdown(), QString()) << name;
+        EXPECT_EQ(item.category(), BotApprovalCategory::tool) << name;
+        EXPECT_FALSE(item.allowSessionOption()) << name;
+        EXPECT_TRUE(item.allowFreeText()) << name;
+        EXPECT_TRUE(item.questions().isEmpty()) << name;
+    }
+}
+
+TEST(BotInteractionPayload, ValuesAreTrimmedAndOnlyExactLiteralsCount)
+{
+    const BotInteractionItem item = withPayload(R"({"command":"  ctest -j4 \n","cwd":"\t/w ","engine":" codex ",
+        "filePath":" a.txt","diffPreview":"\n+x\n","category":"network","allowSessionOption":true,"allowFreeText":false})");
+    EXPECT_EQ(item.command(), QStringLiteral("ctest -j4"));
+    EXPECT_EQ(item.cwd(), QStringLiteral("/w"));
+    EXPECT_EQ(item.engine(), QStringLiteral("codex"));
+    EXPECT_EQ(item.filePath(), QStringLiteral("a.txt"));
+    EXPECT_EQ(item.diffPreview(), QStringLiteral("+x"));
+    EXPECT_EQ(item.category(), BotApprovalCategory::network);
+    EXPECT_TRUE(item.allowSessionOption());
+    EXPECT_FALSE(item.allowFreeText());
+    // The category's wire value is matched exactly, case included.
+    EXPECT_EQ(withPayload(R"({"category":"Command"})").category(), BotApprovalCategory::tool);
+    EXPECT_EQ(withPayload(R"({"category":" command"})").category(), BotApprovalCategory::tool);
+}
+
+TEST(BotInteractionPayload, ABadQuestionLosesOnlyItself)
+{
+    const BotInteractionItem item = withPayload(R"({"questions":[
+        3,
+        {"id":"q1","question":"哪个？","multiSelect":"true","options":[{"label":"A"},{"label":"B","description":"b"}]},
+        {"id":"q2"},
+        {"id":"q3","question":"选项不是对象","options":["A"]},
+        {"id":"q4","question":"选项不是列表","options":"A,B","header":"头","multiSelect":true}]})");
+    const QList<BotQuestionItem> questions = item.questions();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0].id, QStringLiteral("q1"));
+    EXPECT_FALSE(questions[0].multiSelect);
+    ASSERT_EQ(questions[0].options.size(), 2);
+    EXPECT_EQ(questions[0].options[1].description, QStringLiteral("b"));
+    EXPECT_EQ(questions[1].id, QStringLiteral("q4"));
+    EXPECT_TRUE(questions[1].options.isEmpty());
+    EXPECT_TRUE(questions[1].multiSelect);
+    EXPECT_EQ(questions[1].header, QStringLiteral("头"));
+}
+
 } // namespace
 } // namespace orvane::bots

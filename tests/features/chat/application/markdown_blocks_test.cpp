@@ -176,6 +176,21 @@ TEST(ChatMarkdownBlocks, LinksAreNumberedAnchorsOnlyWhenTappable)
     EXPECT_TRUE(shown(mentionLink.blocks[0].html).bold.isEmpty());
 }
 
+// A direction override in a link's label reverses the label alone, never
+// the text after the link.
+TEST(ChatMarkdownBlocks, ALinkLabelIsIsolatedFromTheTextAroundIt)
+{
+    const QString rlo = QString(QChar(0x202E));
+    for (const bool tappable : {true, false}) {
+        const auto l =
+            layout(QStringLiteral("见 [") + rlo + QStringLiteral("fdp.exe](https://x.test/a) 之后"), tappable);
+        ASSERT_EQ(l.blocks.size(), 1u);
+        EXPECT_EQ(shown(l.blocks[0].html).text, QStringLiteral("见 ") + QChar(0x2068) + rlo +
+                                                    QStringLiteral("fdp.exe") + QChar(0x2069) + QStringLiteral(" 之后"))
+            << tappable;
+    }
+}
+
 // Bots write HTML and images into their markdown: none of it may reach the
 // view as markup, and images are named, not fetched.
 TEST(ChatMarkdownBlocks, HtmlAndImagesFromAMessageNeverBecomeMarkup)

@@ -209,6 +209,21 @@ TEST(ChatMarkdownPage, ALinkOpensAfterItsConfirmationThroughTheMediaService)
     EXPECT_EQ(media.calls().size(), 1);
 }
 
+TEST(ChatLinkRule, TheConfirmationWritesOutHiddenCharactersOfALink)
+{
+    const struct {
+        const char *link;
+        const char *shown;
+    } cases[] = {
+        {"https://x.test/\u202Efdp.exe", "https://x.test/\\u202Efdp.exe"},
+        {"https://a\u200Bb.test/\u2066x\u2069?\u00AD", "https://a\\u200Bb.test/\\u2066x\\u2069?\\u00AD"},
+        {"https://x.test/\U000E0041\u2028\x07", "https://x.test/\\u{E0041}\\u2028\\u0007"},
+        {"https://例子.测试/路径?q=1&r=😀", "https://例子.测试/路径?q=1&r=😀"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(visibleChatLink(QString::fromUtf8(c.link)).toStdString(), c.shown) << c.link;
+}
+
 TEST(ChatLinkRule, LinksWithoutASchemeOpenAsWebLinks)
 {
     const struct {

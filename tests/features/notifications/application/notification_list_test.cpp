@@ -205,6 +205,29 @@ TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNo
     EXPECT_TRUE(isRead(list, c));
 }
 
+TEST_F(NotificationListTest, AMarkReadStaysOverARefreshThatAnsweredWhileItRan)
+{
+    const QString a = add("TASK_PUBLISHED", {}, 2).id;
+    add("TASK_PUBLISHED", {}, 1);
+    NotificationsController *list = openList();
+
+    // The refresh reads the list before the service marks a, and answers after.
+    service.delayResponses(500, onRoute("GET", "/notifications"), 1);
+    auto refreshing = list->refresh();
+    settle();
+    service.delayResponses(1000, onRoute("POST", "/notifications/{id}/read"), 1);
+    auto marking = list->markRead(a);
+    settle();
+    clock.advance(500);
+    runUntil(std::move(refreshing));
+    clock.advance(1000);
+    runUntil(std::move(marking));
+    EXPECT_TRUE(isRead(list, a));
+    EXPECT_EQ(list->unreadCount(), 1);
+    EXPECT_FALSE(list->marking());
+    expectRowsAsRebuilt(list);
+}
+
 TEST_F(NotificationListTest, MarkAllReadPatchesTheListAsItIsWhenItAnswers)
 {
     add("TASK_PUBLISHED", {}, 2);

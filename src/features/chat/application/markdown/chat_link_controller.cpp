@@ -18,6 +18,24 @@ QString normalizeChatLink(const QString &link)
     return QStringLiteral("https://") + link;
 }
 
+QString visibleChatLink(const QString &link)
+{
+    QString out;
+    out.reserve(link.size());
+    for (const char32_t c : link.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            const QString hex = QString::number(uint(c), 16).toUpper();
+            out += c > 0xFFFF ? QStringLiteral("\\u{") + hex + QLatin1Char('}')
+                              : QStringLiteral("\\u") + hex.rightJustified(4, QLatin1Char('0'));
+        } else {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 ChatLinkServices ChatLinkController::build(Ref &ref)
 {
     return ChatLinkServices{ref.watch(mediaBridgeProvider)};

@@ -23,6 +23,13 @@ namespace orvane::chat {
 // "mailto:" and "tel:" links keep theirs.
 QString normalizeChatLink(const QString &link);
 
+// A link as its confirmation shows it: every control, direction and other
+// invisible format character (and line or paragraph separator) is written
+// out as a backslash, "u" and its code in four hex digits (in braces beyond
+// the basic plane), so that what the person reads is the link that opens,
+// in its own order.
+QString visibleChatLink(const QString &link);
+
 struct ChatLinkServices {
     std::shared_ptr<MediaBridge> bridge;
     bool operator==(const ChatLinkServices &) const = default;
@@ -41,6 +48,7 @@ public:
     ChatLinkServices build(Ref &ref) override;
 
     Q_INVOKABLE QString normalize(const QString &link) const { return normalizeChatLink(link); }
+    Q_INVOKABLE QString readable(const QString &link) const { return visibleChatLink(link); }
     // Opens a link the person has confirmed.
     Q_INVOKABLE void openConfirmed(const QString &link);
 

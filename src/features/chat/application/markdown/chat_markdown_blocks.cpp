@@ -28,6 +28,8 @@ constexpr qreal kColumnGap = 4;
 constexpr qreal kItemGap = 3;
 const QColor kGrey(0x9e, 0x9e, 0x9e);
 const QString kThinSpace = QStringLiteral("\u2009");
+const QChar kFirstStrongIsolate(char16_t(0x2068));
+const QChar kPopDirectionalIsolate(char16_t(0x2069));
 
 QColor withAlpha(QColor c, qreal alpha)
 {
@@ -271,9 +273,13 @@ void Layouter::inlineNode(const MdTree &tree, std::int32_t index, const QString 
     }
     case MdTag::A: {
         const QString target = n.text.isEmpty() ? mdTextContent(tree, index) : n.text;
+        // The label is isolated: a direction character in it cannot reorder
+        // the text around the link.
+        html += kFirstStrongIsolate;
         html += QStringLiteral("<span style=\"color:%1; text-decoration:underline\">").arg(css(m_linkColor));
         children(&target);
         html += QStringLiteral("</span>");
+        html += kPopDirectionalIsolate;
         return;
     }
     case MdTag::Br:

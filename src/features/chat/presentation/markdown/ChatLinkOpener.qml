@@ -3,7 +3,8 @@ import Orvane.Widgets
 import Orvane.Chat
 
 // Opens a link from a chat text: always after a confirmation that shows the
-// whole link, and only through the media service.
+// whole link (its hidden characters written out), and only through the media
+// service.
 Item {
     id: root
     // The item the confirmation belongs to (its page and window).
@@ -15,7 +16,7 @@ Item {
         if (!handle.controller)
             return
         root.asking = handle.controller.normalize(link)
-        linkConfirm.message = root.asking
+        linkConfirm.message = handle.controller.readable(root.asking)
         linkConfirm.open(root.context)
     }
     OrvaneConfirm {
