@@ -11,6 +11,7 @@
 #include "support/run_until.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QQuickItem>
 #include <boost/json.hpp>
 #include <functional>
@@ -61,7 +62,10 @@ protected:
     QString station(int i) const
     {
         QQuickItem *node = findItem(page.page(), QStringLiteral("detail-station-") + QString::number(i));
-        return node ? node->property("state_").toString() : QStringLiteral("<none>");
+        if (!node)
+            return QStringLiteral("<none>");
+        const int state = node->property("state_").toInt();
+        return QString::fromLatin1(QMetaEnum::fromType<DetailStation::State>().valueToKey(state));
     }
     PageHarness page{QSize(420, 900)};
     QString taskId;
