@@ -382,6 +382,31 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
+// 作废 asks for an optional reason; the dialog's answer voids the task with it.
+TEST_F(DetailPageTest, TheVoidDialogVoidsTheTaskWithTheReasonGiven)
+{
+    taskId = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+    QQuickItem *root =
+        page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")), {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("detail-void"); }));
+    runFor(300); // past the tap filter's start-up debounce
+    page.click(findItem(page.page(), QStringLiteral("detail-void")));
+    QQuickItem *window = page.page()->window()->contentItem();
+    QQuickItem *reason = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        reason = findItem(window, QStringLiteral("void-reason"));
+        return reason && reason->isVisible();
+    }));
+    page.typeText(reason, QStringLiteral("需求取消"));
+    runFor(300);
+    page.click(findItem(window, QStringLiteral("void-confirm")));
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().store().task(taskId)->cancelReason.has_value(); }));
+    EXPECT_EQ(*page.service().store().task(taskId)->cancelReason, QStringLiteral("需求取消"));
+    EXPECT_TRUE(page.waitUntil([&] { return visible("detail-cancelled-banner"); }));
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
 TEST_F(DetailPageTest, AVoidedTaskShowsItsBannerAndNoEditButton)
 {
     ASSERT_TRUE(open(DemoGate::voided));
