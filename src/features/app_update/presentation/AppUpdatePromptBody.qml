@@ -21,9 +21,8 @@ Column {
     Connections {
         target: root.controller
         function onCloseRequested() {
-            const route = OrvaneModals.routeOf(root)
-            if (route)
-                route.dismiss()
+            if (OrvaneModals.routeOf(root))
+                OrvaneModals.routeOf(root).dismiss()
         }
     }
 

@@ -16,4 +16,14 @@ void NotificationPages::push(const QString &routeName, const QVariantMap &proper
     emit pushed(routeName);
 }
 
+void NotificationPages::pushChat(const QString &routeName, const QString &conversationId, const QString &messageId)
+{
+    if (!m_navigator || !m_chatPage)
+        return;
+    QVariantMap properties{{QStringLiteral("conversationId"), conversationId}};
+    if (!messageId.isEmpty())
+        properties.insert(QStringLiteral("messageId"), messageId);
+    m_navigator->orvaneRoute(m_chatPage, routeName, properties);
+}
+
 } // namespace orvane::notifications

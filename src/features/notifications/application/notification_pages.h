@@ -20,12 +20,17 @@ class NotificationPages : public QObject, public NotificationNavigator {
     Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *computeUsagePage MEMBER m_computeUsagePage NOTIFY pagesChanged FINAL)
+    // The room a banner or a sender's card opens.
+    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
 
 public:
     using QObject::QObject;
 
     bool ready() const { return !m_navigator.isNull(); }
     void push(const QString &routeName, const QVariantMap &properties) override;
+    // Pushes the room of `conversationId` as `routeName`, at `messageId`
+    // (none: the page's own default); nothing without a navigator or a page.
+    Q_INVOKABLE void pushChat(const QString &routeName, const QString &conversationId, const QString &messageId);
 
 signals:
     void pagesChanged();
@@ -37,6 +42,7 @@ private:
     QPointer<QQmlComponent> m_joinRequestsPage;
     QPointer<QQmlComponent> m_managePage;
     QPointer<QQmlComponent> m_computeUsagePage;
+    QPointer<QQmlComponent> m_chatPage;
 };
 
 } // namespace orvane::notifications

@@ -381,6 +381,14 @@ void NotificationsController::navigate(const QString &id, NotificationPages *pag
         route(*n, pages);
 }
 
+void NotificationsController::runDetailAction(const NotificationDetail &detail, NotificationPages *pages)
+{
+    if (!detail.actionUrl.isEmpty())
+        openLink(detail.actionUrl);
+    else if (detail.navigates)
+        navigate(detail.notificationId, pages);
+}
+
 QCoro::Task<> NotificationsController::openLinkBody(QString url)
 {
     const auto bridge = ref().read(mediaBridgeProvider);

@@ -107,6 +107,10 @@ public:
     Q_INVOKABLE orvane::notifications::NotificationDetail detail(const QString &id, bool allowNavigate);
     // The sheet's "前往查看".
     Q_INVOKABLE void navigate(const QString &id, orvane::notifications::NotificationPages *pages);
+    // The detail sheet's action button: the announcement's address when it
+    // has one, else "前往查看" when the sheet was shown allowing it.
+    Q_INVOKABLE void runDetailAction(const orvane::notifications::NotificationDetail &detail,
+                                     orvane::notifications::NotificationPages *pages);
     Q_INVOKABLE bool openLink(const QString &url)
     {
         return runAction(m_openingLink, this, &NotificationsController::openLinkBody, url);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -24,27 +25,20 @@ VurireSheet {
         key: sheet.targetType + ":" + sheet.targetId
     }
 
+    // Closes once the service took the report.
+    Connections {
+        target: handle.controller
+        function onSubmitted() {
+            if (sheet.route)
+                sheet.route.dismiss()
+        }
+    }
+
     body: Component {
-        Item {
-            id: bodyRoot
-            property VurireSheet sheet: null
-            readonly property ReportSheet report: bodyRoot.sheet as ReportSheet
-            width: parent ? parent.width : 400
-            implicitHeight: loader.implicitHeight
-            height: implicitHeight
-            Loader {
-                id: loader
-                width: parent.width
-                active: !!bodyRoot.report && !!bodyRoot.report.controller
-                sourceComponent: Component {
-                    ReportSheetBody {
-                        controller: bodyRoot.report.controller // qmllint disable unqualified
-                        close: function () {
-                            if (bodyRoot.report && bodyRoot.report.route)
-                                bodyRoot.report.route.dismiss()
-                        }
-                    }
-                }
+        KitPageHost {
+            ready: !!sheet.controller
+            ReportSheetBody {
+                controller: sheet.controller
             }
         }
     }

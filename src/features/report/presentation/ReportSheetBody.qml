@@ -5,25 +5,16 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Report
 
-// The reasons, the note and the submit button of the report sheet.
+// The reasons, the note and the submit button of the report sheet (which
+// closes once the controller says submitted()).
 Column {
     id: root
     required property ReportSheetController controller
-    property var close: null
 
     readonly property bool busy: root.controller.submitting.busy
     width: parent ? parent.width : 400
     spacing: 0
     padding: 0
-
-    Connections {
-        target: root.controller
-        function onSubmitted() {
-            const fn = root.close
-            if (typeof fn === "function")
-                fn()
-        }
-    }
 
     V2SectionHeader {
         x: 20

@@ -388,6 +388,12 @@ OrvanePromise *HomeShellController::pushOver(QQuickItem *from, QQmlComponent *pa
     return navigator->orvaneRoute(page, name, properties);
 }
 
+OrvanePromise *HomeShellController::sendDirectTask(const QString &userId)
+{
+    return pushOver(m_view, m_createTaskPage, QStringLiteral("create-direct-task"),
+                    {{QStringLiteral("initialAssigneeIds"), QVariantList{userId}}});
+}
+
 OrvanePromise *HomeShellController::pushOverThenReload(QQuickItem *from, QQmlComponent *page, const QString &name,
                                                        const QVariantMap &properties, bool onlyDecided)
 {

@@ -137,6 +137,9 @@ public:
     // window's); the promise completes when it closes, at once without a navigator.
     Q_INVOKABLE orvane::OrvanePromise *pushOver(QQuickItem *from, QQmlComponent *page, const QString &name,
                                                 const QVariantMap &properties);
+    // A task addressed to this one user, written over the whole window
+    // ("create-direct-task"); the promise completes when the page closes.
+    Q_INVOKABLE orvane::OrvanePromise *sendDirectTask(const QString &userId);
     // The same, then `from`'s reload() once the pushed page has closed (only
     // after a decision, a save, when `onlyDecided`), while `from` still lives.
     Q_INVOKABLE orvane::OrvanePromise *pushOverThenReload(QQuickItem *from, QQmlComponent *page, const QString &name,

@@ -116,7 +116,7 @@ Item {
     }
     // A task addressed to one friend, over the whole window.
     function sendDirectTask(userId: string) {
-        shell.controller.pushOver(shell, createTaskComponent, "create-direct-task", { initialAssigneeIds: [userId] })
+        shell.controller.sendDirectTask(userId)
     }
     function showShareSheet(from: Item, taskId: string, orvaneId: string, spaceName: string) {
         shareTask.value = taskId
@@ -133,7 +133,6 @@ Item {
     }
     function showUserCard(from: Item, userId: string) {
         cardUser.value = userId
-        cardRequest.contentProperties = {}
         cardRequest.open(from)
     }
     OrvaneBottomSheet {
@@ -149,10 +148,15 @@ Item {
             if (room && room.controller)
                 room.controller.actions.sendBotCommandNow(userId, text)
         }
-        cardUser.value = userId
+        senderUser.value = userId
         // A function goes in a map: a QVariant property takes none.
-        cardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
-        cardRequest.open(from)
+        senderCardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
+        senderCardRequest.open(from)
+    }
+    OrvaneBottomSheet {
+        id: senderCardRequest
+        content: userCardComponent
+        ModalProperty { id: senderUser; name: "userId" }
     }
 
     // The system back action closes the current tab's detail first.
@@ -483,7 +487,7 @@ Item {
     }
     HomeShellNotifications {
         id: shellNotifications
-        openTask: function (taskId) { shell.controller.openTask(taskId, 0) }
+        onOpenTask: (taskId) => shell.controller.openTask(taskId, 0)
     }
 
     // A legal document over the whole window (the app's root navigator shows it).

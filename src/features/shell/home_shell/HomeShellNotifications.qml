@@ -6,15 +6,12 @@ import Orvane.Notifications
 // whose components are not bound to the place they are declared.
 QtObject {
     id: pages
-    // function (taskId): opens a task the center links to.
-    property var openTask: null
+    // A task the center links to.
+    signal openTask(string taskId)
 
     property Component center: Component {
         NotificationCenterPage {
-            onOpenTask: function (taskId) { // qmllint disable unqualified
-                if (typeof pages.openTask === "function") // qmllint disable unqualified
-                    pages.openTask(taskId) // qmllint disable unqualified
-            }
+            onOpenTask: (taskId) => pages.openTask(taskId) // qmllint disable unqualified
         }
     }
 }

@@ -177,6 +177,13 @@ public:
         WarningInfo = int(DetailInfoRow::Tone::warning)
     };
     Q_ENUM(InfoTone)
+    // The state of a gate path station (its `state`).
+    enum class StationMode {
+        DoneStation = int(DetailStation::State::done),
+        CurrentStation = int(DetailStation::State::current),
+        LockedStation = int(DetailStation::State::locked)
+    };
+    Q_ENUM(StationMode)
     // The colour of the status tag.
     enum class StatusRole {
         MutedStatus = int(DetailStatusTone::muted),

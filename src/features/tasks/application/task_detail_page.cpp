@@ -415,6 +415,23 @@ QStringList TaskDetailController::assigneeNames() const
     return names;
 }
 
+namespace {
+
+DetailStation::State stationStateOf(detailpage::StationState state)
+{
+    switch (state) {
+    case detailpage::StationState::done:
+        return DetailStation::State::done;
+    case detailpage::StationState::current:
+        return DetailStation::State::current;
+    case detailpage::StationState::locked:
+        break;
+    }
+    return DetailStation::State::locked;
+}
+
+} // namespace
+
 QVariantList TaskDetailController::stations() const
 {
     QVariantList out;
@@ -422,8 +439,8 @@ QVariantList TaskDetailController::stations() const
     if (!s)
         return out;
     for (const detailpage::Station &st : detailpage::gateStations(*s))
-        out.append(QVariant::fromValue(
-            DetailStation{st.name, st.status, detailpage::stationStateName(st.state), st.accessibleName()}));
+        out.append(
+            QVariant::fromValue(DetailStation{st.name, st.status, stationStateOf(st.state), st.accessibleName()}));
     return out;
 }
 

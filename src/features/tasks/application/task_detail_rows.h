@@ -12,18 +12,26 @@ namespace orvane {
 // The colour of the task's status tag.
 enum class DetailStatusTone { muted, success, accent };
 
-// One node of the gate path: its name, its status line, its state ("done",
-// "current" or "locked") and what a screen reader says of it.
+// One node of the gate path: its name, its status line, its state (done,
+// current or locked) and what a screen reader says of it.
 class DetailStation {
     Q_GADGET
     QML_VALUE_TYPE(detailStation)
     Q_PROPERTY(QString name MEMBER name FINAL)
     Q_PROPERTY(QString status MEMBER status FINAL)
-    Q_PROPERTY(QString state MEMBER state FINAL)
+    // An int for QML (TaskDetailController.StationMode): a value type's enum
+    // does not convert in 6.4's compiled bindings.
+    Q_PROPERTY(int state READ stateValue FINAL)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName FINAL)
 
 public:
-    QString name, status, state, accessibleName;
+    enum class State { done, current, locked };
+    Q_ENUM(State)
+    int stateValue() const { return int(state); }
+
+    QString name, status;
+    State state = State::locked;
+    QString accessibleName;
     friend bool operator==(const DetailStation &, const DetailStation &) = default;
 };
 

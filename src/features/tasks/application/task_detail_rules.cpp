@@ -135,19 +135,6 @@ std::optional<QString> nextActionableItemId(const TaskSnapshot &s)
     return std::nullopt;
 }
 
-QString stationStateName(StationState state)
-{
-    switch (state) {
-    case StationState::done:
-        return QStringLiteral("done");
-    case StationState::current:
-        return QStringLiteral("current");
-    case StationState::locked:
-        break;
-    }
-    return QStringLiteral("locked");
-}
-
 std::array<Station, 3> gateStations(const TaskSnapshot &s)
 {
     const qsizetype preconditions = s.preconditions().size();

@@ -34,7 +34,6 @@ std::optional<QString> dependencyNote(const TaskSnapshot &snapshot, const TaskIt
 std::optional<QString> nextActionableItemId(const TaskSnapshot &snapshot);
 
 enum class StationState { done, current, locked };
-QString stationStateName(StationState state);
 
 struct Station {
     QString name;

@@ -234,14 +234,13 @@ TEST_F(OrvaneFilesControllerTest, RemovalIsOfferedOnlyWhereAllowedAndDropsTheRow
     ASSERT_TRUE(waitUntil([&] { return c->count() == 3 && idle(*c); }));
     const auto labels = [&](int row) {
         QStringList out;
-        for (const QVariant &a : c->actionsFor(c->items().at(row).id).toMap().value("actions").toList())
+        for (const QVariant &a : c->actionsFor(c->items().at(row).id).actions)
             out << a.toMap().value("value").toString();
         return out;
     };
     EXPECT_EQ(labels(0), (QStringList{"open", "send", "delete"})); // their own
     EXPECT_EQ(labels(1), (QStringList{"open", "send"}));
-    EXPECT_EQ(c->removalQuestion(c->items().at(0).id).toMap().value("title").toString(),
-              QStringLiteral("移除「theirs.txt」？"));
+    EXPECT_EQ(c->removalQuestion(c->items().at(0).id).title, QStringLiteral("移除「theirs.txt」？"));
 
     const int gets = service.requestsTo(filesPath(), "GET").size();
     c->remove(c->items().at(0).id);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace orvane {
@@ -65,6 +66,12 @@ TEST_F(AnnotationSheetTest, StrokesAreDrawnInImagePixelsWhateverTheViewScale)
     EXPECT_EQ(out.pixelColor(100, 60), QColor(Qt::white)) << "nothing drawn away from it";
     EXPECT_TRUE(QDir(home.path() + QStringLiteral("/.work")).entryList({"*.part-*"}, QDir::Files).isEmpty());
 
+    // 完成 answers with the written picture.
+    QSignalSpy exported(&sheet, &AnnotationSheet::exported);
+    sheet.finish();
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_EQ(QImage(exported.first().at(0).toMap().value("path").toString()).size(), QSize(200, 100));
+
     sheet.undo();
     EXPECT_EQ(sheet.strokeCount(), 0);
     const QImage plain(sheet.exportAnnotated().value("path").toString());
@@ -82,6 +89,9 @@ TEST_F(AnnotationSheetTest, UnreadableImageFailsWithAnErrorToast)
     sheet.beginStroke(1, 1, 1); // no picture: nothing to draw on
     EXPECT_EQ(sheet.strokeCount(), 0);
     EXPECT_TRUE(sheet.exportAnnotated().isEmpty());
+    QSignalSpy exported(&sheet, &AnnotationSheet::exported);
+    sheet.finish();
+    EXPECT_TRUE(exported.isEmpty()) << "the page stays open";
     ASSERT_TRUE(OrvaneToast::overlayToast());
     EXPECT_EQ(OrvaneToast::overlayToast()->message, QStringLiteral("标注图片保存失败，请重试。"));
     OrvaneToast::resetForTesting();

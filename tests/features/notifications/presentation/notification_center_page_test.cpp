@@ -103,6 +103,22 @@ TEST_F(NotificationCenterPageTest, ATapMarksReadAndOpensTheTaskOrElseShowsTheDet
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
 
+TEST_F(NotificationCenterPageTest, TheDetailSheetsActionClosesItAndGoesWhereTheNotificationLeads)
+{
+    const QString task = add("TASK_COMPLETED", {{"taskTitle", "周报"}}, minutes(1), QStringLiteral("task-7")).id;
+    QQuickItem *root = openCenter();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("notification-detail-btn-") + task));
+    page.click(page.findOnScreen(QStringLiteral("notification-detail-btn-") + task));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("notification-detail-action")));
+    EXPECT_EQ(root->property("tasksOpened").toInt(), 0) << "the detail opens nothing by itself";
+
+    runFor(250);
+    page.click(page.findOnScreen(QStringLiteral("notification-detail-action")));
+    ASSERT_TRUE(page.waitUntil([&] { return root->property("tasksOpened").toInt() == 1; }));
+    EXPECT_EQ(root->property("openedTask").toString(), QStringLiteral("task-7"));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("notification-detail-sheet")); }));
+}
+
 TEST_F(NotificationCenterPageTest, MarkAllReadsEverythingAndLoadMoreAddsTheNextPage)
 {
     for (int i = 0; i < 35; ++i)

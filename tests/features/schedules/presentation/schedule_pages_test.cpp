@@ -71,6 +71,17 @@ TEST_F(SchedulePageTest, ManagersSeeSwitchesAndTheEntriesToTheEditor)
     EXPECT_EQ(edit.first().at(1).toString(), paused.id);
     EXPECT_EQ(edit.first().at(2).toString(), QStringLiteral("bp-removed"));
 
+    // A refused change leaves the switch as the service has it.
+    const QString one = QStringLiteral("/orvanes/{id}/schedules/{scheduleId}");
+    page.service().serverError(500, onRoute("PATCH", one), 1);
+    page.click(shown("schedule-toggle-" + first));
+    ASSERT_TRUE(page.service().waitForRequests(1, 5000, one, "PATCH"));
+    runFor(250);
+    ASSERT_TRUE(page.waitUntil(
+        [&] { return !shown("schedule-toggle-busy-" + first) && shown("schedule-toggle-" + first) != nullptr; }));
+    EXPECT_TRUE(shown("schedule-toggle-" + first)->property("checked").toBool());
+    EXPECT_TRUE(page.service().store().schedules()[0].enabled);
+
     // The switch goes out and comes back with the answer.
     QQuickItem *toggle = shown("schedule-toggle-" + first);
     page.click(toggle);

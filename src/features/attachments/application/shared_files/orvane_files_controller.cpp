@@ -316,7 +316,7 @@ std::optional<OrvaneSharedFile> OrvaneFilesController::fileById(const QString &f
     return std::nullopt;
 }
 
-QVariant OrvaneFilesController::actionsFor(const QString &fileId) const
+OrvaneFileActions OrvaneFilesController::actionsFor(const QString &fileId) const
 {
     const auto file = fileById(fileId);
     if (!file)
@@ -329,23 +329,20 @@ QVariant OrvaneFilesController::actionsFor(const QString &fileId) const
     QVariantList actions{action("open", "预览 / 下载", false), action("send", "发送到岚驿大厅", false)};
     if (file->canDelete)
         actions.append(action("delete", "从文件区移除", true));
-    return QVariantMap{{QStringLiteral("title"), file->attachment.fileName},
-                       {QStringLiteral("message"), formatByteSize(file->attachment.byteSize) + QStringLiteral(" · ") +
-                                                       orvaneSharedFileSourceLabel(file->source) +
-                                                       QStringLiteral(" · ") + file->uploaderName},
-                       {QStringLiteral("actions"), actions}};
+    return {true, file->attachment.fileName,
+            formatByteSize(file->attachment.byteSize) + QStringLiteral(" · ") +
+                orvaneSharedFileSourceLabel(file->source) + QStringLiteral(" · ") + file->uploaderName,
+            actions};
 }
 
-QVariant OrvaneFilesController::removalQuestion(const QString &fileId) const
+OrvaneFileRemoval OrvaneFilesController::removalQuestion(const QString &fileId) const
 {
     const auto file = fileById(fileId);
     if (!file)
         return {};
-    return QVariantMap{
-        {QStringLiteral("title"), QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？")},
-        {QStringLiteral("message"),
-         QStringLiteral("将从岚驿共享文件区移除此条目；其他成员将无法继续在此页看到该文件。")},
-        {QStringLiteral("confirmLabel"), QStringLiteral("移除")}};
+    return {true, QStringLiteral("移除「") + file->attachment.fileName + QStringLiteral("」？"),
+            QStringLiteral("将从岚驿共享文件区移除此条目；其他成员将无法继续在此页看到该文件。"),
+            QStringLiteral("移除")};
 }
 
 void OrvaneFilesController::remove(const QString &fileId)

@@ -18,6 +18,36 @@
 
 namespace orvane::attachments {
 
+// A row's action sheet: `found` is false for a row that is gone.
+class OrvaneFileActions {
+    Q_GADGET
+    QML_VALUE_TYPE(orvaneFileActions)
+    Q_PROPERTY(bool found MEMBER found FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
+    // The action sheet's entries: {value, label, destructive}.
+    Q_PROPERTY(QVariantList actions MEMBER actions FINAL)
+public:
+    bool found = false;
+    QString title, message;
+    QVariantList actions;
+    bool operator==(const OrvaneFileActions &) const = default;
+};
+
+// The question before a row's removal: `found` is false for a row that is gone.
+class OrvaneFileRemoval {
+    Q_GADGET
+    QML_VALUE_TYPE(orvaneFileRemoval)
+    Q_PROPERTY(bool found MEMBER found FINAL)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
+    Q_PROPERTY(QString confirmLabel MEMBER confirmLabel FINAL)
+public:
+    bool found = false;
+    QString title, message, confirmLabel;
+    bool operator==(const OrvaneFileRemoval &) const = default;
+};
+
 // The shared files of one space: the rows of a filter page by page (a cached
 // first page at once, then revalidated), uploads of the user's own files,
 // opening a file and removing an entry.
@@ -74,10 +104,10 @@ public:
     Q_INVOKABLE void reload();
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void upload();
-    // The row's action sheet: {title, message, actions: [{value, label, destructive}]}.
-    Q_INVOKABLE QVariant actionsFor(const QString &fileId) const;
-    // The removal question: {title, message, confirmLabel}.
-    Q_INVOKABLE QVariant removalQuestion(const QString &fileId) const;
+    // The row's action sheet.
+    Q_INVOKABLE orvane::attachments::OrvaneFileActions actionsFor(const QString &fileId) const;
+    // The removal question.
+    Q_INVOKABLE orvane::attachments::OrvaneFileRemoval removalQuestion(const QString &fileId) const;
     // After the page's confirmation.
     Q_INVOKABLE void remove(const QString &fileId);
     // Opening a row: an image opens the viewer over the image rows, anything

@@ -192,4 +192,11 @@ QVariantMap AnnotationSheet::exportAnnotated() const
             {QStringLiteral("mimeType"), QStringLiteral("image/png")}};
 }
 
+void AnnotationSheet::finish()
+{
+    const QVariantMap result = exportAnnotated();
+    if (!result.isEmpty())
+        emit exported(result);
+}
+
 } // namespace orvane

@@ -79,6 +79,9 @@ public:
     Q_INVOKABLE QVariantList strokesAt(qreal scale) const;
     // Writes the annotated PNG; the result of the page: {path, name, mimeType}, or empty on failure.
     Q_INVOKABLE QVariantMap exportAnnotated() const;
+    // 完成: writes the annotated PNG and says exported(result) once it is
+    // there; a failure says nothing more than its toast.
+    Q_INVOKABLE void finish();
 
 Q_SIGNALS:
     void fileNameChanged();
@@ -89,6 +92,7 @@ Q_SIGNALS:
     // A stroke began, grew or went (strokeCount, strokesAt).
     void strokesChanged();
     void servicesChanged();
+    void exported(const QVariantMap &result);
 
 private:
     QString m_fileName;

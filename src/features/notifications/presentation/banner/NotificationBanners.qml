@@ -37,6 +37,11 @@ Item {
             root.openBotSettings(botId, orvaneId, orvaneName)
         }
         onCardBotProfileEditRequested: function (botId, orvaneId, card) { root.editBotProfile(botId, orvaneId, card) }
+        // An announcement's action opens its link.
+        onDetailActed: (detail) => {
+            if (root.controller && detail.actionUrl.length > 0)
+                root.controller.openLink(detail.actionUrl)
+        }
     }
     NotificationPages {
         id: pages
@@ -44,6 +49,7 @@ Item {
         joinRequestsPage: sheets.joinRequestsPage
         managePage: sheets.managePage
         computeUsagePage: sheets.computeUsagePage
+        chatPage: chatPageComponent
     }
     Binding {
         target: root.controller
@@ -56,15 +62,8 @@ Item {
         function onOpenTask(taskId: string) {
             root.openTask(taskId)
         }
-        // Untyped (interpreted): Qt 6.4's compiled writes of the pushes' ModalProperty values crash.
-        function onOpenChat(conversationId, messageId, routeName) {
-            if (!root.navigator)
-                return
-            chatRoute.name = routeName
-            chatConversation.value = conversationId
-            // No message: the page's own default.
-            chatMessage.value = messageId.length > 0 ? messageId : undefined
-            chatRoute.push(root.navigator)
+        function onOpenChat(conversationId: string, messageId: string, routeName: string) {
+            pages.pushChat(routeName, conversationId, messageId)
         }
         function onOpenRemindersHub(routeName: string) {
             if (!root.navigator)
@@ -116,20 +115,8 @@ Item {
                 root.openRoom(conversationId)
         }
     }
-    // Untyped (interpreted), as onOpenChat.
-    function openRoom(conversationId) {
-        if (!root.navigator)
-            return
-        chatRoute.name = "chat"
-        chatConversation.value = conversationId
-        chatMessage.value = undefined
-        chatRoute.push(root.navigator)
-    }
-    OrvanePush {
-        id: chatRoute
-        pageComponent: chatPageComponent
-        ModalProperty { id: chatConversation; name: "conversationId" }
-        ModalProperty { id: chatMessage; name: "messageId" }
+    function openRoom(conversationId: string) {
+        pages.pushChat("chat", conversationId, "")
     }
     OrvanePush {
         id: remindersRoute
@@ -140,12 +127,8 @@ Item {
         const controller = root.controller
         if (!controller || !controller.sheetOpen || !root.navigator)
             return
-        const detail = controller.sheet
         // Its closing (at once when it could not open) reaches the controller below.
-        sheets.showDetail(root.navigator, detail, function () {
-            if (detail.actionUrl.length > 0)
-                controller.openLink(detail.actionUrl)
-        }, controller)
+        sheets.showDetail(root.navigator, controller.sheet, controller)
     }
     Connections {
         target: sheets.detailRequest

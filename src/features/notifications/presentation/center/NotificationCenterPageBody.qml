@@ -15,6 +15,7 @@ FocusScope {
 
     NotificationSheets {
         id: sheets
+        onDetailActed: (detail) => root.controller.runDetailAction(detail, pages)
     }
     NotificationPages {
         id: pages
@@ -31,14 +32,7 @@ FocusScope {
     }
 
     function showDetail(notificationId: string, allowNavigate: bool) {
-        const detail = root.controller.detail(notificationId, allowNavigate)
-        const controller = root.controller
-        sheets.showDetail(root, detail, function () {
-            if (detail.actionUrl.length > 0)
-                controller.openLink(detail.actionUrl)
-            else if (detail.navigates)
-                controller.navigate(notificationId, pages)
-        }, null)
+        sheets.showDetail(root, root.controller.detail(notificationId, allowNavigate), null)
     }
     function openRow(notificationId: string) {
         if (!root.controller.open(notificationId, pages))

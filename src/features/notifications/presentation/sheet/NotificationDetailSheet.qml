@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 // One notification in full, as a modal bottom sheet:
-//   NotificationSheets.showDetail(context, detail, function () { ... }, host)
-// "我知道了" closes it; the action button closes it first and then runs `act`
-// (open the announcement's link, or go to what the notification points at).
+//   NotificationSheets.showDetail(context, detail, host)
+// "我知道了" closes it; the action button closes it first and then says
+// acted(detail), on which the opener opens the announcement's link or goes
+// to what the notification points at.
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -10,7 +12,6 @@ import Orvane.Notifications
 VurireSheet {
     id: sheet
     property notificationDetail detail
-    property var act: null
     // The banner host closes the sheets it opened when the user changes.
     property BannerHostController host: null
 
@@ -31,26 +32,25 @@ VurireSheet {
         if (sheet.route)
             sheet.route.maybePop()
     }
+    signal acted(notificationDetail detail)
     function runAction() {
-        const action = sheet.act
         if (sheet.route)
             sheet.route.maybePop()
-        if (typeof action === "function")
-            action()
+        sheet.acted(sheet.detail)
     }
 
     body: Component {
         NotificationDetailBody {
-            width: sheet.width // qmllint disable unqualified
-            detail: sheet.detail // qmllint disable unqualified
+            width: sheet.width
+            detail: sheet.detail
         }
     }
     footer: Component {
         NotificationDetailFooter {
-            width: sheet.width // qmllint disable unqualified
-            detail: sheet.detail // qmllint disable unqualified
-            onCloseRequested: sheet.close() // qmllint disable unqualified
-            onActionRequested: sheet.runAction() // qmllint disable unqualified
+            width: sheet.width
+            detail: sheet.detail
+            onCloseRequested: sheet.close()
+            onActionRequested: sheet.runAction()
         }
     }
 }

@@ -44,14 +44,16 @@ QtObject {
         RemindersHubPage {}
     }
     readonly property Component detailSheet: Component {
-        NotificationDetailSheet {}
+        NotificationDetailSheet {
+            onActed: (detail) => sheets.detailActed(detail)
+        }
     }
+    // The detail sheet's action button (the sheet has closed).
+    signal detailActed(notificationDetail detail)
 
     // Shows the detail sheet over `context`; detailRequest answers when it closes.
-    function showDetail(context: Item, detail: notificationDetail, act: var, host: BannerHostController): bool {
+    function showDetail(context: Item, detail: notificationDetail, host: BannerHostController): bool {
         detailValue.value = detail
-        // A function goes in a map: a QVariant property takes none.
-        sheets.detailRequest.contentProperties = { act: act }
         detailHost.value = host
         return sheets.detailRequest.open(context)
     }

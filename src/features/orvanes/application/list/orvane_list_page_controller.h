@@ -32,6 +32,17 @@ struct OrvaneListPageState {
     QString query;
 };
 
+// What the join dialog closes with: the invite code and the note as typed.
+class OrvaneJoinRequest {
+    Q_GADGET
+    QML_VALUE_TYPE(orvaneJoinRequest)
+    Q_PROPERTY(QString code MEMBER code FINAL)
+    Q_PROPERTY(QString note MEMBER note FINAL)
+public:
+    QString code, note;
+    bool operator==(const OrvaneJoinRequest &) const = default;
+};
+
 // One row of the list page or of the all-spaces page.
 struct OrvaneRow {
     QString id;
@@ -104,6 +115,11 @@ public:
     Q_INVOKABLE QString nameError(const QString &text) const;
     Q_INVOKABLE QString joinCodeError(const QString &code, const QString &note) const;
     Q_INVOKABLE QString joinNoteError(const QString &code, const QString &note) const;
+    // The join dialog's answer.
+    Q_INVOKABLE orvane::orvanes::OrvaneJoinRequest joinRequest(const QString &code, const QString &note) const
+    {
+        return {code, note};
+    }
 
     // The requests, after their dialogs: false (nothing sent) when the input
     // is invalid. busy holds while any of them runs (the list page's rows

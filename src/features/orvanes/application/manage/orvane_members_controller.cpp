@@ -104,7 +104,7 @@ std::optional<OrvaneMember> OrvaneMembersController::member(const QString &userI
     return std::nullopt;
 }
 
-QVariantMap OrvaneMembersController::sheetFor(const QString &userId) const
+MemberSheetView OrvaneMembersController::sheetFor(const QString &userId) const
 {
     const std::optional<OrvaneMember> m = member(userId);
     if (!m || !m_detail)
@@ -115,14 +115,13 @@ QVariantMap OrvaneMembersController::sheetFor(const QString &userId) const
         const char *action = e.action == MemberAction::viewCard     ? "card"
                              : e.action == MemberAction::changeRole ? "role"
                                                                     : "remove";
-        entries.append(
-            QVariantMap{{"action", QString::fromLatin1(action)}, {"label", e.label}, {"destructive", e.destructive}});
+        // `value` is what the action sheet answers with.
+        entries.append(QVariantMap{{"action", QString::fromLatin1(action)},
+                                   {"value", QString::fromLatin1(action)},
+                                   {"label", e.label},
+                                   {"destructive", e.destructive}});
     }
-    return {{"title", sheet.title},
-            {"message", sheet.message},
-            {"entries", entries},
-            {"confirmRoleChange", sheet.roleChangeNeedsConfirm},
-            {"removeMessage", removeMemberMessage(*m)}};
+    return {sheet.title, sheet.message, entries, sheet.roleChangeNeedsConfirm, removeMemberMessage(*m)};
 }
 
 bool OrvaneMembersController::changeRole(const QString &userId)

@@ -10,11 +10,32 @@
 #include "shared/widgets/states/state_rules.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace orvane::orvanes {
+
+// A member's action sheet; an empty title for a member without one.
+class MemberSheetView {
+    Q_GADGET
+    QML_VALUE_TYPE(memberSheetView)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString message MEMBER message FINAL)
+    // The action sheet's entries: {action, value (the action, as the sheet
+    // answers), label, destructive}.
+    Q_PROPERTY(QVariantList entries MEMBER entries FINAL)
+    // A role change that takes the viewer's own admin rights away asks first.
+    Q_PROPERTY(bool confirmRoleChange MEMBER confirmRoleChange FINAL)
+    Q_PROPERTY(QString removeMessage MEMBER removeMessage FINAL)
+public:
+    QString title, message;
+    QVariantList entries;
+    bool confirmRoleChange = false;
+    QString removeMessage;
+    bool operator==(const MemberSheetView &) const = default;
+};
 
 // The members page of one space: the sorted members under a search text and a
 // role filter, the counts of the filter chips, and the member sheet's actions.
@@ -75,9 +96,8 @@ public:
     QString emptyText() const { return membersEmptyText(m_search); }
     ActionState *acting() { return &m_acting; }
 
-    // The sheet of a member: title, message, entries [{action, label,
-    // destructive}], confirmRoleChange and removeMessage.
-    Q_INVOKABLE QVariantMap sheetFor(const QString &userId) const;
+    // The sheet of a member.
+    Q_INVOKABLE orvane::orvanes::MemberSheetView sheetFor(const QString &userId) const;
     // The entries' actions ("role", "remove"; confirmations are the page's).
     Q_INVOKABLE bool changeRole(const QString &userId);
     Q_INVOKABLE bool removeMember(const QString &userId);

@@ -79,6 +79,20 @@ QStringList VoiceTranscriptionController::providerLabels() const
     return out;
 }
 
+QVariantList VoiceTranscriptionController::providerItems() const
+{
+    QVariantList out;
+    const QString chosen = provider();
+    for (OrvaneAsrProvider p : providers()) {
+        const QString wire = orvaneAsrProviderWire(p);
+        out << QVariantMap{{QStringLiteral("key"), QStringLiteral("orvane-asr-provider-") + wire},
+                           {QStringLiteral("label"), orvaneAsrProviderLabel(p)},
+                           {QStringLiteral("selected"), chosen == wire},
+                           {QStringLiteral("value"), wire}};
+    }
+    return out;
+}
+
 QString VoiceTranscriptionController::keyHint() const
 {
     return asrKeyHint(state().config);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -56,6 +57,8 @@ class VoiceTranscriptionController : public ORVANE_NOTIFIER(VoiceTranscriptionSt
     Q_PROPERTY(QString provider READ provider NOTIFY sheetChanged FINAL)
     Q_PROPERTY(QStringList providerWires READ providerWires CONSTANT FINAL)
     Q_PROPERTY(QStringList providerLabels READ providerLabels CONSTANT FINAL)
+    // The protocol tray's segments: {key, label, selected, value (the wire)}.
+    Q_PROPERTY(QVariantList providerItems READ providerItems NOTIFY sheetChanged FINAL)
     Q_PROPERTY(bool showModel READ showModel NOTIFY sheetChanged FINAL)
     Q_PROPERTY(QString baseUrl READ baseUrl NOTIFY sheetChanged FINAL)
     Q_PROPERTY(QString baseUrlHint READ baseUrlHint NOTIFY sheetChanged FINAL)
@@ -85,6 +88,7 @@ public:
     QString provider() const { return orvaneAsrProviderWire(state().provider); }
     QStringList providerWires() const;
     QStringList providerLabels() const;
+    QVariantList providerItems() const;
     bool showModel() const { return state().provider == OrvaneAsrProvider::openaiCompatible; }
     QString baseUrl() const { return state().baseUrl; }
     QString baseUrlHint() const { return orvaneAsrProviderDefaultBaseUrl(state().provider); }

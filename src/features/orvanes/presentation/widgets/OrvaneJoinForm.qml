@@ -3,7 +3,7 @@ import Orvane.Widgets
 import Orvane.Orvanes
 
 // The invite code and an optional note: both checked on 加入, both errors
-// shown at once; closes with {code, note} as typed.
+// shown at once; closes with the code and the note as typed (an orvaneJoinRequest).
 Column {
     id: form
     property OrvaneModalRoute route: null
@@ -19,7 +19,7 @@ Column {
         form.codeError = form.controller.joinCodeError(code.text, note.text)
         form.noteError = form.controller.joinNoteError(code.text, note.text)
         if (form.codeError === "" && form.noteError === "")
-            form.route.close({ code: code.text, note: note.text })
+            form.route.close(form.controller.joinRequest(code.text, note.text))
     }
 
     width: parent ? parent.width : 360

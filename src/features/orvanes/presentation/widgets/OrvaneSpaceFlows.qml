@@ -7,7 +7,9 @@ import Orvane.Orvanes
 QtObject {
     id: flows
     property OrvaneListPageController controller: null
-    readonly property OrvaneListPageComponents components: OrvaneListPageComponents {}
+    readonly property OrvaneListPageComponents components: OrvaneListPageComponents {
+        id: components
+    }
 
     // Where the create flow's second dialog opens.
     property Item createContext: null
@@ -21,7 +23,7 @@ QtObject {
         title: "新建岚驿"
         subtitle: "创建后你成为所有者，可以邀请同伴加入。"
         maxWidth: 420
-        content: flows.components.nameForm
+        content: components.nameForm
         ModalProperty { name: "controller"; value: flows.controller }
         onDecided: (name) => {
             if (typeof name !== "string" || !flows.controller)
@@ -34,7 +36,7 @@ QtObject {
         title: "加入审批"
         subtitle: "新成员凭邀请码入驿前是否需要批准"
         maxWidth: 460
-        content: flows.components.approvalForm
+        content: components.approvalForm
         onDecided: (choice) => {
             if ((choice === true || choice === false) && flows.controller)
                 flows.controller.create(flows.approvalDialog.key, choice)
@@ -49,7 +51,7 @@ QtObject {
         title: "凭邀请码加入"
         subtitle: "输入 8 位邀请码（7 天内有效）"
         maxWidth: 420
-        content: flows.components.joinForm
+        content: components.joinForm
         ModalProperty { name: "controller"; value: flows.controller }
         onDecided: (result) => {
             if (result && typeof result.code === "string" && flows.controller)
@@ -58,6 +60,6 @@ QtObject {
     }
     // The all-spaces page, for a detail pane.
     function allOrvanesPage(): Component {
-        return flows.components.allOrvanes
+        return components.allOrvanes
     }
 }

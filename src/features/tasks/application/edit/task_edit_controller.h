@@ -21,6 +21,20 @@
 
 namespace orvane {
 
+// What the content editor closes with: the title, the text and the ids of
+// the attachments, as given.
+class TaskContentAnswer {
+    Q_GADGET
+    QML_VALUE_TYPE(taskContentAnswer)
+    Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
+    Q_PROPERTY(QStringList attachmentIds MEMBER attachmentIds FINAL)
+public:
+    QString title, text;
+    QStringList attachmentIds;
+    bool operator==(const TaskContentAnswer &) const = default;
+};
+
 // The edit page of one published task, keyed by the task's id. The header
 // (title, description, assignees) is edited here and saved with one request
 // carrying the task version it was based on; every item operation is sent at
@@ -122,6 +136,12 @@ public:
     Q_INVOKABLE QString contentError(const QString &text, bool attachmentsBusy) const;
     // What the content editor of an item starts from: {dialogTitle, note, title, text, attachments}.
     Q_INVOKABLE QVariantMap contentEditorFor(const QString &itemId) const;
+    // The content editor's answer.
+    Q_INVOKABLE orvane::TaskContentAnswer contentAnswer(const QString &title, const QString &text,
+                                                        const QStringList &attachmentIds) const
+    {
+        return {title, text, attachmentIds};
+    }
     // The ids of the attachments an attachment field reports.
     Q_INVOKABLE QStringList attachmentIdsOf(const orvane::attachments::AttachmentList &attachments) const;
     // What the delete dialog asks about: "确定删除「…」？".

@@ -19,7 +19,7 @@ TaskTimelinePageController::TaskTimelinePageController()
               {"actor", [](const TimelineEntry &e) { return QVariant(e.actor); }},
               {"avatar", [](const TimelineEntry &e) { return QVariant(e.avatar); }},
               {"icon", [](const TimelineEntry &e) { return QVariant(e.icon); }},
-              {"tone", [](const TimelineEntry &e) { return QVariant(e.tone); }},
+              {"tone", [](const TimelineEntry &e) { return QVariant(int(e.tone)); }},
               {"lastOfDay", [](const TimelineEntry &e) { return QVariant(e.lastOfDay); }}},
              this)
 {}

@@ -22,7 +22,7 @@ struct TimelineEntry {
     QString actor;  // display name, empty without one
     QString avatar; // the actor's avatar preset
     QString icon;
-    QString tone;
+    TimelineTone tone = TimelineTone::tertiary;
     bool lastOfDay = false;
 };
 
@@ -42,6 +42,16 @@ class TaskTimelinePageController : public ORVANE_NOTIFIER(quint64, QString) {
 public:
     enum class Mode { Skeleton, Error, Empty, List };
     Q_ENUM(Mode)
+    // The colour of an event row's icon (its `tone`).
+    enum class Tone {
+        Accent = int(TimelineTone::accent),
+        Success = int(TimelineTone::success),
+        Danger = int(TimelineTone::danger),
+        Violet = int(TimelineTone::violet),
+        Secondary = int(TimelineTone::secondary),
+        Tertiary = int(TimelineTone::tertiary)
+    };
+    Q_ENUM(Tone)
 
     TaskTimelinePageController();
     quint64 build(Ref &ref, QString taskId) override;

@@ -47,23 +47,23 @@ QList<TimelineRow> timelineRows(const QList<TimelineEvent> &events)
 TimelineTypeLook timelineTypeLook(const QString &type)
 {
     static const QHash<QString, TimelineTypeLook> looks = {
-        {QStringLiteral("TASK_PUBLISHED"), {QStringLiteral("send"), QStringLiteral("accent")}},
-        {QStringLiteral("TASK_COMPLETED"), {QStringLiteral("check-circle"), QStringLiteral("success")}},
-        {QStringLiteral("ITEM_CONFIRMED"), {QStringLiteral("check"), QStringLiteral("success")}},
-        {QStringLiteral("ITEM_CONFIRMATION_REVOKED"), {QStringLiteral("back"), QStringLiteral("danger")}},
-        {QStringLiteral("ITEM_MODIFIED"), {QStringLiteral("edit"), QStringLiteral("violet")}},
-        {QStringLiteral("ITEM_ADDED"), {QStringLiteral("edit"), QStringLiteral("violet")}},
-        {QStringLiteral("ITEM_REMOVED"), {QStringLiteral("edit"), QStringLiteral("violet")}},
-        {QStringLiteral("TASK_CANCELLED"), {QStringLiteral("blocked"), QStringLiteral("danger")}},
-        {QStringLiteral("TASK_PRIORITY_CHANGED"), {QStringLiteral("info"), QStringLiteral("danger")}},
-        {QStringLiteral("TASK_DELETED"), {QStringLiteral("trash"), QStringLiteral("secondary")}},
-        {QStringLiteral("TASK_RESTORED"), {QStringLiteral("refresh"), QStringLiteral("accent")}},
-        {QStringLiteral("TASK_ASSIGNEE_ADDED"), {QStringLiteral("plus"), QStringLiteral("accent")}},
-        {QStringLiteral("TASK_ASSIGNEE_REMOVED"), {QStringLiteral("close"), QStringLiteral("secondary")}},
-        {QStringLiteral("ITEM_REORDERED"), {QStringLiteral("more"), QStringLiteral("violet")}},
-        {QStringLiteral("TASK_UPDATED"), {QStringLiteral("edit"), QStringLiteral("secondary")}},
+        {QStringLiteral("TASK_PUBLISHED"), {QStringLiteral("send"), TimelineTone::accent}},
+        {QStringLiteral("TASK_COMPLETED"), {QStringLiteral("check-circle"), TimelineTone::success}},
+        {QStringLiteral("ITEM_CONFIRMED"), {QStringLiteral("check"), TimelineTone::success}},
+        {QStringLiteral("ITEM_CONFIRMATION_REVOKED"), {QStringLiteral("back"), TimelineTone::danger}},
+        {QStringLiteral("ITEM_MODIFIED"), {QStringLiteral("edit"), TimelineTone::violet}},
+        {QStringLiteral("ITEM_ADDED"), {QStringLiteral("edit"), TimelineTone::violet}},
+        {QStringLiteral("ITEM_REMOVED"), {QStringLiteral("edit"), TimelineTone::violet}},
+        {QStringLiteral("TASK_CANCELLED"), {QStringLiteral("blocked"), TimelineTone::danger}},
+        {QStringLiteral("TASK_PRIORITY_CHANGED"), {QStringLiteral("info"), TimelineTone::danger}},
+        {QStringLiteral("TASK_DELETED"), {QStringLiteral("trash"), TimelineTone::secondary}},
+        {QStringLiteral("TASK_RESTORED"), {QStringLiteral("refresh"), TimelineTone::accent}},
+        {QStringLiteral("TASK_ASSIGNEE_ADDED"), {QStringLiteral("plus"), TimelineTone::accent}},
+        {QStringLiteral("TASK_ASSIGNEE_REMOVED"), {QStringLiteral("close"), TimelineTone::secondary}},
+        {QStringLiteral("ITEM_REORDERED"), {QStringLiteral("more"), TimelineTone::violet}},
+        {QStringLiteral("TASK_UPDATED"), {QStringLiteral("edit"), TimelineTone::secondary}},
     };
-    return looks.value(type, {QStringLiteral("clock"), QStringLiteral("tertiary")});
+    return looks.value(type, {QStringLiteral("clock"), TimelineTone::tertiary});
 }
 
 } // namespace orvane::tasks

@@ -26,9 +26,12 @@ struct TimelineRow {
 };
 QList<TimelineRow> timelineRows(const QList<TimelineEvent> &events);
 
+// The colour of an event's icon.
+enum class TimelineTone { accent, success, danger, violet, secondary, tertiary };
+
 struct TimelineTypeLook {
     QString icon;
-    QString tone; // "accent", "success", "danger", "violet", "secondary", "tertiary"
+    TimelineTone tone = TimelineTone::tertiary;
 };
 TimelineTypeLook timelineTypeLook(const QString &type);
 

@@ -14,13 +14,13 @@ Item {
     readonly property int mode: page.controller.mode
     signal back()
 
-    function toneColor(tone: string): color {
+    function toneColor(tone: int): color {
         switch (tone) {
-        case "accent": return Tokens.palette.accent
-        case "success": return Tokens.palette.success
-        case "danger": return Tokens.palette.danger
-        case "violet": return Tokens.palette.violet
-        case "secondary": return Tokens.palette.textSecondary
+        case TaskTimelinePageController.Accent: return Tokens.palette.accent
+        case TaskTimelinePageController.Success: return Tokens.palette.success
+        case TaskTimelinePageController.Danger: return Tokens.palette.danger
+        case TaskTimelinePageController.Violet: return Tokens.palette.violet
+        case TaskTimelinePageController.Secondary: return Tokens.palette.textSecondary
         default: return Tokens.palette.textTertiary
         }
     }
@@ -130,7 +130,7 @@ Item {
             required property string actor
             required property string avatar
             required property string icon
-            required property string tone
+            required property int tone
             required property bool lastOfDay
 
             x: (list.width - width) / 2

@@ -265,12 +265,12 @@ TEST_F(ManageControllersTest, RoleChangeFromTheSheetAndTheSelfDemotionFlag)
     ASSERT_TRUE(waitUntil([&] { return c->detailReady(); }));
     EXPECT_EQ(c->chipLabels(), (QStringList{"全部 2", "所有者 · 管理员 1", "成员 1"}));
 
-    const QVariantMap sheet = c->sheetFor(lin.id);
-    const QVariantList entries = sheet.value("entries").toList();
+    const MemberSheetView sheet = c->sheetFor(lin.id);
+    const QVariantList entries = sheet.entries;
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[1].toMap().value("label").toString(), "设为管理员");
-    EXPECT_FALSE(sheet.value("confirmRoleChange").toBool());
-    EXPECT_TRUE(c->sheetFor(owner->id).value("entries").toList().isEmpty()) << "the owner's own row";
+    EXPECT_FALSE(sheet.confirmRoleChange);
+    EXPECT_TRUE(c->sheetFor(owner->id).entries.isEmpty()) << "the owner's own row";
 
     ASSERT_TRUE(c->changeRole(lin.id));
     ASSERT_TRUE(waitUntil([&] { return !c->acting()->busy(); }));

@@ -225,6 +225,12 @@ TEST_F(PersonalControllersTest, TranscriptionKeyIsWriteOnly)
     EXPECT_EQ(c->sheetError(), QStringLiteral("首次配置请填写 API Key"));
     c->selectProvider(QStringLiteral("openai_compatible"));
     EXPECT_EQ(c->model(), QStringLiteral("whisper-1"));
+    // The protocol tray marks the chosen segment, whose value is its wire.
+    QStringList marked;
+    for (const QVariant &segment : c->providerItems())
+        if (segment.toMap().value(QStringLiteral("selected")).toBool())
+            marked << segment.toMap().value(QStringLiteral("value")).toString();
+    EXPECT_EQ(marked, QStringList{QStringLiteral("openai_compatible")});
     EXPECT_TRUE(c->sheetError().isEmpty()) << "a switch clears the error";
     c->setBaseUrl(QStringLiteral("http://asr.example.cn/v1"));
     const QString secret = QStringLiteral("sk-live-7f3a9c-secret");

@@ -61,9 +61,9 @@ TEST(TimelineRules, SameDayOneYearApartGetsItsOwnHeader)
 
 TEST(TimelineRules, TypeLooks)
 {
-    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_CONFIRMATION_REVOKED")).tone, u"danger");
-    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_ADDED")).tone, u"violet");
-    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_DEPENDENCIES_CHANGED")).tone, u"tertiary")
+    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_CONFIRMATION_REVOKED")).tone, tasks::TimelineTone::danger);
+    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_ADDED")).tone, tasks::TimelineTone::violet);
+    EXPECT_EQ(tasks::timelineTypeLook(QStringLiteral("ITEM_DEPENDENCIES_CHANGED")).tone, tasks::TimelineTone::tertiary)
         << "unlisted types look neutral";
 }
 

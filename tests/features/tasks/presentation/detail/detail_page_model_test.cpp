@@ -87,7 +87,7 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     EXPECT_TRUE(m->detailState().fromCache);
     EXPECT_EQ(m->title(), QStringLiteral("发布新版"));
     ASSERT_TRUE(waitUntil([&] { return fresh(m); }));
-    EXPECT_EQ(m->stations().at(0).value<DetailStation>().state, "current");
+    EXPECT_EQ(m->stations().at(0).value<DetailStation>().state, DetailStation::State::current);
     EXPECT_EQ(m->actionCards()->rowCount(), 2);
     EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QStringLiteral("需先完成全部前置条件。"));
     EXPECT_EQ(cardValue(m->preconditionCards(), 0, "isNext"), "true");
@@ -96,8 +96,9 @@ TEST_F(DetailPageModelTest, CachedThenFreshThenEchoConfirmWithEvidenceAndRevoke)
     // in place and unlocks the actions, with no GET.
     const int gets = taskGets();
     runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
-    ASSERT_TRUE(waitUntil([&] { return m->stations().at(0).value<DetailStation>().state == "done"; }));
-    EXPECT_EQ(m->stations().at(1).value<DetailStation>().state, "current");
+    ASSERT_TRUE(
+        waitUntil([&] { return m->stations().at(0).value<DetailStation>().state == DetailStation::State::done; }));
+    EXPECT_EQ(m->stations().at(1).value<DetailStation>().state, DetailStation::State::current);
     // The opened gate gives the actions their confirm rights at once: no
     // "no right" reason until some later load.
     EXPECT_EQ(cardValue(m->actionCards(), 0, "blockedReason"), QString());
@@ -189,7 +190,8 @@ TEST_F(DetailPageModelTest, StagedEvidenceOutlivesReloadsUntilItsItemIsConfirmed
     connectRealtime();
     runUntil(memberRepo->confirm(taskId, itemId(0), {}, task().items[0].version));
     TaskDetailController *m = openModel(taskId);
-    ASSERT_TRUE(waitUntil([&] { return fresh(m) && m->stations().at(0).value<DetailStation>().state == "done"; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return fresh(m) && m->stations().at(0).value<DetailStation>().state == DetailStation::State::done; }));
     const QString a = itemId(1), b = itemId(2);
     detail()->setEvidence(a, {evidence("att-a")});
     detail()->setEvidence(b, {evidence("att-b")});

@@ -11,6 +11,7 @@
 #include "support/run_until.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QQuickItem>
 #include <boost/json.hpp>
 #include <functional>
@@ -61,7 +62,10 @@ protected:
     QString station(int i) const
     {
         QQuickItem *node = findItem(page.page(), QStringLiteral("detail-station-") + QString::number(i));
-        return node ? node->property("state_").toString() : QStringLiteral("<none>");
+        if (!node)
+            return QStringLiteral("<none>");
+        const int state = node->property("state_").toInt();
+        return QString::fromLatin1(QMetaEnum::fromType<DetailStation::State>().valueToKey(state));
     }
     PageHarness page{QSize(420, 900)};
     QString taskId;
@@ -375,6 +379,31 @@ TEST_F(DetailPageTest, ALongTaskBuildsOnlyTheCardsNearTheViewAndTheRestAsItScrol
     const double barTop = bar->mapToItem(page.page(), QPointF(0, 0)).y();
     const double lastBottom = last->mapToItem(page.page(), QPointF(0, last->height())).y();
     EXPECT_LE(lastBottom, barTop - 24) << "last card ends at " << lastBottom << ", the bar starts at " << barTop;
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
+// 作废 asks for an optional reason; the dialog's answer voids the task with it.
+TEST_F(DetailPageTest, TheVoidDialogVoidsTheTaskWithTheReasonGiven)
+{
+    taskId = seedDetailTask(page.service(), QStringLiteral("page@example.cn"), DemoGate::actions);
+    QQuickItem *root =
+        page.loadUrl(QUrl(QStringLiteral("qrc:/task-detail-test/DetailInNavigator.qml")), {{"taskId", taskId}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return visible("detail-void"); }));
+    runFor(300); // past the tap filter's start-up debounce
+    page.click(findItem(page.page(), QStringLiteral("detail-void")));
+    QQuickItem *window = page.page()->window()->contentItem();
+    QQuickItem *reason = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] {
+        reason = findItem(window, QStringLiteral("void-reason"));
+        return reason && reason->isVisible();
+    }));
+    page.typeText(reason, QStringLiteral("需求取消"));
+    runFor(300);
+    page.click(findItem(window, QStringLiteral("void-confirm")));
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().store().task(taskId)->cancelReason.has_value(); }));
+    EXPECT_EQ(*page.service().store().task(taskId)->cancelReason, QStringLiteral("需求取消"));
+    EXPECT_TRUE(page.waitUntil([&] { return visible("detail-cancelled-banner"); }));
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 

@@ -18,6 +18,7 @@ Item {
         fileName: root.fileName
         imagePath: root.path
         services: servicesHandle.controller
+        onExported: (result) => root.close(result)
     }
 
     function close(result: var) {
@@ -157,11 +158,7 @@ Item {
             objectName: "annotate-done"
             text: "完成"
             activeFocusOnTab: true
-            onClicked: {
-                const result = sheet.exportAnnotated()
-                if (result.path)
-                    root.close(result)
-            }
+            onClicked: sheet.finish()
         }
     }
 }

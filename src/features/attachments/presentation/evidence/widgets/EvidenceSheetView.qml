@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -25,9 +26,6 @@ VurireSheet {
     body: Component {
         Flickable {
             id: scroller
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property EvidenceSheetView evidence: sheet as EvidenceSheetView
             implicitHeight: content.implicitHeight + 16
             contentHeight: content.implicitHeight + 16
             clip: true
@@ -49,17 +47,11 @@ VurireSheet {
                 AttachmentDraftField {
                     objectName: "evidence-draft-field"
                     width: parent.width
-                    scope: scroller.evidence ? scroller.evidence.scope : ""
-                    initial: scroller.evidence ? scroller.evidence.initialStaged : AttachmentStripRules.noAttachments
+                    scope: evidenceSheet.scope
+                    initial: evidenceSheet.initialStaged
                     maxCount: 9
-                    onUploadedChanged: function (attachments) {
-                        if (scroller.evidence)
-                            scroller.evidence.ready = attachments
-                    }
-                    onBusyReported: function (busy) {
-                        if (scroller.evidence)
-                            scroller.evidence.busy = busy
-                    }
+                    onUploadedChanged: (attachments) => evidenceSheet.ready = attachments
+                    onBusyReported: (busy) => evidenceSheet.busy = busy
                 }
                 Item { width: 1; height: 20 }
                 InkButton {
@@ -67,13 +59,11 @@ VurireSheet {
                     width: parent.width
                     buttonHeight: 48
                     expand: true
-                    text: scroller.evidence ? EvidencePanelRules.doneLabel(scroller.evidence.busy,
-                                                                           scroller.evidence.ready.count) : ""
-                    busy: scroller.evidence ? scroller.evidence.busy : false
+                    text: EvidencePanelRules.doneLabel(evidenceSheet.busy, evidenceSheet.ready.count)
+                    busy: evidenceSheet.busy
                     onClicked: {
-                        const sheet = scroller.evidence
-                        if (sheet && sheet.route && !sheet.busy)
-                            sheet.route.close(sheet.ready)
+                        if (evidenceSheet.route && !evidenceSheet.busy)
+                            evidenceSheet.route.close(evidenceSheet.ready)
                     }
                 }
             }

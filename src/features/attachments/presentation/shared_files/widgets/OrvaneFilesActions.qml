@@ -13,7 +13,11 @@ Item {
     function showActions(fileId: string) {
         if (!root.controller)
             return
-        const data = root.controller.actionsFor(fileId)
+        root.presentActions(fileId, root.controller.actionsFor(fileId))
+    }
+    function presentActions(fileId: string, data: orvaneFileActions) {
+        if (!data.found)
+            return
         actionSheet.items = data.actions
         actionSheet.title = data.title
         actionSheet.message = data.message
@@ -35,7 +39,11 @@ Item {
         }
     }
     function askRemoval(fileId: string) {
-        const q = root.controller.removalQuestion(fileId)
+        root.presentRemoval(fileId, root.controller.removalQuestion(fileId))
+    }
+    function presentRemoval(fileId: string, q: orvaneFileRemoval) {
+        if (!q.found)
+            return
         removalConfirm.title = q.title
         removalConfirm.message = q.message
         removalConfirm.confirmLabel = q.confirmLabel

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -14,17 +15,14 @@ VurireSheet {
     body: Component {
         Item {
             id: bodyRoot
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property var rows: sheet ? (sheet as AttachmentSourceSheetView).rows : []
             implicitHeight: list.implicitHeight + 24
             GroupedSection {
                 id: list
                 x: 16
                 y: 4
-                width: parent.width - 32
+                width: bodyRoot.width - 32
                 Repeater {
-                    model: bodyRoot.rows
+                    model: sourceSheet.rows
                     GroupedRow {
                         id: sourceRow
                         required property attachmentSourceChoice modelData
@@ -52,8 +50,8 @@ VurireSheet {
                         tappable: true
                         onClicked: {
                             KitRules.haptic("selection")
-                            if (bodyRoot.sheet && bodyRoot.sheet.route) // qmllint disable unqualified
-                                bodyRoot.sheet.route.close(sourceRow.modelData.value)
+                            if (sourceSheet.route)
+                                sourceSheet.route.close(sourceRow.modelData.value)
                         }
                     }
                 }

@@ -14,6 +14,8 @@ Item {
 
     readonly property bool signedIn: hero.controller.signedIn
     readonly property real cardRadius: 28
+    // 180 / π (Math is not reachable from compiled bindings in 6.4).
+    readonly property real degreesPerRadian: 57.29577951308232
 
     implicitHeight: card.height
     width: parent ? parent.width : 360
@@ -37,13 +39,13 @@ Item {
                 origin.x: card.width / 2
                 origin.y: card.height / 2
                 axis { x: 1; y: 0; z: 0 }
-                angle: -0.14 * tilt.tiltY * 180 / Math.PI
+                angle: -0.14 * tilt.tiltY * hero.degreesPerRadian
             },
             Rotation {
                 origin.x: card.width / 2
                 origin.y: card.height / 2
                 axis { x: 0; y: 1; z: 0 }
-                angle: 0.14 * tilt.tiltX * 180 / Math.PI
+                angle: 0.14 * tilt.tiltX * hero.degreesPerRadian
             }
         ]
 

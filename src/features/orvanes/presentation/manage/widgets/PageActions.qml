@@ -61,11 +61,9 @@ Item {
         id: confirmDialog
         onConfirmed: root.chosen(confirmDialog.key, confirmDialog.tag)
     }
-    function sheet(value, sheetData) {
-        const actions = sheetData.entries.map(function (e) {
-            return { value: e.action, label: e.label, destructive: e.destructive }
-        })
-        memberSheet.items = actions
+    // A member's action sheet: `sheetData` is the members controller's sheetFor().
+    function sheet(value: string, sheetData: memberSheetView) {
+        memberSheet.items = sheetData.entries
         memberSheet.title = sheetData.title
         memberSheet.message = sheetData.message
         memberSheet.key = value

@@ -63,9 +63,12 @@ QtObject {
         ModalProperty { name: "controller"; value: flows.controller }
     }
     // The session is gone: unwind to the first page; the gate shows sign-in.
+    // Page by page, while `context` still lies in the navigator (its page
+    // goes only once its closing has run).
     function unwind(context: Item) {
-        const nav = OrvaneModals.navigatorOf(context)
-        while (nav && nav.pop()) {
-        }
+        if (!OrvaneModals.navigatorOf(context))
+            return
+        if (OrvaneModals.navigatorOf(context).pop())
+            flows.unwind(context)
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -44,10 +45,7 @@ VurireSheet {
     body: Component {
         Flickable {
             id: scroller
-            property VurireSheet sheet: null
-            readonly property VoiceTranscriptionController controller: sheet
-                ? (sheet as VoiceTranscriptionSheet).controller : null
-            readonly property bool inputs: scroller.controller ? scroller.controller.inputsEnabled : false
+            readonly property bool inputs: sheet.controller ? sheet.controller.inputsEnabled : false
             implicitHeight: form.implicitHeight + 4 + 18
             contentHeight: implicitHeight
             contentWidth: width
@@ -62,7 +60,7 @@ VurireSheet {
                 spacing: 12
 
                 KitText {
-                    visible: scroller.controller ? !scroller.controller.supported : false
+                    visible: sheet.controller ? !sheet.controller.supported : false
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: "服务端暂不支持保存转写密钥。"
@@ -82,9 +80,9 @@ VurireSheet {
                         title: "启用岚驿语音转写"
                         icon: "play"
                         iconColor: enabledRow.checked ? Tokens.palette.success : Tokens.palette.textTertiary
-                        checked: scroller.controller ? scroller.controller.enabled : true
+                        checked: sheet.controller ? sheet.controller.enabled : true
                         inert: !scroller.inputs
-                        onTapped: if (scroller.controller) scroller.controller.setEnabled(!enabledRow.checked)
+                        onTapped: if (sheet.controller) sheet.controller.setEnabled(!enabledRow.checked)
                     }
                     Column {
                         width: parent ? parent.width : 0
@@ -100,25 +98,10 @@ VurireSheet {
                         VurireSegmentedTray {
                             width: parent.width - 28
                             enabled: scroller.inputs
-                            items: {
-                                const c = scroller.controller
-                                if (!c)
-                                    return []
-                                const out = []
-                                for (let i = 0; i < c.providerWires.length; ++i) {
-                                    const wire = c.providerWires[i]
-                                    out.push({
-                                        key: "orvane-asr-provider-" + wire,
-                                        label: c.providerLabels[i],
-                                        selected: c.provider === wire,
-                                        value: wire
-                                    })
-                                }
-                                return out
-                            }
-                            onActivated: function (index, value) {
-                                if (scroller.controller)
-                                    scroller.controller.selectProvider(value)
+                            items: sheet.controller ? sheet.controller.providerItems : []
+                            onActivated: (index, value) => {
+                                if (sheet.controller)
+                                    sheet.controller.selectProvider(value)
                             }
                         }
                         OrvaneFormField {
@@ -126,25 +109,25 @@ VurireSheet {
                             objectName: "orvane-asr-base-url"
                             width: parent.width - 28
                             label: "接口地址"
-                            hint: scroller.controller ? scroller.controller.baseUrlHint : ""
+                            hint: sheet.controller ? sheet.controller.baseUrlHint : ""
                             maxLength: 500
                             enabled: scroller.inputs
                             input.inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                            text: scroller.controller ? scroller.controller.baseUrl : ""
-                            input.onTextEdited: if (scroller.controller) scroller.controller.setBaseUrl(baseUrlField.text)
+                            text: sheet.controller ? sheet.controller.baseUrl : ""
+                            input.onTextEdited: if (sheet.controller) sheet.controller.setBaseUrl(baseUrlField.text)
                         }
                         OrvaneFormField {
                             id: modelField
                             objectName: "orvane-asr-model"
-                            visible: scroller.controller ? scroller.controller.showModel : false
+                            visible: sheet.controller ? sheet.controller.showModel : false
                             width: parent.width - 28
                             label: "模型名称"
                             hint: "whisper-1"
                             maxLength: 120
                             enabled: scroller.inputs
                             input.inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                            text: scroller.controller ? scroller.controller.model : ""
-                            input.onTextEdited: if (scroller.controller) scroller.controller.setModel(modelField.text)
+                            text: sheet.controller ? sheet.controller.model : ""
+                            input.onTextEdited: if (sheet.controller) sheet.controller.setModel(modelField.text)
                         }
                         Item {
                             width: parent.width - 28
@@ -155,7 +138,7 @@ VurireSheet {
                                 property bool obscure: true
                                 width: parent.width
                                 label: "API Key"
-                                hint: scroller.controller ? scroller.controller.keyHint : ""
+                                hint: sheet.controller ? sheet.controller.keyHint : ""
                                 maxLength: 512
                                 enabled: scroller.inputs
                                 input.echoMode: keyField.obscure ? TextInput.Password : TextInput.Normal
@@ -180,7 +163,7 @@ VurireSheet {
 
                 KitText {
                     objectName: "orvane-asr-offline-hint"
-                    visible: scroller.controller ? !scroller.controller.online : false
+                    visible: sheet.controller ? !sheet.controller.online : false
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: "当前离线，联网后可保存或移除。"
@@ -195,7 +178,7 @@ VurireSheet {
                     width: parent.width
                     wrapMode: Text.Wrap
                     maximumLineCount: 4
-                    text: scroller.controller ? scroller.controller.sheetError : ""
+                    text: sheet.controller ? sheet.controller.sheetError : ""
                     color: Tokens.palette.danger
                     font.pixelSize: 13
                     Accessible.role: Accessible.AlertMessage
@@ -206,20 +189,20 @@ VurireSheet {
                     width: parent.width
                     height: 48
                     text: "保存配置"
-                    busy: scroller.controller ? scroller.controller.saving : false
+                    busy: sheet.controller ? sheet.controller.saving : false
                     busyLabel: "保存中…"
-                    enabled: scroller.controller && scroller.controller.canSave
-                    onClicked: scroller.controller.save(keyField.text)
+                    enabled: sheet.controller && sheet.controller.canSave
+                    onClicked: sheet.controller.save(keyField.text)
                 }
                 OrvaneButton {
                     objectName: "orvane-asr-delete-button"
-                    visible: scroller.controller ? scroller.controller.configured : false
+                    visible: sheet.controller ? sheet.controller.configured : false
                     width: parent.width
                     height: 44
                     variant: "ghost"
                     text: "移除配置"
-                    enabled: scroller.controller && scroller.controller.canRemove
-                    onClicked: (scroller.sheet as VoiceTranscriptionSheet).askRemove()
+                    enabled: sheet.controller && sheet.controller.canRemove
+                    onClicked: sheet.askRemove()
                 }
             }
         }

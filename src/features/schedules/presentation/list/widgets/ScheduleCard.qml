@@ -16,6 +16,8 @@ PaperCard {
     signal opened()
 
     readonly property bool enabledNow: root.card.enabled
+    // The switch shows the service's value (see its onToggled).
+    onEnabledNowChanged: toggle.checked = root.enabledNow
     readonly property color mutedColor: Tokens.palette.textTertiary
 
     cardRadius: 22
@@ -96,10 +98,11 @@ PaperCard {
                     activeFocusOnTab: true
                     Accessible.name: (root.enabledNow ? "暂停 " : "启用 ") + root.card.name
                     // The switch follows the service: the asked value goes out,
-                    // the shown value comes back with the answer.
+                    // the shown value comes back with the answer (the card's
+                    // onEnabledNowChanged).
                     onToggled: {
-                        const asked = checked
-                        checked = Qt.binding(function () { return root.enabledNow })
+                        var asked = toggle.checked
+                        toggle.checked = root.enabledNow
                         root.toggled(asked)
                     }
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -19,11 +20,7 @@ VurireSheet {
     body: Component {
         Item {
             id: pickerBody
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property AssigneePickerState picker: pickerBody.sheet ? (pickerBody.sheet as AssigneePickerSheet).picker : null
             implicitHeight: searchRow.height + list.contentHeight + confirmBar.height + 20
-            width: parent ? parent.width : 400
 
             Row {
                 id: searchRow
@@ -39,18 +36,18 @@ VurireSheet {
                     surface: "fill"
                     placeholderText: "搜索昵称或角色"
                     leftPadding: 12
-                    onTextEdited: if (pickerBody.picker) pickerBody.picker.query = search.text
+                    onTextEdited: if (sheet.picker) sheet.picker.query = search.text
                 }
                 QuietButton {
                     id: toggleAll
                     objectName: "assignee-toggle-all"
-                    text: pickerBody.picker ? pickerBody.picker.toggleAllLabel : ""
+                    text: sheet.picker ? sheet.picker.toggleAllLabel : ""
                     buttonHeight: 40
-                    onClicked: { if (pickerBody.picker) pickerBody.picker.toggleAll() }
+                    onClicked: { if (sheet.picker) sheet.picker.toggleAll() }
                 }
             }
             Text {
-                visible: pickerBody.picker ? pickerBody.picker.empty : false
+                visible: sheet.picker ? sheet.picker.empty : false
                 y: searchRow.height + 16
                 x: 16
                 width: parent.width - 32
@@ -69,7 +66,7 @@ VurireSheet {
                 height: parent.height - y - confirmBar.height
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: pickerBody.picker ? pickerBody.picker.rows : null
+                model: sheet.picker ? sheet.picker.rows : null
                 delegate: Pressable {
                     id: row
                     required property string userId
@@ -81,7 +78,7 @@ VurireSheet {
                     width: ListView.view ? ListView.view.width : 300
                     height: 56
                     label: row.displayName + "，" + row.roleLabel + (row.selected ? "，已选" : "，未选")
-                    onClicked: { if (pickerBody.picker) pickerBody.picker.toggle(row.userId) } // qmllint disable unqualified
+                    onClicked: { if (sheet.picker) sheet.picker.toggle(row.userId) }
                     UserAvatar {
                         x: 4
                         anchors.verticalCenter: parent.verticalCenter
@@ -143,13 +140,13 @@ VurireSheet {
                     y: 12
                     width: parent.width - 32
                     expand: true
-                    text: pickerBody.picker ? pickerBody.picker.confirmLabel : ""
+                    text: sheet.picker ? sheet.picker.confirmLabel : ""
                     onClicked: {
-                        if (!pickerBody.picker)
+                        if (!sheet.picker)
                             return
-                        pickerBody.picker.confirm()
-                        if (pickerBody.sheet && pickerBody.sheet.route)
-                            pickerBody.sheet.route.close(true)
+                        sheet.picker.confirm()
+                        if (sheet.route)
+                            sheet.route.close(true)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
@@ -18,17 +19,13 @@ VurireSheet {
     body: Component {
         Item {
             id: pickerBody
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property BlueprintPicker picker: pickerBody.sheet ? (pickerBody.sheet as BlueprintPickerSheet).picker : null
-            width: parent ? parent.width : 400
-            implicitHeight: pickerBody.picker && pickerBody.picker.empty ? emptyText.implicitHeight + 48
-                                                                           : list.contentHeight + 16
+            implicitHeight: sheet.picker && sheet.picker.empty ? emptyText.implicitHeight + 48
+                                                               : list.contentHeight + 16
 
             BalancedText {
                 id: emptyText
                 objectName: "blueprint-picker-empty"
-                visible: pickerBody.picker ? pickerBody.picker.empty : false
+                visible: sheet.picker ? sheet.picker.empty : false
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 24
                 maxWidth: parent.width - 48
@@ -51,7 +48,7 @@ VurireSheet {
                 activeFocusOnTab: true
                 keyNavigationEnabled: true
                 ScrollBar.vertical: ScrollBar {}
-                model: pickerBody.picker ? pickerBody.picker.rows : null
+                model: sheet.picker ? sheet.picker.rows : null
                 delegate: GroupedRow {
                     id: row
                     required property string blueprintId
@@ -63,11 +60,11 @@ VurireSheet {
                     label: row.title + "，" + row.subtitle
                     tappable: true
                     onClicked: {
-                        if (!pickerBody.picker) // qmllint disable unqualified
+                        if (!sheet.picker)
                             return
-                        pickerBody.picker.choose(row.blueprintId)
-                        if (pickerBody.sheet && pickerBody.sheet.route)
-                            pickerBody.sheet.route.close(row.blueprintId)
+                        sheet.picker.choose(row.blueprintId)
+                        if (sheet.route)
+                            sheet.route.close(row.blueprintId)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -19,12 +20,8 @@ VurireSheet {
     body: Component {
         Item {
             id: choiceBody
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property DependencySheetState choice: choiceBody.sheet ? (choiceBody.sheet as DependencySheet).choice : null
-            readonly property bool empty: choiceBody.choice ? choiceBody.choice.empty : true
+            readonly property bool empty: sheet.choice ? sheet.choice.empty : true
             implicitHeight: (choiceBody.empty ? emptyText.implicitHeight + 32 : options.implicitHeight + 12) + applyBar.height
-            width: parent ? parent.width : 400
 
             Text {
                 id: emptyText
@@ -49,7 +46,7 @@ VurireSheet {
                     id: options
                     width: parent.width
                     Repeater {
-                        model: choiceBody.choice ? choiceBody.choice.rows : null
+                        model: sheet.choice ? sheet.choice.rows : null
                         GroupedRow {
                             id: option
                             required property string candidateId
@@ -63,7 +60,7 @@ VurireSheet {
                             trailingIcon: option.selected ? "check-circle" : ""
                             tappable: !(option.blocked)
                             onClicked: {
-                                if (choiceBody.choice) choiceBody.choice.toggle(option.candidateId) // qmllint disable unqualified
+                                if (sheet.choice) sheet.choice.toggle(option.candidateId)
                             }
                         }
                     }
@@ -81,13 +78,13 @@ VurireSheet {
                     width: parent.width - 32
                     expand: true
                     fillColor: Tokens.palette.accent
-                    text: choiceBody.choice ? choiceBody.choice.applyLabel : ""
+                    text: sheet.choice ? sheet.choice.applyLabel : ""
                     onClicked: {
-                        if (!choiceBody.choice)
+                        if (!sheet.choice)
                             return
-                        choiceBody.choice.apply()
-                        if (choiceBody.sheet && choiceBody.sheet.route)
-                            choiceBody.sheet.route.close(true)
+                        sheet.choice.apply()
+                        if (sheet.route)
+                            sheet.route.close(true)
                     }
                 }
             }

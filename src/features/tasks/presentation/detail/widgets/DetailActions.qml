@@ -13,7 +13,9 @@ Item {
     required property TaskDetailController controller
     // The item whose window and navigator carry the dialogs.
     property Item context: parent
-    readonly property DetailDialogComponents dialogs: DetailDialogComponents {}
+    DetailDialogComponents {
+        id: dialogs
+    }
 
     signal timelineRequested(string taskId, string taskTitle)
     signal editRequested(string taskId)
@@ -69,7 +71,7 @@ Item {
     }
     OrvaneBottomSheet {
         id: revisionsSheet
-        content: actions.dialogs.revisions
+        content: dialogs.revisions
         ModalProperty { name: "taskId"; value: actions.controller.taskId }
         ModalProperty { id: revisionsItem; name: "itemId" }
         ModalProperty { id: revisionsTitle; name: "itemTitle" }
@@ -99,12 +101,10 @@ Item {
         title: "作废任务"
         subtitle: "作废后不可恢复并通知成员，附件保留 3 天。"
         maxWidth: 460
-        content: actions.dialogs.voidForm
+        content: dialogs.voidForm
         ModalProperty { id: voidOnline; name: "online" }
-        onDecided: (answer) => {
-            if (answer && typeof answer.reason === "string")
-                actions.controller.voidTask(answer.reason)
-        }
+        // The form closes with the reason it was given.
+        onDecided: (reason) => actions.controller.voidTask(reason)
     }
     function askDelete() {
         deleteDialog.open(actions.context)
@@ -121,7 +121,7 @@ Item {
     OrvaneDialog {
         id: auditDialog
         maxWidth: 520
-        content: actions.dialogs.auditResult
+        content: dialogs.auditResult
         ModalProperty { name: "controller"; value: actions.controller }
         ModalProperty { id: auditPath; name: "path" }
         ModalProperty { id: auditBytes; name: "byteCount" }

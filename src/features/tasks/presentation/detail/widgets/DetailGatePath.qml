@@ -26,15 +26,15 @@ PaperCard {
                     id: node
                     required property int index
                     required property detailStation modelData
-                    readonly property string state_: node.modelData.state
+                    readonly property int state_: node.modelData.state
                     objectName: "detail-station-" + index
                     x: track.width * (2 * index + 1) / 6 - 13
                     width: 26
                     height: 26
                     radius: 13
-                    color: state_ === "done" ? Tokens.palette.success
-                        : state_ === "current" ? Tokens.palette.card : Tokens.palette.elevated
-                    border.width: state_ === "current" ? 2 : 0
+                    color: state_ === TaskDetailController.DoneStation ? Tokens.palette.success
+                        : state_ === TaskDetailController.CurrentStation ? Tokens.palette.card : Tokens.palette.elevated
+                    border.width: state_ === TaskDetailController.CurrentStation ? 2 : 0
                     border.color: Tokens.palette.accent
                     Behavior on color { ColorAnimation { duration: 300 } }
                     Accessible.role: Accessible.StaticText
@@ -47,19 +47,19 @@ PaperCard {
                         width: Math.max(0, track.width / 3 - 30)
                         height: 2
                         radius: 1
-                        color: node.state_ === "done" ? Tokens.palette.success : Tokens.palette.divider
+                        color: node.state_ === TaskDetailController.DoneStation ? Tokens.palette.success : Tokens.palette.divider
                         Behavior on color { ColorAnimation { duration: 300 } }
                     }
                     KitIcon {
                         anchors.centerIn: parent
-                        visible: node.state_ !== "current"
-                        name: node.state_ === "done" ? "check" : "blocked"
-                        color: node.state_ === "done" ? "white" : Tokens.palette.textTertiary
-                        size: node.state_ === "done" ? 16 : 13
+                        visible: node.state_ !== TaskDetailController.CurrentStation
+                        name: node.state_ === TaskDetailController.DoneStation ? "check" : "blocked"
+                        color: node.state_ === TaskDetailController.DoneStation ? "white" : Tokens.palette.textTertiary
+                        size: node.state_ === TaskDetailController.DoneStation ? 16 : 13
                     }
                     Rectangle {
                         anchors.centerIn: parent
-                        visible: node.state_ === "current"
+                        visible: node.state_ === TaskDetailController.CurrentStation
                         width: 8
                         height: 8
                         radius: 4

@@ -3,7 +3,7 @@ import Orvane.Widgets
 import Orvane.Design
 
 // The void dialog's body: an optional reason, 返回 and 确认作废. Closes with
-// {reason} (trimmed by the page's model) or nothing.
+// the reason as typed (trimmed by the page's model) or nothing.
 Column {
     id: form
     property OrvaneModalRoute route: null
@@ -39,7 +39,7 @@ Column {
             fillColor: Tokens.palette.danger
             Accessible.name: "确认作废"
             enabled: form.online
-            onClicked: { if (form.route) form.route.close({ reason: field.text }) }
+            onClicked: { if (form.route) form.route.close(field.text) }
         }
     }
 }

@@ -7,7 +7,7 @@ import Orvane.Tasks
 
 // The body of the content dialog: the optional warning, the title and the
 // text, the attachments when the task has a space, and 取消 / 保存内容.
-// Closes with {title, text, attachmentIds}, or nothing when cancelled.
+// Closes with a taskContentAnswer, or nothing when cancelled.
 Column {
     id: editor
     property OrvaneModalRoute route: null
@@ -37,12 +37,10 @@ Column {
     function submit() {
         if (!editor.controller || !editor.route)
             return
-        const error = editor.controller.contentError(textField.text, editor.attachmentsBusy)
-        if (error !== "") {
-            editor.errorText = error
+        editor.errorText = editor.controller.contentError(textField.text, editor.attachmentsBusy)
+        if (editor.errorText !== "")
             return
-        }
-        editor.route.close({ title: titleField.text, text: textField.text, attachmentIds: editor.attachmentIds })
+        editor.route.close(editor.controller.contentAnswer(titleField.text, textField.text, editor.attachmentIds))
     }
 
     V2EditorWarning {

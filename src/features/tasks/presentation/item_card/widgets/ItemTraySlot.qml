@@ -13,11 +13,17 @@ Item {
 
     function rebuild() {
         if (slot.instance) {
-            slot.instance.destroy();
-            slot.instance = null;
+            slot.instance.destroy()
+            slot.instance = null
         }
         if (slot.source)
-            slot.instance = slot.source.createObject(slot, { width: Qt.binding(() => slot.width) }) as Item;
+            slot.instance = slot.source.createObject(slot) as Item
+    }
+    Binding {
+        target: slot.instance
+        property: "width"
+        value: slot.width
+        when: !!slot.instance
     }
 
     onSourceChanged: slot.rebuild()
