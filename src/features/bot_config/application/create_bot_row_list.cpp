@@ -1,0 +1,44 @@
+#include "features/bot_config/application/create_bot_row_list.h"
+
+#include <QJSValue>
+#include <QVariantList>
+#include <vector>
+
+namespace orvane::botconfig {
+
+CreateBotRowModel::CreateBotRowModel(QObject *parent)
+    : KeyedListModel<CreateBotRow>([](const CreateBotRow &r) { return r.key; },
+                                   {{"key", [](const CreateBotRow &r) { return QVariant(r.key); }},
+                                    {"row", [](const CreateBotRow &r) { return QVariant::fromValue(r); }}},
+                                   parent)
+{}
+
+CreateBotRowList::CreateBotRowList(QObject *parent) : QObject(parent), m_rows(this) {}
+
+QList<CreateBotRow> CreateBotRowList::rowsOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QList<CreateBotRow>>())
+        return value.value<QList<CreateBotRow>>();
+    const QVariant plain =
+        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    QList<CreateBotRow> rows;
+    if (plain.canConvert<QVariantList>()) {
+        for (const QVariant &entry : plain.toList()) {
+            if (entry.metaType() == QMetaType::fromType<CreateBotRow>())
+                rows << entry.value<CreateBotRow>();
+        }
+    }
+    return rows;
+}
+
+void CreateBotRowList::setRows(const QVariant &rows)
+{
+    QList<CreateBotRow> next = rowsOf(rows);
+    if (next == m_list)
+        return;
+    m_list = std::move(next);
+    m_rows.set(m_list);
+    emit rowsChanged();
+}
+
+} // namespace orvane::botconfig
