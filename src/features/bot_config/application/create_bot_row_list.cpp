@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QVariantList>
+#include <QVariantMap>
 #include <vector>
 
 namespace orvane::botconfig {
@@ -24,8 +25,21 @@ QList<CreateBotRow> CreateBotRowList::rowsOf(const QVariant &value)
     QList<CreateBotRow> rows;
     if (plain.canConvert<QVariantList>()) {
         for (const QVariant &entry : plain.toList()) {
-            if (entry.metaType() == QMetaType::fromType<CreateBotRow>())
+            if (entry.metaType() == QMetaType::fromType<CreateBotRow>()) {
                 rows << entry.value<CreateBotRow>();
+            } else if (entry.metaType() == QMetaType::fromType<QVariantMap>()) {
+                // A row that went through JavaScript as an object.
+                const QVariantMap m = entry.toMap();
+                CreateBotRow row;
+                row.key = m.value(QStringLiteral("key")).toString();
+                row.title = m.value(QStringLiteral("title")).toString();
+                row.subtitle = m.value(QStringLiteral("subtitle")).toString();
+                row.value = m.value(QStringLiteral("value")).toString();
+                row.selected = m.value(QStringLiteral("selected")).toBool();
+                row.enabled = m.value(QStringLiteral("enabled"), true).toBool();
+                row.sensitive = m.value(QStringLiteral("sensitive")).toBool();
+                rows << row;
+            }
         }
     }
     return rows;

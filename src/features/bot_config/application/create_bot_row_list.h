@@ -38,7 +38,8 @@ public:
     ListModelBase *model() { return &m_rows; }
     int count() const { return m_rows.count(); }
 
-    // The rows a value holds: a QList<CreateBotRow>, or a list whose entries are rows.
+    // The rows a value holds: a QList<CreateBotRow>, or a list whose entries
+    // are rows (or objects with the rows' names).
     static QList<CreateBotRow> rowsOf(const QVariant &value);
 
 signals:
