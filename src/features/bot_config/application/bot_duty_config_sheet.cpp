@@ -1,5 +1,7 @@
 #include "features/bot_config/application/bot_duty_config_sheet.h"
 
+#include <QVariantMap>
+
 namespace orvane::botconfig {
 
 using namespace bots;
@@ -86,6 +88,18 @@ QStringList BotDutyConfigSheetController::optionLabels() const
         break;
     }
     return {QStringLiteral("最高自动处置力度")};
+}
+
+QVariantList BotDutyConfigSheetController::trayItems(const QList<DutySheetOption> &options)
+{
+    QVariantList items;
+    items.reserve(options.size());
+    for (const DutySheetOption &option : options)
+        items << QVariantMap{{QStringLiteral("key"), option.key},
+                             {QStringLiteral("label"), option.label},
+                             {QStringLiteral("selected"), option.selected},
+                             {QStringLiteral("value"), option.wire}};
+    return items;
 }
 
 QList<DutySheetOption> BotDutyConfigSheetController::firstOptions() const

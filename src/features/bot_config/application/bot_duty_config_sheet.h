@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::botconfig {
@@ -45,6 +46,9 @@ class BotDutyConfigSheetController : public QObject {
     Q_PROPERTY(QStringList optionLabels READ optionLabels NOTIFY openedChanged FINAL)
     Q_PROPERTY(QList<orvane::botconfig::DutySheetOption> firstOptions READ firstOptions NOTIFY choicesChanged FINAL)
     Q_PROPERTY(QList<orvane::botconfig::DutySheetOption> secondOptions READ secondOptions NOTIFY choicesChanged FINAL)
+    // The two trays' options as the segmented tray's items ({key, label, selected, value: wire}).
+    Q_PROPERTY(QVariantList firstTray READ firstTray NOTIFY choicesChanged FINAL)
+    Q_PROPERTY(QVariantList secondTray READ secondTray NOTIFY choicesChanged FINAL)
     Q_PROPERTY(QString rules READ rules NOTIFY rulesChanged FINAL)
     Q_PROPERTY(QString rulesError READ rulesError NOTIFY rulesErrorChanged FINAL)
 
@@ -66,6 +70,9 @@ public:
     QStringList optionLabels() const;
     QList<DutySheetOption> firstOptions() const;
     QList<DutySheetOption> secondOptions() const;
+    QVariantList firstTray() const { return trayItems(firstOptions()); }
+    QVariantList secondTray() const { return trayItems(secondOptions()); }
+    static QVariantList trayItems(const QList<DutySheetOption> &options);
     QString rules() const { return m_choices.rules; }
     QString rulesError() const { return m_rulesError; }
     const DutySheetChoices &choices() const { return m_choices; }

@@ -73,7 +73,10 @@ DirectCredential directCredentialOf(const CreateBotForm &form, const SettledCrea
 
 } // namespace
 
-CreateOrvaneBotPageController::CreateOrvaneBotPageController() : m_connection(this), m_bridge(this) {}
+CreateOrvaneBotPageController::CreateOrvaneBotPageController()
+    : m_hostRows(this), m_engineRows(this), m_workspaceRows(this), m_scopeRows(this), m_categoryRows(this),
+      m_dutyRows(this), m_connection(this), m_bridge(this)
+{}
 
 CreateOrvaneBotPageController::~CreateOrvaneBotPageController() = default;
 

@@ -22,6 +22,7 @@
 #include "features/bot_config/api/create_bot_page_view.h"
 #include "features/bot_config/application/create_bot_bridge_controller.h"
 #include "features/bot_config/application/create_bot_connection_controller.h"
+#include "features/bot_config/application/create_bot_row_list.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
 #include "features/bot_config/data/local_host_repository.h"
@@ -55,6 +56,17 @@ class CreateOrvaneBotPageController : public ORVANE_ASYNC_NOTIFIER(CreateBotSpac
     QML_UNCREATABLE("obtained through CreateOrvaneBotPageHandle")
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::CreateBotPageView view READ view NOTIFY revisionChanged FINAL)
+    // The view's lists of rows, for QML (a list of rows inside the view is
+    // not readable in a compiled binding): models with the roles `key` and
+    // `row`, and the two provider lists as plain lists of rows.
+    Q_PROPERTY(orvane::ListModelBase *hostRows READ hostRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *engineRows READ engineRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *workspaceRows READ workspaceRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *scopeRows READ scopeRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *categoryRows READ categoryRows CONSTANT FINAL)
+    Q_PROPERTY(orvane::ListModelBase *dutyRows READ dutyRows CONSTANT FINAL)
+    Q_PROPERTY(QVariantList providerRows READ providerRows NOTIFY revisionChanged FINAL)
+    Q_PROPERTY(QVariantList directProviderRows READ directProviderRows NOTIFY revisionChanged FINAL)
     Q_PROPERTY(orvane::botconfig::OneTimeTokenView tokenDialog READ tokenDialog NOTIFY tokenDialogChanged FINAL)
     Q_PROPERTY(orvane::botconfig::CreateBotConnectionController *connection READ connection CONSTANT FINAL)
     Q_PROPERTY(orvane::botconfig::CreateBotBridgeController *bridge READ bridge CONSTANT FINAL)
@@ -87,6 +99,14 @@ public:
 
     int revision() const { return m_revision; }
     const CreateBotPageView &view() const { return m_view; }
+    ListModelBase *hostRows() { return &m_hostRows; }
+    ListModelBase *engineRows() { return &m_engineRows; }
+    ListModelBase *workspaceRows() { return &m_workspaceRows; }
+    ListModelBase *scopeRows() { return &m_scopeRows; }
+    ListModelBase *categoryRows() { return &m_categoryRows; }
+    ListModelBase *dutyRows() { return &m_dutyRows; }
+    QVariantList providerRows() const { return rowList(m_view.providers); }
+    QVariantList directProviderRows() const { return rowList(m_view.directProviders); }
     const OneTimeTokenView &tokenDialog() const { return m_tokenDialog; }
     CreateBotConnectionController *connection() { return &m_connection; }
     CreateBotBridgeController *bridge() { return &m_bridge; }
@@ -157,6 +177,9 @@ private:
     }
     void publish();
     void rebuildView();
+    // The view's lists into the row models.
+    void publishRows();
+    static QVariantList rowList(const QList<CreateBotRow> &rows);
     void notifyError(const QString &message);
     void notifyOutcome(const ToggleOutcome &outcome);
     QList<LocalHostSummary> knownHosts() const;
@@ -189,6 +212,12 @@ private:
     bool m_online = true;
     int m_revision = 0;
     CreateBotPageView m_view;
+    CreateBotRowModel m_hostRows;
+    CreateBotRowModel m_engineRows;
+    CreateBotRowModel m_workspaceRows;
+    CreateBotRowModel m_scopeRows;
+    CreateBotRowModel m_categoryRows;
+    CreateBotRowModel m_dutyRows;
     OneTimeTokenView m_tokenDialog;
     std::optional<bots::CreatedOrvaneBot> m_pending;
     std::optional<SettledCreate> m_pendingSettled;

@@ -245,6 +245,26 @@ void CreateOrvaneBotPageController::rebuildView()
 
     v.canSubmit = !f.submitting && m_online && (f.mode != BotCreateMode::localBridge || v.bridgeReady);
     m_view = std::move(v);
+    publishRows();
+}
+
+void CreateOrvaneBotPageController::publishRows()
+{
+    m_hostRows.set(m_view.hosts);
+    m_engineRows.set(m_view.engines);
+    m_workspaceRows.set(m_view.workspaces);
+    m_scopeRows.set(m_view.scopes);
+    m_categoryRows.set(m_view.categories);
+    m_dutyRows.set(m_view.duties);
+}
+
+QVariantList CreateOrvaneBotPageController::rowList(const QList<CreateBotRow> &rows)
+{
+    QVariantList out;
+    out.reserve(rows.size());
+    for (const CreateBotRow &row : rows)
+        out << QVariant::fromValue(row);
+    return out;
 }
 
 } // namespace orvane::botconfig

@@ -20,17 +20,17 @@ using namespace bots;
 
 namespace {
 
-QString toneName(const BotPill &pill)
+BotListPill::Tone toneOf(const BotPill &pill)
 {
     if (pill.accent)
-        return QStringLiteral("accent");
+        return BotListPill::Tone::accent;
     switch (pill.tone) {
     case StatusTone::success:
-        return QStringLiteral("success");
+        return BotListPill::Tone::success;
     case StatusTone::danger:
-        return QStringLiteral("danger");
+        return BotListPill::Tone::danger;
     default:
-        return QStringLiteral("muted");
+        return BotListPill::Tone::muted;
     }
 }
 
@@ -47,7 +47,7 @@ BotListRow BotListRow::of(const OrvaneBot &bot, bool appOnline, bool first, bool
     r.subtitle = botListSubtitle(bot);
     const BotPill pill = botListPill(bot);
     r.pillText = pill.text;
-    r.pillTone = toneName(pill);
+    r.pillTone = toneOf(pill);
     r.enabled = bot.isEffectivelyEnabled();
     const bool shownOnline = appOnline && bot.online;
     r.showOnline = r.enabled && shownOnline;

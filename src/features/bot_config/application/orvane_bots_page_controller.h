@@ -18,6 +18,17 @@
 
 namespace orvane::botconfig {
 
+// The tone of a bot row's pill, for QML: BotListPill.Tone.success.
+class BotListPill : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("holds the pill's tones")
+
+public:
+    enum class Tone { muted, success, accent, danger };
+    Q_ENUM(Tone)
+};
+
 // One bot of the space's list as its row draws it.
 class BotListRow {
     Q_GADGET
@@ -29,8 +40,8 @@ class BotListRow {
     Q_PROPERTY(QString bridgeMode MEMBER bridgeMode FINAL)
     Q_PROPERTY(QString subtitle MEMBER subtitle FINAL)
     Q_PROPERTY(QString pillText MEMBER pillText FINAL)
-    // "success", "muted", "accent" or "danger".
-    Q_PROPERTY(QString pillTone MEMBER pillTone FINAL)
+    // A BotListPill.Tone, as an int: a value type's enum does not convert to a QML int property in 6.4.
+    Q_PROPERTY(int pillTone READ pillToneValue FINAL)
     Q_PROPERTY(bool enabled MEMBER enabled FINAL)
     // Enabled and reported online while the client is online: the name reads "在线".
     Q_PROPERTY(bool showOnline MEMBER showOnline FINAL)
@@ -40,13 +51,15 @@ class BotListRow {
     Q_PROPERTY(bool last MEMBER last FINAL)
 
 public:
-    QString botId, botUserId, name, avatarPreset, bridgeMode, subtitle, pillText, pillTone;
+    QString botId, botUserId, name, avatarPreset, bridgeMode, subtitle, pillText;
+    BotListPill::Tone pillTone = BotListPill::Tone::muted;
     bool enabled = false;
     bool showOnline = false;
     bool avatarOnline = false;
     bool first = false;
     bool last = false;
     bool operator==(const BotListRow &) const = default;
+    int pillToneValue() const { return int(pillTone); }
 
     static BotListRow of(const bots::OrvaneBot &bot, bool appOnline, bool first, bool last);
 };

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.BotConfig
 
 // The context-window chooser: the resolved window's status, a grid of seven
 // choices (自动 first) and, while nothing resolves, the note under it.
@@ -43,15 +44,7 @@ Column {
         columns: 4
         enabled: selector.enabledFlag
         selected: selector.override
-        options: [
-            { key: selector.keyPrefix + "-auto", value: 0, label: "自动" },
-            { key: selector.keyPrefix + "-32768", value: 32768, label: "32K" },
-            { key: selector.keyPrefix + "-65536", value: 65536, label: "64K" },
-            { key: selector.keyPrefix + "-131072", value: 131072, label: "128K" },
-            { key: selector.keyPrefix + "-200000", value: 200000, label: "200K" },
-            { key: selector.keyPrefix + "-400000", value: 400000, label: "400K" },
-            { key: selector.keyPrefix + "-1048576", value: 1048576, label: "1M" }
-        ]
+        options: BotVocabulary.contextWindowChoices(selector.keyPrefix)
         onActivated: function (value) { selector.chosen(value) }
     }
     KitText {

@@ -13,12 +13,23 @@ GroupedRow {
     iconColor: row.on ? Tokens.palette.accent : Tokens.palette.muted
     tappable: row.enabledFlag
     onClicked: row.toggled(!row.on)
+    // The row keeps the switch's place at its end (the row's content ends
+    // 12 px in); the switch itself sits over it, a child of the row, so that
+    // it reads the row directly.
     trailing: Component {
-        OrvaneSwitch {
-            checked: row.on // qmllint disable unqualified
-            enabled: row.enabledFlag // qmllint disable unqualified
-            Accessible.name: row.title // qmllint disable unqualified
-            onToggled: row.toggled(checked) // qmllint disable unqualified
+        Item {
+            width: 44
+            height: 26
         }
+    }
+    OrvaneSwitch {
+        id: rowSwitch
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        checked: row.on
+        enabled: row.enabledFlag
+        Accessible.name: row.title
+        onToggled: row.toggled(rowSwitch.checked)
     }
 }

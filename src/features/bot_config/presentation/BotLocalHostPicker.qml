@@ -50,22 +50,23 @@ Column {
             }
         }
         Repeater {
-            model: picker.view.hosts
+            model: picker.controller.hostRows
             delegate: GroupedRow {
-                required property createBotRow modelData
-                objectName: (picker.view.singleHost ? "active-host-" : "pick-host-") + modelData.key
-                title: modelData.title
-                subtitle: modelData.subtitle
+                id: hostRow
+                required property createBotRow row
+                objectName: (picker.view.singleHost ? "active-host-" : "pick-host-") + hostRow.row.key
+                title: hostRow.row.title
+                subtitle: hostRow.row.subtitle
                 icon: "computer"
-                iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
-                trailingIcon: !picker.view.singleHost && modelData.selected ? "check-circle" : ""
-                value: picker.view.singleHost ? "在线" : (modelData.selected ? "已选" : "")
+                iconColor: hostRow.row.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: !picker.view.singleHost && hostRow.row.selected ? "check-circle" : ""
+                value: picker.view.singleHost ? "在线" : (hostRow.row.selected ? "已选" : "")
                 tappable: picker.view.singleHost || picker.enabledFlag
                 onClicked: {
                     if (picker.view.singleHost)
                         picker.openConsole()
                     else
-                        picker.controller.bridge.chooseHost(modelData.key)
+                        picker.controller.bridge.chooseHost(hostRow.row.key)
                 }
             }
         }
@@ -76,7 +77,7 @@ Column {
         visible: picker.view.hasActiveHost
         header: "本地引擎"
         GroupedRow {
-            visible: picker.view.engines.length === 0
+            visible: picker.controller.engineRows.count === 0
             title: "暂无可用引擎"
             subtitle: "请在电脑端安装并登录引擎"
             icon: "error"
@@ -86,19 +87,20 @@ Column {
             value: "刷新"
         }
         Repeater {
-            model: picker.view.engines
+            model: picker.controller.engineRows
             delegate: GroupedRow {
-                required property createBotRow modelData
-                objectName: "pick-engine-" + modelData.key
-                title: modelData.title
-                subtitle: modelData.subtitle
-                value: modelData.value
+                id: engineRow
+                required property createBotRow row
+                objectName: "pick-engine-" + engineRow.row.key
+                title: engineRow.row.title
+                subtitle: engineRow.row.subtitle
+                value: engineRow.row.value
                 icon: "terminal"
-                iconColor: !modelData.enabled ? Tokens.palette.textTertiary
-                         : modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
-                trailingIcon: modelData.selected ? "check-circle" : ""
-                tappable: modelData.enabled && picker.enabledFlag
-                onClicked: picker.controller.bridge.chooseEngine(modelData.key)
+                iconColor: !engineRow.row.enabled ? Tokens.palette.textTertiary
+                         : engineRow.row.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: engineRow.row.selected ? "check-circle" : ""
+                tappable: engineRow.row.enabled && picker.enabledFlag
+                onClicked: picker.controller.bridge.chooseEngine(engineRow.row.key)
             }
         }
     }
@@ -108,17 +110,18 @@ Column {
         visible: picker.view.hasActiveHost
         header: "固定工作区"
         Repeater {
-            model: picker.view.workspaces
+            model: picker.controller.workspaceRows
             delegate: GroupedRow {
-                required property createBotRow modelData
-                objectName: "pick-workspace-" + modelData.key
-                title: modelData.title
-                subtitle: modelData.subtitle
+                id: workspaceRow
+                required property createBotRow row
+                objectName: "pick-workspace-" + workspaceRow.row.key
+                title: workspaceRow.row.title
+                subtitle: workspaceRow.row.subtitle
                 icon: "folder"
-                iconColor: modelData.selected ? Tokens.palette.success : Tokens.palette.textSecondary
-                trailingIcon: modelData.selected ? "check-circle" : ""
+                iconColor: workspaceRow.row.selected ? Tokens.palette.success : Tokens.palette.textSecondary
+                trailingIcon: workspaceRow.row.selected ? "check-circle" : ""
                 tappable: picker.enabledFlag
-                onClicked: picker.controller.bridge.chooseWorkspace(modelData.key)
+                onClicked: picker.controller.bridge.chooseWorkspace(workspaceRow.row.key)
             }
         }
         GroupedRow {

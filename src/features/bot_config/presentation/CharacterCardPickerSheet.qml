@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -14,18 +15,18 @@ VurireSheet {
     title: "角色卡库"
     maxHeightFactor: 0.72
 
-    // The body reaches the sheet through the property the sheet offers it
-    // (it is loaded in the sheet's context, not this file's).
+    CreateBotRowList {
+        id: cardList
+        rows: sheet.cards
+    }
+
     body: Component {
         Column {
             id: cardsBody
-            property VurireSheet sheet: null
-            readonly property CharacterCardPickerSheet picker: cardsBody.sheet as CharacterCardPickerSheet
-            readonly property var cards: cardsBody.picker ? cardsBody.picker.cards : []
-            width: cardsBody.picker ? cardsBody.picker.width : 400
+            width: sheet.width
             spacing: 12
             KitText {
-                visible: cardsBody.cards.length === 0
+                visible: cardList.count === 0
                 x: 16
                 width: cardsBody.width - 32
                 text: "暂无角色卡"
@@ -35,27 +36,24 @@ VurireSheet {
             }
             GroupedSection {
                 id: cardGroup
-                visible: cardsBody.cards.length > 0
+                visible: cardList.count > 0
                 x: 16
                 width: cardsBody.width - 32
                 Repeater {
-                    model: cardsBody.cards
+                    model: cardList.model
                     delegate: GroupedRow {
                         id: cardRow
-                        required property createBotRow modelData
-                        // qmllint disable unqualified
-                        readonly property CharacterCardPickerSheet picker: cardsBody.picker
-                        // qmllint enable unqualified
-                        objectName: "character-card-" + cardRow.modelData.key
-                        title: cardRow.modelData.title
-                        subtitle: cardRow.modelData.subtitle
+                        required property createBotRow row
+                        objectName: "character-card-" + cardRow.row.key
+                        title: cardRow.row.title
+                        subtitle: cardRow.row.subtitle
                         icon: "badge"
                         iconColor: Tokens.palette.accent
                         chevron: false
                         tappable: true
                         onClicked: {
-                            if (cardRow.picker && cardRow.picker.route)
-                                cardRow.picker.route.close(cardRow.modelData.key)
+                            if (sheet.route)
+                                sheet.route.close(cardRow.row.key)
                         }
                     }
                 }

@@ -52,18 +52,19 @@ Item {
                 visible: subpage.kind === "create-bot-capabilities" && subpage.view.showScopes
                 header: "能力权限"
                 Repeater {
-                    model: subpage.view.scopes
+                    model: subpage.controller.scopeRows
                     delegate: GroupedRow {
-                        required property createBotRow modelData
-                        objectName: "bot-scope-" + modelData.key
-                        title: modelData.title
-                        subtitle: modelData.subtitle
+                        id: scopeRow
+                        required property createBotRow row
+                        objectName: "bot-scope-" + scopeRow.row.key
+                        title: scopeRow.row.title
+                        subtitle: scopeRow.row.subtitle
                         chevron: false
-                        icon: modelData.selected ? "check-circle" : "circle"
-                        iconColor: !modelData.selected ? Tokens.palette.textTertiary
-                                 : modelData.sensitive ? Tokens.palette.danger : Tokens.palette.accent
-                        tappable: modelData.enabled
-                        onClicked: subpage.controller.toggleScope(modelData.key)
+                        icon: scopeRow.row.selected ? "check-circle" : "circle"
+                        iconColor: !scopeRow.row.selected ? Tokens.palette.textTertiary
+                                 : scopeRow.row.sensitive ? Tokens.palette.danger : Tokens.palette.accent
+                        tappable: scopeRow.row.enabled
+                        onClicked: subpage.controller.toggleScope(scopeRow.row.key)
                     }
                 }
             }
@@ -75,20 +76,21 @@ Item {
                 visible: subpage.kind === "create-bot-capabilities"
                 header: "工具类别（至少选 1 项）"
                 Repeater {
-                    model: subpage.view.categories
+                    model: subpage.controller.categoryRows
                     delegate: GroupedRow {
-                        required property createBotRow modelData
-                        objectName: "tool-category-" + modelData.key
-                        title: modelData.title
-                        subtitle: modelData.subtitle
-                        value: modelData.value
+                        id: categoryRow
+                        required property createBotRow row
+                        objectName: "tool-category-" + categoryRow.row.key
+                        title: categoryRow.row.title
+                        subtitle: categoryRow.row.subtitle
+                        value: categoryRow.row.value
                         chevron: false
-                        icon: modelData.selected ? "check-circle" : "circle"
-                        iconColor: modelData.selected ? Tokens.palette.success
-                                 : modelData.enabled ? Tokens.palette.muted
+                        icon: categoryRow.row.selected ? "check-circle" : "circle"
+                        iconColor: categoryRow.row.selected ? Tokens.palette.success
+                                 : categoryRow.row.enabled ? Tokens.palette.muted
                                                      : Qt.rgba(Tokens.palette.muted.r, Tokens.palette.muted.g, Tokens.palette.muted.b, 0.4)
                         tappable: true
-                        onClicked: subpage.controller.toggleToolCategory(modelData.key)
+                        onClicked: subpage.controller.toggleToolCategory(categoryRow.row.key)
                     }
                 }
             }
@@ -213,17 +215,18 @@ Item {
                 visible: subpage.kind === "create-bot-duties"
                 header: "岚驿职责"
                 Repeater {
-                    model: subpage.view.duties
+                    model: subpage.controller.dutyRows
                     delegate: BotCreateSwitchRow {
-                        required property createBotRow modelData
+                        id: dutyRow
+                        required property createBotRow row
                         required property int index
-                        objectName: "bot-duty-" + modelData.key
-                        title: modelData.title
-                        subtitle: modelData.subtitle
+                        objectName: "bot-duty-" + dutyRow.row.key
+                        title: dutyRow.row.title
+                        subtitle: dutyRow.row.subtitle
                         icon: "gavel"
-                        on: modelData.selected
-                        enabledFlag: modelData.enabled
-                        onToggled: function (wanted) { subpage.controller.toggleDuty(index, wanted) }
+                        on: dutyRow.row.selected
+                        enabledFlag: dutyRow.row.enabled
+                        onToggled: function (wanted) { subpage.controller.toggleDuty(dutyRow.index, wanted) }
                     }
                 }
             }

@@ -29,12 +29,10 @@ Item {
     // Texts the controller changed on its own (a provider's endpoint, an
     // imported persona) reach the fields; typing never makes them differ.
     function syncFields(): void {
-        page.sync(nameField, page.view.name)
-        page.sync(descriptionField, page.view.description)
-    }
-    function sync(field: V2EditorField, value: string): void {
-        if (field.text !== value)
-            field.setText(value)
+        if (nameField.text !== page.view.name)
+            nameField.setText(page.view.name)
+        if (descriptionField.text !== page.view.description)
+            descriptionField.setText(page.view.description)
     }
     function pop(result: bool): void {
         if (OrvaneModals.navigatorOf(page))
@@ -123,9 +121,9 @@ Item {
         page.controller.connection.requestModelPicker()
     }
     function openModelPicker(): void {
-        const direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
+        var direct = page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
         modelOptions.value = page.controller.connection.pickerOptions()
-        modelSelected.value = direct ? page.view.directModel.trim() : (page.view.modelSelected ? page.view.modelRowValue : "")
+        modelSelected.value = direct ? StateRules.trimmed(page.view.directModel) : (page.view.modelSelected ? page.view.modelRowValue : "")
         modelRequest.tag = direct
         modelRequest.open(page)
     }
@@ -154,10 +152,10 @@ Item {
         function onFinished(created: bool) { page.pop(created) }
         function onTokenDialogRequested() { page.openTokenDialog() }
         function onScrollToSection(section: int) {
-            const item = page.sectionItem(section)
+            var item = page.sectionItem(section)
             if (!item)
                 return
-            const target = item.mapToItem(form, 0, 0).y - scroller.height * 0.18
+            var target = KitRules.topIn(item, form) - scroller.height * 0.18
             scrollAnimation.to = Math.max(0, Math.min(target, scroller.contentHeight - scroller.height))
             scrollAnimation.restart()
         }
@@ -260,7 +258,7 @@ Item {
                 visible: page.view.mode === CreateOrvaneBotPageController.Mode.localDirect
                 width: form.width
                 sectionEnabled: !page.locked
-                providers: page.view.directProviders
+                providers: page.controller.directProviderRows
                 providerLabel: page.view.directProviderLabel
                 baseUrl: page.view.directBaseUrl
                 baseUrlHint: page.view.directBaseUrlHint
@@ -275,7 +273,7 @@ Item {
                 windowStatus: page.view.directWindowStatus
                 windowResolved: page.view.directWindowResolved
                 windowOverride: page.view.directWindowOverride
-                onProviderChosen: function (key) { page.controller.connection.selectDirectProvider(page.indexOfKey(page.view.directProviders, key)) }
+                onProviderChosen: function (key) { page.controller.connection.selectDirectProvider(BotVocabulary.indexOfKey(page.controller.directProviderRows, key)) }
                 onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directBaseUrl, text) }
                 onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directApiKey, text) }
                 onModelEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.directModel, text) }
@@ -365,7 +363,7 @@ Item {
                 visible: page.view.mode === CreateOrvaneBotPageController.Mode.byok
                 width: form.width
                 sectionEnabled: !page.locked
-                providers: page.view.providers
+                providers: page.controller.providerRows
                 providerLabel: page.view.providerLabel
                 baseUrl: page.view.baseUrl
                 baseUrlHint: page.view.baseUrlHint
@@ -383,7 +381,7 @@ Item {
                 windowStatus: page.view.windowStatus
                 windowResolved: page.view.windowResolved
                 windowOverride: page.view.windowOverride
-                onProviderChosen: function (key) { page.controller.connection.selectProvider(page.indexOfKey(page.view.providers, key)) }
+                onProviderChosen: function (key) { page.controller.connection.selectProvider(BotVocabulary.indexOfKey(page.controller.providerRows, key)) }
                 onBaseUrlEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.baseUrl, text) }
                 onApiKeyEdited: function (text) { page.controller.setText(CreateOrvaneBotPageController.TextField.apiKey, text) }
                 onFetchRequested: page.controller.connection.fetchModels()
@@ -497,13 +495,6 @@ Item {
                 }
             }
         }
-    }
-
-    function indexOfKey(rows: var, key: string): int {
-        for (let i = 0; i < rows.length; ++i)
-            if (rows[i].key === key)
-                return i
-        return -1
     }
 
     V2EditorActions {

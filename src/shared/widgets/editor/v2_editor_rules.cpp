@@ -240,6 +240,15 @@ void V2EditorActionsController::refreshWith(const QJSValue &action)
     jsSettled(ticket, true, QJSValue());
 }
 
+bool V2EditorActionsController::startRefresh()
+{
+    if (!refreshEnabled())
+        return false;
+    begin();
+    jsSettled(++m_ticket, true, QJSValue());
+    return true;
+}
+
 void V2EditorActionsController::jsSettled(int ticket, bool ok, const QJSValue &reason)
 {
     if (ticket != m_ticket || !m_localRefreshing)

@@ -115,6 +115,9 @@ public:
     void refresh(RefreshAction action);
     // QML: the action may return a promise; a throw or a rejection counts as a failure.
     Q_INVOKABLE void refreshWith(const QJSValue &action);
+    // QML, for a bar that asks with a signal: starts the spin when a refresh
+    // may start (true), the way an action that returns nothing does.
+    Q_INVOKABLE bool startRefresh();
 
     // Used by the promise bridge.
     Q_INVOKABLE void jsSettled(int ticket, bool ok, const QJSValue &reason);

@@ -7,7 +7,8 @@ PaperCard {
     id: card
     objectName: "bot-context-metrics-card"
     property string caption: ""
-    property var metrics: ({})
+    // {contextUsedTokens, contextWindowTokens, …} (BotStatusState.metrics), or empty.
+    property alias metrics: state.metrics
     property string bridgeMode: ""
     property bool busy: false
     // Whether the page offers the two memory actions; they arrive as signals.
@@ -24,7 +25,6 @@ PaperCard {
 
     BotStatusState {
         id: state
-        metrics: card.metrics
         bridgeMode: card.bridgeMode
     }
 
@@ -73,7 +73,7 @@ PaperCard {
                 anchors.right: parent.right
                 width: Math.min(implicitWidth, parent.width - headerRow.implicitWidth - 8)
                 visible: !StateRules.isBlank(card.caption)
-                text: card.caption.trim()
+                text: StateRules.trimmed(card.caption)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Tokens.palette.textTertiary

@@ -8,7 +8,8 @@ Item {
     property string name: ""
     property string spec: ""
     property real size: 40
-    property var metrics: ({})
+    // {contextUsedTokens, contextWindowTokens, …} (BotStatusState.metrics), or empty.
+    property alias metrics: state.metrics
     property bool showStatus: false
     property bool botEnabled: true
     property bool live: false
@@ -25,7 +26,6 @@ Item {
         id: state
         name: root.name
         size: root.size
-        metrics: root.metrics
         bridgeMode: root.bridgeMode
         showStatus: root.showStatus
         enabled: root.botEnabled

@@ -137,12 +137,7 @@ GallerySection {
         width: Math.min(parent.width, 420)
         property int chosen: 1
         id: tray
-        items: [
-            { key: "day", label: "日", selected: tray.chosen === 0, value: 0 },
-            { key: "week", label: "周", selected: tray.chosen === 1, value: 1 },
-            { key: "month", label: "月", selected: tray.chosen === 2, value: 2 },
-            { key: "year", label: "年", selected: tray.chosen === 3, value: 3 }
-        ]
+        items: GalleryDemos.periodSegments(tray.chosen)
         onActivated: function (index, value) { tray.chosen = index }
     }
 }

@@ -6,11 +6,9 @@ GallerySection {
     title: "对话框"
     property string answer: "—"
 
-    demos: ({
-        dialog: function () { section.openDialog() },
-        confirm: function () { section.openConfirm() },
-        prompt: function () { section.openPrompt() }
-    })
+    GalleryDemo { name: "dialog"; onOpened: section.openDialog() }
+    GalleryDemo { name: "confirm"; onOpened: section.openConfirm() }
+    GalleryDemo { name: "prompt"; onOpened: section.openPrompt() }
 
     function show(value: var) {
         section.answer = KitRules.answerLabel(value)

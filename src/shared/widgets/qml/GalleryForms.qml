@@ -36,7 +36,7 @@ GallerySection {
                 }
                 trailing: Component {
                     AvatarStack {
-                        names: ["林", "周", "陈", "王", "赵"]
+                        names: GalleryDemos.avatarNames(5)
                         size: 24
                     }
                 }
@@ -86,10 +86,10 @@ GallerySection {
                     names: []
                 }
                 AvatarStack {
-                    names: ["林"]
+                    names: GalleryDemos.avatarNames(1)
                 }
                 AvatarStack {
-                    names: ["林", "周", "陈", "王", "赵"]
+                    names: GalleryDemos.avatarNames(5)
                 }
             }
             VurireBackRow {}

@@ -71,7 +71,7 @@ GallerySection {
             Row {
                 spacing: 10
                 Repeater {
-                    model: [0, 5, 10, 12, 100]
+                    model: GalleryDemos.badgeCounts
                     Column {
                         id: badgeCell
                         required property int modelData

@@ -7,12 +7,10 @@ GallerySection {
     title: "操作表与菜单"
     property string answer: "—"
 
-    demos: ({
-        "action-sheet": function () { section.openSheet() },
-        menu: function () { section.openMenu() },
-        "filter-menu": function () { section.openFilterMenu() },
-        popconfirm: function () { section.openPopconfirm() }
-    })
+    GalleryDemo { name: "action-sheet"; onOpened: section.openSheet() }
+    GalleryDemo { name: "menu"; onOpened: section.openMenu() }
+    GalleryDemo { name: "filter-menu"; onOpened: section.openFilterMenu() }
+    GalleryDemo { name: "popconfirm"; onOpened: section.openPopconfirm() }
 
     function show(value: var) {
         section.answer = KitRules.answerLabel(value)
@@ -80,7 +78,7 @@ GallerySection {
         Row {
             spacing: 14
             Repeater {
-                model: ["赞", "好", "收到", "辛苦"]
+                model: GalleryDemos.reactions
                 KitText {
                     required property string modelData
                     text: modelData

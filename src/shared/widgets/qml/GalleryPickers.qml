@@ -7,9 +7,7 @@ GallerySection {
     property var rule: "weekly"
     property string picked: "（未选择）"
 
-    demos: ({
-        picker: function () { section.openPicker() }
-    })
+    GalleryDemo { name: "picker"; onOpened: section.openPicker() }
 
     function openPicker() {
         protocolPicker.open(section)
@@ -30,27 +28,14 @@ GallerySection {
         columns: 3
         selected: section.rule
         onActivated: function (value) { section.rule = value }
-        options: [
-            { key: "rule-once", value: "once", label: "一次" },
-            { key: "rule-daily", value: "daily", label: "每天" },
-            { key: "rule-weekly", value: "weekly", label: "每周" },
-            { key: "rule-monthly", value: "monthly", label: "每月" },
-            { key: "rule-yearly", value: "yearly", label: "每年" },
-            { key: "rule-workday", value: "workday", label: "工作日" },
-            { key: "rule-custom", value: "custom", label: "自定义" }
-        ]
+        options: GalleryDemos.repeatRules
     }
     VurireOptionGrid {
         width: Math.min(parent.width, 420)
         columns: 4
         enabled: false
         selected: 8
-        options: [
-            { key: "ctx-4", value: 4, label: "4K" },
-            { key: "ctx-8", value: 8, label: "8K" },
-            { key: "ctx-32", value: 32, label: "32K" },
-            { key: "ctx-128", value: 128, label: "128K" }
-        ]
+        options: GalleryDemos.contextSizes
     }
     Row {
         spacing: 12

@@ -8,15 +8,11 @@ Column {
     property string title: ""
     default property alias samples: body.data
 
-    // The section's demos by name (functions that open a modal).
-    property var demos: ({})
-
+    // The section's demos are GalleryDemo objects among its samples; the
+    // gallery opens one by name (GalleryDemos.open).
     // Opens a demo of this section by name; true when it had one.
     function openDemo(name: string): bool {
-        if (typeof demos[name] !== "function")
-            return false
-        demos[name]()
-        return true
+        return GalleryDemos.open(section, name)
     }
 
     width: parent ? parent.width : 360

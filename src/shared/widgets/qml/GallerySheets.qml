@@ -6,9 +6,7 @@ GallerySection {
     title: "弹性底部面板"
     property string answer: "—"
 
-    demos: ({
-        sheet: function () { section.openSheet() }
-    })
+    GalleryDemo { name: "sheet"; onOpened: section.openSheet() }
 
     function openSheet() {
         settingsRequest.open(section)
@@ -23,39 +21,7 @@ GallerySection {
 
     Component {
         id: settingsSheet
-        VurireSheet {
-            id: sheet
-            title: "聊天设置"
-            subtitle: "向下拖动标题栏可关闭；向上拉会有阻尼。"
-            maxHeightFactor: 0.8
-            body: Component {
-                Column {
-                    bottomPadding: 24
-                    GroupedSection {
-                        x: 16
-                        width: parent.width - 32
-                        GroupedRow {
-                            title: "免打扰"
-                            subtitle: "仍会收到 @ 提醒"
-                            tappable: true
-                        }
-                        GroupedRow {
-                            title: "置顶聊天"
-                            value: "已开启"
-                        }
-                        GroupedRow {
-                            title: "清空聊天记录"
-                            destructive: true
-                            tappable: true
-                            onClicked: {
-                                if (sheet.route) // qmllint disable unqualified
-                                    sheet.route.close("clear")
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        GallerySettingsSheet {}
     }
 
     Row {

@@ -27,6 +27,6 @@ Item {
     Timer {
         interval: 100
         running: true
-        onTriggered: tour.start([{ target: target, title: "从这里开始", body: "点这里新建一个任务，邀请成员一起推进。" }])
+        onTriggered: tour.startStep(target, "从这里开始", "点这里新建一个任务，邀请成员一起推进。")
     }
 }

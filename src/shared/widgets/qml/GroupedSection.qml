@@ -44,17 +44,18 @@ Column {
                 width: parent.width
                 // The tops of the rows that show after the first (a Repeater
                 // among them is not a row).
-                readonly property var dividerOffsets: KitRules.groupDividerOffsets(group, group.implicitHeight)
+                readonly property int dividerCount: KitRules.groupDividerCount(group, group.implicitHeight)
             }
             // A count, not the list: a list of one number would be taken as a
             // count by the Repeater and draw a divider on every pixel of that height.
             Repeater {
-                model: group.dividerOffsets.length
+                model: group.dividerCount
                 Rectangle {
+                    id: divider
                     required property int index
                     objectName: "grouped-section-divider"
                     x: 52
-                    y: group.dividerOffsets[index] - 0.5
+                    y: KitRules.groupDividerOffset(group, group.implicitHeight, divider.index) - 0.5
                     width: parent.width - 52
                     height: 1
                     color: Tokens.palette.divider

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Widgets
 
@@ -10,24 +11,20 @@ OrvaneNavigator {
     height: 900
     initialName: "kit-gallery"
     initialPage: Component {
-        KitGalleryPage {}
-    }
-
-    // The page's full content height, for screenshots of the whole page.
-    readonly property real contentHeight: currentRoute && page() ? page().contentHeight : height
-
-    function page(): KitGalleryPage {
-        if (!nav.routeAt(0))
-            return null
-        for (var i = 0; i < nav.routeAt(0).contentParent.children.length; ++i) {
-            if (nav.routeAt(0).contentParent.children[i] as KitGalleryPage)
-                return nav.routeAt(0).contentParent.children[i] as KitGalleryPage
+        KitGalleryPage {
+            id: galleryPage
+            onContentHeightChanged: nav.pageContentHeight = galleryPage.contentHeight
+            Component.onCompleted: nav.pageContentHeight = galleryPage.contentHeight
         }
-        return null
     }
+
+    // The page's content height as the page reports it (-1 before it is made).
+    property real pageContentHeight: -1
+    // The page's full content height, for screenshots of the whole page.
+    readonly property real contentHeight: currentRoute && nav.pageContentHeight >= 0 ? nav.pageContentHeight : height
+
     // Opens one of the demos ("dialog", "menu", "sheet", …) for screenshots.
     function openDemo(name: string) {
-        if (nav.page())
-            nav.page().openDemo(name)
+        GalleryDemos.open(nav, name)
     }
 }

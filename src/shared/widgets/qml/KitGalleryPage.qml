@@ -6,12 +6,9 @@ Flickable {
     id: page
     property OrvaneRoute route: null
 
+    // Opens a demo of one of the sections by name; true when there was one.
     function openDemo(name: string): bool {
-        for (var i = 0; i < sections.children.length; ++i) {
-            if ((sections.children[i] as GallerySection) && (sections.children[i] as GallerySection).openDemo(name))
-                return true
-        }
-        return false
+        return GalleryDemos.open(page, name)
     }
 
     contentWidth: width
@@ -56,7 +53,7 @@ Flickable {
             GallerySection { title: "文字提示"; GalleryToolTips { width: Math.min(460, parent.width); pinned: false } }
             GallerySection {
                 title: "输入框与浮层"
-                demos: ({ popover: function () { inputs.openPopover() } })
+                GalleryDemo { name: "popover"; onOpened: inputs.openPopover() }
                 GalleryInputs { id: inputs; width: Math.min(460, parent.width) }
             }
         }

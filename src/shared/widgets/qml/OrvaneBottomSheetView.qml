@@ -6,7 +6,7 @@ import Orvane.Widgets
 OrvaneModalRoute {
     id: route
     property Component content: null
-    property var contentProperties: ({})
+    property var contentProperties
 
     transitionMs: 300
     reverseTransitionMs: 250

@@ -10,7 +10,7 @@ import Orvane.Widgets
 // once, when it opened), centred otherwise. The barrier is never a decision.
 OrvaneModalRoute {
     id: route
-    property var options: ({})
+    property var options
     property bool compact: false
 
     readonly property real keyboard: KitRules.keyboardHeight

@@ -46,8 +46,12 @@ Item {
 
     // The content's first item gives the implicit size.
     readonly property Item leadContent: holder.children.length > 0 ? holder.children[0] : null
-    implicitWidth: leadContent ? leadContent.implicitWidth : 0
-    implicitHeight: leadContent ? leadContent.implicitHeight : 0
+    implicitWidth: leadSize.implicitWidth
+    implicitHeight: leadSize.implicitHeight
+    ItemImplicitSize {
+        id: leadSize
+        item: root.leadContent
+    }
     activeFocusOnTab: interactive
     Accessible.role: Accessible.Button
     Accessible.name: root.label

@@ -36,7 +36,7 @@ Item {
             KitText {
                 id: countText
                 visible: root.count > 0
-                text: String(root.count)
+                text: "" + root.count
                 anchors.baseline: titleText.baseline
                 color: Tokens.palette.textTertiary
                 font: Tokens.numberFont(root.compact ? 18 : 20, 600)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Widgets
 
@@ -22,10 +23,6 @@ VurireSheet {
     body: Component {
         Flickable {
             id: scroller
-            // Set by the sheet when it loads its body.
-            property VurireSheet sheet: null
-            readonly property VurirePickerSheet picker: scroller.sheet as VurirePickerSheet
-            readonly property var rows: scroller.picker ? scroller.picker.rows : []
             implicitHeight: list.implicitHeight + 28
             contentHeight: list.implicitHeight + 28
             clip: true
@@ -36,7 +33,7 @@ VurireSheet {
                 y: 4
                 width: parent.width - 32
                 Repeater {
-                    model: scroller.rows
+                    model: picker.rows
                     GroupedRow {
                         id: pickerRow
                         required property kitEntry modelData
@@ -48,8 +45,7 @@ VurireSheet {
                         trailingIcon: pickerRow.modelData.isCurrent ? "check" : ""
                         tappable: true
                         onClicked: {
-                            if (scroller.picker) // qmllint disable unqualified
-                                scroller.picker.choose(pickerRow.modelData.value)
+                            picker.choose(pickerRow.modelData.value)
                         }
                     }
                 }

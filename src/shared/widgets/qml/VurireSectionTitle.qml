@@ -35,7 +35,7 @@ Item {
         }
         KitText {
             visible: root.count >= 0
-            text: String(root.count)
+            text: "" + root.count
             color: Tokens.palette.textTertiary
             font: Tokens.numberFont(15, 500)
             anchors.verticalCenter: parent.verticalCenter

@@ -246,6 +246,22 @@ QVariantList KitRules::groupDividerOffsets(QQuickItem *rows, double) const
     return out;
 }
 
+double KitRules::topIn(QQuickItem *item, QQuickItem *other) const
+{
+    return item && other ? item->mapToItem(other, QPointF(0, 0)).y() : 0.0;
+}
+
+int KitRules::groupDividerCount(QQuickItem *rows, double layoutHeight) const
+{
+    return int(groupDividerOffsets(rows, layoutHeight).size());
+}
+
+double KitRules::groupDividerOffset(QQuickItem *rows, double layoutHeight, int index) const
+{
+    const QVariantList offsets = groupDividerOffsets(rows, layoutHeight);
+    return index >= 0 && index < offsets.size() ? offsets.at(index).toDouble() : 0.0;
+}
+
 double KitRules::balancedTextWidth(double textWidth, double maxWidth, double glyph) const
 {
     if (maxWidth <= 0 || textWidth <= maxWidth)

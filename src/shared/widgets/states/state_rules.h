@@ -47,6 +47,8 @@ public:
     // The badge shows its text when it is given, not "·" and not blank.
     Q_INVOKABLE static bool badgeShowsText(const QString &text);
     Q_INVOKABLE static bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
+    // The text without its leading and trailing white space.
+    Q_INVOKABLE static QString trimmed(const QString &text) { return text.trimmed(); }
     // An error view's detail from a code and a request id (either may be empty).
     Q_INVOKABLE static QString viewDetail(const QString &code, const QString &requestId);
     // An ErrorInfo for an error thrown in QML (a JS Error or any value).

@@ -114,6 +114,11 @@ bool OrvaneTour::start(const QVariantList &steps, bool routeIsCurrent)
     return maybeShow(list, routeIsCurrent);
 }
 
+bool OrvaneTour::startStep(QQuickItem *target, const QString &title, const QString &body)
+{
+    return maybeShow({TourStep{QPointer<QQuickItem>(target), title, body}});
+}
+
 QString OrvaneTour::title() const
 {
     return m_active ? m_steps.value(m_index).title : QString();

@@ -61,6 +61,8 @@ public:
     bool maybeShow(const QList<TourStep> &steps, bool routeIsCurrent = true);
     // QML: steps as [{target: item, title: "...", body: "..."}].
     Q_INVOKABLE bool start(const QVariantList &steps, bool routeIsCurrent = true);
+    // QML: a tour of one step, typed.
+    Q_INVOKABLE bool startStep(QQuickItem *target, const QString &title, const QString &body);
 
     bool active() const { return m_active; }
     int index() const { return m_index; }

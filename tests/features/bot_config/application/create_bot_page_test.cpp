@@ -236,6 +236,37 @@ TEST_F(CreateBotPageTest, RefusedTogglesAndPrunedCategoriesAreShownInTheErrorTon
                                         QStringLiteral("已取消缺少权限的工具类别：聊天与消息")}));
 }
 
+// QML reads the view's lists through the row models: they hold the view's
+// rows, and a change of the form patches the row it changed.
+TEST_F(CreateBotPageTest, TheRowModelsHoldTheViewsRowsAfterEveryChange)
+{
+    auto *c = page();
+    const auto rowsOf = [](ListModelBase *model) {
+        QList<botconfig::CreateBotRow> rows;
+        const int role = model->roleNames().key("row");
+        for (int i = 0; i < model->rowCount(); ++i)
+            rows << model->data(model->index(i), role).value<botconfig::CreateBotRow>();
+        return rows;
+    };
+    const auto matchView = [&] {
+        EXPECT_EQ(rowsOf(c->scopeRows()), c->view().scopes);
+        EXPECT_EQ(rowsOf(c->categoryRows()), c->view().categories);
+        EXPECT_EQ(rowsOf(c->dutyRows()), c->view().duties);
+        EXPECT_EQ(rowsOf(c->hostRows()), c->view().hosts);
+        EXPECT_EQ(c->providerRows().size(), c->view().providers.size());
+    };
+    ASSERT_GT(c->categoryRows()->rowCount(), 0);
+    matchView();
+    QSignalSpy reset(c->categoryRows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(c->categoryRows(), &QAbstractItemModel::dataChanged);
+    c->toggleToolCategory(QStringLiteral("chat"));
+    matchView();
+    EXPECT_GE(changed.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    c->selectMode(Controller::Mode::localBridge);
+    matchView();
+}
+
 TEST_F(CreateBotPageTest, ALocalBridgeBotPicksItsComputerAndShowsTheConnectCommandUnlessProvisioned)
 {
     fakeBotCreate(service).addHost(QStringLiteral("h1"), QStringLiteral("书房 Mac"));

@@ -209,6 +209,40 @@ TEST_F(EditorQmlTest, AQmlRefreshThatThrowsOrRejectsIsReported)
     EXPECT_FALSE(empty->property("visible").toBool());
 }
 
+// The typed form of the refresh: the bar shows it for `refreshable`, a tap
+// emits refreshTapped() and spins the minimum turn, and no tap counts while
+// it spins or while the page refreshes.
+TEST_F(EditorQmlTest, ARefreshableBarEmitsRefreshTappedOncePerTurn)
+{
+    auto bar = create("import Orvane.Widgets\nV2EditorActions { width: 400; refreshable: true }");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->property("visible").toBool());
+    auto *button = bar->findChild<QObject *>(QStringLiteral("v2-bottom-refresh-btn"));
+    auto *state = bar->findChild<V2EditorActionsController *>();
+    ASSERT_TRUE(button && state);
+    EXPECT_TRUE(button->property("visible").toBool());
+    QSignalSpy tapped(bar.get(), SIGNAL(refreshTapped()));
+
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(tapped.size(), 1);
+    EXPECT_TRUE(state->localRefreshing());
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(tapped.size(), 1) << "a tap while it spins";
+    clock.advance(420);
+    ASSERT_TRUE(waitUntil([&] { return !state->localRefreshing(); }));
+    EXPECT_FALSE(OrvaneToast::overlayToast());
+
+    bar->setProperty("refreshing", true);
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(tapped.size(), 1) << "a tap while the page refreshes";
+    bar->setProperty("refreshing", false);
+    QMetaObject::invokeMethod(button, "clicked");
+    EXPECT_EQ(tapped.size(), 2);
+
+    auto plain = create("V2EditorActions { hasBack: true }");
+    EXPECT_FALSE(plain->findChild<QObject *>(QStringLiteral("v2-bottom-refresh-btn"))->property("visible").toBool());
+}
+
 TEST_F(EditorQmlTest, TheActionBarIsAGlassPanelInItsBottomFrameWithTactileButtons)
 {
     auto bar = create("import Orvane.Widgets\nV2EditorActions { width: 400; hasBack: true; refresh: function() {} }");

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvane.Design
@@ -408,10 +409,7 @@ Item {
     Component {
         id: subpage
         BotDetailSubpage {
-            // Qt 6.4's tools do not follow the page's ids into a component.
-            onRotateRequested: {
-                root.confirmThen(OrvaneBotDetailController.RotateToken) // qmllint disable unqualified
-            }
+            onRotateRequested: root.confirmThen(OrvaneBotDetailController.RotateToken)
         }
     }
 }

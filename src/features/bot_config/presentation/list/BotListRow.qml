@@ -19,9 +19,9 @@ Pressable {
     implicitHeight: Math.max(42, texts.implicitHeight) + 26
     height: implicitHeight
 
-    readonly property color pillColor: row.bot.pillTone === "success" ? Tokens.palette.success
-                                       : row.bot.pillTone === "accent" ? Tokens.palette.accent
-                                       : row.bot.pillTone === "danger" ? Tokens.palette.danger
+    readonly property color pillColor: row.bot.pillTone === BotListPill.Tone.success ? Tokens.palette.success
+                                       : row.bot.pillTone === BotListPill.Tone.accent ? Tokens.palette.accent
+                                       : row.bot.pillTone === BotListPill.Tone.danger ? Tokens.palette.danger
                                        : Tokens.palette.textTertiary
 
     Rectangle {

@@ -198,7 +198,8 @@ Item {
         width: parent.width
         hasBack: true
         // Spins while a load runs; takes no tap meanwhile.
-        refresh: function () {
+        refreshable: true
+        onRefreshTapped: {
             if (!root.controller.pageLoading && !root.controller.refreshing)
                 root.controller.reload()
         }

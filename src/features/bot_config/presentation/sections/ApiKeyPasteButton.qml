@@ -16,7 +16,7 @@ TactileIconButton {
     iconSize: 18
     iconColor: Tokens.palette.textTertiary
     onClicked: {
-        const text = BotKeyClipboard.pasteText()
+        var text = BotKeyClipboard.pasteText()
         if (text !== "")
             button.pasted(text)
     }

@@ -61,12 +61,7 @@ GroupedSection {
             title: "深度思考"
             trayEnabled: section.sectionEnabled
             current: section.reasoningEffort
-            choices: [
-                { key: "byok-reasoning-off", label: "关闭", value: "off" },
-                { key: "byok-reasoning-low", label: "低", value: "low" },
-                { key: "byok-reasoning-high", label: "高", value: "high" },
-                { key: "byok-reasoning-max", label: "极致", value: "max" }
-            ]
+            choices: BotVocabulary.reasoningChoices("byok-reasoning", false)
             onChosen: function (value) { section.effortChosen(value) }
         }
         ChoiceTray {
@@ -74,12 +69,7 @@ GroupedSection {
             title: "单轮最大输出"
             trayEnabled: section.sectionEnabled
             current: section.maxOutputTokens
-            choices: [
-                { key: "byok-max-tokens-4096", label: "4K", value: 4096 },
-                { key: "byok-max-tokens-8192", label: "8K", value: 8192 },
-                { key: "byok-max-tokens-16384", label: "16K", value: 16384 },
-                { key: "byok-max-tokens-65536", label: "64K", value: 65536 }
-            ]
+            choices: BotVocabulary.maxOutputChoices("byok-max-tokens")
             onChosen: function (value) { section.maxOutputChosen(value) }
         }
         ChoiceTray {
@@ -87,14 +77,7 @@ GroupedSection {
             title: "单轮最大步数"
             trayEnabled: section.sectionEnabled
             current: section.maxSteps
-            choices: {
-                const out = []
-                for (let i = 0; i < section.stepChoices.length; ++i) {
-                    const n = section.stepChoices[i]
-                    out.push({ key: "byok-steps-" + n, label: n + " 步", value: n })
-                }
-                return out
-            }
+            choices: BotVocabulary.stepChoices("byok-steps", section.stepChoices)
             onChosen: function (value) { section.maxStepsChosen(value) }
         }
     }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.BotConfig
 
 // A labelled segmented row of a parameter section: `choices` are rows of
 // key, label and value; the one equal to `current` is selected (none when
@@ -26,14 +27,7 @@ Column {
     VurireSegmentedTray {
         width: tray.width
         enabled: tray.trayEnabled
-        items: {
-            const out = []
-            for (let i = 0; i < tray.choices.length; ++i) {
-                const c = tray.choices[i]
-                out.push({ key: c.key, label: c.label, selected: c.value === tray.current, value: c.value })
-            }
-            return out
-        }
+        items: BotVocabulary.trayItems(tray.choices, tray.current)
         onActivated: function (index, value) { tray.chosen(value) }
     }
 }

@@ -37,13 +37,7 @@ GroupedSection {
             title: "思考强度"
             trayEnabled: section.sectionEnabled
             current: section.reasoningEffort
-            choices: [
-                { key: "local-bridge-reasoning-default", label: "默认", value: "" },
-                { key: "local-bridge-reasoning-off", label: "关闭", value: "off" },
-                { key: "local-bridge-reasoning-low", label: "低", value: "low" },
-                { key: "local-bridge-reasoning-high", label: "高", value: "high" },
-                { key: "local-bridge-reasoning-max", label: "极致", value: "max" }
-            ]
+            choices: BotVocabulary.reasoningChoices("local-bridge-reasoning", true)
             onChosen: function (value) { section.effortChosen(value) }
         }
     }

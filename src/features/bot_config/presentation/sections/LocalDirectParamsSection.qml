@@ -43,12 +43,7 @@ GroupedSection {
             title: "深度思考"
             trayEnabled: section.sectionEnabled
             current: section.reasoningEffort
-            choices: [
-                { key: "local-direct-reasoning-off", label: "关闭", value: "off" },
-                { key: "local-direct-reasoning-low", label: "低", value: "low" },
-                { key: "local-direct-reasoning-high", label: "高", value: "high" },
-                { key: "local-direct-reasoning-max", label: "极致", value: "max" }
-            ]
+            choices: BotVocabulary.reasoningChoices("local-direct-reasoning", false)
             onChosen: function (value) { section.effortChosen(value) }
         }
         ChoiceTray {
@@ -56,12 +51,7 @@ GroupedSection {
             title: "单轮最大输出"
             trayEnabled: section.sectionEnabled
             current: section.maxOutputTokens
-            choices: [
-                { key: "local-direct-max-tokens-4096", label: "4K", value: 4096 },
-                { key: "local-direct-max-tokens-8192", label: "8K", value: 8192 },
-                { key: "local-direct-max-tokens-16384", label: "16K", value: 16384 },
-                { key: "local-direct-max-tokens-65536", label: "64K", value: 65536 }
-            ]
+            choices: BotVocabulary.maxOutputChoices("local-direct-max-tokens")
             onChosen: function (value) { section.maxOutputChosen(value) }
         }
         SyncedEditorField {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -13,30 +14,29 @@ VurireSheet {
     property modelPickerOptions options
     property string selectedModel: ""
     property string filter: ""
-    readonly property var rows: sheet.options.filtered(sheet.filter)
-    readonly property bool filterable: sheet.options.count() > 6
     title: "选择模型"
     maxHeightFactor: 0.72
 
-    // The body reaches the sheet through the property the sheet offers it
-    // (it is loaded in the sheet's context, not this file's).
+    ModelPickerList {
+        id: pickerList
+        options: sheet.options
+        filter: sheet.filter
+    }
+
     body: Component {
         Column {
             id: pickerBody
-            property VurireSheet sheet: null
-            readonly property ModelPickerSheet picker: pickerBody.sheet as ModelPickerSheet
-            width: pickerBody.picker ? pickerBody.picker.width : 400
+            width: sheet.width
             spacing: 12
             V2EditorField {
                 objectName: "byok-model-search-input"
-                visible: pickerBody.picker ? pickerBody.picker.filterable : false
+                visible: pickerList.filterable
                 x: 16
                 width: pickerBody.width - 32
                 label: "筛选模型"
                 hint: "输入模型名称关键词"
                 onEdited: function (text) {
-                    if (pickerBody.picker)
-                        pickerBody.picker.filter = text
+                    sheet.filter = text
                 }
             }
             GroupedSection {
@@ -44,16 +44,12 @@ VurireSheet {
                 x: 16
                 width: pickerBody.width - 32
                 Repeater {
-                    model: pickerBody.picker ? pickerBody.picker.rows : []
+                    model: pickerList.rows
                     delegate: GroupedRow {
                         id: modelRow
-                        required property int modelData
-                        // qmllint disable unqualified
-                        readonly property ModelPickerSheet picker: pickerBody.picker
-                        // qmllint enable unqualified
-                        readonly property string modelId: modelRow.picker ? modelRow.picker.options.id(modelRow.modelData) : ""
-                        readonly property string displayName: modelRow.picker ? modelRow.picker.options.displayName(modelRow.modelData) : ""
-                        readonly property bool chosen: !!modelRow.picker && modelRow.modelId === modelRow.picker.selectedModel
+                        required property string modelId
+                        required property string displayName
+                        readonly property bool chosen: modelRow.modelId === sheet.selectedModel
                         objectName: "byok-model-option-" + modelRow.modelId
                         title: modelRow.displayName
                         subtitle: modelRow.displayName !== modelRow.modelId ? modelRow.modelId : ""
@@ -63,8 +59,8 @@ VurireSheet {
                         chevron: false
                         tappable: true
                         onClicked: {
-                            if (modelRow.picker && modelRow.picker.route)
-                                modelRow.picker.route.close(modelRow.modelId)
+                            if (sheet.route)
+                                sheet.route.close(modelRow.modelId)
                         }
                     }
                 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.BotConfig
 
 // The "协议" row of a connection section: a tap opens the provider picker
 // over `providers` (rows with key, title, subtitle and selected) and reports
@@ -21,16 +22,8 @@ GroupedRow {
     onClicked: row.openPicker()
 
     function openPicker(): void {
-        const options = []
-        let current = ""
-        for (let i = 0; i < row.providers.length; ++i) {
-            const p = row.providers[i]
-            options.push({ key: row.keyPrefix + p.key, value: p.key, label: p.title, description: p.subtitle })
-            if (p.selected)
-                current = p.key
-        }
-        picker.items = options
-        picker.current = current
+        picker.items = BotVocabulary.providerOptions(row.keyPrefix, row.providers)
+        picker.current = BotVocabulary.selectedProvider(row.providers)
         picker.open(row)
     }
     VurirePicker {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
+import Orvane.BotConfig
 
 // The tool categories a bot may use and the permission scopes it holds.
 // While the content is disabled every category reads as not ready.
@@ -32,8 +33,8 @@ Column {
             delegate: ToolCategoryRow {
                 required property string modelData
                 categoryId: modelData
-                selected: capabilities.selectedCategories.indexOf(modelData) >= 0
-                ready: capabilities.contentEnabled && capabilities.readyCategories.indexOf(modelData) >= 0
+                selected: BotVocabulary.holds(capabilities.selectedCategories, modelData)
+                ready: capabilities.contentEnabled && BotVocabulary.holds(capabilities.readyCategories, modelData)
                 onTapped: capabilities.categoryTapped(modelData)
             }
         }
@@ -58,7 +59,7 @@ Column {
             delegate: BotScopeRow {
                 required property string modelData
                 scope: modelData
-                selected: capabilities.selectedScopes.indexOf(modelData) >= 0
+                selected: BotVocabulary.holds(capabilities.selectedScopes, modelData)
                 rowEnabled: capabilities.contentEnabled
                 onToggled: capabilities.scopeToggled(modelData)
             }

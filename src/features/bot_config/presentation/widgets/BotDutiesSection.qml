@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
@@ -15,28 +16,27 @@ GroupedSection {
 
     header: "岚驿职责"
 
+    BotDutyRowParts {
+        id: parts
+    }
+
     Repeater {
         model: BotVocabulary.dutyWires()
         delegate: GroupedRow {
             id: dutyRow
             required property string modelData
             required property int index
-            readonly property bool active: section.activeDuties.indexOf(modelData) >= 0 // qmllint disable unqualified
-            objectName: "bot-duty-" + modelData
-            title: BotVocabulary.dutyLabel(modelData)
-            subtitle: section.subtitles.length > index ? section.subtitles[index] : "" // qmllint disable unqualified
-            icon: modelData === "DISCUSSION_RECAP" ? "book" : modelData === "JOIN_REVIEW" ? "group" : "blocked"
+            readonly property bool active: BotVocabulary.holds(section.activeDuties, dutyRow.modelData)
+            objectName: "bot-duty-" + dutyRow.modelData
+            title: BotVocabulary.dutyLabel(dutyRow.modelData)
+            subtitle: KitRules.textAt(section.subtitles, dutyRow.index)
+            icon: dutyRow.modelData === "DISCUSSION_RECAP" ? "book" : dutyRow.modelData === "JOIN_REVIEW" ? "group" : "blocked"
             iconColor: dutyRow.active ? Tokens.palette.accent : Tokens.palette.textTertiary
             chevron: false
-            tappable: section.sectionEnabled // qmllint disable unqualified
-            onClicked: section.configure(dutyRow.modelData) // qmllint disable unqualified
+            tappable: section.sectionEnabled
+            onClicked: section.configure(dutyRow.modelData)
             // The row keeps the switch's place; its own tap area sits over it.
-            trailing: Component {
-                Item {
-                    width: 42
-                    height: 30
-                }
-            }
+            trailing: parts.switchSpace
             Pressable {
                 objectName: "bot-duty-switch-" + dutyRow.modelData
                 anchors.right: parent.right
@@ -45,12 +45,12 @@ GroupedSection {
                 label: dutyRow.title
                 width: 42
                 height: 30
-                tappable: section.sectionEnabled // qmllint disable unqualified
-                onClicked: section.toggle(dutyRow.modelData, !dutyRow.active) // qmllint disable unqualified
+                tappable: section.sectionEnabled
+                onClicked: section.toggle(dutyRow.modelData, !dutyRow.active)
                 BotMiniSwitch {
                     anchors.centerIn: parent
                     value: dutyRow.active
-                    enabled: section.sectionEnabled // qmllint disable unqualified
+                    enabled: section.sectionEnabled
                 }
             }
         }

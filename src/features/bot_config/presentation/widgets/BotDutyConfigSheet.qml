@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Widgets
 import Orvane.BotConfig
@@ -17,8 +18,9 @@ VurireSheet {
     Component {
         id: dutyBody
         BotDutyConfigSheetBody {
-            host: root // qmllint disable unqualified
-            duty: root.sheet // qmllint disable unqualified
+            host: root
+            route: root.route
+            duty: root.sheet
         }
     }
 }

@@ -6,33 +6,20 @@ import Orvane.Widgets
 import Orvane.Editor
 import Orvane.BotConfig
 
-// What BotDutyConfigSheet shows, for its sheet (`host`) and its controller
-// (`duty`).
+// What BotDutyConfigSheet shows, for its sheet (`host`, and its `route`) and
+// its controller (`duty`).
 Item {
     id: dutyBody
     required property VurireSheet host
+    // The sheet's route (read from the sheet itself, where it is exact).
+    required property OrvaneModalRoute route
     required property BotDutyConfigSheetController duty
     width: dutyBody.host.width
     implicitHeight: content.implicitHeight
 
-    function segment(tray: int, option: dutySheetOption): var {
-        return {
-            key: option.key,
-            label: option.label,
-            selected: option.selected,
-            value: option.wire
-        }
-    }
-    function trayItems(tray: int): var {
-        const options = tray === 0 ? dutyBody.duty.firstOptions : dutyBody.duty.secondOptions
-        const items = []
-        for (let i = 0; i < options.length; ++i)
-            items.push(dutyBody.segment(tray, options[i]))
-        return items
-    }
     function confirm() {
-        if (dutyBody.duty.confirm() && dutyBody.host && dutyBody.host.route)
-            dutyBody.host.route.close(true)
+        if (dutyBody.duty.confirm() && dutyBody.route)
+            dutyBody.route.close(true)
     }
 
     Column {
@@ -60,7 +47,7 @@ Item {
                 }
                 VurireSegmentedTray {
                     width: parent.width
-                    items: dutyBody.trayItems(tray.index)
+                    items: tray.index === 0 ? dutyBody.duty.firstTray : dutyBody.duty.secondTray
                     onActivated: function (index, value) { dutyBody.duty.choose(tray.index, value) }
                 }
             }
@@ -142,8 +129,8 @@ Item {
                 objectName: "duty-config-cancel"
                 label: "取消"
                 onTriggered: {
-                    if (dutyBody.host && dutyBody.host.route)
-                        dutyBody.host.route.dismiss()
+                    if (dutyBody.route)
+                        dutyBody.route.dismiss()
                 }
             }
             V2EditorPrimaryButton {

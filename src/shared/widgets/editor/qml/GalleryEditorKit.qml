@@ -38,7 +38,7 @@ Column {
     V2EditorActions {
         width: section.width
         hasBack: true
-        refresh: function() { return null }
+        refreshable: true
         trailing: Component { V2EditorPrimaryButton { label: "保存" } }
     }
 }
