@@ -433,15 +433,26 @@ QCoro::Task<> ChatRoomController::catchUpNow(bool refreshConversation)
         }
         // First the holes live messages left (the newest one is already
         // held, so "after the held seq" would skip them), then what follows.
-        const QList<RoomGap> holes = std::exchange(self->m_holes, {});
+        // A hole stays known until a page has filled it or a gap row shows
+        // it, so that a failed catch-up leaves it for the next one.
+        // A hole below every held row (the rows were loaded anew) is older
+        // history, which paging back reaches.
+        const ChatMessage *oldest = self->m_rows->oldestConfirmed();
+        self->m_holes.removeIf([&](const RoomGap &h) { return !oldest || h.beforeSeq < oldest->seq; });
+        const QList<RoomGap> holes = self->m_holes;
         QList<qint64> stillOpen;
+        QList<RoomGap> shownLater; // holes a gap row will show
         for (const RoomGap &hole : holes) {
             bool open = false;
             const qint64 reached = co_await self->fillForward(hole.afterSeq, hole.beforeSeq, &open);
             if (!self || self->m_disposed || !self->m_latest)
                 co_return;
-            if (open)
+            if (open) {
                 stillOpen.append(reached);
+                shownLater.append(hole);
+            } else {
+                self->m_holes.removeOne(hole);
+            }
         }
         bool open = false;
         const qint64 reached = co_await self->fillForward(self->m_rows->heldSeq(), std::nullopt, &open);
@@ -458,6 +469,8 @@ QCoro::Task<> ChatRoomController::catchUpNow(bool refreshConversation)
             self->mergeMessages(std::vector<ChatMessage>(latest.items.begin(), latest.items.end()));
             for (const qint64 from : stillOpen)
                 self->addGapAfter(from);
+            for (const RoomGap &hole : shownLater)
+                self->m_holes.removeOne(hole);
         }
         self->scheduleRead(self->m_rows->heldSeq());
     } catch (const ApiException &) {
