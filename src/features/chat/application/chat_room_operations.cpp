@@ -219,6 +219,9 @@ QCoro::Task<> ChatRoomController::hide(ChatMessage message)
     m_hidden.insert(id, held ? *held : message);
     m_rows->removeConfirmed(id);
     publishRows();
+    // The cached page goes without it too: no merge removes a row, so a
+    // cached copy would come back at the next opening.
+    markCacheDirty();
     const auto repo = m_repo;
     try {
         co_await repo->hideMessage(m_conversationId, id);
@@ -230,8 +233,10 @@ QCoro::Task<> ChatRoomController::hide(ChatMessage message)
         if (self) {
             // Back with the newest copy seen meanwhile, not the one hidden.
             const ChatMessage latest = self->m_hidden.take(id);
-            if (!self->m_disposed && self->m_latest)
+            if (!self->m_disposed && self->m_latest) {
                 self->mergeMessages({latest});
+                self->markCacheDirty();
+            }
         }
         throw;
     }

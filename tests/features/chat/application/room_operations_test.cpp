@@ -127,6 +127,30 @@ TEST_F(RoomOperationsTest, RefusedHideRestoresTheNewestCopyInItsPlace)
     EXPECT_TRUE(room->current().rows->confirmed()[1].recalled);
 }
 
+// A hidden message stays gone at the next opening: the room's cached page
+// is written without it, and the revalidation has nothing to bring back.
+TEST_F(RoomOperationsTest, HiddenMessageStaysHiddenWhenTheRoomOpensAgain)
+{
+    seedMessages(3);
+    connectRealtime();
+    auto *room = openRoom();
+    ASSERT_TRUE(ChatRepository(api).peekMessages(hall)); // the page the room first loaded
+    const QString hidden = room->current().rows->confirmed()[1].id;
+    run(room->hide(room->current().rows->confirmed()[1]));
+    closeRooms();
+
+    watches.push_back(container.watch(chatRoomProvider(hall)));
+    auto *again = container.notifier(chatRoomProvider(hall));
+    ASSERT_TRUE(again->hasState());
+    EXPECT_TRUE(again->current().conversationFromCache);
+    EXPECT_EQ(again->current().rows->confirmed().size(), 2u);
+    EXPECT_FALSE(again->current().rows->findConfirmed(hidden));
+    ASSERT_TRUE(waitUntil([&] { return !again->current().conversationFromCache; }));
+    settle(100);
+    EXPECT_EQ(again->current().rows->confirmed().size(), 2u);
+    EXPECT_FALSE(again->current().rows->findConfirmed(hidden));
+}
+
 } // namespace
 } // namespace orvane::test
 
