@@ -295,6 +295,8 @@ private:
     // Optimistic changes: one generation per message and field, so that a
     // late answer or an undo of an older change leaves a newer one alone.
     QHash<QString, quint64> m_reactionGeneration;
+    // The reactions the service last confirmed, while toggles of the message are on their way.
+    QHash<QString, QList<ChatReactionGroup>> m_confirmedReactions;
     quint64 m_generation = 0;
 
     ActionState m_sending{ActionState::Mode::Counted};

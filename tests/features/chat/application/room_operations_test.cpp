@@ -213,6 +213,29 @@ TEST_F(RoomOperationsTest, RefusedPinAfterAReloadKeepsTheServicesPins)
     EXPECT_EQ(cached.front().messageId, expected.front());
 }
 
+// Two toggles that both fail end as the service holds the message: the
+// second one's undo goes back past the first one's guess.
+TEST_F(RoomOperationsTest, TwoFailedReactionTogglesLeaveTheServicesReactions)
+{
+    chat().postAs(hall, member->id, QStringLiteral("都没成"));
+    auto *room = openRoom();
+    const ChatMessage message = room->current().rows->confirmed().back();
+    const QString path = QStringLiteral("/conversations/{id}/messages/{mid}/reactions/{key}");
+    service.delayResponses(1000, onRoute("PUT", path), 1);
+    service.serverError(500, onRoute("PUT", path), 1);
+    service.serverError(500, onRoute("DELETE", path), 1);
+    auto adding = room->toggleReaction(message, ChatReaction::of(ChatEmoji::fire), owner->id);
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(path, "PUT") == 1; }));
+    const ChatMessage guessed = *room->current().rows->findConfirmed(message.id);
+    ASSERT_EQ(guessed.reactions.size(), 1);
+    EXPECT_FALSE(failureOf(room->toggleReaction(guessed, ChatReaction::of(ChatEmoji::fire), owner->id)).isEmpty());
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    clock.advance(1000);
+    EXPECT_FALSE(failureOf(std::move(adding)).isEmpty());
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    EXPECT_TRUE(hallConversation().message(message.id)->reactions.isEmpty());
+}
+
 // Two toggles in flight: the older answer, arriving last, does not bring back
 // the reaction the newer toggle removed.
 TEST_F(RoomOperationsTest, OverlappingReactionTogglesEndAsTheLastToggle)
