@@ -117,11 +117,23 @@ void ChatRoomController::mergeMessages(std::vector<ChatMessage> messages)
             m_hidden.insert(m.id, m); // kept aside until the hide is answered
             continue;
         }
-        // A page may hold a message this client is still waiting for (an
-        // answer lost on the way): the service says which row it was.
+        rest.push_back(std::move(m));
+    }
+    m_rows->merge(takeAdopted(std::move(rest), true));
+    pruneGaps();
+    publishRows();
+}
+
+std::vector<ChatMessage> ChatRoomController::takeAdopted(std::vector<ChatMessage> messages, bool publish)
+{
+    std::vector<ChatMessage> rest;
+    rest.reserve(messages.size());
+    for (ChatMessage &m : messages) {
+        // A page may hold a message this client is still waiting for, or
+        // one whose answer was lost on the way: it takes that row's place.
         if (!m_rows->pending().empty() && !m_keyOfId.contains(m.id)) {
-            if (const auto key = echoedKey(m); key && m_rows->findPending(*key)) {
-                adoptInto(*key, m);
+            if (const auto key = pageMatchOf(m)) {
+                adoptInto(*key, m, publish);
                 continue;
             }
         }
@@ -129,9 +141,7 @@ void ChatRoomController::mergeMessages(std::vector<ChatMessage> messages)
             m.madeHere = true; // it replaced a row made here
         rest.push_back(std::move(m));
     }
-    m_rows->merge(std::move(rest));
-    pruneGaps();
-    publishRows();
+    return rest;
 }
 
 void ChatRoomController::pruneGaps()
@@ -267,7 +277,7 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
         state = co_await loadFromService(conversationId, repo);
     } else {
         state.conversation = *conversation;
-        m_rows->merge(std::vector<ChatMessage>(page->items.begin(), page->items.end()));
+        m_rows->merge(takeAdopted(std::vector<ChatMessage>(page->items.begin(), page->items.end()), false));
         state.hasMoreBefore = page->hasMore;
         state.conversationFromCache = true;
     }
@@ -313,7 +323,7 @@ QCoro::Task<ChatRoomState> ChatRoomController::loadFromService(QString id, std::
     MessagePage page = co_await pageCall;
     ChatRoomState state;
     state.conversation = conversation;
-    m_rows->merge(std::vector<ChatMessage>(page.items.begin(), page.items.end()));
+    m_rows->merge(takeAdopted(std::vector<ChatMessage>(page.items.begin(), page.items.end()), false));
     state.hasMoreBefore = page.hasMore;
     co_return state;
 }

@@ -100,6 +100,8 @@ public:
     static constexpr qint64 kFlushDelayMs = 1000;
     // An echo from this client this long after a failed attempt may still be that attempt.
     static constexpr qint64 kSendWindowMs = 120000;
+    // How far the service's clock may lag this one when a message is matched to the row it came from.
+    static constexpr qint64 kClockSlackMs = 2000;
 
     ChatRoomController();
     ~ChatRoomController() override;
@@ -237,7 +239,13 @@ private:
     bool noteFailure(const QString &key, std::exception_ptr error);
     void markRowFailed(const QString &key);
     bool adoptPending(const ChatMessage &message);
-    void adoptInto(const QString &key, ChatMessage message);
+    void adoptInto(const QString &key, ChatMessage message, bool publish = true);
+    // Messages of a page without those that took a pending row's place.
+    std::vector<ChatMessage> takeAdopted(std::vector<ChatMessage> messages, bool publish);
+    // The pending row a message from a page or the cache is: the row its key
+    // names, else a failed row of this user with its content made before it.
+    std::optional<QString> pageMatchOf(const ChatMessage &message) const;
+    static bool createdAfterRow(const ChatMessage &row, const ChatMessage &message);
     QCoro::Task<> runMediaJob(QString key);
     QCoro::Task<> runMediaJobHeld(QString key);
     QCoro::Task<> sendImageBatch(std::vector<QString> keys);

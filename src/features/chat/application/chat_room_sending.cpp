@@ -319,7 +319,30 @@ bool ChatRoomController::adoptPending(const ChatMessage &message)
     return false;
 }
 
-void ChatRoomController::adoptInto(const QString &key, ChatMessage message)
+bool ChatRoomController::createdAfterRow(const ChatMessage &row, const ChatMessage &message)
+{
+    return message.createdAt >= row.createdAt - std::chrono::milliseconds(kClockSlackMs);
+}
+
+std::optional<QString> ChatRoomController::pageMatchOf(const ChatMessage &message) const
+{
+    if (const auto key = echoedKey(message); key && m_rows->findPending(*key))
+        return key;
+    if (!m_userId || !message.sender || message.sender->id != *m_userId)
+        return std::nullopt;
+    // A row still being sent gets its answer; a failed one gets none, so a
+    // message of the same content made after the row is that row's. A row
+    // the reconnect is about to send again is settled by that send's answer.
+    for (const ChatMessage &row : m_rows->pending()) {
+        if (!row.failed || (m_retryAfterCatchUp && m_reconnectKeys.contains(*row.pendingKey)))
+            continue;
+        if (sameContent(row, message) && createdAfterRow(row, message))
+            return row.pendingKey;
+    }
+    return std::nullopt;
+}
+
+void ChatRoomController::adoptInto(const QString &key, ChatMessage message, bool publish)
 {
     const ChatMessage *row = m_rows->findPending(key);
     if (!row)
@@ -332,7 +355,8 @@ void ChatRoomController::adoptInto(const QString &key, ChatMessage message)
     message.madeHere = true;
     m_rows->confirmPending(key, std::move(message));
     dropOutbox(key);
-    publishRows();
+    if (publish)
+        publishRows();
 }
 
 bool ChatRoomController::isNetworkError(const std::exception_ptr &error)

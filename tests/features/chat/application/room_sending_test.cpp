@@ -154,6 +154,32 @@ TEST_F(RoomSendingTest, EchoOfAFailedSendTakesTheFailedRow)
     EXPECT_EQ(sendsWithKey(key), 1);
 }
 
+// The same when the message comes on a page rather than live: the catch-up
+// brings it, and it takes the failed row instead of showing beside it.
+TEST_F(RoomSendingTest, CatchUpPageOfAFailedSendTakesTheFailedRow)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    chat().holdBackMessageEvents(1); // never seen live
+    chat().loseSendAnswers(1);
+    EXPECT_FALSE(failureOf(room->sendText(QStringLiteral("答复丢了"), me, {})).isEmpty());
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    ASSERT_TRUE(room->current().rows->pending().front().failed);
+    const QString key = *room->current().rows->pending().front().pendingKey;
+
+    service.store().publishSpaceChange(*service.store().space(spaceId), QStringLiteral("members"));
+    settle(100);
+    clock.advance(ChatRoomController::kCatchUpDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return room->current().heldSeq() == 2; }));
+    settle(50);
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    ASSERT_EQ(room->current().rows->confirmed().size(), 2u);
+    EXPECT_EQ(room->rowKeyOf(room->current().rows->confirmed().back()), key);
+    EXPECT_TRUE(ChatOutbox::entries(owner->id, hall).isEmpty());
+    expectKeysOneToOne(room);
+}
+
 QCoro::Task<QString> uploadInto(FakeService *service, QString scope, QString owner, PreparedUpload file)
 {
     if (file.fileName.contains(QStringLiteral("bad")))
