@@ -168,6 +168,40 @@ TEST_F(ComposerSendingTest, CaptionedImagesGoFirstAndTheTextCarriesQuoteAndMenti
     }
 }
 
+// The input stays open while the images are prepared: what is typed then is
+// not thrown away with the text that went out.
+TEST_F(ComposerSendingTest, TextTypedWhileImagesArePreparedStays)
+{
+    connectRealtime();
+    openRoom();
+    auto *c = composer();
+    struct Case {
+        const char *name;
+        QString typedMeanwhile; // the whole input after the send
+        QString left;
+    };
+    const std::vector<Case> cases{
+        {"typed on", QStringLiteral("看图 还有一句"), QStringLiteral(" 还有一句")},
+        {"written anew", QStringLiteral("另一件事"), QStringLiteral("另一件事")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        picker->chosen = {picked("a.png", true)};
+        ASSERT_TRUE(c->addImages());
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 1 && !c->busy(); }));
+        c->noteInput(QStringLiteral("看图"), 2, 2);
+        const auto before = hallConversation().messages.size();
+        ASSERT_TRUE(c->submit());
+        c->noteInput(k.typedMeanwhile, int(k.typedMeanwhile.size()), int(k.typedMeanwhile.size()));
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 0; }, 20000));
+        EXPECT_EQ(c->text(), k.left);
+        EXPECT_EQ(ChatDrafts::read(hall), k.left);
+        ASSERT_TRUE(waitUntil([&] { return hallConversation().messages.size() == before + 2; }, 20000));
+        EXPECT_EQ(hallConversation().messages.back().body.at("text").as_string(), "看图");
+        c->noteInput(QString(), 0, 0);
+    }
+}
+
 // Up to five files, one row each in picked order; only the last replies and
 // mentions; the composer's text stays as it was.
 TEST_F(ComposerSendingTest, FilesGoInPickedOrderWithTheReplyOnTheLast)
