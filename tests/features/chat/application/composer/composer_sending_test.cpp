@@ -6,9 +6,12 @@
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "core/storage/chat_drafts.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/voice/voice_send.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace orvane::test {
 namespace {
@@ -200,6 +203,48 @@ TEST_F(ComposerSendingTest, TextTypedWhileImagesArePreparedStays)
         EXPECT_EQ(hallConversation().messages.back().body.at("text").as_string(), "看图");
         c->noteInput(QString(), 0, 0);
     }
+}
+
+// A recording is shown before it is prepared: one that cannot be prepared
+// is a failed row whose file stays, and its retry prepares and sends it.
+TEST_F(ComposerSendingTest, AVoiceThatCannotBePreparedLeavesARowToRetry)
+{
+    connectRealtime();
+    auto *room = openRoom();
+    VoiceSendContext context;
+    context.room = room;
+    context.attachments = container.read(attachmentRepositoryProvider);
+    context.media = container.read(mediaBridgeProvider);
+    context.scope = spaceId;
+    context.me = me;
+    VoiceRecording recording;
+    recording.path = home.path() + "/picked/voice.m4a";
+    recording.name = QStringLiteral("voice.m4a");
+    recording.mimeType = QStringLiteral("audio/mp4");
+    recording.durationMs = 3000;
+    writeFile(recording.path, QByteArray()); // an empty file cannot be prepared
+    bool failed = false;
+    try {
+        runUntil(sendVoiceRecording(context, recording));
+    } catch (...) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    const ChatMessage row = room->current().rows->pending().front();
+    EXPECT_TRUE(row.failed);
+    EXPECT_EQ(row.kind, ChatMessageKind::voice);
+    EXPECT_TRUE(QFileInfo::exists(recording.path));
+    EXPECT_TRUE(posts().isEmpty());
+
+    writeFile(recording.path, "voice-bytes");
+    run(room->retry(row));
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    ASSERT_EQ(posts().size(), 1);
+    EXPECT_EQ(QString::fromUtf8(posts().front().header("idempotency-key")), *row.pendingKey);
+    const ChatMessage &sent = room->current().rows->confirmed().back();
+    EXPECT_EQ(sent.kind, ChatMessageKind::voice);
+    EXPECT_EQ(room->rowKeyOf(sent), *row.pendingKey);
 }
 
 // Up to five files, one row each in picked order; only the last replies and
