@@ -51,7 +51,11 @@ qint64 ChatRoomState::lastSeq() const
 
 ChatRoomController::ChatRoomController() = default;
 
-ChatRoomController::~ChatRoomController() = default;
+ChatRoomController::~ChatRoomController()
+{
+    if (m_openFor)
+        ChatOutbox::roomClosed(*m_openFor, m_conversationId);
+}
 
 const ChatRoomState &ChatRoomController::current() const
 {
@@ -256,6 +260,12 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
         rows->appendPending(m);
     m_rows = rows;
     restoreOutbox();
+    // While the room is open it sends its own rows; the app's outbox sender
+    // leaves them to it.
+    if (m_userId && !m_openFor) {
+        ChatOutbox::roomOpened(*m_userId, conversationId);
+        m_openFor = *m_userId;
+    }
 
     std::optional<Conversation> conversation = peekSafely([&] { return repo->peekConversation(conversationId); });
     if (!conversation) {
@@ -351,6 +361,10 @@ void ChatRoomController::disposeRoom()
             t->stop();
     }
     m_subscriptions.clear();
+    if (m_openFor) {
+        ChatOutbox::roomClosed(*m_openFor, m_conversationId);
+        m_openFor.reset();
+    }
 }
 
 // ---- loading ----

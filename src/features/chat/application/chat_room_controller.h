@@ -180,6 +180,9 @@ public:
     Q_INVOKABLE bool loadOlderNow();
     Q_INVOKABLE bool fillGapNow(qint64 afterSeq);
 
+    // A failure the connection's return sends again by itself after.
+    static bool isNetworkError(const std::exception_ptr &error);
+
     // The row of a list key, if held.
     std::optional<ChatMessage> rowOfKey(const QString &key) const;
 
@@ -258,7 +261,6 @@ private:
     void dropOutbox(const QString &key);
     QCoro::Task<ChatMessage> sendRowAgain(QString key, ChatMessage row);
     ChatSendOptions optionsOf(const ChatMessage &row) const;
-    static bool isNetworkError(const std::exception_ptr &error);
 
     // Links to the conversation list and the unread totals.
     void tellListsRead(qint64 seq);
@@ -267,6 +269,7 @@ private:
 
     QString m_conversationId;
     std::optional<QString> m_userId;
+    std::optional<QString> m_openFor; // the user the room is marked open for
     std::shared_ptr<ChatRepository> m_repo;
     std::shared_ptr<RoomRows> m_rows = std::make_shared<RoomRows>();
     std::optional<ChatRoomState> m_latest;

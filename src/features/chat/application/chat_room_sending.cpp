@@ -171,6 +171,8 @@ QCoro::Task<> ChatRoomController::deliver(QString key, std::shared_ptr<ChatRepos
                                           QCoro::Task<ChatMessage> sending)
 {
     QPointer<ChatRoomController> self(this);
+    const QString userId = m_userId.value_or(QString());
+    const QString conversationId = m_conversationId;
     std::optional<ChatMessage> sent;
     std::exception_ptr failure;
     try {
@@ -181,6 +183,8 @@ QCoro::Task<> ChatRoomController::deliver(QString key, std::shared_ptr<ChatRepos
     }
     repo.reset(); // held only while the request was under way
     if (!self) {
+        // The room has gone: the answer still settles the outbox entry.
+        ChatOutbox::settle(userId, conversationId, key, !failure, failure && isNetworkError(failure));
         if (failure)
             std::rethrow_exception(failure);
         co_return;
@@ -583,6 +587,8 @@ QCoro::Task<> ChatRoomController::runMediaJobHeld(QString key)
     const QString attachmentId = *job->second.attachmentId;
     auto send = job->second.send;
     self->m_lastAttemptMs.insert(key, Clock::instance().monotonicMs());
+    const QString userId = self->m_userId.value_or(QString());
+    const QString conversationId = self->m_conversationId;
     std::optional<ChatMessage> sent;
     std::exception_ptr failure;
     try {
@@ -592,6 +598,7 @@ QCoro::Task<> ChatRoomController::runMediaJobHeld(QString key)
         failure = std::current_exception();
     }
     if (!self) {
+        ChatOutbox::settle(userId, conversationId, key, !failure, failure && isNetworkError(failure));
         if (failure)
             std::rethrow_exception(failure);
         co_return;
