@@ -23,6 +23,7 @@ using Entries = QList<OutboxEntry>; // every conversation, in the order first pu
 
 struct Store {
     QHash<QString, Entries> byUser; // loaded users
+    QHash<QString, int> openRooms;  // "<user>\n<conversation>" -> open rooms
     QFuture<void> serial = QtFuture::makeReadyFuture();
 };
 
@@ -253,6 +254,60 @@ void ChatOutbox::remove(const QString &userId, const QString &conversationId, co
     scheduleWrite(userId);
 }
 
+QList<OutboxEntry> ChatOutbox::allEntries(const QString &userId)
+{
+    return userId.isEmpty() ? QList<OutboxEntry>() : loaded(userId);
+}
+
+void ChatOutbox::settle(const QString &userId, const QString &conversationId, const QString &pendingKey, bool delivered,
+                        bool network)
+{
+    if (userId.isEmpty())
+        return;
+    if (delivered) {
+        remove(userId, conversationId, pendingKey);
+        return;
+    }
+    const Entries &entries = loaded(userId);
+    const qsizetype at = indexOf(entries, conversationId, pendingKey);
+    if (at < 0)
+        return;
+    OutboxEntry failed = entries[at];
+    failed.failed = true;
+    failed.network = network;
+    if (failed.row) {
+        boost::json::object row = *failed.row;
+        row["failed"] = true;
+        failed.row = std::move(row);
+    }
+    put(userId, failed);
+}
+
+namespace {
+QString roomKey(const QString &userId, const QString &conversationId)
+{
+    return userId + QLatin1Char('\n') + conversationId;
+}
+} // namespace
+
+void ChatOutbox::roomOpened(const QString &userId, const QString &conversationId)
+{
+    ++store().openRooms[roomKey(userId, conversationId)];
+}
+
+void ChatOutbox::roomClosed(const QString &userId, const QString &conversationId)
+{
+    auto &open = store().openRooms;
+    const auto it = open.find(roomKey(userId, conversationId));
+    if (it != open.end() && --*it <= 0)
+        open.erase(it);
+}
+
+bool ChatOutbox::isRoomOpen(const QString &userId, const QString &conversationId)
+{
+    return store().openRooms.value(roomKey(userId, conversationId)) > 0;
+}
+
 QCoro::Task<> ChatOutbox::flushNow()
 {
     QFuture<void> pending = store().serial;
@@ -264,6 +319,7 @@ void ChatOutbox::resetForTesting()
     Store &s = store();
     s.serial.waitForFinished();
     s.byUser.clear();
+    s.openRooms.clear();
 }
 
 } // namespace orvane::chat

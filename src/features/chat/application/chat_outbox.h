@@ -36,6 +36,18 @@ public:
     // Drops the entry of the key (a delivered or discarded message) and writes.
     static void remove(const QString &userId, const QString &conversationId, const QString &pendingKey);
     static bool contains(const QString &userId, const QString &conversationId, const QString &pendingKey);
+    // Every entry of the user, in the order first put.
+    static QList<OutboxEntry> allEntries(const QString &userId);
+    // The answer to a send settles its entry, whoever waited for it: a
+    // delivered message goes; a failure leaves the entry failed (when it is
+    // still there), to be sent again by itself only after a network failure.
+    static void settle(const QString &userId, const QString &conversationId, const QString &pendingKey, bool delivered,
+                       bool network);
+
+    // The conversations whose room is open: such a room sends its own rows.
+    static void roomOpened(const QString &userId, const QString &conversationId);
+    static void roomClosed(const QString &userId, const QString &conversationId);
+    static bool isRoomOpen(const QString &userId, const QString &conversationId);
 
     // Ends when every write scheduled so far is on disk; never throws.
     static QCoro::Task<> flushNow();

@@ -2,8 +2,10 @@
 
 #include "features/bots/api/bots_registration.h"
 #include "features/chat/api/chat_feed.h"
+#include "features/chat/api/chat_outbox_sending.h"
 #include "features/chat/api/chat_unread_totals.h"
 #include "features/chat/application/bot_activities.h"
+#include "features/chat/application/chat_outbox_sender.h"
 #include "features/chat/application/chat_room_controller.h"
 #include "features/chat/application/chat_unread_controller.h"
 #include "features/chat/application/conversations_controller.h"
@@ -49,6 +51,8 @@ void registerChatProviders(ProviderRegistry &registry)
     registry.add(blockedUsersProvider);
     registry.add(conversationBotActivitiesProvider);
     registerChatRoomProviders(registry);
+    registry.add(chatOutboxSenderProvider);
+    registry.add(chatOutboxSendingProvider);
     registerChatEmojiProviders(registry);
     registerChatLinkProviders(registry);
     registry.add(chatPageProvider);

@@ -51,7 +51,11 @@ qint64 ChatRoomState::lastSeq() const
 
 ChatRoomController::ChatRoomController() = default;
 
-ChatRoomController::~ChatRoomController() = default;
+ChatRoomController::~ChatRoomController()
+{
+    if (m_openFor)
+        ChatOutbox::roomClosed(*m_openFor, m_conversationId);
+}
 
 const ChatRoomState &ChatRoomController::current() const
 {
@@ -117,11 +121,23 @@ void ChatRoomController::mergeMessages(std::vector<ChatMessage> messages)
             m_hidden.insert(m.id, m); // kept aside until the hide is answered
             continue;
         }
-        // A page may hold a message this client is still waiting for (an
-        // answer lost on the way): the service says which row it was.
+        rest.push_back(std::move(m));
+    }
+    m_rows->merge(takeAdopted(std::move(rest), true));
+    pruneGaps();
+    publishRows();
+}
+
+std::vector<ChatMessage> ChatRoomController::takeAdopted(std::vector<ChatMessage> messages, bool publish)
+{
+    std::vector<ChatMessage> rest;
+    rest.reserve(messages.size());
+    for (ChatMessage &m : messages) {
+        // A page may hold a message this client is still waiting for, or
+        // one whose answer was lost on the way: it takes that row's place.
         if (!m_rows->pending().empty() && !m_keyOfId.contains(m.id)) {
-            if (const auto key = echoedKey(m); key && m_rows->findPending(*key)) {
-                adoptInto(*key, m);
+            if (const auto key = pageMatchOf(m)) {
+                adoptInto(*key, m, publish);
                 continue;
             }
         }
@@ -129,9 +145,7 @@ void ChatRoomController::mergeMessages(std::vector<ChatMessage> messages)
             m.madeHere = true; // it replaced a row made here
         rest.push_back(std::move(m));
     }
-    m_rows->merge(std::move(rest));
-    pruneGaps();
-    publishRows();
+    return rest;
 }
 
 void ChatRoomController::pruneGaps()
@@ -246,6 +260,12 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
         rows->appendPending(m);
     m_rows = rows;
     restoreOutbox();
+    // While the room is open it sends its own rows; the app's outbox sender
+    // leaves them to it.
+    if (m_userId && !m_openFor) {
+        ChatOutbox::roomOpened(*m_userId, conversationId);
+        m_openFor = *m_userId;
+    }
 
     std::optional<Conversation> conversation = peekSafely([&] { return repo->peekConversation(conversationId); });
     if (!conversation) {
@@ -267,7 +287,7 @@ QCoro::Task<ChatRoomState> ChatRoomController::build(Ref ref, QString conversati
         state = co_await loadFromService(conversationId, repo);
     } else {
         state.conversation = *conversation;
-        m_rows->merge(std::vector<ChatMessage>(page->items.begin(), page->items.end()));
+        m_rows->merge(takeAdopted(std::vector<ChatMessage>(page->items.begin(), page->items.end()), false));
         state.hasMoreBefore = page->hasMore;
         state.conversationFromCache = true;
     }
@@ -313,7 +333,7 @@ QCoro::Task<ChatRoomState> ChatRoomController::loadFromService(QString id, std::
     MessagePage page = co_await pageCall;
     ChatRoomState state;
     state.conversation = conversation;
-    m_rows->merge(std::vector<ChatMessage>(page.items.begin(), page.items.end()));
+    m_rows->merge(takeAdopted(std::vector<ChatMessage>(page.items.begin(), page.items.end()), false));
     state.hasMoreBefore = page.hasMore;
     co_return state;
 }
@@ -341,6 +361,10 @@ void ChatRoomController::disposeRoom()
             t->stop();
     }
     m_subscriptions.clear();
+    if (m_openFor) {
+        ChatOutbox::roomClosed(*m_openFor, m_conversationId);
+        m_openFor.reset();
+    }
 }
 
 // ---- loading ----
@@ -433,15 +457,26 @@ QCoro::Task<> ChatRoomController::catchUpNow(bool refreshConversation)
         }
         // First the holes live messages left (the newest one is already
         // held, so "after the held seq" would skip them), then what follows.
-        const QList<RoomGap> holes = std::exchange(self->m_holes, {});
+        // A hole stays known until a page has filled it or a gap row shows
+        // it, so that a failed catch-up leaves it for the next one.
+        // A hole below every held row (the rows were loaded anew) is older
+        // history, which paging back reaches.
+        const ChatMessage *oldest = self->m_rows->oldestConfirmed();
+        self->m_holes.removeIf([&](const RoomGap &h) { return !oldest || h.beforeSeq < oldest->seq; });
+        const QList<RoomGap> holes = self->m_holes;
         QList<qint64> stillOpen;
+        QList<RoomGap> shownLater; // holes a gap row will show
         for (const RoomGap &hole : holes) {
             bool open = false;
             const qint64 reached = co_await self->fillForward(hole.afterSeq, hole.beforeSeq, &open);
             if (!self || self->m_disposed || !self->m_latest)
                 co_return;
-            if (open)
+            if (open) {
                 stillOpen.append(reached);
+                shownLater.append(hole);
+            } else {
+                self->m_holes.removeOne(hole);
+            }
         }
         bool open = false;
         const qint64 reached = co_await self->fillForward(self->m_rows->heldSeq(), std::nullopt, &open);
@@ -458,6 +493,8 @@ QCoro::Task<> ChatRoomController::catchUpNow(bool refreshConversation)
             self->mergeMessages(std::vector<ChatMessage>(latest.items.begin(), latest.items.end()));
             for (const qint64 from : stillOpen)
                 self->addGapAfter(from);
+            for (const RoomGap &hole : shownLater)
+                self->m_holes.removeOne(hole);
         }
         self->scheduleRead(self->m_rows->heldSeq());
     } catch (const ApiException &) {

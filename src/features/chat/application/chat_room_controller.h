@@ -100,6 +100,8 @@ public:
     static constexpr qint64 kFlushDelayMs = 1000;
     // An echo from this client this long after a failed attempt may still be that attempt.
     static constexpr qint64 kSendWindowMs = 120000;
+    // How far the service's clock may lag this one when a message is matched to the row it came from.
+    static constexpr qint64 kClockSlackMs = 2000;
 
     ChatRoomController();
     ~ChatRoomController() override;
@@ -178,6 +180,9 @@ public:
     Q_INVOKABLE bool loadOlderNow();
     Q_INVOKABLE bool fillGapNow(qint64 afterSeq);
 
+    // A failure the connection's return sends again by itself after.
+    static bool isNetworkError(const std::exception_ptr &error);
+
     // The row of a list key, if held.
     std::optional<ChatMessage> rowOfKey(const QString &key) const;
 
@@ -237,7 +242,13 @@ private:
     bool noteFailure(const QString &key, std::exception_ptr error);
     void markRowFailed(const QString &key);
     bool adoptPending(const ChatMessage &message);
-    void adoptInto(const QString &key, ChatMessage message);
+    void adoptInto(const QString &key, ChatMessage message, bool publish = true);
+    // Messages of a page without those that took a pending row's place.
+    std::vector<ChatMessage> takeAdopted(std::vector<ChatMessage> messages, bool publish);
+    // The pending row a message from a page or the cache is: the row its key
+    // names, else a failed row of this user with its content made before it.
+    std::optional<QString> pageMatchOf(const ChatMessage &message) const;
+    static bool createdAfterRow(const ChatMessage &row, const ChatMessage &message);
     QCoro::Task<> runMediaJob(QString key);
     QCoro::Task<> runMediaJobHeld(QString key);
     QCoro::Task<> sendImageBatch(std::vector<QString> keys);
@@ -250,7 +261,6 @@ private:
     void dropOutbox(const QString &key);
     QCoro::Task<ChatMessage> sendRowAgain(QString key, ChatMessage row);
     ChatSendOptions optionsOf(const ChatMessage &row) const;
-    static bool isNetworkError(const std::exception_ptr &error);
 
     // Links to the conversation list and the unread totals.
     void tellListsRead(qint64 seq);
@@ -259,6 +269,7 @@ private:
 
     QString m_conversationId;
     std::optional<QString> m_userId;
+    std::optional<QString> m_openFor; // the user the room is marked open for
     std::shared_ptr<ChatRepository> m_repo;
     std::shared_ptr<RoomRows> m_rows = std::make_shared<RoomRows>();
     std::optional<ChatRoomState> m_latest;
@@ -295,6 +306,8 @@ private:
     // Optimistic changes: one generation per message and field, so that a
     // late answer or an undo of an older change leaves a newer one alone.
     QHash<QString, quint64> m_reactionGeneration;
+    // The reactions the service last confirmed, while toggles of the message are on their way.
+    QHash<QString, QList<ChatReactionGroup>> m_confirmedReactions;
     quint64 m_generation = 0;
 
     ActionState m_sending{ActionState::Mode::Counted};

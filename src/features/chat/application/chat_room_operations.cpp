@@ -219,6 +219,9 @@ QCoro::Task<> ChatRoomController::hide(ChatMessage message)
     m_hidden.insert(id, held ? *held : message);
     m_rows->removeConfirmed(id);
     publishRows();
+    // The cached page goes without it too: no merge removes a row, so a
+    // cached copy would come back at the next opening.
+    markCacheDirty();
     const auto repo = m_repo;
     try {
         co_await repo->hideMessage(m_conversationId, id);
@@ -230,8 +233,10 @@ QCoro::Task<> ChatRoomController::hide(ChatMessage message)
         if (self) {
             // Back with the newest copy seen meanwhile, not the one hidden.
             const ChatMessage latest = self->m_hidden.take(id);
-            if (!self->m_disposed && self->m_latest)
+            if (!self->m_disposed && self->m_latest) {
                 self->mergeMessages({latest});
+                self->markCacheDirty();
+            }
         }
         throw;
     }
@@ -265,8 +270,12 @@ QCoro::Task<> ChatRoomController::toggleReaction(ChatMessage message, ChatReacti
             break;
         }
     }
-    const QList<ChatReactionGroup> before = base.reactions;
     const QString id = base.id;
+    // What the service is known to hold: taken when no toggle of the
+    // message is on its way, else kept from the first one (the held row
+    // shows that toggle's guess).
+    if (!m_reactionGeneration.contains(id))
+        m_confirmedReactions.insert(id, base.reactions);
     const quint64 generation = ++m_generation;
     m_reactionGeneration.insert(id, generation);
     if (held) {
@@ -276,21 +285,33 @@ QCoro::Task<> ChatRoomController::toggleReaction(ChatMessage message, ChatReacti
     const auto repo = m_repo;
     try {
         ChatMessage answer = co_await repo->react(m_conversationId, id, toggled, add);
-        if (!self || self->m_disposed || !self->m_latest)
+        if (!self)
             co_return;
+        if (self->m_disposed || !self->m_latest) {
+            if (self->m_reactionGeneration.value(id) == generation) {
+                self->m_reactionGeneration.remove(id);
+                self->m_confirmedReactions.remove(id);
+            }
+            co_return;
+        }
         if (self->m_reactionGeneration.value(id) != generation) {
-            // A later toggle is on its way: its reactions stand until it is answered.
+            // A later toggle is on its way: its reactions stand until it is
+            // answered, and this answer is what the service now holds.
+            self->m_confirmedReactions.insert(id, answer.reactions);
             if (const ChatMessage *now = self->m_rows->findConfirmed(id))
                 answer.reactions = now->reactions;
         } else {
             self->m_reactionGeneration.remove(id);
+            self->m_confirmedReactions.remove(id);
         }
         self->mergeMessages({answer});
     } catch (const ApiException &) {
-        if (self && !self->m_disposed && self->m_latest && self->m_reactionGeneration.value(id) == generation) {
+        if (self && self->m_reactionGeneration.value(id) == generation) {
             self->m_reactionGeneration.remove(id);
+            const QList<ChatReactionGroup> confirmed = self->m_confirmedReactions.take(id);
             // Only the reactions go back; a recall or an edit merged meanwhile stays.
-            if (self->m_rows->updateConfirmed(id, [&](ChatMessage &m) { m.reactions = before; }))
+            if (!self->m_disposed && self->m_latest &&
+                self->m_rows->updateConfirmed(id, [&](ChatMessage &m) { m.reactions = confirmed; }))
                 self->publishRows();
         }
         throw;

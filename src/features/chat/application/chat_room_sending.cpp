@@ -171,6 +171,8 @@ QCoro::Task<> ChatRoomController::deliver(QString key, std::shared_ptr<ChatRepos
                                           QCoro::Task<ChatMessage> sending)
 {
     QPointer<ChatRoomController> self(this);
+    const QString userId = m_userId.value_or(QString());
+    const QString conversationId = m_conversationId;
     std::optional<ChatMessage> sent;
     std::exception_ptr failure;
     try {
@@ -181,6 +183,8 @@ QCoro::Task<> ChatRoomController::deliver(QString key, std::shared_ptr<ChatRepos
     }
     repo.reset(); // held only while the request was under way
     if (!self) {
+        // The room has gone: the answer still settles the outbox entry.
+        ChatOutbox::settle(userId, conversationId, key, !failure, failure && isNetworkError(failure));
         if (failure)
             std::rethrow_exception(failure);
         co_return;
@@ -319,7 +323,30 @@ bool ChatRoomController::adoptPending(const ChatMessage &message)
     return false;
 }
 
-void ChatRoomController::adoptInto(const QString &key, ChatMessage message)
+bool ChatRoomController::createdAfterRow(const ChatMessage &row, const ChatMessage &message)
+{
+    return message.createdAt >= row.createdAt - std::chrono::milliseconds(kClockSlackMs);
+}
+
+std::optional<QString> ChatRoomController::pageMatchOf(const ChatMessage &message) const
+{
+    if (const auto key = echoedKey(message); key && m_rows->findPending(*key))
+        return key;
+    if (!m_userId || !message.sender || message.sender->id != *m_userId)
+        return std::nullopt;
+    // A row still being sent gets its answer; a failed one gets none, so a
+    // message of the same content made after the row is that row's. A row
+    // the reconnect is about to send again is settled by that send's answer.
+    for (const ChatMessage &row : m_rows->pending()) {
+        if (!row.failed || (m_retryAfterCatchUp && m_reconnectKeys.contains(*row.pendingKey)))
+            continue;
+        if (sameContent(row, message) && createdAfterRow(row, message))
+            return row.pendingKey;
+    }
+    return std::nullopt;
+}
+
+void ChatRoomController::adoptInto(const QString &key, ChatMessage message, bool publish)
 {
     const ChatMessage *row = m_rows->findPending(key);
     if (!row)
@@ -332,7 +359,8 @@ void ChatRoomController::adoptInto(const QString &key, ChatMessage message)
     message.madeHere = true;
     m_rows->confirmPending(key, std::move(message));
     dropOutbox(key);
-    publishRows();
+    if (publish)
+        publishRows();
 }
 
 bool ChatRoomController::isNetworkError(const std::exception_ptr &error)
@@ -559,6 +587,8 @@ QCoro::Task<> ChatRoomController::runMediaJobHeld(QString key)
     const QString attachmentId = *job->second.attachmentId;
     auto send = job->second.send;
     self->m_lastAttemptMs.insert(key, Clock::instance().monotonicMs());
+    const QString userId = self->m_userId.value_or(QString());
+    const QString conversationId = self->m_conversationId;
     std::optional<ChatMessage> sent;
     std::exception_ptr failure;
     try {
@@ -568,6 +598,7 @@ QCoro::Task<> ChatRoomController::runMediaJobHeld(QString key)
         failure = std::current_exception();
     }
     if (!self) {
+        ChatOutbox::settle(userId, conversationId, key, !failure, failure && isNetworkError(failure));
         if (failure)
             std::rethrow_exception(failure);
         co_return;

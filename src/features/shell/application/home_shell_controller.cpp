@@ -12,6 +12,7 @@
 #include "core/text/first_grapheme.h"
 #include "core/time/clock.h"
 #include "features/chat/api/active_conversation.h"
+#include "features/chat/api/chat_outbox_sending.h"
 #include "features/chat/api/messages_tab_rules.h"
 #include "features/chat/api/unread_notifications.h"
 #include "features/notifications/api/push_registration.h"
@@ -105,6 +106,8 @@ void HomeShellController::follow(ProviderContainer &container)
     // Lives exactly as long as a signed-in shell is shown.
     m_syncKeepAlive = container.watch(realtimeSyncProvider);
     m_pushKeepAlive = container.watch(notifications::pushRegistrationProvider);
+    // Messages left unsent go out whatever page is open.
+    m_outboxKeepAlive = container.watch(chat::chatOutboxSendingProvider);
     m_notificationsSub = container.listen(notifications::unreadCountProvider, [this](const auto &) {
         const auto count = m_container->read(notifications::unreadCountProvider);
         setUnreadNotifications(count.hasValue() ? std::optional<int>(count.value()) : std::nullopt);

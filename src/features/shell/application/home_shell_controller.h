@@ -265,7 +265,7 @@ private:
     QPointer<ListModelBase> m_plazaRows;
     Subscription m_plazaSub;
     Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
-    Subscription m_notificationsSub, m_pushKeepAlive;
+    Subscription m_notificationsSub, m_pushKeepAlive, m_outboxKeepAlive;
 };
 
 inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};

@@ -69,6 +69,35 @@ TEST_F(RoomLoadingTest, CatchUpPastFivePagesShowsTheLatestAndLeavesAGapThatFills
         EXPECT_EQ(m.seq, expect++);
 }
 
+// Live messages that skip seqs leave a hole below the newest held one; a
+// catch-up that fails keeps it, so the next catch-up still fetches into it.
+TEST_F(RoomLoadingTest, AFailedCatchUpLeavesItsHoleForTheNextOne)
+{
+    seedMessages(10);
+    connectRealtime();
+    auto *room = openRoom();
+    chat().holdBackMessageEvents(2); // 11 and 12 are not seen live
+    for (const char *text : {"第十一", "第十二", "第十三"})
+        chat().postAs(hall, member->id, QString::fromUtf8(text));
+    ASSERT_TRUE(waitUntil([&] { return room->current().heldSeq() == 13; }));
+    const QString pages = QStringLiteral("/conversations/{id}/messages");
+    const int before = service.requestCount(pages, "GET");
+    service.serverError(500, onRoute("GET", pages));
+    clock.advance(ChatRoomController::kCatchUpDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(pages, "GET") == before + 1; }));
+    settle(50);
+    EXPECT_EQ(room->current().rows->confirmed().size(), 11u);
+
+    service.store().publishSpaceChange(*service.store().space(spaceId), QStringLiteral("members"));
+    settle(100);
+    clock.advance(ChatRoomController::kCatchUpDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return room->current().rows->confirmed().size() == 13u; }));
+    qint64 expect = 1;
+    for (const ChatMessage &m : room->current().rows->confirmed())
+        EXPECT_EQ(m.seq, expect++);
+    EXPECT_TRUE(room->current().gaps.isEmpty());
+}
+
 // Read marks go out 400 ms after the last request for a seq above the last
 // one reported: 10, 12, then 11 report 11 once.
 TEST_F(RoomLoadingTest, ReadMarksReportTheLastRequestOnceAfter400Ms)

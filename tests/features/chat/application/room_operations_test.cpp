@@ -127,6 +127,30 @@ TEST_F(RoomOperationsTest, RefusedHideRestoresTheNewestCopyInItsPlace)
     EXPECT_TRUE(room->current().rows->confirmed()[1].recalled);
 }
 
+// A hidden message stays gone at the next opening: the room's cached page
+// is written without it, and the revalidation has nothing to bring back.
+TEST_F(RoomOperationsTest, HiddenMessageStaysHiddenWhenTheRoomOpensAgain)
+{
+    seedMessages(3);
+    connectRealtime();
+    auto *room = openRoom();
+    ASSERT_TRUE(ChatRepository(api).peekMessages(hall)); // the page the room first loaded
+    const QString hidden = room->current().rows->confirmed()[1].id;
+    run(room->hide(room->current().rows->confirmed()[1]));
+    closeRooms();
+
+    watches.push_back(container.watch(chatRoomProvider(hall)));
+    auto *again = container.notifier(chatRoomProvider(hall));
+    ASSERT_TRUE(again->hasState());
+    EXPECT_TRUE(again->current().conversationFromCache);
+    EXPECT_EQ(again->current().rows->confirmed().size(), 2u);
+    EXPECT_FALSE(again->current().rows->findConfirmed(hidden));
+    ASSERT_TRUE(waitUntil([&] { return !again->current().conversationFromCache; }));
+    settle(100);
+    EXPECT_EQ(again->current().rows->confirmed().size(), 2u);
+    EXPECT_FALSE(again->current().rows->findConfirmed(hidden));
+}
+
 } // namespace
 } // namespace orvane::test
 
@@ -187,6 +211,29 @@ TEST_F(RoomOperationsTest, RefusedPinAfterAReloadKeepsTheServicesPins)
     const auto cached = run(ChatRepository(api).pins(hall));
     ASSERT_EQ(cached.size(), 2);
     EXPECT_EQ(cached.front().messageId, expected.front());
+}
+
+// Two toggles that both fail end as the service holds the message: the
+// second one's undo goes back past the first one's guess.
+TEST_F(RoomOperationsTest, TwoFailedReactionTogglesLeaveTheServicesReactions)
+{
+    chat().postAs(hall, member->id, QStringLiteral("都没成"));
+    auto *room = openRoom();
+    const ChatMessage message = room->current().rows->confirmed().back();
+    const QString path = QStringLiteral("/conversations/{id}/messages/{mid}/reactions/{key}");
+    service.delayResponses(1000, onRoute("PUT", path), 1);
+    service.serverError(500, onRoute("PUT", path), 1);
+    service.serverError(500, onRoute("DELETE", path), 1);
+    auto adding = room->toggleReaction(message, ChatReaction::of(ChatEmoji::fire), owner->id);
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(path, "PUT") == 1; }));
+    const ChatMessage guessed = *room->current().rows->findConfirmed(message.id);
+    ASSERT_EQ(guessed.reactions.size(), 1);
+    EXPECT_FALSE(failureOf(room->toggleReaction(guessed, ChatReaction::of(ChatEmoji::fire), owner->id)).isEmpty());
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    clock.advance(1000);
+    EXPECT_FALSE(failureOf(std::move(adding)).isEmpty());
+    EXPECT_TRUE(room->current().rows->findConfirmed(message.id)->reactions.isEmpty());
+    EXPECT_TRUE(hallConversation().message(message.id)->reactions.isEmpty());
 }
 
 // Two toggles in flight: the older answer, arriving last, does not bring back

@@ -1,6 +1,7 @@
 #include "room_fixture.h"
 
 #include "features/chat/api/chat_local_media.h"
+#include "features/chat/api/chat_outbox_sending.h"
 
 namespace orvane::test {
 namespace {
@@ -152,6 +153,78 @@ TEST_F(RoomSendingTest, EchoOfAFailedSendTakesTheFailedRow)
     // Nothing left to send again when the connection returns.
     reconnectRealtime();
     EXPECT_EQ(sendsWithKey(key), 1);
+}
+
+// The same when the message comes on a page rather than live: the catch-up
+// brings it, and it takes the failed row instead of showing beside it.
+TEST_F(RoomSendingTest, CatchUpPageOfAFailedSendTakesTheFailedRow)
+{
+    seedMessages(1);
+    connectRealtime();
+    auto *room = openRoom();
+    chat().holdBackMessageEvents(1); // never seen live
+    chat().loseSendAnswers(1);
+    EXPECT_FALSE(failureOf(room->sendText(QStringLiteral("答复丢了"), me, {})).isEmpty());
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    ASSERT_TRUE(room->current().rows->pending().front().failed);
+    const QString key = *room->current().rows->pending().front().pendingKey;
+
+    service.store().publishSpaceChange(*service.store().space(spaceId), QStringLiteral("members"));
+    settle(100);
+    clock.advance(ChatRoomController::kCatchUpDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return room->current().heldSeq() == 2; }));
+    settle(50);
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    ASSERT_EQ(room->current().rows->confirmed().size(), 2u);
+    EXPECT_EQ(room->rowKeyOf(room->current().rows->confirmed().back()), key);
+    EXPECT_TRUE(ChatOutbox::entries(owner->id, hall).isEmpty());
+    expectKeysOneToOne(room);
+}
+
+// The outbox outlives the page: an answer that comes after the page closed
+// settles its message, and what was queued offline goes out when the
+// connection returns, with no page open.
+TEST_F(RoomSendingTest, AnswerAfterThePageClosedSettlesItsMessage)
+{
+    connectRealtime();
+    auto *room = openRoom();
+    chat().holdBackMessageEvents(1); // no echo while the page is open
+    chat().delaySendAnswers(1000);
+    auto sending = room->sendText(QStringLiteral("关页之后才答"), me, {});
+    const QString key = *room->current().rows->pending().front().pendingKey;
+    ASSERT_TRUE(waitUntil([&] { return sendsWithKey(key) == 1; }));
+    closeRooms();
+    clock.advance(1000);
+    run(std::move(sending));
+    EXPECT_TRUE(ChatOutbox::entries(owner->id, hall).isEmpty());
+
+    room = openRoom();
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    settle(200);
+    EXPECT_EQ(sendsWithKey(key), 1);
+    EXPECT_EQ(storedWithText(QStringLiteral("关页之后才答")), 1);
+}
+
+TEST_F(RoomSendingTest, QueuedOfflineGoesOutAtReconnectWithNoPageOpen)
+{
+    connectRealtime();
+    watches.push_back(container.watch(chatOutboxSendingProvider));
+    auto *room = openRoom();
+    OfflineState::markOffline();
+    EXPECT_EQ(failureOf(room->sendText(QStringLiteral("离线时写的"), me, {})), "OFFLINE_READ_ONLY");
+    const QString key = *room->current().rows->pending().front().pendingKey;
+    watches.pop_back(); // the page closes; the sender stays
+    settle();
+    ASSERT_EQ(ChatOutbox::entries(owner->id, hall).size(), 1);
+
+    OfflineState::markOnline();
+    reconnectRealtime();
+    ASSERT_TRUE(waitUntil([&] { return storedWithText(QStringLiteral("离线时写的")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return ChatOutbox::entries(owner->id, hall).isEmpty(); }));
+    EXPECT_EQ(sendsWithKey(key), 1);
+    room = openRoom();
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    EXPECT_EQ(room->current().rows->confirmed().back().text(), QStringLiteral("离线时写的"));
 }
 
 QCoro::Task<QString> uploadInto(FakeService *service, QString scope, QString owner, PreparedUpload file)

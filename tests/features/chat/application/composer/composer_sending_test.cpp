@@ -6,9 +6,12 @@
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "core/storage/chat_drafts.h"
+#include "features/attachments/api/attachment_repository.h"
 #include "features/chat/application/room/composer/chat_composer_controller.h"
+#include "features/chat/application/room/voice/voice_send.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace orvane::test {
 namespace {
@@ -166,6 +169,82 @@ TEST_F(ComposerSendingTest, CaptionedImagesGoFirstAndTheTextCarriesQuoteAndMenti
         EXPECT_EQ(rows.back().kind, withText ? ChatMessageKind::text : ChatMessageKind::image);
         EXPECT_EQ(rows[rows.size() - expected].kind, ChatMessageKind::image);
     }
+}
+
+// The input stays open while the images are prepared: what is typed then is
+// not thrown away with the text that went out.
+TEST_F(ComposerSendingTest, TextTypedWhileImagesArePreparedStays)
+{
+    connectRealtime();
+    openRoom();
+    auto *c = composer();
+    struct Case {
+        const char *name;
+        QString typedMeanwhile; // the whole input after the send
+        QString left;
+    };
+    const std::vector<Case> cases{
+        {"typed on", QStringLiteral("看图 还有一句"), QStringLiteral(" 还有一句")},
+        {"written anew", QStringLiteral("另一件事"), QStringLiteral("另一件事")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        picker->chosen = {picked("a.png", true)};
+        ASSERT_TRUE(c->addImages());
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 1 && !c->busy(); }));
+        c->noteInput(QStringLiteral("看图"), 2, 2);
+        const auto before = hallConversation().messages.size();
+        ASSERT_TRUE(c->submit());
+        c->noteInput(k.typedMeanwhile, int(k.typedMeanwhile.size()), int(k.typedMeanwhile.size()));
+        ASSERT_TRUE(waitUntil([&] { return c->pendingImageCount() == 0; }, 20000));
+        EXPECT_EQ(c->text(), k.left);
+        EXPECT_EQ(ChatDrafts::read(hall), k.left);
+        ASSERT_TRUE(waitUntil([&] { return hallConversation().messages.size() == before + 2; }, 20000));
+        EXPECT_EQ(hallConversation().messages.back().body.at("text").as_string(), "看图");
+        c->noteInput(QString(), 0, 0);
+    }
+}
+
+// A recording is shown before it is prepared: one that cannot be prepared
+// is a failed row whose file stays, and its retry prepares and sends it.
+TEST_F(ComposerSendingTest, AVoiceThatCannotBePreparedLeavesARowToRetry)
+{
+    connectRealtime();
+    auto *room = openRoom();
+    VoiceSendContext context;
+    context.room = room;
+    context.attachments = container.read(attachmentRepositoryProvider);
+    context.media = container.read(mediaBridgeProvider);
+    context.scope = spaceId;
+    context.me = me;
+    VoiceRecording recording;
+    recording.path = home.path() + "/picked/voice.m4a";
+    recording.name = QStringLiteral("voice.m4a");
+    recording.mimeType = QStringLiteral("audio/mp4");
+    recording.durationMs = 3000;
+    writeFile(recording.path, QByteArray()); // an empty file cannot be prepared
+    bool failed = false;
+    try {
+        runUntil(sendVoiceRecording(context, recording));
+    } catch (...) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(room->current().rows->pending().size(), 1u);
+    const ChatMessage row = room->current().rows->pending().front();
+    EXPECT_TRUE(row.failed);
+    EXPECT_EQ(row.kind, ChatMessageKind::voice);
+    EXPECT_TRUE(QFileInfo::exists(recording.path));
+    EXPECT_TRUE(posts().isEmpty());
+
+    writeFile(recording.path, "voice-bytes");
+    run(room->retry(row));
+    EXPECT_TRUE(room->current().rows->pending().empty());
+    ASSERT_EQ(posts().size(), 1);
+    EXPECT_EQ(QString::fromUtf8(posts().front().header("idempotency-key")), *row.pendingKey);
+    const ChatMessage &sent = room->current().rows->confirmed().back();
+    EXPECT_EQ(sent.kind, ChatMessageKind::voice);
+    EXPECT_EQ(room->rowKeyOf(sent), *row.pendingKey);
 }
 
 // Up to five files, one row each in picked order; only the last replies and

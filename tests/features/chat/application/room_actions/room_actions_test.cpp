@@ -172,6 +172,43 @@ TEST_F(RoomActionsTest, BatchForwardRetrySendsOnlyWhatDidNotArrive)
     EXPECT_TRUE(actions->pendingForwardKeys().isEmpty());
 }
 
+// One batch forward at a time: a second one asked for while the first waits
+// for its answer sends nothing, and the first ends with its own keys.
+TEST_F(RoomActionsTest, SecondBatchForwardWaitsForTheFirst)
+{
+    seedMessages(31); // two chunks
+    const QString target = otherHall();
+    auto *room = openRoom();
+    loadAll(room);
+    auto actions = actionsFor(room);
+    const QList<ChatMessage> messages = room->current().messages();
+    actions->enterMultiSelect(messages.first().id);
+    for (qsizetype i = 1; i < messages.size(); ++i)
+        actions->toggleSelect(messages[i].id);
+    const QString path = QStringLiteral("/conversations/{id}/forward");
+    service.delayResponses(1000, onRoute("POST", path), 1);
+
+    auto first = actions->batchForward(target);
+    ASSERT_TRUE(waitUntil([&] { return service.requestCount(path, "POST") == 1; }));
+    EXPECT_TRUE(actions->batchForwarding());
+    EXPECT_FALSE(actions->batchForwardNow(target));
+    auto second = actions->batchForward(target);
+    EXPECT_TRUE(second.isReady());
+    run(std::move(second));
+    settle(50);
+    EXPECT_EQ(service.requestCount(path, "POST"), 1);
+
+    clock.advance(1000);
+    run(std::move(first));
+    const QList<FakeRequest> sent = service.requestsTo(path, "POST");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_NE(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
+    EXPECT_EQ(chat().conversation(target)->messages.size(), 31);
+    EXPECT_FALSE(actions->batchForwarding());
+    EXPECT_FALSE(actions->multiSelect());
+    EXPECT_TRUE(actions->pendingForwardKeys().isEmpty());
+}
+
 // A quoted message behind a failing page is a load failure, not a message
 // that is gone; one that the history does not hold is gone.
 TEST_F(RoomActionsTest, ReplyTargetTellsALoadFailureFromAGoneMessage)

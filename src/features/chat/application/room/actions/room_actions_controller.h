@@ -99,6 +99,8 @@ class ChatRoomActionsController : public QObject {
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool selectionCopyable READ selectionCopyable NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool selectionForwardable READ selectionForwardable NOTIFY selectionChanged FINAL)
+    // A batch forward is running; another waits until it ends.
+    Q_PROPERTY(bool batchForwarding READ batchForwarding NOTIFY batchForwardingChanged FINAL)
     Q_PROPERTY(QString highlightId READ highlightId NOTIFY highlightChanged FINAL)
     Q_PROPERTY(bool originVisible READ originVisible NOTIFY originChanged FINAL)
     Q_PROPERTY(bool originBelow READ originBelow NOTIFY originChanged FINAL)
@@ -222,6 +224,7 @@ public:
     QCoro::Task<> batchForward(QString targetId);
     Q_INVOKABLE bool batchHideNow();
     Q_INVOKABLE bool batchForwardNow(const QString &targetId);
+    bool batchForwarding() const { return m_batchForwarding; }
     Q_INVOKABLE bool batchCopy();
     // The keys the next batch forward would use, for tests.
     QStringList pendingForwardKeys() const;
@@ -314,6 +317,7 @@ signals:
     void reactionStored(const orvane::chat::ChatMessage &before);
     void menuChanged();
     void selectionChanged();
+    void batchForwardingChanged();
     void highlightChanged();
     void originChanged();
     void pinIndexChanged();
@@ -374,6 +378,7 @@ private:
         QString key;
     };
     QList<ChunkKey> m_chunkKeys;
+    bool m_batchForwarding = false;
 
     std::optional<ChatMessage> m_discarded;
 

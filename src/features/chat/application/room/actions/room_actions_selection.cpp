@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
 #include <qcoro/qcorosignal.h>
@@ -124,17 +125,27 @@ QCoro::Task<> ChatRoomActionsController::batchForward(QString targetId)
 {
     QPointer<ChatRoomActionsController> self(this);
     const ChatRoomState *s = state();
-    if (!s)
+    if (!s || m_batchForwarding)
         co_return;
     const AlbumMap map = albums();
     const QList<ChatMessage> messages = s->messages();
     const QList<ChatMessage> targets = batchForwardTargets(messages, m_selected, map);
     if (targets.isEmpty())
         co_return;
+    // One batch at a time: it owns the chunk keys until it ends.
+    m_batchForwarding = true;
+    emit batchForwardingChanged();
+    const auto endRun = qScopeGuard([self] {
+        if (self) {
+            self->m_batchForwarding = false;
+            emit self->batchForwardingChanged();
+        }
+    });
     // A key per chunk survives a failure, so that a retry of the same chunk
     // is the same request; keys of chunks no longer asked for are dropped.
+    const QList<QList<ChatMessage>> chunks = forwardChunks(targets);
     QList<ChunkKey> keys;
-    for (const QList<ChatMessage> &chunk : forwardChunks(targets)) {
+    for (const QList<ChatMessage> &chunk : chunks) {
         QStringList ids;
         for (const ChatMessage &m : chunk)
             ids << m.id;
@@ -147,19 +158,20 @@ QCoro::Task<> ChatRoomActionsController::batchForward(QString targetId)
     }
     m_chunkKeys = keys;
     QSet<QString> sent;
-    for (const QList<ChatMessage> &chunk : forwardChunks(targets)) {
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
         if (!self || !self->m_room)
             co_return;
-        const ChunkKey k = self->m_chunkKeys.front();
+        const QList<ChatMessage> &chunk = chunks[i];
+        const QString key = keys[i].key;
         QPointer<ChatRoomController> room = self->m_room;
         try {
-            co_await room->forwardMessages(chunk, targetId, k.key);
+            co_await room->forwardMessages(chunk, targetId, key);
         } catch (const ApiException &e) {
             throw forwardFailure(e);
         }
         if (!self)
             co_return;
-        self->m_chunkKeys.removeFirst();
+        self->m_chunkKeys.removeIf([&](const ChunkKey &k) { return k.key == key; });
         for (const ChatMessage &m : chunk)
             sent.insert(m.id);
         // A selected row leaves the selection once everything of it that
@@ -196,6 +208,8 @@ bool ChatRoomActionsController::batchHideNow()
 
 bool ChatRoomActionsController::batchForwardNow(const QString &targetId)
 {
+    if (m_batchForwarding)
+        return false;
     return runAction(m_acting, this, &ChatRoomActionsController::batchForward, targetId);
 }
 

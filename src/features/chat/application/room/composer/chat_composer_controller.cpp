@@ -15,6 +15,7 @@
 #include "shared/design/motion/haptics.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace orvane::chat {
 
@@ -257,6 +258,21 @@ void ChatComposerController::setText(const QString &text, bool fromInput)
             AppLogger::instance().warn(QStringLiteral("草稿保存失败"), QString::fromUtf8(e.what()));
         }
     }
+}
+
+void ChatComposerController::clearSentText(const QString &typed)
+{
+    if (m_text == typed) {
+        clearInputAndDraft();
+        return;
+    }
+    if (typed.trimmed().isEmpty() || !m_text.startsWith(typed))
+        return;
+    const auto shift = [&](int at) { return std::max(0, at - int(typed.size())); };
+    m_selectionStart = shift(m_selectionStart);
+    m_selectionEnd = shift(m_selectionEnd);
+    setText(m_text.mid(typed.size()), true);
+    refreshCandidates();
 }
 
 void ChatComposerController::clearInputAndDraft()
@@ -626,7 +642,7 @@ bool ChatComposerController::submit()
         if (m_uploading || !attachmentScope())
             return false;
         Haptics::play(Haptics::Kind::lightImpact);
-        spawnDetached(this, sendContent(text), "send the composer's images", DetachedFailure::Report);
+        spawnDetached(this, sendContent(text, m_text), "send the composer's images", DetachedFailure::Report);
         return true;
     }
     const auto [mentions, mentionAll] = takeMentionsForSend();
@@ -645,7 +661,7 @@ bool ChatComposerController::submit()
                      replyTo);
 }
 
-QCoro::Task<> ChatComposerController::sendContent(QString text)
+QCoro::Task<> ChatComposerController::sendContent(QString text, QString typed)
 {
     QPointer<ChatComposerController> self(this);
     const QString workDir = m_attachments->workDirectory();
@@ -673,7 +689,8 @@ QCoro::Task<> ChatComposerController::sendContent(QString text)
         co_return;
     }
     const auto [mentions, mentionAll] = takeMentionsForSend();
-    clearInputAndDraft();
+    // The input stayed open while the images were prepared.
+    clearSentText(typed);
     const std::optional<ChatMessage> quote = m_quote;
     clearQuoteAfterSend();
     m_pending.clear();

@@ -270,7 +270,8 @@ signals:
     void textReplaced(const QString &text);
 
 private:
-    QCoro::Task<> sendContent(QString text);
+    // typed: the input as it stood at the send; text: what is sent of it.
+    QCoro::Task<> sendContent(QString text, QString typed);
     QCoro::Task<> sendPreparedImages(QList<PreparedUpload> images, QString text, ChatUser me, QStringList mentions,
                                      bool mentionAll, std::optional<ChatMessage> quote);
     QCoro::Task<> pickImages();
@@ -287,6 +288,9 @@ private:
     void refreshPendingModel();
     void refreshTargetModel();
     void clearInputAndDraft();
+    // Takes the sent text out of the input: what was typed after it stays,
+    // and an input changed otherwise is left as it is.
+    void clearSentText(const QString &typed);
     ChatRoomController *room() const;
     static void reportFailure(const std::exception_ptr &error);
 

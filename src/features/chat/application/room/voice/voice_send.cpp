@@ -5,15 +5,21 @@
 #include "features/chat/application/room/voice/voice_recording_controller.h"
 #include "features/chat/application/room_rows.h"
 
+#include <QFileInfo>
+
 namespace orvane::chat {
 
 namespace {
 
 // The upload step: prepare (a voice clip goes as it is, with its digest),
-// then upload into the scope; answers the attachment id.
-QCoro::Task<QString> uploadVoice(std::shared_ptr<AttachmentRepository> attachments, QString scope,
-                                 PreparedUpload prepared)
+// then upload into the scope; answers the attachment id. A retry runs both
+// again, so a recording that could not be prepared is tried anew.
+QCoro::Task<QString> prepareAndUpload(std::shared_ptr<MediaBridge> media,
+                                      std::shared_ptr<AttachmentRepository> attachments, QString scope,
+                                      VoiceRecording recording)
 {
+    auto preparing = media->prepare(recording, attachments->workDirectory());
+    const PreparedUpload prepared = co_await preparing;
     auto uploading = attachments->upload(scope, prepared);
     const AttachmentMeta meta = co_await uploading;
     co_return meta.id;
@@ -38,19 +44,21 @@ QCoro::Task<> sendVoiceRecording(VoiceSendContext context, VoiceRecording record
         removeRecordingFile(recording.path);
         co_return;
     }
+    // The row shows before the file is prepared: a recording that cannot be
+    // prepared is a failed row with its retry, as a failed upload is.
     const auto media = context.media;
-    const QString workDir = context.attachments->workDirectory();
-    auto preparing = media->prepare(recording, workDir);
-    const PreparedUpload prepared = co_await preparing;
-    if (!context.room) {
-        removeRecordingFile(recording.path);
-        co_return;
-    }
     const auto attachments = context.attachments;
     const QString scope = *context.scope;
-    ChatUploadFn upload = [attachments, scope](PreparedUpload file) { return uploadVoice(attachments, scope, file); };
+    ChatUploadFn upload = [media, attachments, scope, recording](PreparedUpload) {
+        return prepareAndUpload(media, attachments, scope, recording);
+    };
+    PreparedUpload file;
+    file.path = recording.path;
+    file.fileName = recording.name;
+    file.mimeType = recording.mimeType;
+    file.byteSize = QFileInfo(recording.path).size();
     QPointer<ChatRoomController> room = context.room;
-    auto sending = room->sendVoice(prepared, recording.durationMs, *context.me, context.mentionAll, context.mentions,
+    auto sending = room->sendVoice(file, recording.durationMs, *context.me, context.mentionAll, context.mentions,
                                    context.replyTo, context.replyToId, upload);
     co_await sending;
     if (room && !stillPending(*room, recording.path))

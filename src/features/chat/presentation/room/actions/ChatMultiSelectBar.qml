@@ -64,7 +64,7 @@ Item {
                 visible: bar.actions.selectionForwardable
                 icon: "share"
                 label: "转发"
-                enabled: bar.any
+                enabled: bar.any && !bar.actions.batchForwarding
                 onClicked: bar.forwardRequested()
             }
             CircleIconButton {
