@@ -24,6 +24,17 @@ void wait(int ms)
     loop.exec();
 }
 
+// Opens a page's demo by name: a page declares openDemo(name) with a typed
+// name (a string) or an untyped one (a variant), and the call must match it.
+void openDemo(QObject *root, const QString &demo)
+{
+    const QMetaObject *meta = root->metaObject();
+    if (meta->indexOfMethod("openDemo(QString)") >= 0)
+        QMetaObject::invokeMethod(root, "openDemo", Q_ARG(QString, demo));
+    else
+        QMetaObject::invokeMethod(root, "openDemo", Q_ARG(QVariant, demo));
+}
+
 void useTheme(bool dark)
 {
     AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light)));
@@ -53,7 +64,7 @@ Shot renderOne(const Page &page, QSize size, bool dark, const QString &outDir)
         wait(150);
     }
     if (!page.demo.isEmpty()) {
-        QMetaObject::invokeMethod(root, "openDemo", Q_ARG(QVariant, page.demo));
+        openDemo(root, page.demo);
         wait(900); // the modal's entrance and its rows
     } else {
         wait(400);
@@ -105,7 +116,7 @@ int show(const QString &name, QSize size, bool dark)
         return 1;
     view.show();
     if (!found->demo.isEmpty())
-        QMetaObject::invokeMethod(view.rootObject(), "openDemo", Q_ARG(QVariant, found->demo));
+        openDemo(view.rootObject(), found->demo);
     return QGuiApplication::exec();
 }
 
