@@ -19,6 +19,8 @@ Flickable {
     Accessible.name: "Bot 资料卡"
 
     Rectangle { anchors.fill: parent; color: Tokens.palette.background; z: -1 }
+    // The hall's actions, which a bridge bot's console posts its commands through.
+    ChatPageHandle { id: hall; key: page.hallId }
 
     Column {
         id: column
@@ -35,7 +37,7 @@ Flickable {
                     required property string modelData
                     width: page.wide ? (column.width - 32) / 3 : column.width
                     userId: modelData
-                    sendBotCommand: function (text) { console.log(text) }
+                    botCommands: hall.controller ? hall.controller.actions : null
                 }
             }
         }

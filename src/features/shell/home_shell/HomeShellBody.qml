@@ -143,20 +143,18 @@ Item {
     // A sender's card from a room; from a hall, a bot's console sends its
     // commands into that hall for as long as the room is open.
     function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
-        const room = from
-        const send = function (text) {
-            if (room && room.controller)
-                room.controller.actions.sendBotCommandNow(userId, text)
-        }
         senderUser.value = userId
-        // A function goes in a map: a QVariant property takes none.
-        senderCardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
+        if (botCommands && from.controller)
+            senderUserCommands.value = from.controller.actions
+        else
+            senderUserCommands.value = null
         senderCardRequest.open(from)
     }
     OrvaneBottomSheet {
         id: senderCardRequest
         content: userCardComponent
         ModalProperty { id: senderUser; name: "userId" }
+        ModalProperty { id: senderUserCommands; name: "botCommands" }
     }
 
     // The system back action closes the current tab's detail first.

@@ -214,58 +214,25 @@ QCoro::Task<> V2EditorActionsController::run(QPointer<V2EditorActionsController>
         self->end();
 }
 
-void V2EditorActionsController::refreshWith(const QJSValue &action)
-{
-    if (!action.isCallable() || !refreshEnabled())
-        return;
-    begin();
-    const int ticket = ++m_ticket;
-    QJSValue result = action.call();
-    if (result.isError()) {
-        jsSettled(ticket, false, result);
-        return;
-    }
-    QJSEngine *engine = qjsEngine(this);
-    QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
-    if (engine && then.isCallable()) {
-        QJSValue self = engine->newQObject(this);
-        QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-        QJSValue bridge =
-            engine->evaluate(QStringLiteral("(function(c, t) { return [function() { c.jsSettled(t, true, undefined); },"
-                                            " function(e) { c.jsSettled(t, false, e); }]; })"));
-        QJSValue pair = bridge.call({self, ticket});
-        then.callWithInstance(result, {pair.property(0), pair.property(1)});
-        return;
-    }
-    jsSettled(ticket, true, QJSValue());
-}
-
 bool V2EditorActionsController::startRefresh()
 {
     if (!refreshEnabled())
         return false;
     begin();
-    jsSettled(++m_ticket, true, QJSValue());
+    settle(++m_ticket);
     return true;
 }
 
-void V2EditorActionsController::jsSettled(int ticket, bool ok, const QJSValue &reason)
+void V2EditorActionsController::settle(int ticket)
 {
     if (ticket != m_ticket || !m_localRefreshing)
         return;
-    const int counter = m_counterAtStart;
-    const QString text = reason.isError() ? reason.property(QStringLiteral("message")).toString() : reason.toString();
     const qint64 spin = AmbientMotion::enabled() ? minimumSpinMs : 0;
     const qint64 left = spin - (Clock::instance().monotonicMs() - m_startedMs);
-    auto finish = [this, ok, text, counter] {
-        if (!ok && OrvaneToast::sequenceCounter() == counter)
-            ActionFeedback::reportError(std::make_exception_ptr(std::runtime_error(text.toStdString())));
-        end();
-    };
     if (left > 0)
-        m_jsDelay = singleShot(left, finish);
+        m_jsDelay = singleShot(left, [this] { end(); });
     else
-        finish();
+        end();
 }
 
 // ---- copy button ----

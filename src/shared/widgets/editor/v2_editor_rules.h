@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -113,14 +112,9 @@ public:
     // A tap on "刷新". A failure the action did not report itself goes to
     // the error toast; the bar is idle again after the minimum spin.
     void refresh(RefreshAction action);
-    // QML: the action may return a promise; a throw or a rejection counts as a failure.
-    Q_INVOKABLE void refreshWith(const QJSValue &action);
     // QML, for a bar that asks with a signal: starts the spin when a refresh
     // may start (true), the way an action that returns nothing does.
     Q_INVOKABLE bool startRefresh();
-
-    // Used by the promise bridge.
-    Q_INVOKABLE void jsSettled(int ticket, bool ok, const QJSValue &reason);
 
 signals:
     // Either flag, or whether motion is on (the icon turns only with motion).
@@ -128,6 +122,8 @@ signals:
 
 private:
     static QCoro::Task<> run(QPointer<V2EditorActionsController> self, RefreshAction action);
+    // The refresh of `ticket` has ended: the bar is idle after the minimum spin.
+    void settle(int ticket);
     void begin();
     void end();
 

@@ -179,36 +179,6 @@ TEST_F(EditorQmlTest, ARefreshThatThrowsEndsIdleAndIsReported)
     EXPECT_FALSE(bar.refreshEnabled());
 }
 
-TEST_F(EditorQmlTest, AQmlRefreshThatThrowsOrRejectsIsReported)
-{
-    auto bar = create("V2EditorActions { refresh: function() { throw new Error(\"qml refresh failed\") } }");
-    ASSERT_TRUE(bar);
-    auto *state = bar->findChild<V2EditorActionsController *>();
-    ASSERT_TRUE(state);
-    QMetaObject::invokeMethod(state, "refreshWith", Q_ARG(QJSValue, bar->property("refresh").value<QJSValue>()));
-    clock.advance(420);
-    ASSERT_TRUE(waitUntil([&] { return !state->localRefreshing(); }));
-    ASSERT_TRUE(OrvaneToast::overlayToast());
-    EXPECT_TRUE(OrvaneToast::overlayToast()->message.contains(u"qml refresh failed"));
-    OrvaneToast::dismiss();
-
-    auto rejecting =
-        create("V2EditorActions { refresh: function() { return Promise.reject(new Error(\"rejected\")) } }");
-    auto *rejectingState = rejecting->findChild<V2EditorActionsController *>();
-    QMetaObject::invokeMethod(rejectingState, "refreshWith",
-                              Q_ARG(QJSValue, rejecting->property("refresh").value<QJSValue>()));
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return !rejectingState->localRefreshing();
-    }));
-    ASSERT_TRUE(OrvaneToast::overlayToast());
-    EXPECT_TRUE(OrvaneToast::overlayToast()->message.contains(u"rejected"));
-
-    // A bar with nothing to show draws nothing.
-    auto empty = create("V2EditorActions {}");
-    EXPECT_FALSE(empty->property("visible").toBool());
-}
-
 // The typed form of the refresh: the bar shows it for `refreshable`, a tap
 // emits refreshTapped() and spins the minimum turn, and no tap counts while
 // it spins or while the page refreshes.
@@ -241,11 +211,15 @@ TEST_F(EditorQmlTest, ARefreshableBarEmitsRefreshTappedOncePerTurn)
 
     auto plain = create("V2EditorActions { hasBack: true }");
     EXPECT_FALSE(plain->findChild<QObject *>(QStringLiteral("v2-bottom-refresh-btn"))->property("visible").toBool());
+
+    // A bar with nothing to show draws nothing.
+    auto empty = create("V2EditorActions {}");
+    EXPECT_FALSE(empty->property("visible").toBool());
 }
 
 TEST_F(EditorQmlTest, TheActionBarIsAGlassPanelInItsBottomFrameWithTactileButtons)
 {
-    auto bar = create("import Orvane.Widgets\nV2EditorActions { width: 400; hasBack: true; refresh: function() {} }");
+    auto bar = create("import Orvane.Widgets\nV2EditorActions { width: 400; hasBack: true; refreshable: true }");
     ASSERT_TRUE(bar);
     auto *root = qobject_cast<QQuickItem *>(bar.get());
     const auto isA = [](const QObject *o, const char *type) {

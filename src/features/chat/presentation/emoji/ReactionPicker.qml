@@ -24,10 +24,14 @@ Item {
     OrvaneBottomSheet {
         id: pickerRequest
         content: pickerSheet
-        contentProperties: ({ customize: function () { root.openQuickReactionsPage() } })
+        // The sheet decides an emoji's key, or "" for "设置常用".
         onDecided: (key) => {
-            if (typeof key === "string" && key.length > 0)
+            if (typeof key !== "string")
+                return
+            if (key.length > 0)
                 root.picked(key, pickerRequest.key)
+            else
+                root.openQuickReactionsPage()
         }
     }
 

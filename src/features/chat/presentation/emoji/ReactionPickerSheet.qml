@@ -5,13 +5,11 @@ import Orvane.Widgets
 import Orvane.Chat
 
 // "贴一个表情": every emoji in a grid; a pick closes the sheet with the
-// emoji's key. "设置常用" closes it without one and asks for the quick
-// reactions page (`customize`).
+// emoji's key. "设置常用" closes it with "" (no emoji), which asks the
+// opener for the quick reactions page.
 VurireSheet {
     id: sheet
     objectName: "reaction-picker"
-    // Called after the sheet closed through "设置常用".
-    property var customize: null
 
     title: "贴一个表情"
     heightFactor: 0.72
@@ -37,11 +35,8 @@ VurireSheet {
                     pressedScale: 0.96
                     label: "设置常用"
                     onClicked: {
-                        var after = sheet.customize
                         if (sheet.route)
-                            sheet.route.dismiss()
-                        if (typeof after === "function")
-                            after()
+                            sheet.route.close("")
                     }
                     Rectangle {
                         anchors.fill: parent

@@ -11,8 +11,8 @@ Item {
     id: root
     required property string userId
     property bool inSheet: true
-    // function (text): posts a console command into the hall; absent outside the hall.
-    property var sendBotCommand: null
+    // The hall's actions its console commands go through; none outside a hall.
+    property ChatRoomActionsController botCommands: null
     // The sheet closes before a command is posted or the settings open.
     signal closeRequested()
     signal settingsRequested(string botId, string orvaneId, string orvaneName)
@@ -37,7 +37,8 @@ Item {
         ChatBotCardBody {
             controller: handle.controller
             inSheet: root.inSheet
-            sendBotCommand: root.sendBotCommand
+            botCommands: root.botCommands
+            botUserId: root.userId
             onCloseRequested: root.closeRequested()
             onSettingsRequested: function (botId, orvaneId, orvaneName) {
                 root.settingsRequested(botId, orvaneId, orvaneName)

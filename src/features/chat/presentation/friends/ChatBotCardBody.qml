@@ -13,14 +13,17 @@ Column {
     id: view
     required property BotCardController controller
     property bool inSheet: true
-    property var sendBotCommand: null
+    // The hall's actions a bot's console posts its commands through, with the
+    // bot's user id; none outside a hall.
+    property ChatRoomActionsController botCommands: null
+    property string botUserId: ""
     signal closeRequested()
     signal settingsRequested(string botId, string orvaneId, string orvaneName)
     signal profileEditRequested(string botId, string orvaneId)
 
     readonly property botCardView card: view.controller.view
     readonly property bool busy: view.controller.acting.busy
-    readonly property bool canSend: typeof view.sendBotCommand === "function"
+    readonly property bool canSend: !!view.botCommands
 
     function toneOf(name: string): color {
         if (name === "positive")
@@ -37,7 +40,7 @@ Column {
             return
         if (view.inSheet)
             view.closeRequested()
-        view.sendBotCommand(text) // qmllint disable
+        view.botCommands.sendBotCommandNow(view.botUserId, text)
     }
     function confirmReset() {
         resetConfirm.title = "清空「" + view.controller.displayName + "」的对话记忆？"

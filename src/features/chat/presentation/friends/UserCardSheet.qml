@@ -16,8 +16,8 @@ VurireSheet {
     signal directChatOpened(string conversationId)
     // Asks the shell for a new task addressed to this user; the sheet has closed.
     signal taskRequested(string userId)
-    // A bot's card: posts its console commands into the hall (set by the hall room).
-    property var sendBotCommand: null
+    // A bot's card: the hall's actions its console commands go through (set by the hall room).
+    property ChatRoomActionsController botCommands: null
     signal botSettingsRequested(string botId, string orvaneId, string orvaneName)
     signal botProfileEditRequested(string botId, string orvaneId)
     // A bot came back from the "编辑资料" dialog: the bot card is fetched again.
@@ -76,7 +76,7 @@ VurireSheet {
                     id: botCardView
                     userId: sheet.userId
                     inSheet: true
-                    sendBotCommand: sheet.sendBotCommand
+                    botCommands: sheet.botCommands
                     onCloseRequested: holder.back()
                     onSettingsRequested: function (botId, orvaneId, orvaneName) {
                         sheet.botSettingsRequested(botId, orvaneId, orvaneName)

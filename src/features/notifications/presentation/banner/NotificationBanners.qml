@@ -93,14 +93,11 @@ Item {
         }
     }
     function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
-        const room = from
-        const send = function (text) {
-            if (room && room.controller)
-                room.controller.actions.sendBotCommandNow(userId, text)
-        }
         cardUser.value = userId
-        // A function goes in a map: a QVariant property takes none.
-        cardRequest.contentProperties = { sendBotCommand: botCommands ? send : null }
+        if (botCommands && from.controller)
+            cardUserCommands.value = from.controller.actions
+        else
+            cardUserCommands.value = null
         cardRequest.open(from)
     }
     // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
@@ -108,6 +105,7 @@ Item {
         id: cardRequest
         content: sheets.userCard
         ModalProperty { id: cardUser; name: "userId" }
+        ModalProperty { id: cardUserCommands; name: "botCommands" }
         // The card closes with the direct chat's id once it is there; the
         // room opens once the sheet is off the navigator.
         onDecided: (conversationId) => {

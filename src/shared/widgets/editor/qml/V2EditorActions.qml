@@ -4,21 +4,19 @@ import Orvane.Widgets
 import Orvane.Editor
 
 // The floating bottom action bar: back, refresh and the page's main action.
-// It draws nothing without any of them. `refresh` is a function that may
-// return a promise; a failure the page did not report goes to the error toast.
-// Or, typed: `refreshable: true` shows the refresh and a tap emits
-// refreshTapped() (the icon spins its minimum turn, then follows `refreshing`).
+// It draws nothing without any of them. `refreshable: true` shows the
+// refresh and a tap emits refreshTapped() (the icon spins its minimum turn,
+// then follows `refreshing`).
 Item {
     id: bar
     property bool hasBack: false
-    property var refresh: null
     property bool refreshable: false
     property bool refreshing: false
     property Component trailing: null
     signal back()
     signal refreshTapped()
 
-    readonly property bool hasRefresh: bar.refreshable || !!bar.refresh
+    readonly property bool hasRefresh: bar.refreshable
     readonly property bool empty: !bar.hasBack && !bar.hasRefresh && !bar.trailing
     visible: !empty
     implicitHeight: empty ? 0 : frame.height
@@ -70,9 +68,7 @@ Item {
                     haptic: false
                     enabled: state.refreshEnabled
                     onClicked: {
-                        if (bar.refresh)
-                            state.refreshWith(bar.refresh)
-                        else if (state.startRefresh())
+                        if (state.startRefresh())
                             bar.refreshTapped()
                     }
                     RotationAnimation on rotation {

@@ -6,5 +6,6 @@ V2EditorActions {
     id: bar
     signal refreshRequested()
     hasBack: true
-    refresh: function () { bar.refreshRequested() }
+    refreshable: true
+    onRefreshTapped: bar.refreshRequested()
 }

@@ -15,7 +15,8 @@ V2EditorActions {
 
     width: parent ? Math.min(520, parent.width - 28) : 520
     hasBack: true
-    refresh: bar.canRefresh ? function () { bar.refreshRequested() } : null
+    refreshable: bar.canRefresh
+    onRefreshTapped: bar.refreshRequested()
     onBack: bar.goBack()
 
     PageActions {
