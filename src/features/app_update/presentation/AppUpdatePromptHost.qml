@@ -12,13 +12,14 @@ Item {
     AppUpdateHandle { id: handle }
 
     // Shows the prompt of the controller's release.
+    // (Read through the handle each time: Qt 6.4's compiled code reads a
+    // property of an object held in a local from the wrong address.)
     function showPrompt() {
-        const c = handle.controller
-        if (!c)
+        if (!handle.controller)
             return
-        prompt.title = c.promptTitle
-        prompt.subtitle = c.promptSubtitle
-        prompt.barrierDismissible = !c.mandatory
+        prompt.title = handle.controller.promptTitle
+        prompt.subtitle = handle.controller.promptSubtitle
+        prompt.barrierDismissible = !handle.controller.mandatory
         prompt.open(host.context)
     }
     OrvaneDialog {

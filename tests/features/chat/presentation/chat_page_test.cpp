@@ -276,6 +276,27 @@ TEST_F(ChatPageTest, AnEmptyRoomShowsItsEmptyStateUntilAMessageArrives)
     EXPECT_FALSE(empty->isVisible());
 }
 
+// A room whose first load fails shows the error state, "没有加载出来", and
+// its retry loads the room.
+TEST_F(ChatPageTest, AFailedFirstLoadShowsTheErrorStateAndItsRetryLoadsTheRoom)
+{
+    seed(hall, 3);
+    page.service().serverError(500, onRoute("GET", QStringLiteral("/conversations/{id}/messages")), 1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Error; }));
+    QQuickItem *error = page.find(QStringLiteral("chatPageError"));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->property("title").toString(), QStringLiteral("没有加载出来"));
+    EXPECT_FALSE(list()->isVisible());
+
+    QMetaObject::invokeMethod(error, "retry");
+    ASSERT_TRUE(page.waitUntil([&] { return controller->mode() == ChatPageController::Mode::Room; }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 3; }));
+    EXPECT_FALSE(error->isVisible());
+}
+
 // The active conversation and the draft across an opening and a closing.
 TEST_F(ChatPageTest, TheOpenRoomIsActiveAndItsDraftComesBack)
 {

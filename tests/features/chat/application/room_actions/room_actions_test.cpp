@@ -209,6 +209,29 @@ TEST_F(RoomActionsTest, SecondBatchForwardWaitsForTheFirst)
     EXPECT_TRUE(actions->pendingForwardKeys().isEmpty());
 }
 
+// A batch hide through the controller: every selected message is hidden for
+// this user at the service and leaves the room, and the selection ends.
+TEST_F(RoomActionsTest, BatchHideHidesEverySelectedMessageAndEndsTheSelection)
+{
+    seedMessages(5);
+    auto *room = openRoom();
+    loadAll(room);
+    auto actions = actionsFor(room);
+    const QList<ChatMessage> messages = room->current().messages();
+    ASSERT_GE(messages.size(), 5);
+    const QStringList chosen{messages[1].id, messages[3].id};
+    actions->enterMultiSelect(chosen[0]);
+    actions->toggleSelect(chosen[1]);
+    const QString path = QStringLiteral("/conversations/{id}/messages/{mid}");
+
+    run(actions->batchHide());
+    EXPECT_EQ(service.requestCount(path, "DELETE"), 2);
+    for (const QString &id : chosen)
+        EXPECT_FALSE(room->current().rows->findConfirmed(id)) << id.toStdString();
+    EXPECT_TRUE(room->current().rows->findConfirmed(messages[2].id));
+    EXPECT_FALSE(actions->multiSelect());
+}
+
 // A quoted message behind a failing page is a load failure, not a message
 // that is gone; one that the history does not hold is gone.
 TEST_F(RoomActionsTest, ReplyTargetTellsALoadFailureFromAGoneMessage)
