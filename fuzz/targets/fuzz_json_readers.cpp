@@ -73,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         doc.emplace(JsonDocument::parse(text));
     } catch (const JsonParseException &) {
         return 0;
+    } catch (const JsonFormatException &) {
+        return 0; // a member named twice in one object
     }
     const JsonValue root = doc->root();
     readAllWays(root, 0);

@@ -442,9 +442,9 @@ private:
     }
 
     // name=value, name = value, name="value": the value runs to a blank, an
-    // "&", Chinese punctuation, or a quote or bracket that closes one opened
-    // before it; other punctuation belongs to it ("password=p;rest" and
-    // "api_key=Qz%<L([C)" are one secret each).
+    // "&", Chinese punctuation, or a quote or angle bracket that closes one
+    // opened before it; other punctuation, brackets among it, belongs to it
+    // ("password=p;rest" and "api_key=Qz%<L([C)" are one secret each).
     Pos assignedValue(Pos i, Pos end)
     {
         if (i < end && (at(i) == '"' || at(i) == '\''))
@@ -472,7 +472,8 @@ private:
     bool endsAssignedValue(Pos j, Pos end) const
     {
         const char16_t c = at(j);
-        return isSpace(c) || c == '&' || isCjkPunctuation(c) || escapedQuoteAt(j, end) || open.closes(c);
+        return isSpace(c) || c == '&' || isCjkPunctuation(c) || escapedQuoteAt(j, end) ||
+               (open.closes(c) && !isCloser(c));
     }
 
     // name%3Dvalue: as "=", and an encoded "&" (%26) also ends the value.

@@ -190,8 +190,9 @@ TEST(RedactSecretsTest, BareValuesAreMaskedToTheEndOfTheirToken)
         {"id_token: Qz%>R?{=K=p1", "id_token: ***"},
         {"token=ab\"cd'ef`gh x", "token=*** x"},
         {"password: p<q>r'", "password: ***"},
-        // Closers of what was opened before the value still end it.
-        {"(token=abc) next", "(token=***) next"},
+        // A bracket belongs to a "=" value, closing or not.
+        {"(token=a)b) next", "(token=*** next"},
+        // Quotes and angles that close one opened before the value end it.
         {"<token=abc> next", "<token=***> next"},
         {"'token=abc' next", "'token=***' next"},
         {"`token: abc` next", "`token: ***` next"},
