@@ -507,6 +507,25 @@ TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickRe
     EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-bar")); })) << "the pick closes the menu";
 }
 
+// The full picker's "设置常用" closes it with no emoji and opens the quick
+// reactions page instead.
+TEST_F(RoomActionsPageTest, TheReactionPickersSetUpClosesItAndOpensTheQuickReactionsPage)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    const QString messageId = hallConversation().messages.at(0).id;
+
+    call("openMoreReactions", messageId);
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("reaction-picker-customize")) != nullptr; }));
+    frames(500); // the sheet rises
+    page.click(inPopup(QStringLiteral("reaction-picker-customize")));
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("quick-reactions-page")) != nullptr; }));
+    EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-picker")); }));
+    EXPECT_TRUE(hallConversation().messages.at(0).reactions.isEmpty()) << "no emoji was picked";
+}
+
 // More hits than a page: the results end in "加载更多", which loads the rest.
 TEST_F(RoomActionsPageTest, TheSearchResultsEndInLoadMoreWhileTheServiceHasMore)
 {
