@@ -59,7 +59,10 @@ template <typename F> double bestOf(int runs, F &&f)
 boost::json::object interactionJson(int i, int createdSeconds)
 {
     const std::string at = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + createdSeconds)));
-    const std::string until = toIso8601Utf8(Instant(std::chrono::seconds(1790000000 + 36000)));
+    // Open for ten hours from now, whatever day the bench runs on: an expired
+    // interaction never reaches the book's list.
+    const std::string until = toIso8601Utf8(std::chrono::time_point_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now() + std::chrono::hours(10)));
     return {{"id", "bi-" + std::to_string(i)},
             {"orvaneId", "o"},
             {"botId", "b"},
