@@ -90,10 +90,10 @@ public:
     Q_INVOKABLE QVariantList groupDividerOffsets(QQuickItem *rows, double layoutHeight) const;
     // How many dividers there are, and the place of the one at `index` (0
     // past the end), typed for a Repeater of dividers.
-    // Where the top of `item` is in `other`'s coordinates (0 without either).
-    Q_INVOKABLE double topIn(QQuickItem *item, QQuickItem *other) const;
     Q_INVOKABLE int groupDividerCount(QQuickItem *rows, double layoutHeight) const;
     Q_INVOKABLE double groupDividerOffset(QQuickItem *rows, double layoutHeight, int index) const;
+    // Where the top of `item` is in `other`'s coordinates (0 without either).
+    Q_INVOKABLE double topIn(QQuickItem *item, QQuickItem *other) const;
     // The width that wraps a text `textWidth` wide into as few lines as
     // `maxWidth` allows, all about as long (no glyph left alone on the last
     // line); `glyph` is the slack a wrap at a character boundary needs.
