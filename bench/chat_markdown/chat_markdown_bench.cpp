@@ -7,10 +7,15 @@
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "support/bench_main.h"
 
@@ -171,6 +176,77 @@ void BM_SetMarkdownPlan100K(benchmark::State &state)
 }
 BENCHMARK(BM_SetMarkdownPlan100K)->Unit(benchmark::kMillisecond);
 
+// Texts built to find a step that grows faster than the text: 100 KB of
+// each, laid out whole. Each must stay far from seconds.
+QString repeated(const QString &unit)
+{
+    const qsizetype unitBytes = unit.toUtf8().size();
+    QString s;
+    for (qsizetype bytes = 0; bytes < 100 * 1024; bytes += unitBytes)
+        s += unit;
+    return s;
+}
+
+const std::vector<std::pair<const char *, QString>> &hardTexts()
+{
+    static const std::vector<std::pair<const char *, QString>> texts = {
+        {"bold_style", repeated(QStringLiteral("<b>粗体<style>"))},
+        {"bold_open", repeated(QStringLiteral("<b class=x 粗体 "))},
+        {"style_open", repeated(QStringLiteral("<style>a{} "))},
+        {"comment_open", repeated(QStringLiteral("<!-- 注释 "))},
+        {"details_open", repeated(QStringLiteral("<details>展开 "))},
+        {"details_nested",
+         repeated(QStringLiteral("<details><summary>一</summary>")) + repeated(QStringLiteral("</details>"))},
+        {"details_runs", repeated(QStringLiteral("<details><summary>标题</summary>内容 `x`</details>\n"))},
+        {"summary_open", QStringLiteral("<details>") + repeated(QStringLiteral("<summary>标题 "))},
+        {"code_and_details", repeated(QStringLiteral("`a` <details>b</details> "))},
+        {"fence_open", repeated(QStringLiteral("```\n<b>x</b>\n"))},
+    };
+    return texts;
+}
+
+void BM_HardText(benchmark::State &state)
+{
+    const auto &[name, text] = hardTexts()[size_t(state.range(0))];
+    const ChatMarkdownStyle style = benchStyle();
+    for (auto _ : state) {
+        ChatMarkdownCache cache;
+        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, cache));
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(BM_HardText)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every input of the fuzz corpora, repeated to 100 KB and laid out whole: the
+// slowest of them is the figure.
+void BM_FuzzInputsWorst(benchmark::State &state)
+{
+    std::vector<QString> texts;
+    QDirIterator it(QStringLiteral(ORVANE_FUZZ_CORPUS), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString unit = QString::fromUtf8(file.readAll());
+            if (!unit.isEmpty())
+                texts.push_back(repeated(unit));
+        }
+    }
+    const ChatMarkdownStyle style = benchStyle();
+    double worst = 0;
+    for (auto _ : state) {
+        for (const QString &text : texts) {
+            const auto start = std::chrono::steady_clock::now();
+            ChatMarkdownCache cache;
+            benchmark::DoNotOptimize(layoutChatMarkdown(text, style, cache));
+            worst = std::max(
+                worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.counters["inputs"] = double(texts.size());
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_FuzzInputsWorst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The parse cache full of distinct 2 KB messages: the heap it holds.
 void BM_CacheFull(benchmark::State &state)
 {
@@ -204,7 +280,9 @@ int main(int argc, char **argv)
                      {"BM_MessageHit", "", 2, Better::lower},
                      {"BM_MessageBlocks", "", 1000, Better::lower},
                      {"BM_Plan100K", "", 25, Better::lower},
-                     {"BM_CacheFull", "MiB", 20, Better::lower}},
+                     {"BM_CacheFull", "MiB", 20, Better::lower},
+                     {"BM_HardText", "", 100, Better::lower},
+                     {"BM_FuzzInputsWorst", "worst_ms", 100, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &r, orvane::bench::Figures &f) {
              const auto ratio = [&](const char *name, const char *naive, const char *ours) {
                  const double o = r.timeOf(ours);

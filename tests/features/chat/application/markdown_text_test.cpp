@@ -4,6 +4,7 @@
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace orvane::chat;
@@ -83,11 +84,42 @@ TEST(ChatMarkdownText, SegmentsCutDetailsBlocksOutOfTheText)
         {"```\n<details>\n```\n文字", {md("```\n<details>\n```\n文字")}},
         {"<details><summary>S</summary>\n```\n</details>\n```\n真正的结尾</details>后",
          {details("S", "```\n</details>\n```\n真正的结尾"), md("后")}},
+        // Closes in order after several opens; a close outside any block is text.
+        {"<details>A<details>B<details>C</details></details></details>D</details>E",
+         {details("展开详情", "ABC"), md("DE")}},
+        {"<details>一</details><details>二</details>", {details("展开详情", "一"), details("展开详情", "二")}},
         // The summary keeps only its text.
         {"<details><summary><b>加粗</b> &amp; <i>斜体</i></summary></details>", {details("加粗 & 斜体", "")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(describe(splitChatSegments(QString::fromUtf8(c.text))), describe(c.segments)) << c.text;
+}
+
+TEST(ChatMarkdownText, StyleAndScriptBlocksGoAsTheShortestMatchWould)
+{
+    // The expression the one-pass scan stands in for.
+    const QRegularExpression oracle(QStringLiteral("<(style|script)\\b[^>]*>[\\s\\S]*?</\\1\\s*>"),
+                                    QRegularExpression::CaseInsensitiveOption |
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    const char *cases[] = {
+        "前<style>p{}</style>后",
+        "<style>a<style>b</style>c</style>d",
+        "<STYLE type=x>a</style >b",
+        "<script>x</style>y</script>z",
+        "<style>没有结束 <script>也没有",
+        "<stylesheet>a</stylesheet><style_x>b</style>",
+        "<style a>b</style\n>c<style>d",
+        "<style no gt</style>",
+        "<style>a</style><style>b</style><script>c</script>",
+        "<style>开<style>开<style>开</style>尾</style>",
+        "<<style>>x</style>>",
+        "",
+        "无标签",
+    };
+    for (const char *c : cases) {
+        const QString text = QString::fromUtf8(c);
+        EXPECT_EQ(removeStyleAndScriptBlocks(text), QString(text).remove(oracle)) << c;
+    }
 }
 
 TEST(ChatMarkdownText, KnownHtmlBecomesMarkdownOutsideCode)

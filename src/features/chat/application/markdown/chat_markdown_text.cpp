@@ -66,11 +66,6 @@ const Re &knownHtmlTagRe()
                        kInsensitive);
     return re;
 }
-const Re &styleOrScriptRe()
-{
-    static const Re re(QStringLiteral("<(style|script)\\b[^>]*>[\\s\\S]*?</\\1\\s*>"), kInsensitive);
-    return re;
-}
 const Re &htmlCommentRe()
 {
     static const Re re(QStringLiteral("<!--[\\s\\S]*?-->"), kSensitive);
@@ -93,17 +88,53 @@ std::vector<Range> rangesOf(const Re &re, const QString &text)
     return out;
 }
 
-// The first match of `re` that starts at or after `from` and outside code.
-std::optional<Range> nextOutsideCode(const Re &re, const QString &text, qsizetype from, const std::vector<Range> &code)
+// The ranges of `all` (in text order) that start outside every range of
+// `code` (in text order, not overlapping), in one pass over both.
+std::vector<Range> outsideCode(const std::vector<Range> &all, const std::vector<Range> &code)
 {
-    const auto insideCode = [&code](qsizetype at) {
-        return std::any_of(code.begin(), code.end(), [at](const Range &r) { return r.start <= at && at < r.end; });
-    };
-    auto it = re.globalMatch(text, from);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (!insideCode(m.capturedStart()))
-            return Range{m.capturedStart(), m.capturedEnd()};
+    std::vector<Range> out;
+    out.reserve(all.size());
+    size_t c = 0;
+    for (const Range &r : all) {
+        while (c < code.size() && code[c].end <= r.start)
+            ++c;
+        if (c == code.size() || r.start < code[c].start)
+            out.push_back(r);
+    }
+    return out;
+}
+
+// The first of `ranges` (in text order) that starts at or after `from`; `next`
+// keeps the place, so a walk with a growing `from` passes each range once.
+const Range *firstFrom(const std::vector<Range> &ranges, size_t &next, qsizetype from)
+{
+    while (next < ranges.size() && ranges[next].start < from)
+        ++next;
+    return next < ranges.size() ? &ranges[next] : nullptr;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Whether `name` (lower-case ASCII) stands at `at`, in any case.
+bool nameAt(QStringView text, qsizetype at, QLatin1StringView name)
+{
+    return at + name.size() <= text.size() && text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The closing tag "</name>" (blanks allowed before ">") at or after `from`.
+std::optional<Range> closingTag(QStringView text, qsizetype from, QLatin1StringView name)
+{
+    for (qsizetype at = text.indexOf(u"</", from); at >= 0; at = text.indexOf(u"</", at + 2)) {
+        if (!nameAt(text, at + 2, name))
+            continue;
+        qsizetype k = at + 2 + name.size();
+        while (k < text.size() && text[k].isSpace())
+            ++k;
+        if (k < text.size() && text[k] == QLatin1Char('>'))
+            return Range{at, k + 1};
     }
     return std::nullopt;
 }
@@ -206,6 +237,62 @@ bool looksLikeMarkdown(const QString &text)
     return mayLookLikeMarkdown(text) && markdownHint().match(text).hasMatch();
 }
 
+// One pass: the next ">" and the next closing tag of each name are looked up
+// again only once the scan has passed them, so a text of unclosed tags costs
+// no more than its length.
+QString removeStyleAndScriptBlocks(const QString &text)
+{
+    static constexpr QLatin1StringView names[] = {QLatin1StringView("style"), QLatin1StringView("script")};
+    struct Closer {
+        qsizetype searchedFrom = -1; // -1: never looked up
+        std::optional<Range> found;  // the first at or after searchedFrom
+    };
+    Closer closers[2];
+    qsizetype nextGt = -2; // -2: not looked up; -1: none left
+    qsizetype gtFrom = 0;
+
+    const QStringView view(text);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype at = view.indexOf(QLatin1Char('<'));
+    while (at >= 0) {
+        qsizetype resume = at + 1;
+        for (int n = 0; n < 2; ++n) {
+            const QLatin1StringView name = names[n];
+            if (!nameAt(view, at + 1, name))
+                continue;
+            const qsizetype afterName = at + 1 + name.size();
+            if (afterName < view.size() && isWordChar(view[afterName]))
+                break;
+            if (nextGt == -2 || (nextGt >= 0 && nextGt < afterName) || gtFrom > afterName) {
+                nextGt = view.indexOf(QLatin1Char('>'), afterName);
+                gtFrom = afterName;
+            }
+            if (nextGt < 0)
+                break;
+            const qsizetype bodyFrom = nextGt + 1;
+            Closer &closer = closers[n];
+            const bool stale = closer.searchedFrom < 0 || closer.searchedFrom > bodyFrom ||
+                               (closer.found && closer.found->start < bodyFrom);
+            if (stale) {
+                closer.searchedFrom = bodyFrom;
+                closer.found = closingTag(view, bodyFrom, name);
+            }
+            if (!closer.found)
+                break;
+            out += view.mid(copied, at - copied);
+            copied = closer.found->end;
+            resume = closer.found->end;
+            break;
+        }
+        at = view.indexOf(QLatin1Char('<'), resume);
+    }
+    if (copied == 0)
+        return text;
+    out += view.mid(copied);
+    return out;
+}
+
 QString decodeHtmlEntities(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
@@ -240,7 +327,7 @@ QString htmlToMarkdown(const QString &html)
     QString s = html;
     // Every tag step needs a "<"; without one only the entities are left.
     if (s.contains(QLatin1Char('<'))) {
-        s.remove(styleOrScriptRe());
+        s = removeStyleAndScriptBlocks(s);
         s.remove(htmlCommentRe());
         s.remove(inlineWrappers);
         s.replace(br, QStringLiteral("\n"));
@@ -271,7 +358,7 @@ QString stripHtmlToPlain(const QString &html)
     static const Re anyTag(QStringLiteral("<[^>]+>"), kSensitive);
     static const Re spaces(QStringLiteral("\\s+"), kSensitive);
     QString s = html;
-    s.remove(styleOrScriptRe());
+    s = removeStyleAndScriptBlocks(s);
     s.remove(htmlCommentRe());
     s.replace(anyTag, QStringLiteral(" "));
     s = decodeHtmlEntities(s);
@@ -366,6 +453,11 @@ std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
         return segments;
     }
     const std::vector<Range> code = rangesOf(fencedCodeRe(), text);
+    // Every opening and closing tag outside code, found once each.
+    const std::vector<Range> opens = outsideCode(rangesOf(detailsOpenRe(), text), code);
+    const std::vector<Range> closes = outsideCode(rangesOf(detailsCloseRe(), text), code);
+    size_t nextOpenAt = 0;
+    size_t nextCloseAt = 0;
     const auto addMarkdown = [&segments](const QString &stretch) {
         const QString markdown = sanitizeStrayHtml(stretch).trimmed();
         if (!markdown.isEmpty())
@@ -375,12 +467,13 @@ std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
     qsizetype cursor = 0;
     bool noOpenLeft = false;
     while (cursor < end) {
-        const auto open = nextOutsideCode(detailsOpenRe(), text, cursor, code);
+        const Range *open = firstFrom(opens, nextOpenAt, cursor);
         if (!open) {
             noOpenLeft = true;
             break;
         }
         addMarkdown(text.mid(cursor, open->start - cursor));
+        const qsizetype contentStart = open->end;
         int depth = 1;
         qsizetype position = open->end;
         qsizetype contentEnd = end;
@@ -390,8 +483,8 @@ std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
                 cursor = end;
                 break;
             }
-            const auto nextOpen = nextOutsideCode(detailsOpenRe(), text, position, code);
-            const auto nextClose = nextOutsideCode(detailsCloseRe(), text, position, code);
+            const Range *nextOpen = firstFrom(opens, nextOpenAt, position);
+            const Range *nextClose = firstFrom(closes, nextCloseAt, position);
             if (!nextClose) {
                 contentEnd = end;
                 cursor = end;
@@ -409,7 +502,7 @@ std::vector<ChatMarkdownSegment> splitChatSegments(const QString &text)
                 position = nextClose->end;
             }
         }
-        segments.push_back(parseDetailsInner(text.mid(open->end, contentEnd - open->end)));
+        segments.push_back(parseDetailsInner(text.mid(contentStart, contentEnd - contentStart)));
     }
     if (noOpenLeft)
         addMarkdown(text.mid(cursor));

@@ -49,6 +49,11 @@ QString htmlToMarkdown(const QString &html);
 // HTML as one line of plain text.
 QString stripHtmlToPlain(const QString &html);
 
+// The text without its <style>…</style> and <script>…</script> blocks: each
+// runs from an opening tag to the first closing tag of its name (in any case);
+// an opening tag without one is left. Linear in the text's length.
+QString removeStyleAndScriptBlocks(const QString &text);
+
 // The few named entities chat texts use, decoded once ("&amp;lt;" gives "&lt;").
 QString decodeHtmlEntities(const QString &text);
 

@@ -136,6 +136,9 @@ Item {
             onAvatarTapped: root.controller.actions.openSenderCard(messageRow.row.messageId)
             onImageOpened: (messageId) => root.openImage(messageId)
             windowWidth: root.width
+            // Read for the history end only, so other rows do not follow the scroll.
+            endInView: messageRow.isEnd && messageRow.y + messageRow.height > list.contentY
+                       && messageRow.y < list.contentY + list.height
             myUserId: root.controller.myUserId
             voicePlayback: root.controller.voice
         }

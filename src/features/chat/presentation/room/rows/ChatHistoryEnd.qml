@@ -9,6 +9,8 @@ import Orvane.Chat
 Item {
     id: root
     property bool hasMoreBefore: false
+    // Within the list's view: the spinner turns only then.
+    property bool inView: true
     property bool hall: true
     property string title: ""
     property string line: ""
@@ -24,6 +26,7 @@ Item {
         height: 16
         visible: root.hasMoreBefore
         stroke: 1.4
+        turning: root.inView
         color: Tokens.palette.accent
     }
     Column {

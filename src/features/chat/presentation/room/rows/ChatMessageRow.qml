@@ -27,6 +27,8 @@ Item {
     property bool pulsing: false
     // The hall's colour for the history end.
     property color roomTone: Tokens.palette.accent
+    // The history end lies within the list's view (its spinner turns only then).
+    property bool endInView: true
 
     // The message menu: at the bubble's rectangle in window coordinates, or
     // without one (an empty rectangle) from the failed mark and the keyboard.
@@ -108,6 +110,7 @@ Item {
             ChatHistoryEnd {
                 width: column.width
                 hasMoreBefore: root.row.hasMoreBefore
+                inView: root.endInView
                 hall: root.row.originHall
                 title: root.row.lineText
                 line: root.row.originLine
