@@ -5,6 +5,7 @@
 // markdown reader (QTextDocument::setMarkdown) on the same texts.
 #include "features/chat/application/markdown/chat_markdown_blocks.h"
 #include "features/chat/application/markdown/chat_markdown_cache.h"
+#include "features/chat/application/markdown/chat_markdown_stream.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
 
 #include <QDirIterator>
@@ -246,6 +247,69 @@ void BM_FuzzInputsWorst(benchmark::State &state)
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_FuzzInputsWorst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A reply streamed 50 characters at a time: the time of every update in all,
+// against one layout of the whole final text, and the slowest update.
+QString streamedText(int kind, int bytes)
+{
+    QString s;
+    int i = 0;
+    if (kind == 0)
+        s = QStringLiteral("| 序号 | 名称 | 状态 |\n|---|---|---|\n");
+    while (s.toUtf8().size() < bytes) {
+        ++i;
+        switch (kind) {
+        case 0:
+            s += QStringLiteral("| %1 | 模块 %1 | **完成** |\n").arg(i);
+            break;
+        case 1:
+            s += QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n").arg(i);
+            break;
+        case 2:
+            s += QStringLiteral("> 引用的第 %1 行，说明回滚需要十分钟\n").arg(i);
+            break;
+        default:
+            s += QStringLiteral("第 %1 段：本阶段完成模块的迁移，并通知负责人。\n\n").arg(i);
+            break;
+        }
+    }
+    return s;
+}
+
+void BM_Streamed(benchmark::State &state)
+{
+    static const char *const kinds[] = {"table", "tight list", "quote", "paragraphs"};
+    const int kind = int(state.range(0));
+    const QString text = streamedText(kind, int(state.range(1)) * 1024);
+    const ChatMarkdownStyle style = benchStyle();
+    double totalMs = 0, worstMs = 0, wholeMs = 0;
+    for (auto _ : state) {
+        ChatMarkdownCache cache;
+        ChatMarkdownStream stream;
+        totalMs = worstMs = 0;
+        for (qsizetype n = 50;; n += 50) {
+            const QString part = text.left(std::min(n, text.size()));
+            const auto start = std::chrono::steady_clock::now();
+            stream.update(part, style, cache);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+            if (part.size() == text.size())
+                break;
+        }
+        ChatMarkdownCache fresh;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
+        wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["total_ms"] = totalMs;
+    state.counters["worst_update_ms"] = worstMs;
+    state.counters["whole_ms"] = wholeMs;
+    state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
+    state.SetLabel(kinds[kind]);
+}
+BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {25}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The parse cache full of distinct 2 KB messages: the heap it holds.
 void BM_CacheFull(benchmark::State &state)
