@@ -2,6 +2,7 @@
 
 #include "features/chat/application/room/actions/room_actions_controller.h"
 #include "features/chat/application/room/room_row_model.h"
+#include "features/chat/presentation/room/actions/room_list_accessible.h"
 
 #include <QEasingCurve>
 #include <QHash>
@@ -85,12 +86,19 @@ void RoomListViewport::setView(QQuickItem *view)
     m_view = view;
     m_animation.reset();
     if (m_view) {
+        speakRowsInView(m_view);
+        connect(m_view.data(), SIGNAL(contentYChanged()), this, SLOT(noteRowsMoved()));
         m_animation = std::make_unique<QPropertyAnimation>(m_view.data(), "contentY");
         m_animation->setEasingCurve(roomCurve());
         connect(m_animation.get(), &QAbstractAnimation::stateChanged, this, &RoomListViewport::movingChanged);
     }
     emit wiringChanged();
     emit movingChanged();
+}
+
+void RoomListViewport::noteRowsMoved()
+{
+    noteRowsInViewChanged(m_view);
 }
 
 void RoomListViewport::setRows(ChatRoomRowModel *rows)

@@ -79,6 +79,10 @@ signals:
     void wiringChanged();
     void movingChanged();
 
+private slots:
+    // The list moved: assistive technology hears of rows that came into view or left it.
+    void noteRowsMoved();
+
 private:
     // A built row and where the height index puts its lower edge.
     struct Anchor {
