@@ -1,5 +1,7 @@
 // The signed-in window left alone draws nothing: once the home shell and
-// its first page have settled, no animation or timer asks for frames.
+// its first page have settled, no animation or timer asks for frames. (The
+// signed-out screens move on purpose: their backdrop is decorative motion
+// that stops only when less motion is asked for.)
 #include "app/provider_registration.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
