@@ -3,7 +3,9 @@
 #              service and starts both (make run API_BASE=https://… : the release
 #              client against that service, no development service)
 #   make test  installs what is missing, builds the sanitized test build and runs every test
-# Other targets: make build, make bench, make lint, make format, make fake-service,
+# Other targets: make build, make bench, make lint, make format,
+#   make fake-service (the development service alone, its console on this terminal)
+#   and make client (the client alone against it, from another terminal),
 #   make fuzz (every fuzz target for a few minutes; FUZZ_SECONDS=N to change)
 #   make screenshots (the page list in light and dark as PNG under build/screenshots/)
 
@@ -12,9 +14,10 @@ BUILD_DIR ?= build/release
 TEST_DIR ?= build/test
 BENCH_DIR ?= build/bench
 DEV_DIR ?= build/dev
+DEV_PORT ?= 8787
 FAKE_ARGS ?=
 
-.PHONY: deps build run test bench lint format fake-service fuzz screenshots clean
+.PHONY: deps build run client test bench lint format fake-service fuzz screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,13 +29,22 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvane_client
 
 run: deps
-	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) DEV_DIR=$(DEV_DIR) API_BASE=$(API_BASE) bash scripts/run-client.sh
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) DEV_DIR=$(DEV_DIR) DEV_PORT=$(DEV_PORT) API_BASE=$(API_BASE) bash scripts/run-client.sh
+
+# The client alone, against the development service that make fake-service
+# runs in another terminal (the same DEV_PORT); it starts no service.
+client: deps
+	JOBS=$(JOBS) DEV_DIR=$(DEV_DIR) DEV_PORT=$(DEV_PORT) bash scripts/run-client.sh --client-only
 
 test: deps
 	bash scripts/run-tests.sh
 
-bench: deps
+# Configured once: a folder with build files is only built (the build runs
+# CMake again by itself when a CMake file has changed).
+$(BENCH_DIR)/build.ninja:
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=ON
+
+bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash scripts/run-bench.sh $(BENCH_DIR)
 
@@ -43,17 +55,18 @@ fuzz: deps
 lint: deps
 	bash scripts/lint.sh
 
-# The development service alone (see its --help), with the accounts file of make run;
-# pass options as FAKE_ARGS="--port 9000".
+# The development service alone (see its --help), on DEV_PORT with the files of
+# make run, its console reading this terminal; pass options as
+# FAKE_ARGS="--chat-live". make client starts the client against it.
 fake-service: deps
-	cmake -S . -B $(DEV_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
-	cmake --build $(DEV_DIR) -j $(JOBS) --target orvane_fake_service_app
-	$(DEV_DIR)/tools/fake-service/orvane-fake-service --accounts $(DEV_DIR)/fake-service-accounts.json $(FAKE_ARGS)
+	JOBS=$(JOBS) DEV_DIR=$(DEV_DIR) DEV_PORT=$(DEV_PORT) bash scripts/run-client.sh --service-only $(FAKE_ARGS)
 
 # Renders every page of tests/screenshots/screenshot_pages.cpp offscreen, in
 # light and dark at the window sizes listed there.
-screenshots: deps
+$(TEST_DIR)/build.ninja:
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_SHARED_LIBS=ON -DORVANE_BUILD_TESTS=ON
+
+screenshots: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS) --target orvane_screenshots
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 $(TEST_DIR)/tests/screenshots/orvane-screenshots --out build/screenshots
 

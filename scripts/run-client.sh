@@ -1,14 +1,39 @@
 #!/usr/bin/env bash
 # make run: the client built against the development service, with that service
 # running beside it (its console shows requests and the codes a real service
-# would mail). With API_BASE set (the production setting, https://…/api/v1) it
-# builds the release client against that service and starts no service.
+# would mail, and takes the lines approval, question and plan). With API_BASE
+# set (the production setting, https://…/api/v1) it builds the release client
+# against that service and starts no service.
 #
-#   scripts/run-client.sh                     development service + client (build/dev)
-#   API_BASE=https://… scripts/run-client.sh  release client only (build/release)
+#   scripts/run-client.sh                       development service + client (build/dev)
+#   scripts/run-client.sh --service-only [OPT…] the development service alone (make fake-service),
+#                                               OPT… passed on to it (see its --help)
+#   scripts/run-client.sh --client-only         the client alone (make client), against the
+#                                               development service already running
+#   API_BASE=https://… scripts/run-client.sh    release client only (build/release)
+#
+# Environment: DEV_DIR (build/dev), DEV_PORT (8787), BUILD_DIR (build/release), JOBS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
+args=("$@")
+mode=both
+case "${1:-}" in
+  --service-only) mode=service; shift ;;
+  --client-only) mode=client; shift ;;
+esac
+
+# Configures a build folder only when it has no build files yet or was set up
+# for another service address: re-running CMake costs many seconds at every
+# start, and the build runs it again by itself when a CMake file has changed.
+configure() { # configure DIR API_BASE CMAKE_OPTION…
+  local dir=$1 base=$2
+  shift 2
+  if [ -f "$dir/build.ninja" ] && grep -qxF "API_BASE:STRING=$base" "$dir/CMakeCache.txt" 2>/dev/null; then
+    return 0
+  fi
+  cmake -S . -B "$dir" -G Ninja "$@" -DAPI_BASE="$base"
+}
 
 if [[ -n "${API_BASE:-}" ]]; then
   if [[ "$API_BASE" != https://* ]]; then
@@ -16,7 +41,7 @@ if [[ -n "${API_BASE:-}" ]]; then
     exit 2
   fi
   dir=${BUILD_DIR:-build/release}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF -DAPI_BASE="$API_BASE"
+  configure "$dir" "$API_BASE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF
   cmake --build "$dir" -j "$JOBS" --target orvane_client
   exec "$dir/src/orvane-client"
 fi
@@ -24,34 +49,63 @@ fi
 dir=${DEV_DIR:-build/dev}
 host=127.0.0.2 # the client refuses 127.0.0.1 and localhost
 port=${DEV_PORT:-8787}
-# shellcheck source=scripts/private-keyring.sh
-source scripts/private-keyring.sh
+service_bin=$dir/tools/fake-service/orvane-fake-service
+# The service writes the demo on-device bot's credential (its model provider's
+# port is new at every start) once its demo data is made; the client reads it
+# at start-up.
+demo_credential=$dir/local-direct-demo.json
+service_args=(--host "$host" --port "$port" --accounts "$dir/fake-service-accounts.json"
+  --local-direct-demo "$demo_credential")
+
+answers() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
+
 if [ "${ORVANE_RUN_SESSION:-}" != 1 ]; then
   # The client and the development service only, not the test tree.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON \
-    -DAPI_BASE="http://$host:$port/api/v1"
-  cmake --build "$dir" -j "$JOBS" --target orvane_client orvane_fake_service_app
+  configure "$dir" "http://$host:$port/api/v1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=ON
+  case $mode in
+    service) targets=(orvane_fake_service_app) ;;
+    client) targets=(orvane_client) ;;
+    *) targets=(orvane_client orvane_fake_service_app) ;;
+  esac
+  cmake --build "$dir" -j "$JOBS" --target "${targets[@]}"
+  if [ "$mode" = service ]; then
+    rm -f "$demo_credential"
+    # In the foreground, on this terminal: its console reads the lines typed here.
+    exec "$service_bin" "${service_args[@]}" "$@"
+  fi
+  if [ "$mode" = client ] && ! answers; then
+    echo "no development service answers on $host:$port: start it with make fake-service (in another terminal," \
+      "with the same DEV_PORT)" >&2
+    exit 1
+  fi
+  # shellcheck source=scripts/private-keyring.sh
+  source scripts/private-keyring.sh
   if ! desktop_keyring_unlocked; then
     # No open keyring on this desktop (or no desktop): storing the session would
     # make the keyring daemon ask for a password over the sign-in form. Run on a
     # private session bus with an open keyring of our own, kept in $dir/keyring
     # so that a restart finds the stored session.
-    exec env ORVANE_RUN_SESSION=1 dbus-run-session -- bash "$PWD/scripts/run-client.sh" "$@"
+    exec env ORVANE_RUN_SESSION=1 dbus-run-session -- bash "$PWD/scripts/run-client.sh" "${args[@]}"
   fi
-fi
-if [ "${ORVANE_RUN_SESSION:-}" = 1 ]; then
+else
+  # shellcheck source=scripts/private-keyring.sh
+  source scripts/private-keyring.sh
   case $dir in /*) keyring=$dir/keyring ;; *) keyring=$PWD/$dir/keyring ;; esac
   mkdir -p -m 700 "$keyring"
   start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
 fi
 
-# The service writes the demo on-device bot's credential (its model provider's
-# port is new at every start) once its demo data is made; the client reads it
-# at start-up, so it starts only when this run's file is there.
-demo_credential=$dir/local-direct-demo.json
+if [ "$mode" = client ]; then
+  trap 'stop_private_keyring' EXIT INT TERM
+  [ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
+  ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "$dir/src/orvane-client"
+  exit
+fi
+
 rm -f "$demo_credential"
-"$dir/tools/fake-service/orvane-fake-service" --host "$host" --port "$port" \
-  --accounts "$dir/fake-service-accounts.json" --local-direct-demo "$demo_credential" &
+# An asynchronous command of a script reads /dev/null unless told otherwise:
+# the service's console takes its input from this terminal.
+"$service_bin" "${service_args[@]}" <&0 &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
 
@@ -63,7 +117,7 @@ for _ in $(seq 100); do
     echo "the development service did not start (is port $port in use? DEV_PORT=… picks another)" >&2
     exit 1
   fi
-  if [ "$listening" = 0 ] && (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; then
+  if [ "$listening" = 0 ] && answers; then
     listening=1
   fi
   if [ "$listening" = 1 ] && [ -s "$demo_credential" ]; then

@@ -4,6 +4,7 @@
 #include "app/framework_errors.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
+#include "app/window_placement.h"
 #include "core/actions/action_state.h"
 #include "core/auth/local_sign_out.h"
 
@@ -178,6 +179,13 @@ int runClient(int argc, char **argv)
         AppLogger::instance().flush();
         return 1;
     }
+    // The window comes up where it was left, on the screens there are now.
+    std::unique_ptr<WindowPlacementKeeper> placement;
+    if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst())) {
+        placement = std::make_unique<WindowPlacementKeeper>(
+            window, appDir.isEmpty() ? QString() : appDir + QStringLiteral("/window_placement.json"));
+        placement->restoreAndShow();
+    }
     startupMark("qml-loaded");
     if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()); quick && g_logStartup) {
         auto once = std::make_shared<QMetaObject::Connection>();
@@ -203,6 +211,8 @@ int runClient(int argc, char **argv)
         });
     }
     const int code = app.exec();
+    if (placement)
+        placement->save();
     // A change made right before quitting still reaches the disk.
     UiPrefs::flush();
     AppLogger::instance().flush();

@@ -49,16 +49,37 @@ public:
             kConsoleWaitMs);
         return found;
     }
-    // POSTs JSON below the base; the HTTP status and the answer's bytes.
-    std::pair<int, QByteArray> post(const QString &path, const QByteArray &json)
+    // POSTs JSON below the base (GETs without a body); the HTTP status and the answer's bytes.
+    std::pair<int, QByteArray> post(const QString &path, const QByteArray &json, const QString &token = {})
+    {
+        return send("POST", path, json, token);
+    }
+    std::pair<int, QByteArray> get(const QString &path, const QString &token)
+    {
+        return send("GET", path, QByteArray(), token);
+    }
+    std::pair<int, QByteArray> send(const QByteArray &method, const QString &path, const QByteArray &json,
+                                    const QString &token)
     {
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
         QNetworkRequest request(QUrl(baseUrl + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> reply(nam.post(request, json));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(method == "GET" ? nam.get(request) : nam.post(request, json));
         waitUntil([&] { return reply->isFinished(); });
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    }
+    // The demo account's access token.
+    QString demoToken(const QString &password)
+    {
+        const auto [status, body] = post(
+            "/auth/login", QStringLiteral(R"({"email":"demo@orvane.test","password":"%1"})").arg(password).toUtf8());
+        if (status != 200)
+            return QString();
+        return QString::fromStdString(
+            std::string(boost::json::parse(body.toStdString()).at("data").at("accessToken").as_string()));
     }
     int login(const QString &email, const QString &password)
     {
@@ -168,6 +189,54 @@ TEST(StandaloneService, AccountsFileKeepsAccountsAcrossARestartWithHashedPasswor
     ASSERT_TRUE(third.start({"--accounts", file})) << third.output.toStdString();
     EXPECT_EQ(third.post("/auth/refresh", QStringLiteral(R"({"refreshToken":"%1"})").arg(refreshToken).toUtf8()).first,
               401);
+}
+
+TEST(StandaloneService, TheDemoUsersReadAnnouncementStaysReadAcrossARestart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dev/fake-service-accounts.json"));
+    const auto pending = [](ServiceRun &run, const QString &token) {
+        const auto [status, body] = run.get("/notifications/announcements/pending", token);
+        EXPECT_EQ(status, 200);
+        QStringList ids;
+        const boost::json::value answer = boost::json::parse(body.toStdString());
+        for (const auto &item : answer.at("data").at("items").as_array())
+            ids << QString::fromStdString(std::string(item.at("id").as_string()));
+        return ids;
+    };
+    const auto unread = [](ServiceRun &run, const QString &token) {
+        const auto [status, body] = run.get("/notifications/unread-count", token);
+        return int(boost::json::parse(body.toStdString()).at("data").at("count").as_int64());
+    };
+    QString announcement;
+    int unreadBefore = 0;
+    {
+        ServiceRun run;
+        ASSERT_TRUE(run.start({"--accounts", file, "--demo-password", "orvane-demo-2024"})) << run.output.toStdString();
+        const QString token = run.demoToken(QStringLiteral("orvane-demo-2024"));
+        const QStringList ids = pending(run, token);
+        ASSERT_EQ(ids.size(), 1);
+        announcement = ids.first();
+        unreadBefore = unread(run, token);
+        EXPECT_EQ(run.post("/notifications/" + announcement + "/read", {}, token).first, 204);
+    }
+    const QString marks = dir.filePath(QStringLiteral("dev/demo-read-notifications.json"));
+    ASSERT_TRUE(QFile::exists(marks));
+    EXPECT_EQ(QFile::permissions(marks) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    // The demo is made anew, its announcement read as it was left; the rest
+    // of its notifications as they were.
+    ServiceRun again;
+    ASSERT_TRUE(again.start({"--accounts", file, "--demo-password", "orvane-demo-2024"})) << again.output.toStdString();
+    const QString token = again.demoToken(QStringLiteral("orvane-demo-2024"));
+    EXPECT_TRUE(pending(again, token).isEmpty());
+    EXPECT_EQ(unread(again, token), unreadBefore - 1);
+
+    // Without the accounts file nothing is kept.
+    ServiceRun bare;
+    ASSERT_TRUE(bare.start({"--demo-password", "orvane-demo-2024"})) << bare.output.toStdString();
+    EXPECT_EQ(pending(bare, bare.demoToken(QStringLiteral("orvane-demo-2024"))), QStringList{announcement});
 }
 
 TEST(StandaloneService, RefusesAddressesOutsideLoopback)

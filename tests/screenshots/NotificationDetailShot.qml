@@ -34,7 +34,7 @@ OrvaneNavigator {
             if (!controller || !controller.hasValue)
                 return
             wait.stop()
-            sheets.showDetail(nav, controller.detail("ntf_7", false), null, null)
+            sheets.showDetail(nav, controller.detail("ntf_demo_announcement", false), null, null)
         }
     }
 }

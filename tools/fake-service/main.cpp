@@ -1,23 +1,20 @@
 // orvane-fake-service: the Orvane service for development. It serves the REST
 // API and the realtime websocket on a loopback address until killed. Accounts
 // and their sessions can be kept in a file (--accounts) across restarts, the
-// demo password beside it; everything else is in memory and the demo data is
-// made anew at every start.
+// demo password and the demo user's read marks beside it; everything else is
+// in memory and the demo data is made anew at every start, under ids of that
+// start's own.
 #include "support/fake_model_provider/fake_model_provider.h"
-#include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
-#include "support/fake_service/fake_local_direct_demo.h"
+#include "support/fake_service/fake_dev_demo.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_service.h"
-#include "support/fake_service/fake_small_features.h"
-#include "support/fake_service/fake_social.h"
-#include "support/fake_service/routes/attachment_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -115,6 +112,41 @@ bool keepDemoPassword(const QString &path, const QString &password)
     return file.commit() && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The demo notifications the demo user has read, kept beside the accounts
+// file: {"userId": "…", "read": ["ntf_demo_…", …]}. Only the demo's own
+// notifications are kept (their ids are the same at every start).
+QStringList keptReadMarks(const QString &path, const QString &demoUserId)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    boost::system::error_code ec;
+    const boost::json::value v = boost::json::parse(file.readAll().toStdString(), ec);
+    const boost::json::object *o = ec ? nullptr : v.if_object();
+    if (!o || !o->contains("userId") || o->at("userId") != boost::json::value(demoUserId.toStdString()))
+        return {};
+    QStringList ids;
+    if (const auto *read = o->if_contains("read"); read && read->is_array())
+        for (const boost::json::value &id : read->as_array())
+            if (id.is_string())
+                ids.append(QString::fromStdString(std::string(id.as_string())));
+    return ids;
+}
+
+bool keepReadMarks(const QString &path, const QString &demoUserId, const QStringList &ids)
+{
+    boost::json::array read;
+    for (const QString &id : ids)
+        read.emplace_back(id.toStdString());
+    const boost::json::object o{{"userId", demoUserId.toStdString()}, {"read", std::move(read)}};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QByteArray::fromStdString(boost::json::serialize(o)) + '\n');
+    return file.commit();
+}
+
 void out(const QString &line)
 {
     std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
@@ -140,9 +172,10 @@ int main(int argc, char **argv)
                        "Codes that the real service would mail (e-mail verification, password reset) are printed "
                        "here instead.\n\n"
                        "With --accounts, the accounts (passwords hashed) and their sessions are kept in that file, "
-                       "mode 0600, and the demo password in demo-password beside it, so that a restart keeps a "
-                       "signed-in client signed in and the demo password unchanged; spaces and tasks are not "
-                       "kept.\n\n"
+                       "mode 0600, the demo password in demo-password and the demo notifications the demo user "
+                       "has read in demo-read-notifications.json beside it, so that a restart keeps a signed-in "
+                       "client signed in, the demo password unchanged and a read announcement read. Spaces keep "
+                       "their ids; their tasks, chats and the rest are made anew, under ids of each start's own.\n\n"
                        "The client refuses 127.0.0.1 and localhost as its API base; build it against this service "
                        "with: cmake -DAPI_BASE=http://127.0.0.2:8787/api/v1 ...")
             .arg(QString::fromUtf8(kDemoEmail)));
@@ -224,7 +257,26 @@ int main(int argc, char **argv)
     };
     if (!service.start())
         return 1;
-    service.setAnswerObserver([saveAccounts](const FakeRequest &request, int status) {
+    // What the demo user has read of the demo notifications (the important
+    // announcement among them) stays read across restarts, beside the accounts.
+    const QString readMarksFile = accountsFile.isEmpty() ? QString()
+                                                         : QFileInfo(accountsFile).absolutePath() +
+                                                               QStringLiteral("/demo-read-notifications.json");
+    QString demoUserId;
+    QStringList savedReadMarks;
+    const auto saveReadMarks = [&service, &demoUserId, &savedReadMarks, readMarksFile] {
+        if (readMarksFile.isEmpty() || demoUserId.isEmpty())
+            return;
+        QStringList ids = orvane::test::fakeNotifications(service).readIds(demoUserId);
+        ids.removeIf([](const QString &id) { return !id.startsWith(QLatin1String("ntf_demo_")); });
+        if (ids == savedReadMarks)
+            return;
+        if (keepReadMarks(readMarksFile, demoUserId, ids))
+            savedReadMarks = ids;
+        else
+            out(QStringLiteral("warning: %1 could not be written").arg(readMarksFile));
+    };
+    service.setAnswerObserver([saveAccounts, saveReadMarks](const FakeRequest &request, int status) {
         // The path only: queries may carry tokens.
         out(QStringLiteral("%1 %2 %3 %4")
                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")), QString::fromLatin1(request.method),
@@ -232,8 +284,10 @@ int main(int argc, char **argv)
                 .arg(status));
         // Registrations, verifications, password and profile changes: every
         // change of an account is on disk before the next request.
-        if (request.method != "GET" && status < 400)
+        if (request.method != "GET" && status < 400) {
             saveAccounts();
+            saveReadMarks();
+        }
     });
     service.accounts().setMailObserver([](const QString &email, const QString &kind, const QString &code) {
         out(QStringLiteral("mail to %1: %2 code %3").arg(email, kind, code));
@@ -263,21 +317,13 @@ int main(int argc, char **argv)
     orvane::test::FakeAccount *found = keptPassword ? service.accounts().findByEmail(demoEmail) : nullptr;
     const auto &demo =
         found ? *found : service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
-    // The demo account owns a space with members and a bot, tasks in every
-    // execution state along the gate path, and a blueprint with a schedule.
-    service.store().seedDemo(demo);
-    orvane::test::seedDemoAttachments(service);
-    orvane::test::seedDemoSocial(service, demo);
-    // Message ids of this start only: a client that kept the last start's
-    // hall by id would take a new message for one it has seen.
-    orvane::test::fakeChat(service).setMessageIdPrefix(
-        QStringLiteral("msg_%1_").arg(QDateTime::currentMSecsSinceEpoch(), 0, 36));
-    orvane::test::seedDemoChat(service);
-    orvane::test::seedDemoSmallFeatures(service);
-    orvane::test::seedDemoBots(service, demo.id);
-    orvane::test::seedDemoLocalHost(service);
-    orvane::test::seedDemoNotifications(service, demo.id);
-    const QString localDirectBotId = orvane::test::seedDemoLocalDirectBot(service, demo.id);
+    // The demo data anew, under ids of this start's own.
+    const QString localDirectBotId = orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag());
+    demoUserId = demo.id;
+    if (!readMarksFile.isEmpty()) {
+        savedReadMarks = keptReadMarks(readMarksFile, demo.id);
+        orvane::test::fakeNotifications(service).markRead(demo.id, savedReadMarks);
+    }
     std::unique_ptr<orvane::test::FakeModelProvider> modelProvider;
     if (parser.isSet(localDirectOption) && !localDirectBotId.isEmpty()) {
         modelProvider = std::make_unique<orvane::test::FakeModelProvider>(QHostAddress::LocalHost, 0, 11);

@@ -1,15 +1,24 @@
 // The development service as a developer starts it: the standalone binary as a
 // child process. Sign in as the demo account, list its spaces and tasks with
-// the client's repositories, confirm an item and receive the task event.
+// the client's repositories, confirm an item and receive the task event; and
+// restart it under a client that kept what it saw of the first start.
+#include "core/auth/auth_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/realtime/realtime_providers.h"
+#include "core/wiring/api_client_provider.h"
 #include "features/feature_fixture.h"
 #include "features/orvanes/api/orvane_repository.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/application/task_detail_controller.h"
+#include "features/tasks/application/task_registration.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QWebSocket>
 
 using namespace orvane;
@@ -138,6 +147,133 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     EXPECT_EQ(event->at("sequence").as_int64(), result.eventSequence);
     EXPECT_EQ(runUntil(tasks.get(task.id)).executionStatus, ExecutionStatus::inProgress);
     socket.close();
+    runFor(20);
+}
+
+// One start of the standalone service with an accounts file, on a fixed port
+// (the client's cache is the same for both starts only at the same address),
+// signed in as the demo account.
+struct DemoStart {
+    DemoStart(const QString &accounts, quint16 port)
+    {
+        process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY),
+                      {"--port", QString::number(port), "--accounts", accounts, "--demo-password", "orvane-demo-2024"});
+        EXPECT_TRUE(process.waitForStarted(5000));
+        const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"),
+                                      QRegularExpression::MultilineOption);
+        QByteArray output;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                output += process.readAllStandardOutput();
+                baseUrl = line.match(QString::fromUtf8(output)).captured(1);
+                return !baseUrl.isEmpty() && output.contains("demo space:");
+            },
+            90000))
+            << output.toStdString();
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest login(QUrl(baseUrl + "/auth/login"));
+        login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(
+            nam.post(login, QByteArray(R"({"email":"demo@orvane.test","password":"orvane-demo-2024"})")));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        const auto data = boost::json::parse(reply->readAll().toStdString()).at("data");
+        token = QString::fromStdString(std::string(data.at("accessToken").as_string()));
+        userId = QString::fromStdString(std::string(data.at("user").at("id").as_string()));
+    }
+    ~DemoStart()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+    QString baseUrl;
+    QString token;
+    QString userId;
+};
+
+// The demo task that is under way, as the client lists it.
+TaskListItem launchTask(const TaskRepository &tasks, const QString &spaceId)
+{
+    const TaskListPage page = runUntil(tasks.search(spaceId, QString()));
+    const auto row = std::find_if(page.items.begin(), page.items.end(),
+                                  [](const TaskListItem &r) { return r.title == QStringLiteral("新版官网上线"); });
+    EXPECT_NE(row, page.items.end());
+    return row == page.items.end() ? TaskListItem() : *row;
+}
+
+TEST_F(DemoServiceTest, ARestartShowsTheServicesTasksToAClientThatKeptTheFirstStartsCache)
+{
+    OfflineCache::resetForTesting();
+    OfflineState::markOnline();
+    DesktopNetworkPrefs::bypassProxy().set(true);
+    registerNativeHttpChannel(channels.registry);
+    runUntil(OfflineCache::ensureLoaded());
+    QTemporaryDir dir;
+    const QString accounts = dir.filePath(QStringLiteral("fake-service-accounts.json"));
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        port = probe.serverPort();
+    }
+    auto session = std::make_shared<AccountSession>();
+    std::shared_ptr<ApiClient> api;
+    const auto connect = [&](const DemoStart &start) {
+        session->token = start.token;
+        session->userId = start.userId;
+        api = std::make_shared<ApiClient>(session,
+                                          std::make_shared<ApiTransport>(AppConfig::parse(start.baseUrl),
+                                                                         std::make_shared<NativeUrlSessionClient>()));
+    };
+
+    // The first start: the second action of the launch is confirmed, and the
+    // client keeps the task as it then stood.
+    QString spaceId, firstTaskId, itemText;
+    {
+        DemoStart first(accounts, port);
+        connect(first);
+        TaskRepository tasks(api);
+        spaceId = runUntil(OrvaneRepository(api).list()).value(0).id;
+        firstTaskId = launchTask(tasks, spaceId).id;
+        const TaskSnapshot task = runUntil(tasks.get(firstTaskId));
+        const TaskItemView open = task.items[2];
+        ASSERT_FALSE(open.isDone());
+        itemText = open.content.text;
+        runUntil(tasks.confirm(task.id, open.id, {}, open.currentVersion));
+        ASSERT_TRUE(runUntil(tasks.get(firstTaskId)).items[2].isDone());
+        ASSERT_TRUE(tasks.peekGet(firstTaskId)->items[2].isDone());
+    }
+
+    // The second start made its demo anew: the same space, and the launch
+    // under an id of its own, with that action open.
+    DemoStart second(accounts, port);
+    connect(second);
+    TaskRepository tasks(api);
+    ASSERT_EQ(runUntil(OrvaneRepository(api).list()).value(0).id, spaceId);
+    const QString taskId = launchTask(tasks, spaceId).id;
+    EXPECT_NE(taskId, firstTaskId);
+    EXPECT_FALSE(tasks.peekGet(taskId).has_value()) << "the client holds no snapshot of this start's task";
+
+    // The detail page shows the service's task, and the action and the final
+    // confirmation then go through.
+    ProviderContainer container;
+    container.override(apiClientProvider, api);
+    container.override(sessionUserIdProvider, std::make_shared<std::optional<QString>>(second.userId));
+    container.override(realtimeEnvironmentProvider, [](Ref &) { return RealtimeEnvironment(); });
+    registerTaskProviders(container.registry());
+    const Subscription watch = container.watch(tasks::taskDetailProvider(taskId));
+    tasks::TaskDetailController *detail = container.notifier(tasks::taskDetailProvider(taskId));
+    ASSERT_TRUE(waitUntil([&] { return detail->currentSnapshot() && !detail->state().value().syncing; }));
+    const TaskSnapshot shown = *detail->currentSnapshot();
+    EXPECT_FALSE(detail->state().value().fromCache);
+    ASSERT_EQ(shown.items[2].content.text, itemText);
+    EXPECT_FALSE(shown.items[2].isDone());
+    runUntil(tasks.confirm(taskId, shown.items[2].id, {}, shown.items[2].currentVersion));
+    const TaskItemView last = shown.items.last();
+    EXPECT_GT(runUntil(tasks.confirm(taskId, last.id, {}, last.currentVersion)).eventSequence,
+              shown.lastEventSequence + 1);
+    EXPECT_EQ(runUntil(tasks.get(taskId)).executionStatus, ExecutionStatus::completed);
     runFor(20);
 }
 

@@ -11,6 +11,7 @@
 #include "features/local_direct_bots/application/local_direct_demo_credential.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "features/orvanes/application/hub/personal_hub_controller.h"
+#include "support/log_capture.h"
 #include "support/run_until.h"
 #include "support/temp_home.h"
 
@@ -159,12 +160,21 @@ TEST_F(DemoAdoption, TheStandaloneBotJoinsOnceARunAndFollowsTheProviderWhileItHa
     EXPECT_EQ(botsWatch.read().value().size(), 1);
 }
 
-TEST_F(DemoAdoption, NothingIsAdoptedForAServiceElsewhereOrFromAnUnreadableFile)
+TEST_F(DemoAdoption, NothingIsAdoptedForAServiceElsewhereWithoutAFileOrFromAnUnreadableOne)
 {
     const QString file = writeDemo(42002);
     ProviderContainer remote;
     remote.override(appConfigProvider, AppConfig::parse(QStringLiteral("https://api.example.cn/api/v1")));
     EXPECT_EQ(adoptDemoCredential(remote, file).element(), nullptr);
+
+    // A client started without the service's file (no ORVANE_LOCAL_DIRECT_DEMO)
+    // looks for none, and says nothing about it.
+    {
+        LogCapture log;
+        EXPECT_EQ(adoptDemoCredential(container, QString()).element(), nullptr);
+        EXPECT_TRUE(log.of(QStringLiteral("default")).empty())
+            << log.of(QStringLiteral("default"))[0].text.toStdString();
+    }
 
     writeFile(file, "{\"botId\": \"bot-3\"");
     const Subscription adopted = adoptDemoCredential(container, file);

@@ -49,7 +49,7 @@ FakeNotification &FakeNotifications::create(const QString &userId, const QString
                                             std::optional<QString> orvaneId, std::optional<QString> taskId)
 {
     FakeNotification n;
-    n.id = QStringLiteral("ntf_%1").arg(m_next++);
+    n.id = QStringLiteral("ntf_%1%2").arg(m_idPrefix).arg(m_next++);
     n.userId = userId;
     n.type = type;
     n.orvaneId = std::move(orvaneId);
@@ -65,7 +65,7 @@ FakeNotification &FakeNotifications::create(const QString &userId, const QString
 QString FakeNotifications::announce(const QString &title, const QString &body, bool important,
                                     std::optional<QString> actionUrl)
 {
-    const QString announcementId = QStringLiteral("ann_%1").arg(m_next++);
+    const QString announcementId = QStringLiteral("ann_%1%2").arg(m_idPrefix).arg(m_next++);
     for (const auto &account : m_service.accounts().all()) {
         boost::json::object payload{
             {"title", u8(title)}, {"body", u8(body)}, {"important", important}, {"announcementId", u8(announcementId)}};
@@ -93,6 +93,28 @@ FakeNotification *FakeNotifications::find(const QString &userId, const QString &
         if (n.userId == userId && n.id == id)
             return &n;
     return nullptr;
+}
+
+QStringList FakeNotifications::readIds(const QString &userId)
+{
+    QStringList out;
+    for (const FakeNotification &n : m_items)
+        if (n.userId == userId && n.readAt)
+            out.append(n.id);
+    return out;
+}
+
+int FakeNotifications::markRead(const QString &userId, const QStringList &ids)
+{
+    const QSet<QString> wanted(ids.begin(), ids.end());
+    int marked = 0;
+    for (FakeNotification &n : m_items) {
+        if (n.userId != userId || n.readAt || !wanted.contains(n.id))
+            continue;
+        n.readAt = Clock::instance().now();
+        ++marked;
+    }
+    return marked;
 }
 
 int FakeNotifications::unreadCount(const QString &userId)
@@ -173,37 +195,85 @@ void FakeNotifications::completed(const FakeTask &task)
 void seedDemoNotifications(FakeService &service, const QString &userId)
 {
     FakeNotifications &n = fakeNotifications(service);
+    FakeStore &store = service.store();
+    const QList<FakeSpace *> spaces = store.spacesOf(userId);
+    const std::optional<QString> spaceId = spaces.isEmpty() ? std::nullopt : std::optional(spaces.first()->id);
+    const std::string spaceName = spaces.isEmpty() ? std::string() : u8(spaces.first()->name);
+    const auto taskTitled = [&store](const char *title) -> std::optional<QString> {
+        for (const FakeTask &t : store.tasks())
+            if (t.title == QString::fromUtf8(title))
+                return t.id;
+        return std::nullopt;
+    };
     const auto now = Clock::instance().now();
     struct Seed {
+        const char *key;
         const char *type;
-        const char *payload;
+        const char *payload; // "orvaneName" is added where the space is named
+        bool space;          // about the demo space
+        const char *task;    // the title of the demo task it is about
         int hoursAgo;
         bool read;
     } seeds[] = {
-        {"ORVANE_STORAGE_WARNING", R"({"orvaneName":"晨光合租屋","percent":87.5})", 80, true},
-        {"TASK_COMPLETED", R"({"taskTitle":"整理客厅"})", 50, true},
-        {"ITEM_MODIFIED",
-         R"({"actorDisplayName":"林小满","previousText":"买牛奶","itemText":"买燕麦奶","taskTitle":"周末采购"})", 30,
-         false},
-        {"ORVANE_JOIN_REQUESTED", R"({"applicantDisplayName":"周一鸣","orvaneName":"晨光合租屋"})", 26, true},
-        {"TASK_ASSIGNEE_ADDED", R"({"actorDisplayName":"林小满","taskTitle":"修理水龙头"})", 3, false},
-        {"ITEM_CONFIRMATION_REVOKED", R"({"actorDisplayName":"陈默","itemText":"倒垃圾","taskTitle":"本周值日"})", 1,
-         false},
+        {"storage", "ORVANE_STORAGE_WARNING", R"({"percent":87.5})", true, nullptr, 80, true},
+        {"bot-paused", "HOSTED_BOT_PAUSED", R"({})", false, nullptr, 74, true},
+        {"completed", "TASK_COMPLETED", R"({"taskTitle":"团队周会纪要"})", true, "团队周会纪要", 60, true},
+        {"cancelled", "TASK_CANCELLED",
+         R"({"actorDisplayName":"周一舟","taskTitle":"旧版活动页下线","reason":"方案已变更，不再执行。"})", true,
+         "旧版活动页下线", 52, true},
+        {"report-resolved", "REPORT_RESOLVED", R"({"actionLabel":"已删除违规内容"})", true, nullptr, 50, true},
+        {"published", "TASK_PUBLISHED", R"({"actorDisplayName":"林小满","taskTitle":"新版官网上线"})", true,
+         "新版官网上线", 48, true},
+        {"urgent", "TASK_URGENT", R"({"actorDisplayName":"林小满","taskTitle":"新版官网上线"})", true, "新版官网上线",
+         47, true},
+        {"join-approved", "ORVANE_JOIN_APPROVED", R"({"resolverDisplayName":"林小满"})", true, nullptr, 40, true},
+        {"assignee-removed", "TASK_ASSIGNEE_REMOVED", R"({"actorDisplayName":"周一舟","taskTitle":"季度复盘材料准备"})",
+         true, "季度复盘材料准备", 34, true},
+        {"item-added", "ITEM_ADDED",
+         R"({"actorDisplayName":"林小满","itemText":"切换线上流量","taskTitle":"新版官网上线"})", true, "新版官网上线",
+         30, false},
+        {"item-modified", "ITEM_MODIFIED",
+         R"({"actorDisplayName":"林小满","previousText":"完成验收","itemText":"完成页面验收","taskTitle":"新版官网上线"})",
+         true, "新版官网上线", 28, false},
+        {"item-removed", "ITEM_REMOVED",
+         R"({"actorDisplayName":"周一舟","itemText":"预约会议室","taskTitle":"季度复盘材料准备"})", true,
+         "季度复盘材料准备", 26, true},
+        {"join-requested", "ORVANE_JOIN_REQUESTED", R"({"applicantDisplayName":"许念"})", true, nullptr, 20, false},
+        {"member-removed", "ORVANE_MEMBER_REMOVED",
+         R"({"actorDisplayName":"林小满","removedUserId":"usr_demo_removed","removedDisplayName":"陈默"})", true,
+         nullptr, 18, true},
+        {"credits-low", "COMPUTE_CREDITS_LOW", R"({"remainingCredits":24})", false, nullptr, 12, false},
+        {"updated", "TASK_UPDATED", R"({"actorDisplayName":"周一舟","taskTitle":"季度复盘材料准备"})", true,
+         "季度复盘材料准备", 6, false},
+        {"report-handled", "REPORT_BOT_HANDLED",
+         R"({"botName":"值班助手","actionLabel":"已隐藏该消息","moderationNote":"含有广告链接"})", true, nullptr, 4,
+         true},
+        {"assigned", "TASK_ASSIGNEE_ADDED", R"({"actorDisplayName":"林小满","taskTitle":"新版官网上线"})", true,
+         "新版官网上线", 3, false},
+        {"revoked", "ITEM_CONFIRMATION_REVOKED",
+         R"({"actorDisplayName":"周一舟","itemText":"完成页面验收","taskTitle":"新版官网上线"})", true, "新版官网上线",
+         1, false},
     };
     for (const Seed &s : seeds) {
+        boost::json::object payload = boost::json::parse(s.payload).as_object();
+        if (s.space && !spaceName.empty())
+            payload["orvaneName"] = spaceName;
         FakeNotification &added =
-            n.create(userId, QString::fromLatin1(s.type), boost::json::parse(s.payload).as_object());
+            n.create(userId, QString::fromLatin1(s.type), std::move(payload), s.space ? spaceId : std::nullopt,
+                     s.task ? taskTitled(s.task) : std::nullopt);
+        added.id = QStringLiteral("ntf_demo_") + QString::fromLatin1(s.key);
         added.createdAt = now - std::chrono::hours(s.hoursAgo);
         if (s.read)
             added.readAt = added.createdAt;
     }
-    n.create(userId, QStringLiteral("SYSTEM_ANNOUNCEMENT"),
-             {{"title", "岚驿新版本上线"},
-              {"body", "新增通知中心与提醒横幅。点按下方按钮了解更新内容。"},
-              {"important", true},
-              {"announcementId", "ann_demo"},
-              {"actionUrl", "https://orvane.test/news/notifications"},
-              {"actionLabel", "了解更新"}});
+    FakeNotification &announcement = n.create(userId, QStringLiteral("SYSTEM_ANNOUNCEMENT"),
+                                              {{"title", "岚驿新版本上线"},
+                                               {"body", "新增通知中心与提醒横幅。点按下方按钮了解更新内容。"},
+                                               {"important", true},
+                                               {"announcementId", "ann_demo"},
+                                               {"actionUrl", "https://orvane.test/news/notifications"},
+                                               {"actionLabel", "了解更新"}});
+    announcement.id = QStringLiteral("ntf_demo_announcement");
 }
 
 } // namespace orvane::test

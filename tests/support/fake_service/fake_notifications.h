@@ -60,6 +60,15 @@ public:
 
     QSet<QString> &pushDevices() { return m_pushDevices; }
 
+    // Ids of this start's own from now on ("ntf_<tag>_1", "ann_<tag>_2"): a
+    // read mark kept from an earlier start never lands on a new notification.
+    void setStartTag(const QString &tag) { m_idPrefix = tag + QLatin1Char('_'); }
+    // The ids of the user's read notifications, oldest first.
+    QStringList readIds(const QString &userId);
+    // Marks these notifications of the user read (ids it does not have are
+    // skipped); how many it marked.
+    int markRead(const QString &userId, const QStringList &ids);
+
     // The resource's hooks in the other resources.
     void joinRequested(const FakeSpace &space, const FakeJoinRequest &request);
     void joinDecided(const FakeSpace &space, const FakeJoinRequest &request, bool approved,
@@ -74,14 +83,18 @@ private:
     FakeService &m_service;
     QList<FakeNotification> m_items; // oldest first
     quint64 m_next = 1;
+    QString m_idPrefix;
     QSet<QString> m_pushDevices;
 };
 
 // The notification state of a service (made with it, gone with it).
 FakeNotifications &fakeNotifications(FakeService &service);
 
-// Demo notifications for the account: unread and read ones over three days,
-// of several types, and one important announcement still to be read.
+// Demo notifications for the account (after FakeStore::seedDemo): one of
+// every type that leads somewhere, about the demo space and its tasks, a few
+// that do not, unread and read ones over four days, and one important
+// announcement still to be read. Their ids are the same at every start
+// ("ntf_demo_…"), so that read marks kept across restarts find them.
 void seedDemoNotifications(FakeService &service, const QString &userId);
 
 } // namespace orvane::test

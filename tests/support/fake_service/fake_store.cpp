@@ -119,7 +119,16 @@ QString FakeTask::executionStatus() const
 
 QString FakeStore::newId(const char *prefix)
 {
-    return QString::fromLatin1(prefix) + QLatin1Char('_') + QString::number(m_nextId++);
+    QString id = QString::fromLatin1(prefix) + QLatin1Char('_');
+    if (!m_startTag.isEmpty())
+        id += m_startTag + QLatin1Char('_');
+    return id + QString::number(m_nextId++);
+}
+
+void FakeStore::setStartTag(const QString &tag, quint64 firstEventId)
+{
+    m_startTag = tag;
+    m_nextEventId = std::max(m_nextEventId, firstEventId);
 }
 
 QString FakeStore::displayNameOf(const QString &userId)
@@ -140,7 +149,7 @@ QString FakeStore::displayNameOf(const QString &userId)
 FakeSpace &FakeStore::createSpace(const QString &name, const FakeAccount &owner, bool joinApprovalRequired)
 {
     FakeSpace s;
-    s.id = newId("orv");
+    s.id = QStringLiteral("orv_") + QString::number(m_nextId++);
     s.name = name;
     s.creatorUserId = owner.id;
     s.joinApprovalRequired = joinApprovalRequired;

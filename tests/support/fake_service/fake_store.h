@@ -213,7 +213,15 @@ class FakeStore {
 public:
     FakeStore(FakeAccounts *accounts, FakeRealtime *realtime) : m_accounts(accounts), m_realtime(realtime) {}
 
+    // "<prefix>_<n>", or "<prefix>_<tag>_<n>" once a start tag is set.
     QString newId(const char *prefix);
+    // The development service gives each start's tasks, items, confirmations,
+    // blueprints, schedules and the rest ids of their own ("task_<tag>_1"),
+    // and its task events ids from `firstEventId` on (decimal, so that a
+    // client's resume cursor from an earlier start stays below them): its
+    // data starts anew, while a client keeps the earlier start's snapshots by
+    // id. Spaces keep their plain ids (the demo space stays the same space).
+    void setStartTag(const QString &tag, quint64 firstEventId);
 
     // Spaces.
     FakeSpace &createSpace(const QString &name, const FakeAccount &owner, bool joinApprovalRequired = true);
@@ -299,6 +307,7 @@ private:
     FakeRealtime *m_realtime;
     quint64 m_nextId = 1;
     quint64 m_nextEventId = 1;
+    QString m_startTag;
     QList<FakeSpace> m_spaces;
     QList<FakeTask> m_tasks;
     QList<FakeBlueprint> m_blueprints;

@@ -55,6 +55,8 @@ std::optional<LocalDirectBot> readStandalone(const boost::json::object &o)
 
 std::optional<DemoFile> readDemo(const QString &file)
 {
+    if (file.isEmpty())
+        return std::nullopt; // no development service's file named (QFile would warn of an empty name)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;

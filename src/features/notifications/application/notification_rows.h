@@ -84,6 +84,11 @@ public:
     // The rows of these ids take their items' new values.
     void reword(const NotificationItems &items, const QSet<QString> &ids);
     bool built() const { return m_bounds.has_value(); }
+    // Whether `now` lies on another day than the one the rows were sorted on
+    // (after midnight, or a clock set back).
+    bool dayChanged(Instant now) const { return m_bounds && (now >= m_bounds->tomorrow() || now < m_bounds->today()); }
+    // When the day the rows were sorted on ends (local midnight).
+    std::optional<Instant> dayEnds() const { return m_bounds ? std::optional(m_bounds->tomorrow()) : std::nullopt; }
 
 private:
     struct GroupRange {

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 
 namespace orvane::notifications {
 
@@ -78,16 +79,50 @@ void NotificationsController::publishRows()
 {
     const NotificationListState *s = current();
     const RowPatch patch = m_patch.value_or(RowPatch{});
+    const Instant now = nowInstant();
     if (!s)
         m_rows.clear();
-    else if (!m_rows.built() || patch.kind == RowPatch::Rebuild)
-        m_rows.rebuild(s->items, nowInstant());
+    else if (!m_rows.built() || patch.kind == RowPatch::Rebuild || m_rows.dayChanged(now))
+        m_rows.rebuild(s->items, now);
     else if (patch.kind == RowPatch::Append) {
         if (patch.appended > 0)
             m_rows.append(s->items.lastPage());
     } else if (patch.kind == RowPatch::Reword)
         m_rows.reword(s->items, patch.ids);
+    followDay();
     emit listChanged();
+}
+
+void NotificationsController::followDay()
+{
+    const std::optional<Instant> ends = m_rows.dayEnds();
+    if (m_disposed || !ends) {
+        m_dayTimer.reset();
+        return;
+    }
+    if (!m_dayTimer) {
+        m_dayTimer = Clock::instance().createTimer();
+        m_dayTimer->setSingleShot(true);
+        m_dayTimer->setCallback([this] { regroupIfTheDayChanged(); });
+    }
+    // At local midnight; looked at again now and then in between, as a timer
+    // does not see a clock that was set or a machine that slept.
+    const qint64 untilMidnight =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*ends - nowInstant()).count() + 1;
+    m_dayTimer->start(std::clamp<qint64>(untilMidnight, 1, dayCheckMs));
+}
+
+void NotificationsController::regroupIfTheDayChanged()
+{
+    const NotificationListState *s = current();
+    if (m_disposed || !s || !m_rows.built())
+        return;
+    const Instant now = nowInstant();
+    if (m_rows.dayChanged(now)) {
+        m_rows.rebuild(s->items, now);
+        emit listChanged();
+    }
+    followDay();
 }
 
 void NotificationsController::replaceFirstPage(NotificationListPage page)
@@ -119,6 +154,7 @@ QCoro::Task<NotificationListState> NotificationsController::build(Ref ref)
     ref.onDispose([this] {
         m_disposed = true;
         m_refresh.reset();
+        m_dayTimer.reset();
         m_subscriptions.clear();
     });
     m_subscriptions.clear();

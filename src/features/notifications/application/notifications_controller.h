@@ -66,6 +66,8 @@ class NotificationsController : public ORVANE_ASYNC_NOTIFIER(orvane::notificatio
 
 public:
     static constexpr qint64 refreshDelayMs = 220;
+    // How long the day groups go at most without a look at the clock.
+    static constexpr qint64 dayCheckMs = 10 * 60 * 1000;
 
     // The colour of a notification's type (a row's, a detail's or a banner's `tone`).
     enum class Tone {
@@ -152,6 +154,10 @@ private:
     bool route(const AppNotification &n, NotificationPages *pages);
     void scheduleRefresh();
     void publishRows();
+    // The day groups follow the calendar: at local midnight the rows are
+    // sorted again (今天 becomes 昨天), the list itself unchanged.
+    void followDay();
+    void regroupIfTheDayChanged();
     const NotificationListState *current() const;
     void update(NotificationListState next);
     void update(NotificationListState next, RowPatch patch);
@@ -171,6 +177,7 @@ private:
     ActionState m_openingLink;
     std::vector<EventSubscription> m_subscriptions;
     std::unique_ptr<RefreshDebounce> m_refresh;
+    std::unique_ptr<ClockTimer> m_dayTimer;
     std::optional<QString> m_viewer;
     bool m_disposed = false;
     // Raised by every replacement of the first page: a page fetched by

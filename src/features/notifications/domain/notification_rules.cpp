@@ -28,6 +28,7 @@ DayGroupBounds::DayGroupBounds(Instant now)
     const QDate today = localDate(now);
     m_today = startOf(today);
     m_yesterday = startOf(today.addDays(-1));
+    m_tomorrow = startOf(today.addDays(1));
 }
 
 QString DayGroupBounds::labelOf(Instant createdAt) const

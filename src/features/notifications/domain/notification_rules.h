@@ -25,8 +25,12 @@ public:
     int groupOf(Instant createdAt) const { return createdAt >= m_today ? 0 : createdAt >= m_yesterday ? 1 : 2; }
     // The label of a group number.
     static QString label(int group);
+    // Local midnight of the day these groups were found on, and of the day after.
+    Instant today() const { return m_today; }
+    Instant tomorrow() const { return m_tomorrow; }
 
 private:
+    Instant m_tomorrow{};
     Instant m_today{};
     Instant m_yesterday{};
 };

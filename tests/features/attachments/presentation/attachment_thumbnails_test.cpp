@@ -170,6 +170,26 @@ TEST_F(AttachmentViewsTest, ThumbnailFetchesOncePerDigestAndNeverForFiles)
     EXPECT_EQ(linkRequests(), 2);
 }
 
+// A row can be laid out before its room knows its conversation: the
+// thumbnail waits for a scope that names one, and fetches under it then.
+TEST_F(AttachmentViewsTest, AThumbnailWaitsForItsScopeAndFetchesUnderTheOneItGets)
+{
+    const AttachmentMeta photo = stored("晚餐地点.png", demoPng(300, 200, 40), "image/png", demoPng(60, 40, 40));
+    AttachmentThumbnailFetch fetch;
+    fetch.setRepository(repository());
+    fetch.setAttachment(attachments::AttachmentValue(photo));
+    fetch.componentComplete();
+    for (const QString &unknown : {QString(), AttachmentRepository::conversationScope(QString())}) {
+        fetch.setScope(unknown);
+        QTest::qWait(50);
+        EXPECT_EQ(fetch.state(), AttachmentThumbnailFetch::State::none);
+    }
+    EXPECT_EQ(linkRequests(), 0);
+    fetch.setScope(space);
+    ASSERT_TRUE(page.waitUntil([&] { return fetch.state() == AttachmentThumbnailFetch::State::ready; }));
+    EXPECT_EQ(linkRequests(), 1);
+}
+
 TEST_F(AttachmentViewsTest, AThumbnailTheServiceCannotLinkFailsAndIsNotRetried)
 {
     AttachmentMeta ghost = meta("att-missing", true);

@@ -5,6 +5,7 @@
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/notifications/application/notifications_controller.h"
 #include "notifications_fixture.h"
+#include "support/scoped_time_zone.h"
 
 #include <QAbstractItemModelTester>
 
@@ -162,6 +163,39 @@ TEST_F(NotificationListTest, AFurtherPageJoinsTheEndsOfItsDayGroupsAsARebuildWou
     // Marking one of them read words that row anew.
     runUntil(list->markRead(ids(list).last()));
     expectRowsAsRebuilt(list);
+}
+
+TEST_F(NotificationListTest, TheDayGroupsMoveOnAtLocalMidnightWithoutALoad)
+{
+    ScopedTimeZone zone("Asia/Shanghai");
+    // 23:50 local time on the day before the clock's start, so that the
+    // session issued at the start is still valid.
+    const auto msOf = [](Clock::TimePoint t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    const QDate day = QDateTime::fromMSecsSinceEpoch(msOf(clock.now()), Qt::LocalTime).date().addDays(-1);
+    clock.setWallTime(Clock::TimePoint(std::chrono::milliseconds(QDateTime(day, QTime(23, 50)).toMSecsSinceEpoch())));
+    add("TASK_UPDATED", {}, 24 * 60);   // 23:50 the day before
+    add("TASK_COMPLETED", {}, 20 * 60); // 03:50
+    add("TASK_PUBLISHED", {}, 5);       // 23:45, the first row
+    NotificationsController *list = openList();
+    const auto groups = [list] {
+        QStringList out;
+        for (const NotificationEntry &e : static_cast<const KeyedListModel<NotificationEntry> *>(list->rows())->rows())
+            out << e.dayGroup;
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    const int gets = listGets();
+    EXPECT_EQ(groups(), "今天 今天 昨天");
+    clock.advance(9 * 60 * 1000 + 59 * 1000); // 23:59:59
+    EXPECT_EQ(groups(), "今天 今天 昨天");
+    clock.advance(2000); // past midnight
+    EXPECT_EQ(groups(), "昨天 昨天 更早");
+    expectRowsAsRebuilt(list);
+    // And the next midnight too.
+    clock.advance(24 * 3600 * 1000);
+    EXPECT_EQ(groups(), "更早 更早 更早");
+    EXPECT_EQ(listGets(), gets);
 }
 
 TEST_F(NotificationListTest, AFailedMarkReadRevertsOnlyThatItemInTheListAsItIsNow)

@@ -6,6 +6,7 @@
 #include "features/notifications/domain/notification_rules.h"
 #include "features/notifications/domain/notification_texts.h"
 #include "notifications_fixture.h"
+#include "support/fake_service/fake_dev_demo.h"
 #include "support/scoped_time_zone.h"
 
 namespace orvane::test {
@@ -81,6 +82,61 @@ TEST_F(NotificationRoutingTest, EveryTypeRoutesWithAndWithoutANavigator)
         EXPECT_EQ(canDirectlyRouteNotification(QString(), std::nullopt, type), idless);
     }
     EXPECT_EQ(std::size(rows), size_t(knownNotificationTypes().size() + 1));
+}
+
+TEST_F(NotificationRoutingTest, TheDemoHasOneOfEveryTypeThatLeadsSomewhereAndEachLeadsToItsOwnData)
+{
+    seedDevelopmentDemo(service, *owner, QStringLiteral("t1"));
+    NotificationsController *list = open(notificationsProvider);
+    ASSERT_TRUE(waitUntil([&] { return list->state().hasValue(); }));
+    const QList<FakeSpace *> spaces = service.store().spacesOf(owner->id);
+    ASSERT_EQ(spaces.size(), 1);
+
+    QSet<QString> leading;
+    // A copy: showing a detail marks its row read, which replaces the list.
+    const NotificationItems items = list->state().value().items;
+    for (const AppNotification &n : items) {
+        SCOPED_TRACE(n.type.toStdString());
+        const bool leads = canDirectlyRouteNotification(n.taskId, n.orvaneId, n.type);
+        // The center's detail icon offers "前往查看" exactly then.
+        EXPECT_EQ(list->detail(n.id, true).navigates, leads);
+        if (!leads)
+            continue;
+        leading.insert(n.type);
+        Recorder navigator;
+        QStringList opened;
+        EXPECT_TRUE(routeNotification(container, &navigator, n.orvaneId, n.type, n.taskId,
+                                      [&](const QString &id) { opened << id; }));
+        switch (routeKindForType(n.type)) {
+        case RouteKind::task: {
+            ASSERT_EQ(opened.size(), 1);
+            const FakeTask *task = service.store().task(opened.first());
+            ASSERT_TRUE(task) << "a task of this start";
+            EXPECT_TRUE(service.store().canSee(*task, owner->id));
+            EXPECT_FALSE(task->deletedAt.has_value());
+            EXPECT_EQ(n.payloadObject().at("taskTitle"), boost::json::value(task->title.toStdString()));
+            break;
+        }
+        case RouteKind::joinRequests:
+            EXPECT_EQ(navigator.pushed, QStringList{QStringLiteral("orvane-join-requests:") + spaces[0]->id});
+            break;
+        case RouteKind::manage:
+            EXPECT_EQ(navigator.pushed, QStringList{QStringLiteral("orvane-manage:") + spaces[0]->id});
+            break;
+        case RouteKind::joinApproved:
+            EXPECT_EQ(n.orvaneId, spaces[0]->id);
+            break;
+        default:
+            EXPECT_EQ(navigator.pushed, QStringList{QStringLiteral("compute-usage:")});
+        }
+    }
+    // Every type that can lead somewhere is there.
+    QSet<QString> routable;
+    for (const QString &type : knownNotificationTypes())
+        if (canDirectlyRouteNotification(QStringLiteral("t"), QStringLiteral("o"), type))
+            routable.insert(type);
+    EXPECT_EQ(leading, routable);
+    EXPECT_EQ(routable.size(), 16);
 }
 
 TEST_F(NotificationRoutingTest, TheSheetOffersTheLinkOverNavigationAndNavigationOnlyWhenAllowed)

@@ -10,6 +10,7 @@
 #include "features/orvanes/api/orvane_providers.h"
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
+#include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_social.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
@@ -111,6 +112,24 @@ protected:
     QString hall;
     QString spaceId;
 };
+
+// An important announcement waiting at sign-in is presented over the
+// navigator as the detail sheet, and once closed it is read at the service.
+TEST_F(BannerRoomPageTest, AWaitingAnnouncementIsPresentedOnceAndReadWhenClosed)
+{
+    FakeNotifications &notifications = fakeNotifications(page.service());
+    notifications.announce(QStringLiteral("服务维护通知"), QStringLiteral("今晚 23:00 进行例行维护。"), true);
+    const QString id = notifications.of(me->id).first()->id;
+    QQuickItem *host = page.loadUrl(QUrl(QStringLiteral("qrc:/notifications-test/BannersInNavigator.qml")));
+    ASSERT_TRUE(host) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("notification-detail-body"), 8000));
+    EXPECT_EQ(page.findOnScreen(QStringLiteral("notification-detail-body"))->property("text").toString(),
+              QStringLiteral("今晚 23:00 进行例行维护。"));
+    page.waitUntil([] { return false; }, 300);
+    page.click(page.findOnScreen(QStringLiteral("notification-detail-close")));
+    ASSERT_TRUE(page.waitUntil([&] { return notifications.find(me->id, id)->readAt.has_value(); }));
+    ASSERT_TRUE(page.waitUntil([&] { return !page.findOnScreen(QStringLiteral("notification-detail-sheet")); }));
+}
 
 TEST_F(BannerRoomPageTest, TaskCardsAndAvatarsInTheRoomABannerOpensAreWired)
 {

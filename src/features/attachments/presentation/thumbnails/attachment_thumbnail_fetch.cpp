@@ -22,6 +22,9 @@ void AttachmentThumbnailFetch::setScope(const QString &scope)
         return;
     m_scope = scope;
     emit scopeChanged();
+    // A fetch under another scope (or none) does not stand for this one.
+    m_fetchedSha.clear();
+    resolve();
 }
 
 void AttachmentThumbnailFetch::setAttachment(const attachments::AttachmentValue &attachment)
@@ -67,7 +70,10 @@ void AttachmentThumbnailFetch::resolve()
 {
     if (!m_complete)
         return;
-    if (!m_meta || m_meta->mediaKind != AttachmentMediaKind::image) {
+    // Without a scope that names its space or conversation (a row whose room
+    // has not loaded yet) there is nothing to ask for; the scope comes.
+    const bool scoped = !m_scope.isEmpty() && m_scope != AttachmentRepository::conversationScope(QString());
+    if (!m_meta || m_meta->mediaKind != AttachmentMediaKind::image || !scoped) {
         ++m_generation;
         m_fetchedSha.clear();
         setState(State::none, {});

@@ -122,11 +122,12 @@ Item {
     }
 
     function presentSheet() {
-        const controller = root.controller
-        if (!controller || !controller.sheetOpen || !root.navigator)
+        // (Read through the property each time: Qt 6.4's compiled code reads a
+        // property of an object held in a local from the wrong address.)
+        if (!root.controller || !root.controller.sheetOpen || !root.navigator)
             return
         // Its closing (at once when it could not open) reaches the controller below.
-        sheets.showDetail(root.navigator, controller.sheet, controller)
+        sheets.showDetail(root.navigator, root.controller.sheet, root.controller)
     }
     Connections {
         target: sheets.detailRequest

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane::test {
+
+class FakeService;
+struct FakeAccount;
+
+// The demo data of the development service, as it makes it at every start:
+// the demo space with its tasks, blueprints and schedules, files, friends,
+// the hall and a direct chat, bots, and notifications. `startTag` (letters
+// and digits) makes the ids of this start's tasks, items, events, messages and
+// notifications its own, so that a client that kept an earlier start's
+// snapshots by id never takes them for these; empty keeps the plain ids.
+// Returns the id of the demo on-device bot (empty without one).
+QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag);
+
+// A tag for this start: the start time in milliseconds, in base 36.
+QString newStartTag();
+
+} // namespace orvane::test
