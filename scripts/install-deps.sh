@@ -14,6 +14,9 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qttest qml6-module-qtquick-shapes qml6-module-qtmultimedia
+  # file dialogs: the desktop portal with a backend that draws them, and Qt Quick's
+  # own dialogs where no portal answers
+  xdg-desktop-portal xdg-desktop-portal-gtk qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # libraries
   qcoro-qt6-dev libsimdjson-dev libboost-json1.81-dev libssl-dev
   qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus dbus-x11
@@ -27,7 +30,8 @@ PACKAGES=(
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
   # a loopback storage server (WebDAV PUT, limit_rate) and encoders of the sample files the tests sniff
   nginx-light imagemagick ffmpeg ghostscript file pngcheck
-  # fuzz targets (clang with libFuzzer) and the system-call trace of the durable-write test
+  # fuzz targets (clang with libFuzzer), make lint's clang pass over the client (the macOS
+  # build's compiler) and the system-call trace of the durable-write test
   clang-14 libclang-rt-14-dev strace
   # a private sound server with virtual devices for the real recording and playback tests
   pulseaudio pulseaudio-utils

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # QML gates over the test build: qmllint over every QML module's files with
 # the modules' own type information (typed access: a misspelt property or
-# type fails), then the ahead-of-time check of the feature pages.
+# type fails), then the ahead-of-time check of the feature pages; last, the
+# client's sources through clang syntax-only (scripts/check-clang.sh: the
+# macOS build's compiler), unless LINT_CLANG=0. The test run (run-tests.sh)
+# leaves the clang pass out: it takes about 25 minutes of CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/test}
@@ -20,3 +23,6 @@ fi
 cmake --build "$BUILD" --target all_qmllint
 echo "lint: qmllint clean"
 bash scripts/check-aot.sh "$BUILD"
+if [ "${LINT_CLANG:-1}" != 0 ]; then
+  bash scripts/check-clang.sh
+fi

@@ -31,8 +31,9 @@ if [ "${ORVANE_TEST_SESSION:-}" != 1 ]; then
     cmake --build "$TEST_DIR" -j "$JOBS" --target $BUILD_TARGETS
   else
     cmake --build "$TEST_DIR" -j "$JOBS"
-    # The lint needs the QML type information of the full build.
-    BUILD="$TEST_DIR" bash scripts/lint.sh
+    # The lint needs the QML type information of the full build. Its clang
+    # pass is make lint's: it would add minutes to a cold run.
+    BUILD="$TEST_DIR" LINT_CLANG=0 bash scripts/lint.sh
   fi
 
   if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then

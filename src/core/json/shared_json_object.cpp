@@ -8,12 +8,6 @@ SharedJsonObject::SharedJsonObject(boost::json::object object)
     : m_object(std::make_shared<const boost::json::object>(std::move(object)))
 {}
 
-SharedJsonObject::SharedJsonObject(std::optional<boost::json::object> object)
-{
-    if (object)
-        m_object = std::make_shared<const boost::json::object>(std::move(*object));
-}
-
 bool operator==(const SharedJsonObject &a, const SharedJsonObject &b)
 {
     if (!a.m_object || !b.m_object)

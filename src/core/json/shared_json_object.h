@@ -2,6 +2,7 @@
 
 #include "core/json/json_fwd.h"
 
+#include <concepts>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,14 @@ public:
     SharedJsonObject() = default;
     SharedJsonObject(std::nullopt_t) {}
     SharedJsonObject(boost::json::object object);
-    SharedJsonObject(std::optional<boost::json::object> object);
+    // A template, so that copying a SharedJsonObject never makes the compiler
+    // look into std::optional of the (here incomplete) object type.
+    template <typename Optional>
+    requires std::same_as<Optional, std::optional<boost::json::object>> SharedJsonObject(Optional object)
+    {
+        if (object)
+            *this = SharedJsonObject(std::move(*object));
+    }
 
     bool has_value() const { return m_object != nullptr; }
     explicit operator bool() const { return has_value(); }

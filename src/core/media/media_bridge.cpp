@@ -143,6 +143,12 @@ QCoro::Task<QVariant> MediaBridge::invoke(QString method, QVariantMap args)
     co_return result;
 }
 
+QCoro::Task<MediaCapabilities> MediaBridge::refreshCapabilities()
+{
+    m_capabilities.reset();
+    return capabilities();
+}
+
 QCoro::Task<MediaCapabilities> MediaBridge::capabilities()
 {
     if (m_capabilities) {

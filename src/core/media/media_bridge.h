@@ -55,6 +55,8 @@ public:
     // Learnt once per bridge; without a handler every flag is false (and
     // remembered). A host error passes through and is not remembered.
     QCoro::Task<MediaCapabilities> capabilities();
+    // Asks the host again (a device may have come or gone) and remembers the answer.
+    QCoro::Task<MediaCapabilities> refreshCapabilities();
 
     // UNSUPPORTED "当前设备不支持选取文件" without a handler; a host error keeps
     // its code, with the host's message or "选取失败". Cancelling gives an empty list.

@@ -6,6 +6,7 @@
 #include "core/media/native/native_media_channel.h"
 #include "core/media/native/portal_file_picker.h"
 #include "core/media/system_file_export.h"
+#include "fake_picker_fixture.h"
 #include "media_expect_fixture.h"
 #include "support/fake_channels.h"
 #include "support/run_until.h"
@@ -240,6 +241,96 @@ TEST_F(PortalTest, SaveDialogThroughThePortal)
 
     portal->response = 1;
     EXPECT_EQ(runUntil(SystemFileExport::saveBytes("x", "x.ndjson")).status, SystemExportStatus::cancelled);
+}
+
+// The client's pickers: the portal while it answers, else the toolkit's own
+// dialogs (a fake here, which answers at once).
+class PortalThenToolkitTest : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon must be installed";
+        a = QDir(home.path()).filePath("a.png");
+        b = QDir(home.path()).filePath("b.png");
+        writeFile(a, "png");
+        writeFile(b, "png");
+        toolkit->chosen = {a};
+        toolkit->folder = home.path();
+        toolkit->savePath = QDir(home.path()).filePath("saved.ndjson");
+        registerNativeMediaChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .openUrl = {}});
+        registerNativeFileExportChannel(channels.registry,
+                                        {.picker = std::shared_ptr<FilePicker>(picker), .reveal = {}});
+    }
+    // The portal's name on the bus with nothing behind it: no file chooser answers.
+    void ownPortalNameOnly() { ASSERT_TRUE(bus.service().registerService(PortalFilePicker::serviceName())); }
+    QStringList picked(const QList<PickedMedia> &media)
+    {
+        QStringList paths;
+        for (const PickedMedia &m : media)
+            paths.append(m.path);
+        return paths;
+    }
+
+    QString a, b;
+    std::shared_ptr<PortalFilePicker> portalPicker = std::make_shared<PortalFilePicker>(bus.client());
+    std::shared_ptr<FakePicker> toolkit = std::make_shared<FakePicker>();
+    std::shared_ptr<FallbackFilePicker> picker = std::make_shared<FallbackFilePicker>(portalPicker, toolkit);
+    MediaBridge bridge;
+};
+
+TEST_F(PortalThenToolkitTest, AnAnsweringPortalComesFirstAndItsCancelOrFailureIsTheAnswer)
+{
+    // No portal on the bus: the toolkit's dialog, and the portal is not written off.
+    EXPECT_TRUE(runUntil(bridge.capabilities()).gallery);
+    EXPECT_EQ(picked(runUntil(bridge.pickImages(false, 9))), QStringList{a});
+    EXPECT_EQ(toolkit->opens.size(), 1);
+    EXPECT_FALSE(picker->preferredGaveUp());
+
+    startPortal();
+    portal->uris = {QUrl::fromLocalFile(b).toString()};
+    EXPECT_EQ(picked(runUntil(bridge.pickImages(false, 9))), QStringList{b});
+    portal->response = 1;
+    EXPECT_TRUE(runUntil(bridge.pickFiles(3)).isEmpty()) << "cancelled in the portal's dialog";
+    portal->response = 2;
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(3))), codeAndMessage("PICKER_FAILED", "选取失败"));
+    EXPECT_EQ(toolkit->opens.size(), 1) << "the toolkit was not asked again";
+    EXPECT_FALSE(picker->preferredGaveUp());
+}
+
+TEST_F(PortalThenToolkitTest, APortalWithoutAFileChooserGivesWayForGood)
+{
+    ownPortalNameOnly();
+    EXPECT_TRUE(runUntil(portalPicker->available())) << "the portal looks there";
+    EXPECT_EQ(picked(runUntil(bridge.pickImages(false, 9))), QStringList{a});
+    EXPECT_TRUE(picker->preferredGaveUp());
+    EXPECT_EQ(toolkit->opens, (QList<QPair<FilePicker::Filter, bool>>{{FilePicker::Filter::images, true}}));
+
+    // Not asked again, even once a file chooser is there; folders and saving go the same way.
+    portal = std::make_unique<FakePortal>(bus.service());
+    ASSERT_TRUE(bus.service().registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal.get(),
+                                             QDBusConnection::ExportAllSlots));
+    EXPECT_EQ(runUntil(bridge.pickDirectory("选择本地工作区目录")), std::optional<QString>(home.path()));
+    const SystemExportResult saved = runUntil(SystemFileExport::saveBytes("{}\n", "任务.ndjson"));
+    EXPECT_EQ(saved.status, SystemExportStatus::saved);
+    EXPECT_EQ(saved.savedPath, *toolkit->savePath);
+    EXPECT_TRUE(portal->lastMethod.isEmpty());
+    EXPECT_EQ(toolkit->folderTitles, QStringList{"选择本地工作区目录"});
+}
+
+TEST_F(PortalThenToolkitTest, WithNeitherDialogPickingIsUnsupported)
+{
+    toolkit->isAvailable = false;
+    EXPECT_FALSE(runUntil(bridge.capabilities()).files);
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(1))),
+              codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件"));
+
+    // A portal that does not answer either: the same, and the export falls back to its folder.
+    ownPortalNameOnly();
+    EXPECT_EQ(codeAndMessage(mediaFailure(bridge.pickFiles(1))),
+              codeAndMessage("UNSUPPORTED", "当前设备不支持选取文件"));
+    EXPECT_FALSE(runUntil(bridge.capabilities()).files);
+    EXPECT_EQ(runUntil(SystemFileExport::saveBytes("x", "x.ndjson")).status, SystemExportStatus::unsupported);
+    EXPECT_TRUE(toolkit->opens.isEmpty());
 }
 
 TEST_F(PortalTest, RevealGoesToTheFileManager)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/platform_channels.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -12,7 +14,8 @@ class QDBusConnection;
 namespace orvane {
 
 // The desktop's file dialogs, as the native channels use them. Tests give
-// their own; the client uses the desktop portal (portal_file_picker.h).
+// their own; the client uses the desktop portal (portal_file_picker.h) and,
+// where no portal answers, the toolkit's own dialogs (toolkit_file_picker.h).
 class FilePicker {
 public:
     enum class Filter { images, anyFile };
@@ -32,8 +35,38 @@ public:
     virtual QCoro::Task<std::optional<QString>> openFolder(QString title) = 0;
 };
 
+// A dialog that never opened because its service did not take the request
+// (a portal without a file chooser, one that failed to start): another
+// picker may be asked instead. Its code is PICKER_FAILED, as for any failure.
+class PickerUnanswered : public PlatformException {
+public:
+    explicit PickerUnanswered(QString detail);
+};
+
+// The preferred picker while it answers, else the fallback. Once the
+// preferred one has left a request unanswered it is not asked again. A
+// cancelled or failed dialog of the preferred picker is its answer.
+class FallbackFilePicker final : public FilePicker {
+public:
+    FallbackFilePicker(std::shared_ptr<FilePicker> preferred, std::shared_ptr<FilePicker> fallback);
+
+    QCoro::Task<bool> available() override;
+    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override;
+    QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) override;
+    QCoro::Task<std::optional<QString>> openFolder(QString title) override;
+
+    // Whether the preferred picker left a request unanswered.
+    bool preferredGaveUp() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
 // The picker the client uses on this platform: the desktop portal on the
-// session bus (nullptr where no portal exists, e.g. macOS).
+// session bus, falling back to the toolkit's own dialogs where no portal
+// answers (and on macOS, which has no portal).
 std::shared_ptr<FilePicker> defaultFilePicker();
 
 } // namespace orvane

@@ -55,8 +55,17 @@ QCoro::Task<QVariant> NativeFileExportChannel::handle(QString method, QVariantMa
 
     const QString name = suggestedName(variantString(args.value(QStringLiteral("fileName"))).value_or(QString()));
     const QString mimeType = variantString(args.value(QStringLiteral("mimeType"))).value_or(QString());
-    auto choosing = picker->saveFile(name, mimeType);
-    const std::optional<QString> path = co_await choosing;
+    std::optional<QString> path;
+    bool unanswered = false;
+    try {
+        auto choosing = picker->saveFile(name, mimeType);
+        path = co_await choosing;
+    } catch (const PickerUnanswered &) {
+        unanswered = true;
+    }
+    // No dialog could be shown after all: as without a picker.
+    if (unanswered)
+        notImplemented(SystemFileExport::channelName(), method);
     if (!path)
         co_return QVariantMap{{QStringLiteral("status"), QStringLiteral("cancelled")}};
 

@@ -208,8 +208,17 @@ QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVaria
     auto readying = readyPicker(method);
     std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
     const int limit = std::max<qint64>(1, variantInteger(args.value(QStringLiteral("limit"))).value_or(1));
-    auto choosing = picker->openFiles(filter, limit > 1);
-    QStringList paths = co_await choosing;
+    QStringList paths;
+    bool unanswered = false;
+    try {
+        auto choosing = picker->openFiles(filter, limit > 1);
+        paths = co_await choosing;
+    } catch (const PickerUnanswered &) {
+        unanswered = true;
+    }
+    // No dialog could be shown after all: as without a picker.
+    if (unanswered)
+        notImplemented(channelName(), method);
     if (paths.size() > limit)
         paths.resize(limit);
     QVariantList picked;
@@ -223,8 +232,16 @@ QCoro::Task<QVariant> NativeMediaChannel::pickDirectory(QVariantMap args)
     auto readying = readyPicker(QStringLiteral("pickDirectory"));
     std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
     const QString title = variantString(args.value(QStringLiteral("title"))).value_or(QString());
-    auto choosing = picker->openFolder(title);
-    const std::optional<QString> path = co_await choosing;
+    std::optional<QString> path;
+    bool unanswered = false;
+    try {
+        auto choosing = picker->openFolder(title);
+        path = co_await choosing;
+    } catch (const PickerUnanswered &) {
+        unanswered = true;
+    }
+    if (unanswered)
+        notImplemented(channelName(), QStringLiteral("pickDirectory"));
     co_return path ? QVariant(*path) : QVariant();
 }
 

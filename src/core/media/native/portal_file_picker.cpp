@@ -195,7 +195,8 @@ QCoro::Task<std::optional<QVariantMap>> PortalFilePicker::request(QString method
     if (reply.type() != QDBusMessage::ReplyMessage) {
         bus.disconnect(serviceName(), handle, kRequest, QStringLiteral("Response"), response.get(),
                        SLOT(onResponse(uint, QVariantMap)));
-        throw pickerFailure(reply.errorName() + QStringLiteral(": ") + reply.errorMessage());
+        // No dialog was shown: the portal (or its file chooser) is not there.
+        throw PickerUnanswered(reply.errorName() + QStringLiteral(": ") + reply.errorMessage());
     }
     const QString actual = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (!actual.isEmpty() && actual != handle) {
@@ -269,15 +270,6 @@ QCoro::Task<std::optional<QString>> PortalFilePicker::openFolder(QString title)
     if (paths.isEmpty())
         throw pickerFailure(QStringLiteral("no local folder chosen"));
     co_return paths.first();
-}
-
-std::shared_ptr<FilePicker> defaultFilePicker()
-{
-#ifdef Q_OS_MACOS
-    return nullptr;
-#else
-    return std::make_shared<PortalFilePicker>(QDBusConnection::sessionBus());
-#endif
 }
 
 } // namespace orvane

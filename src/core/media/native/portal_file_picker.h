@@ -14,7 +14,9 @@ namespace orvane {
 // other values failure); the dialog may stay open as long as the user likes.
 //
 // Without a portal on the bus (running or activatable), available() is false
-// and the channels answer "no handler".
+// and the channels answer "no handler". A portal that does not take the
+// request (no file chooser behind it, or it failed to start) throws
+// PickerUnanswered: no dialog was shown.
 class PortalFilePicker final : public FilePicker {
 public:
     explicit PortalFilePicker(QDBusConnection bus);

@@ -92,7 +92,8 @@ NativeVoiceService::~NativeVoiceService()
 void NativeVoiceService::publish(const QVariantMap &event)
 {
     const auto sinks = m_sinks; // a listener may cancel while being told
-    for (const auto &[arguments, sink] : sinks) {
+    for (const auto &entry : sinks) {
+        const auto &sink = entry.second;
         if (std::any_of(m_sinks.begin(), m_sinks.end(), [&](const auto &s) { return s.second == sink; }))
             sink->success(event);
     }

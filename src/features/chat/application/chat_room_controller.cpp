@@ -352,6 +352,12 @@ QCoro::Task<> ChatRoomController::revalidate()
 void ChatRoomController::disposeRoom()
 {
     m_disposed = true;
+    // A read mark still waiting goes out now: what the room showed was read,
+    // and the counters learn it from the service's read event.
+    if (m_readTimer && m_readTimer->isActive() && m_readTarget > m_readMark) {
+        m_readMark = m_readTarget;
+        spawnDetached(this, reportRead(m_readTarget), "chat read mark");
+    }
     if (m_flushTimer)
         m_flushTimer->stop();
     if (m_cacheDirty)

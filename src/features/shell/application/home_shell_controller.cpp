@@ -13,6 +13,7 @@
 #include "core/time/clock.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/api/chat_outbox_sending.h"
+#include "features/chat/api/chat_unread_totals.h"
 #include "features/chat/api/messages_tab_rules.h"
 #include "features/chat/api/unread_notifications.h"
 #include "features/notifications/api/push_registration.h"
@@ -29,9 +30,19 @@
 #include <QHash>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace orvane::shell {
+
+namespace {
+// A count of the service as the badges take it.
+int chatCount(qint64 n)
+{
+    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+}
+} // namespace
 
 // The open routing's view of the shell.
 class HomeShellController::Opener final : public shell::OpenTarget {
@@ -112,6 +123,17 @@ void HomeShellController::follow(ProviderContainer &container)
         const auto count = m_container->read(notifications::unreadCountProvider);
         setUnreadNotifications(count.hasValue() ? std::optional<int>(count.value()) : std::nullopt);
     });
+    // The chat's unread totals: the same controller's figures the messages
+    // tab shows, so the rail and the tab never count apart.
+    m_chatUnreadSub = container.listen(
+        chat::chatUnreadTotalsProvider,
+        [this](const std::shared_ptr<AsyncValue<chat::ChatUnread>> &totals) {
+            if (const chat::ChatUnread *now = totals ? totals->valueOrNull() : nullptr)
+                setChatUnread(chatCount(now->messages), chatCount(now->friendRequests));
+            else
+                setChatUnread(std::nullopt, std::nullopt);
+        },
+        true);
     connect(&PushBridge::instance(), &PushBridge::opened, this, &HomeShellController::openFromPush);
     m_sessionSub = container.listen(authControllerProvider, [this](const auto &) { onSession(); });
     m_listSub = container.listen(orvaneListProvider, [this](const auto &) { onSpaces(); });
@@ -297,6 +319,8 @@ void HomeShellController::setUnreadNotifications(std::optional<int> count)
 
 void HomeShellController::setChatUnread(std::optional<int> messages, std::optional<int> friendRequests)
 {
+    if (messages == m_chatMessages && friendRequests == m_friendRequests)
+        return;
     m_chatMessages = messages;
     m_friendRequests = friendRequests;
     emit countsChanged();

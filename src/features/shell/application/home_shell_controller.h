@@ -113,7 +113,8 @@ public:
     int runningBots() const;
     bool signingOut() const { return m_signingOut; }
 
-    // The badge sources; none of them is wired yet, each counts 0 without a value.
+    // The badge's sources (the unread notification count and the chat's unread
+    // totals, which the shell follows itself); each counts 0 without a value.
     void setUnreadNotifications(std::optional<int> count);
     void setChatUnread(std::optional<int> messages, std::optional<int> friendRequests);
     // This computer's host (connected flag and running bots), none while unknown.
@@ -265,7 +266,7 @@ private:
     QPointer<ListModelBase> m_plazaRows;
     Subscription m_plazaSub;
     Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
-    Subscription m_notificationsSub, m_pushKeepAlive, m_outboxKeepAlive;
+    Subscription m_notificationsSub, m_chatUnreadSub, m_pushKeepAlive, m_outboxKeepAlive;
 };
 
 inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};

@@ -343,6 +343,46 @@ TEST_F(ComposerSendingTest, ASlashCommandReplacesTheWholeInput)
     EXPECT_EQ(edit, (ChatComposerEdit{true, 0, int(typed.size()), 6, 6, QStringLiteral("/help ")}));
 }
 
+// Without a microphone the send button stands in the microphone's place; a
+// press there asks to record and hears why it cannot, until one is plugged in.
+TEST_F(ComposerSendingTest, AskingToRecordWithoutAMicrophoneSaysWhy)
+{
+    auto microphone = std::make_shared<bool>(false);
+    native->addExtension({{}, [microphone] { return QVariantMap{{QStringLiteral("microphone"), *microphone}}; }});
+    QStringList toasts;
+    ActionFeedback::setErrorSink([&](const std::exception_ptr &error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiException &e) {
+            toasts.append(e.code() + u' ' + e.message());
+        }
+    });
+    openRoom();
+    auto *c = composer();
+    settle(50);
+    EXPECT_FALSE(c->micAvailable());
+    EXPECT_TRUE(c->showSend());
+    EXPECT_FALSE(c->sendEnabled());
+
+    EXPECT_TRUE(c->askToRecord());
+    EXPECT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList{"MIC_UNAVAILABLE 这台设备没有可用的麦克风。"});
+
+    // With something to send the press is the send button's, not a request to record.
+    c->noteInput(QStringLiteral("你好"), 2, 2);
+    EXPECT_FALSE(c->askToRecord());
+    c->noteInput(QString(), 0, 0);
+
+    // A microphone plugged in since the room opened: found, and its button takes the place.
+    *microphone = true;
+    EXPECT_TRUE(c->askToRecord());
+    EXPECT_TRUE(waitUntil([&] { return c->micAvailable(); }));
+    EXPECT_FALSE(c->showSend());
+    EXPECT_FALSE(c->askToRecord());
+    EXPECT_EQ(toasts.size(), 1);
+    ActionFeedback::setErrorSink({});
+}
+
 // Quotes skip system, recalled and pending messages; a draft comes back
 // when the composer opens again.
 TEST_F(ComposerSendingTest, QuoteRulesAndDraftsPerConversation)

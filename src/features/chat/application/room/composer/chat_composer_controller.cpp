@@ -232,6 +232,32 @@ QCoro::Task<> ChatComposerController::learnCapabilities()
     }
 }
 
+bool ChatComposerController::askToRecord()
+{
+    if (m_micAvailable || !showSend() || sendEnabled() || !m_bridge)
+        return false;
+    spawnDetached(this, recheckMicrophone(), "look for a microphone");
+    return true;
+}
+
+QCoro::Task<> ChatComposerController::recheckMicrophone()
+{
+    QPointer<ChatComposerController> self(this);
+    const auto bridge = m_bridge;
+    const MediaCapabilities caps = co_await bridge->refreshCapabilities();
+    if (!self)
+        co_return;
+    if (!caps.microphone) {
+        refuse(QStringLiteral("MIC_UNAVAILABLE"), QStringLiteral("这台设备没有可用的麦克风。"));
+        co_return;
+    }
+    // One was plugged in since the page opened: the microphone button takes the place.
+    if (!m_micAvailable) {
+        m_micAvailable = true;
+        emit sendChoiceChanged();
+    }
+}
+
 // ---- the input
 
 void ChatComposerController::noteInput(const QString &text, int selectionStart, int selectionEnd)

@@ -220,6 +220,11 @@ public:
     Q_INVOKABLE bool addImages();
     // The tray's "file" action: picks up to 5 files and sends each.
     Q_INVOKABLE bool sendFiles();
+    // A press where the microphone button would be, while this device has no
+    // microphone (the send button stands there, with nothing to send): the
+    // capabilities are read again, and without a microphone the error toast
+    // says why. False when the press is not such a request.
+    Q_INVOKABLE bool askToRecord();
     Q_INVOKABLE void removePendingImage(int index);
     // Images the user kept in the send preview, appended in order while slots
     // are free (the rest are dropped); closes the tray and focuses the input.
@@ -277,6 +282,7 @@ private:
     QCoro::Task<> pickImages();
     QCoro::Task<> pickAndSendFiles();
     QCoro::Task<> learnCapabilities();
+    QCoro::Task<> recheckMicrophone();
     QCoro::Task<std::optional<ChatImageChoice>> choose(QList<PickedMedia> picked);
     std::optional<QString> attachmentScope() const;
     ChatUploadFn uploader(QString scope) const;

@@ -217,6 +217,14 @@ Item {
                     sendEnabled: root.controller.sendEnabled
                     onClicked: root.send()
                 }
+                // Where the microphone would be on a device that cannot
+                // record: a press there is asking to record, and is told why not.
+                TapHandler {
+                    id: askToRecord
+                    enabled: root.controller.showSend && !root.controller.sendEnabled
+                             && !root.controller.micAvailable
+                    onPressedChanged: if (askToRecord.pressed) root.controller.askToRecord()
+                }
                 ChatMicButton {
                     anchors.fill: parent
                     visible: !root.controller.showSend
