@@ -30,7 +30,7 @@ Pressable {
     Accessible.role: root.round ? Accessible.RadioButton : Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: root.checked
-    Accessible.ignored: !root.tappable
+    Accessible.ignored: !root.tappable || !root.visible
     opacity: root.enabled ? 1 : 0.42
 
     Row {
