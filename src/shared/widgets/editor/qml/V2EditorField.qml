@@ -35,18 +35,20 @@ Column {
     spacing: 0
 
     // A press anywhere in the box focuses the field, the caret where the
-    // press was (after the last character below the text).
+    // press was (after the last character below the text, at the nearer end
+    // of a single line).
     function focusAt(x: real, y: real): void {
         if (!field.fieldEnabled)
             return
         if (field.singleLine) {
-            const at = box.mapToItem(line, x, y)
             line.forceActiveFocus(Qt.MouseFocusReason)
-            line.cursorPosition = line.positionAt(at.x, 0)
+            // Presses on the line's own text reach the line; this is the padding
+            // around it: before the text or after it.
+            line.cursorPosition = x <= scroller.x ? 0 : line.length
         } else {
-            const at = box.mapToItem(input, x, y)
             input.forceActiveFocus(Qt.MouseFocusReason)
-            input.cursorPosition = input.positionAt(at.x, at.y)
+            // In the box's coordinates: the text area starts at the scroller.
+            input.cursorPosition = input.positionAt(x - scroller.x + scroller.contentX, y - scroller.y + scroller.contentY)
         }
     }
 
