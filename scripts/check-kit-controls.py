@@ -17,7 +17,8 @@ and line, with the kit control to use instead:
   Popup, Dialog, Drawer       OrvanePopover, OrvaneModals' dialogs, sheets
   ToolTip (element or attached)  OrvaneToolTip
   Switch                      OrvaneSwitch
-  CheckBox, CheckDelegate, RadioButton, RadioDelegate, SwitchDelegate,
+  CheckBox, RadioButton       OrvaneCheckbox (`round: true` for a single choice)
+  CheckDelegate, RadioDelegate, SwitchDelegate,
   ItemDelegate, ComboBox      VurireOptionGrid, GroupedRow, VurirePickerSheet
   BusyIndicator               KitSpinner, OrvaneLoadingIndicator
   Label                       KitText (plain text; a Label guesses rich text)

@@ -10,6 +10,7 @@
 #include "core/json/json_document.h"
 #include "core/json/json_readers.h"
 #include "core/providers/ui_providers.h"
+#include "core/storage/chat_drafts.h"
 #include "core/time/clock.h"
 #include "example_routes.h"
 #include "features/app_update/api/app_update_controller.h"
@@ -551,6 +552,41 @@ QVariantMap demoHall(test::PageHarness &page)
 {
     const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
     return {{QStringLiteral("conversationId"), test::fakeChat(page.service()).hallOf(space).id}};
+}
+// A busy demo hall: a morning's worth of messages more, and two requests of
+// the duty bot waiting for the user, which the room's banner shows.
+void prepareBusyHall(test::PageHarness &page)
+{
+    prepareChatRoom(page);
+    bots::registerBotProviders(page.container().registry());
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    const test::FakeAccount *lin = page.service().accounts().findByEmail(QStringLiteral("lin@orvane.test"));
+    if (!me || !lin)
+        return;
+    const QString space = demoSpace(page).value(QStringLiteral("orvaneId")).toString();
+    const QString hall = test::fakeChat(page.service()).hallOf(space).id;
+    const char *lines[] = {"设备清单我更新到共享表格了，大家核对一下自己负责的那几行。",
+                           "收到，下午三点前核对完。",
+                           "配电箱那一项需要两个人复核读数，谁有空？",
+                           "我可以，四点后在现场。",
+                           "好，那就四点，记得带上测温枪。",
+                           "顺便提醒：周五的例行检查改到上午十点。"};
+    int i = 0;
+    for (const char *line : lines)
+        test::fakeChat(page.service()).postAs(hall, (i++ % 2 == 0) ? lin->id : me->id, QString::fromUtf8(line));
+    auto &bots = test::fakeBots(page.service());
+    bots.addInteraction(QStringLiteral("APPROVAL"), me->id, space, hall, 245000, false);
+    bots.addInteraction(QStringLiteral("QUESTION"), me->id, space, hall, 245000, false);
+}
+// The busy hall with "@" typed: the member picker over the rows.
+void prepareBusyHallMention(test::PageHarness &page)
+{
+    prepareBusyHall(page);
+    const test::FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    if (!me)
+        return;
+    ChatDrafts::bindUser(me->id);
+    ChatDrafts::save(demoHall(page).value(QStringLiteral("conversationId")).toString(), QStringLiteral("今晚的复盘 @"));
 }
 QVariantMap demoDirect(test::PageHarness &page)
 {
@@ -1347,6 +1383,22 @@ const std::vector<Page> &pages()
          false,
          prepareChatRoom,
          demoDirect},
+        // A busy hall with the bot banner under the pinned bar: the header, the
+        // pinned bar, the banner and the composer over the rows.
+        {QStringLiteral("chat-page-hall-busy"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareBusyHall,
+         demoHall},
+        {QStringLiteral("chat-page-hall-mention"),
+         QStringLiteral("qrc:/Orvane/Chat/ChatPage.qml"),
+         phoneAndDesktop,
+         {},
+         false,
+         prepareBusyHallMention,
+         demoHall},
         // ---- the room's sheets and pickers over the demo hall ----
         {QStringLiteral("chat-sheet-forward"),
          QStringLiteral("qrc:/screenshots/ChatRoomSheetsShot.qml"),

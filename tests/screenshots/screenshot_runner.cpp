@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTimer>
 
 namespace orvane::screenshots {
@@ -33,11 +32,6 @@ void openDemo(QObject *root, const QString &demo)
         QMetaObject::invokeMethod(root, "openDemo", Q_ARG(QString, demo));
     else
         QMetaObject::invokeMethod(root, "openDemo", Q_ARG(QVariant, demo));
-}
-
-void useTheme(bool dark)
-{
-    AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(dark ? Brightness::dark : Brightness::light)));
 }
 
 // Every page is shown the way the tests show it: through the page harness,
@@ -106,17 +100,20 @@ int show(const QString &name, QSize size, bool dark)
             found = &page;
     if (!found)
         return 2;
-    useTheme(dark);
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(size);
-    view.setSource(QUrl(found->url));
-    if (view.status() != QQuickView::Ready)
+    // The page as the screenshots render it (the harness's container, the
+    // fake service, the page's preparation), in a window on the screen.
+    test::PageHarness harness(size);
+    harness.serveAsTheClient();
+    harness.setDark(dark);
+    if (found->prepare)
+        found->prepare(harness);
+    QQuickItem *root =
+        harness.loadUrl(QUrl(found->url), found->properties ? found->properties(harness) : QVariantMap());
+    if (!root)
         return 1;
-    view.show();
+    harness.window().show();
     if (!found->demo.isEmpty())
-        openDemo(view.rootObject(), found->demo);
+        openDemo(root, found->demo);
     return QGuiApplication::exec();
 }
 

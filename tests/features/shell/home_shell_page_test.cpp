@@ -8,6 +8,8 @@
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
+#include <QQmlEngine>
+#include <QQmlError>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,64 @@ TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
     EXPECT_TRUE(f.page.waitFor(row, "selected", true)) << "the open task's row draws its frame";
     f.page.click(row);
     EXPECT_EQ(f.split(0)->navigator()->depth(), 2) << "the same task twice opens once";
+}
+
+// Publishing from the tasks pane while a task's detail is open there puts
+// the create page in the detail's place: the detail, its gate path and its
+// item cards go without a single QML warning.
+TEST(HomeShellPage, LeavingATaskDetailForTheCreatePageWarnsNothing)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    test::FakeAccount *me = f.page.signInWithDemo();
+    ASSERT_TRUE(me);
+    ASSERT_TRUE(f.open());
+    QStringList warnings;
+    QObject::connect(&f.page.engine(), &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &errors) {
+        for (const QQmlError &e : errors)
+            warnings << e.toString();
+    });
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.shell->spaces() && f.shell->spaces()->count() > 0; }));
+    f.shell->selectSpace(f.page.firstSpaceId(*me));
+    if (auto *tour = f.shell->property("tour").value<OrvaneTour *>(); tour && tour->active())
+        tour->skip();
+    QString taskId;
+    for (const test::FakeTask &t : f.page.service().store().tasks())
+        if (t.title == QStringLiteral("新版官网上线"))
+            taskId = t.id;
+    ASSERT_FALSE(taskId.isEmpty());
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (row = f.find(QStringLiteral("plaza-task-") + taskId)) != nullptr; }));
+    f.page.click(row);
+    ASSERT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("detail-gate-path")));
+    // Whether an item card's content is on screen, through the visual tree.
+    const std::function<bool(QQuickItem *)> showsCard = [&showsCard](QQuickItem *item) {
+        if (!item->isVisible())
+            return false;
+        if (item->objectName().startsWith(QStringLiteral("item-content-")))
+            return true;
+        for (QQuickItem *child : item->childItems())
+            if (showsCard(child))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        f.page.grab();
+        return showsCard(f.page.window().contentItem());
+    })) << "the detail shows its item cards";
+    warnings.clear();
+
+    f.shell->publishTask();
+    ASSERT_TRUE(f.page.waitOnScreen(QStringLiteral("create-task-title")));
+    // The detail's items are deleted a turn later; their bindings have had their chance by then.
+    f.page.waitUntil(
+        [&] {
+            f.page.grab();
+            return false;
+        },
+        400);
+    EXPECT_FALSE(f.page.findOnScreen(QStringLiteral("detail-gate-path")));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.size() << " warnings, the first: " << warnings.value(0).toStdString();
 }
 
 TEST(HomeShellPage, ManagingASpaceOpensItsManagementPageInTheMyPane)

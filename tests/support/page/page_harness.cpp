@@ -273,17 +273,25 @@ void PageHarness::click(QQuickItem *item)
     if (!item)
         return;
     scrollIntoView(item);
-    const auto centreOf = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
-    // What is still on its way in (a sheet sliding up) is clicked once it is
-    // in the window, as a user would.
+    // As a person does: the item is clicked where it rests. A frame is drawn
+    // first, so the layout of this turn is done (a section that an answer
+    // just showed has been placed, not left over the item); what is still
+    // moving (a sheet sliding up, a menu opening) is clicked once two frames
+    // find it in the same place, inside the window.
+    const auto rectOf = [item] { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
     const QRectF window(QPointF(0, 0), QSizeF(m_window->size()));
     QElapsedTimer waited;
     waited.start();
-    while (!window.contains(centreOf()) && waited.elapsed() < 2000) {
-        QTest::qWait(16);
+    QRectF last;
+    for (;;) {
         grab();
+        const QRectF now = rectOf();
+        if ((now == last && window.contains(now.center())) || waited.elapsed() > 2000)
+            break;
+        last = now;
+        QTest::qWait(8);
     }
-    const QPointF centre = centreOf();
+    const QPointF centre = rectOf().center();
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QCoreApplication::processEvents();
 }

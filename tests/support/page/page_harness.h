@@ -86,7 +86,8 @@ public:
     bool waitFor(QObject *object, const char *property, const QVariant &value, int timeoutMs = 5000);
     bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000);
 
-    // Input as a person gives it.
+    // Input as a person gives it. A click lands where the item rests: after
+    // this turn's layout, once the item no longer moves.
     void click(QQuickItem *item);
     // Scrolls the flickables above the item until its centre shows.
     void scrollIntoView(QQuickItem *item);

@@ -239,12 +239,10 @@ Item {
         width: parent.width
         hasBack: true
         onBack: subpage.close()
-    }
-    V2EditorPrimaryButton {
-        anchors.right: bar.right
-        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
-        anchors.verticalCenter: bar.verticalCenter
-        label: "完成"
-        onTriggered: subpage.close()
+
+        V2EditorPrimaryButton {
+            label: "完成"
+            onTriggered: subpage.close()
+        }
     }
 }

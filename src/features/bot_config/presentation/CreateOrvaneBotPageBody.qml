@@ -503,16 +503,14 @@ Item {
         width: parent.width
         hasBack: !page.locked
         onBack: page.pop(false)
-    }
-    V2EditorPrimaryButton {
-        objectName: "bot-editor-submit"
-        anchors.right: bar.right
-        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
-        anchors.verticalCenter: bar.verticalCenter
-        label: page.view.submitLabel
-        busyLabel: page.view.submitBusyLabel
-        busy: page.view.submitting
-        hasAction: page.view.canSubmit
-        onTriggered: page.controller.submit()
+
+        V2EditorPrimaryButton {
+            objectName: "bot-editor-submit"
+            label: page.view.submitLabel
+            busyLabel: page.view.submitBusyLabel
+            busy: page.view.submitting
+            hasAction: page.view.canSubmit
+            onTriggered: page.controller.submit()
+        }
     }
 }

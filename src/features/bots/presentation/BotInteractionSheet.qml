@@ -121,10 +121,13 @@ Item {
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    KitText {
-                        text: "🔒"
-                        textFormat: Text.PlainText
+                    KitIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        name: "lock"
                         color: Tokens.palette.accent
+                        Accessible.ignored: true
                     }
                     KitText {
                         text: root.sheet.botName
@@ -183,12 +186,13 @@ Item {
                         shape: "circle"
                         label: "先收起（保留在待确认条）"
                         onClicked: root.minimize()
-                        KitText {
+                        KitIcon {
                             anchors.centerIn: parent
-                            text: "⌄"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 18
+                            width: 18
+                            height: 18
+                            name: "arrow-down"
                             color: Tokens.palette.textSecondary
+                            Accessible.ignored: true
                         }
                     }
                 }
@@ -259,15 +263,28 @@ Item {
                     font.pixelSize: root.approval ? 14.5 : 14
                     color: root.approval ? Tokens.palette.textPrimary : Tokens.palette.textSecondary
                 }
-                KitText {
+                Row {
                     visible: root.approval && root.sheet.cwd !== ""
                     width: parent.width
-                    text: "📁 " + root.sheet.cwd
-                    textFormat: Text.PlainText
-                    elide: Text.ElideMiddle
-                    font.family: "monospace"
-                    font.pointSize: 12.5
-                    color: Tokens.palette.textSecondary
+                    spacing: 6
+                    KitIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 15
+                        height: 15
+                        name: "folder"
+                        color: Tokens.palette.textTertiary
+                        Accessible.ignored: true
+                    }
+                    KitText {
+                        width: parent.width - 21
+                        text: root.sheet.cwd
+                        textFormat: Text.PlainText
+                        elide: Text.ElideMiddle
+                        font.family: "monospace"
+                        font.pointSize: 12.5
+                        color: Tokens.palette.textSecondary
+                        Accessible.name: "工作目录 " + root.sheet.cwd
+                    }
                 }
                 CodeBox { visible: root.approval && root.sheet.command !== ""; label: "命令"; body: root.sheet.command }
                 CodeBox { visible: root.approval && root.sheet.filePath !== ""; label: "目标文件"; body: root.sheet.filePath }
@@ -342,9 +359,13 @@ Item {
                                 height: 44
                                 shape: "rounded"
                                 radius: 10
+                                readonly property bool chosen: root.sheet.isChosen(block.question.questionId, optionRow.modelData)
                                 label: optionRow.modelData
                                 tappable: !(root.sheet.submitting)
                                 onClicked: root.sheet.toggleOption(block.question.questionId, optionRow.modelData)
+                                Accessible.role: block.question.multiSelect ? Accessible.CheckBox : Accessible.RadioButton
+                                Accessible.checkable: true
+                                Accessible.checked: optionRow.chosen
                                 Item {
                                     anchors.fill: parent
                                     KitText {
@@ -357,15 +378,17 @@ Item {
                                         font.pixelSize: 14
                                         color: Tokens.palette.textPrimary
                                     }
-                                    KitText {
+                                    // The row takes the taps; the box only shows the choice.
+                                    OrvaneCheckbox {
                                         anchors.right: parent.right
                                         anchors.rightMargin: 10
                                         anchors.verticalCenter: parent.verticalCenter
-                                        readonly property bool chosen: root.sheet.isChosen(block.question.questionId, optionRow.modelData)
-                                        text: block.question.multiSelect ? (chosen ? "☑" : "☐") : (chosen ? "◉" : "○")
-                                        textFormat: Text.PlainText
-                                        font.pixelSize: 20
-                                        color: chosen ? Tokens.palette.accent : Tokens.palette.textTertiary
+                                        tappable: false
+                                        round: !block.question.multiSelect
+                                        checked: optionRow.chosen
+                                        tint: Tokens.palette.accent
+                                        markColor: Tokens.palette.onAccent
+                                        ringColor: Tokens.palette.textTertiary
                                     }
                                 }
                             }
@@ -421,12 +444,15 @@ Item {
             Pressable {
                 objectName: "bot-interaction-allow-session-toggle"
                 visible: root.approval && root.sheet.allowSessionOption
-                width: chipText.implicitWidth + 40
+                width: chipRow.implicitWidth + 24
                 height: 30
                 shape: "stadium"
                 label: "本会话同操作免审"
                 tappable: !(root.sheet.submitting)
                 onClicked: root.sheet.allowSession = !root.sheet.allowSession
+                Accessible.role: Accessible.CheckBox
+                Accessible.checkable: true
+                Accessible.checked: root.sheet.allowSession
                 Rectangle {
                     anchors.fill: parent
                     radius: 15
@@ -434,13 +460,44 @@ Item {
                     border.width: 1
                     border.color: root.sheet.allowSession ? Qt.rgba(Tokens.palette.success.r, Tokens.palette.success.g, Tokens.palette.success.b, 0.5) : Tokens.palette.border
                     Behavior on color { ColorAnimation { duration: 160 } }
-                    KitText {
-                        id: chipText
+                    Row {
+                        id: chipRow
                         anchors.centerIn: parent
-                        text: (root.sheet.allowSession ? "✓ " : "○ ") + "本会话同操作免审"
-                        textFormat: Text.PlainText
-                        font.pointSize: 12.5
-                        color: root.sheet.allowSession ? Tokens.palette.success : Tokens.palette.textSecondary
+                        spacing: 5
+                        // A ring while off; a filled check while on.
+                        Item {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 15
+                            height: 15
+                            KitIcon {
+                                visible: !root.sheet.allowSession
+                                anchors.fill: parent
+                                name: "radio"
+                                color: Tokens.palette.textTertiary
+                                Accessible.ignored: true
+                            }
+                            Rectangle {
+                                visible: root.sheet.allowSession
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Tokens.palette.success
+                                KitIcon {
+                                    anchors.centerIn: parent
+                                    width: 11
+                                    height: 11
+                                    name: "check"
+                                    color: "white"
+                                    Accessible.ignored: true
+                                }
+                            }
+                        }
+                        KitText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "本会话同操作免审"
+                            textFormat: Text.PlainText
+                            font.pointSize: 12.5
+                            color: root.sheet.allowSession ? Tokens.palette.success : Tokens.palette.textSecondary
+                        }
                     }
                 }
             }

@@ -32,11 +32,13 @@ Pressable {
             width: parent.width - 28
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            KitText {
-                text: "⏳"
-                textFormat: Text.PlainText
-                font.pixelSize: 15
+            KitIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 15
+                height: 15
+                name: "hourglass"
                 color: root.tone
+                Accessible.ignored: true
             }
             KitText {
                 width: parent.width - actionLabel.implicitWidth - 40

@@ -143,13 +143,13 @@ Item {
             height: 34
             radius: 17
             color: Tokens.palette.card
-            KitText {
+            KitIcon {
                 anchors.centerIn: parent
-                text: knob.approveSide ? "✓" : "✕"
-                textFormat: Text.PlainText
-                font.pixelSize: 18
-                font.bold: true
+                width: 18
+                height: 18
+                name: knob.approveSide ? "check" : "close"
                 color: knob.tone
+                Accessible.ignored: true
             }
         }
         MouseArea {

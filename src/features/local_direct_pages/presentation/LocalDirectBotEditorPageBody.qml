@@ -308,15 +308,13 @@ Item {
         width: parent.width
         hasBack: !root.controller.saving
         onBack: root.goBack()
-    }
-    V2EditorPrimaryButton {
-        objectName: "local-direct-bot-save"
-        anchors.right: bar.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: bar.verticalCenter
-        label: "保存"
-        busyLabel: "保存中…"
-        busy: root.controller.saving
-        onTriggered: root.controller.save()
+
+        V2EditorPrimaryButton {
+            objectName: "local-direct-bot-save"
+            label: "保存"
+            busyLabel: "保存中…"
+            busy: root.controller.saving
+            onTriggered: root.controller.save()
+        }
     }
 }

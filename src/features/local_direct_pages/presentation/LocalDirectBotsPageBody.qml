@@ -123,15 +123,13 @@ Item {
         width: parent.width
         hasBack: true
         onBack: root.goBack()
-    }
-    V2EditorPrimaryButton {
-        objectName: "local-direct-bot-create-btn"
-        anchors.right: bar.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: bar.verticalCenter
-        label: "新建端侧 Bot"
-        busyLabel: "处理中…"
-        onTriggered: root.openEditor()
+
+        V2EditorPrimaryButton {
+            objectName: "local-direct-bot-create-btn"
+            label: "新建端侧 Bot"
+            busyLabel: "处理中…"
+            onTriggered: root.openEditor()
+        }
     }
 
     Component {

@@ -16,6 +16,7 @@ Rectangle {
     border.width: 2
     border.color: Tokens.palette.card
     Accessible.role: Accessible.Indicator
+    Accessible.ignored: !root.visible
     Accessible.name: "在线"
 
     PresenceHandle { id: handle }

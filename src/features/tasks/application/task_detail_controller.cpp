@@ -7,6 +7,7 @@
 #include "core/realtime/realtime_providers.h"
 #include "features/tasks/api/task_list_controller.h"
 #include "features/tasks/api/task_repository.h"
+#include "features/tasks/application/task_item_card_controller.h"
 #include "features/tasks/application/task_overview_controllers.h"
 #include "features/tasks/domain/task_realtime_apply.h"
 
@@ -110,7 +111,16 @@ TaskDetailController::TaskDetailController()
     connect(this, &NotifierObject::changed, this, &TaskDetailController::refreshPage);
 }
 
-TaskDetailController::~TaskDetailController() = default;
+TaskDetailController::~TaskDetailController()
+{
+    // A page that leaves drops its item cards after the turn (its views
+    // delete their delegates later): the cards' states stay readable until
+    // then, and go after them.
+    for (const auto &[id, card] : m_cards) {
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+}
 
 void TaskDetailController::patchItemRows(std::vector<TaskItemRow> next)
 {

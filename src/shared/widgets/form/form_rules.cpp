@@ -37,6 +37,15 @@ double badgeFontSize(double size)
     return size <= 16 ? 10.5 : 11.5;
 }
 
+double glassFillOpacity(bool dark, bool highContrast, bool backdropBlurred)
+{
+    if (!backdropBlurred)
+        return 1.0;
+    if (highContrast)
+        return 0.98;
+    return dark ? 0.72 : 0.74;
+}
+
 double scaffoldSideMargin(double windowWidth, bool sideMargin)
 {
     return sideMargin && windowWidth >= 600 ? 24 : 0;

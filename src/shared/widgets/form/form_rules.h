@@ -17,6 +17,12 @@ QString badgeLabel(int count, int maxShown);
 double badgePadding(const QString &label);
 double badgeFontSize(double size);
 
+// The glass panel's fill opacity (of the elevated colour). Over a blurred
+// backdrop: 72 % in dark mode, 74 % in light mode, 98 % in high contrast.
+// Where nothing blurs what lies behind the panel, it is opaque: even 2 % of
+// a bubble's text shows as a ghost on it.
+double glassFillOpacity(bool dark, bool highContrast, bool backdropBlurred);
+
 // Side margin of the scaffold.
 double scaffoldSideMargin(double windowWidth, bool sideMargin);
 struct ScrimStop {

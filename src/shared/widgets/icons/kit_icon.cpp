@@ -446,6 +446,146 @@ void drawSweep(QPainter *p, const QColor &)
     p->drawLine(QPointF(9.5, 19.5), QPointF(12.5, 15.5));
 }
 
+void drawChevronDown(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{5, 9}, {12, 16}, {19, 9}}));
+}
+
+void drawChevronUp(QPainter *p, const QColor &)
+{
+    p->drawPolyline(QPolygonF({{5, 15}, {12, 8}, {19, 15}}));
+}
+
+void drawArrowUp(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(12, 19.5), QPointF(12, 5));
+    p->drawPolyline(QPolygonF({{6, 11}, {12, 5}, {18, 11}}));
+}
+
+void drawArrowDown(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(12, 4.5), QPointF(12, 19));
+    p->drawPolyline(QPolygonF({{6, 13}, {12, 19}, {18, 13}}));
+}
+
+void drawFolder(QPainter *p, const QColor &)
+{
+    // A folder with its tab on the upper left.
+    QPainterPath folder;
+    folder.moveTo(3.5, 7);
+    folder.quadTo(3.5, 5, 5.5, 5);
+    folder.lineTo(9.5, 5);
+    folder.lineTo(11.5, 7.5);
+    folder.lineTo(18.5, 7.5);
+    folder.quadTo(20.5, 7.5, 20.5, 9.5);
+    folder.lineTo(20.5, 17);
+    folder.quadTo(20.5, 19, 18.5, 19);
+    folder.lineTo(5.5, 19);
+    folder.quadTo(3.5, 19, 3.5, 17);
+    folder.closeSubpath();
+    p->drawPath(folder);
+}
+
+void drawHourglass(QPainter *p, const QColor &)
+{
+    p->drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
+    p->drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+    QPainterPath glass;
+    glass.moveTo(7.5, 3.5);
+    glass.cubicTo(7.5, 9, 12, 9.5, 12, 12);
+    glass.cubicTo(12, 14.5, 7.5, 15, 7.5, 20.5);
+    glass.moveTo(16.5, 3.5);
+    glass.cubicTo(16.5, 9, 12, 9.5, 12, 12);
+    glass.cubicTo(12, 14.5, 16.5, 15, 16.5, 20.5);
+    p->drawPath(glass);
+}
+
+void drawDonut(QPainter *p, const QColor &color)
+{
+    // A ring with its measured share drawn heavier.
+    p->drawEllipse(QPointF(12, 12), 8, 8);
+    p->setPen(QPen(color, 4.0, Qt::SolidLine, Qt::FlatCap));
+    p->drawArc(QRectF(4, 4, 16, 16), 90 * 16, -120 * 16);
+}
+
+void drawColumns(QPainter *p, const QColor &)
+{
+    // Two lanes side by side: things that run at the same time.
+    p->drawRoundedRect(QRectF(4, 4.5, 6.5, 15), 2, 2);
+    p->drawRoundedRect(QRectF(13.5, 4.5, 6.5, 15), 2, 2);
+}
+
+void drawNumberedList(QPainter *p, const QColor &)
+{
+    // Three steps one after another: a mark and a line each.
+    for (double y : {6.0, 12.0, 18.0}) {
+        p->drawPoint(QPointF(5, y));
+        p->drawLine(QPointF(9.5, y), QPointF(20, y));
+    }
+    p->drawLine(QPointF(5, 7.5), QPointF(5, 10.5));
+    p->drawLine(QPointF(5, 13.5), QPointF(5, 16.5));
+}
+
+void drawTree(QPainter *p, const QColor &)
+{
+    // One node that two others wait for.
+    p->drawEllipse(QPointF(12, 5.5), 2.5, 2.5);
+    p->drawEllipse(QPointF(6, 18.5), 2.5, 2.5);
+    p->drawEllipse(QPointF(18, 18.5), 2.5, 2.5);
+    p->drawPolyline(QPolygonF({{12, 8}, {12, 12}, {6, 12}, {6, 16}}));
+    p->drawPolyline(QPolygonF({{12, 12}, {18, 12}, {18, 16}}));
+}
+
+void drawRadio(QPainter *p, const QColor &)
+{
+    p->drawEllipse(QPointF(12, 12), 8, 8);
+}
+
+void drawRadioChecked(QPainter *p, const QColor &color)
+{
+    p->drawEllipse(QPointF(12, 12), 8, 8);
+    p->setPen(Qt::NoPen);
+    p->setBrush(color);
+    p->drawEllipse(QPointF(12, 12), 4, 4);
+}
+
+void drawTorch(QPainter *p, const QColor &)
+{
+    // A flashlight's head and handle, with its switch.
+    p->drawPolygon(
+        QPolygonF({{7, 3.5}, {17, 3.5}, {17, 7}, {14.5, 10.5}, {14.5, 20.5}, {9.5, 20.5}, {9.5, 10.5}, {7, 7}}));
+    p->drawLine(QPointF(7, 7), QPointF(17, 7));
+    p->drawLine(QPointF(12, 13), QPointF(12, 15.5));
+}
+
+void drawTorchOn(QPainter *p, const QColor &color)
+{
+    drawTorch(p, color);
+    p->setBrush(color);
+    p->drawPolygon(QPolygonF({{7, 3.5}, {17, 3.5}, {17, 7}, {7, 7}}));
+}
+
+void drawLens(QPainter *p, const QColor &)
+{
+    // A camera body with its lens: the switch between the back lenses.
+    QPainterPath body;
+    body.moveTo(3.5, 9);
+    body.quadTo(3.5, 7, 5.5, 7);
+    body.lineTo(8, 7);
+    body.lineTo(9.5, 4.5);
+    body.lineTo(14.5, 4.5);
+    body.lineTo(16, 7);
+    body.lineTo(18.5, 7);
+    body.quadTo(20.5, 7, 20.5, 9);
+    body.lineTo(20.5, 17.5);
+    body.quadTo(20.5, 19.5, 18.5, 19.5);
+    body.lineTo(5.5, 19.5);
+    body.quadTo(3.5, 19.5, 3.5, 17.5);
+    body.closeSubpath();
+    p->drawPath(body);
+    p->drawEllipse(QPointF(12, 13), 3.5, 3.5);
+}
+
 const Drawing *drawingFor(const QString &name)
 {
     static const QHash<QString, Drawing> drawings{
@@ -498,6 +638,21 @@ const Drawing *drawingFor(const QString &name)
         {QStringLiteral("tune"), {kKitStroke, drawFilter}},
         {QStringLiteral("sweep"), {kKitStroke, drawSweep}},
         {QStringLiteral("tag"), {kKitStroke, drawTag}},
+        {QStringLiteral("chevron-down"), {kKitStroke, drawChevronDown}},
+        {QStringLiteral("chevron-up"), {kKitStroke, drawChevronUp}},
+        {QStringLiteral("arrow-up"), {kKitStroke, drawArrowUp}},
+        {QStringLiteral("arrow-down"), {kKitStroke, drawArrowDown}},
+        {QStringLiteral("folder"), {kKitStroke, drawFolder}},
+        {QStringLiteral("hourglass"), {kKitStroke, drawHourglass}},
+        {QStringLiteral("donut"), {kKitStroke, drawDonut}},
+        {QStringLiteral("columns"), {kKitStroke, drawColumns}},
+        {QStringLiteral("numbered-list"), {kKitStroke, drawNumberedList}},
+        {QStringLiteral("tree"), {kKitStroke, drawTree}},
+        {QStringLiteral("radio"), {kKitStroke, drawRadio}},
+        {QStringLiteral("radio-checked"), {kKitStroke, drawRadioChecked}},
+        {QStringLiteral("torch"), {kKitStroke, drawTorch}},
+        {QStringLiteral("torch-on"), {kKitStroke, drawTorchOn}},
+        {QStringLiteral("lens"), {kKitStroke, drawLens}},
     };
     const auto it = drawings.constFind(name);
     return it == drawings.constEnd() ? nullptr : &it.value();

@@ -11,7 +11,11 @@ namespace orvane {
 //   kit:     close, chevron-right, back, check, copy, refresh, info, clock,
 //            blocked, check-circle, question, plus, more, trash, share, send,
 //            play, edit, star, star-filled, arrow-up-right, storage, logout,
-//            error-outline, cloud-off
+//            error-outline, cloud-off, chevron-down, chevron-up, arrow-up,
+//            arrow-down, folder, hourglass, donut (a share of a ring), radio,
+//            radio-checked, torch, torch-on, lens
+//   flows:   columns (at the same time), numbered-list (one after another),
+//            tree (in a chosen order)
 //   sign-in: envelope, envelope-unread, lock-reset, eye, eye-off, at
 //   shell:   checklist, book, mail (with an unread mark), store, plus-bold,
 //            terminal, palette

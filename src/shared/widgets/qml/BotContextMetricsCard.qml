@@ -59,7 +59,7 @@ PaperCard {
             Row {
                 id: headerRow
                 spacing: 6
-                Text { text: "◔"; textFormat: Text.PlainText; color: state.hasMetrics ? state.measureColor : Tokens.palette.accent; font.pixelSize: 16; Accessible.ignored: true }
+                KitIcon { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: "donut"; color: state.hasMetrics ? state.measureColor : Tokens.palette.accent; Accessible.ignored: true }
                 Text {
                     text: "上下文与缓存"
                     textFormat: Text.PlainText

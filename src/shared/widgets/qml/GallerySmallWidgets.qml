@@ -19,6 +19,31 @@ GallerySection {
             text: "用户 ID：ORV-2817"
         }
     }
+    // Checkboxes and a single choice, each toggled by its own tap.
+    Row {
+        spacing: 18
+        OrvaneCheckbox {
+            id: remember
+            objectName: "gallery-checkbox"
+            text: "本会话同操作免审"
+            checked: true
+            onToggled: remember.checked = !remember.checked
+        }
+        OrvaneCheckbox {
+            id: plain
+            text: "稍后提醒"
+            onToggled: plain.checked = !plain.checked
+        }
+        OrvaneCheckbox {
+            round: true
+            text: "单选（已选）"
+            checked: true
+        }
+        OrvaneCheckbox {
+            round: true
+            text: "单选"
+        }
+    }
     Flow {
         width: parent.width
         spacing: 10

@@ -12,7 +12,7 @@ Column {
     Row {
         spacing: 8
         V2Pill { label: "待确认"; tone: Tokens.palette.warning }
-        V2Pill { label: "已完成"; tone: Tokens.palette.success; filled: false; icon: "✓" }
+        V2Pill { label: "已完成"; tone: Tokens.palette.success; filled: false; icon: "check" }
     }
     V2LoadingList { width: parent.width; itemCount: 2; minCardHeight: 80 }
     V2EmptyState { width: parent.width; height: 240; title: "还没有任务"; body: "新建一个任务，邀请成员一起推进。"; actionLabel: "新建任务"; hasAction: true; badgeText: "3" }

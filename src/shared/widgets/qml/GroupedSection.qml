@@ -35,6 +35,7 @@ Column {
             radius: 22
         }
         ContinuousRect {
+            id: surface
             anchors.fill: parent
             radius: 22
             color: Tokens.palette.card
@@ -56,7 +57,9 @@ Column {
                     objectName: "grouped-section-divider"
                     x: 52
                     y: KitRules.groupDividerOffset(group, group.implicitHeight, divider.index) - 0.5
-                    width: parent.width - 52
+                    // By id: a divider that outlives its section for a turn
+                    // (a view deletes delegates later) reads no parent.
+                    width: surface.width - 52
                     height: 1
                     color: Tokens.palette.divider
                 }

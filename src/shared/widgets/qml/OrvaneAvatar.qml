@@ -14,6 +14,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !avatar.visible
     Accessible.name: avatar.name
 
     UserAvatarCore {

@@ -18,7 +18,7 @@ Item {
         title: root.title
         body: root.body
         actionView: root.actionView
-        icon: "✉"
+        icon: "envelope"
         badgeText: "·"
     }
 }

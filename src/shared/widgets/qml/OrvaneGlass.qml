@@ -3,19 +3,24 @@ import Orvane.Widgets
 import Orvane.Design
 
 // The frosted panel behind floating surfaces: the elevated colour at 72–74 %
-// (98 % in high contrast), a 1 px outer and a 0.5 px inner border.
+// over a blurred backdrop (98 % in high contrast), a 1 px outer and a 0.5 px
+// inner border. Where nothing blurs the backdrop (KitRules.backdropBlur), the
+// fill is opaque: the panel's text stays clear of the rows and bubbles that
+// pass under it.
 Item {
     id: root
     property real radius: 28
     property real blur: 14
     property color tint: "transparent"
     property bool highContrast: false
+    // Whether what lies behind the panel is blurred.
+    readonly property bool backdropBlurred: KitRules.backdropBlur
     property real padding: 0
     default property alias content: inner.data
 
     readonly property color fillColor: tint.a > 0 ? tint
         : Qt.rgba(Tokens.palette.elevated.r, Tokens.palette.elevated.g, Tokens.palette.elevated.b,
-                  highContrast ? 0.98 : (Tokens.isDark ? 0.72 : 0.74))
+                  KitRules.glassFillOpacity(Tokens.isDark, root.highContrast, root.backdropBlurred))
     layer.enabled: true
 
     ContinuousRect {

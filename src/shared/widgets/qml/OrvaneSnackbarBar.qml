@@ -38,12 +38,12 @@ Item {
                     from: 0.72
                     duration: 340
                     trigger: bar.sequence
-                    Text {
+                    KitIcon {
                         anchors.centerIn: parent
-                        text: "✓"
+                        width: 18
+                        height: 18
+                        name: "check"
                         color: Tokens.palette.success
-                        font.pixelSize: 18
-                        textFormat: Text.PlainText
                         Accessible.ignored: true
                     }
                 }

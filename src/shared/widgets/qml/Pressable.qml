@@ -56,6 +56,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.label
     Accessible.focusable: interactive
+    // What is not shown leaves the accessibility tree.
+    Accessible.ignored: !root.visible
     Accessible.onPressAction: root.activate()
     Keys.onReturnPressed: root.activate()
     Keys.onEnterPressed: root.activate()

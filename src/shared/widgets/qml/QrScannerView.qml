@@ -93,7 +93,7 @@ Item {
             id: pillRow
             anchors.centerIn: parent
             spacing: 5
-            Text { text: pill.glyph; textFormat: Text.PlainText; color: pill.active ? "black" : "white"; font.pixelSize: pill.compact ? 15 : 17; Accessible.ignored: true }
+            KitIcon { anchors.verticalCenter: parent.verticalCenter; width: pill.compact ? 15 : 17; height: width; name: pill.glyph; color: pill.active ? "black" : "white"; Accessible.ignored: true }
             Text { text: pill.label; textFormat: Text.PlainText; color: pill.active ? "black" : "white"; font: Tokens.labelFont(pill.compact ? 11.5 : 12.5, 600) }
         }
         TapHandler { id: pillTap; onTapped: pill.clicked() }
@@ -109,7 +109,7 @@ Item {
             visible: scanner.torchShown
             compact: view.compact
             label: scanner.torchLabel
-            glyph: scanner.torchOn ? "☀" : "☼"
+            glyph: scanner.torchOn ? "torch-on" : "torch"
             active: scanner.torchOn
             onClicked: scanner.toggleTorch()
         }
@@ -117,7 +117,7 @@ Item {
             visible: scanner.lensShown
             compact: view.compact
             label: "切换镜头"
-            glyph: "⌗"
+            glyph: "lens"
             onClicked: scanner.switchLens()
         }
     }
@@ -133,7 +133,7 @@ Item {
             height: width
             radius: width / 2
             color: Qt.rgba(1, 1, 1, 0.08)
-            Text { anchors.centerIn: parent; text: "⊘"; textFormat: Text.PlainText; color: Qt.rgba(1, 1, 1, 0.7); font.pixelSize: view.compact ? 22 : 26; Accessible.ignored: true }
+            KitIcon { anchors.centerIn: parent; width: view.compact ? 22 : 26; height: width; name: "blocked"; color: Qt.rgba(1, 1, 1, 0.7); Accessible.ignored: true }
         }
         Item { width: 1; height: view.compact ? 10 : 16 }
         Text {

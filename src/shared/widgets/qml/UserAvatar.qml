@@ -16,6 +16,7 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.role: Accessible.Graphic
+    Accessible.ignored: !avatar.visible
     Accessible.name: avatar.name.length > 0 ? avatar.name : "头像"
 
     ProAuraRing {

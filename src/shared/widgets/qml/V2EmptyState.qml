@@ -13,7 +13,8 @@ KeyboardSafeCenter {
     property bool hasAction: false
     signal actionTriggered()
     property Component actionView: null
-    property string icon: "✉"
+    // A kit icon by name (a text glyph is drawn as text).
+    property string icon: "envelope"
     property string badgeText: ""
 
     readonly property bool showsBody: !StateRules.isBlank(root.body)

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 
 // A small rounded label: a status or a tag in a row.
 Rectangle {
@@ -22,8 +23,19 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 4
+        // A kit icon by name; any other text is drawn as a glyph.
+        KitIcon {
+            id: glyph
+            visible: glyph.known
+            anchors.verticalCenter: parent.verticalCenter
+            width: 12
+            height: 12
+            name: pill.icon
+            color: pill.tone
+            Accessible.ignored: true
+        }
         Text {
-            visible: pill.icon.length > 0
+            visible: pill.icon.length > 0 && !glyph.known
             text: pill.icon
             color: pill.tone
             font.pixelSize: 12

@@ -32,6 +32,7 @@ Item {
             font: Tokens.titleFont(17, 600)
             Accessible.role: Accessible.Heading
             Accessible.name: root.title
+            Accessible.ignored: !root.visible
         }
         KitText {
             visible: root.count >= 0

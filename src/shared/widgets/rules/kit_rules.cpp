@@ -185,6 +185,11 @@ double KitRules::sheetPanelLimit(double windowHeight, double keyboard, double to
     return elasticsheet::panelLimit(windowHeight, keyboard, topInset, factor);
 }
 
+double KitRules::glassFillOpacity(bool dark, bool highContrast, bool backdropBlurred) const
+{
+    return formrules::glassFillOpacity(dark, highContrast, backdropBlurred);
+}
+
 double KitRules::scaffoldSideMargin(double windowWidth, bool sideMargin) const
 {
     return formrules::scaffoldSideMargin(windowWidth, sideMargin);

@@ -23,11 +23,16 @@ class KitRules : public QObject {
     QML_SINGLETON
     // The on-screen keyboard's height (0 while hidden).
     Q_PROPERTY(double keyboardHeight READ keyboardHeight NOTIFY keyboardChanged)
+    // Whether glass panels blur what lies behind them. They do not: Qt Quick
+    // 6.4 has no blur effect of its own, and the software renderer the client
+    // picks without a GPU draws no shader effects at all.
+    Q_PROPERTY(bool backdropBlur READ backdropBlur CONSTANT FINAL)
 
 public:
     explicit KitRules(QObject *parent = nullptr);
 
     double keyboardHeight() const;
+    bool backdropBlur() const { return false; }
 
     // Dialogs
     Q_INVOKABLE orvane::DialogFrame dialogPlacement(bool compact, double windowWidth, double windowHeight,
@@ -73,6 +78,7 @@ public:
     Q_INVOKABLE double sheetPanelLimit(double windowHeight, double keyboard, double topInset, double factor) const;
 
     // Frames and form rows
+    Q_INVOKABLE double glassFillOpacity(bool dark, bool highContrast, bool backdropBlurred) const;
     Q_INVOKABLE double scaffoldSideMargin(double windowWidth, bool sideMargin) const;
     // The scrim's stop `index` (of seven) over a top inset; 0 past the last.
     Q_INVOKABLE double statusBarScrimPosition(double topInset, int index) const;

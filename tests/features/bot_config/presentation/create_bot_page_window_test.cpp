@@ -79,9 +79,7 @@ TEST_F(CreateBotPageWindowTest, TheOnDeviceSectionPastesTheKeyAndPicksAProvider)
 
     // The provider picker: another provider moves the default endpoint and model along.
     page.click(onScreen("local-direct-provider-picker-row"));
-    QQuickItem *option = onScreen("local-direct-provider-anthropic");
-    runFor(600); // the sheet has come up
-    page.click(option);
+    page.click(onScreen("local-direct-provider-anthropic")); // once the sheet has come up
     EXPECT_TRUE(page.waitUntil(
         [&] { return controller->form().directProvider == localdirect::LocalDirectProvider::anthropic; }));
     EXPECT_EQ(controller->form().directModel,

@@ -254,6 +254,72 @@ TEST_F(ChatPageTest, HeaderAndPinnedBarFollowTheConversation)
     EXPECT_EQ(card, member->id);
 }
 
+QRectF sceneRectOf(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Nothing blurs what passes under the header, the pinned bar or the bottom
+// bar, so no row does: the list shows between them only, and at either end
+// of the room its rows rest clear of them.
+TEST_F(ChatPageTest, TheRowsShowBetweenTheBarsOnly)
+{
+    // A hall with a pin, and a direct chat without; more than a window of
+    // rows in each, all of them loaded.
+    seed(hall, 25);
+    FakeConversation &h = chat().hallOf(spaceId);
+    h.lastReadSeq.insert(me->id, h.lastSeq);
+    h.pins.prepend(FakeChatPin{h.messages.at(3).id, me->id, Clock::instance().now()});
+    const QString direct = chat().directBetween(me->id, member->id).id;
+    seed(direct, 25);
+    chat().conversation(direct)->lastReadSeq.insert(me->id, chat().conversation(direct)->lastSeq);
+
+    for (const QString &id : {hall, direct}) {
+        const bool pinned = id == hall;
+        SCOPED_TRACE(pinned ? "the hall, under its pinned bar" : "the direct chat, under its header");
+        ChatPageController *controller = open(id);
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(
+            page.waitUntil([&] { return rowCount() == 25 && controller->pinnedBar().count == (pinned ? 1 : 0); }));
+        frames(400);
+        ASSERT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; }));
+
+        QQuickItem *shown = page.find(QStringLiteral("chatRoomListWindow"));
+        QQuickItem *upper = page.find(pinned ? QStringLiteral("chat-pins-bar") : QStringLiteral("chatHeader"));
+        QQuickItem *bar = page.find(QStringLiteral("chatBottomBar"));
+        ASSERT_TRUE(shown && upper && bar);
+        const double upperEdge = sceneRectOf(upper).bottom();
+        const double barTop = sceneRectOf(bar).top();
+        EXPECT_TRUE(shown->clip());
+        EXPECT_GE(sceneRectOf(shown).top(), upperEdge - 0.5);
+        EXPECT_LE(sceneRectOf(shown).bottom(), barTop + 0.5);
+
+        // The nearest and farthest edges of what the list has laid out, in the page's coordinates.
+        QQuickItem *view = list();
+        const auto laidOut = [&] {
+            std::pair<double, double> edges{1e9, -1e9};
+            const auto *content = view->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *item : content->childItems()) {
+                if (!item->isVisible() || item->height() <= 0)
+                    continue;
+                const QRectF r = sceneRectOf(item);
+                edges.first = std::min(edges.first, r.top());
+                edges.second = std::max(edges.second, r.bottom());
+            }
+            return edges;
+        };
+        EXPECT_LE(laidOut().second, barTop) << "the newest row rests above the bottom bar";
+        // The oldest end (the list runs from the bottom up), where a scroll stops.
+        for (int i = 0; i < 3; ++i) {
+            view->setProperty("contentY",
+                              view->property("originY").toDouble() - view->property("topMargin").toDouble());
+            frames(200);
+        }
+        EXPECT_GE(laidOut().first, upperEdge) << "the room's beginning rests under the bars above";
+    }
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
+}
+
 // A room without messages shows its empty state in place of the list; the
 // first message brings the list back.
 TEST_F(ChatPageTest, AnEmptyRoomShowsItsEmptyStateUntilAMessageArrives)

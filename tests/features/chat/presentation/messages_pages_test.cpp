@@ -12,6 +12,7 @@
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,51 @@ TEST_F(MessagesPagesTest, ARosterOfTwoShowsBothRowsAndOneDivider)
     };
     count(page.findOnScreen(QStringLiteral("friend-") + ids.first())->parentItem()->parentItem());
     EXPECT_EQ(dividers, 1);
+}
+
+// The names an assistive client finds in the window's accessibility tree,
+// with whether each is shown.
+std::vector<std::pair<QString, bool>> accessibleNames(QQuickWindow &window)
+{
+    std::vector<std::pair<QString, bool>> out;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
+        if (!a)
+            return;
+        out.emplace_back(a->text(QAccessible::Name), !a->state().invisible);
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(&window));
+    return out;
+}
+
+// The friends segment's rows are in the accessibility tree while the
+// segment is the one shown, and out of it while another is.
+TEST_F(MessagesPagesTest, TheRosterLeavesTheAccessibilityTreeWhileAnotherSegmentShows)
+{
+    FakeAccount &friendAccount = account("roster@example.cn", "丙三");
+    fakeSocial(page.service()).befriend(me->id, friendAccount.id);
+    QQuickItem *root =
+        page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("MessagesTab"), {{QStringLiteral("segment"), 2}});
+    ASSERT_TRUE(root) << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("friend-") + friendAccount.id));
+    const auto listed = [&] {
+        int shown = 0;
+        int hidden = 0;
+        for (const auto &[name, visible] : accessibleNames(page.window()))
+            if (name == QStringLiteral("丙三") || name == QStringLiteral("发私信"))
+                ++(visible ? shown : hidden);
+        return std::pair{shown, hidden};
+    };
+    EXPECT_GE(listed().first, 2) << "the row and its message button";
+    EXPECT_EQ(listed().second, 0);
+
+    root->setProperty("segment", 0);
+    ASSERT_TRUE(page.waitUntil([&] {
+        page.grab();
+        return listed() == std::pair{0, 0};
+    })) << listed().first
+        << " shown, " << listed().second << " hidden";
 }
 
 // A pending request sent shows "撤回" at the row's end, which withdraws it;

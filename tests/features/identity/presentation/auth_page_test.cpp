@@ -6,9 +6,12 @@
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace orvane::test {
 namespace {
@@ -69,6 +72,48 @@ TEST_F(AuthPageTest, RegisteringWithBadInputShowsTheThreeMessagesAndSendsNothing
     EXPECT_EQ(message("auth-password"), "密码至少 8 位。");
     EXPECT_EQ(message("auth-display-name"), "请输入显示名。");
     EXPECT_EQ(page.service().requestCount("/auth/register"), 0);
+}
+
+// What an assistive client finds: every field by its label, and nowhere the
+// typed password (neither as a node's value nor as its text).
+TEST_F(AuthPageTest, EveryFieldIsAnnouncedByItsLabelAndThePasswordByNoText)
+{
+    ASSERT_TRUE(load());
+    page.typeText(input("auth-email"), QStringLiteral("me@example.cn"));
+    page.typeText(input("auth-password"), QStringLiteral("pass-word-1"));
+    struct Node {
+        QAccessible::Role role;
+        QString name;
+        QString value;
+        bool password;
+    };
+    std::vector<Node> nodes;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
+        if (!a)
+            return;
+        QString value = a->text(QAccessible::Value);
+        if (QAccessibleTextInterface *t = a->textInterface())
+            value += u'|' + t->text(0, t->characterCount());
+        nodes.push_back({a->role(), a->text(QAccessible::Name), value, bool(a->state().passwordEdit)});
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(&page.window()));
+    const auto named = [&](const QString &name) {
+        for (const Node &n : nodes)
+            if (n.role == QAccessible::EditableText && n.name == name)
+                return &n;
+        return static_cast<const Node *>(nullptr);
+    };
+    ASSERT_TRUE(named(QStringLiteral("邮箱")));
+    EXPECT_TRUE(named(QStringLiteral("邮箱"))->value.contains(QStringLiteral("me@example.cn")));
+    const Node *password = named(QStringLiteral("密码"));
+    ASSERT_TRUE(password) << "the password field has its name";
+    for (const Node &n : nodes)
+        EXPECT_FALSE(n.value.contains(QStringLiteral("pass-word-1"))) << n.name.toStdString();
+    QQuickItem *eye = page.shown("auth-password-eye");
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(eye)->text(QAccessible::Name), QStringLiteral("显示密码"));
 }
 
 TEST_F(AuthPageTest, TabGoesFromEmailToPasswordToSubmitAndEnterSignsIn)

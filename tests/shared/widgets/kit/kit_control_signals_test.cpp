@@ -72,6 +72,10 @@ const std::vector<Control> &controls()
                         Rectangle { width: 60; height: 40 } })",
          SIGNAL(clicked()),
          {{"enabled", false}, {"tappable", false}}},
+        {"OrvaneCheckbox",
+         R"(OrvaneCheckbox { objectName: "control"; text: "本会话同操作免审" })",
+         SIGNAL(toggled()),
+         {{"enabled", false}, {"tappable", false}}},
         {"VurireOptionGrid",
          R"(VurireOptionGrid { objectName: "control"; width: 300; columns: 2
                                options: [{ key: "cell-a", value: "a", label: "甲" },

@@ -68,8 +68,14 @@ TEST(KitIconTest, EveryIconDrawsInItsColourCentredInTheSmallerSide)
     // the standalone chat's header (sweep, tune) and reasoning chip; the room's lock.
     const char *more[] = {"star",      "star-filled", "arrow-up-right", "storage", "logout",   "error-outline",
                           "cloud-off", "tag",         "sweep",          "tune",    "thinking", "lock"};
+    // The editor kit's chevrons, arrows and flows, the interaction sheet's folder and radios, the
+    // pending pill's hourglass, the metrics card's donut and the scanner's torch and lens.
+    const char *added[] = {"chevron-down", "chevron-up",    "arrow-up", "arrow-down",    "folder",
+                           "hourglass",    "donut",         "columns",  "numbered-list", "tree",
+                           "radio",        "radio-checked", "torch",    "torch-on",      "lens"};
     std::vector<const char *> all(std::begin(names), std::end(names));
     all.insert(all.end(), std::begin(more), std::end(more));
+    all.insert(all.end(), std::begin(added), std::end(added));
     for (const char *name : all) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(KitIcon::has(QString::fromLatin1(name)));
@@ -114,6 +120,14 @@ TEST(KitIconTest, IconsOfOneShapeDifferOnlyInTheirStroke)
     EXPECT_EQ(filled.bounds, star.bounds);
     EXPECT_TRUE(filled.centreCovered);
     EXPECT_FALSE(star.centreCovered);
+    // A chosen radio is the empty ring with its dot; a lit torch fills its head.
+    const Painted radio = paintIcon(QStringLiteral("radio"), {48, 48});
+    const Painted chosen = paintIcon(QStringLiteral("radio-checked"), {48, 48});
+    EXPECT_EQ(chosen.bounds, radio.bounds);
+    EXPECT_TRUE(chosen.centreCovered);
+    EXPECT_FALSE(radio.centreCovered);
+    EXPECT_GT(paintIcon(QStringLiteral("torch-on"), {48, 48}).count,
+              paintIcon(QStringLiteral("torch"), {48, 48}).count);
 }
 
 TEST(KitIconTest, SizeIsTheImplicitSize)

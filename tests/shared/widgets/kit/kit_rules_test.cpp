@@ -278,6 +278,20 @@ TEST(FormRules, RowValueWidthChevronBadgeAndGrid)
     EXPECT_EQ(formrules::badgeFontSize(16), 10.5);
     EXPECT_EQ(formrules::badgeFontSize(18), 11.5);
 
+    // Glass: translucent only over a blurred backdrop; without a blur (every
+    // renderer here) its text sits on an opaque fill.
+    const struct {
+        bool dark, highContrast, blurred;
+        double opacity;
+    } glass[] = {{true, false, true, 0.72},
+                 {false, false, true, 0.74},
+                 {false, true, true, 0.98},
+                 {true, false, false, 1.0},
+                 {false, true, false, 1.0}};
+    for (const auto &g : glass)
+        EXPECT_DOUBLE_EQ(formrules::glassFillOpacity(g.dark, g.highContrast, g.blurred), g.opacity)
+            << g.dark << g.highContrast << g.blurred;
+
     EXPECT_EQ(formrules::scaffoldSideMargin(599, true), 0);
     EXPECT_EQ(formrules::scaffoldSideMargin(600, true), 24);
     EXPECT_EQ(formrules::scaffoldSideMargin(1200, false), 0);

@@ -393,17 +393,15 @@ Item {
         width: parent.width
         hasBack: !root.saving
         onBack: root.close()
-    }
-    V2EditorPrimaryButton {
-        objectName: "bot-detail-save-button"
-        anchors.right: bar.right
-        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
-        anchors.verticalCenter: bar.verticalCenter
-        label: root.view.justSaved ? "已保存 ✓" : "保存设置"
-        busy: root.saving
-        busyLabel: "保存中…"
-        hasAction: root.canWrite
-        onTriggered: root.controller.saveAll()
+
+        V2EditorPrimaryButton {
+            objectName: "bot-detail-save-button"
+            label: root.view.justSaved ? "已保存 ✓" : "保存设置"
+            busy: root.saving
+            busyLabel: "保存中…"
+            hasAction: root.canWrite
+            onTriggered: root.controller.saveAll()
+        }
     }
 
     Component {

@@ -205,16 +205,14 @@ Item {
         }
         refreshing: root.controller.refreshing
         onBack: root.goBack()
-    }
-    V2EditorPrimaryButton {
-        objectName: "create-bot-button"
-        anchors.right: bar.right
-        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
-        anchors.verticalCenter: bar.verticalCenter
-        label: "新建 Bot"
-        busyLabel: "处理中…"
-        hasAction: root.controller.canCreate && !!root.createPage
-        onTriggered: root.openCreate()
+
+        V2EditorPrimaryButton {
+            objectName: "create-bot-button"
+            label: "新建 Bot"
+            busyLabel: "处理中…"
+            hasAction: root.controller.canCreate && !!root.createPage
+            onTriggered: root.openCreate()
+        }
     }
 
     Component {

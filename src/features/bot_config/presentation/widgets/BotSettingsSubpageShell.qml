@@ -55,13 +55,11 @@ Item {
         width: parent.width
         hasBack: true
         onBack: shell.close()
-    }
-    V2EditorPrimaryButton {
-        objectName: "bot-subpage-done-button"
-        anchors.right: bar.right
-        anchors.rightMargin: 18 // inside the bar's glass (12 in from its edge) like its own buttons
-        anchors.verticalCenter: bar.verticalCenter
-        label: "完成"
-        onTriggered: shell.close()
+
+        V2EditorPrimaryButton {
+            objectName: "bot-subpage-done-button"
+            label: "完成"
+            onTriggered: shell.close()
+        }
     }
 }

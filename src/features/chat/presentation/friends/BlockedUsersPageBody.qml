@@ -36,7 +36,7 @@ FriendPageFrame {
         visible: !body.controller.loading && body.controller.listError === "" && body.controller.count === 0
         width: parent.width
         title: "黑名单为空"
-        icon: "⊘"
+        icon: "blocked"
     }
     GroupedSection {
         visible: body.controller.count > 0

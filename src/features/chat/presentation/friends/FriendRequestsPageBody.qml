@@ -46,7 +46,7 @@ FriendPageFrame {
         width: parent.width
         title: "暂无好友申请"
         body: "收到的和发出的好友申请都会显示在这里。"
-        icon: "✉"
+        icon: "envelope"
     }
     GroupedSection {
         visible: incoming.count > 0

@@ -32,7 +32,7 @@ Flickable {
             QuickTile {
                 objectName: "friends-requests"
                 width: (parent.width - 10) / 2
-                icon: "✉"
+                icon: "envelope"
                 label: "新的申请"
                 tone: Tokens.palette.danger
                 count: segment.controller.friendRequests
@@ -41,7 +41,7 @@ Flickable {
             QuickTile {
                 objectName: "friends-blocked"
                 width: (parent.width - 10) / 2
-                icon: "⊘"
+                icon: "blocked"
                 label: "黑名单"
                 tone: Tokens.palette.textSecondary
                 count: 0
@@ -67,7 +67,7 @@ Flickable {
             visible: segment.friends.hasValue && roster.count === 0
             width: parent.width
             title: "暂无好友"
-            icon: "👥"
+            icon: "group"
         }
         Item { width: 1; height: 14; visible: roster.count > 0 }
         VurireSectionTitle {

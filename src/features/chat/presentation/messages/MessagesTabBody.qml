@@ -41,6 +41,10 @@ Item {
             body.segmentPicked(to)
     }
     Component.onCompleted: pager.contentX = body.segment * pager.width
+    // Whether a segment is on screen: the chosen one, and any while the pages move.
+    function segmentShown(index: int): bool {
+        return index === body.segment || pager.moving || slide.running
+    }
 
     Column {
         id: header
@@ -94,9 +98,12 @@ Item {
             easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
         }
         model: ObjectModel {
+            // A segment off the screen is hidden (and out of the accessibility
+            // tree) unless a swipe or a slide is bringing it in.
             ConversationSegment {
                 width: pager.width
                 height: pager.height
+                visible: body.segmentShown(0)
                 active: body.segment === 0
                 selectedKey: body.selectedKey
                 controller: body.controller
@@ -107,6 +114,7 @@ Item {
                 objectName: "messages-notifications"
                 width: pager.width
                 height: pager.height
+                visible: body.segmentShown(1)
                 Loader {
                     anchors.fill: parent
                     sourceComponent: body.notificationsPage
@@ -115,6 +123,7 @@ Item {
             FriendSegment {
                 width: pager.width
                 height: pager.height
+                visible: body.segmentShown(2)
                 controller: body.controller
                 friends: body.friends
                 onPageRequested: function (k) { body.pageRequested(k) }

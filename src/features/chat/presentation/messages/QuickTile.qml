@@ -3,8 +3,8 @@ import Orvane.Design
 import Orvane.Widgets
 import Orvane.Chat
 
-// A quick tile of the friends segment: a glyph on a tinted circle, its label
-// and, above 0, a count in the corner.
+// A quick tile of the friends segment: a kit icon on a tinted circle, its
+// label and, above 0, a count in the corner.
 Pressable {
     id: tile
     property string icon: ""
@@ -33,11 +33,13 @@ Pressable {
             height: 38
             radius: 19
             color: Qt.rgba(tile.tone.r, tile.tone.g, tile.tone.b, Tokens.isDark ? 0.22 : 0.12)
-            Text {
+            KitIcon {
                 anchors.centerIn: parent
-                text: tile.icon
-                font.pixelSize: 19
+                width: 19
+                height: 19
+                name: tile.icon
                 color: tile.tone
+                Accessible.ignored: true
             }
         }
         Text {

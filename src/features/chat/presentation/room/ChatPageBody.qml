@@ -79,13 +79,28 @@ Item {
         x: (parent.width - width) / 2
         visible: root.controller.mode === ChatPageController.Room
 
-        ChatRoomList {
-            onMessageMenuRequested: (messageId, rowKey, anchor) => roomActions.menu.open(messageId, rowKey, anchor)
-            id: roomList
-            anchors.fill: parent
-            controller: root.controller
-            topPadding: root.listTop
-            bottomPadding: root.controller.barHeight + 8 + root.controller.barBottom
+        // The rows show between the bars only: nothing blurs what would pass
+        // under the header, the pinned bar or the bottom bar, so nothing does.
+        // The list keeps the page's size and paddings; this only clips it.
+        Item {
+            id: listWindow
+            objectName: "chatRoomListWindow"
+            readonly property real upperEdge: pinnedBar.visible ? pinnedBar.y + pinnedBar.height : header.y + header.height
+            y: listWindow.upperEdge
+            width: parent.width
+            height: Math.max(0, bottomBar.y - listWindow.upperEdge)
+            clip: true
+
+            ChatRoomList {
+                onMessageMenuRequested: (messageId, rowKey, anchor) => roomActions.menu.open(messageId, rowKey, anchor)
+                id: roomList
+                y: -listWindow.y
+                width: roomLayers.width
+                height: roomLayers.height
+                controller: root.controller
+                topPadding: root.listTop
+                bottomPadding: root.controller.barHeight + 8 + root.controller.barBottom
+            }
         }
 
         // A fade under the top edge.
@@ -109,6 +124,7 @@ Item {
         }
 
         ChatHeader {
+            id: header
             objectName: "chatHeader"
             x: 10
             y: root.topPad + 6
@@ -119,6 +135,7 @@ Item {
         }
 
         ChatPinnedBar {
+            id: pinnedBar
             objectName: "chat-pins-bar"
             visible: root.pinned.count > 0
             x: 10

@@ -373,6 +373,12 @@ bool CreateTaskController::submit()
         publish();
         return false;
     }
+    // A submission that gets past the title check takes the title's message
+    // away, whatever stops it later.
+    if (!m_titleError.isEmpty()) {
+        m_titleError.clear();
+        publish();
+    }
     const TaskDraftForm::Built built = m_form.buildItems();
     if (built.error) {
         refuse(*built.error);

@@ -27,10 +27,6 @@ Item {
             page.controller.reloadLoudly()
     }
 
-    TaskDetailHandle {
-        id: handle
-        key: page.taskId
-    }
     KitPageHost {
         anchors.fill: parent
         ready: !!page.controller
@@ -45,5 +41,12 @@ Item {
             }
             Component.onDestruction: page.actions = null
         }
+    }
+    // Declared after the body's host: when the page goes, the body and its
+    // item cards go first, and only then the controller they draw (an item
+    // card whose controller went first would read null).
+    TaskDetailHandle {
+        id: handle
+        key: page.taskId
     }
 }

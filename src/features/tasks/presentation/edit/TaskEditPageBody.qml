@@ -142,16 +142,14 @@ Item {
         width: parent.width
         hasBack: true
         onBack: actions.popRequested()
-    }
-    V2EditorPrimaryButton {
-        objectName: "task-edit-save-header"
-        anchors.right: bar.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: bar.verticalCenter
-        label: "保存修改"
-        busy: page.busy
-        busyLabel: page.controller.busyLabel !== "" ? page.controller.busyLabel : "保存中…"
-        hasAction: !page.busy && page.controller.canEditTasks && page.controller.headerDirty
-        onTriggered: page.controller.saveHeader()
+
+        V2EditorPrimaryButton {
+            objectName: "task-edit-save-header"
+            label: "保存修改"
+            busy: page.busy
+            busyLabel: page.controller.busyLabel !== "" ? page.controller.busyLabel : "保存中…"
+            hasAction: !page.busy && page.controller.canEditTasks && page.controller.headerDirty
+            onTriggered: page.controller.saveHeader()
+        }
     }
 }

@@ -30,8 +30,8 @@ Column {
     V2ItemDraftCard { width: section.width; contentHint: "这一步要做什么"; titleHint: "可选" }
     Row {
         spacing: 8
-        V2EditorSoftButton { label: "存为草稿"; icon: "✎" }
-        V2EditorIconButton { icon: "⋯"; label: "更多" }
+        V2EditorSoftButton { label: "存为草稿"; icon: "edit" }
+        V2EditorIconButton { icon: "more"; label: "更多" }
         V2EditorPrimaryButton { label: "发布"; busy: false }
         V2EditorPrimaryButton { label: "发布"; busy: true }
     }

@@ -6,18 +6,20 @@ import Orvane.Editor
 // The floating bottom action bar: back, refresh and the page's main action.
 // It draws nothing without any of them. `refreshable: true` shows the
 // refresh and a tap emits refreshTapped() (the icon spins its minimum turn,
-// then follows `refreshing`).
+// then follows `refreshing`). The page's actions are its children (or the
+// `trailing` component): they sit at the bar's end, centred in the glass.
 Item {
     id: bar
     property bool hasBack: false
     property bool refreshable: false
     property bool refreshing: false
     property Component trailing: null
+    default property alias actions: actionRow.data
     signal back()
     signal refreshTapped()
 
     readonly property bool hasRefresh: bar.refreshable
-    readonly property bool empty: !bar.hasBack && !bar.hasRefresh && !bar.trailing
+    readonly property bool empty: !bar.hasBack && !bar.hasRefresh && !bar.trailing && actionRow.children.length === 0
     visible: !empty
     implicitHeight: empty ? 0 : frame.height
 
@@ -84,6 +86,11 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     active: !!bar.trailing
                     sourceComponent: bar.trailing
+                }
+                Row {
+                    id: actionRow
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
                 }
                 Item { width: 4; height: 1 }
             }

@@ -34,6 +34,24 @@ Column {
     readonly property bool focused: line.activeFocus || input.activeFocus
     spacing: 0
 
+    // A press anywhere in the box focuses the field, the caret where the
+    // press was (after the last character below the text, at the nearer end
+    // of a single line).
+    function focusAt(x: real, y: real): void {
+        if (!field.fieldEnabled)
+            return
+        if (field.singleLine) {
+            line.forceActiveFocus(Qt.MouseFocusReason)
+            // Presses on the line's own text reach the line; this is the padding
+            // around it: before the text or after it.
+            line.cursorPosition = x <= scroller.x ? 0 : line.length
+        } else {
+            input.forceActiveFocus(Qt.MouseFocusReason)
+            // In the box's coordinates: the text area starts at the scroller.
+            input.cursorPosition = input.positionAt(x - scroller.x + scroller.contentX, y - scroller.y + scroller.contentY)
+        }
+    }
+
     // Keeps the caret, with a margin, inside the page's scroll view.
     function revealCaret(): void {
         if (field.singleLine && line.activeFocus)
@@ -63,6 +81,14 @@ Column {
         borderColor: field.focused ? (field.hasError ? Tokens.palette.danger : Tokens.palette.accent)
                                         : Qt.rgba(Tokens.palette.danger.r, Tokens.palette.danger.g, Tokens.palette.danger.b, 0.6)
 
+        // The padding around the text takes presses too.
+        MouseArea {
+            objectName: "v2-field-box"
+            anchors.fill: parent
+            enabled: field.fieldEnabled
+            cursorShape: Qt.IBeamCursor
+            onPressed: (mouse) => field.focusAt(mouse.x, mouse.y)
+        }
         Flickable {
             id: scroller
             x: 14
@@ -76,6 +102,9 @@ Column {
                 id: input
                 visible: !field.singleLine
                 width: scroller.width
+                // As tall as the box's text area at least, so that a press on
+                // a line not yet written lands in the text.
+                height: Math.max(input.contentHeight, scroller.height)
                 enabled: field.fieldEnabled
                 focus: field.autofocus && !field.singleLine
                 wrapMode: TextEdit.Wrap
@@ -152,7 +181,7 @@ Column {
     Row {
         visible: field.hasError
         spacing: 5
-        Text { text: "⊘"; textFormat: Text.PlainText; color: Tokens.palette.danger; font.pixelSize: 14; Accessible.ignored: true }
+        KitIcon { y: 1; width: 14; height: 14; name: "error-outline"; color: Tokens.palette.danger; Accessible.ignored: true }
         Text {
             width: field.width - 19
             text: field.errorText

@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Editor
 
 // The page's main action: 46 px high, the busy label while busy, and drawn
@@ -35,14 +36,13 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 8
-        Text {
+        KitSpinner {
             visible: button.busy
-            text: "◌"
-            textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            height: 16
             color: Tokens.palette.textTertiary
-            font.pixelSize: 16
             Accessible.ignored: true
-            RotationAnimation on rotation { running: button.busy; from: 0; to: 360; duration: 900; loops: Animation.Infinite }
         }
         Text {
             text: button.busy ? button.busyLabel : button.label

@@ -18,7 +18,7 @@ ContinuousRect {
         x: 12
         y: 11
         spacing: 9
-        Text { y: 1; text: box.tone === "danger" ? "⊘" : "ⓘ"; textFormat: Text.PlainText; color: box.toneColor; font.pixelSize: 17; Accessible.ignored: true }
+        KitIcon { y: 1; width: 17; height: 17; name: box.tone === "danger" ? "error-outline" : "info"; color: box.toneColor; Accessible.ignored: true }
         Text {
             id: messageText
             width: box.width - 12 - 14 - 17 - 9

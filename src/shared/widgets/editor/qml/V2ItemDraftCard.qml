@@ -1,5 +1,6 @@
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 import Orvane.Editor
 
 // The editor card of one task-item draft: the optional title section and the
@@ -46,7 +47,7 @@ V2EditorCard {
                     Keys.onReturnPressed: card.titleOpen = !card.titleOpen
                     Keys.onSpacePressed: card.titleOpen = !card.titleOpen
                     Text { anchors.verticalCenter: parent.verticalCenter; text: "标题（可选）"; textFormat: Text.PlainText; color: Tokens.palette.textSecondary; font: Tokens.labelFont(13, 500) }
-                    Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: card.titleOpen ? "▴" : "▾"; textFormat: Text.PlainText; color: Tokens.palette.textTertiary; Accessible.ignored: true }
+                    KitIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; name: card.titleOpen ? "chevron-up" : "chevron-down"; color: Tokens.palette.textTertiary; Accessible.ignored: true }
                     TapHandler { onTapped: card.titleOpen = !card.titleOpen }
                 }
                 // Kept alive while closed, so the text stays.

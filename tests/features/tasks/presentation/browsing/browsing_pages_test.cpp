@@ -152,7 +152,8 @@ TEST_F(BrowsingPages, ArchiveScopeMenuSwitchesToTheWholeSpace)
                 return value;
         return QString();
     };
-    EXPECT_EQ(lastScope(), u"receipts");
+    // The page's first list asks for the receipts; its answer may still be on its way.
+    EXPECT_TRUE(page.waitUntil([&] { return lastScope() == u"receipts"; })) << lastScope().toStdString();
     page.click(find(QStringLiteral("archive-scope")));
     ASSERT_TRUE(shows(QStringLiteral("archive-scope-completed")));
     EXPECT_TRUE(checkedEntry(QStringLiteral("archive-scope-receipts")));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
@@ -327,6 +328,60 @@ TEST_F(CreateTaskPageTest, RefusalsAreShownInTheErrorToneAndSendNothing)
     }
     runFor(50);
     EXPECT_EQ(page.service().requestCount(tasksPath(), "POST"), 0);
+}
+
+// The title and description boxes take the focus wherever they are pressed
+// (on their padding, or below the first line), and what is typed there is
+// the form's; the title's message stays until a submission gets past the
+// title; the bar's main action sits inside the bar's glass.
+TEST_F(CreateTaskPageTest, TheFieldsTakeAPressAnywhereInTheirBoxAndTheBarHoldsItsAction)
+{
+    CreateTaskController *c = open();
+    ASSERT_TRUE(c);
+    const auto focused = [](QQuickItem *field) { return field->property("focused").toBool(); };
+    const auto press = [&](QQuickItem *box, QPointF at) {
+        QTest::mouseClick(&page.window(), Qt::LeftButton, Qt::NoModifier, box->mapToScene(at).toPoint());
+        QCoreApplication::processEvents();
+    };
+    for (const char *name : {"create-task-title", "create-task-description"}) {
+        SCOPED_TRACE(name);
+        QQuickItem *field = page.findOnScreen(QString::fromLatin1(name));
+        ASSERT_TRUE(field);
+        QQuickItem *box = findIn(field, QStringLiteral("v2-field-box"));
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->height(), 60) << "a box of more than one line";
+        const QPointF places[] = {{box->width() - 6, box->height() - 5},  // the padding's corner
+                                  {box->width() / 2, box->height() - 20}, // the text area, lines below the first
+                                  {6, 6}};
+        for (const QPointF &at : places) {
+            if (QQuickItem *had = page.window().activeFocusItem())
+                had->setFocus(false);
+            ASSERT_FALSE(focused(field));
+            press(box, at);
+            EXPECT_TRUE(focused(field)) << at.x() << "," << at.y();
+        }
+    }
+
+    ASSERT_FALSE(c->submit());
+    EXPECT_EQ(c->titleError(), QStringLiteral("请填写任务标题。"));
+    QQuickItem *title = findIn(page.findOnScreen(QStringLiteral("create-task-title")), QStringLiteral("v2-field-box"));
+    press(title, {title->width() - 6, title->height() - 5});
+    page.typeText(page.window().activeFocusItem(), QStringLiteral("周五巡检"));
+    EXPECT_EQ(c->title(), QStringLiteral("周五巡检"));
+    EXPECT_EQ(c->titleError(), QStringLiteral("请填写任务标题。")) << "typing is not a submission";
+    page.click(page.findOnScreen(QStringLiteral("create-task-submit-fixed")));
+    EXPECT_TRUE(page.waitUntil([&] { return toast() == QStringLiteral("至少需要一个有内容的执行条目。"); }));
+    EXPECT_EQ(c->titleError(), QString()) << "past the title check, the title's message goes";
+
+    QQuickItem *bar = page.findOnScreen(QStringLiteral("v2-bottom-bar"));
+    QQuickItem *submit = page.findOnScreen(QStringLiteral("create-task-submit-fixed"));
+    ASSERT_TRUE(bar && submit);
+    const QRectF glass = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    const QRectF button = submit->mapRectToScene(QRectF(0, 0, submit->width(), submit->height()));
+    EXPECT_TRUE(glass.adjusted(6, 6, -6, -6).contains(button))
+        << "glass " << glass.x() << "," << glass.y() << " " << glass.width() << "x" << glass.height() << ", button "
+        << button.x() << "," << button.y() << " " << button.width() << "x" << button.height();
+    EXPECT_NEAR(button.center().y(), glass.center().y(), 0.5);
 }
 
 TEST_F(CreateTaskPageTest, ABlueprintKeepsTheChosenPeopleAndSwitchesAndSendsOnlyItsId)

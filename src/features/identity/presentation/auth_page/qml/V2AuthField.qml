@@ -91,11 +91,22 @@ FocusScope {
             textFormat: Text.PlainText
         }
 
+        // A password field is announced by its frame: by its label, and
+        // without its text. The input itself would hand the typed password
+        // to any assistive client that asks for its text.
         Rectangle {
+            id: frame
             width: parent.width
             height: 48
             radius: 14
             color: Tokens.palette.fill
+            Accessible.ignored: !root.password
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.label
+            Accessible.description: root.errorText
+            Accessible.passwordEdit: root.obscure && AuthFields.passwordEditAnnounced
+            Accessible.focusable: true
+            Accessible.focused: input.activeFocus
             border.width: input.activeFocus ? 1.5 : 0
             border.color: Tokens.palette.accent
             opacity: root.fieldEnabled ? 1 : 0.6
@@ -126,6 +137,7 @@ FocusScope {
                                   : root.digitsOnly ? AuthFields.digitHints
                                   : root.emailKeyboard ? AuthFields.emailHints : Qt.ImhNone
                 activeFocusOnTab: true
+                Accessible.ignored: root.password
                 Accessible.name: root.label
                 Accessible.description: root.errorText
 
@@ -158,6 +170,7 @@ FocusScope {
                 width: root.eyeToggle ? 32 : 0
                 height: 32
                 activeFocusOnTab: root.eyeToggle
+                Accessible.ignored: !root.eyeToggle
                 Accessible.role: Accessible.Button
                 Accessible.name: root.obscure ? "显示密码" : "隐藏密码"
                 Accessible.onPressAction: root.eyeToggled()
@@ -212,6 +225,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !message.visible
             }
         }
     }

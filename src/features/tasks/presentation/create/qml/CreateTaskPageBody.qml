@@ -236,29 +236,25 @@ Item {
         width: parent.width
         hasBack: true
         onBack: actions.popRequested("")
-    }
-    V2EditorIconButton {
-        objectName: "schedule-delete"
-        visible: page.controller.editingSchedule
-        anchors.right: submit.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: bar.verticalCenter
-        icon: "✕"
-        label: "删除周期任务"
-        tint: Tokens.palette.danger
-        hasAction: !page.busy && !page.controller.deleting.busy
-        onTriggered: actions.deleteScheduleRequested()
-    }
-    V2EditorPrimaryButton {
-        id: submit
-        objectName: "create-task-submit-fixed"
-        anchors.right: bar.right
-        anchors.rightMargin: 14
-        anchors.verticalCenter: bar.verticalCenter
-        label: page.controller.submitLabel
-        busy: page.busy
-        busyLabel: page.controller.submitBusyLabel
-        hasAction: !page.busy
-        onTriggered: page.controller.submit()
+
+        V2EditorIconButton {
+            objectName: "schedule-delete"
+            visible: page.controller.editingSchedule
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "trash"
+            label: "删除周期任务"
+            tint: Tokens.palette.danger
+            hasAction: !page.busy && !page.controller.deleting.busy
+            onTriggered: actions.deleteScheduleRequested()
+        }
+        V2EditorPrimaryButton {
+            id: submit
+            objectName: "create-task-submit-fixed"
+            label: page.controller.submitLabel
+            busy: page.busy
+            busyLabel: page.controller.submitBusyLabel
+            hasAction: !page.busy
+            onTriggered: page.controller.submit()
+        }
     }
 }

@@ -116,14 +116,14 @@ VurireSheet {
                         border.width: row.selected ? 0 : 1.5
                         border.color: Tokens.palette.divider
                         Behavior on color { ColorAnimation { duration: AmbientMotion.accents ? 160 : 0; easing.type: Easing.OutCubic } }
-                        Text {
+                        KitIcon {
                             anchors.centerIn: parent
                             visible: row.selected
-                            text: "✓"
-                            textFormat: Text.PlainText
+                            width: 15
+                            height: 15
+                            name: "check"
                             color: Tokens.palette.card
-                            font.pixelSize: 14
-                            font.weight: Font.Bold
+                            Accessible.ignored: true
                         }
                     }
                 }

@@ -82,11 +82,12 @@ V2EditorCard {
                         color: Tokens.palette.textSecondary
                         font.pixelSize: 13
                     }
-                    Text {
+                    KitIcon {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: card.titleOpen ? "▴" : "▾"
-                        textFormat: Text.PlainText
+                        width: 16
+                        height: 16
+                        name: card.titleOpen ? "chevron-up" : "chevron-down"
                         color: Tokens.palette.textTertiary
                         Accessible.ignored: true
                     }

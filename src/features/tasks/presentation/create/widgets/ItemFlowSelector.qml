@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Orvane.Design
+import Orvane.Widgets
 
 // The flow mode of one group: three segments (同时进行, 依次进行, 自定义先后).
 Column {
@@ -11,10 +12,10 @@ Column {
     property bool enabled: true
     signal changedTo(int mode)
 
-    // Per mode: its label, its name in keys and its glyph.
+    // Per mode: its label, its name in keys and its icon.
     function labelOf(mode: int): string { return mode === 0 ? "同时进行" : mode === 1 ? "依次进行" : "自定义先后" }
     function nameOf(mode: int): string { return mode === 0 ? "parallel" : mode === 1 ? "sequential" : "custom" }
-    function glyphOf(mode: int): string { return mode === 0 ? "‖" : mode === 1 ? "≡" : "⌥" }
+    function iconOf(mode: int): string { return mode === 0 ? "columns" : mode === 1 ? "numbered-list" : "tree" }
     spacing: 6
 
     Rectangle {
@@ -74,11 +75,12 @@ Column {
                         anchors.centerIn: parent
                         width: Math.min(implicitWidth, segment.width - 8)
                         spacing: 4
-                        Text {
-                            text: root.glyphOf(segment.index)
-                            textFormat: Text.PlainText
+                        KitIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 14
+                            height: 14
+                            name: root.iconOf(segment.index)
                             color: segment.current ? Tokens.palette.accent : Tokens.palette.textTertiary
-                            font.pixelSize: 13
                             Accessible.ignored: true
                         }
                         Text {

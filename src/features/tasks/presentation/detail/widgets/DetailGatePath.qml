@@ -69,13 +69,15 @@ PaperCard {
             }
         }
         Row {
+            id: names
             width: parent.width
             Repeater {
                 model: gate.stations
                 delegate: Text {
                     id: stationName
                     required property detailStation modelData
-                    width: parent.width / 3
+                    // By id: a name that outlives the row for a turn reads no parent.
+                    width: names.width / 3
                     horizontalAlignment: Text.AlignHCenter
                     text: stationName.modelData.name
                     textFormat: Text.PlainText

@@ -93,7 +93,7 @@ Rectangle {
                     spacing: 4
                     V2EditorIconButton {
                         objectName: "edit-item-up-" + tile.itemId
-                        icon: "↑"
+                        icon: "arrow-up"
                         label: "上移"
                         hasAction: tile.hasMoveUp && !tile.busy
                         opacity: tile.hasMoveUp ? 1 : 0.4
@@ -101,7 +101,7 @@ Rectangle {
                     }
                     V2EditorIconButton {
                         objectName: "edit-item-down-" + tile.itemId
-                        icon: "↓"
+                        icon: "arrow-down"
                         label: "下移"
                         hasAction: tile.hasMoveDown && !tile.busy
                         opacity: tile.hasMoveDown ? 1 : 0.4
@@ -109,7 +109,7 @@ Rectangle {
                     }
                     V2EditorIconButton {
                         objectName: "edit-item-edit-" + tile.itemId
-                        icon: "✎"
+                        icon: "edit"
                         label: "编辑内容"
                         hasAction: !tile.busy
                         onTriggered: tile.editRequested()
@@ -117,7 +117,7 @@ Rectangle {
                     V2EditorIconButton {
                         objectName: "edit-item-delete-" + tile.itemId
                         visible: tile.hasDelete && tile.deletable && !tile.isFinal
-                        icon: "✕"
+                        icon: "trash"
                         label: "删除条目"
                         tint: Tokens.palette.danger
                         hasAction: !tile.busy
