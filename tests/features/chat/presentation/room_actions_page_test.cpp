@@ -16,6 +16,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -505,6 +506,54 @@ TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickRe
         return false;
     }));
     EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-bar")); })) << "the pick closes the menu";
+}
+
+// A row dragged to the left with the mouse (beside its bubble: a drag over
+// the text selects it), past the arming distance, quotes its message; the
+// text sent next replies to it. A shorter drag quotes nothing.
+TEST_F(RoomActionsPageTest, SwipingARowToTheLeftQuotesItAndTheSendRepliesToIt)
+{
+    seed(3);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 3; }));
+    frames(1300);                                                  // past the rows' entrance window
+    const QString quotedId = hallConversation().messages.at(0).id; // the shortest bubble
+    QQuickItem *row = page.findOnScreen(QStringLiteral("chat-row-") + quotedId);
+    ASSERT_TRUE(row);
+    const auto drag = [&](int dx) {
+        QPoint p = row->mapToScene(QPointF(row->width() - 24, row->height() / 2)).toPoint();
+        QTest::mousePress(&page.window(), Qt::LeftButton, {}, p);
+        for (int moved = 0; moved > dx; moved -= 5)
+            QTest::mouseMove(&page.window(), p += QPoint(-5, 0), 16);
+        QTest::mouseRelease(&page.window(), Qt::LeftButton, {}, p, 16);
+    };
+
+    drag(-40);
+    frames(300);
+    EXPECT_FALSE(controller->composer()->hasQuote()) << "40 px does not arm";
+
+    drag(-120);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->hasQuote(); }));
+    EXPECT_EQ(controller->composer()->quoteMessageId(), quotedId);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-quote-bar")));
+    QQuickItem *swipe = row->findChild<QQuickItem *>(QStringLiteral("row-swipe"));
+    ASSERT_TRUE(swipe);
+    EXPECT_TRUE(page.waitUntil([&] { return swipe->property("offset").toDouble() == 0; })) << "the row springs back";
+
+    QQuickItem *input = page.findOnScreen(QStringLiteral("chat-input"));
+    ASSERT_TRUE(input);
+    page.typeText(input, QStringLiteral("回你这条"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-send")));
+    page.click(page.findOnScreen(QStringLiteral("chat-send")));
+    const QString messages = QStringLiteral("/conversations/{id}/messages");
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().requestsTo(messages, "POST").size() == 1; }));
+    const boost::json::object body = page.service().requestsTo(messages, "POST").back().json()->as_object();
+    EXPECT_EQ(body.at("text").as_string(), "回你这条");
+    EXPECT_EQ(body.at("replyToId").as_string(), quotedId.toStdString());
+    ASSERT_TRUE(page.waitUntil([&] { return hallConversation().messages.size() == 4; }));
+    EXPECT_EQ(hallConversation().messages.last().replyToId.value_or(QString()), quotedId);
+    EXPECT_FALSE(controller->composer()->hasQuote()) << "the send took the quote";
 }
 
 // The full picker's "设置常用" closes it with no emoji and opens the quick

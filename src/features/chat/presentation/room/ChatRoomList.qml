@@ -131,6 +131,8 @@ Item {
             onMenuRequested: (anchor) => root.messageMenuRequested(messageRow.row.messageId, messageRow.row.key, anchor)
             onReactionTapped: (key) => root.controller.actions.toggleReactionNow(messageRow.row.messageId, key)
             onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
+            // A completed swipe to the left quotes the row's message in the composer.
+            onReplyRequested: root.controller.composer.startQuoteByKey(messageRow.row.key)
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             onTaskOpened: (taskId) => root.controller.actions.openTask(taskId)
             onAvatarTapped: root.controller.actions.openSenderCard(messageRow.row.messageId)
