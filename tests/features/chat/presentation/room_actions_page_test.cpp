@@ -685,6 +685,31 @@ TEST_F(RoomActionsPageTest, TheOldestEndRestsBelowThePinnedBar)
     EXPECT_GE(rowTopOf(origin), bottomOf(bar) + 8 - 0.5);
 }
 
+// A hall message that mentions members without an "@" in its text names
+// them above the bubble: a bot of the space by its name, someone who is not
+// a member as "成员".
+TEST_F(RoomActionsPageTest, AMentionHeaderNamesTheMentionedMembersAndBots)
+{
+    FakeSpace *space = page.service().store().space(spaceId);
+    ASSERT_TRUE(space);
+    page.service().store().addMember(*space, QStringLiteral("bu_local"), QStringLiteral("BOT"),
+                                     QStringLiteral("本机助手"));
+    FakeChatDraft d;
+    d.body = boost::json::object{{"text", "你好"}};
+    d.mentions = {QStringLiteral("bu_local"), QStringLiteral("u_gone")};
+    chat().append(hallConversation(), me->id, d, false);
+    hallConversation().lastReadSeq.insert(me->id, hallConversation().lastSeq);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] {
+        return controller->rows()->rowAt(0).mentionText == QStringLiteral("@本机助手 @成员");
+    })) << controller->rows()->rowAt(0).mentionText.toStdString();
+    QQuickItem *header = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (header = page.findOnScreen(QStringLiteral("row-mention-header"))); }));
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("@本机助手 @成员"));
+}
+
 // The full picker's "设置常用" closes it with no emoji and opens the quick
 // reactions page instead.
 TEST_F(RoomActionsPageTest, TheReactionPickersSetUpClosesItAndOpensTheQuickReactionsPage)
