@@ -31,7 +31,14 @@ QFont TextStyle::font() const
 
 QStringList TextStyle::defaultFamilies()
 {
-    return {QStringLiteral("Noto Sans CJK SC")};
+    // Emoji come from the colour emoji font before the system's fallbacks,
+    // some of which carry a few emoji as monochrome outlines.
+    return {QStringLiteral("Noto Sans CJK SC"), emojiFamily()};
+}
+
+QString TextStyle::emojiFamily()
+{
+    return QStringLiteral("Noto Color Emoji");
 }
 
 QStringList TextStyle::tabularFamilies()

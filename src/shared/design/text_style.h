@@ -44,6 +44,8 @@ public:
     // the tabular-digit family list used for figures.
     static QStringList defaultFamilies();
     static QStringList tabularFamilies();
+    // The colour emoji font.
+    static QString emojiFamily();
 
     friend bool operator==(const TextStyle &, const TextStyle &) = default;
 };

@@ -28,19 +28,33 @@ AnchoredMenuLayout AnchoredMenuLayout::compute(const AnchoredMenuInput &in)
     l.groupBand = in.ordinaryCount > 0 && in.destructiveCount > 0;
     const double naturalList =
         rowHeight * entries + bandHeight * ((l.groupBand ? 1 : 0) + std::max(0, in.sectionBreaks)) + 2;
-    l.listHeight = std::min(naturalList, 0.44 * l.available);
-    l.listScrolls = naturalList > l.listHeight + 0.5;
-
     l.headerHeight = in.hasHeader ? headerHeightFixed : 0;
     l.headerGap = in.hasHeader ? 8 : 0;
     l.previewGap = (in.hasPreview || in.hasHeader) ? 8 : 0;
-    l.headerWidth = std::min(340.0, l.columnWidthLimit);
+
+    // Every entry shows when the window has the room for them beside the
+    // header and the preview; a list that must scroll anyway keeps to 44 %.
+    const double naturalPreview = in.anchor ? in.anchor->height() : 64;
+    const double room = l.available - l.headerHeight - l.headerGap - l.previewGap -
+                        (in.hasPreview ? std::max(72.0, naturalPreview) : 0);
+    l.listHeight = naturalList <= room ? naturalList : std::min(naturalList, 0.44 * l.available);
+    l.listScrolls = naturalList > l.listHeight + 0.5;
+
+    // A header of known width is as wide as it needs, within the window's
+    // margins: it starts at the aligned side and moves inwards to stay in.
+    if (in.hasHeader && in.headerNaturalWidth > 0)
+        l.headerWidth = std::min(in.headerNaturalWidth, std::max(0.0, W - 28));
+    else
+        l.headerWidth = std::min(340.0, l.columnWidthLimit);
+    if (in.alignRight)
+        l.headerX = std::max(W - l.sideInset, 14 + l.headerWidth) - l.headerWidth;
+    else
+        l.headerX = std::min(l.sideInset, std::max(14.0, W - 14 - l.headerWidth));
 
     if (in.hasPreview) {
         l.previewLimit = std::max(72.0, l.available - l.headerHeight - l.headerGap - l.previewGap - l.listHeight);
-        const double natural = in.anchor ? in.anchor->height() : 64;
-        l.previewHeight = std::min(natural, l.previewLimit);
-        l.previewScrolls = natural > l.previewLimit + 0.5;
+        l.previewHeight = std::min(naturalPreview, l.previewLimit);
+        l.previewScrolls = naturalPreview > l.previewLimit + 0.5;
     }
 
     l.total = l.headerHeight + l.headerGap + l.previewHeight + l.previewGap + l.listHeight;

@@ -20,6 +20,7 @@ struct AnchoredMenuInput {
     int sectionBreaks = 0; // bands between sections of entries, besides the destructive group's
     bool hasHeader = false;
     bool hasPreview = false;
+    double headerNaturalWidth = 0; // the header's own width; 0: not known
 };
 
 struct AnchoredMenuLayout {
@@ -38,6 +39,7 @@ struct AnchoredMenuLayout {
     bool listScrolls = false;
     double headerHeight = 0, headerGap = 0, previewGap = 0;
     double headerWidth = 0;
+    double headerX = 0; // the header's left edge in window coordinates
     double previewLimit = 0, previewHeight = 0;
     bool previewScrolls = false;
     double total = 0;

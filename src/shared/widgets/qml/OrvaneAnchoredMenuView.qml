@@ -24,7 +24,10 @@ OrvaneModalRoute {
     readonly property anchoredMenuFrame layout: KitRules.anchoredMenuLayout(width, height, topInset, bottomInset, anchor, hasAnchor,
                                                                            alignRight, KitRules.entryCount(ordinaryEntries),
                                                                            KitRules.entryCount(destructiveEntries),
-                                                                           !!header, !!preview, KitRules.menuSectionBreaks(items))
+                                                                           !!header, !!preview, KitRules.menuSectionBreaks(items),
+                                                                           route.headerNaturalWidth)
+    // The header's own width, which the layout makes room for.
+    readonly property real headerNaturalWidth: headerLoader.item ? (headerLoader.item as Item).implicitWidth : 0
     readonly property real headerShownWidth: !!header ? layout.headerWidth : 0
     // The three curves over the route's animation.
     readonly property real enter: KitRules.curve(popping ? "easeOutCubic" : "snap", position)
@@ -63,7 +66,8 @@ OrvaneModalRoute {
                 objectName: "anchored-menu-header"
                 width: route.layout.headerWidth
                 height: route.layout.headerHeight
-                x: route.layout.alignRight ? parent.width - width : 0
+                // At the aligned side, moved inwards when a wide header would leave the window.
+                x: route.layout.headerX - column.x
                 radius: 27
                 color: Tokens.palette.card
                 border.width: 0.5
@@ -77,6 +81,7 @@ OrvaneModalRoute {
                     yScale: 0.88 + 0.12 * route.enter
                 }
                 Loader {
+                    id: headerLoader
                     anchors.centerIn: parent
                     sourceComponent: route.header
                 }
@@ -129,11 +134,13 @@ OrvaneModalRoute {
                 yScale: 0.88 + 0.12 * route.enter
             }
             Flickable {
+                id: entries
                 anchors.fill: parent
                 anchors.margins: 1
                 contentHeight: listColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: route.layout.listScrolls
+                clip: true
                 Column {
                     id: listColumn
                     width: parent.width
@@ -158,6 +165,21 @@ OrvaneModalRoute {
                     }
                 }
             }
+            // A list that does not fit says so: a scroll bar stays in view at its right edge.
+            Rectangle {
+                id: scrollCue
+                objectName: "anchored-menu-scrollbar"
+                visible: route.layout.listScrolls
+                x: parent.width - 5
+                readonly property real span: parent.height - 6
+                readonly property real total: Math.max(1, entries.contentHeight)
+                y: 3 + entries.contentY / scrollCue.total * scrollCue.span
+                width: 3
+                height: Math.max(12, entries.height / scrollCue.total * scrollCue.span)
+                radius: 1.5
+                color: Tokens.palette.textTertiary
+                opacity: 0.6
+            }
         }
     }
 
@@ -169,12 +191,6 @@ OrvaneModalRoute {
         readonly property bool bandBefore: menuRow.modelData.bandBefore
         readonly property bool checked: menuRow.modelData.checked
         width: listColumn.width
-        Rectangle {
-            visible: menuRow.divided && !menuRow.bandBefore
-            width: parent.width
-            height: 0.5
-            color: Tokens.palette.divider
-        }
         Rectangle {
             objectName: "anchored-menu-section-band"
             visible: menuRow.bandBefore
@@ -201,6 +217,14 @@ OrvaneModalRoute {
                 text: menuRow.modelData.label
                 color: menuRow.modelData.destructive ? Tokens.palette.danger : Tokens.palette.textPrimary
                 font: Tokens.labelFont(14.5, menuRow.modelData.destructive ? 600 : 500)
+            }
+            // The divider lies over the row's top edge: the rows keep their
+            // 44 px, so the list's height holds them all.
+            Rectangle {
+                visible: menuRow.divided && !menuRow.bandBefore
+                width: parent.width
+                height: 0.5
+                color: Tokens.palette.divider
             }
             KitIcon {
                 id: menuIcon

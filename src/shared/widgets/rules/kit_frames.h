@@ -24,6 +24,7 @@ class AnchoredMenuFrame {
     Q_PROPERTY(double headerHeight MEMBER headerHeight FINAL)
     Q_PROPERTY(double headerGap MEMBER headerGap FINAL)
     Q_PROPERTY(double headerWidth MEMBER headerWidth FINAL)
+    Q_PROPERTY(double headerX MEMBER headerX FINAL)
     Q_PROPERTY(double previewGap MEMBER previewGap FINAL)
     Q_PROPERTY(double previewLimit MEMBER previewLimit FINAL)
     Q_PROPERTY(double previewHeight MEMBER previewHeight FINAL)
@@ -44,6 +45,7 @@ public:
     double headerHeight = 0;
     double headerGap = 0;
     double headerWidth = 0;
+    double headerX = 0;
     double previewGap = 0;
     double previewLimit = 0;
     double previewHeight = 0;

@@ -75,7 +75,7 @@ QString KitRules::answerLabel(const QVariant &value) const
 AnchoredMenuFrame KitRules::anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
                                                double bottomInset, const QRectF &anchor, bool hasAnchor,
                                                bool alignRight, int ordinary, int destructive, bool hasHeader,
-                                               bool hasPreview, int sectionBreaks) const
+                                               bool hasPreview, int sectionBreaks, double headerNaturalWidth) const
 {
     AnchoredMenuInput in;
     in.window = {windowWidth, windowHeight};
@@ -88,6 +88,7 @@ AnchoredMenuFrame KitRules::anchoredMenuLayout(double windowWidth, double window
     in.hasHeader = hasHeader;
     in.hasPreview = hasPreview;
     in.sectionBreaks = sectionBreaks;
+    in.headerNaturalWidth = headerNaturalWidth;
     const auto l = AnchoredMenuLayout::compute(in);
     AnchoredMenuFrame f;
     f.top = l.top;
@@ -101,6 +102,7 @@ AnchoredMenuFrame KitRules::anchoredMenuLayout(double windowWidth, double window
     f.headerHeight = l.headerHeight;
     f.headerGap = l.headerGap;
     f.headerWidth = l.headerWidth;
+    f.headerX = l.headerX;
     f.previewGap = l.previewGap;
     f.previewLimit = l.previewLimit;
     f.previewHeight = l.previewHeight;

@@ -51,8 +51,8 @@ public:
     Q_INVOKABLE orvane::AnchoredMenuFrame anchoredMenuLayout(double windowWidth, double windowHeight, double topInset,
                                                              double bottomInset, const QRectF &anchor, bool hasAnchor,
                                                              bool alignRight, int ordinary, int destructive,
-                                                             bool hasHeader, bool hasPreview,
-                                                             int sectionBreaks = 0) const;
+                                                             bool hasHeader, bool hasPreview, int sectionBreaks = 0,
+                                                             double headerNaturalWidth = 0) const;
     // A menu's ordinary or destructive entries in their order as typed
     // entries (kitEntry values), and how many bands part the entries'
     // sections in all (an entry whose `section` differs from the one before

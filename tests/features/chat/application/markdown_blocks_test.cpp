@@ -77,6 +77,30 @@ QStringList markers(const ChatMarkdownLayout &l)
 
 } // namespace
 
+// Escaped text: a sequence that asks for emoji presentation (a variation
+// selector 16, a keycap) is wrapped in the colour emoji font; other emoji
+// and text are left as they are.
+TEST(ChatMarkdownBlocks, EmojiPresentationSequencesTakeTheColourEmojiFont)
+{
+    const QString open = QStringLiteral("<span style=\"font-family:'Noto Color Emoji'\">");
+    const QString close = QStringLiteral("</span>");
+    const struct {
+        QString text, html;
+    } cases[] = {
+        {QStringLiteral("晴 ☀\uFE0F <好>"),
+         QStringLiteral("晴 ") + open + QStringLiteral("☀\uFE0F") + close + QStringLiteral(" &lt;好&gt;")},
+        {QStringLiteral("1\uFE0F\u20E3号"), open + QStringLiteral("1\uFE0F\u20E3") + close + QStringLiteral("号")},
+        // A joined sequence stays one span.
+        {QStringLiteral("❤\uFE0F\u200D🔥"), open + QStringLiteral("❤\uFE0F\u200D🔥") + close},
+        // Emoji that only the colour font carries, and a stray selector, are left alone.
+        {QStringLiteral("😀🎉"), QStringLiteral("😀🎉")},
+        {QStringLiteral("\uFE0F&"), QStringLiteral("\uFE0F&amp;")},
+        {QStringLiteral("a\nb"), QStringLiteral("a<br>b")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escapeRichText(c.text), c.html) << c.text.toStdString();
+}
+
 TEST(ChatMarkdownBlocks, PlainTextsShowAsWrittenWithMentionsInTheAccent)
 {
     const struct {

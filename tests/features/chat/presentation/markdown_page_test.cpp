@@ -2,6 +2,7 @@
 // and keyboard, links are reached by keyboard, and a link opens only after
 // the confirmation that shows it, through the media service.
 #include "features/chat/application/markdown/chat_link_controller.h"
+#include "shared/design/app_theme.h"
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <cmath>
@@ -240,4 +242,33 @@ TEST(ChatLinkRule, LinksWithoutASchemeOpenAsWebLinks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(normalizeChatLink(QString::fromUtf8(c.link)), QString::fromUtf8(c.opened)) << c.link;
+}
+
+// Every emoji of a chat text draws from the colour emoji font, also those
+// that a text font of the system carries as a monochrome outline (😀 and ❤
+// in DejaVu Sans, ☀ in the CJK font): a probe of the drawn pixels finds
+// colour in each.
+TEST(ChatMarkdownPage, EmojiDrawInColour)
+{
+    test::PageHarness page;
+    page.serveAsTheClient();
+    page.setDark(false);
+    for (const char *emoji : {"😀", "🎉", "❤️", "☀️", "👍🏽", "1️⃣"}) {
+        const QString text = QString::fromUtf8(emoji);
+        QQuickItem *view = page.load(QStringLiteral("Orvane.Chat"), QStringLiteral("ChatMarkdown"),
+                                     {{QStringLiteral("text"), text}, {QStringLiteral("width"), 200}});
+        ASSERT_TRUE(view) << page.loadErrors().toStdString();
+        ASSERT_TRUE(page.waitUntil([&] { return view->implicitHeight() > 0; }));
+        page.waitUntil([] { return false; }, 100);
+        const QImage shot = page.grab();
+        const QRect box = view->mapRectToScene(QRectF(0, 0, 200, view->implicitHeight())).toAlignedRect();
+        int coloured = 0;
+        for (int y = std::max(0, box.top()); y < std::min(shot.height(), box.bottom()); ++y)
+            for (int x = std::max(0, box.left()); x < std::min(shot.width(), box.right()); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.hsvSaturation() > 80 && c.value() > 60)
+                    ++coloured;
+            }
+        EXPECT_GT(coloured, 20) << emoji;
+    }
 }

@@ -16,6 +16,7 @@
 
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace orvane::test {
@@ -505,6 +506,208 @@ TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickRe
         return false;
     }));
     EXPECT_TRUE(page.waitUntil([&] { return !inPopup(QStringLiteral("reaction-bar")); })) << "the pick closes the menu";
+}
+
+// A row dragged to the left with the mouse (beside its bubble: a drag over
+// the text selects it), past the arming distance, quotes its message; the
+// text sent next replies to it. A shorter drag quotes nothing.
+TEST_F(RoomActionsPageTest, SwipingARowToTheLeftQuotesItAndTheSendRepliesToIt)
+{
+    seed(3);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 3; }));
+    frames(1300);                                                  // past the rows' entrance window
+    const QString quotedId = hallConversation().messages.at(0).id; // the shortest bubble
+    QQuickItem *row = page.findOnScreen(QStringLiteral("chat-row-") + quotedId);
+    ASSERT_TRUE(row);
+    const auto drag = [&](int dx) {
+        QPoint p = row->mapToScene(QPointF(row->width() - 24, row->height() / 2)).toPoint();
+        QTest::mousePress(&page.window(), Qt::LeftButton, {}, p);
+        for (int moved = 0; moved > dx; moved -= 5)
+            QTest::mouseMove(&page.window(), p += QPoint(-5, 0), 16);
+        QTest::mouseRelease(&page.window(), Qt::LeftButton, {}, p, 16);
+    };
+
+    drag(-40);
+    frames(300);
+    EXPECT_FALSE(controller->composer()->hasQuote()) << "40 px does not arm";
+
+    drag(-120);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->hasQuote(); }));
+    EXPECT_EQ(controller->composer()->quoteMessageId(), quotedId);
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-quote-bar")));
+    QQuickItem *swipe = row->findChild<QQuickItem *>(QStringLiteral("row-swipe"));
+    ASSERT_TRUE(swipe);
+    EXPECT_TRUE(page.waitUntil([&] { return swipe->property("offset").toDouble() == 0; })) << "the row springs back";
+
+    QQuickItem *input = page.findOnScreen(QStringLiteral("chat-input"));
+    ASSERT_TRUE(input);
+    page.typeText(input, QStringLiteral("回你这条"));
+    ASSERT_TRUE(page.waitOnScreen(QStringLiteral("chat-send")));
+    page.click(page.findOnScreen(QStringLiteral("chat-send")));
+    const QString messages = QStringLiteral("/conversations/{id}/messages");
+    ASSERT_TRUE(page.waitUntil([&] { return page.service().requestsTo(messages, "POST").size() == 1; }));
+    const boost::json::object body = page.service().requestsTo(messages, "POST").back().json()->as_object();
+    EXPECT_EQ(body.at("text").as_string(), "回你这条");
+    EXPECT_EQ(body.at("replyToId").as_string(), quotedId.toStdString());
+    ASSERT_TRUE(page.waitUntil([&] { return hallConversation().messages.size() == 4; }));
+    EXPECT_EQ(hallConversation().messages.last().replyToId.value_or(QString()), quotedId);
+    EXPECT_FALSE(controller->composer()->hasQuote()) << "the send took the quote";
+}
+
+// The menu of another member's message, opened by a secondary click on its
+// bubble in the narrowest window: every entry shows, recall and delete too,
+// with no scrolling, and the bar above shows every quick reaction and
+// "更多表情" whole.
+TEST_F(RoomActionsPageTest, TheMessageMenuShowsEveryEntryAndEveryQuickReactionWhole)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    frames(300);
+    QQuickItem *bubble = page.findOnScreen(QStringLiteral("row-bubble"));
+    ASSERT_TRUE(bubble);
+    const QPoint at = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+    QTest::mouseClick(&page.window(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(page.waitUntil([&] { return inPopup(QStringLiteral("anchored-menu-list")) != nullptr; }));
+    frames(600); // the menu and its bar scale in
+
+    const auto sceneRect = [](QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const auto inside = [](QRectF inner, QRectF outer) { return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner); };
+    const QRectF window(QPointF(0, 0), QSizeF(page.window().size()));
+    QQuickItem *list = inPopup(QStringLiteral("anchored-menu-list"));
+    QList<QQuickItem *> rows;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName().startsWith(QLatin1String("menu-")) && item->isVisible())
+            rows << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(list);
+    QStringList labels;
+    for (QQuickItem *row : rows) {
+        labels << row->property("label").toString();
+        EXPECT_TRUE(inside(sceneRect(row), sceneRect(list))) << row->property("label").toString().toStdString();
+    }
+    EXPECT_EQ(labels, QStringList({QStringLiteral("复制"), QStringLiteral("转发"), QStringLiteral("提醒"),
+                                   QStringLiteral("置顶"), QStringLiteral("多选"), QStringLiteral("举报"),
+                                   QStringLiteral("禁言"), QStringLiteral("撤回"), QStringLiteral("删除")}));
+    EXPECT_TRUE(inside(sceneRect(list), window));
+    EXPECT_FALSE(inPopup(QStringLiteral("anchored-menu-scrollbar"))) << "nothing to scroll";
+
+    QQuickItem *header = inPopup(QStringLiteral("anchored-menu-header"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(inside(sceneRect(header), window));
+    QStringList cells;
+    for (const QString &key : page.container().notifier(quickReactionsProvider)->keys())
+        cells << QStringLiteral("reaction-") + key;
+    cells << QStringLiteral("reaction-more");
+    EXPECT_EQ(cells.size(), 9) << "eight quick reactions by default";
+    for (const QString &name : cells) {
+        QQuickItem *cell = inPopup(name);
+        ASSERT_TRUE(cell) << name.toStdString();
+        EXPECT_TRUE(inside(sceneRect(cell), sceneRect(header))) << name.toStdString();
+        EXPECT_GE(cell->width(), 38) << name.toStdString();
+    }
+}
+
+// The top of the first row (the history end) that holds an item.
+double rowTopOf(QQuickItem *item)
+{
+    while (item && !item->objectName().startsWith(QStringLiteral("chat-row-")))
+        item = item->parentItem();
+    return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+}
+
+double bottomOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(0, item->height())).y();
+}
+
+// A room too short to fill the view keeps its rows at the bottom, above the
+// composer, and a drag or a secondary click does not move them.
+TEST_F(RoomActionsPageTest, AShortRoomStaysAtTheBottom)
+{
+    seed(1);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    frames(600);
+    QQuickItem *origin = page.findOnScreen(QStringLiteral("history-end-origin"));
+    QQuickItem *row = page.findOnScreen(QStringLiteral("chat-row-") + hallConversation().messages.at(0).id);
+    ASSERT_TRUE(origin && row);
+    const double settled = rowTopOf(row);
+    EXPECT_GT(settled, page.window().height() / 2.0) << "a short room sits above the composer";
+    EXPECT_GE(rowTopOf(origin), 74 - 0.5) << "below the header";
+
+    QPoint p = row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+    QTest::mousePress(&page.window(), Qt::LeftButton, {}, p);
+    for (int i = 0; i < 8; ++i)
+        QTest::mouseMove(&page.window(), p += QPoint(0, -10), 16);
+    QTest::mouseRelease(&page.window(), Qt::LeftButton, {}, p, 16);
+    frames(800);
+    EXPECT_NEAR(rowTopOf(row), settled, 1.0);
+    QTest::mouseClick(&page.window(), Qt::RightButton, {}, QPoint(200, int(settled) - 30));
+    frames(600);
+    EXPECT_NEAR(rowTopOf(row), settled, 1.0);
+}
+
+// A long room scrolled to its oldest end and let go: the conversation's
+// first card rests below the pinned bar.
+TEST_F(RoomActionsPageTest, TheOldestEndRestsBelowThePinnedBar)
+{
+    seed(60); // the oldest come with a second page
+    FakeConversation &h = hallConversation();
+    h.pins.append(FakeChatPin{h.messages.at(0).id, me->id, Clock::instance().now()});
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40 && controller->pinnedBar().count == 1; }));
+    frames(600);
+    QQuickItem *l = list();
+    for (int i = 0; i < 80 && !(rowCount() == 60 && page.findOnScreen(QStringLiteral("history-end-origin"))); ++i) {
+        l->setProperty("contentY", l->property("contentY").toDouble() - 400);
+        frames(60);
+    }
+    ASSERT_EQ(rowCount(), 60);
+    for (int i = 0; i < 10; ++i) {
+        l->setProperty("contentY", l->property("contentY").toDouble() - 2000);
+        frames(100);
+    }
+    QMetaObject::invokeMethod(l, "returnToBounds");
+    frames(1500);
+    QQuickItem *bar = page.findOnScreen(QStringLiteral("chat-pins-bar"));
+    QQuickItem *origin = page.findOnScreen(QStringLiteral("history-end-origin"));
+    ASSERT_TRUE(bar && origin);
+    EXPECT_GE(rowTopOf(origin), bottomOf(bar) + 8 - 0.5);
+}
+
+// A hall message that mentions members without an "@" in its text names
+// them above the bubble: a bot of the space by its name, someone who is not
+// a member as "成员".
+TEST_F(RoomActionsPageTest, AMentionHeaderNamesTheMentionedMembersAndBots)
+{
+    FakeSpace *space = page.service().store().space(spaceId);
+    ASSERT_TRUE(space);
+    page.service().store().addMember(*space, QStringLiteral("bu_local"), QStringLiteral("BOT"),
+                                     QStringLiteral("本机助手"));
+    FakeChatDraft d;
+    d.body = boost::json::object{{"text", "你好"}};
+    d.mentions = {QStringLiteral("bu_local"), QStringLiteral("u_gone")};
+    chat().append(hallConversation(), me->id, d, false);
+    hallConversation().lastReadSeq.insert(me->id, hallConversation().lastSeq);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] {
+        return controller->rows()->rowAt(0).mentionText == QStringLiteral("@本机助手 @成员");
+    })) << controller->rows()->rowAt(0).mentionText.toStdString();
+    QQuickItem *header = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (header = page.findOnScreen(QStringLiteral("row-mention-header"))); }));
+    EXPECT_EQ(header->property("text").toString(), QStringLiteral("@本机助手 @成员"));
 }
 
 // The full picker's "设置常用" closes it with no emoji and opens the quick

@@ -229,6 +229,37 @@ TEST_F(KitModalsTest, AnchoredMenuPutsDestructiveEntriesLastBehindABand)
     EXPECT_TRUE(findAll("anchored-menu-group-divider").isEmpty());
 }
 
+// A list too long for its window scrolls and shows a scroll bar; one that
+// fits shows every row whole (the dividers take no height of their own).
+TEST_F(KitModalsTest, AnchoredMenuShowsAScrollBarOnlyWhenItsListScrolls)
+{
+    const auto entries = [](int n) {
+        QVariantList out;
+        for (int i = 0; i < n; ++i)
+            out << QVariantMap{{QStringLiteral("value"), QString::number(i)},
+                               {QStringLiteral("label"), QString::number(i)}};
+        return out;
+    };
+    modals.showOrvaneAnchoredMenu(nav, entries(9), QRectF(20, 300, 200, 48));
+    settle();
+    QQuickItem *list = find("anchored-menu-list");
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(find("anchored-menu-scrollbar"));
+    const QRectF box = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QList<QQuickItem *> rows = findAll("anchored-menu-row");
+    ASSERT_EQ(rows.size(), 9);
+    for (QQuickItem *row : rows)
+        EXPECT_TRUE(
+            box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height()))))
+            << row->property("label").toString().toStdString();
+    nav->popModals();
+    settle();
+
+    modals.showOrvaneAnchoredMenu(nav, entries(30), QRectF(20, 300, 200, 48));
+    settle();
+    EXPECT_TRUE(find("anchored-menu-scrollbar"));
+}
+
 // A menu of choices: a band between sections (and none inside one), a check
 // mark on the chosen entries only, and rows named as the entries ask.
 TEST_F(KitModalsTest, AnchoredMenuPartsSectionsAndChecksTheChosenEntries)

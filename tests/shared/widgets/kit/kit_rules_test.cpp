@@ -101,6 +101,13 @@ TEST(AnchoredMenuLayoutRules, GroupsLongListsHeadersAndPreviews)
     EXPECT_DOUBLE_EQ(mixed.listHeight, 44 * 5 + 7 + 2);
     EXPECT_FALSE(menu({40, 300, 120, 40}, false, 0, 2).groupBand);
 
+    // Nine entries and a band under the reaction header, no preview: all of
+    // them show while the window has the room, though more than 44 %.
+    const auto messageMenu = menu({60, 500, 200, 48}, false, 7, 2, true);
+    EXPECT_DOUBLE_EQ(messageMenu.listHeight, 44 * 9 + 7 + 2);
+    EXPECT_FALSE(messageMenu.listScrolls);
+    EXPECT_LE(messageMenu.top + messageMenu.total, messageMenu.bottomLimit + 1e-9);
+    EXPECT_GE(messageMenu.top, messageMenu.topLimit);
     // Twenty entries: capped at 44 % of the available height, and scrolling.
     const auto longMenu = menu({40, 300, 120, 40}, false, 20);
     EXPECT_DOUBLE_EQ(longMenu.listHeight, 0.44 * 726);
@@ -124,6 +131,47 @@ TEST(AnchoredMenuLayoutRules, GroupsLongListsHeadersAndPreviews)
     const auto tiny = menu({40, 50, 100, 40}, false, 3, 0, false, false, {300, 150});
     EXPECT_EQ(tiny.available, 180);
     EXPECT_DOUBLE_EQ(tiny.top, tiny.topLimit);
+}
+
+TEST(AnchoredMenuLayoutRules, AHeaderOfKnownWidthShowsWholeInsideTheWindow)
+{
+    const auto withHeader = [](double windowWidth, QRectF anchor, bool right, double natural) {
+        AnchoredMenuInput in;
+        in.window = {windowWidth, 800};
+        in.anchor = anchor;
+        in.alignRight = right;
+        in.ordinaryCount = 3;
+        in.hasHeader = true;
+        in.headerNaturalWidth = natural;
+        return AnchoredMenuLayout::compute(in);
+    };
+    struct Case {
+        const char *what;
+        double window;
+        QRectF anchor;
+        bool right;
+        double natural;
+        double width, x;
+    } cases[] = {
+        // Nine reaction circles: 410 px, wider than the old 340 px cap.
+        {"wide window, left", 900, {60, 300, 200, 40}, false, 410, 410, 60},
+        {"wide window, right", 900, {500, 300, 300, 40}, true, 410, 410, 800 - 410},
+        // Anchored near the far edge: moved inwards to keep 14 px.
+        {"left, near the right edge", 600, {300, 300, 100, 40}, false, 410, 410, 600 - 14 - 410},
+        {"right, near the left edge", 600, {0, 300, 200, 40}, true, 410, 410, 14},
+        // The narrowest window: as wide as the window allows.
+        {"narrow window", 420, {60, 300, 200, 40}, false, 410, 392, 14},
+        {"a small header", 900, {60, 300, 200, 40}, false, 150, 150, 60},
+    };
+    for (const Case &c : cases) {
+        const auto l = withHeader(c.window, c.anchor, c.right, c.natural);
+        EXPECT_DOUBLE_EQ(l.headerWidth, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(l.headerX, c.x) << c.what;
+        EXPECT_GE(l.headerX, 14) << c.what;
+        EXPECT_LE(l.headerX + l.headerWidth, c.window - 14) << c.what;
+    }
+    // Without a known width the header keeps to 340 px.
+    EXPECT_DOUBLE_EQ(withHeader(900, {60, 300, 200, 40}, false, 0).headerWidth, 340);
 }
 
 TEST(PopconfirmPlacementRules, OpensAboveInTheLowerPartAndStaysInside)

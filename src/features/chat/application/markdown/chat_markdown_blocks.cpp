@@ -2,6 +2,7 @@
 
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
+#include "shared/design/text_style.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -716,16 +717,10 @@ qreal chatRichTextHeight(const QString &html, qreal fontSize, int fontWeight, qr
     return height;
 }
 
-QString escapeRichText(const QString &text)
+namespace {
+
+void appendEscaped(QString &out, QStringView text)
 {
-    const auto special = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n';
-    };
-    if (std::none_of(text.begin(), text.end(), special))
-        return text;
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '&':
@@ -747,6 +742,74 @@ QString escapeRichText(const QString &text)
             out += c;
         }
     }
+}
+
+constexpr char16_t kPresentationSelector = 0xFE0F; // VS16: draw as emoji
+constexpr char16_t kKeycap = 0x20E3;
+constexpr char16_t kJoiner = 0x200D;
+
+// The length of the code point at `at` (1, or 2 for a surrogate pair).
+qsizetype codePointLength(QStringView text, qsizetype at)
+{
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
+char32_t codePointAt(QStringView text, qsizetype at)
+{
+    return codePointLength(text, at) == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+}
+
+// What continues an emoji sequence: the presentation selector, the keycap,
+// a skin tone, a tag (subdivision flags), or a joiner and the next emoji.
+qsizetype sequenceEnd(QStringView text, qsizetype at)
+{
+    qsizetype end = at + codePointLength(text, at);
+    while (end < text.size()) {
+        const char32_t c = codePointAt(text, end);
+        if (c == kPresentationSelector || c == kKeycap || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+            (c >= 0xE0020 && c <= 0xE007F)) {
+            end += codePointLength(text, end);
+        } else if (c == kJoiner && end + 1 < text.size()) {
+            end += 1;
+            end += codePointLength(text, end);
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+} // namespace
+
+QString escapeRichText(const QString &text)
+{
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\n' || u == kPresentationSelector || u == kKeycap;
+    };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const QStringView view(text);
+    qsizetype plainFrom = 0;
+    for (qsizetype at = 0; at < view.size();) {
+        const qsizetype end = sequenceEnd(view, at);
+        const QStringView sequence = view.sliced(at, end - at);
+        // A sequence that asks for emoji presentation draws from the colour
+        // emoji font: the text font may carry its first character (☀, ☎, 1)
+        // as a plain sign.
+        if (sequence.size() > codePointLength(view, at) &&
+            (sequence.contains(QChar(kPresentationSelector)) || sequence.contains(QChar(kKeycap)))) {
+            appendEscaped(out, view.sliced(plainFrom, at - plainFrom));
+            out += QLatin1String("<span style=\"font-family:'") + TextStyle::emojiFamily() + QLatin1String("'\">");
+            out += sequence;
+            out += QLatin1String("</span>");
+            plainFrom = end;
+        }
+        at = end;
+    }
+    appendEscaped(out, view.sliced(plainFrom));
     return out;
 }
 

@@ -114,6 +114,7 @@ void ChatPageController::onRoom()
     if (const ChatRoomState *state = value.valueOrNull()) {
         mode = Mode::Room;
         updateHeader(*state);
+        watchMembers(*state);
         updatePins(*state);
         trackAppends(*state);
         if (m_handOff)
@@ -170,6 +171,30 @@ void ChatPageController::updateHeader(const ChatRoomState &state)
         m_header = h;
         emit headerChanged();
     }
+}
+
+// A hall's mention labels name the space's members (bots among them) as
+// the space's detail lists them.
+void ChatPageController::watchMembers(const ChatRoomState &state)
+{
+    const Conversation &c = state.conversation;
+    if (!c.isHall() || !c.orvane || c.orvane->id.isEmpty() || c.orvane->id == m_memberSpaceId || !mounted())
+        return;
+    m_memberSpaceId = c.orvane->id;
+    QPointer<ChatPageController> self(this);
+    ref().listen(
+        orvaneDetailProvider(m_memberSpaceId),
+        [self](const AsyncValue<OrvaneDetailValue> &detail) {
+            if (!self || !self->m_rows)
+                return;
+            QHash<QString, QString> names;
+            if (const auto *value = detail.valueOrNull()) {
+                for (const OrvaneMember &m : value->detail.members)
+                    names.insert(m.userId, m.displayName);
+            }
+            self->m_rows->setMemberNameTable(std::move(names));
+        },
+        true);
 }
 
 void ChatPageController::updatePins(const ChatRoomState &state)

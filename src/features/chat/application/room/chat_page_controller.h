@@ -217,6 +217,7 @@ private:
     void closeTray();
     void onRoom();
     void updateHeader(const ChatRoomState &state);
+    void watchMembers(const ChatRoomState &state);
     void updatePins(const ChatRoomState &state);
     void trackAppends(const ChatRoomState &state);
     void setJump(bool show, int count);
@@ -240,6 +241,8 @@ private:
     std::exception_ptr m_error;
     ChatPageHeader m_header;
     ChatPinnedBarInfo m_pinned;
+    // The hall's space whose members name the mentions of its rows.
+    QString m_memberSpaceId;
 
     // Rows seen so far and the newest confirmed seq among them.
     QSet<QString> m_seenKeys;

@@ -169,9 +169,14 @@ void ChatRoomRowModel::setMemberNames(const QVariantMap &names)
     QHash<QString, QString> next;
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         next.insert(it.key(), it.value().toString());
-    if (next == m_memberNames)
+    setMemberNameTable(std::move(next));
+}
+
+void ChatRoomRowModel::setMemberNameTable(QHash<QString, QString> names)
+{
+    if (names == m_memberNames)
         return;
-    m_memberNames = std::move(next);
+    m_memberNames = std::move(names);
     if (!m_entries.empty())
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {RowRole});
 }

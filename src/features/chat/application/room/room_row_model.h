@@ -316,6 +316,7 @@ public:
     // The space's members by user id (display names), for the mention labels
     // of hall messages; the page gives them when the space's detail arrives.
     Q_INVOKABLE void setMemberNames(const QVariantMap &names);
+    void setMemberNameTable(QHash<QString, QString> names);
 
     // The row of a key (its current index), or -1; the list keeps rows' places by it.
     Q_INVOKABLE int indexOfKey(const QString &key) const;

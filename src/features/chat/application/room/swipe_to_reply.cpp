@@ -1,5 +1,7 @@
 #include "features/chat/application/room/swipe_to_reply.h"
 
+#include "shared/design/motion/haptics.h"
+
 #include <algorithm>
 
 namespace orvane::chat {
@@ -30,8 +32,10 @@ void ChatSwipeToReply::update(double dx)
         m_armed = armedNow;
         emit armedChanged();
     }
-    if (tick)
+    if (tick) {
+        Haptics::play(Haptics::Kind::selectionClick);
         emit armedTick();
+    }
 }
 
 bool ChatSwipeToReply::end()

@@ -54,22 +54,41 @@ Item {
         root.controller.noteScroll(distance)
         root.controller.actions.noteScrolled()
     }
+    // The list's contentY with the newest row at the bottom. Rows that do not
+    // fill the view sit there too, above the composer, as the view's own
+    // bounds keep them: placed at the top instead, the first drag or
+    // secondary click would snap them down.
+    function endY(): real {
+        return list.originY + list.contentHeight + list.bottomMargin - list.height
+    }
+    // The oldest end: the first row below the header (and the pinned bar).
+    function topY(): real {
+        return Math.min(list.originY - list.topMargin, root.endY())
+    }
     function keepAtEnd() {
         if (!root.following)
             return
         root.positioning = true
         // Builds the newest rows, then leaves the bottom margin under the newest one.
         list.positionViewAtBeginning()
-        list.contentY = Math.max(list.originY - list.topMargin,
-                                 list.originY + list.contentHeight + list.bottomMargin - list.height)
+        list.contentY = root.endY()
         root.positioning = false
         root.controller.noteScroll(root.distanceFromNewest())
     }
+    // At rest at the oldest end the history's first card sits below the
+    // header and the pinned bar (the viewport brings it down to the margin).
+    function settleTop() {
+        if (list.moving || glide.running || root.positioning)
+            return
+        root.positioning = true
+        viewport.settleOldestEnd()
+        root.positioning = false
+    }
     // An animated scroll to a distance from the newest end (the jump button, the return pill).
     function glideTo(distance: real, duration: int) {
-        const end = list.originY + list.contentHeight + list.bottomMargin - list.height
+        const end = root.endY()
         glide.stop()
-        glide.to = Math.max(list.originY - list.topMargin, end - distance)
+        glide.to = Math.max(root.topY(), end - distance)
         glide.duration = duration
         glide.toNewest = distance <= 0
         root.following = false
@@ -131,6 +150,8 @@ Item {
             onMenuRequested: (anchor) => root.messageMenuRequested(messageRow.row.messageId, messageRow.row.key, anchor)
             onReactionTapped: (key) => root.controller.actions.toggleReactionNow(messageRow.row.messageId, key)
             onSelectionToggled: root.controller.actions.toggleSelect(messageRow.row.messageId)
+            // A completed swipe to the left quotes the row's message in the composer.
+            onReplyRequested: root.controller.composer.startQuoteByKey(messageRow.row.key)
             onReplyTargetTapped: root.controller.actions.openReplyTargetNow(messageRow.row.messageId)
             onTaskOpened: (taskId) => root.controller.actions.openTask(taskId)
             onAvatarTapped: root.controller.actions.openSenderCard(messageRow.row.messageId)
@@ -143,9 +164,19 @@ Item {
             voicePlayback: root.controller.voice
         }
         onContentYChanged: root.noteContentY()
-        onContentHeightChanged: keepLater.call()
+        onContentHeightChanged: {
+            keepLater.call()
+            topLater.call()
+        }
         onHeightChanged: keepLater.call()
         onBottomMarginChanged: keepLater.call()
+        // The pinned bar arriving or leaving moves the rows' top edge.
+        onTopMarginChanged: {
+            keepLater.call()
+            topLater.call()
+        }
+        onMovementEnded: topLater.call()
+        onOriginYChanged: topLater.call()
         onCountChanged: {
             // The first rows of an opening start at the newest end.
             if (!root.opened && list.count > 1) {
@@ -168,6 +199,10 @@ Item {
         onTriggered: root.keepAtEnd()
     }
     LaterCall {
+        id: topLater
+        onTriggered: root.settleTop()
+    }
+    LaterCall {
         id: newestLater
         onTriggered: root.toNewest()
     }
@@ -181,6 +216,7 @@ Item {
 
     // The room's jumps (pins, replies, search hits, the first unread) drive the list through it.
     RoomListViewport {
+        id: viewport
         view: list
         rows: root.controller.rows
         actions: root.controller.actions

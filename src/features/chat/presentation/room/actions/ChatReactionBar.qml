@@ -16,31 +16,30 @@ Item {
     // The reactions I already gave on the message.
     property list<string> mine: []
 
-    implicitWidth: strip.implicitWidth + 16
+    // As wide as its items (42 px circles, 2 px apart, 8 px at the sides),
+    // the menu's header makes room for all of them; in a window too narrow
+    // for that the circles shrink so that every one still shows whole.
+    readonly property int count: (bar.quick ? bar.quick.keys.length : 0) + 1
+    implicitWidth: bar.count * 42 + (bar.count - 1) * 2 + 16
     implicitHeight: 54
-    // As wide as its items; inside a narrower header it scrolls sideways.
     readonly property Item frame: bar.parent ? bar.parent.parent : null
     width: bar.frame && bar.frame.width > 0 ? Math.min(bar.implicitWidth, bar.frame.width) : bar.implicitWidth
     height: 54
+    readonly property real cell: Math.min(42, (bar.width - 16 - (bar.count - 1) * 2) / bar.count)
 
     function choose(value: string) {
         if (OrvaneModals.routeOf(bar))
             OrvaneModals.routeOf(bar).close(value)
     }
 
-    Flickable {
-        id: scroller
+    Item {
+        id: cells
         anchors.fill: parent
-        contentWidth: bar.implicitWidth
-        contentHeight: 54
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
         Row {
             id: strip
             x: 8
-            y: 6
-            height: 42
+            anchors.verticalCenter: parent.verticalCenter
+            height: bar.cell
             spacing: 2
             Repeater {
                 model: bar.quick ? bar.quick.keys : []
@@ -50,31 +49,31 @@ Item {
                     required property int index
                     readonly property bool given: bar.mine.indexOf(slide.modelData) >= 0
                     readonly property color accent: Tokens.palette.accent
-                    width: 42
-                    height: 42
+                    width: bar.cell
+                    height: bar.cell
                     offset: Qt.point(0, 10)
                     duration: 240 + 30 * slide.index
                     Pressable {
                         id: cell
                         objectName: "reaction-" + slide.modelData
-                        width: 42
-                        height: 42
+                        width: bar.cell
+                        height: bar.cell
                         pressedScale: 0.82
                         shape: "stadium"
                         label: ChatVisuals.emojiLabel(slide.modelData)
                         onClicked: bar.choose("react:" + slide.modelData)
                         Rectangle {
                             anchors.fill: parent
-                            radius: 21
+                            radius: height / 2
                             color: slide.given ? Qt.rgba(slide.accent.r, slide.accent.g, slide.accent.b, 0.14) : "transparent"
                             border.width: slide.given ? 1 : 0
                             border.color: Qt.rgba(slide.accent.r, slide.accent.g, slide.accent.b, 0.55)
                         }
                         EmojiView {
                             anchors.centerIn: parent
-                            width: 30
-                            height: 30
-                            size: 30
+                            width: Math.round(bar.cell * 30 / 42)
+                            height: width
+                            size: width
                             emoji: slide.modelData
                             autoplay: true
                             interactive: false
@@ -89,15 +88,15 @@ Item {
             Pressable {
                 id: more
                 objectName: "reaction-more"
-                width: 42
-                height: 42
+                width: bar.cell
+                height: bar.cell
                 pressedScale: 0.82
                 label: "更多表情"
                 shape: "stadium"
                 onClicked: bar.choose("react-more")
                 Rectangle {
                     anchors.fill: parent
-                    radius: 21
+                    radius: height / 2
                     color: Tokens.palette.fill
                 }
                 KitText {

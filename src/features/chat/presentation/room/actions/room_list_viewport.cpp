@@ -262,14 +262,30 @@ double RoomListViewport::maxExtent() const
     return std::max(0.0, rows + history + number(m_view, "topMargin") - viewportHeight());
 }
 
+bool RoomListViewport::settleOldestEnd()
+{
+    if (!attached() || moving() || m_view->property("moving").toBool())
+        return false;
+    QQuickItem *oldest = itemAt(m_rows->count() - 1);
+    if (!oldest)
+        return false;
+    const double margin = number(m_view, "topMargin");
+    const double gap = oldest->y() - contentY();
+    if (gap >= margin - 0.5 || gap < margin - kOldestEndReach)
+        return false;
+    m_view->setProperty("contentY", std::min(oldest->y() - margin, newestEnd() - viewportHeight()));
+    return true;
+}
+
 // The ListView's ends are its own estimates until their rows are built (and
 // stale right after it builds rows elsewhere): only a built end bounds a move.
 double RoomListViewport::clampContentY(double y) const
 {
     const double top = number(m_view, "originY") - number(m_view, "topMargin");
     const double bottom = newestEnd() - viewportHeight();
+    // Rows that do not fill the view stay at the bottom, where the view keeps them.
     if (oldestBuilt() && newestBuilt())
-        return std::clamp(y, top, std::max(top, bottom));
+        return bottom < top ? bottom : std::clamp(y, top, bottom);
     if (oldestBuilt())
         return std::max(y, top);
     if (newestBuilt())

@@ -74,6 +74,14 @@ public:
     // inside a row just built place their children only then, and until they
     // do the row is shorter than it will be, and the rows above it lower.
     void settleBuiltRows();
+    // At rest near the oldest end, the history end row sits at the list's
+    // top margin, below the header and the pinned bar. The ListView's own
+    // bound there falls a few pixels short of the margin once rows of
+    // estimated height have been laid out: a history end resting within
+    // kOldestEndReach under the margin is brought down to it. Answers
+    // whether it moved the list.
+    Q_INVOKABLE bool settleOldestEnd();
+    static constexpr double kOldestEndReach = 64;
 
 signals:
     void wiringChanged();
