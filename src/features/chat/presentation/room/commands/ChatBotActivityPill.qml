@@ -20,7 +20,8 @@ Item {
         id: preview
         objectName: "chat-bot-reply-preview"
         visible: root.previewing
-        width: Math.min(root.width, 480)
+        // As wide as the reply needs, up to 480 px.
+        width: Math.min(root.width, 480, Math.max(previewName.implicitWidth, previewText.implicitWidth) + 24)
         height: previewColumn.implicitHeight + 16
         radius: 16
         color: Tokens.palette.card
@@ -35,6 +36,7 @@ Item {
             width: preview.width - 24
             spacing: 2
             KitText {
+                id: previewName
                 width: parent.width
                 text: root.strip.previewName
                 textFormat: Text.PlainText
