@@ -21,7 +21,7 @@ Item {
         objectName: "chat-bot-reply-preview"
         visible: root.previewing
         // As wide as the reply needs, up to 480 px.
-        width: Math.min(root.width, 480, Math.max(previewName.implicitWidth, previewText.implicitWidth) + 24)
+        width: Math.min(root.width, Math.min(480, Math.max(previewName.implicitWidth, previewText.implicitWidth) + 24))
         height: previewColumn.implicitHeight + 16
         radius: 16
         color: Tokens.palette.card
