@@ -71,10 +71,17 @@ QByteArray demoModelStream(const QStringList &pieces)
                               {"model", "claude-sonnet-4-5"},
                               {"usage", {{"input_tokens", 320}, {"output_tokens", 1}}}}}});
     out += event({{"type", "content_block_start"}, {"index", 0}, {"content_block", {{"type", "text"}, {"text", ""}}}});
-    for (const QString &p : pieces)
-        out += event({{"type", "content_block_delta"},
-                      {"index", 0},
-                      {"delta", {{"type", "text_delta"}, {"text", p.toStdString()}}}});
+    // Three characters a delta, as a model writes.
+    for (const QString &p : pieces) {
+        const QList<uint> units = p.toUcs4();
+        for (qsizetype at = 0; at < units.size(); at += 3) {
+            const QList<uint> part = units.mid(at, 3);
+            const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
+            out += event({{"type", "content_block_delta"},
+                          {"index", 0},
+                          {"delta", {{"type", "text_delta"}, {"text", text.toStdString()}}}});
+        }
+    }
     out += event({{"type", "content_block_stop"}, {"index", 0}});
     out += event(
         {{"type", "message_delta"}, {"delta", {{"stop_reason", "end_turn"}}}, {"usage", {{"output_tokens", 96}}}});
@@ -329,9 +336,10 @@ int main(int argc, char **argv)
         modelProvider = std::make_unique<orvane::test::FakeModelProvider>(QHostAddress::LocalHost, 0, 11);
         orvane::test::FakeModelResponse answer;
         answer.body = demoModelStream(kHallAnswer);
-        answer.chunkMin = 24;
-        answer.chunkMax = 96;
-        answer.chunkDelayMs = 120;
+        // About three seconds for the whole answer, a few characters at a time.
+        answer.chunkMin = 64;
+        answer.chunkMax = 160;
+        answer.chunkDelayMs = 60;
         modelProvider->setResponse("/v1/messages", answer);
         answer.body = demoModelStream(kStandaloneAnswer);
         modelProvider->setResponse(QByteArray(kStandalonePath) + "/v1/messages", answer);

@@ -71,3 +71,73 @@ TEST(LocalDirectPagesView, EachPageShowsItsPartsAndATypedQuestionStreamsIntoTheT
     EXPECT_TRUE(input->property("text").toString().isEmpty());
     EXPECT_TRUE(page.errorToasts.isEmpty());
 }
+
+namespace {
+
+// The ChatMarkdown texts of the bot's tiles on screen.
+void botTexts(QQuickItem *item, QStringList &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName().startsWith(QStringLiteral("local-message-text-")))
+        out << item->property("text").toString();
+    for (QQuickItem *child : item->childItems())
+        botTexts(child, out);
+}
+
+} // namespace
+
+// A reply that arrives in pieces over a second or two grows in its tile:
+// the page shows texts between the first piece and the whole reply.
+TEST(LocalDirectPagesView, AReplyGrowsInItsTileAsItStreams)
+{
+    PageHarness page;
+    FakeModelProvider fake;
+    registerLocalDirectBotProviders(page.container().registry());
+    registerLocalDirectPageProviders(page.container().registry());
+    ASSERT_TRUE(page.signIn());
+    const std::optional<QString> user = *page.container().read(sessionUserIdProvider);
+    ASSERT_TRUE(user.has_value());
+    LocalDirectBot bot;
+    bot.id = QStringLiteral("ld_view_stream");
+    bot.name = QStringLiteral("写作搭档");
+    bot.provider = LocalDirectProvider::openaiCompatible;
+    bot.baseUrl = fake.baseUrl().toString();
+    bot.apiKey = QStringLiteral("sk-view-key");
+    bot.model = QStringLiteral("gpt-4o-mini");
+    runUntil(page.container().read(localDirectBotStoreProvider)->saveBots(*user, {bot}));
+    const QStringList pieces{QStringLiteral("第一段，"), QStringLiteral("第二段，"), QStringLiteral("第三段，"),
+                             QStringLiteral("第四段。")};
+    FakeModelResponse reply;
+    for (const QString &p : pieces)
+        reply.body += "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"" + p.toUtf8() + "\"}}]}\n\n";
+    reply.body += "data: [DONE]\n\n";
+    reply.chunkMin = 24;
+    reply.chunkMax = 48;
+    reply.chunkDelayMs = 120;
+    fake.setResponse("/v1/chat/completions", reply);
+
+    ASSERT_TRUE(page.load("Orvane.LocalDirectPages", "LocalDirectChatPage", {{"botId", bot.id}}))
+        << page.loadErrors().toStdString();
+    QQuickItem *input = page.find("local-direct-chat-input");
+    ASSERT_NE(input, nullptr);
+    page.typeText(input, QStringLiteral("讲讲"));
+    page.click(page.find("local-direct-send-btn"));
+    const QString whole = pieces.join(QString());
+    QStringList seen;
+    ASSERT_TRUE(page.waitUntil(
+        [&] {
+            QStringList texts;
+            botTexts(page.window().contentItem(), texts);
+            for (const QString &t : texts)
+                if (t != QStringLiteral("讲讲") && !t.isEmpty() && !seen.contains(t))
+                    seen << t;
+            return seen.contains(whole);
+        },
+        10000));
+    QStringList partial;
+    for (const QString &t : seen)
+        if (t != whole && whole.startsWith(t))
+            partial << t;
+    EXPECT_GE(partial.size(), 2) << seen.join(QStringLiteral(" | ")).toStdString();
+}

@@ -139,11 +139,19 @@ TEST(BotActivityStripRules, StreamsComeFirstAndCountTheBusyBots)
         QList<RealtimeBotActivityEvent> activities;
         const char *text, *glyph, *stop;
         bool failed;
+        const char *preview = "";
     };
     const std::vector<Case> cases{
         {"nothing", {}, {}, "", "", "", false},
         {"thinking", {S{"b", "Ada", "streaming", "  ", {}}}, {}, "Ada 正在思考…", "sparkle", "停止", false},
-        {"replying", {S{"b", "Ada", "streaming", "好的", {}}}, {}, "Ada 正在回复…", "sparkle", "停止", false},
+        {"replying",
+         {S{"b", "Ada", "streaming", " 好的\n", {}}},
+         {},
+         "Ada 正在回复…",
+         "sparkle",
+         "停止",
+         false,
+         "好的"},
         {"compacting", {S{"b", "Ada", "compacting", "", {}}}, {}, "Ada 正在整理记忆…", "compress", "停止", false},
         {"an error wins",
          {S{"b", "Ada", "streaming", "x", {}}, S{"c", "Bo", "error", "", QString(" 超时 ")}},
@@ -169,7 +177,17 @@ TEST(BotActivityStripRules, StreamsComeFirstAndCountTheBusyBots)
         EXPECT_EQ(v.glyph, QString(c.glyph)) << c.name;
         EXPECT_EQ(v.stopLabel, QString(c.stop)) << c.name;
         EXPECT_EQ(v.failed, c.failed) << c.name;
+        // The growing reply shows beside its bot's name, never a failed one's.
+        EXPECT_EQ(v.preview, QString::fromUtf8(c.preview)) << c.name;
+        EXPECT_EQ(v.previewName, v.preview.isEmpty() ? QString() : QStringLiteral("Ada")) << c.name;
     }
+    // A long reply shows its end; an emoji at the cut is left out whole.
+    const QString emoji = QString::fromUtf8("😀");
+    EXPECT_EQ(streamingReplyTail(QStringLiteral("甲") + QString(300, QLatin1Char('a'))),
+              QStringLiteral("…") + QString(240, QLatin1Char('a')));
+    EXPECT_EQ(streamingReplyTail(emoji.repeated(130) + QLatin1Char('a')),
+              QStringLiteral("…") + emoji.repeated(119) + QLatin1Char('a'));
+    EXPECT_EQ(streamingReplyTail(QStringLiteral("  短  ")), QStringLiteral("短"));
 }
 
 TEST_F(BotCommandBarTest, TheStripStopsThisDevicesReplies)

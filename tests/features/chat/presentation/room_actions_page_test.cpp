@@ -509,8 +509,8 @@ TEST_F(RoomActionsPageTest, TheMenusReactionBarOffersTheQuickReactionsAndAPickRe
 }
 
 // A row dragged to the left with the mouse (beside its bubble: a drag over
-// the text selects it), past the arming distance, quotes its message; the
-// text sent next replies to it. A shorter drag quotes nothing.
+// the text selects it) or a finger, past the arming distance, quotes its
+// message; the text sent next replies to it. A shorter drag quotes nothing.
 TEST_F(RoomActionsPageTest, SwipingARowToTheLeftQuotesItAndTheSendRepliesToIt)
 {
     seed(3);
@@ -554,6 +554,28 @@ TEST_F(RoomActionsPageTest, SwipingARowToTheLeftQuotesItAndTheSendRepliesToIt)
     ASSERT_TRUE(page.waitUntil([&] { return hallConversation().messages.size() == 4; }));
     EXPECT_EQ(hallConversation().messages.last().replyToId.value_or(QString()), quotedId);
     EXPECT_FALSE(controller->composer()->hasQuote()) << "the send took the quote";
+
+    // A finger swipes over the bubble's text as well.
+    const QString touchedId = hallConversation().messages.at(2).id;
+    QQuickItem *bubble = nullptr;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("row-bubble"))
+            bubble = item;
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(page.findOnScreen(QStringLiteral("chat-row-") + touchedId));
+    ASSERT_TRUE(bubble);
+    QPointingDevice *finger = QTest::createTouchDevice();
+    QPoint p = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() * 0.6)).toPoint();
+    QTest::touchEvent(&page.window(), finger).press(0, p);
+    for (int i = 0; i < 24; ++i) {
+        QTest::touchEvent(&page.window(), finger).move(0, p += QPoint(-5, 0));
+        frames(16);
+    }
+    QTest::touchEvent(&page.window(), finger).release(0, p);
+    ASSERT_TRUE(page.waitUntil([&] { return controller->composer()->hasQuote(); }));
+    EXPECT_EQ(controller->composer()->quoteMessageId(), touchedId);
 }
 
 // The menu of another member's message, opened by a secondary click on its

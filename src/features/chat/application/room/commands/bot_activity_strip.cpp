@@ -6,6 +6,17 @@
 
 namespace orvane::chat {
 
+QString streamingReplyTail(const QString &text, qsizetype limit)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() <= limit)
+        return trimmed;
+    qsizetype from = trimmed.size() - limit;
+    if (trimmed[from].isLowSurrogate())
+        ++from;
+    return QStringLiteral("…") + trimmed.mid(from);
+}
+
 BotActivityStripView botActivityStripView(const QList<LocalDirectStream> &streams,
                                           const QList<RealtimeBotActivityEvent> &activities)
 {
@@ -32,6 +43,9 @@ BotActivityStripView botActivityStripView(const QList<LocalDirectStream> &stream
             view.glyph = QStringLiteral("sparkle");
             view.text = shown->botName +
                         (shown->text.trimmed().isEmpty() ? QStringLiteral(" 正在思考…") : QStringLiteral(" 正在回复…"));
+            view.preview = streamingReplyTail(shown->text);
+            if (!view.preview.isEmpty())
+                view.previewName = shown->botName;
         }
         view.stopLabel = view.failed ? QStringLiteral("关闭") : QStringLiteral("停止");
     } else {

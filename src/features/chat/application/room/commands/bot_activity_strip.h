@@ -32,6 +32,8 @@ class BotActivityStripView {
     Q_PROPERTY(QString text MEMBER text FINAL)
     Q_PROPERTY(bool failed MEMBER failed FINAL)
     Q_PROPERTY(QString stopLabel MEMBER stopLabel FINAL)
+    Q_PROPERTY(QString previewName MEMBER previewName FINAL)
+    Q_PROPERTY(QString preview MEMBER preview FINAL)
 
 public:
     bool shown = false;
@@ -39,8 +41,16 @@ public:
     QString text;
     bool failed = false;
     QString stopLabel; // "停止" / "关闭" while a stream is shown, else empty
+    // The reply the shown on-device bot is writing, as it grows: the end of
+    // the text so far (empty while it thinks, compacts or has failed).
+    QString previewName;
+    QString preview;
     bool operator==(const BotActivityStripView &) const = default;
 };
+
+// The end of a growing reply for its preview: the trimmed text, or its last
+// `limit` characters after "…" (a surrogate pair is never cut).
+QString streamingReplyTail(const QString &text, qsizetype limit = 240);
 
 BotActivityStripView botActivityStripView(const QList<LocalDirectStream> &streams,
                                           const QList<RealtimeBotActivityEvent> &activities);

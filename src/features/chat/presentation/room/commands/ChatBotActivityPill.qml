@@ -4,18 +4,75 @@ import Orvane.Widgets
 import Orvane.Chat
 
 // The strip's pill: a glyph, one line of text, and "停止" / "关闭" while an
-// on-device reply is shown.
+// on-device reply is shown; above it, while this device's bot writes its
+// reply, the reply as it grows (its last lines).
 Item {
     id: root
     required property BotActivityStripController controller
     readonly property botActivityStripView strip: root.controller.view
     readonly property color tone: root.strip.failed ? Tokens.palette.danger : Tokens.palette.accent
+    readonly property bool previewing: root.strip.shown && root.strip.preview !== ""
 
-    implicitHeight: root.strip.shown ? pill.height + 6 : 0
+    implicitHeight: root.strip.shown ? pill.height + 6 + (root.previewing ? preview.height + 6 : 0) : 0
     visible: root.strip.shown
 
     Rectangle {
+        id: preview
+        objectName: "chat-bot-reply-preview"
+        visible: root.previewing
+        // As wide as the reply needs, up to 480 px.
+        width: Math.min(root.width, Math.min(480, Math.max(previewName.implicitWidth, previewText.implicitWidth) + 24))
+        height: previewColumn.implicitHeight + 16
+        radius: 16
+        color: Tokens.palette.card
+        border.width: 1
+        border.color: Tokens.palette.divider
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.strip.previewName + "：" + root.strip.preview
+        Column {
+            id: previewColumn
+            x: 12
+            y: 8
+            width: preview.width - 24
+            spacing: 2
+            KitText {
+                id: previewName
+                width: parent.width
+                text: root.strip.previewName
+                textFormat: Text.PlainText
+                font: Tokens.labelFont(11.5, 600)
+                color: Tokens.palette.accent
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            // The newest lines: the text is drawn from its end upwards.
+            Item {
+                width: parent.width
+                height: Math.min(previewText.implicitHeight, previewText.lineHeightPx * 4)
+                clip: true
+                KitText {
+                    id: previewText
+                    objectName: "chat-bot-reply-preview-text"
+                    readonly property real lineHeightPx: Math.max(1, fontMetrics.height)
+                    width: parent.width
+                    y: parent.height - height
+                    text: root.strip.preview
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Tokens.labelFont(13.5, 400)
+                    color: Tokens.palette.textPrimary
+                }
+                FontMetrics {
+                    id: fontMetrics
+                    font: previewText.font
+                }
+            }
+        }
+    }
+
+    Rectangle {
         id: pill
+        y: root.previewing ? preview.height + 6 : 0
         objectName: "chat-bot-activity-strip"
         width: Math.min(root.width, content.implicitWidth + 20)
         height: 30
