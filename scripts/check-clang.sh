@@ -3,7 +3,7 @@
 # a configure-only clang build in build/clang gives the compile commands, the
 # moc step of every target writes the files the sources include, and then
 # `clang++ -fsyntax-only` reads every translation unit under src/ in parallel.
-# Nothing is compiled to objects, so the folder stays small (about 90 MB).
+# Nothing is compiled to objects, so the folder stays small (about 65 MB).
 #
 #   scripts/check-clang.sh            all of src/
 #   scripts/check-clang.sh PATTERN…   only the files whose path contains a pattern

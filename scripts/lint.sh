@@ -4,7 +4,8 @@
 # type fails), then the ahead-of-time check of the feature pages; last, the
 # client's sources through clang syntax-only (scripts/check-clang.sh: the
 # macOS build's compiler), unless LINT_CLANG=0. The test run (run-tests.sh)
-# leaves the clang pass out: it takes about 25 minutes of CPU time.
+# leaves the clang pass out: it takes about 29 minutes of CPU time (3¼
+# minutes on 15 cores, about 4 on 8), too much for a cold CI run's budget.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/test}
