@@ -36,17 +36,29 @@ Pressable {
     Row {
         spacing: 8
         height: Math.max(root.boxSize, caption.implicitHeight)
-        Rectangle {
+        Item {
             id: box
             objectName: "orvane-checkbox-box"
             anchors.verticalCenter: parent.verticalCenter
             width: root.boxSize
             height: root.boxSize
-            radius: root.round ? width / 2 : 6
-            color: root.checked ? root.tint : "transparent"
-            border.width: root.checked ? 0 : 1.5
-            border.color: root.ringColor
-            Behavior on color { ColorAnimation { duration: AmbientMotion.accents ? 160 : 0; easing.type: Easing.OutCubic } }
+            // A rounded superellipse of radius 6; a ring for a single choice.
+            ContinuousRect {
+                visible: !root.round
+                anchors.fill: parent
+                radius: 6
+                color: root.checked ? root.tint : "transparent"
+                borderWidth: root.checked ? 0 : 1.5
+                borderColor: root.ringColor
+            }
+            Rectangle {
+                visible: root.round
+                anchors.fill: parent
+                radius: width / 2
+                color: root.checked ? root.tint : "transparent"
+                border.width: root.checked ? 0 : 1.5
+                border.color: root.ringColor
+            }
             KitIcon {
                 visible: root.checked && !root.round
                 anchors.centerIn: parent

@@ -187,6 +187,15 @@ double KitRules::sheetPanelLimit(double windowHeight, double keyboard, double to
     return elasticsheet::panelLimit(windowHeight, keyboard, topInset, factor);
 }
 
+bool KitRules::passwordEditAnnounced() const
+{
+#ifdef Q_OS_LINUX
+    return false;
+#else
+    return true;
+#endif
+}
+
 double KitRules::glassFillOpacity(bool dark, bool highContrast, bool backdropBlurred) const
 {
     return formrules::glassFillOpacity(dark, highContrast, backdropBlurred);

@@ -27,12 +27,17 @@ class KitRules : public QObject {
     // 6.4 has no blur effect of its own, and the software renderer the client
     // picks without a GPU draws no shader effects at all.
     Q_PROPERTY(bool backdropBlur READ backdropBlur CONSTANT FINAL)
+    // Whether a password field tells assistive clients it is one. Not on
+    // Linux: the accessibility bridge there drops the name of every node so
+    // marked, and the field would be announced without its label.
+    Q_PROPERTY(bool passwordEditAnnounced READ passwordEditAnnounced CONSTANT FINAL)
 
 public:
     explicit KitRules(QObject *parent = nullptr);
 
     double keyboardHeight() const;
     bool backdropBlur() const { return false; }
+    bool passwordEditAnnounced() const;
 
     // Dialogs
     Q_INVOKABLE orvane::DialogFrame dialogPlacement(bool compact, double windowWidth, double windowHeight,

@@ -12,6 +12,7 @@
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -19,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -335,6 +337,35 @@ TEST_F(EditorQmlTest, AFocusedFieldScrollsItsPageToKeepTheCaretClearOfTheEdge)
         EXPECT_EQ(flick->property("contentY").toDouble(), at);
         flick->setParentItem(nullptr);
     }
+}
+
+// An obscured field is found by its name, and its text nowhere: not as a
+// node's value, not as a node's text.
+TEST_F(EditorQmlTest, AnObscuredFieldIsAnnouncedByItsNameAndNeverByItsText)
+{
+    auto field = create("import Orvane.Widgets\nV2EditorField { width: 300; label: \"口令\"; obscure: true }");
+    ASSERT_TRUE(field);
+    QMetaObject::invokeMethod(field.get(), "setText", Q_ARG(QVariant, QStringLiteral("sk-secret-1")));
+    ASSERT_EQ(field->property("text").toString(), u"sk-secret-1");
+    QQuickWindow window;
+    auto *item = qobject_cast<QQuickItem *>(field.get());
+    item->setParentItem(window.contentItem());
+    QStringList names;
+    QStringList texts;
+    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
+        if (!a)
+            return;
+        names << a->text(QAccessible::Name);
+        texts << a->text(QAccessible::Value);
+        if (QAccessibleTextInterface *t = a->textInterface())
+            texts << t->text(0, t->characterCount());
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(&window));
+    EXPECT_TRUE(names.contains(QStringLiteral("口令"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("sk-secret"))) << texts.join(u'|').toStdString();
+    item->setParentItem(nullptr);
 }
 
 TEST_F(EditorQmlTest, FieldsEnforceTheLengthLimitAndTheGalleryLoadsInLightAndDark)

@@ -67,15 +67,6 @@ void AuthFields::reveal(QQuickItem *field, double keyboardInset)
     scroll->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-bool AuthFields::passwordEditAnnounced() const
-{
-#ifdef Q_OS_LINUX
-    return false;
-#else
-    return true;
-#endif
-}
-
 int AuthFields::passwordHints() const
 {
     return Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;

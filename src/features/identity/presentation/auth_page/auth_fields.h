@@ -27,16 +27,11 @@ class AuthFields : public QObject {
     Q_PROPERTY(int passwordHints READ passwordHints CONSTANT FINAL)
     Q_PROPERTY(int digitHints READ digitHints CONSTANT FINAL)
     Q_PROPERTY(int emailHints READ emailHints CONSTANT FINAL)
-    // Whether a password field tells assistive clients it is one. Not on
-    // Linux: the accessibility bridge there drops the name of every node so
-    // marked, and the field would be announced without its label.
-    Q_PROPERTY(bool passwordEditAnnounced READ passwordEditAnnounced CONSTANT FINAL)
 
 public:
     int passwordHints() const;
     int digitHints() const;
     int emailHints() const;
-    bool passwordEditAnnounced() const;
 
     // Filters the edit just made in a text input (its text and cursorPosition):
     // visible ASCII for a password field, digits for a code field. True when a

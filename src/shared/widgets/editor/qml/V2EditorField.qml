@@ -69,9 +69,18 @@ Column {
         color: Tokens.palette.textSecondary
         font: Tokens.labelFont(13, 500)
     }
+    // An obscured field is announced by its box: by its name, and without
+    // its text, which the line itself would hand to any assistive client.
     ContinuousRect {
         id: box
         width: field.width
+        Accessible.ignored: !field.obscure
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.accessibleName.length > 0 ? field.accessibleName : field.hint
+        Accessible.description: field.errorText
+        Accessible.passwordEdit: KitRules.passwordEditAnnounced
+        Accessible.focusable: true
+        Accessible.focused: line.activeFocus
         readonly property real lineHeight: 15 * 1.5
         height: field.singleLine ? lineHeight + 26
                                  : Math.min(Math.max(input.contentHeight, lineHeight * field.lines), lineHeight * field.maximumLines) + 26
@@ -160,9 +169,9 @@ Column {
                 font: Tokens.labelFont(15, 400)
                 cursorDelegate: Rectangle { width: 2; color: Tokens.palette.accent }
                 activeFocusOnTab: field.singleLine
+                Accessible.ignored: field.obscure
                 Accessible.role: Accessible.EditableText
                 Accessible.name: field.accessibleName.length > 0 ? field.accessibleName : field.hint
-                Accessible.passwordEdit: field.obscure
                 onTextEdited: field.edited(text)
                 onCursorRectangleChanged: field.revealCaret()
                 onActiveFocusChanged: field.revealCaret()

@@ -104,7 +104,7 @@ FocusScope {
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
             Accessible.description: root.errorText
-            Accessible.passwordEdit: root.obscure && AuthFields.passwordEditAnnounced
+            Accessible.passwordEdit: root.obscure && KitRules.passwordEditAnnounced
             Accessible.focusable: true
             Accessible.focused: input.activeFocus
             border.width: input.activeFocus ? 1.5 : 0
