@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace orvane::test {
 namespace {
@@ -566,7 +567,9 @@ TEST_F(RoomActionsPageTest, SwipingARowToTheLeftQuotesItAndTheSendRepliesToIt)
     };
     walk(page.findOnScreen(QStringLiteral("chat-row-") + touchedId));
     ASSERT_TRUE(bubble);
-    QPointingDevice *finger = QTest::createTouchDevice();
+    // The test owns the device it registers.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *finger = device.get();
     QPoint p = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() * 0.6)).toPoint();
     QTest::touchEvent(&page.window(), finger).press(0, p);
     for (int i = 0; i < 24; ++i) {
