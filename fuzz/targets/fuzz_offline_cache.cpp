@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)JsonBody::parse(text);
         } catch (const JsonParseException &) {
             fuzz::fail("a loaded entry is JSON", QString::fromStdString(text));
+        } catch (const JsonFormatException &) {
+            fuzz::fail("a loaded entry names each member once", QString::fromStdString(text));
         }
     }
 
@@ -73,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         body = JsonBody::parse(parts[2]);
     } catch (const JsonParseException &) {
         return 0;
+    } catch (const JsonFormatException &) {
+        return 0; // a body that names a member twice is refused, as the service's would be
     }
     const std::string expected = body.toJsonText();
     test::runUntil(OfflineCache::write(key, body));
