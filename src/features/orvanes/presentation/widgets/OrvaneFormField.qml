@@ -23,6 +23,18 @@ Column {
         font.weight: Font.Medium
     }
     Rectangle {
+        id: frame
+        // A password field is announced by its frame: by its label, and
+        // without its text. The input itself would hand the typed password
+        // to any assistive client that asks it for its text.
+        readonly property bool secret: input.echoMode === TextInput.Password
+        Accessible.ignored: !frame.secret
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.label
+        Accessible.description: root.error
+        Accessible.passwordEdit: KitRules.passwordEditAnnounced
+        Accessible.focusable: true
+        Accessible.focused: input.activeFocus
         width: parent.width
         height: 46
         radius: 12
@@ -43,6 +55,7 @@ Column {
             font.weight: Font.Medium
             selectByMouse: true
             activeFocusOnTab: true
+            Accessible.ignored: frame.secret
             Accessible.role: Accessible.EditableText
             Accessible.name: root.label
             Accessible.description: root.error
