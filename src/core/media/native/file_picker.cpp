@@ -57,6 +57,32 @@ QCoro::Task<std::shared_ptr<FilePicker>> afterUnanswered(std::shared_ptr<State> 
     throw PickerUnanswered(QStringLiteral("no file dialog on this desktop"));
 }
 
+// One request: to the first choice, and once more to the fallback when the
+// preferred picker left it unanswered. `ask` starts the request on a picker
+// (a plain function; what it needs is copied into it).
+template <typename T, typename Ask> QCoro::Task<T> askWithFallback(std::shared_ptr<State> state, Ask ask)
+{
+    auto choosing = firstChoice(state);
+    std::shared_ptr<FilePicker> picker = co_await choosing;
+    if (!picker)
+        noPicker();
+    std::optional<PickerUnanswered> unanswered;
+    try {
+        auto asking = ask(*picker);
+        T answer = co_await asking;
+        co_return answer;
+    } catch (const PickerUnanswered &e) {
+        if (picker != state->preferred)
+            throw;
+        unanswered = e;
+    }
+    auto falling = afterUnanswered(state, *unanswered);
+    picker = co_await falling;
+    auto asking = ask(*picker);
+    T answer = co_await asking;
+    co_return answer;
+}
+
 } // namespace
 
 FallbackFilePicker::FallbackFilePicker(std::shared_ptr<FilePicker> preferred, std::shared_ptr<FilePicker> fallback)
@@ -85,74 +111,20 @@ QCoro::Task<bool> FallbackFilePicker::available()
 
 QCoro::Task<QStringList> FallbackFilePicker::openFiles(Filter filter, bool multiple)
 {
-    const std::shared_ptr<State> state = m_state;
-    auto choosing = firstChoice(state);
-    std::shared_ptr<FilePicker> picker = co_await choosing;
-    if (!picker)
-        noPicker();
-    std::optional<PickerUnanswered> unanswered;
-    try {
-        auto opening = picker->openFiles(filter, multiple);
-        QStringList paths = co_await opening;
-        co_return paths;
-    } catch (const PickerUnanswered &e) {
-        if (picker != state->preferred)
-            throw;
-        unanswered = e;
-    }
-    auto falling = afterUnanswered(state, *unanswered);
-    picker = co_await falling;
-    auto opening = picker->openFiles(filter, multiple);
-    QStringList paths = co_await opening;
-    co_return paths;
+    return askWithFallback<QStringList>(
+        m_state, [filter, multiple](FilePicker &picker) { return picker.openFiles(filter, multiple); });
 }
 
 QCoro::Task<std::optional<QString>> FallbackFilePicker::saveFile(QString suggestedName, QString mimeType)
 {
-    const std::shared_ptr<State> state = m_state;
-    auto choosing = firstChoice(state);
-    std::shared_ptr<FilePicker> picker = co_await choosing;
-    if (!picker)
-        noPicker();
-    std::optional<PickerUnanswered> unanswered;
-    try {
-        auto saving = picker->saveFile(suggestedName, mimeType);
-        std::optional<QString> path = co_await saving;
-        co_return path;
-    } catch (const PickerUnanswered &e) {
-        if (picker != state->preferred)
-            throw;
-        unanswered = e;
-    }
-    auto falling = afterUnanswered(state, *unanswered);
-    picker = co_await falling;
-    auto saving = picker->saveFile(suggestedName, mimeType);
-    std::optional<QString> path = co_await saving;
-    co_return path;
+    return askWithFallback<std::optional<QString>>(
+        m_state, [suggestedName, mimeType](FilePicker &picker) { return picker.saveFile(suggestedName, mimeType); });
 }
 
 QCoro::Task<std::optional<QString>> FallbackFilePicker::openFolder(QString title)
 {
-    const std::shared_ptr<State> state = m_state;
-    auto choosing = firstChoice(state);
-    std::shared_ptr<FilePicker> picker = co_await choosing;
-    if (!picker)
-        noPicker();
-    std::optional<PickerUnanswered> unanswered;
-    try {
-        auto opening = picker->openFolder(title);
-        std::optional<QString> path = co_await opening;
-        co_return path;
-    } catch (const PickerUnanswered &e) {
-        if (picker != state->preferred)
-            throw;
-        unanswered = e;
-    }
-    auto falling = afterUnanswered(state, *unanswered);
-    picker = co_await falling;
-    auto opening = picker->openFolder(title);
-    std::optional<QString> path = co_await opening;
-    co_return path;
+    return askWithFallback<std::optional<QString>>(m_state,
+                                                   [title](FilePicker &picker) { return picker.openFolder(title); });
 }
 
 std::shared_ptr<FilePicker> defaultFilePicker()
