@@ -15,23 +15,6 @@
 namespace orvane::test {
 namespace {
 
-// What may still be asking for frames: objects with a true `running`.
-void listRunning(QObject *o, QStringList &out, const QString &path)
-{
-    const QMetaObject *m = o->metaObject();
-    const QString here = path + QLatin1Char('/') + QString::fromLatin1(m->className()) +
-                         (o->objectName().isEmpty() ? QString() : QLatin1Char('#') + o->objectName());
-    const int running = m->indexOfProperty("running");
-    if (running >= 0 && m->property(running).read(o).toBool())
-        out << here;
-    for (QObject *c : o->children())
-        listRunning(c, out, here);
-    if (auto *item = qobject_cast<QQuickItem *>(o))
-        for (QQuickItem *c : item->childItems())
-            if (c->parent() != o)
-                listRunning(c, out, here);
-}
-
 class ShellIdlePageTest : public ::testing::Test {
 protected:
     void SetUp() override { registerClientProviders(page.container().registry()); }
@@ -54,9 +37,7 @@ TEST_F(ShellIdlePageTest, TheSignedInShellLeftAloneDrawsNoFrame)
 
     QSignalSpy swapped(&page.window(), &QQuickWindow::frameSwapped);
     page.waitUntil([] { return false; }, 2000);
-    QStringList running;
-    listRunning(page.window().contentItem(), running, QString());
-    EXPECT_EQ(swapped.count(), 0) << "still running:\n" << running.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(swapped.count(), 0) << "still running:\n" << page.runningObjects().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -43,6 +43,9 @@ public:
     QQmlEngine &engine() { return *m_engine; }
     QQuickWindow &window() { return *m_window; }
     QQuickItem *page() const { return m_page.get(); }
+    // What may still ask the window for frames: every object in it with a true
+    // `running` (animations, timers), by its path of class names and object names.
+    QStringList runningObjects() const;
 
     // Creates the account in the fake service (if new), signs in and waits
     // until the signed-in user id is published. Returns false on failure.

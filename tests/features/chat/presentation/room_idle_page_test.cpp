@@ -24,22 +24,6 @@ protected:
             chat().append(*chat().conversation(hall), member->id, d, false);
         }
     }
-    // Lists what may still be asking for frames: running animations and timers.
-    static void listBusy(QObject *o, QStringList &out, const QString &path)
-    {
-        const QMetaObject *m = o->metaObject();
-        const QString here = path + QLatin1Char('/') + QString::fromLatin1(m->className()) +
-                             (o->objectName().isEmpty() ? QString() : QLatin1Char('#') + o->objectName());
-        const int running = m->indexOfProperty("running");
-        if (running >= 0 && m->property(running).read(o).toBool())
-            out << here;
-        for (QObject *c : o->children())
-            listBusy(c, out, here);
-        if (auto *item = qobject_cast<QQuickItem *>(o))
-            for (QQuickItem *c : item->childItems())
-                if (c->parent() != o)
-                    listBusy(c, out, here);
-    }
 };
 
 class RoomIdleSizes : public RoomIdlePageTest, public ::testing::WithParamInterface<int> {};
@@ -64,9 +48,7 @@ TEST_P(RoomIdleSizes, AnOpenedRoomLeftAloneDrawsNoFrame)
 
     QSignalSpy swapped(&page.window(), &QQuickWindow::frameSwapped);
     page.waitUntil([] { return false; }, 2000);
-    QStringList busy;
-    listBusy(page.window().contentItem(), busy, QString());
-    EXPECT_EQ(swapped.count(), 0) << "still running:\n" << busy.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(swapped.count(), 0) << "still running:\n" << page.runningObjects().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomIdleSizes, ::testing::Values(60, 2));
