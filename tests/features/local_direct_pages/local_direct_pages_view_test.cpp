@@ -18,24 +18,39 @@ using namespace orvane;
 using namespace orvane::localdirect;
 using namespace orvane::test;
 
-TEST(LocalDirectPagesView, EachPageShowsItsPartsAndATypedQuestionStreamsIntoTheThread)
+namespace {
+
+// Signs the page user in with one stored bot of `id` that talks to `fake`:
+// the bot, or one without an id when signing in failed.
+LocalDirectBot signInWithBot(PageHarness &page, FakeModelProvider &fake, const QString &id)
 {
-    PageHarness page;
-    FakeModelProvider fake;
     registerLocalDirectBotProviders(page.container().registry());
     registerLocalDirectPageProviders(page.container().registry());
-    ASSERT_TRUE(page.signIn());
+    if (!page.signIn())
+        return {};
     const std::optional<QString> user = *page.container().read(sessionUserIdProvider);
-    ASSERT_TRUE(user.has_value());
-
+    if (!user)
+        return {};
     LocalDirectBot bot;
-    bot.id = QStringLiteral("ld_view_bot");
+    bot.id = id;
     bot.name = QStringLiteral("写作搭档");
     bot.provider = LocalDirectProvider::openaiCompatible;
     bot.baseUrl = fake.baseUrl().toString();
     bot.apiKey = QStringLiteral("sk-view-key");
     bot.model = QStringLiteral("gpt-4o-mini");
     runUntil(page.container().read(localDirectBotStoreProvider)->saveBots(*user, {bot}));
+    return bot;
+}
+
+} // namespace
+
+TEST(LocalDirectPagesView, EachPageShowsItsPartsAndATypedQuestionStreamsIntoTheThread)
+{
+    PageHarness page;
+    FakeModelProvider fake;
+    const LocalDirectBot bot = signInWithBot(page, fake, QStringLiteral("ld_view_bot"));
+    ASSERT_FALSE(bot.id.isEmpty());
+    const std::optional<QString> user = *page.container().read(sessionUserIdProvider);
     FakeModelResponse reply;
     reply.body = "data: {\"choices\":[{\"index\":0,\"delta\":{\"content\":\"**你好**，有什么可以帮你？\"}}]}\n\n"
                  "data: [DONE]\n\n";
@@ -93,19 +108,8 @@ TEST(LocalDirectPagesView, AReplyGrowsInItsTileAsItStreams)
 {
     PageHarness page;
     FakeModelProvider fake;
-    registerLocalDirectBotProviders(page.container().registry());
-    registerLocalDirectPageProviders(page.container().registry());
-    ASSERT_TRUE(page.signIn());
-    const std::optional<QString> user = *page.container().read(sessionUserIdProvider);
-    ASSERT_TRUE(user.has_value());
-    LocalDirectBot bot;
-    bot.id = QStringLiteral("ld_view_stream");
-    bot.name = QStringLiteral("写作搭档");
-    bot.provider = LocalDirectProvider::openaiCompatible;
-    bot.baseUrl = fake.baseUrl().toString();
-    bot.apiKey = QStringLiteral("sk-view-key");
-    bot.model = QStringLiteral("gpt-4o-mini");
-    runUntil(page.container().read(localDirectBotStoreProvider)->saveBots(*user, {bot}));
+    const LocalDirectBot bot = signInWithBot(page, fake, QStringLiteral("ld_view_stream"));
+    ASSERT_FALSE(bot.id.isEmpty());
     const QStringList pieces{QStringLiteral("第一段，"), QStringLiteral("第二段，"), QStringLiteral("第三段，"),
                              QStringLiteral("第四段。")};
     FakeModelResponse reply;
