@@ -2,6 +2,7 @@
 // reply shows growing above the composer before it is posted into the hall.
 #include "features/bots/api/bots_registration.h"
 #include "features/chat/application/chat_registration.h"
+#include "features/local_direct_bots/anthropic_stream.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/application/local_direct_hall_runner.h"
 #include "support/fake_model_provider/fake_model_provider.h"
@@ -18,40 +19,6 @@
 using namespace orvane;
 using namespace orvane::localdirect;
 using namespace orvane::test;
-
-namespace {
-
-QByteArray sseEvent(const boost::json::object &data)
-{
-    return "event: " + QByteArray::fromStdString(std::string(data.at("type").as_string())) +
-           "\ndata: " + QByteArray::fromStdString(boost::json::serialize(data)) + "\n\n";
-}
-
-// An Anthropic messages stream of the given text pieces.
-QByteArray anthropicStream(const QStringList &pieces)
-{
-    QByteArray out = sseEvent({{"type", "message_start"},
-                               {"message",
-                                {{"id", "msg_1"},
-                                 {"type", "message"},
-                                 {"role", "assistant"},
-                                 {"content", boost::json::array{}},
-                                 {"model", "claude-sonnet-4-5"},
-                                 {"usage", {{"input_tokens", 120}, {"output_tokens", 1}}}}}});
-    out +=
-        sseEvent({{"type", "content_block_start"}, {"index", 0}, {"content_block", {{"type", "text"}, {"text", ""}}}});
-    for (const QString &p : pieces)
-        out += sseEvent({{"type", "content_block_delta"},
-                         {"index", 0},
-                         {"delta", {{"type", "text_delta"}, {"text", p.toStdString()}}}});
-    out += sseEvent({{"type", "content_block_stop"}, {"index", 0}});
-    out += sseEvent(
-        {{"type", "message_delta"}, {"delta", {{"stop_reason", "end_turn"}}}, {"usage", {{"output_tokens", 40}}}});
-    out += sseEvent({{"type", "message_stop"}});
-    return out;
-}
-
-} // namespace
 
 TEST(HallStreamingPage, TheRoomShowsTheReplyGrowingBeforeItIsPosted)
 {
