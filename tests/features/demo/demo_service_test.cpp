@@ -26,6 +26,25 @@ using namespace orvane::test;
 
 namespace {
 
+// The address the standalone service prints once its demo data is made, or
+// "" when it printed none in time; what it printed is added to `output`.
+QString serviceAddress(QProcess &process, QByteArray &output)
+{
+    const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"),
+                                  QRegularExpression::MultilineOption);
+    QString baseUrl;
+    // The service hashes its demo passwords before it prints anything: seconds
+    // in the sanitized build, and several times that beside the whole suite.
+    const bool printed = waitUntil(
+        [&] {
+            output += process.readAllStandardOutput();
+            baseUrl = line.match(QString::fromUtf8(output)).captured(1);
+            return !baseUrl.isEmpty() && output.contains("demo space:");
+        },
+        90000);
+    return printed ? baseUrl : QString();
+}
+
 class DemoServiceTest : public TempHomeTest {
 protected:
     ~DemoServiceTest() override
@@ -51,19 +70,8 @@ TEST_F(DemoServiceTest, SignInListConfirmAndReceiveTheTaskEvent)
     process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--demo-password", "orvane-demo-2024"});
     ASSERT_TRUE(process.waitForStarted(5000));
     QByteArray output;
-    QString baseUrl;
-    const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"),
-                                  QRegularExpression::MultilineOption);
-    // The service hashes its demo passwords before it prints anything: seconds
-    // in the sanitized build, and several times that beside the whole suite.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            output += process.readAllStandardOutput();
-            baseUrl = line.match(QString::fromUtf8(output)).captured(1);
-            return !baseUrl.isEmpty() && output.contains("demo space:");
-        },
-        90000))
-        << output.toStdString();
+    const QString baseUrl = serviceAddress(process, output);
+    ASSERT_FALSE(baseUrl.isEmpty()) << output.toStdString();
     EXPECT_TRUE(output.contains("demo account: demo@orvane.test"));
 
     // Sign in as the demo account.
@@ -159,17 +167,9 @@ struct DemoStart {
         process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY),
                       {"--port", QString::number(port), "--accounts", accounts, "--demo-password", "orvane-demo-2024"});
         EXPECT_TRUE(process.waitForStarted(5000));
-        const QRegularExpression line(QStringLiteral("^Orvane fake service: (http://\\S+/api/v1)$"),
-                                      QRegularExpression::MultilineOption);
         QByteArray output;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                output += process.readAllStandardOutput();
-                baseUrl = line.match(QString::fromUtf8(output)).captured(1);
-                return !baseUrl.isEmpty() && output.contains("demo space:");
-            },
-            90000))
-            << output.toStdString();
+        baseUrl = serviceAddress(process, output);
+        EXPECT_FALSE(baseUrl.isEmpty()) << output.toStdString();
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
         QNetworkRequest login(QUrl(baseUrl + "/auth/login"));
