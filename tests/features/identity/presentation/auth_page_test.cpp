@@ -3,6 +3,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/platform/platform_channels.h"
 #include "features/identity/application/auth_page_controller.h"
+#include "support/accessible_tree.h"
 #include "support/fake_channels.h"
 #include "support/page/page_harness.h"
 
@@ -81,36 +82,19 @@ TEST_F(AuthPageTest, EveryFieldIsAnnouncedByItsLabelAndThePasswordByNoText)
     ASSERT_TRUE(load());
     page.typeText(input("auth-email"), QStringLiteral("me@example.cn"));
     page.typeText(input("auth-password"), QStringLiteral("pass-word-1"));
-    struct Node {
-        QAccessible::Role role;
-        QString name;
-        QString value;
-        bool password;
-    };
-    std::vector<Node> nodes;
-    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
-        if (!a)
-            return;
-        QString value = a->text(QAccessible::Value);
-        if (QAccessibleTextInterface *t = a->textInterface())
-            value += u'|' + t->text(0, t->characterCount());
-        nodes.push_back({a->role(), a->text(QAccessible::Name), value, bool(a->state().passwordEdit)});
-        for (int i = 0; i < a->childCount(); ++i)
-            walk(a->child(i));
-    };
-    walk(QAccessible::queryAccessibleInterface(&page.window()));
+    const std::vector<AccessibleNode> nodes = readAccessibleTree(&page.window());
     const auto named = [&](const QString &name) {
-        for (const Node &n : nodes)
+        for (const AccessibleNode &n : nodes)
             if (n.role == QAccessible::EditableText && n.name == name)
                 return &n;
-        return static_cast<const Node *>(nullptr);
+        return static_cast<const AccessibleNode *>(nullptr);
     };
     ASSERT_TRUE(named(QStringLiteral("邮箱")));
-    EXPECT_TRUE(named(QStringLiteral("邮箱"))->value.contains(QStringLiteral("me@example.cn")));
-    const Node *password = named(QStringLiteral("密码"));
+    EXPECT_TRUE(named(QStringLiteral("邮箱"))->text.contains(QStringLiteral("me@example.cn")));
+    const AccessibleNode *password = named(QStringLiteral("密码"));
     ASSERT_TRUE(password) << "the password field has its name";
-    for (const Node &n : nodes)
-        EXPECT_FALSE(n.value.contains(QStringLiteral("pass-word-1"))) << n.name.toStdString();
+    for (const AccessibleNode &n : nodes)
+        EXPECT_FALSE(n.text.contains(QStringLiteral("pass-word-1"))) << n.name.toStdString();
     QQuickItem *eye = page.shown("auth-password-eye");
     ASSERT_TRUE(eye);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(eye)->text(QAccessible::Name), QStringLiteral("显示密码"));

@@ -9,6 +9,7 @@
 #include "shared/design/render/render_harness.h"
 #include "shared/widgets/editor/v2_editor_rules.h"
 #include "shared/widgets/toast/orvane_toast.h"
+#include "support/accessible_tree.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
@@ -350,21 +351,9 @@ TEST_F(EditorQmlTest, AnObscuredFieldIsAnnouncedByItsNameAndNeverByItsText)
     QQuickWindow window;
     auto *item = qobject_cast<QQuickItem *>(field.get());
     item->setParentItem(window.contentItem());
-    QStringList names;
-    QStringList texts;
-    const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *a) {
-        if (!a)
-            return;
-        names << a->text(QAccessible::Name);
-        texts << a->text(QAccessible::Value);
-        if (QAccessibleTextInterface *t = a->textInterface())
-            texts << t->text(0, t->characterCount());
-        for (int i = 0; i < a->childCount(); ++i)
-            walk(a->child(i));
-    };
-    walk(QAccessible::queryAccessibleInterface(&window));
-    EXPECT_TRUE(names.contains(QStringLiteral("口令"))) << names.join(u',').toStdString();
-    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("sk-secret"))) << texts.join(u'|').toStdString();
+    const std::vector<AccessibleNode> nodes = readAccessibleTree(&window);
+    EXPECT_TRUE(anyNamed(nodes, QStringLiteral("口令")));
+    EXPECT_FALSE(anyTextHolds(nodes, QStringLiteral("sk-secret")));
     item->setParentItem(nullptr);
 }
 

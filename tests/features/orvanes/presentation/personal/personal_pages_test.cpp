@@ -6,14 +6,12 @@
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/orvanes/application/list/orvane_list_page_controller.h"
 #include "features/orvanes/application/privacy/privacy_security_controller.h"
+#include "support/accessible_tree.h"
 #include "support/page/page_harness.h"
 
-#include <QAccessible>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace orvane::test {
 namespace {
@@ -88,21 +86,9 @@ TEST_F(PrivacyPageTest, ThePasswordFieldIsAnnouncedByItsLabelAndNeverByItsText)
     page.typeText(find(QStringLiteral("delete-account-password-input")), QStringLiteral("pass-word-secret"));
     ASSERT_EQ(find(QStringLiteral("delete-account-password-input"))->property("text").toString(),
               QStringLiteral("pass-word-secret"));
-    QStringList names;
-    QStringList texts;
-    const std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *a, int depth) {
-        if (!a || depth > 64)
-            return;
-        names << a->text(QAccessible::Name);
-        texts << a->text(QAccessible::Value);
-        if (QAccessibleTextInterface *t = a->textInterface())
-            texts << t->text(0, t->characterCount());
-        for (int i = 0; i < a->childCount(); ++i)
-            walk(a->child(i), depth + 1);
-    };
-    walk(QAccessible::queryAccessibleInterface(&page.window()), 0);
-    EXPECT_TRUE(names.contains(QStringLiteral("当前密码"))) << names.join(u',').toStdString();
-    EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("pass-word-secret"))) << texts.join(u'|').toStdString();
+    const std::vector<AccessibleNode> nodes = readAccessibleTree(&page.window());
+    EXPECT_TRUE(anyNamed(nodes, QStringLiteral("当前密码")));
+    EXPECT_FALSE(anyTextHolds(nodes, QStringLiteral("pass-word-secret")));
 }
 
 } // namespace
