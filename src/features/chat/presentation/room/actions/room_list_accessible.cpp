@@ -17,6 +17,13 @@ QSet<QObject *> &registeredLists()
     return lists;
 }
 
+// The rows each registered list last told assistive technology of.
+QHash<QObject *, QList<QQuickItem *>> &rowsSaid()
+{
+    static QHash<QObject *, QList<QQuickItem *>> said;
+    return said;
+}
+
 QAccessibleInterface *roomListFactory(const QString &key, QObject *object)
 {
     if (key == QLatin1String("QQuickListView") && registeredLists().contains(object))
@@ -149,7 +156,10 @@ void speakRowsInView(QQuickItem *list)
     // Checked first, so installed after Qt Quick's own.
     QAccessible::installFactory(roomListFactory);
     registeredLists().insert(list);
-    QObject::connect(list, &QObject::destroyed, [](QObject *gone) { registeredLists().remove(gone); });
+    QObject::connect(list, &QObject::destroyed, [](QObject *gone) {
+        registeredLists().remove(gone);
+        rowsSaid().remove(gone);
+    });
     // A list read before it was registered is read again.
     QAccessibleInterface *cached = QAccessible::queryAccessibleInterface(list);
     if (cached && !dynamic_cast<RoomListAccessible *>(cached))
@@ -164,9 +174,8 @@ void noteRowsInViewChanged(QQuickItem *list)
     if (!iface)
         return;
     // Said only when another row came into view or left it.
-    static QHash<QObject *, QList<QQuickItem *>> said;
     QList<QQuickItem *> rows = iface->rowsInView();
-    QList<QQuickItem *> &before = said[list];
+    QList<QQuickItem *> &before = rowsSaid()[list];
     if (rows == before)
         return;
     before = std::move(rows);
