@@ -2,7 +2,7 @@
 // 34 px and the sticker's 120 px, ten emoji playing at 60 fps as a share of
 // one core (CPU time over wall time), and the wallpaper's tile at ratio 2 and
 // 3 against rasterising the whole area as one picture (the naive path, in
-// the same run), a tile cache hit, and the peak memory of the process.
+// the same run), a tile cache hit, and the peak memory each of them adds.
 #include "features/chat/application/visuals/backdrop_tile_cache.h"
 #include "features/chat/application/visuals/doodle_tile.h"
 
@@ -14,10 +14,10 @@
 #include <rlottie.h>
 
 #include "support/bench_main.h"
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -41,12 +41,36 @@ void render(rlottie::Animation &animation, QImage &image, size_t frame)
     animation.renderSync(frame, surface);
 }
 
-double peakMiB()
+double statusMiB(const char *field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
 }
+
+// The peak resident growth of one benchmark: the process's peak is set back
+// to what it holds now (Linux's clear_refs), so what the loader mapped and
+// earlier benchmarks touched does not count.
+class PeakGrowth {
+public:
+    PeakGrowth()
+    {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (refs.open(QIODevice::WriteOnly))
+            refs.write("5");
+        m_start = statusMiB("VmRSS");
+    }
+    double mib() const { return std::max(0.0, statusMiB("VmHWM") - m_start); }
+
+private:
+    double m_start = 0;
+};
 
 double processCpuSeconds()
 {
@@ -109,11 +133,13 @@ void BM_BackdropTile(benchmark::State &state)
 {
     const double ratio = double(state.range(0));
     const QColor ink(0xB1, 0xC6, 0xF2);
+    const PeakGrowth peak;
     for (auto _ : state) {
         QImage tile = DoodleTile::raster({DoodleTile::side, DoodleTile::side}, ratio, ink);
         benchmark::DoNotOptimize(tile.constBits());
+        state.counters["image_MiB"] = double(tile.sizeInBytes()) / (1024.0 * 1024.0);
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_growth_MiB"] = peak.mib();
 }
 BENCHMARK(BM_BackdropTile)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -123,6 +149,7 @@ void BM_BackdropWholeAreaNaive(benchmark::State &state)
     const double ratio = double(state.range(0));
     const QColor ink(0xB1, 0xC6, 0xF2);
     const QSizeF area(2560, 1440);
+    const PeakGrowth peak;
     for (auto _ : state) {
         QImage image(int(area.width() * ratio), int(area.height() * ratio), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -140,7 +167,7 @@ void BM_BackdropWholeAreaNaive(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
         state.counters["image_MiB"] = double(image.sizeInBytes()) / (1024.0 * 1024.0);
     }
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_growth_MiB"] = peak.mib();
 }
 BENCHMARK(BM_BackdropWholeAreaNaive)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
