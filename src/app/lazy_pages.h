@@ -10,7 +10,7 @@ namespace orvane {
 
 // The gate's pages: the splash while the stored session is restored, sign-in
 // without a session, the home shell with one.
-class SplashPageComponent : public LazyComponent {
+class SplashPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -19,7 +19,7 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Identity/AuthSplashPage.qml"), parent)
     {}
 };
-class SignInPageComponent : public LazyComponent {
+class SignInPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -28,7 +28,7 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/App/GateSignInPage.qml"), parent)
     {}
 };
-class ShellPageComponent : public LazyComponent {
+class ShellPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -38,7 +38,7 @@ public:
     {}
 };
 // A legal document over the whole window (documentId).
-class LegalDocumentPageComponent : public LazyComponent {
+class LegalDocumentPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -50,7 +50,7 @@ public:
 
 // The layers of a signed-in session: the notification banners (with what
 // they open) and the bot interactions over every page.
-class SessionBannersComponent : public LazyComponent {
+class SessionBannersComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -59,7 +59,7 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/App/SessionBanners.qml"), parent)
     {}
 };
-class BotInteractionLayerComponent : public LazyComponent {
+class BotInteractionLayerComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -69,7 +69,7 @@ public:
     {}
 };
 // A task's detail above the shell, opened from a banner (taskId).
-class BannerTaskPageComponent : public LazyComponent {
+class BannerTaskPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
@@ -79,7 +79,7 @@ public:
     {}
 };
 // A new task for one assignee (initialAssigneeIds).
-class CreateTaskPageComponent : public LazyComponent {
+class CreateTaskPageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 

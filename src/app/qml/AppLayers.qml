@@ -58,11 +58,7 @@ FocusScope {
                 width: parent.width
                 active: layers.signedIn
                 sourceComponent: layers.signedIn ? sessionBanners.component : null
-                onLoaded: {
-                    const layer = banners.item as AppSessionLayer
-                    if (layer)
-                        layer.navigator = rootNavigator
-                }
+                onLoaded: (banners.item as AppSessionLayer).navigator = rootNavigator
             }
         }
         Loader {
