@@ -15,19 +15,22 @@
 namespace orvane::test {
 namespace {
 
-// The modules (by URI) and files (by name) of every qmldir and QML file the
-// type loader asked for.
+// The modules of ours (by URI) and the files (by name) of every qmldir and
+// QML file the type loader asked for: an import probes its qmldir on every
+// import path, a file of a module sits at the module's root.
 class LoaderRequests : public QQmlAbstractUrlInterceptor {
 public:
     QUrl intercept(const QUrl &url, DataType type) override
     {
         if (type != QmlFile && type != QmldirFile)
             return url;
-        QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (parts.size() >= 2) {
-            files.insert(parts.takeLast());
-            modules.insert(parts.join(QLatin1Char('.')));
-        }
+        const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return url;
+        files.insert(parts.last());
+        const qsizetype at = parts.lastIndexOf(QStringLiteral("Orvane"));
+        if (at >= 0 && at + 2 < parts.size())
+            modules.insert(QStringLiteral("Orvane.") + parts.at(at + 1));
         return url;
     }
     QSet<QString> modules;
@@ -56,13 +59,14 @@ protected:
     }
     void TearDown() override { page.engine().removeUrlInterceptor(&requests); }
 
-    QStringList loaded(const QStringList &modules) const
+    // Which of `modules` the loader was asked for, space-separated.
+    std::string loaded(const QStringList &modules) const
     {
         QStringList out;
         for (const QString &m : modules)
             if (requests.modules.contains(m))
                 out << m;
-        return out;
+        return out.join(QLatin1Char(' ')).toStdString();
     }
     OrvaneNavigator *root() const
     {
@@ -82,7 +86,7 @@ TEST_F(AppLayersLoadingTest, SignInCompilesNeitherTheSessionNorTheDocumentsUntil
     ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }, 10000));
     ASSERT_TRUE(requests.files.contains(QStringLiteral("AuthPage.qml")))
         << "the interceptor sees the files the loader asks for";
-    EXPECT_EQ(loaded(sessionModules), QStringList());
+    EXPECT_EQ(loaded(sessionModules), "");
     EXPECT_FALSE(requests.modules.contains(QStringLiteral("Orvane.Legal")));
 
     // A document linked from registration: its module comes with it.
@@ -91,7 +95,7 @@ TEST_F(AppLayersLoadingTest, SignInCompilesNeitherTheSessionNorTheDocumentsUntil
     page.click(page.shown("auth-legal-terms"));
     ASSERT_TRUE(page.waitUntil([&] { return root() && root()->depth() == 2; }));
     EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Legal")));
-    EXPECT_EQ(loaded(sessionModules), QStringList());
+    EXPECT_EQ(loaded(sessionModules), "");
     page.waitUntil([] { return false; }, 400); // the page has settled
     root()->pop();
     ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 1; }));
