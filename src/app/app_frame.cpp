@@ -28,18 +28,18 @@ OrvaneNavigator *rootNavigatorOf(QQuickItem *context)
 }
 } // namespace
 
-bool AppFrame::openBannerTask(QQuickItem *context, QQmlComponent *taskDetailPage, const QString &taskId) const
+bool AppFrame::openBannerTask(QQuickItem *context, LazyComponent *taskDetailPage, const QString &taskId) const
 {
     OrvaneNavigator *navigator = rootNavigatorOf(context);
     const auto action = appframe::bannerTaskAction(shell::ActiveTaskDetail::instance()->activeTaskDetailId(), taskId,
                                                    navigator != nullptr && taskDetailPage != nullptr);
     if (action == appframe::BannerTaskAction::none)
         return false;
-    return navigator->orvaneRoute(taskDetailPage, QString::fromLatin1(appframe::bannerTaskRoute),
+    return navigator->orvaneRoute(taskDetailPage->component(), QString::fromLatin1(appframe::bannerTaskRoute),
                                   {{QStringLiteral("taskId"), taskId}}) != nullptr;
 }
 
-bool AppFrame::openLegalDocument(QQuickItem *context, QQmlComponent *documentPage, const QString &id) const
+bool AppFrame::openLegalDocument(QQuickItem *context, LazyComponent *documentPage, const QString &id) const
 {
     const auto document = legal::legalDocument(id);
     OrvaneNavigator *navigator = rootNavigatorOf(context);
@@ -47,7 +47,7 @@ bool AppFrame::openLegalDocument(QQuickItem *context, QQmlComponent *documentPag
         AppLogger::instance().warn(QStringLiteral("无法打开文档：") + id);
         return false;
     }
-    return navigator->orvaneRoute(documentPage, legal::legalRouteName(document->id),
+    return navigator->orvaneRoute(documentPage->component(), legal::legalRouteName(document->id),
                                   {{QStringLiteral("documentId"), document->id}}) != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/route/lazy_component.h"
+
 #include <QObject>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -32,10 +34,12 @@ class AppFrame : public QObject {
 public:
     explicit AppFrame(QObject *parent = nullptr) : QObject(parent) {}
 
-    // True when it pushed `taskDetailPage` for the task.
-    Q_INVOKABLE bool openBannerTask(QQuickItem *context, QQmlComponent *taskDetailPage, const QString &taskId) const;
+    // True when it pushed `taskDetailPage` for the task (compiled only then).
+    Q_INVOKABLE bool openBannerTask(QQuickItem *context, orvane::LazyComponent *taskDetailPage,
+                                    const QString &taskId) const;
     // True when it pushed `documentPage` (given its documentId) as "legal-<id>".
-    Q_INVOKABLE bool openLegalDocument(QQuickItem *context, QQmlComponent *documentPage, const QString &id) const;
+    Q_INVOKABLE bool openLegalDocument(QQuickItem *context, orvane::LazyComponent *documentPage,
+                                       const QString &id) const;
 };
 
 } // namespace orvane

@@ -1,19 +1,30 @@
 import QtQuick
 import Orvane.Widgets
-import Orvane.Shell
 import Orvane.App
-import Orvane.Tasks
-import Orvane.Bots
-import Orvane.BotConfig
-import Orvane.Notifications
 
 // The layers around every page, from the outside in: the backdrop that
 // paints the palette background once for the whole app, the in-app banner
-// host, then the root navigator whose first page is the gate.
+// host, then the root navigator whose first page is the gate. A session's
+// own layers (the notification banners, the bot interactions) come with the
+// session, compiled when it first starts.
 FocusScope {
     id: layers
     objectName: "app-layers"
     readonly property OrvaneNavigator navigator: rootNavigator
+    readonly property bool signedIn: gate.controller ? gate.controller.page === RootGateController.Page.shell : false
+
+    RootGateHandle {
+        id: gate
+    }
+    BannerTaskPageComponent {
+        id: taskDetailPage
+    }
+    SessionBannersComponent {
+        id: sessionBanners
+    }
+    BotInteractionLayerComponent {
+        id: botInteractions
+    }
 
     OrvaneBackdrop {
         anchors.fill: parent
@@ -40,50 +51,26 @@ FocusScope {
                 }
             }
             // The banners and announcements, over every page, below the toast.
-            NotificationBanners {
-                objectName: "notification-banners"
+            Loader {
+                id: banners
+                objectName: "session-banners"
                 y: bannerHost.bannerTop
                 width: parent.width
-                navigator: rootNavigator
-                onOpenTask: function (taskId) {
-                    AppFrame.openBannerTask(rootNavigator, taskDetailPage, taskId)
-                }
-                onOpenDirectTask: function (userId) {
-                    rootNavigator.orvaneRoute(createTaskPage, "create-direct-task", { initialAssigneeIds: [userId] })
-                }
-                // A sender's bot card: its pages over the window, as from the home shell.
-                onOpenBotSettings: function (botId, orvaneId, orvaneName) {
-                    botDetailRoute.open(rootNavigator, botId, orvaneId, orvaneName)
-                }
-                onEditBotProfile: function (botId, orvaneId, card) {
-                    card.followBotProfileEdit(botDetailRoute.editProfile(card, botId, orvaneId))
-                }
+                active: layers.signedIn
+                sourceComponent: layers.signedIn ? sessionBanners.component : null
+                onLoaded: (banners.item as AppSessionLayer).navigator = rootNavigator
             }
         }
-        GlobalBotInteractionHost { anchors.fill: parent }
+        Loader {
+            objectName: "session-bot-interactions"
+            anchors.fill: parent
+            active: layers.signedIn
+            sourceComponent: layers.signedIn ? botInteractions.component : null
+        }
     }
 
     // Over everything, pages and modals alike.
     FrameRateOverlay {
         anchors.fill: parent
-    }
-
-    // A bot's detail page and its "编辑资料" dialog by the bot's id.
-    OrvaneBotDetailRoute {
-        id: botDetailRoute
-    }
-    Component {
-        id: createTaskPage
-        CreateTaskPage {}
-    }
-    Component {
-        id: taskDetailPage
-        TaskDetailPage {
-            id: detailPage
-            property ActiveTaskDetailTracker tracker: ActiveTaskDetailTracker {
-                taskId: detailPage.taskId
-                route: detailPage.route
-            }
-        }
     }
 }

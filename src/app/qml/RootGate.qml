@@ -1,13 +1,11 @@
 import QtQuick
 import Orvane.App
 import Orvane.AppUpdate
-import Orvane.Identity
-import Orvane.Legal
-import Orvane.Shell
 
 // The root navigator's first page: the splash while the stored session is
 // restored, sign-in without a session, the home shell with one. A change
-// makes a new page; pages pushed above the gate stay.
+// makes a new page; pages pushed above the gate stay. Each page (and what it
+// imports) is compiled when it is first shown.
 Item {
     id: gate
     objectName: "root-gate"
@@ -29,32 +27,17 @@ Item {
         objectName: "root-gate-page"
         anchors.fill: parent
         focus: true
-        sourceComponent: gate.page === RootGateController.Page.shell ? shellPage
-                         : gate.page === RootGateController.Page.signIn ? signInPage : splashPage
+        sourceComponent: gate.page === RootGateController.Page.shell ? shellPage.component
+                         : gate.page === RootGateController.Page.signIn ? signInPage.component : splashPage.component
     }
 
-    Component {
+    SplashPageComponent {
         id: splashPage
-        AuthSplashPage {}
     }
-    Component {
+    SignInPageComponent {
         id: signInPage
-        AuthPage {
-            onLegalDocumentRequested: function (documentId) {
-                AppFrame.openLegalDocument(gate, legalDocumentPage, documentId)
-            }
-        }
     }
-    Component {
-        id: legalDocumentPage
-        LegalDocumentPage {}
-    }
-    Component {
+    ShellPageComponent {
         id: shellPage
-        HomeShell {
-            onLegalDocumentRequested: function (documentId) {
-                AppFrame.openLegalDocument(gate, legalDocumentPage, documentId)
-            }
-        }
     }
 }

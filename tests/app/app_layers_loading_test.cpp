@@ -1,0 +1,126 @@
+// What the window compiles on the way to its first page: the modules of a
+// page are asked of the type loader only once that page is reached. The
+// engine's URL interceptor sees every qmldir and QML file the loader asks for.
+#include "app/provider_registration.h"
+#include "core/platform/platform_channels.h"
+#include "core/realtime/native_web_socket_host.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "support/page/page_harness.h"
+
+#include <QQmlAbstractUrlInterceptor>
+#include <QQuickItem>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+// The modules of ours (by URI) and the files (by name) of every qmldir and
+// QML file the type loader asked for: an import probes its qmldir on every
+// import path, a file of a module sits at the module's root.
+class LoaderRequests : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type != QmlFile && type != QmldirFile)
+            return url;
+        const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            return url;
+        files.insert(parts.last());
+        const qsizetype at = parts.lastIndexOf(QStringLiteral("Orvane"));
+        if (at >= 0 && at + 2 < parts.size())
+            modules.insert(QStringLiteral("Orvane.") + parts.at(at + 1));
+        return url;
+    }
+    QSet<QString> modules;
+    QSet<QString> files;
+};
+
+// The modules of what only a session shows, and of the pages pushed later.
+const QStringList sessionModules = {
+    QStringLiteral("Orvane.Shell"),
+    QStringLiteral("Orvane.Tasks"),
+    QStringLiteral("Orvane.Chat"),
+    QStringLiteral("Orvane.Notifications"),
+    QStringLiteral("Orvane.Bots"),
+    QStringLiteral("Orvane.BotConfig"),
+    QStringLiteral("Orvane.Blueprints"),
+    QStringLiteral("Orvane.Schedules"),
+    QStringLiteral("Orvane.LocalDirectPages"),
+};
+
+class AppLayersLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerClientProviders(page.container().registry());
+        page.engine().addUrlInterceptor(&requests);
+    }
+    void TearDown() override { page.engine().removeUrlInterceptor(&requests); }
+
+    // Which of `modules` the loader was asked for, space-separated.
+    std::string loaded(const QStringList &modules) const
+    {
+        QStringList out;
+        for (const QString &m : modules)
+            if (requests.modules.contains(m))
+                out << m;
+        return out.join(QLatin1Char(' ')).toStdString();
+    }
+    OrvaneNavigator *root() const
+    {
+        return page.page() ? page.page()->property("navigator").value<OrvaneNavigator *>() : nullptr;
+    }
+
+    LoaderRequests requests;
+    PageHarness page{QSize(1100, 760)};
+    NativeWebSocketHost sockets{ChannelRegistry::instance()};
+};
+
+TEST_F(AppLayersLoadingTest, SignInCompilesNeitherTheSessionNorTheDocumentsUntilReached)
+{
+    page.service().accounts().createAccount("lazy@example.cn", "pass-word-1", "懒");
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }, 10000));
+    ASSERT_TRUE(requests.files.contains(QStringLiteral("AuthPage.qml")))
+        << "the interceptor sees the files the loader asks for";
+    EXPECT_EQ(loaded(sessionModules), "");
+    EXPECT_FALSE(requests.modules.contains(QStringLiteral("Orvane.Legal")));
+
+    // A document linked from registration: its module comes with it.
+    page.click(page.shown("auth-mode-register"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-legal-terms") != nullptr; }));
+    page.click(page.shown("auth-legal-terms"));
+    ASSERT_TRUE(page.waitUntil([&] { return root() && root()->depth() == 2; }));
+    EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Legal")));
+    EXPECT_EQ(loaded(sessionModules), "");
+    page.waitUntil([] { return false; }, 400); // the page has settled
+    root()->pop();
+    ASSERT_TRUE(page.waitUntil([&] { return root()->depth() == 1; }));
+
+    // Signing in reaches the shell and the session's banners.
+    page.click(page.shown("auth-mode-login"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("auth-email") != nullptr; }));
+    page.typeText(page.shown("auth-email")->property("input").value<QQuickItem *>(), "lazy@example.cn");
+    page.typeText(page.shown("auth-password")->property("input").value<QQuickItem *>(), "pass-word-1");
+    page.click(page.shown("auth-submit"));
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000));
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("notification-banners") != nullptr; }));
+    EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Shell")));
+    EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Notifications")));
+}
+
+TEST_F(AppLayersLoadingTest, AStoredSessionOpensTheShellWithoutCompilingSignIn)
+{
+    ASSERT_TRUE(page.signIn());
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000));
+    EXPECT_FALSE(requests.files.contains(QStringLiteral("AuthPage.qml")));
+    EXPECT_FALSE(requests.files.contains(QStringLiteral("LegalDocumentPage.qml")));
+}
+
+} // namespace
+} // namespace orvane::test
