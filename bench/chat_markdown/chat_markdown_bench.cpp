@@ -7,6 +7,7 @@
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 #include "features/chat/application/markdown/chat_markdown_stream.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
+#include "features/chat/application/markdown/chat_markdown_view.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -276,9 +277,21 @@ QString streamedText(int kind, int bytes)
     return s;
 }
 
+const char *const kStreamedKinds[] = {"table", "tight list", "quote", "paragraphs"};
+
+// One figure of a streamed reply: every update in all, the slowest update,
+// and one layout of the whole final text in the same run.
+void reportStreamed(benchmark::State &state, double totalMs, double worstMs, double wholeMs)
+{
+    state.counters["total_ms"] = totalMs;
+    state.counters["worst_update_ms"] = worstMs;
+    state.counters["whole_ms"] = wholeMs;
+    state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
+    state.SetLabel(kStreamedKinds[state.range(0)]);
+}
+
 void BM_Streamed(benchmark::State &state)
 {
-    static const char *const kinds[] = {"table", "tight list", "quote", "paragraphs"};
     const int kind = int(state.range(0));
     const QString text = streamedText(kind, int(state.range(1)) * 1024);
     const ChatMarkdownStyle style = benchStyle();
@@ -303,13 +316,50 @@ void BM_Streamed(benchmark::State &state)
         benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
         wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["total_ms"] = totalMs;
-    state.counters["worst_update_ms"] = worstMs;
-    state.counters["whole_ms"] = wholeMs;
-    state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
-    state.SetLabel(kinds[kind]);
+    reportStreamed(state, totalMs, worstMs, wholeMs);
 }
-BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {25}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same through the view that the page reads: what the GUI thread pays
+// for its rows (blocks, patches, measured widths) at every update, against
+// a view given the whole final text.
+void BM_StreamedView(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QString text = streamedText(kind, int(state.range(1)) * 1024);
+    double totalMs = 0, worstMs = 0, wholeMs = 0;
+    const auto styled = [](ChatMarkdownView &view) {
+        view.setTextColor(QColor(0x22, 0x22, 0x22));
+        view.setAccent(QColor(0x33, 0x66, 0xff));
+        view.setLinksTappable(true);
+    };
+    for (auto _ : state) {
+        ChatMarkdownView view;
+        styled(view);
+        totalMs = worstMs = 0;
+        for (qsizetype n = 50;; n += 50) {
+            const QString part = text.left(std::min(n, text.size()));
+            const auto start = std::chrono::steady_clock::now();
+            view.setText(part);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+            if (part.size() == text.size())
+                break;
+        }
+        // Another size, so that the widths measured while streaming are not
+        // measured already.
+        ChatMarkdownView fresh;
+        styled(fresh);
+        fresh.setFontSize(16);
+        const auto start = std::chrono::steady_clock::now();
+        fresh.setText(text);
+        wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    reportStreamed(state, totalMs, worstMs, wholeMs);
+}
+BENCHMARK(BM_StreamedView)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The parse cache full of distinct 2 KB messages: the heap it holds.
 void BM_CacheFull(benchmark::State &state)

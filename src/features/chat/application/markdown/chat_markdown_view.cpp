@@ -100,16 +100,21 @@ void ChatMarkdownView::relayout()
     m_laidOut = m_text;
     if (!grows) {
         applyLayout(layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested));
+        m_streamRows = false;
         return;
     }
     if (!m_stream)
         m_stream = std::make_unique<ChatMarkdownStream>();
     m_stream->update(m_text, m_style, chatMarkdownCache());
-    if (m_stream->firstChanged() > 0) {
-        patchRows(m_stream->firstChanged());
+    // Rows the stream laid out are patched from the first that changed (a
+    // table that grows is the first block of its text often).
+    const int from = m_stream->firstChanged();
+    if (from > 0 || (from == 0 && m_streamRows)) {
+        patchRows(from);
         return;
     }
     applyLayout(ChatMarkdownLayout{m_stream->blocks(), m_stream->links()});
+    m_streamRows = from >= 0;
 }
 
 void ChatMarkdownView::patchRows(int from)

@@ -92,6 +92,8 @@ private:
     // The text the rows show.
     QString m_laidOut;
     std::unique_ptr<ChatMarkdownStream> m_stream;
+    // The rows are the stream's blocks, keyed by their places.
+    bool m_streamRows = false;
     ChatMarkdownStyle m_style;
     bool m_nested = false;
     bool m_deferred = false;
