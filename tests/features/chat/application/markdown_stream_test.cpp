@@ -128,6 +128,11 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
              "段落<br>换行\n\n- 一\n\n- 二\n\n<details><summary>详情</summary>\n\n内容\n\n</details>\n\n后")},
         {"plain text that turns markdown",
          QStringLiteral("一句普通的话，没有标记\n\n第二句\n\n然后 **粗体**\n\n- 列表")},
+        {"plain text grows by what was added",
+         QStringLiteral(
+             "第一段 @林晓 说\n\n第二段 @阿强说了很长很长很长很长很长很长很长很长很长很长很长很长的一句话@又一个 "
+             "\u2600\ufe0f 和 1\u20e3 以及 \U0001f44d\U0001f3fd 还有 \u200d\U0001f44d @ 结束]: 尾\n\n"
+             "  缩进的行 &amp; \"引号\"\n")},
         {"a table grows by rows",
          QStringLiteral("| 名称 | 值 | 备注 |\n|:---|---:|:-:|\n| a | **1** | `x` |\n| [链](https://a.example) | 2 |\n"
                         "| 多 | 余 | 的 | 格 |\n没有竖线的行\n| c | https://b.example | @林晓 |\n\n之后 "

@@ -89,6 +89,12 @@ public:
     }
 
     ChatMarkdownLayout run(const QString &text);
+    QString plainHtml(const QString &text)
+    {
+        QString html;
+        mentions(text, nullptr, html);
+        return html;
+    }
     ChatMarkdownPieceLayout runPiece(const MdTree &tree, const ChatMarkdownPieceStart &start);
 
 private:
@@ -900,6 +906,12 @@ ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMa
 {
     Layouter layouter(style, cache, false);
     return layouter.runPiece(tree, start);
+}
+
+QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
+{
+    Layouter layouter(style, cache, false);
+    return layouter.plainHtml(text);
 }
 
 void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain)

@@ -184,6 +184,10 @@ ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMa
 // the block of the whole table.
 void appendTableRows(ChatMarkdownBlock &table, const ChatMarkdownTableRows &rows);
 
+// The rich text of a text that is not markdown, as its one block holds it
+// inside the block's paragraph tag: escaped, with mentions marked.
+QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
+
 // The next lines of a text block's paragraph added to it, after a line break.
 void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain);
 

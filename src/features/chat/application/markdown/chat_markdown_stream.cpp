@@ -171,6 +171,7 @@ void ChatMarkdownStream::reset()
     m_links.clear();
     m_text.clear();
     m_checked = -1;
+    m_plain = false;
 }
 
 void ChatMarkdownStream::layWhole(const QString &text, ChatMarkdownCache &cache)
@@ -183,6 +184,42 @@ void ChatMarkdownStream::layWhole(const QString &text, ChatMarkdownCache &cache)
     m_text = text;
     m_laidWhole = true;
     m_firstChanged = -1;
+    if (m_blocks.size() == 1 && m_blocks.front().isText() && !looksLikeMarkdown(text)) {
+        // Its rich text is the paragraph tag's opening, the text's, and the closing.
+        m_plain = true;
+        m_plainUpTo = 0;
+        m_plainHtml = m_blocks.front().html.indexOf(QLatin1Char('>')) + 1;
+    }
+}
+
+bool ChatMarkdownStream::growPlain(const QString &text, qsizetype common, ChatMarkdownCache &cache)
+{
+    if (!m_plain || common != m_text.size() || m_plainHtml <= 0)
+        return false;
+    // The text went on without turning markdown: what shows markdown lies
+    // in what was added or in the last line it went on.
+    const qsizetype lastLine = m_text.isEmpty() ? 0 : m_text.lastIndexOf(QLatin1Char('\n'), m_text.size() - 1) + 1;
+    if (looksLikeMarkdown(text.mid(lastLine)))
+        return false;
+    // The rich text is final up to the last white space: no mention runs
+    // over it, and no emoji sequence when the next character starts one.
+    qsizetype split = text.size() - 1;
+    while (split > m_plainUpTo && !(text.at(split - 1).isSpace() && !joinsBefore(text.at(split))))
+        --split;
+    ChatMarkdownBlock &block = m_blocks.front();
+    block.html.truncate(m_plainHtml);
+    if (split > m_plainUpTo) {
+        block.html += chatPlainTextHtml(text.mid(m_plainUpTo, split - m_plainUpTo), m_style, cache);
+        m_plainUpTo = split;
+        m_plainHtml = block.html.size();
+    }
+    block.html += chatPlainTextHtml(text.mid(m_plainUpTo), m_style, cache);
+    block.html += kParagraphEnd;
+    block.plain = text;
+    m_text = text;
+    m_firstChanged = 0;
+    ++m_laidOut;
+    return true;
 }
 
 bool ChatMarkdownStream::checksHold(const QString &text, qsizetype common)
@@ -487,7 +524,10 @@ void ChatMarkdownStream::update(const QString &text, const ChatMarkdownStyle &st
         reset();
         m_laidWhole = true;
     }
-    const qsizetype common = m_laidWhole ? 0 : commonPrefix(m_text, text);
+    const qsizetype common = commonPrefix(m_text, text);
+    if (growPlain(text, common, cache))
+        return;
+    m_plain = false;
     if (!checksHold(text, m_laidWhole ? -1 : common)) {
         layWhole(text, cache);
         return;

@@ -104,6 +104,9 @@ private:
 
     void reset();
     void layWhole(const QString &text, ChatMarkdownCache &cache);
+    // A text that is not markdown and goes on from the one laid out: its one
+    // block grows by the rich text of what was added.
+    bool growPlain(const QString &text, qsizetype common, ChatMarkdownCache &cache);
     bool checksHold(const QString &text, qsizetype common);
     std::vector<Candidate> candidateCuts(const QString &text, qsizetype from) const;
     qsizetype tailStart() const { return m_pieces.empty() ? 0 : m_pieces.back().end; }
@@ -132,6 +135,11 @@ private:
     qsizetype m_checked = -1;
     bool m_markdownForGood = false;
     bool m_hasAngle = false;
+    // The blocks are the one block of a text that is not markdown; its rich
+    // text is final up to m_plainHtml, for the text up to m_plainUpTo.
+    bool m_plain = false;
+    qsizetype m_plainUpTo = 0;
+    qsizetype m_plainHtml = 0;
     std::vector<Piece> m_pieces;
     // Cuts of the last piece already found not to hold, with the text
     // length that settles each.
