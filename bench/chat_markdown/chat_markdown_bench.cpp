@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "support/bench_main.h"
 
@@ -279,12 +280,30 @@ QString streamedText(int kind, int bytes)
 
 const char *const kStreamedKinds[] = {"table", "tight list", "quote", "paragraphs"};
 
+// The fonts and the parser's tables made once before anything is timed, as
+// a running client has them.
+void warmUp(int kind)
+{
+    ChatMarkdownCache cache;
+    benchmark::DoNotOptimize(layoutChatMarkdown(streamedText(kind, 1024), benchStyle(), cache));
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // One figure of a streamed reply: every update in all, the slowest update,
 // and one layout of the whole final text in the same run.
-void reportStreamed(benchmark::State &state, double totalMs, double worstMs, double wholeMs)
+void reportStreamed(benchmark::State &state, double totalMs, double worstMs, double worstCpuMs, double wholeMs)
 {
     state.counters["total_ms"] = totalMs;
     state.counters["worst_update_ms"] = worstMs;
+    // The slowest update in the thread's own time: what a loaded machine's
+    // other work adds to the clock is not in it.
+    state.counters["worst_update_cpu_ms"] = worstCpuMs;
     state.counters["whole_ms"] = wholeMs;
     state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
     state.SetLabel(kStreamedKinds[state.range(0)]);
@@ -295,28 +314,38 @@ void BM_Streamed(benchmark::State &state)
     const int kind = int(state.range(0));
     const QString text = streamedText(kind, int(state.range(1)) * 1024);
     const ChatMarkdownStyle style = benchStyle();
-    double totalMs = 0, worstMs = 0, wholeMs = 0;
+    warmUp(kind);
+    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0;
     for (auto _ : state) {
         ChatMarkdownCache cache;
         ChatMarkdownStream stream;
-        totalMs = worstMs = 0;
+        totalMs = worstMs = worstCpuMs = 0;
         for (qsizetype n = 50;; n += 50) {
             const QString part = text.left(std::min(n, text.size()));
+            const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             stream.update(part, style, cache);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             totalMs += ms;
             worstMs = std::max(worstMs, ms);
+            worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
             if (part.size() == text.size())
                 break;
         }
-        ChatMarkdownCache fresh;
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
-        wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // The whole text laid out three times, each with the cache cold: the middle time.
+        std::vector<double> wholes;
+        for (int i = 0; i < 3; ++i) {
+            ChatMarkdownCache fresh;
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
+            wholes.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(wholes.begin(), wholes.end());
+        wholeMs = wholes[1];
     }
-    reportStreamed(state, totalMs, worstMs, wholeMs);
+    reportStreamed(state, totalMs, worstMs, worstCpuMs, wholeMs);
 }
 BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -327,7 +356,8 @@ void BM_StreamedView(benchmark::State &state)
 {
     const int kind = int(state.range(0));
     const QString text = streamedText(kind, int(state.range(1)) * 1024);
-    double totalMs = 0, worstMs = 0, wholeMs = 0;
+    warmUp(kind);
+    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0;
     const auto styled = [](ChatMarkdownView &view) {
         view.setTextColor(QColor(0x22, 0x22, 0x22));
         view.setAccent(QColor(0x33, 0x66, 0xff));
@@ -336,15 +366,17 @@ void BM_StreamedView(benchmark::State &state)
     for (auto _ : state) {
         ChatMarkdownView view;
         styled(view);
-        totalMs = worstMs = 0;
+        totalMs = worstMs = worstCpuMs = 0;
         for (qsizetype n = 50;; n += 50) {
             const QString part = text.left(std::min(n, text.size()));
+            const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             view.setText(part);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             totalMs += ms;
             worstMs = std::max(worstMs, ms);
+            worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
             if (part.size() == text.size())
                 break;
         }
@@ -357,7 +389,7 @@ void BM_StreamedView(benchmark::State &state)
         fresh.setText(text);
         wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    reportStreamed(state, totalMs, worstMs, wholeMs);
+    reportStreamed(state, totalMs, worstMs, worstCpuMs, wholeMs);
 }
 BENCHMARK(BM_StreamedView)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
 

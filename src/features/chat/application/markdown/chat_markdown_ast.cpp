@@ -316,10 +316,17 @@ MdTreePtr parse(const QString &markdown, const MdListMark *continues, bool loose
     static std::once_flag registered;
     std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
     cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE);
-    for (const char *name : kExtensions) {
-        if (cmark_syntax_extension *ext = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser, ext);
-    }
+    // The extensions, looked up once.
+    static const std::vector<cmark_syntax_extension *> extensions = [] {
+        std::vector<cmark_syntax_extension *> found;
+        for (const char *name : kExtensions) {
+            if (cmark_syntax_extension *ext = cmark_find_syntax_extension(name))
+                found.push_back(ext);
+        }
+        return found;
+    }();
+    for (cmark_syntax_extension *ext : extensions)
+        cmark_parser_attach_syntax_extension(parser, ext);
     const QByteArray utf8 = markdown.toUtf8();
     cmark_parser_feed(parser, utf8.constData(), static_cast<size_t>(utf8.size()));
     cmark_node *document = cmark_parser_finish(parser);

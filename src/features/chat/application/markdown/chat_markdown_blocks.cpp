@@ -12,7 +12,9 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace orvane::chat {
 
@@ -74,6 +76,23 @@ bool isBlockTag(MdTag tag)
 bool standsAlone(MdTag tag)
 {
     return isBlockTag(tag) || tag == MdTag::Hr || tag == MdTag::Table;
+}
+
+// The metrics of table cells in the view's font at a pixel size, regular
+// and bold, made again only when the font or the size changes.
+const std::pair<QFontMetricsF, QFontMetricsF> &tableMetrics(int pixelSize)
+{
+    static QFont made;
+    static std::optional<std::pair<QFontMetricsF, QFontMetricsF>> metrics;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    if (!metrics || !(font == made)) {
+        QFont boldFont = font;
+        boldFont.setWeight(QFont::Bold);
+        metrics.emplace(QFontMetricsF(font), QFontMetricsF(boldFont));
+        made = font;
+    }
+    return *metrics;
 }
 
 class Layouter {
@@ -546,12 +565,7 @@ ChatMarkdownTableRows Layouter::tableCells(const MdTree &tree, const std::vector
     out.columns = columns > 0 ? columns : widest;
     // Columns are as wide as their widest cell: its longest line in the
     // view's font (bold where the cell has bold text, a little more for code).
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(qMax(1, qRound(m_base)));
-    QFont boldFont = font;
-    boldFont.setWeight(QFont::Bold);
-    const QFontMetricsF regular(font);
-    const QFontMetricsF bold(boldFont);
+    const auto &[regular, bold] = tableMetrics(qMax(1, qRound(m_base)));
     out.columnWidths = QList<qreal>(out.columns, 16);
     for (const auto &cells : grid) {
         for (int c = 0; c < std::min(out.columns, static_cast<int>(cells.size())); ++c) {

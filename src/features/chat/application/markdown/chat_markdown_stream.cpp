@@ -3,6 +3,7 @@
 #include "features/chat/application/markdown/chat_markdown_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvane::chat {
 
@@ -122,7 +123,20 @@ qsizetype lineStartFromEnd(const QString &text, int count)
 qsizetype commonPrefix(const QString &a, const QString &b)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const auto stop = std::mismatch(a.constData(), a.constData() + n, b.constData()).first;
+    // The common case, a text that goes on from the one before, in blocks
+    // the compiler compares fast; the first difference then in the block
+    // that holds it.
+    constexpr qsizetype kBlock = 4096;
+    qsizetype at = 0;
+    while (at < n) {
+        const qsizetype length = std::min(kBlock, n - at);
+        if (std::memcmp(a.constData() + at, b.constData() + at, std::size_t(length) * sizeof(QChar)) != 0)
+            break;
+        at += length;
+    }
+    if (at >= n)
+        return n;
+    const auto stop = std::mismatch(a.constData() + at, a.constData() + n, b.constData() + at).first;
     return stop - a.constData();
 }
 
@@ -371,13 +385,18 @@ ChatMarkdownStream::Decision ChatMarkdownStream::quoteCut(const QString &text, q
     if (first < lineEnd && joinsBefore(text.at(first)))
         return reject;
     // The line goes on with an open paragraph in a quote, and starts one of
-    // its own when parsed alone.
-    const QString line = text.mid(at, lineEnd + 1 - at);
-    const MdTreePtr seam = parse(QStringLiteral("> x\n") + line, nullptr, true);
-    const MdNode &root = seam->root();
-    if (root.children.size() != 1 || seam->at(root.children.front()).tag != MdTag::Blockquote ||
-        seam->at(root.children.front()).children.size() != 1 || !seam->edges.lastQuoteParagraph)
-        return reject;
+    // its own when parsed alone. A line that starts with a letter of its own
+    // and holds no "|" starts no block that could end the paragraph or take
+    // it in; another line is parsed after a paragraph's line to see.
+    const QStringView line = QStringView(text).sliced(at, lineEnd + 1 - at);
+    const bool letter = first < lineEnd && (text.at(first).unicode() >= 0x80 || text.at(first).isLetter());
+    if (!letter || line.contains(QLatin1Char('|'))) {
+        const MdTreePtr seam = parse(QStringLiteral("> x\n") + line.toString(), nullptr, true);
+        const MdNode &root = seam->root();
+        if (root.children.size() != 1 || seam->at(root.children.front()).tag != MdTag::Blockquote ||
+            seam->at(root.children.front()).children.size() != 1 || !seam->edges.lastQuoteParagraph)
+            return reject;
+    }
     MdTreePtr next = parse(text.mid(at), nullptr, true);
     if (!next->edges.firstQuoteParagraph)
         return reject;
