@@ -133,6 +133,10 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
              "第一段 @林晓 说\n\n第二段 @阿强说了很长很长很长很长很长很长很长很长很长很长很长很长的一句话@又一个 "
              "\u2600\ufe0f 和 1\u20e3 以及 \U0001f44d\U0001f3fd 还有 \u200d\U0001f44d @ 结束]: 尾\n\n"
              "  缩进的行 &amp; \"引号\"\n")},
+        // Half a surrogate pair at the end makes the text no markdown until
+        // the other half comes.
+        {"emoji cut in half",
+         QStringLiteral("> 引 \U0001f44d\n> 二 **粗** \U0001f600\n- 项 \U0001f44d\U0001f3fd\n- 二\n")},
         {"a table grows by rows",
          QStringLiteral("| 名称 | 值 | 备注 |\n|:---|---:|:-:|\n| a | **1** | `x` |\n| [链](https://a.example) | 2 |\n"
                         "| 多 | 余 | 的 | 格 |\n没有竖线的行\n| c | https://b.example | @林晓 |\n\n之后 "
@@ -378,28 +382,46 @@ TEST(ChatMarkdownStream, TheViewLeavesTheRowsBeforeTheGrowingBlockAlone)
 
 TEST(ChatMarkdownStream, TheViewPatchesOnlyTheTableListOrQuoteThatGrows)
 {
-    const QString reply = QStringLiteral("| 项 | 值 |\n|---|---|\n| 一 | 1 |\n| 二 | 2 |\n| 三 | 3 |\n| 四 | 4 |\n\n"
-                                         "- 甲\n- 乙\n- 丙\n- 丁\n\n> 第一行\n> 第二行\n> 第三行\n> 第四行\n");
-    ChatMarkdownView view;
-    view.setAccent(QColor(0x33, 0x66, 0xff));
-    QAbstractItemModelTester tester(view.blocks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    view.setText(reply.left(30));
-    QSignalSpy changed(view.blocks(), &QAbstractItemModel::dataChanged);
-    QSignalSpy reset(view.blocks(), &QAbstractItemModel::modelReset);
-    for (qsizetype cut = 31; cut <= reply.size(); ++cut) {
-        const int rowsBefore = view.blocks()->rowCount();
-        changed.clear();
-        view.setText(reply.left(cut));
-        // Only the growing block and a line the new text may take back in
-        // ("|" stands alone as text until a row follows it) change.
-        for (const QList<QVariant> &signal : changed)
-            EXPECT_GE(signal.at(0).toModelIndex().row(), rowsBefore - 2) << cut;
+    const QString replies[] = {
+        QStringLiteral("| 项 | 值 |\n|---|---|\n| 一 | 1 |\n| 二 | 2 |\n| 三 | 3 |\n| 四 | 4 |\n\n"
+                       "- 甲\n- 乙\n- 丙\n- 丁\n\n> 第一行\n> 第二行长一些，@林晓 看看\n> 短\n"
+                       "> 第四行 \U0001f44d\U0001f3fd 和 https://q.example 都在\n> 末行\n\n"
+                       "之后一段\n很长很长很长很长很长很长很长很长的一行\n短\n"),
+        // Not markdown: one block whose lines grow.
+        QStringLiteral("第一行\n第二行长一些，@林晓 看看\n短\n\n很长很长很长很长很长很长很长很长很长很长的一行\n末行"),
+    };
+    for (const QString &reply : replies) {
+        ChatMarkdownView view;
+        view.setAccent(QColor(0x33, 0x66, 0xff));
+        view.setLinksTappable(true);
+        QAbstractItemModelTester tester(view.blocks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view.setText(reply.left(8));
+        QSignalSpy changed(view.blocks(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(view.blocks(), &QAbstractItemModel::modelReset);
+        for (qsizetype cut = 9; cut <= reply.size(); ++cut) {
+            // A text grows by whole characters (half a surrogate pair makes
+            // no markdown of it).
+            if (reply.at(cut - 1).isHighSurrogate())
+                continue;
+            const int rowsBefore = view.blocks()->rowCount();
+            changed.clear();
+            view.setText(reply.left(cut));
+            // Only the growing block and a line the new text may take back in
+            // ("|" stands alone as text until a row follows it) change.
+            for (const QList<QVariant> &signal : changed)
+                EXPECT_GE(signal.at(0).toModelIndex().row(), rowsBefore - 2) << cut;
+            // The rows, and the widths measured line by line, are those of a
+            // view that shows the text at once.
+            ChatMarkdownView fresh;
+            fresh.setAccent(QColor(0x33, 0x66, 0xff));
+            fresh.setLinksTappable(true);
+            fresh.setText(reply.left(cut));
+            ASSERT_EQ(view.rows().size(), fresh.rows().size()) << cut;
+            for (std::size_t i = 0; i < view.rows().size(); ++i) {
+                EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << cut << " " << i;
+                EXPECT_EQ(view.rows()[i].naturalWidth, fresh.rows()[i].naturalWidth) << cut << " " << i;
+            }
+        }
+        EXPECT_EQ(reset.count(), 0);
     }
-    EXPECT_EQ(reset.count(), 0);
-    ChatMarkdownView fresh;
-    fresh.setAccent(QColor(0x33, 0x66, 0xff));
-    fresh.setText(reply);
-    ASSERT_EQ(view.rows().size(), fresh.rows().size());
-    for (std::size_t i = 0; i < view.rows().size(); ++i)
-        EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << i;
 }

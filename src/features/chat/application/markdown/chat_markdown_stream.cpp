@@ -93,6 +93,23 @@ bool joinsBefore(QChar c)
     return c.isSurrogate() || u == 0x200d || u == 0x20e3 || (u >= 0xfe00 && u <= 0xfe0f);
 }
 
+// Every surrogate in `text` from `from` on stands in a pair (the checks of
+// a text run on valid text only: a lone one makes a text no markdown).
+bool pairedFrom(const QString &text, qsizetype from)
+{
+    for (qsizetype i = std::max<qsizetype>(0, from); i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The line that ends before `at` holds a "|".
 bool pipeBefore(const QString &text, qsizetype at)
 {
@@ -208,7 +225,7 @@ void ChatMarkdownStream::layWhole(const QString &text, ChatMarkdownCache &cache)
 
 bool ChatMarkdownStream::growPlain(const QString &text, qsizetype common, ChatMarkdownCache &cache)
 {
-    if (!m_plain || common != m_text.size() || m_plainHtml <= 0)
+    if (!m_plain || common != m_text.size() || m_plainHtml <= 0 || !pairedFrom(text, m_text.size() - 1))
         return false;
     // The text went on without turning markdown: what shows markdown lies
     // in what was added or in the last line it went on.
@@ -241,7 +258,8 @@ bool ChatMarkdownStream::checksHold(const QString &text, qsizetype common)
     // Texts that the text layer changes before parsing, whose link
     // definitions reach back, or that are not markdown: laid out whole. A
     // text that goes on from the one checked last is checked from there.
-    const bool goesOn = m_checked >= 0 && common == m_checked && text.size() >= m_checked;
+    const bool goesOn =
+        m_checked >= 0 && common == m_checked && text.size() >= m_checked && pairedFrom(text, m_checked - 1);
     if (!goesOn) {
         m_markdownForGood = false;
         m_hasAngle = text.contains(QLatin1Char('<'));

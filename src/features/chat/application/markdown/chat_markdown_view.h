@@ -86,6 +86,8 @@ private:
     // The stream's blocks from `from` on into the rows; those before stay.
     void patchRows(int from);
     void setStyle(ChatMarkdownStyle style);
+    // The natural width of a text block the stream laid out.
+    qreal growingWidth(const ChatMarkdownBlock &b);
     void updateWidest();
 
     QString m_text;
@@ -94,6 +96,16 @@ private:
     std::unique_ptr<ChatMarkdownStream> m_stream;
     // The rows are the stream's blocks, keyed by their places.
     bool m_streamRows = false;
+    // The widest of a growing text block's lines up to a line break: the
+    // rich text `html` measured up to `upTo`.
+    struct LineWidths {
+        QString html;
+        qsizetype upTo = 0;
+        qreal widest = 0;
+        qreal fontSize = 0;
+        int fontWeight = 0;
+    };
+    QHash<QString, LineWidths> m_lineWidths;
     ChatMarkdownStyle m_style;
     bool m_nested = false;
     bool m_deferred = false;
