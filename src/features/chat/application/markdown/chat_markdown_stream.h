@@ -35,8 +35,10 @@ class ChatMarkdownCache;
 // like the one before lays out again from the first piece that changed. The
 // blocks are always those of layoutChatMarkdown for the whole text: texts
 // with details blocks, known HTML or link reference definitions (which reach
-// back to earlier blocks), and texts that are not markdown, are laid out
-// whole.
+// back to earlier blocks) are laid out whole; a text that is not markdown is
+// one block, which grows by the rich text of what was added. The checks of
+// the whole text run on what was added when the text goes on from the one
+// before.
 class ChatMarkdownStream {
 public:
     void update(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);

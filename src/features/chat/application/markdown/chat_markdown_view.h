@@ -22,7 +22,8 @@ namespace orvane::chat {
 // details block's body is a view of its own, from detailsBody(). Once the
 // text grows (a reply while it streams) it is laid out in pieces
 // (ChatMarkdownStream): the blocks before the one that changed keep their
-// rows untouched, so their items and text documents stay as they are.
+// rows untouched, so their items and text documents stay as they are, and
+// a text block that grows by lines has only its new lines measured.
 class ChatMarkdownView : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
