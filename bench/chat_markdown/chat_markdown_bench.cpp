@@ -428,7 +428,10 @@ int main(int argc, char **argv)
                      {"BM_Plan100K", "", 25, Better::lower},
                      {"BM_CacheFull", "MiB", 20, Better::lower},
                      {"BM_HardText", "", 100, Better::lower},
-                     {"BM_FuzzInputsWorst", "worst_ms", 100, Better::lower}},
+                     {"BM_FuzzInputsWorst", "worst_ms", 100, Better::lower},
+                     // A reply streamed 50 characters at a time, and through the view.
+                     {"BM_Streamed", "total_vs_whole", 3, Better::lower},
+                     {"BM_Streamed", "worst_update_ms", 4, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &r, orvane::bench::Figures &f) {
              const auto ratio = [&](const char *name, const char *naive, const char *ours) {
                  const double o = r.timeOf(ours);
