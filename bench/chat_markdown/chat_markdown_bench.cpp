@@ -315,11 +315,12 @@ void BM_Streamed(benchmark::State &state)
     const QString text = streamedText(kind, int(state.range(1)) * 1024);
     const ChatMarkdownStyle style = benchStyle();
     warmUp(kind);
-    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0;
+    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0, parsesPerUpdate = 0;
     for (auto _ : state) {
         ChatMarkdownCache cache;
         ChatMarkdownStream stream;
         totalMs = worstMs = worstCpuMs = 0;
+        qint64 updates = 0;
         for (qsizetype n = 50;; n += 50) {
             const QString part = text.left(std::min(n, text.size()));
             const double cpuStart = threadCpuMs();
@@ -330,9 +331,11 @@ void BM_Streamed(benchmark::State &state)
             totalMs += ms;
             worstMs = std::max(worstMs, ms);
             worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
+            ++updates;
             if (part.size() == text.size())
                 break;
         }
+        parsesPerUpdate = double(stream.parses()) / double(updates);
         // The whole text laid out three times, each with the cache cold: the middle time.
         std::vector<double> wholes;
         for (int i = 0; i < 3; ++i) {
@@ -346,6 +349,7 @@ void BM_Streamed(benchmark::State &state)
         wholeMs = wholes[1];
     }
     reportStreamed(state, totalMs, worstMs, worstCpuMs, wholeMs);
+    state.counters["parses_per_update"] = parsesPerUpdate;
 }
 BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
