@@ -258,22 +258,28 @@ QString streamedText(int kind, int bytes)
     int i = 0;
     if (kind == 0)
         s = QStringLiteral("| 序号 | 名称 | 状态 |\n|---|---|---|\n");
-    while (s.toUtf8().size() < bytes) {
+    // The length in UTF-8 counted line by line, so that making the text
+    // takes no time beside what is measured.
+    qsizetype made = s.toUtf8().size();
+    while (made < bytes) {
         ++i;
+        QString line;
         switch (kind) {
         case 0:
-            s += QStringLiteral("| %1 | 模块 %1 | **完成** |\n").arg(i);
+            line = QStringLiteral("| %1 | 模块 %1 | **完成** |\n").arg(i);
             break;
         case 1:
-            s += QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n").arg(i);
+            line = QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n").arg(i);
             break;
         case 2:
-            s += QStringLiteral("> 引用的第 %1 行，说明回滚需要十分钟\n").arg(i);
+            line = QStringLiteral("> 引用的第 %1 行，说明回滚需要十分钟\n").arg(i);
             break;
         default:
-            s += QStringLiteral("第 %1 段：本阶段完成模块的迁移，并通知负责人。\n\n").arg(i);
+            line = QStringLiteral("第 %1 段：本阶段完成模块的迁移，并通知负责人。\n\n").arg(i);
             break;
         }
+        made += line.toUtf8().size();
+        s += line;
     }
     return s;
 }
