@@ -7,6 +7,7 @@
 #include "features/chat/application/markdown/chat_markdown_cache.h"
 #include "features/chat/application/markdown/chat_markdown_stream.h"
 #include "features/chat/application/markdown/chat_markdown_text.h"
+#include "features/chat/application/markdown/chat_markdown_view.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "support/bench_main.h"
 
@@ -256,60 +258,150 @@ QString streamedText(int kind, int bytes)
     int i = 0;
     if (kind == 0)
         s = QStringLiteral("| 序号 | 名称 | 状态 |\n|---|---|---|\n");
-    while (s.toUtf8().size() < bytes) {
+    // The length in UTF-8 counted line by line, so that making the text
+    // takes no time beside what is measured.
+    qsizetype made = s.toUtf8().size();
+    while (made < bytes) {
         ++i;
+        QString line;
         switch (kind) {
         case 0:
-            s += QStringLiteral("| %1 | 模块 %1 | **完成** |\n").arg(i);
+            line = QStringLiteral("| %1 | 模块 %1 | **完成** |\n").arg(i);
             break;
         case 1:
-            s += QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n").arg(i);
+            line = QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n").arg(i);
             break;
         case 2:
-            s += QStringLiteral("> 引用的第 %1 行，说明回滚需要十分钟\n").arg(i);
+            line = QStringLiteral("> 引用的第 %1 行，说明回滚需要十分钟\n").arg(i);
             break;
         default:
-            s += QStringLiteral("第 %1 段：本阶段完成模块的迁移，并通知负责人。\n\n").arg(i);
+            line = QStringLiteral("第 %1 段：本阶段完成模块的迁移，并通知负责人。\n\n").arg(i);
             break;
         }
+        made += line.toUtf8().size();
+        s += line;
     }
     return s;
 }
 
+const char *const kStreamedKinds[] = {"table", "tight list", "quote", "paragraphs"};
+
+// The fonts and the parser's tables made once before anything is timed, as
+// a running client has them.
+void warmUp(int kind)
+{
+    ChatMarkdownCache cache;
+    benchmark::DoNotOptimize(layoutChatMarkdown(streamedText(kind, 1024), benchStyle(), cache));
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One figure of a streamed reply: every update in all, the slowest update,
+// and one layout of the whole final text in the same run.
+void reportStreamed(benchmark::State &state, double totalMs, double worstMs, double worstCpuMs, double wholeMs)
+{
+    state.counters["total_ms"] = totalMs;
+    state.counters["worst_update_ms"] = worstMs;
+    // The slowest update in the thread's own time: what a loaded machine's
+    // other work adds to the clock is not in it.
+    state.counters["worst_update_cpu_ms"] = worstCpuMs;
+    state.counters["whole_ms"] = wholeMs;
+    state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
+    state.SetLabel(kStreamedKinds[state.range(0)]);
+}
+
 void BM_Streamed(benchmark::State &state)
 {
-    static const char *const kinds[] = {"table", "tight list", "quote", "paragraphs"};
     const int kind = int(state.range(0));
     const QString text = streamedText(kind, int(state.range(1)) * 1024);
     const ChatMarkdownStyle style = benchStyle();
-    double totalMs = 0, worstMs = 0, wholeMs = 0;
+    warmUp(kind);
+    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0, parsesPerUpdate = 0;
     for (auto _ : state) {
         ChatMarkdownCache cache;
         ChatMarkdownStream stream;
-        totalMs = worstMs = 0;
+        totalMs = worstMs = worstCpuMs = 0;
+        qint64 updates = 0;
         for (qsizetype n = 50;; n += 50) {
             const QString part = text.left(std::min(n, text.size()));
+            const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             stream.update(part, style, cache);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             totalMs += ms;
             worstMs = std::max(worstMs, ms);
+            worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
+            ++updates;
             if (part.size() == text.size())
                 break;
         }
-        ChatMarkdownCache fresh;
+        parsesPerUpdate = double(stream.parses()) / double(updates);
+        // The whole text laid out three times, each with the cache cold: the middle time.
+        std::vector<double> wholes;
+        for (int i = 0; i < 3; ++i) {
+            ChatMarkdownCache fresh;
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
+            wholes.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(wholes.begin(), wholes.end());
+        wholeMs = wholes[1];
+    }
+    reportStreamed(state, totalMs, worstMs, worstCpuMs, wholeMs);
+    state.counters["parses_per_update"] = parsesPerUpdate;
+}
+BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same through the view that the page reads: what the GUI thread pays
+// for its rows (blocks, patches, measured widths) at every update, against
+// a view given the whole final text.
+void BM_StreamedView(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QString text = streamedText(kind, int(state.range(1)) * 1024);
+    warmUp(kind);
+    double totalMs = 0, worstMs = 0, worstCpuMs = 0, wholeMs = 0;
+    const auto styled = [](ChatMarkdownView &view) {
+        view.setTextColor(QColor(0x22, 0x22, 0x22));
+        view.setAccent(QColor(0x33, 0x66, 0xff));
+        view.setLinksTappable(true);
+    };
+    for (auto _ : state) {
+        ChatMarkdownView view;
+        styled(view);
+        totalMs = worstMs = worstCpuMs = 0;
+        for (qsizetype n = 50;; n += 50) {
+            const QString part = text.left(std::min(n, text.size()));
+            const double cpuStart = threadCpuMs();
+            const auto start = std::chrono::steady_clock::now();
+            view.setText(part);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+            worstCpuMs = std::max(worstCpuMs, threadCpuMs() - cpuStart);
+            if (part.size() == text.size())
+                break;
+        }
+        // Another size, so that the widths measured while streaming are not
+        // measured already.
+        ChatMarkdownView fresh;
+        styled(fresh);
+        fresh.setFontSize(16);
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(layoutChatMarkdown(text, style, fresh));
+        fresh.setText(text);
         wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["total_ms"] = totalMs;
-    state.counters["worst_update_ms"] = worstMs;
-    state.counters["whole_ms"] = wholeMs;
-    state.counters["total_vs_whole"] = wholeMs > 0 ? totalMs / wholeMs : 0;
-    state.SetLabel(kinds[kind]);
+    reportStreamed(state, totalMs, worstMs, worstCpuMs, wholeMs);
 }
-BENCHMARK(BM_Streamed)->ArgsProduct({{0, 1, 2, 3}, {25}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StreamedView)->ArgsProduct({{0, 1, 2, 3}, {100}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The parse cache full of distinct 2 KB messages: the heap it holds.
 void BM_CacheFull(benchmark::State &state)
@@ -346,7 +438,10 @@ int main(int argc, char **argv)
                      {"BM_Plan100K", "", 25, Better::lower},
                      {"BM_CacheFull", "MiB", 20, Better::lower},
                      {"BM_HardText", "", 100, Better::lower},
-                     {"BM_FuzzInputsWorst", "worst_ms", 100, Better::lower}},
+                     {"BM_FuzzInputsWorst", "worst_ms", 100, Better::lower},
+                     // A reply streamed 50 characters at a time, and through the view.
+                     {"BM_Streamed", "total_vs_whole", 3, Better::lower},
+                     {"BM_Streamed", "worst_update_ms", 4, Better::lower}},
          .summary = [](const orvane::bench::FigureReporter &r, orvane::bench::Figures &f) {
              const auto ratio = [&](const char *name, const char *naive, const char *ours) {
                  const double o = r.timeOf(ours);

@@ -37,9 +37,18 @@ QString difference(const ChatMarkdownStream &stream, const ChatMarkdownLayout &w
     const auto &got = stream.blocks();
     for (std::size_t i = 0; i < std::max(got.size(), whole.blocks.size()); ++i) {
         if (i >= got.size() || i >= whole.blocks.size() || !(got[i] == whole.blocks[i])) {
-            const auto show = [](const std::vector<ChatMarkdownBlock> &v, std::size_t at) {
+            // The rich text from a little before where the two differ.
+            qsizetype from = 0;
+            if (i < got.size() && i < whole.blocks.size()) {
+                const QString &a = got[i].html, &b = whole.blocks[i].html;
+                while (from < std::min(a.size(), b.size()) && a.at(from) == b.at(from))
+                    ++from;
+                from = std::max<qsizetype>(0, from - 60);
+            }
+            const auto show = [from](const std::vector<ChatMarkdownBlock> &v, std::size_t at) {
                 return at < v.size() ? v[at].key + QLatin1Char(' ') + v[at].marker + QLatin1Char(' ') +
-                                           QString::number(v[at].topGap) + QLatin1Char(' ') + v[at].html
+                                           QString::number(v[at].topGap) + QLatin1Char(' ') +
+                                           v[at].html.mid(from, 200) + QLatin1Char(' ') + v[at].plain.left(80)
                                      : QStringLiteral("(none)");
             };
             return QStringLiteral("block %1: %2 / %3").arg(i).arg(show(got, i), show(whole.blocks, i));
@@ -119,6 +128,40 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
              "段落<br>换行\n\n- 一\n\n- 二\n\n<details><summary>详情</summary>\n\n内容\n\n</details>\n\n后")},
         {"plain text that turns markdown",
          QStringLiteral("一句普通的话，没有标记\n\n第二句\n\n然后 **粗体**\n\n- 列表")},
+        {"plain text grows by what was added",
+         QStringLiteral(
+             "第一段 @林晓 说\n\n第二段 @阿强说了很长很长很长很长很长很长很长很长很长很长很长很长的一句话@又一个 "
+             "\u2600\ufe0f 和 1\u20e3 以及 \U0001f44d\U0001f3fd 还有 \u200d\U0001f44d @ 结束]: 尾\n\n"
+             "  缩进的行 &amp; \"引号\"\n")},
+        // Half a surrogate pair at the end makes the text no markdown until
+        // the other half comes.
+        {"emoji cut in half",
+         QStringLiteral("> 引 \U0001f44d\n> 二 **粗** \U0001f600\n- 项 \U0001f44d\U0001f3fd\n- 二\n")},
+        {"a table grows by rows",
+         QStringLiteral("| 名称 | 值 | 备注 |\n|:---|---:|:-:|\n| a | **1** | `x` |\n| [链](https://a.example) | 2 |\n"
+                        "| 多 | 余 | 的 | 格 |\n没有竖线的行\n| c | https://b.example | @林晓 |\n\n之后 "
+                        "https://c.example\n")},
+        {"a table whose header and delimiter arrive late",
+         QStringLiteral(
+             "前言一行\n| 列一 | 列二 |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n> 引用结束了表格\n| 新 |\n|---|\n| 行 |")},
+        {"tables one after another and after a heading",
+         QStringLiteral(
+             "# 表\n| a |\n|---|\n| 1 |\n---\n| b | c |\n| - | - |\n| 2 | 3 |\n# 题\n| d |\n|---|\n| 4 |\n")},
+        {"a tight list grows by items",
+         QStringLiteral(
+             "- 一\n- 二 **粗**\n- 三 https://x.example\n  续行\n懒惰的续行\n- 四\n  - 子\n  - 子二\n- 五\n-六\n"
+             "* 换标记\n* 二\n* * *\n1. 有序\n2. 二\n10. 十\n3) 括号\n- [ ] 任务\n- [x] 完成\n")},
+        {"a tight list that turns loose at the end", QStringLiteral("1. 一\n2. 二\n3. 三\n4. 四\n\n5. 五\n6. 六\n")},
+        {"a tight list turned loose inside an item", QStringLiteral("- 一\n- 二\n- 三\n\n  段落\n- 四\n- 五\n\n后")},
+        {"a long quote grows by lines",
+         QStringLiteral(
+             "> 一\n> 二 @林晓\n> 三 https://q.example\n懒惰的续行\n> 四\n>\n> 五\n> 六\n> - 列表\n> - 二\n\n后\n"
+             ">  缩进的行\n> 行尾两个空格  \n> 之后\n> 反斜杠\\\n> 之后\n")},
+        {"nested lists in quotes",
+         QStringLiteral("> - 一\n>   - 子\n> - 二\n>\n> 1. 有序\n> 2. 二\n\n正文\n> > 深一层\n> > 续\n> 浅\n")},
+        {"a quote that turns into a heading or a table",
+         QStringLiteral(
+             "> 一\n> 二\n> ===\n> 四\n\n> 五\n> a | b\n> --|--\n> 1 | 2\n\n> 六 *强\n> 调* 七\n> `码\n> 块` 八\n")},
     };
     for (const GrowingText &t : texts)
         EXPECT_EQ(growAndCompare(t.text), QString()) << t.name;
@@ -164,6 +207,83 @@ TEST(ChatMarkdownStream, TextsMadeOfRandomBlocksAgreeAtManyLengths)
         for (int i = 0; i < count; ++i)
             text += parts[random.bounded(static_cast<int>(parts.size()))];
         EXPECT_EQ(growAndCompare(text, 1 + static_cast<int>(random.bounded(4))), QString()) << text.toStdString();
+    }
+}
+
+TEST(ChatMarkdownStream, TextsOfRandomLinesOfTablesListsAndQuotesAgree)
+{
+    const QStringList lines = {
+        QStringLiteral("| a | b |\n"),
+        QStringLiteral("|---|---|\n"),
+        QStringLiteral("| 1 | **2** |\n"),
+        QStringLiteral("c | d\n"),
+        QStringLiteral("--|--\n"),
+        QStringLiteral("- 项\n"),
+        QStringLiteral("- 项 `码`\n"),
+        QStringLiteral("  - 子项\n"),
+        QStringLiteral("* 星\n"),
+        QStringLiteral("1. 一\n"),
+        QStringLiteral("2) 二\n"),
+        QStringLiteral("> 引 *强\n"),
+        QStringLiteral("> 引\n"),
+        QStringLiteral(">\n"),
+        QStringLiteral("> - 引中项\n"),
+        QStringLiteral("懒惰的行\n"),
+        QStringLiteral("\n"),
+        QStringLiteral("> ===\n"),
+        QStringLiteral("---\n"),
+        QStringLiteral("# 题\n"),
+        QStringLiteral("```\n"),
+        QStringLiteral("    缩进\n"),
+        QStringLiteral("-b\n"),
+        QStringLiteral("> 行尾  \n"),
+        QStringLiteral("@林晓 说\n"),
+        QStringLiteral("> [链](http://x.example)\n"),
+    };
+    QRandomGenerator random(50);
+    for (int t = 0; t < 40; ++t) {
+        QString text;
+        const int count = 6 + static_cast<int>(random.bounded(24));
+        for (int i = 0; i < count; ++i)
+            text += lines[random.bounded(static_cast<int>(lines.size()))];
+        EXPECT_EQ(growAndCompare(text, 1 + static_cast<int>(random.bounded(7))), QString()) << text.toStdString();
+    }
+}
+
+TEST(ChatMarkdownStream, ALongTableListOrQuoteLaysOutOnlyItsEndAtEachUpdate)
+{
+    const struct {
+        const char *name;
+        QString head;
+        QString line;
+    } kinds[] = {
+        {"table", QStringLiteral("| 序号 | 名称 | 状态 |\n|---|---|---|\n"),
+         QStringLiteral("| %1 | 模块 %1 | **完成** |\n")},
+        {"tight list", QString(), QStringLiteral("- 第 %1 项：更新 `config_%1` 并通知负责人\n")},
+        {"quote", QString(), QStringLiteral("> 引用的第 %1 行，@林晓 说回滚需要十分钟\n")},
+    };
+    for (const auto &kind : kinds) {
+        QString text = kind.head;
+        for (int i = 1; text.toUtf8().size() < 50 * 1024; ++i)
+            text += kind.line.arg(i);
+        ChatMarkdownCache cache;
+        ChatMarkdownStream stream;
+        qint64 mostParsed = 0, mostLaidOut = 0;
+        for (qsizetype n = 50;; n = std::min<qsizetype>(n + 50, text.size())) {
+            const qint64 parsed = stream.parsedChars(), laid = stream.laidOut();
+            stream.update(text.left(n), style(), cache);
+            mostParsed = std::max(mostParsed, stream.parsedChars() - parsed);
+            mostLaidOut = std::max(mostLaidOut, stream.laidOut() - laid);
+            if (n == text.size())
+                break;
+        }
+        // What an update parses and lays out is the last few lines, however
+        // long the text has grown.
+        EXPECT_LE(mostParsed, 600) << kind.name;
+        EXPECT_LE(mostLaidOut, 6) << kind.name;
+        // The last update added two lines at most: the blocks before them stayed.
+        EXPECT_GE(stream.firstChanged(), static_cast<int>(stream.blocks().size()) - 4) << kind.name;
+        EXPECT_EQ(difference(stream, layoutChatMarkdown(text, style(), cache)), QString()) << kind.name;
     }
 }
 
@@ -258,4 +378,50 @@ TEST(ChatMarkdownStream, TheViewLeavesTheRowsBeforeTheGrowingBlockAlone)
     ASSERT_EQ(view.rows().size(), 1u);
     EXPECT_TRUE(view.rows()[0].isDetails());
     ASSERT_NE(view.detailsBody(view.rows()[0].key), nullptr);
+}
+
+TEST(ChatMarkdownStream, TheViewPatchesOnlyTheTableListOrQuoteThatGrows)
+{
+    const QString replies[] = {
+        QStringLiteral("| 项 | 值 |\n|---|---|\n| 一 | 1 |\n| 二 | 2 |\n| 三 | 3 |\n| 四 | 4 |\n\n"
+                       "- 甲\n- 乙\n- 丙\n- 丁\n\n> 第一行\n> 第二行长一些，@林晓 看看\n> 短\n"
+                       "> 第四行 \U0001f44d\U0001f3fd 和 https://q.example 都在\n> 末行\n\n"
+                       "之后一段\n很长很长很长很长很长很长很长很长的一行\n短\n"),
+        // Not markdown: one block whose lines grow.
+        QStringLiteral("第一行\n第二行长一些，@林晓 看看\n短\n\n很长很长很长很长很长很长很长很长很长很长的一行\n末行"),
+    };
+    for (const QString &reply : replies) {
+        ChatMarkdownView view;
+        view.setAccent(QColor(0x33, 0x66, 0xff));
+        view.setLinksTappable(true);
+        QAbstractItemModelTester tester(view.blocks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        view.setText(reply.left(8));
+        QSignalSpy changed(view.blocks(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(view.blocks(), &QAbstractItemModel::modelReset);
+        for (qsizetype cut = 9; cut <= reply.size(); ++cut) {
+            // A text grows by whole characters (half a surrogate pair makes
+            // no markdown of it).
+            if (reply.at(cut - 1).isHighSurrogate())
+                continue;
+            const int rowsBefore = view.blocks()->rowCount();
+            changed.clear();
+            view.setText(reply.left(cut));
+            // Only the growing block and a line the new text may take back in
+            // ("|" stands alone as text until a row follows it) change.
+            for (const QList<QVariant> &signal : changed)
+                EXPECT_GE(signal.at(0).toModelIndex().row(), rowsBefore - 2) << cut;
+            // The rows, and the widths measured line by line, are those of a
+            // view that shows the text at once.
+            ChatMarkdownView fresh;
+            fresh.setAccent(QColor(0x33, 0x66, 0xff));
+            fresh.setLinksTappable(true);
+            fresh.setText(reply.left(cut));
+            ASSERT_EQ(view.rows().size(), fresh.rows().size()) << cut;
+            for (std::size_t i = 0; i < view.rows().size(); ++i) {
+                EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << cut << " " << i;
+                EXPECT_EQ(view.rows()[i].naturalWidth, fresh.rows()[i].naturalWidth) << cut << " " << i;
+            }
+        }
+        EXPECT_EQ(reset.count(), 0);
+    }
 }

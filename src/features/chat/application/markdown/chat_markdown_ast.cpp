@@ -311,15 +311,22 @@ MdListMark listMark(cmark_node *list, const QByteArray &utf8)
     return mark;
 }
 
-MdTreePtr parse(const QString &markdown, const MdListMark *continues)
+MdTreePtr parse(const QString &markdown, const MdListMark *continues, bool loose)
 {
     static std::once_flag registered;
     std::call_once(registered, [] { cmark_gfm_core_extensions_ensure_registered(); });
     cmark_parser *parser = cmark_parser_new(CMARK_OPT_DEFAULT | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE);
-    for (const char *name : kExtensions) {
-        if (cmark_syntax_extension *ext = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser, ext);
-    }
+    // The extensions, looked up once.
+    static const std::vector<cmark_syntax_extension *> extensions = [] {
+        std::vector<cmark_syntax_extension *> found;
+        for (const char *name : kExtensions) {
+            if (cmark_syntax_extension *ext = cmark_find_syntax_extension(name))
+                found.push_back(ext);
+        }
+        return found;
+    }();
+    for (cmark_syntax_extension *ext : extensions)
+        cmark_parser_attach_syntax_extension(parser, ext);
     const QByteArray utf8 = markdown.toUtf8();
     cmark_parser_feed(parser, utf8.constData(), static_cast<size_t>(utf8.size()));
     cmark_node *document = cmark_parser_finish(parser);
@@ -336,10 +343,26 @@ MdTreePtr parse(const QString &markdown, const MdListMark *continues)
     cmark_node *looseList = nullptr;
     if (continues && edges.first == MdEdges::Kind::List && edges.firstList == *continues) {
         edges.continued = true;
-        looseList = first;
+        if (loose)
+            looseList = first;
     }
+    if (edges.first == MdEdges::Kind::List)
+        edges.firstLoose = first == looseList || cmark_node_get_list_tight(first) == 0;
     if (edges.last == MdEdges::Kind::List)
         edges.lastLoose = last == looseList || cmark_node_get_list_tight(last) == 0;
+    const auto quoteParagraph = [](cmark_node *quote, cmark_node *child) {
+        return quote && cmark_node_get_type(quote) == CMARK_NODE_BLOCK_QUOTE && child &&
+               cmark_node_get_type(child) == CMARK_NODE_PARAGRAPH;
+    };
+    edges.firstQuoteParagraph = quoteParagraph(first, first ? cmark_node_first_child(first) : nullptr);
+    edges.lastQuoteParagraph = quoteParagraph(last, last ? cmark_node_last_child(last) : nullptr);
+    if (last && std::strcmp(cmark_node_get_type_string(last), "table") == 0) {
+        edges.lastTable = true;
+        for (cmark_node *row = cmark_node_first_child(last); row; row = cmark_node_next(row)) {
+            if (std::strcmp(cmark_node_get_type_string(row), "table_row") == 0)
+                ++edges.lastTableRows;
+        }
+    }
 
     TreeBuilder builder(looseList);
     walk(document, builder);
@@ -354,12 +377,12 @@ MdTreePtr parse(const QString &markdown, const MdListMark *continues)
 
 MdTreePtr parseChatMarkdown(const QString &markdown)
 {
-    return parse(markdown, nullptr);
+    return parse(markdown, nullptr, true);
 }
 
-MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues)
+MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues, bool loose)
 {
-    return parse(markdown, continues);
+    return parse(markdown, continues, loose);
 }
 
 QString mdTextContent(const MdTree &tree, std::int32_t start)

@@ -81,6 +81,15 @@ struct MdEdges {
     bool lastLoose = false;
     // The first block is a list that goes on with the list parsing was told of.
     bool continued = false;
+    // The first block is a list laid out loose.
+    bool firstLoose = false;
+    // The last block is a table, with this many rows below its header.
+    bool lastTable = false;
+    int lastTableRows = 0;
+    // The first block is a quote that begins with a paragraph; the last
+    // block is a quote that ends with one.
+    bool firstQuoteParagraph = false;
+    bool lastQuoteParagraph = false;
 };
 
 struct MdTree {
@@ -101,10 +110,11 @@ using MdTreePtr = std::shared_ptr<const MdTree>;
 MdTreePtr parseChatMarkdown(const QString &markdown);
 
 // The same, for a piece of a longer text that starts where an earlier
-// piece's top-level list, with the marker `continues` and laid out loose,
-// may go on: when the piece's first block is a list with that marker, it is
-// that list's next items, laid out loose too (edges.continued).
-MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues);
+// piece's top-level list with the marker `continues` may go on: when the
+// piece's first block is a list with that marker, it is that list's next
+// items (edges.continued), laid out loose when `loose` (the list is loose
+// already) and as the parser finds them otherwise.
+MdTreePtr parseChatMarkdownPiece(const QString &markdown, const MdListMark *continues, bool loose = true);
 
 // The text content of a node and everything below it (walked without recursion).
 QString mdTextContent(const MdTree &tree, std::int32_t node);

@@ -12,7 +12,9 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace orvane::chat {
 
@@ -76,6 +78,23 @@ bool standsAlone(MdTag tag)
     return isBlockTag(tag) || tag == MdTag::Hr || tag == MdTag::Table;
 }
 
+// The metrics of table cells in the view's font at a pixel size, regular
+// and bold, made again only when the font or the size changes.
+const std::pair<QFontMetricsF, QFontMetricsF> &tableMetrics(int pixelSize)
+{
+    static QFont made;
+    static std::optional<std::pair<QFontMetricsF, QFontMetricsF>> metrics;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    if (!metrics || !(font == made)) {
+        QFont boldFont = font;
+        boldFont.setWeight(QFont::Bold);
+        metrics.emplace(QFontMetricsF(font), QFontMetricsF(boldFont));
+        made = font;
+    }
+    return *metrics;
+}
+
 class Layouter {
 public:
     Layouter(const ChatMarkdownStyle &style, ChatMarkdownCache &cache, bool nested)
@@ -89,6 +108,12 @@ public:
     }
 
     ChatMarkdownLayout run(const QString &text);
+    QString plainHtml(const QString &text)
+    {
+        QString html;
+        mentions(text, nullptr, html);
+        return html;
+    }
     ChatMarkdownPieceLayout runPiece(const MdTree &tree, const ChatMarkdownPieceStart &start);
 
 private:
@@ -100,6 +125,9 @@ private:
     };
 
     ChatMarkdownBlock &addBlock(ChatMarkdownBlock::Kind kind, const Context &ctx);
+    Context quoted(const Context &ctx) const;
+    // A quote's children from `from` on; `first`: none of its blocks is laid out yet.
+    void quote(const MdTree &tree, const MdNode &n, const Context &ctx, std::size_t from, bool first);
     void block(const MdTree &tree, std::int32_t index, const Context &ctx);
     // `first`: the list's first number; `before`: its items laid out already.
     int list(const MdTree &tree, const MdNode &list, const Context &ctx, int first, int before);
@@ -107,6 +135,10 @@ private:
     int blockCount() const { return m_blockBase + static_cast<int>(m_out.blocks.size()); }
     void listItem(const MdTree &tree, const MdNode &item, const Context &ctx);
     void table(const MdTree &tree, std::int32_t index, const Context &ctx);
+    // A table's rows, the header first.
+    std::vector<std::int32_t> tableRows(const MdTree &tree, std::int32_t index) const;
+    // The rows' cells padded to `columns` (0: to the row with the most).
+    ChatMarkdownTableRows tableCells(const MdTree &tree, const std::vector<std::int32_t> &rows, int columns);
     void textBlock(const QString &html, const QString &plain, const Context &ctx, qreal size = 0, int weight = 400,
                    qreal lineHeight = 0);
     void inlines(const MdTree &tree, const std::vector<std::int32_t> &nodes, QString &html, QString &plain);
@@ -305,6 +337,29 @@ void Layouter::inlineNode(const MdTree &tree, std::int32_t index, const QString 
     }
 }
 
+Layouter::Context Layouter::quoted(const Context &ctx) const
+{
+    Context inner = ctx;
+    inner.bars.append(ctx.indent);
+    inner.indent = ctx.indent + kQuoteBar + kQuoteGap;
+    inner.color = m_muted;
+    inner.depth = ctx.depth + 1;
+    return inner;
+}
+
+void Layouter::quote(const MdTree &tree, const MdNode &n, const Context &ctx, std::size_t from, bool first)
+{
+    const Context inner = quoted(ctx);
+    for (std::size_t k = from; k < n.children.size(); ++k) {
+        const auto before = m_out.blocks.size();
+        if (!first)
+            m_pendingGap = kColumnGap;
+        block(tree, n.children[k], inner);
+        if (m_out.blocks.size() > before)
+            first = false;
+    }
+}
+
 void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
 {
     const MdNode &n = tree.at(index);
@@ -335,23 +390,9 @@ void Layouter::block(const MdTree &tree, std::int32_t index, const Context &ctx)
         textBlock(html, plain, ctx, m_base * kScale[static_cast<int>(n.tag) - static_cast<int>(MdTag::H1)], 700, 1.3);
         return;
     }
-    case MdTag::Blockquote: {
-        Context inner = ctx;
-        inner.bars.append(ctx.indent);
-        inner.indent = ctx.indent + kQuoteBar + kQuoteGap;
-        inner.color = m_muted;
-        inner.depth = ctx.depth + 1;
-        bool first = true;
-        for (const std::int32_t child : n.children) {
-            const auto before = m_out.blocks.size();
-            if (!first)
-                m_pendingGap = kColumnGap;
-            block(tree, child, inner);
-            if (m_out.blocks.size() > before)
-                first = false;
-        }
+    case MdTag::Blockquote:
+        quote(tree, n, ctx, 0, true);
         return;
-    }
     case MdTag::Ul:
     case MdTag::Ol:
         list(tree, n, ctx, n.tag == MdTag::Ol ? n.number : 1, 0);
@@ -476,34 +517,35 @@ void Layouter::listItem(const MdTree &tree, const MdNode &item, const Context &c
     flushRun();
 }
 
-void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
+std::vector<std::int32_t> Layouter::tableRows(const MdTree &tree, std::int32_t index) const
 {
     std::vector<std::int32_t> rows;
     if (tree.at(index).tag == MdTag::Tr) {
         rows.push_back(index);
-    } else {
-        std::vector<std::int32_t> stack;
-        const auto &top = tree.at(index).children;
-        for (auto it = top.rbegin(); it != top.rend(); ++it)
-            stack.push_back(*it);
-        while (!stack.empty()) {
-            const std::int32_t at = stack.back();
-            stack.pop_back();
-            const MdNode &n = tree.at(at);
-            if (n.tag == MdTag::Tr) {
-                rows.push_back(at);
-                continue;
-            }
-            for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
-                stack.push_back(*it);
+        return rows;
+    }
+    std::vector<std::int32_t> stack;
+    const auto &top = tree.at(index).children;
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        stack.push_back(*it);
+    while (!stack.empty()) {
+        const std::int32_t at = stack.back();
+        stack.pop_back();
+        const MdNode &n = tree.at(at);
+        if (n.tag == MdTag::Tr) {
+            rows.push_back(at);
+            continue;
         }
+        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+            stack.push_back(*it);
     }
-    if (rows.empty()) {
-        plainBlock(mdTextContent(tree, index), ctx);
-        return;
-    }
+    return rows;
+}
+
+ChatMarkdownTableRows Layouter::tableCells(const MdTree &tree, const std::vector<std::int32_t> &rows, int columns)
+{
     std::vector<std::vector<std::pair<QString, QString>>> grid;
-    int columns = 0;
+    int widest = columns;
     for (const std::int32_t r : rows) {
         auto &cells = grid.emplace_back();
         for (const std::int32_t c : tree.at(r).children) {
@@ -517,45 +559,57 @@ void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
                 html = QStringLiteral("<span style=\"font-weight:700\">") + html + QStringLiteral("</span>");
             cells.emplace_back(html, plain);
         }
-        columns = std::max(columns, static_cast<int>(cells.size()));
+        widest = std::max(widest, static_cast<int>(cells.size()));
     }
-    ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Table, ctx);
-    b.columns = columns;
-    b.lineColor = withAlpha(m_style.color.isValid() ? m_style.color : kGrey, 0.22);
+    ChatMarkdownTableRows out;
+    out.columns = columns > 0 ? columns : widest;
     // Columns are as wide as their widest cell: its longest line in the
     // view's font (bold where the cell has bold text, a little more for code).
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(qMax(1, qRound(m_base)));
-    QFont boldFont = font;
-    boldFont.setWeight(QFont::Bold);
-    const QFontMetricsF regular(font);
-    const QFontMetricsF bold(boldFont);
-    b.columnWidths = QList<qreal>(columns, 16);
+    const auto &[regular, bold] = tableMetrics(qMax(1, qRound(m_base)));
+    out.columnWidths = QList<qreal>(out.columns, 16);
     for (const auto &cells : grid) {
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+        for (int c = 0; c < std::min(out.columns, static_cast<int>(cells.size())); ++c) {
             const auto &[html, plain] = cells[static_cast<std::size_t>(c)];
             const QFontMetricsF &metrics = html.contains(QLatin1String("font-weight:700")) ? bold : regular;
-            qreal widest = 0;
+            qreal longest = 0;
             for (const QString &line : plain.split(QLatin1Char('\n')))
-                widest = std::max(widest, metrics.horizontalAdvance(line));
+                longest = std::max(longest, metrics.horizontalAdvance(line));
             if (html.contains(QLatin1String("font-family:")))
-                widest = widest * 1.1 + m_base * 0.4;
-            b.columnWidths[c] = std::max(b.columnWidths[c], std::ceil(widest) + 18);
+                longest = longest * 1.1 + m_base * 0.4;
+            out.columnWidths[c] = std::max(out.columnWidths[c], std::ceil(longest) + 18);
         }
     }
-    for (const qreal w : b.columnWidths)
-        b.tableWidth += w;
     QStringList plainRows;
     for (const auto &cells : grid) {
         QStringList plainCells;
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < out.columns; ++c) {
             const bool has = c < static_cast<int>(cells.size());
-            b.cells.append(has ? cells[static_cast<std::size_t>(c)].first : QString());
+            out.cells.append(has ? cells[static_cast<std::size_t>(c)].first : QString());
             plainCells.append(has ? cells[static_cast<std::size_t>(c)].second : QString());
         }
         plainRows.append(plainCells.join(QLatin1Char('\t')));
     }
-    b.plain = plainRows.join(QLatin1Char('\n'));
+    out.plain = plainRows.join(QLatin1Char('\n'));
+    out.rows = static_cast<int>(grid.size());
+    return out;
+}
+
+void Layouter::table(const MdTree &tree, std::int32_t index, const Context &ctx)
+{
+    const std::vector<std::int32_t> rows = tableRows(tree, index);
+    if (rows.empty()) {
+        plainBlock(mdTextContent(tree, index), ctx);
+        return;
+    }
+    ChatMarkdownTableRows laid = tableCells(tree, rows, 0);
+    ChatMarkdownBlock &b = addBlock(ChatMarkdownBlock::Kind::Table, ctx);
+    b.columns = laid.columns;
+    b.lineColor = withAlpha(m_style.color.isValid() ? m_style.color : kGrey, 0.22);
+    b.columnWidths = std::move(laid.columnWidths);
+    for (const qreal w : b.columnWidths)
+        b.tableWidth += w;
+    b.cells = std::move(laid.cells);
+    b.plain = std::move(laid.plain);
 }
 
 ChatMarkdownLayout Layouter::run(const QString &text)
@@ -618,6 +672,24 @@ ChatMarkdownPieceLayout Layouter::runPiece(const MdTree &tree, const ChatMarkdow
     for (std::size_t k = 0; k < children.size(); ++k) {
         const MdNode &n = tree.at(children[k]);
         m_pendingGap = kSegmentGap;
+        if (k == 0 && start.tableColumns > 0 && n.tag == MdTag::Table) {
+            // The rows below a header that stands in an earlier piece (the
+            // piece was parsed after a copy of it).
+            std::vector<std::int32_t> rows = tableRows(tree, children[k]);
+            if (!rows.empty())
+                rows.erase(rows.begin());
+            out.tableRows = tableCells(tree, rows, start.tableColumns);
+            out.continuesTable = true;
+            continue;
+        }
+        if (k == 0 && start.continuesParagraph && n.tag == MdTag::Blockquote && !n.children.empty() &&
+            tree.at(n.children.front()).tag == MdTag::P) {
+            // The quote's first lines belong to the paragraph laid out last.
+            inlines(tree, tree.at(n.children.front()).children, out.paragraphHtml, out.paragraphPlain);
+            out.continuesParagraph = true;
+            quote(tree, n, ctx, 1, false);
+            continue;
+        }
         if (n.tag != MdTag::Ul && n.tag != MdTag::Ol) {
             block(tree, children[k], ctx);
             continue;
@@ -848,6 +920,46 @@ ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMa
 {
     Layouter layouter(style, cache, false);
     return layouter.runPiece(tree, start);
+}
+
+QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
+{
+    Layouter layouter(style, cache, false);
+    return layouter.plainHtml(text);
+}
+
+void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain)
+{
+    static const QString close = QStringLiteral("</div>");
+    if (paragraph.html.endsWith(close))
+        paragraph.html.chop(close.size());
+    paragraph.html += QLatin1String("<br>");
+    paragraph.html += html;
+    paragraph.html += close;
+    paragraph.plain += QLatin1Char('\n');
+    paragraph.plain += plain;
+    if (paragraph.firstLink.isEmpty()) {
+        const auto anchor = html.indexOf(QLatin1String("<a href=\""));
+        if (anchor >= 0) {
+            const auto from = anchor + 9;
+            paragraph.firstLink = html.mid(from, html.indexOf(QLatin1Char('"'), from) - from);
+        }
+    }
+}
+
+void appendTableRows(ChatMarkdownBlock &table, const ChatMarkdownTableRows &rows)
+{
+    if (rows.rows == 0)
+        return;
+    table.cells += rows.cells;
+    table.plain += QLatin1Char('\n');
+    table.plain += rows.plain;
+    table.tableWidth = 0;
+    for (int c = 0; c < table.columnWidths.size(); ++c) {
+        if (c < rows.columnWidths.size())
+            table.columnWidths[c] = std::max(table.columnWidths[c], rows.columnWidths[c]);
+        table.tableWidth += table.columnWidths[c];
+    }
 }
 
 } // namespace orvane::chat

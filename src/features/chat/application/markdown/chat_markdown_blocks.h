@@ -136,10 +136,38 @@ struct ChatMarkdownPieceStart {
     bool continuesList = false;
     int listStart = 1;
     int listItems = 0;
+    // The piece's first block is the rest of a table with this many
+    // columns, whose header an earlier piece laid out (0: none). The piece
+    // is parsed after a copy of that header and its delimiter row.
+    int tableColumns = 0;
+    // The piece's first block is a quote whose first paragraph goes on with
+    // the paragraph that ends the blocks before (the last block).
+    bool continuesParagraph = false;
+};
+
+// Rows of a table laid out as the table's block holds them.
+struct ChatMarkdownTableRows {
+    int rows = 0;
+    int columns = 0;
+    // Rich text, row by row, `columns` to a row.
+    QStringList cells;
+    // A line a row, its cells joined by tabs.
+    QString plain;
+    // The widest cell of each column, with its inset (at least 16).
+    QList<qreal> columnWidths;
 };
 
 struct ChatMarkdownPieceLayout {
     ChatMarkdownLayout layout;
+    // The rows of the table the piece goes on with (start.tableColumns);
+    // they belong to the block before the piece's own blocks.
+    bool continuesTable = false;
+    ChatMarkdownTableRows tableRows;
+    // The lines of the paragraph the piece goes on with
+    // (start.continuesParagraph): rich text and what they say.
+    bool continuesParagraph = false;
+    QString paragraphHtml;
+    QString paragraphPlain;
     // When the piece ends with a list: its first number and its items,
     // counting those before the piece when the list goes on from there.
     int lastListStart = 1;
@@ -151,6 +179,17 @@ struct ChatMarkdownPieceLayout {
 // keys, gaps, list numbers and link anchors count on from `start`.
 ChatMarkdownPieceLayout layoutChatMarkdownPiece(const MdTree &tree, const ChatMarkdownStyle &style,
                                                 ChatMarkdownCache &cache, const ChatMarkdownPieceStart &start);
+
+// The rows of a table's next piece added to its block: the block then is
+// the block of the whole table.
+void appendTableRows(ChatMarkdownBlock &table, const ChatMarkdownTableRows &rows);
+
+// The rich text of a text that is not markdown, as its one block holds it
+// inside the block's paragraph tag: escaped, with mentions marked.
+QString chatPlainTextHtml(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
+
+// The next lines of a text block's paragraph added to it, after a line break.
+void appendParagraphLines(ChatMarkdownBlock &paragraph, const QString &html, const QString &plain);
 
 // Control, format and direction characters as visible stand-ins (the
 // control pictures of U+2400, "\u" escapes for the invisible ones), for code

@@ -237,6 +237,15 @@ bool looksLikeMarkdown(const QString &text)
     return mayLookLikeMarkdown(text) && markdownHint().match(text).hasMatch();
 }
 
+bool looksLikeMarkdownForGood(const QString &text)
+{
+    if (!mayLookLikeMarkdown(text))
+        return false;
+    // A tag name that ends the text may go on into a longer word.
+    const auto m = markdownHint().match(text);
+    return m.hasMatch() && m.capturedEnd() < text.size();
+}
+
 // One pass: the next ">" and the next closing tag of each name are looked up
 // again only once the scan has passed them, so a text of unclosed tags costs
 // no more than its length.

@@ -25,6 +25,9 @@ struct ChatMarkdownSegment {
 // True when the text carries anything that markdown or the known HTML would
 // change; texts without it are shown as they are, with mentions highlighted.
 bool looksLikeMarkdown(const QString &text);
+// True when every text that begins with this one looks like markdown: what
+// shows it stands before the text's end.
+bool looksLikeMarkdownForGood(const QString &text);
 
 // Markdown segments and details segments of a text. Details tags inside
 // fenced code are not tags; nested details only move the outer closing tag;

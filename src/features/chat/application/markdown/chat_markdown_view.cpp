@@ -100,16 +100,75 @@ void ChatMarkdownView::relayout()
     m_laidOut = m_text;
     if (!grows) {
         applyLayout(layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested));
+        m_streamRows = false;
         return;
     }
     if (!m_stream)
         m_stream = std::make_unique<ChatMarkdownStream>();
     m_stream->update(m_text, m_style, chatMarkdownCache());
-    if (m_stream->firstChanged() > 0) {
-        patchRows(m_stream->firstChanged());
+    // Rows the stream laid out are patched from the first that changed (a
+    // table that grows is the first block of its text often).
+    const int from = m_stream->firstChanged();
+    if (from > 0 || (from == 0 && m_streamRows)) {
+        patchRows(from);
         return;
     }
     applyLayout(ChatMarkdownLayout{m_stream->blocks(), m_stream->links()});
+    m_streamRows = from >= 0;
+}
+
+qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b)
+{
+    // The rich text is the paragraph tag, lines parted by line breaks, and
+    // the closing tag; a line is as wide as it is on its own, and the block
+    // as its widest line. Lines measured once are not measured again while
+    // the text before them stays.
+    static const QLatin1StringView close("</div>");
+    static const QLatin1StringView lineBreak("<br>");
+    const qsizetype open = b.html.indexOf(QLatin1Char('>')) + 1;
+    LineWidths &known = m_lineWidths[b.key];
+    if (open <= 0 || !b.html.endsWith(close) || known.upTo < open || known.upTo > b.html.size() - close.size() ||
+        known.fontSize != b.fontSize || known.fontWeight != b.fontWeight || known.html.size() < known.upTo ||
+        QStringView(b.html).first(known.upTo) != QStringView(known.html).first(known.upTo)) {
+        known = LineWidths{};
+        known.upTo = open;
+        known.fontSize = b.fontSize;
+        known.fontWeight = b.fontWeight;
+    }
+    const QStringView html(b.html);
+    const QStringView tag = html.first(open);
+    const auto measure = [&](qsizetype from, qsizetype to) {
+        QString part;
+        part.reserve(tag.size() + (to - from) + close.size());
+        part += tag;
+        part += html.sliced(from, to - from);
+        part += close;
+        return chatRichTextNaturalWidth(part, b.fontSize, b.fontWeight);
+    };
+    // The last line break outside any markup after the lines measured.
+    const qsizetype end = html.size() - close.size();
+    qsizetype lastBreak = -1;
+    int depth = 0;
+    for (qsizetype i = html.indexOf(QLatin1Char('<'), known.upTo); i >= 0 && i < end;
+         i = html.indexOf(QLatin1Char('<'), i + 1)) {
+        if (html.sliced(i).startsWith(lineBreak)) {
+            if (depth == 0)
+                lastBreak = i;
+        } else if (i + 1 < html.size() && html.at(i + 1) == QLatin1Char('/')) {
+            --depth;
+        } else {
+            ++depth;
+        }
+    }
+    if (lastBreak >= known.upTo) {
+        if (lastBreak > known.upTo)
+            known.widest = std::max(known.widest, measure(known.upTo, lastBreak));
+        known.upTo = lastBreak + lineBreak.size();
+    }
+    known.html = b.html;
+    if (known.upTo == open)
+        return chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
+    return std::max(known.widest, measure(known.upTo, end));
 }
 
 void ChatMarkdownView::patchRows(int from)
@@ -130,8 +189,10 @@ void ChatMarkdownView::patchRows(int from)
     std::vector<ChatMarkdownBlock> added;
     for (int i = from; i < count; ++i) {
         ChatMarkdownBlock b = next[static_cast<std::size_t>(i)];
-        if (b.isText() || b.isCode())
+        if (b.isCode())
             b.naturalWidth = chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
+        else if (b.isText())
+            b.naturalWidth = growingWidth(b);
         if (i < shown)
             m_blocks->replace(std::move(b));
         else
@@ -140,6 +201,7 @@ void ChatMarkdownView::patchRows(int from)
     for (int i = shown - 1; i >= count; --i) {
         const QString key = m_blocks->rows()[static_cast<std::size_t>(i)].key;
         m_widths.remove(key);
+        m_lineWidths.remove(key);
         m_blocks->remove(key);
     }
     m_blocks->insertRows(std::move(added));
@@ -188,6 +250,7 @@ void ChatMarkdownView::applyLayout(ChatMarkdownLayout layout)
         if (b.isText() || b.isCode())
             b.naturalWidth = chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
     }
+    m_lineWidths.clear();
     m_blocks->apply(std::move(layout.blocks));
     for (auto it = m_widths.begin(); it != m_widths.end();)
         it = keys.contains(it.key()) ? std::next(it) : m_widths.erase(it);

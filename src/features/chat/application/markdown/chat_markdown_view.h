@@ -22,7 +22,8 @@ namespace orvane::chat {
 // details block's body is a view of its own, from detailsBody(). Once the
 // text grows (a reply while it streams) it is laid out in pieces
 // (ChatMarkdownStream): the blocks before the one that changed keep their
-// rows untouched, so their items and text documents stay as they are.
+// rows untouched, so their items and text documents stay as they are, and
+// a text block that grows by lines has only its new lines measured.
 class ChatMarkdownView : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -86,12 +87,26 @@ private:
     // The stream's blocks from `from` on into the rows; those before stay.
     void patchRows(int from);
     void setStyle(ChatMarkdownStyle style);
+    // The natural width of a text block the stream laid out.
+    qreal growingWidth(const ChatMarkdownBlock &b);
     void updateWidest();
 
     QString m_text;
     // The text the rows show.
     QString m_laidOut;
     std::unique_ptr<ChatMarkdownStream> m_stream;
+    // The rows are the stream's blocks, keyed by their places.
+    bool m_streamRows = false;
+    // The widest of a growing text block's lines up to a line break: the
+    // rich text `html` measured up to `upTo`.
+    struct LineWidths {
+        QString html;
+        qsizetype upTo = 0;
+        qreal widest = 0;
+        qreal fontSize = 0;
+        int fontWeight = 0;
+    };
+    QHash<QString, LineWidths> m_lineWidths;
     ChatMarkdownStyle m_style;
     bool m_nested = false;
     bool m_deferred = false;
