@@ -138,8 +138,8 @@ function(orvane_tests name)
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
   if(ORVANE_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_TEST_BATCH})
-    # A fixture from one file's anonymous namespace is the base of the
-    # cases of that file only; GCC warns as soon as the file is not the unit's main file.
+    # A fixture in one file's anonymous namespace is the base of that file's
+    # cases only; GCC warns as soon as the file is not the unit's main file.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   orvane_register_tests(${name})
@@ -190,9 +190,10 @@ endfunction()
 #   target instead of parsing them again in every source: a source of ours
 #   spends a third to a half of its compile there. Building the header costs
 #   about as much as five sources save, so a target with fewer sources goes
-#   without. (The tests have none: a test source spends its time on the
-#   fixtures and GoogleTest's templates, and the unity build shares those.) CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (the clang check
-#   does, so that a missing include still fails there).
+#   without. The test executables have none: a test source spends its time
+#   in the fixtures and GoogleTest's templates, which the unity build shares.
+#   CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (the clang check does,
+#   so that a missing include still fails there).
 set(ORVANE_PCH_MIN_SOURCES 6 CACHE STRING "The fewest C++ sources a target needs to precompile its common headers")
 function(orvane_precompile name)
   get_target_property(all_sources ${name} SOURCES)
@@ -219,8 +220,8 @@ endfunction()
 #   headers precompiled. In the sanitized build they are compiled without
 #   the sanitizers and without debug information: none of it is ours (our
 #   own code it calls stays instrumented; ASan and UBSan work across such a
-#   boundary), and instrumented it takes twice as long. The release build
-#   compiles it with the flags of the rest.
+#   boundary), and instrumented the larger files take twice as long. The
+#   release build compiles it with the flags of the rest.
 function(orvane_qml_code name)
   get_target_property(all_sources ${name} SOURCES)
   set(generated)
