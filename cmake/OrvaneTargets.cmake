@@ -104,6 +104,7 @@ function(orvane_library name)
     orvane_autogen_follows(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    orvane_precompile(${name})
   else()
     # Headers only (so far).
     add_library(${name} INTERFACE ${sources})
@@ -111,6 +112,15 @@ function(orvane_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# The test sources are compiled a few at a time as one unit (CMake's unity
+# build): a test file spends most of its compile in what it includes, the
+# same fixtures, models and GoogleTest templates as its neighbours'.
+# Helpers in a test file's anonymous namespace share that unit with its
+# neighbours', so they need names of their own. ORVANE_UNITY_TESTS=OFF builds
+# each file alone (which a file that forgot an include fails).
+option(ORVANE_UNITY_TESTS "Compile the test sources a few files per unit" ON)
+set(ORVANE_UNITY_TEST_BATCH 8 CACHE STRING "How many test files one unit of the test build holds")
 
 # orvane_tests(<name> [DIR <dir>] [EXCLUDE <regex>] [DEPS <targets>...])
 #   One GoogleTest executable from every *_test.cpp under DIR (but those whose
@@ -126,6 +136,12 @@ function(orvane_tests name)
   add_executable(${name} ${sources})
   orvane_autogen_follows(${name} ${sources})
   target_link_libraries(${name} PRIVATE orvane_test_support ${ARG_DEPS})
+  if(ORVANE_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANE_UNITY_TEST_BATCH})
+    # A fixture in one file's anonymous namespace is the base of that file's
+    # cases only; GCC warns as soon as the file is not the unit's main file.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   orvane_register_tests(${name})
 endfunction()
 
@@ -168,27 +184,72 @@ function(orvane_bench name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
 endfunction()
 
-# orvane_plain_generated_qml(<target>)
-#   The C++ that qmlcachegen writes for a module's QML files is most of the
-#   test build's compile time, and none of it is ours: in the sanitized
-#   build it is compiled without the sanitizers and without debug
-#   information (our own code it calls stays instrumented; ASan and UBSan
-#   work across such a boundary). The release build compiles it like the rest.
-function(orvane_plain_generated_qml name)
-  if(NOT ORVANE_SANITIZE)
+# orvane_precompile(<target>)
+#   Precompiles the headers most sources include (cmake/pch/orvane_pch.h,
+#   which takes each group only where the target links it) once for the
+#   target instead of parsing them again in every source: a source of ours
+#   spends a third to a half of its compile there. Building the header costs
+#   about as much as five sources save, so a target with fewer sources goes
+#   without. The test executables have none: a test source spends its time
+#   in the fixtures and GoogleTest's templates, which the unity build shares.
+#   CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns it off (the clang check does,
+#   so that a missing include still fails there).
+set(ORVANE_PCH_MIN_SOURCES 6 CACHE STRING "The fewest C++ sources a target needs to precompile its common headers")
+function(orvane_precompile name)
+  get_target_property(all_sources ${name} SOURCES)
+  set(count 0)
+  foreach(f ${all_sources})
+    if(f MATCHES "\\.cpp$" AND NOT f MATCHES "^\\$<")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  if(count LESS ORVANE_PCH_MIN_SOURCES)
     return()
   endif()
+  # By name on the include path, so that the generated wrapper reads alike in
+  # every checkout (the compiler cache's key).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch)
+  target_precompile_headers(${name} PRIVATE <orvane_pch.h>)
+endfunction()
+
+# orvane_qml_code(<target>)
+#   The C++ that qmlcachegen writes for a module's QML files includes the
+#   same few QtQml headers and nothing of ours, and parsing them is most of
+#   its compile time: the generated files are compiled as an object library
+#   of their own (<target>_qmlcode, its objects part of <target>) with those
+#   headers precompiled. In the sanitized build they are compiled without
+#   the sanitizers and without debug information: none of it is ours (our
+#   own code it calls stays instrumented; ASan and UBSan work across such a
+#   boundary), and instrumented the larger files take twice as long. The
+#   release build compiles it with the flags of the rest.
+function(orvane_qml_code name)
   get_target_property(all_sources ${name} SOURCES)
   set(generated)
   foreach(f ${all_sources})
-    if(f MATCHES "/\\.rcc/qmlcache/")
+    if(f MATCHES "/\\.rcc/qmlcache/" AND f MATCHES "_(qml|js|mjs)\\.cpp$")
       list(APPEND generated ${f})
     endif()
   endforeach()
-  if(generated)
-    set_source_files_properties(${generated} PROPERTIES
-      COMPILE_OPTIONS "-fno-sanitize=address,undefined;-g0")
+  if(NOT generated)
+    return()
   endif()
+  list(REMOVE_ITEM all_sources ${generated})
+  set_property(TARGET ${name} PROPERTY SOURCES ${all_sources})
+  add_library(${name}_qmlcode OBJECT ${generated})
+  set_target_properties(${name}_qmlcode PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name}_qmlcode PRIVATE Qt6::Qml)
+  if(ORVANE_SANITIZE)
+    target_compile_options(${name}_qmlcode PRIVATE -fno-sanitize=address,undefined -g0)
+  endif()
+  list(LENGTH generated count)
+  if(NOT count LESS ORVANE_PCH_MIN_SOURCES)
+    target_precompile_headers(${name}_qmlcode PRIVATE
+      <QtCore/qdatetime.h> <QtCore/qobject.h> <QtCore/qstring.h> <QtCore/qstringlist.h> <QtCore/qurl.h>
+      <QtCore/qvariant.h> <QtQml/qjsengine.h> <QtQml/qjsprimitivevalue.h> <QtQml/qjsvalue.h>
+      <QtQml/qqmlcomponent.h> <QtQml/qqmlcontext.h> <QtQml/qqmlengine.h> <QtQml/qqmlprivate.h>
+      <cmath> <limits> <type_traits>)
+  endif()
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_qmlcode>)
 endfunction()
 
 # orvane_qml_module(<target> URI <uri> [DIRS <dirs>...]
@@ -257,7 +318,8 @@ function(orvane_qml_module name)
   endforeach()
   list(REMOVE_DUPLICATES header_dirs)
   target_include_directories(${name} PRIVATE ${header_dirs})
-  orvane_plain_generated_qml(${name})
+  orvane_qml_code(${name})
+  orvane_precompile(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml Qt6::Quick)
   if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
     target_link_libraries(${name} INTERFACE ${name}plugin)

@@ -15,7 +15,7 @@ std::vector<std::string> keysOf(const boost::json::value &v)
     return keys;
 }
 
-std::string text(const boost::json::value &v, const char *key)
+std::string stringAt(const boost::json::value &v, const char *key)
 {
     return std::string(v.at(key).as_string());
 }
@@ -36,7 +36,10 @@ protected:
         EXPECT_EQ(r.status, 200) << r.body.toStdString();
         return r.json().at("data");
     }
-    QString bearer(const boost::json::value &session) { return QString::fromStdString(text(session, "accessToken")); }
+    QString bearer(const boost::json::value &session)
+    {
+        return QString::fromStdString(stringAt(session, "accessToken"));
+    }
 };
 
 TEST_F(AuthFlowTest, RegistrationVerificationAndTheSessionsWireForm)
@@ -45,11 +48,11 @@ TEST_F(AuthFlowTest, RegistrationVerificationAndTheSessionsWireForm)
         "POST", "/auth/register", {{"email", "Mei@Example.com"}, {"password", "s3cret-pass"}, {"displayName", "梅"}});
     ASSERT_EQ(registered.status, 201) << registered.body.toStdString();
     const auto challenge = registered.json().at("data");
-    EXPECT_EQ(text(challenge, "email"), "Mei@Example.com");
+    EXPECT_EQ(stringAt(challenge, "email"), "Mei@Example.com");
     EXPECT_EQ(challenge.at("verificationRequired"), true);
     EXPECT_TRUE(challenge.at("resendAfterSeconds").is_int64());
-    EXPECT_TRUE(isUtcTime(text(challenge, "expiresAt")));
-    EXPECT_EQ(text(challenge, "emailDelivery"), "sent");
+    EXPECT_TRUE(isUtcTime(stringAt(challenge, "expiresAt")));
+    EXPECT_EQ(stringAt(challenge, "emailDelivery"), "sent");
 
     // Not verified yet.
     const HttpResult early =
@@ -71,20 +74,20 @@ TEST_F(AuthFlowTest, RegistrationVerificationAndTheSessionsWireForm)
     EXPECT_EQ(keysOf(session), (std::vector<std::string>{"accessTokenExpiresIn", "accessToken", "refreshToken",
                                                          "refreshTokenExpiresAt", "user"}));
     EXPECT_EQ(session.at("accessTokenExpiresIn"), 900);
-    EXPECT_TRUE(isUtcTime(text(session, "refreshTokenExpiresAt")));
+    EXPECT_TRUE(isUtcTime(stringAt(session, "refreshTokenExpiresAt")));
 
     const auto &user = session.at("user");
     EXPECT_EQ(keysOf(user), (std::vector<std::string>{"id", "email", "displayName", "createdAt", "sticker",
                                                       "avatarPreset", "notificationRetentionDays", "userCode",
                                                       "discoverable", "presenceVisibility", "proRingPreset"}));
-    EXPECT_EQ(text(user, "displayName"), "梅");
-    EXPECT_TRUE(isUtcTime(text(user, "createdAt")));
+    EXPECT_EQ(stringAt(user, "displayName"), "梅");
+    EXPECT_TRUE(isUtcTime(stringAt(user, "createdAt")));
     EXPECT_TRUE(user.at("sticker").is_null());
     EXPECT_TRUE(user.at("avatarPreset").is_null());
     EXPECT_EQ(user.at("notificationRetentionDays"), 90);
     EXPECT_TRUE(user.at("userCode").is_string());
     EXPECT_EQ(user.at("discoverable"), true);
-    EXPECT_EQ(text(user, "presenceVisibility"), "FRIENDS");
+    EXPECT_EQ(stringAt(user, "presenceVisibility"), "FRIENDS");
     EXPECT_TRUE(user.at("proRingPreset").is_null());
 
     const HttpResult me = sendJson("GET", "/auth/me", nullptr, bearer(session));
@@ -144,7 +147,7 @@ TEST_F(AuthFlowTest, BadInputIsRefusedWithTheServicesCodes)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(errorCode(r), c.code);
         if (!c.field.empty()) {
-            EXPECT_EQ(text(r.json().at("error").at("details").at("fields").at(0), "path"), c.field);
+            EXPECT_EQ(stringAt(r.json().at("error").at("details").at("fields").at(0), "path"), c.field);
         }
     }
     // A body that is not JSON at all.
@@ -159,14 +162,14 @@ TEST_F(AuthFlowTest, RefreshTokensRotateAndAReusedOneEndsEverySession)
     const auto first = login("a@example.com", "right-pass");
     const auto other = login("a@example.com", "right-pass"); // a second device
 
-    const HttpResult rotated = sendJson("POST", "/auth/refresh", {{"refreshToken", text(first, "refreshToken")}});
+    const HttpResult rotated = sendJson("POST", "/auth/refresh", {{"refreshToken", stringAt(first, "refreshToken")}});
     ASSERT_EQ(rotated.status, 200);
     const auto second = rotated.json().at("data");
-    EXPECT_NE(text(second, "refreshToken"), text(first, "refreshToken"));
-    EXPECT_NE(text(second, "accessToken"), text(first, "accessToken"));
+    EXPECT_NE(stringAt(second, "refreshToken"), stringAt(first, "refreshToken"));
+    EXPECT_NE(stringAt(second, "accessToken"), stringAt(first, "accessToken"));
     EXPECT_EQ(sendJson("GET", "/auth/me", nullptr, bearer(second)).status, 200);
 
-    const HttpResult reused = sendJson("POST", "/auth/refresh", {{"refreshToken", text(first, "refreshToken")}});
+    const HttpResult reused = sendJson("POST", "/auth/refresh", {{"refreshToken", stringAt(first, "refreshToken")}});
     EXPECT_EQ(reused.status, 401);
     EXPECT_EQ(errorCode(reused), "AUTH_REFRESH_REUSED");
 
@@ -175,7 +178,7 @@ TEST_F(AuthFlowTest, RefreshTokensRotateAndAReusedOneEndsEverySession)
         const HttpResult me = sendJson("GET", "/auth/me", nullptr, bearer(*s));
         EXPECT_EQ(me.status, 401);
         EXPECT_EQ(errorCode(me), "AUTH_INVALID_TOKEN");
-        EXPECT_EQ(errorCode(sendJson("POST", "/auth/refresh", {{"refreshToken", text(*s, "refreshToken")}})),
+        EXPECT_EQ(errorCode(sendJson("POST", "/auth/refresh", {{"refreshToken", stringAt(*s, "refreshToken")}})),
                   "AUTH_REFRESH_INVALID");
     }
 }
@@ -196,7 +199,7 @@ TEST_F(AuthFlowTest, AccessTokensExpireOnTheServicesClock)
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(errorCode(expired), "AUTH_INVALID_TOKEN");
     // The refresh token still buys a new session.
-    EXPECT_EQ(sendJson("POST", "/auth/refresh", {{"refreshToken", text(session, "refreshToken")}}).status, 200);
+    EXPECT_EQ(sendJson("POST", "/auth/refresh", {{"refreshToken", stringAt(session, "refreshToken")}}).status, 200);
 }
 
 TEST_F(AuthFlowTest, LogoutPasswordChangeAndReset)
@@ -206,10 +209,10 @@ TEST_F(AuthFlowTest, LogoutPasswordChangeAndReset)
     // Logout revokes the session it names.
     const auto leaving = login("a@example.com", "old-pass-1");
     const HttpResult out =
-        sendJson("POST", "/auth/logout", {{"refreshToken", text(leaving, "refreshToken")}}, bearer(leaving));
+        sendJson("POST", "/auth/logout", {{"refreshToken", stringAt(leaving, "refreshToken")}}, bearer(leaving));
     EXPECT_EQ(out.status, 204);
     EXPECT_EQ(sendJson("GET", "/auth/me", nullptr, bearer(leaving)).status, 401);
-    EXPECT_EQ(sendJson("POST", "/auth/refresh", {{"refreshToken", text(leaving, "refreshToken")}}).status, 401);
+    EXPECT_EQ(sendJson("POST", "/auth/refresh", {{"refreshToken", stringAt(leaving, "refreshToken")}}).status, 401);
     EXPECT_EQ(sendJson("POST", "/auth/logout", {{"refreshToken", "x"}}).status, 401);
 
     // Changing the password ends the other sessions and hands out a new one.

@@ -19,7 +19,7 @@ using namespace orvane::chat;
 
 namespace {
 
-ChatMarkdownStyle style()
+ChatMarkdownStyle streamStyle()
 {
     ChatMarkdownStyle s;
     s.fontSize = 14.5;
@@ -65,8 +65,8 @@ QString growAndCompare(const QString &text, int step = 1)
     ChatMarkdownStream stream;
     for (qsizetype cut = 1;; cut = std::min<qsizetype>(cut + step, text.size())) {
         const QString prefix = text.left(cut);
-        stream.update(prefix, style(), cache);
-        const QString diff = difference(stream, layoutChatMarkdown(prefix, style(), cache));
+        stream.update(prefix, streamStyle(), cache);
+        const QString diff = difference(stream, layoutChatMarkdown(prefix, streamStyle(), cache));
         if (!diff.isEmpty())
             return QStringLiteral("at %1 of %2: ").arg(cut).arg(text.size()) + diff;
         if (cut == text.size())
@@ -296,13 +296,13 @@ TEST(ChatMarkdownStream, OnlyTheEndOfALongReplyIsParsedAgain)
     int updates = 0;
     for (qsizetype cut = 80; cut < reply.size(); cut += 80, ++updates) {
         before = stream.parses();
-        stream.update(reply.left(cut), style(), cache);
+        stream.update(reply.left(cut), streamStyle(), cache);
         // A settled piece is parsed once; an update parses the end and the cut it settles.
         ASSERT_LE(stream.parses() - before, 4) << cut;
     }
-    stream.update(reply, style(), cache);
+    stream.update(reply, streamStyle(), cache);
     EXPECT_GT(stream.settledPieces(), 200);
-    EXPECT_EQ(difference(stream, layoutChatMarkdown(reply, style(), cache)), QString());
+    EXPECT_EQ(difference(stream, layoutChatMarkdown(reply, streamStyle(), cache)), QString());
     // The blocks before the last settled piece stayed as they were.
     EXPECT_GE(stream.firstChanged(), static_cast<int>(stream.blocks().size()) - 3);
 }
@@ -312,8 +312,8 @@ TEST(ChatMarkdownStream, AnEditInsideAnEarlierPieceLaysOutAgainFromThere)
     ChatMarkdownCache cache;
     ChatMarkdownStream stream;
     const QString first = longLooseReply(20);
-    stream.update(first.left(first.size() / 2), style(), cache);
-    stream.update(first, style(), cache);
+    stream.update(first.left(first.size() / 2), streamStyle(), cache);
+    stream.update(first, streamStyle(), cache);
     const struct {
         const char *name;
         QString text;
@@ -326,11 +326,11 @@ TEST(ChatMarkdownStream, AnEditInsideAnEarlierPieceLaysOutAgainFromThere)
         {"grown again", QStringLiteral("完全不同的回答\n\n1. 一\n\n2. 二\n\n3. 三")},
     };
     for (const auto &e : edits) {
-        stream.update(e.text, style(), cache);
-        EXPECT_EQ(difference(stream, layoutChatMarkdown(e.text, style(), cache)), QString()) << e.name;
+        stream.update(e.text, streamStyle(), cache);
+        EXPECT_EQ(difference(stream, layoutChatMarkdown(e.text, streamStyle(), cache)), QString()) << e.name;
     }
     // A new style lays everything out again.
-    ChatMarkdownStyle dark = style();
+    ChatMarkdownStyle dark = streamStyle();
     dark.color = QColor(0xee, 0xee, 0xee);
     stream.update(first, dark, cache);
     EXPECT_EQ(stream.firstChanged(), 0);

@@ -53,7 +53,7 @@ QString read(const boost::json::object &o, const std::function<void(const Record
     return QString();
 }
 
-QString failedPath(const QString &message)
+QString conversationFailedPath(const QString &message)
 {
     if (!message.startsWith(QStringLiteral("字段 ")))
         return message;
@@ -141,7 +141,7 @@ TEST(ConversationReader, FailuresNameTheFirstBadField)
         boost::json::object o = hall();
         row.change(o);
         const QString failure = read<Conversation>(o, row.check);
-        EXPECT_EQ(failedPath(failure).toStdString(), row.failure) << failure.toStdString();
+        EXPECT_EQ(conversationFailedPath(failure).toStdString(), row.failure) << failure.toStdString();
     }
 
     EXPECT_EQ(read<ChatUnread>(boost::json::object{{"messages", 3}, {"friendRequests", 1}},
@@ -149,8 +149,8 @@ TEST(ConversationReader, FailuresNameTheFirstBadField)
                                    EXPECT_EQ(u, (ChatUnread{3, 1}));
                                }),
               QString());
-    EXPECT_EQ(failedPath(read<ChatUnread>(boost::json::object{{"friendRequests", 1}})), "unread.messages");
-    EXPECT_EQ(failedPath(read<ChatUnread>(boost::json::object{{"messages", 3}, {"friendRequests", "1"}})),
+    EXPECT_EQ(conversationFailedPath(read<ChatUnread>(boost::json::object{{"friendRequests", 1}})), "unread.messages");
+    EXPECT_EQ(conversationFailedPath(read<ChatUnread>(boost::json::object{{"messages", 3}, {"friendRequests", "1"}})),
               "unread.friendRequests");
 }
 

@@ -30,7 +30,7 @@ protected:
         return root->findChild<QQuickItem *>(QString::fromLatin1(name));
     }
 
-    test::ManualClock clock;
+    orvane::test::ManualClock clock;
     QQmlEngine engine;
 };
 

@@ -16,7 +16,7 @@ namespace {
 using namespace orvane::schedules;
 
 // The card's fields by name, as QML reads them.
-QVariantMap cardMap(const ScheduleCard &card)
+QVariantMap textsCardMap(const ScheduleCard &card)
 {
     QVariantMap map;
     const QMetaObject &meta = ScheduleCard::staticMetaObject;
@@ -165,7 +165,7 @@ TEST(ScheduleTexts, CardData)
     cases.push_back({"paused by hand", schedule(), "0 个条目", "已暂停", "muted"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QVariantMap card = cardMap(scheduleCardData(c.schedule, true, false, true));
+        const QVariantMap card = textsCardMap(scheduleCardData(c.schedule, true, false, true));
         EXPECT_EQ(card["sourceText"].toString().toStdString(), std::string(c.source));
         EXPECT_EQ(card["statusText"].toString().toStdString(), std::string(c.status));
         const char *tone = QMetaEnum::fromType<ScheduleCard::Tone>().valueToKey(card["statusTone"].toInt());
@@ -176,12 +176,12 @@ TEST(ScheduleTexts, CardData)
     TaskSchedule urgent = schedule();
     urgent.priority = TaskPriority::urgent;
     urgent.assigneeIds = {QStringLiteral("u1"), QStringLiteral("u2")};
-    QVariantMap card = cardMap(scheduleCardData(urgent, false, true, false));
+    QVariantMap card = textsCardMap(scheduleCardData(urgent, false, true, false));
     EXPECT_TRUE(card["urgent"].toBool());
     EXPECT_EQ(card["assigneesText"].toString(), QStringLiteral("2 人"));
     EXPECT_FALSE(card["mayToggle"].toBool());
     EXPECT_FALSE(card["tappable"].toBool());
-    EXPECT_TRUE(cardMap(scheduleCardData(schedule(), true, false, true))["assigneesText"].toString().isEmpty());
+    EXPECT_TRUE(textsCardMap(scheduleCardData(schedule(), true, false, true))["assigneesText"].toString().isEmpty());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 using namespace test::render;
 
 constexpr double kSize = 72;
-constexpr double kDpr = 2;
+constexpr double kSpriteDpr = 2;
 
 QImage mascot(SpriteFrameInput in, const AppV2Palette &palette = AppV2Palette::light(), double size = kSize)
 {
@@ -22,7 +22,7 @@ QImage mascot(SpriteFrameInput in, const AppV2Palette &palette = AppV2Palette::l
     const SpriteColors colors = SpriteColors::fromPalette(palette);
     const QRectF bounds = SpritePainter::paintBounds(size);
     return paintImage(
-        bounds.size(), kDpr,
+        bounds.size(), kSpriteDpr,
         [&](QPainter &p) {
             p.translate(-bounds.topLeft());
             SpritePainter::paint(p, size, in, colors);
@@ -159,7 +159,7 @@ TEST(SpriteRenderTest, TheItemPaintsExactlyWhatThePainterDraws)
     item.setMood(SpriteMood::surprised);
     item.setAccessory(SpriteAccessory::check);
     item.setSpriteSize(kSize);
-    const QImage fromItem = paintItem(*item.canvas(), kDpr, AppV2Palette::light().card);
+    const QImage fromItem = paintItem(*item.canvas(), kSpriteDpr, AppV2Palette::light().card);
     const QImage direct = mascot(input(SpriteMood::surprised, SpriteAccessory::check, 1.0));
     const ImageDiff diff = compare(fromItem, direct, 0);
     EXPECT_TRUE(diff.sameSize);

@@ -17,7 +17,7 @@ namespace {
 
 // Every kind of declared modal, as pages declare them, with counters of
 // their answers kept by QML's own handlers.
-const char *kScene = R"(
+const char *kModalScene = R"(
 import QtQuick
 import Orvane.Widgets
 
@@ -120,7 +120,7 @@ public:
 
     void SetUp() override
     {
-        scene.open(kScene, QStringLiteral("modal-requests-test.qml"), Brightness::light);
+        scene.open(kModalScene, QStringLiteral("modal-requests-test.qml"), Brightness::light);
         if (HasFatalFailure())
             return;
         nav = scene.nav;

@@ -65,7 +65,7 @@ TEST(ToolTipPlacement, WithoutRoomOnEitherSideTakesTheRoomierOne)
 
 // A tooltip on a real window, moved by pointer, focus and keys, under a
 // hand-moved clock.
-const char *kScene = R"(
+const char *kTooltipScene = R"(
 import QtQuick
 import Orvane.Widgets
 
@@ -102,7 +102,7 @@ protected:
         AppTheme::appliedTokens().set(AppV2Tokens(AppV2Palette::of(Brightness::light)));
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("tooltip-test.qml")));
+        component.setData(kTooltipScene, QUrl(QStringLiteral("tooltip-test.qml")));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         root.reset(qobject_cast<QQuickItem *>(component.create()));
         ASSERT_TRUE(root);

@@ -25,7 +25,7 @@ ChatMessage image(const char *id, const char *group, const char *sender = "u1", 
     return m;
 }
 
-struct Rows {
+struct AlbumRows {
     QList<ChatMessage> items;
     const ChatMessage &at(int i) const { return items[i]; }
 };
@@ -48,8 +48,8 @@ TEST(RoomRowAlbums, GroupsAndRuns)
 TEST(RoomRowAlbums, ScanGivesEachRowItsAlbumSize)
 {
     // a b c: one album of three; d alone (another group); e f: another sender's two.
-    const Rows rows{{image("a", "g"), image("b", "g"), image("c", "g"), image("d", "h"), image("e", "k", "u2"),
-                     image("f", "k", "u2")}};
+    const AlbumRows rows{{image("a", "g"), image("b", "g"), image("c", "g"), image("d", "h"), image("e", "k", "u2"),
+                          image("f", "k", "u2")}};
     std::vector<int> len;
     QHash<QString, QList<ChatMessage>> found;
     albums::scan(rows, 0, int(rows.items.size()), len, found);

@@ -2,6 +2,7 @@
 // lists the space's blueprints, a row's tap turns the page into the
 // from-blueprint form and keeps what the user set, an empty space says so,
 // and a failed listing reaches the error toast and opens nothing.
+#include "create_page_fixture.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/application/create/blueprint_picker.h"
 #include "features/tasks/application/create/create_task_controller.h"
@@ -15,19 +16,6 @@
 
 namespace orvane::test {
 namespace {
-
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 TEST(BlueprintPickerRows, KeepTheServiceOrderAndNameVersionAndAuthor)
 {

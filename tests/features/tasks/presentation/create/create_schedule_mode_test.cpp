@@ -2,6 +2,7 @@
 // every mode sends, who may schedule, editing and deleting a schedule, the
 // prefill from a schedule's template, and a blueprint chosen on a filled form.
 #include "core/offline/offline_state.h"
+#include "create_page_fixture.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "features/tasks/api/blueprint_repository.h"
 #include "features/tasks/api/schedule_repository.h"
@@ -19,19 +20,6 @@
 
 namespace orvane::test {
 namespace {
-
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 bool shown(QQuickItem *item)
 {

@@ -4,6 +4,7 @@
 // attachment fields upload into the space and hold the submit until done.
 #include "core/offline/offline_state.h"
 #include "core/platform/platform_channels.h"
+#include "create_page_fixture.h"
 #include "features/attachments/api/attachment_value.h"
 #include "features/attachments/presentation/draft/attachment_draft_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
@@ -25,19 +26,6 @@
 
 namespace orvane::test {
 namespace {
-
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 boost::json::object bodyOf(const FakeRequest &request)
 {
