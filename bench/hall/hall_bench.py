@@ -206,7 +206,7 @@ def main():
     ap.add_argument("--settle", type=float, default=4.0, help="seconds before memory is read")
     ap.add_argument("--notch-ms", type=int, default=5, help="ms between wheel notches (xdotool's own pace adds some)")
     ap.add_argument("--batch", type=int, default=60, help="notches between looks at the screen")
-    ap.add_argument("--max-seconds", type=float, default=180.0, help="longest wheel towards the oldest message")
+    ap.add_argument("--max-seconds", type=float, default=240.0, help="longest wheel towards the oldest message")
     ap.add_argument("--keep", help="keep the run's files in this folder")
     ap.add_argument("--probe-trim", action="store_true",
                     help="at the end, have the client's malloc return its free memory (gdb) and read memory again")
@@ -307,8 +307,9 @@ def main():
             listing_now = drive.find_all(drive.by_name("消息列表"))
             if not listing_now:
                 return False
-            for acc, _ in drive.walk(listing_now[0], max_depth=30):
-                if (acc.name or "") == space and drive.role_name(acc) in ("label", "static"):
+            # The history's first row: "会话的开始：<the room's title>".
+            for acc, _ in drive.walk(listing_now[0], max_depth=3):
+                if drive.role_name(acc) == "list item" and (acc.name or "").startswith("会话的开始："):
                     return True
             return False
 
