@@ -1,7 +1,8 @@
 # The two everyday commands:
 #   make run   installs what is missing, builds the client against the development
 #              service and starts both (make run API_BASE=https://… : the release
-#              client against that service, no development service)
+#              client against that service, no development service; FAKE_ARGS=…
+#              options of the development service, e.g. "--hall-messages 10000")
 #   make test  installs what is missing, builds the sanitized test build and runs every test
 # Other targets: make build, make bench, make lint, make format,
 #   make fake-service (the development service alone, its console on this terminal)
@@ -29,7 +30,7 @@ build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvane_client
 
 run: deps
-	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) DEV_DIR=$(DEV_DIR) DEV_PORT=$(DEV_PORT) API_BASE=$(API_BASE) bash scripts/run-client.sh
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) DEV_DIR=$(DEV_DIR) DEV_PORT=$(DEV_PORT) API_BASE=$(API_BASE) bash scripts/run-client.sh $(FAKE_ARGS)
 
 # The client alone, against the development service that make fake-service
 # runs in another terminal (the same DEV_PORT); it starts no service.

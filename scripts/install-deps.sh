@@ -30,6 +30,8 @@ PACKAGES=(
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
   # a loopback storage server (WebDAV PUT, limit_rate) and encoders of the sample files the tests sniff
   nginx-light imagemagick ffmpeg ghostscript file pngcheck
+  # the long-hall bench drives the real window by its accessible names and the X pointer
+  at-spi2-core python3-pyatspi xdotool
   # fuzz targets (clang with libFuzzer), make lint's clang pass over the client (the macOS
   # build's compiler) and the system-call trace of the durable-write test
   clang-14 libclang-rt-14-dev strace

@@ -5,7 +5,8 @@
 # set (the production setting, https://…/api/v1) it builds the release client
 # against that service and starts no service.
 #
-#   scripts/run-client.sh                       development service + client (build/dev)
+#   scripts/run-client.sh [OPT…]                development service + client (build/dev), OPT…
+#                                               passed on to the service (make run FAKE_ARGS=…)
 #   scripts/run-client.sh --service-only [OPT…] the development service alone (make fake-service),
 #                                               OPT… passed on to it (see its --help)
 #   scripts/run-client.sh --client-only         the client alone (make client), against the
@@ -105,7 +106,7 @@ fi
 rm -f "$demo_credential"
 # An asynchronous command of a script reads /dev/null unless told otherwise:
 # the service's console takes its input from this terminal.
-"$service_bin" "${service_args[@]}" <&0 &
+"$service_bin" "${service_args[@]}" "$@" <&0 &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; stop_private_keyring' EXIT INT TERM
 

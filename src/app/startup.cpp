@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_appearance.h"
+#include "app/frame_log.h"
 #include "app/framework_errors.h"
 #include "app/provider_registration.h"
 #include "app/single_instance.h"
@@ -198,8 +199,10 @@ int runClient(int argc, char **argv)
             },
             Qt::DirectConnection);
     }
-    if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         appearance.attachWindow(quickWindow);
+        installFrameLog(quickWindow);
+    }
     if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); window && instance) {
         QObject::connect(instance.get(), &SingleInstance::raiseRequested, window, [window] {
             AppLogger::instance().info(QStringLiteral("再次启动：显示已打开的窗口"));

@@ -262,3 +262,95 @@ TEST(ChatDemoTest, TheDemoHallHasEveryKindAndItsFilesCanBeFetched)
 
 } // namespace
 } // namespace orvane::test
+
+namespace orvane::test {
+namespace {
+
+class LongDemoHallTest : public FakeServiceTest {};
+
+// A long demo hall keeps the mix of the short one through all its length and
+// pages back from the newest message to the first without gaps.
+TEST_F(LongDemoHallTest, EveryBlockHasTheDemoMixAndTheHistoryPagesBackToTheFirst)
+{
+    constexpr int count = 1000;
+    FakeAccount &demo = service->accounts().createAccount("demo@orvane.test", "pass", "演示账号");
+    service->store().seedDemo(demo);
+    seedDemoAttachments(*service);
+    seedDemoChat(*service, count);
+    FakeChat &chat = fakeChat(*service);
+    const QString spaceId = service->store().spacesOf(demo.id).first()->id;
+    const FakeConversation &hall = chat.hallOf(spaceId);
+    ASSERT_EQ(hall.messages.size(), count);
+    EXPECT_GT(chat.unreadCount(hall, demo.id), 0);
+
+    // Per block of 300: the kinds, an album of three under its own group,
+    // recalled messages, mentions and reactions.
+    struct Block {
+        QSet<QString> kinds;
+        QHash<QString, int> albums;
+        int recalled = 0, mentioned = 0, reacted = 0;
+    };
+    QList<Block> blocks(count / 300 + 1);
+    QSet<QString> albums;
+    for (qsizetype i = 0; i < hall.messages.size(); ++i) {
+        const FakeChatMessage &m = hall.messages[i];
+        Block &b = blocks[i / 300];
+        b.kinds.insert(m.kind);
+        b.recalled += m.recalled;
+        b.mentioned += m.mentions.contains(demo.id);
+        b.reacted += !m.reactions.isEmpty();
+        if (m.body.contains("groupId")) {
+            const QString group = QString::fromStdString(std::string(m.body.at("groupId").as_string()));
+            ++b.albums[group];
+            albums.insert(group);
+        }
+        if (m.attachmentId) {
+            const FakeAttachment *a = fakeAttachments(*service).find(*m.attachmentId);
+            ASSERT_NE(a, nullptr) << i;
+            EXPECT_EQ(a->scope, spaceId);
+            EXPECT_TRUE(a->completed && a->original);
+        }
+        if (i > 0) {
+            EXPECT_LT(hall.messages[i - 1].createdAt, m.createdAt) << i;
+        }
+    }
+    EXPECT_LT(hall.messages.back().createdAt, Clock::instance().now());
+    for (qsizetype n = 0; n < count / 300; ++n) {
+        const Block &b = blocks[n];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(b.kinds, (QSet<QString>{"TEXT", "IMAGE", "FILE", "VOICE", "STICKER", "TASK_CARD", "SYSTEM"}));
+        ASSERT_EQ(b.albums.size(), 1);
+        EXPECT_EQ(b.albums.begin().value(), 3);
+        EXPECT_EQ(b.recalled, 3);
+        EXPECT_GT(b.mentioned, 0);
+        EXPECT_GT(b.reacted, 0);
+    }
+    EXPECT_EQ(albums.size(), count / 300);
+    for (const QString &group : albums)
+        EXPECT_EQ(group.size(), 32) << group.toStdString();
+
+    // The history endpoint, page by page from the newest end.
+    const HeaderList auth{{"authorization", "Bearer " + service->accounts().issueTokens(demo.id).accessToken.toUtf8()}};
+    const QString path = "/conversations/" + hall.id + "/messages?limit=100";
+    QList<qint64> seqs;
+    bool more = true;
+    while (more) {
+        const HttpResult r =
+            send("GET", seqs.isEmpty() ? path : path + "&before=" + QString::number(seqs.first()), {}, auth);
+        ASSERT_EQ(r.status, 200) << r.body.toStdString();
+        const boost::json::value page = r.json().at("data");
+        QList<qint64> got;
+        for (const auto &m : page.at("items").as_array())
+            got.append(m.at("seq").as_int64());
+        ASSERT_FALSE(got.isEmpty());
+        seqs = got + seqs;
+        more = page.at("hasMore").as_bool();
+        ASSERT_LE(seqs.size(), count);
+    }
+    ASSERT_EQ(seqs.size(), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(seqs[i], i + 1);
+}
+
+} // namespace
+} // namespace orvane::test

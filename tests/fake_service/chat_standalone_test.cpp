@@ -82,5 +82,36 @@ TEST(ChatStandalone, TheDemoHallIsSeededAndTheLivePosterWritesIntoIt)
     process.waitForFinished(5000);
 }
 
+// --hall-messages sets the demo hall's length; what is no count is refused
+// before the service starts.
+TEST(ChatStandalone, HallMessagesSetsTheDemoHallsLengthAndRefusesWhatIsNoCount)
+{
+    for (const char *bad : {"-1", "many", "1000001"}) {
+        QProcess process;
+        process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY), {"--port", "0", "--hall-messages", bad});
+        ASSERT_TRUE(process.waitForFinished(30000)) << bad;
+        EXPECT_EQ(process.exitCode(), 2) << bad;
+        EXPECT_TRUE(process.readAllStandardError().contains("--hall-messages")) << bad;
+    }
+
+    QProcess process;
+    process.start(QStringLiteral(ORVANE_FAKE_SERVICE_BINARY),
+                  {"--port", "0", "--hall-messages", "1200", "--demo-password", "long-hall-pass-1"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    QByteArray output;
+    const QRegularExpression line(QStringLiteral("^demo hall: (\\d+) messages$"), QRegularExpression::MultilineOption);
+    QString count;
+    waitUntil(
+        [&] {
+            output += process.readAllStandardOutput();
+            count = line.match(QString::fromUtf8(output)).captured(1);
+            return !count.isEmpty();
+        },
+        90000);
+    EXPECT_EQ(count, QStringLiteral("1200")) << output.toStdString();
+    process.terminate();
+    process.waitForFinished(5000);
+}
+
 } // namespace
 } // namespace orvane::test

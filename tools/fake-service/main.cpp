@@ -39,6 +39,8 @@ const char *kDemoName = "演示账号";
 constexpr int kPasswordIterations = 100000;
 // How often the live poster of --chat-live writes.
 constexpr qint64 kLivePostMs = 5000;
+// The longest demo hall --hall-messages makes.
+constexpr int kMaxHallMessages = 1000000;
 
 // The demo on-device bot's answer in the hall.
 const QStringList kHallAnswer{QStringLiteral("你好！我是在你这台电脑上运行的"),
@@ -217,9 +219,15 @@ int main(int argc, char **argv)
                        "credential (bot token, loopback endpoint, demo key) to this file, mode 0600, for the "
                        "client's ORVANE_LOCAL_DIRECT_DEMO."),
         QStringLiteral("file"));
+    const QCommandLineOption hallMessagesOption(
+        QStringLiteral("hall-messages"),
+        QStringLiteral("Length of the demo hall's history in messages (default %1), for trying a long hall.")
+            .arg(orvane::test::kDemoHallMessages),
+        QStringLiteral("count"), QString::number(orvane::test::kDemoHallMessages));
     parser.addOptions({hostOption, portOption, lifetimeOption, emailOption, passwordOption, accountsOption,
                        chatLiveOption, announceOption});
     parser.addOption(localDirectOption);
+    parser.addOption(hallMessagesOption);
     parser.process(app);
 
     FakeServiceOptions options;
@@ -241,6 +249,12 @@ int main(int argc, char **argv)
     }
     if (!okLifetime || options.accessTokenLifetimeSeconds <= 0) {
         std::fprintf(stderr, "--token-lifetime must be a positive number of seconds\n");
+        return 2;
+    }
+    bool okHall = false;
+    const int hallMessages = parser.value(hallMessagesOption).toInt(&okHall);
+    if (!okHall || hallMessages < 0 || hallMessages > kMaxHallMessages) {
+        std::fprintf(stderr, "--hall-messages must be a number from 0 to %d\n", kMaxHallMessages);
         return 2;
     }
     options.port = quint16(port);
@@ -325,7 +339,8 @@ int main(int argc, char **argv)
     const auto &demo =
         found ? *found : service.accounts().createAccount(demoEmail, demoPassword, QString::fromUtf8(kDemoName));
     // The demo data anew, under ids of this start's own.
-    const QString localDirectBotId = orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag());
+    const QString localDirectBotId =
+        orvane::test::seedDevelopmentDemo(service, demo, orvane::test::newStartTag(), hallMessages);
     demoUserId = demo.id;
     if (!readMarksFile.isEmpty()) {
         savedReadMarks = keptReadMarks(readMarksFile, demo.id);
@@ -394,6 +409,8 @@ int main(int argc, char **argv)
                 .arg(space->members.size())
                 .arg(tasks)
                 .arg(space->invites.isEmpty() ? QString() : space->invites.first().code));
+        out(QStringLiteral("demo hall: %1 messages")
+                .arg(orvane::test::fakeChat(service).hallOf(space->id).messages.size()));
     }
     if (parser.isSet(chatLiveOption)) {
         const orvane::test::FakeAccount *poster = service.accounts().findByEmail(QStringLiteral("lin@orvane.test"));

@@ -45,10 +45,7 @@ constexpr std::string_view kHeader = "orvane-cache v3";
 
 struct Entry {
     Instant storedAt;
-    JsonBody value;
     QByteArray raw; // the JSON text as stored in the file (UTF-8)
-    bool hasRaw = false;
-    bool decoded = false;
 };
 
 // Key -> entry in insertion order: the front is the key written longest ago.
@@ -288,10 +285,6 @@ std::optional<FlushJob> prepareFlush(State &s)
     s.table.forEach([&](const QString &key, Entry &entry) {
         if (!dirty.contains(key))
             return;
-        if (!entry.hasRaw) {
-            entry.raw = QByteArray::fromStdString(entry.value.toJsonText());
-            entry.hasRaw = true;
-        }
         FlushJob::Item item{prefix + OfflineCache::fileNameFor(key), {}, {}};
         if (utf16Length(entry.raw) <= kMaxBodyChars) {
             std::string head(kHeader);
@@ -395,7 +388,6 @@ QCoro::Task<> runLoad(std::shared_ptr<State> s, QString legacyFile, QString dir)
         Entry entry;
         entry.storedAt = f.storedAt;
         entry.raw = std::move(f.raw);
-        entry.hasRaw = true;
         s->table.putNewest(f.key, std::move(entry));
     }
     s->loaded = true;
@@ -486,16 +478,16 @@ std::optional<CachedResponse> OfflineCache::peek(const QString &key)
     Entry *entry = s.table.find(key);
     if (!entry)
         return std::nullopt;
-    if (!entry->decoded) {
-        try {
-            entry->value = JsonBody::parse(std::string_view(entry->raw.constData(), size_t(entry->raw.size())));
-            entry->decoded = true;
-        } catch (...) {
-            s.table.remove(key);
-            return std::nullopt;
-        }
+    // Decoded anew for each look-up and kept by the caller as long as it
+    // needs: a parsed document holds many times its text, and the cache
+    // holds up to 300 bodies (every page of a long history read back).
+    try {
+        return CachedResponse{entry->storedAt,
+                              JsonBody::parse(std::string_view(entry->raw.constData(), size_t(entry->raw.size())))};
+    } catch (...) {
+        s.table.remove(key);
+        return std::nullopt;
     }
-    return CachedResponse{entry->storedAt, entry->value};
 }
 
 QCoro::Task<> OfflineCache::write(QString key, JsonBody data)
@@ -506,8 +498,8 @@ QCoro::Task<> OfflineCache::write(QString key, JsonBody data)
         co_return;
     Entry entry;
     entry.storedAt = std::chrono::floor<std::chrono::microseconds>(Clock::instance().now());
-    entry.value = data.isNone() ? JsonBody::parse(std::string_view("null")) : std::move(data);
-    entry.decoded = true;
+    // Kept as its text, the form the file takes too.
+    entry.raw = data.isNone() ? QByteArray("null") : QByteArray::fromStdString(data.toJsonText());
     s->table.putNewest(key, std::move(entry));
     s->dirty.insert(key);
     s->evicted.remove(key);

@@ -24,7 +24,8 @@ struct CachedResponse {
 // in memory is the truth while the process runs: the folder follows it after
 // a 1200 ms debounce and is read back once, off the event loop, at the next
 // start. At most 300 entries are kept; bodies longer than 524,288 characters
-// stay in memory only. Stored bodies are decoded at their first look-up.
+// stay in memory only. Bodies are kept as their JSON text and decoded at
+// each look-up (a parsed document holds many times its text).
 //
 // Failures of the cache never reach callers: unreadable files are deleted at
 // load, a body that does not decode counts as nothing cached, and a failed
@@ -42,7 +43,7 @@ public:
 
     // Waits for the load, then answers as peek() does.
     static QCoro::Task<std::optional<CachedResponse>> read(QString key);
-    // The entry, decoding its stored body on first use; none before the load
+    // The entry, its stored body decoded for this look-up; none before the load
     // has completed, when there is no entry, or when the body does not decode
     // (the entry is then dropped from memory).
     static std::optional<CachedResponse> peek(const QString &key);

@@ -223,9 +223,11 @@ private:
 FakeChat &fakeChat(FakeService &service);
 
 // The demo conversations (after FakeStore::seedDemo and seedDemoAttachments):
-// the demo space's hall with 300 messages of every kind, a direct chat of the
-// demo account with a second demo member, and one pin.
-void seedDemoChat(FakeService &service);
+// the demo space's hall with `hallMessages` messages of every kind (300 by
+// default, the newest few unread), a direct chat of the demo account with a
+// second demo member, and one pin.
+constexpr int kDemoHallMessages = 300;
+void seedDemoChat(FakeService &service, int hallMessages = kDemoHallMessages);
 
 // The reaction keys the service accepts, and the sticker keys a STICKER
 // message may carry, each with its label.

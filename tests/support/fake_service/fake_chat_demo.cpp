@@ -5,6 +5,7 @@
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/routes/attachment_routes.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <cmath>
 
@@ -12,8 +13,13 @@ namespace orvane::test {
 
 namespace {
 
-constexpr int kHallMessages = 300;
 constexpr int kHallUnread = 15;
+// The history repeats in blocks of this many messages: each block has its
+// album of three photos and its recalled messages at the same places.
+constexpr int kHallBlock = 300;
+// The pictures and recordings of a long hall past its first block come from
+// a few shared ones (each picture is most of a megabyte).
+constexpr int kLongHallHues = 8;
 
 // A mono 16-bit PCM WAV of a soft two-tone chime, `ms` long.
 QByteArray demoWav(int ms, int hue)
@@ -96,8 +102,9 @@ const char *const kDirectLines[] = {
 
 } // namespace
 
-void seedDemoChat(FakeService &service)
+void seedDemoChat(FakeService &service, int hallMessages)
 {
+    hallMessages = std::max(0, hallMessages);
     FakeStore &store = service.store();
     FakeChat &chat = fakeChat(service);
     FakeAttachments &files = fakeAttachments(service);
@@ -132,21 +139,44 @@ void seedDemoChat(FakeService &service)
             published.append(&t);
     }
     const Clock::TimePoint now = Clock::instance().now();
-    // Three days of history, the newest a few minutes old.
-    const Clock::TimePoint start = now - std::chrono::hours(72);
-    const auto step = (std::chrono::hours(72) - std::chrono::minutes(3)) / kHallMessages;
+    // Three days of history for the first block, the newest a few minutes
+    // old; a longer hall goes further back at the same pace.
+    const auto step = (std::chrono::hours(72) - std::chrono::minutes(3)) / kDemoHallMessages;
+    const Clock::TimePoint start = now - std::chrono::minutes(3) - step * hallMessages;
+    // Made once and shared by every message that shows the same picture or recording.
+    QHash<QString, QByteArray> made;
+    const auto once = [&made](const QString &key, const auto &make) {
+        auto it = made.constFind(key);
+        if (it == made.constEnd())
+            it = made.insert(key, make());
+        return *it;
+    };
 
     int line = 0;
     int hue = 0;
     QString announcement;
     QString lastText;
-    for (int i = 0; i < kHallMessages; ++i) {
+    for (int i = 0; i < hallMessages; ++i) {
         FakeChatDraft d;
+        const int inBlock = i % kHallBlock;
+        const int block = i / kHallBlock;
         d.createdAt = start + step * i;
         const QString author = authors.at((i * 7 + i / 5) % authors.size());
         std::optional<QString> sender = author;
         const int slot = i % 30;
-        if (i >= 10 && i % 55 == 10 && !published.isEmpty()) {
+        if (inBlock == 150 || inBlock == 151 || inBlock == 152) {
+            // An album of three photos from one sender.
+            const int tone = 40 + inBlock;
+            const FakeAttachment &a = files.add(
+                spaceId, QStringLiteral("现场照片-%1.png").arg(inBlock - 149), QStringLiteral("image/png"),
+                once(QStringLiteral("album-%1").arg(tone), [tone] { return demoPng(640, 480, tone); }), lin->id,
+                once(QStringLiteral("album-thumb-%1").arg(tone), [tone] { return demoPng(160, 120, tone); }));
+            d.kind = QStringLiteral("IMAGE");
+            d.attachmentId = a.id;
+            d.body["attachmentId"] = a.id.toStdString();
+            d.body["groupId"] = QStringLiteral("gdemoalbum%1").arg(block + 1, 22, 10, QLatin1Char('0')).toStdString();
+            sender = lin->id;
+        } else if (i >= 10 && i % 55 == 10 && !published.isEmpty()) {
             const FakeTask *task = published.at((i / 55) % published.size());
             d.kind = QStringLiteral("SYSTEM");
             d.body["event"] = "TASK_PUBLISHED";
@@ -156,23 +186,17 @@ void seedDemoChat(FakeService &service)
             d.body["orvaneId"] = spaceId.toStdString();
             d.body["orvaneName"] = space->name.toStdString();
             sender = task->createdBy;
-        } else if (i == 150 || i == 151 || i == 152) {
-            // An album of three photos from one sender.
-            const FakeAttachment &a =
-                files.add(spaceId, QStringLiteral("现场照片-%1.png").arg(i - 149), QStringLiteral("image/png"),
-                          demoPng(640, 480, 40 + i), lin->id, demoPng(160, 120, 40 + i));
-            d.kind = QStringLiteral("IMAGE");
-            d.attachmentId = a.id;
-            d.body["attachmentId"] = a.id.toStdString();
-            d.body["groupId"] = "gdemoalbum0000000000000000000001";
-            sender = lin->id;
         } else if (slot == 4 || slot == 19) {
             hue = (hue + 47) & 0xFF;
             const bool tall = slot == 19;
+            const int tone = block == 0 ? hue : hue % kLongHallHues * (256 / kLongHallHues);
+            const int w = tall ? 360 : 640;
+            const int h = tall ? 640 : 400;
+            const QString key = QStringLiteral("%1x%2-%3").arg(w).arg(h).arg(tone);
             const FakeAttachment &a =
                 files.add(spaceId, QStringLiteral("截图-%1.png").arg(i), QStringLiteral("image/png"),
-                          demoPng(tall ? 360 : 640, tall ? 640 : 400, hue), author,
-                          demoPng(tall ? 90 : 160, tall ? 160 : 100, hue));
+                          once(key, [=] { return demoPng(w, h, tone); }), author,
+                          once(key + QStringLiteral("-thumb"), [=] { return demoPng(w / 4, h / 4, tone); }));
             d.kind = QStringLiteral("IMAGE");
             d.attachmentId = a.id;
             d.body["attachmentId"] = a.id.toStdString();
@@ -190,8 +214,10 @@ void seedDemoChat(FakeService &service)
             d.body["fileName"] = a.fileName.toStdString();
         } else if (slot == 14 && author != bot) {
             const int ms = 1500 + (i % 5) * 900;
-            const FakeAttachment &a = files.add(spaceId, QStringLiteral("语音-%1.wav").arg(i),
-                                                QStringLiteral("audio/wav"), demoWav(ms, i), author);
+            const int tone = i % 7;
+            const FakeAttachment &a = files.add(
+                spaceId, QStringLiteral("语音-%1.wav").arg(i), QStringLiteral("audio/wav"),
+                once(QStringLiteral("wav-%1-%2").arg(ms).arg(tone), [=] { return demoWav(ms, tone); }), author);
             d.kind = QStringLiteral("VOICE");
             d.attachmentId = a.id;
             d.body["attachmentId"] = a.id.toStdString();
@@ -236,15 +262,15 @@ void seedDemoChat(FakeService &service)
             if (i % 16 == 3)
                 m.reactions.append({QStringLiteral("love"), {ownerId}});
         }
-        if ((i == 60 || i == 201 || i == 246) && m.kind == QLatin1String("TEXT") && m.senderId)
+        if ((inBlock == 60 || inBlock == 201 || inBlock == 246) && m.kind == QLatin1String("TEXT") && m.senderId)
             chat.recall(hall, m, *m.senderId);
     }
     if (!announcement.isEmpty())
         hall.pins.append({announcement, ownerId, start + std::chrono::hours(1)});
     // What the demo account has read: all but the last few.
-    hall.lastReadSeq.insert(ownerId, hall.lastSeq - kHallUnread);
+    hall.lastReadSeq.insert(ownerId, std::max<qint64>(0, hall.lastSeq - kHallUnread));
     hall.lastReadSeq.insert(lin->id, hall.lastSeq);
-    hall.lastReadSeq.insert(zhou->id, hall.lastSeq - 40);
+    hall.lastReadSeq.insert(zhou->id, std::max<qint64>(0, hall.lastSeq - 40));
 
     // A direct chat with the second demo member, the last messages unread.
     FakeConversation &direct = chat.directBetween(ownerId, lin->id);

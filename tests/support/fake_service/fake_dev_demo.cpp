@@ -19,7 +19,7 @@ QString newStartTag()
     return QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
 }
 
-QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag)
+QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag, int hallMessages)
 {
     if (!startTag.isEmpty()) {
         // Task event ids stay decimal (they are the realtime resume cursor)
@@ -35,7 +35,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     service.store().seedDemo(demo);
     seedDemoAttachments(service);
     seedDemoSocial(service, demo);
-    seedDemoChat(service);
+    seedDemoChat(service, hallMessages);
     seedDemoSmallFeatures(service);
     seedDemoBots(service, demo.id);
     seedDemoLocalHost(service);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/fake_service/fake_chat.h"
+
 #include <QString>
 
 namespace orvane::test {
@@ -13,8 +15,10 @@ struct FakeAccount;
 // and digits) makes the ids of this start's tasks, items, events, messages and
 // notifications its own, so that a client that kept an earlier start's
 // snapshots by id never takes them for these; empty keeps the plain ids.
+// `hallMessages` is the length of the demo hall's history (see seedDemoChat).
 // Returns the id of the demo on-device bot (empty without one).
-QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag);
+QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const QString &startTag,
+                            int hallMessages = kDemoHallMessages);
 
 // A tag for this start: the start time in milliseconds, in base 36.
 QString newStartTag();

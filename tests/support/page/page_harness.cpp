@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace orvane::test {
@@ -312,6 +313,18 @@ void PageHarness::typeText(QQuickItem *item, const QString &text)
 void PageHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_window.get(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+void PageHarness::wheel(QQuickItem *over, QPoint angleDelta, QPoint pixelDelta, ulong timestampMs)
+{
+    if (!over)
+        return;
+    const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+    QWheelEvent event(at, m_window->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    event.setTimestamp(timestampMs);
+    QCoreApplication::sendEvent(m_window.get(), &event);
     QCoreApplication::processEvents();
 }
 

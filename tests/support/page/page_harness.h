@@ -96,6 +96,10 @@ public:
     void scrollIntoView(QQuickItem *item);
     void typeText(QQuickItem *item, const QString &text);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // One wheel event over the item's centre, as the window system delivers
+    // it: a mouse wheel's notch is an angle of (0, 120) without pixels; a
+    // touchpad gives pixels too. `timestampMs` is the event's own time.
+    void wheel(QQuickItem *over, QPoint angleDelta, QPoint pixelDelta, ulong timestampMs);
 
     // The window's pixels.
     QImage grab();

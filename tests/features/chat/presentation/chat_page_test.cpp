@@ -144,6 +144,85 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join('\n').toStdString();
 }
 
+// A mouse wheel moves the list three lines a notch (about 100 px), as other
+// desktop lists do, whether the notches come slowly or in quick succession,
+// from the first notch after the opening on; a touchpad moves it by its
+// pixels. Turned all the way, the wheel reaches the first message, the
+// older pages coming in on the way, and then comes back to the newest end.
+TEST_F(ChatPageTest, AWheelNotchMovesTheListThreeLinesAtAnyPaceToTheFirstMessageAndBack)
+{
+    seed(hall, 200);
+    chat().hallOf(spaceId).lastReadSeq.insert(me->id, chat().hallOf(spaceId).lastSeq);
+    ChatPageController *controller = open(hall);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40; }));
+    ASSERT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; }));
+    frames(400);
+    QQuickItem *view = list();
+    const auto contentY = [view] { return view->property("contentY").toDouble(); };
+    ulong clock = 1000;
+
+    // The first notch, while the list still follows the newest end, and
+    // then notches 120 ms and 8 ms apart: 100 px each.
+    struct Pace {
+        const char *name;
+        ulong gapMs;
+        int notches;
+    };
+    for (const Pace &pace : {Pace{"first", 0, 1}, Pace{"slow", 120, 3}, Pace{"quick", 8, 6}}) {
+        SCOPED_TRACE(pace.name);
+        // A row under the header moves down the screen by the notches' distance.
+        QQuickItem *row = firstVisibleRow();
+        ASSERT_TRUE(row);
+        const QString name = row->objectName();
+        const double before = row->mapToScene(QPointF(0, 0)).y();
+        for (int i = 0; i < pace.notches; ++i)
+            page.wheel(view, QPoint(0, 120), QPoint(), clock += pace.gapMs);
+        frames(150);
+        ASSERT_EQ(row->objectName(), name);
+        // Rows built on the way may settle a pixel or two from their estimate.
+        EXPECT_NEAR(row->mapToScene(QPointF(0, 0)).y() - before, 100.0 * pace.notches, 3.0 * pace.notches);
+    }
+    // A touchpad's pixels, both ways.
+    const double y = contentY();
+    page.wheel(view, QPoint(0, 45), QPoint(0, 37), clock += 8);
+    EXPECT_NEAR(contentY(), y - 37, 0.5);
+    page.wheel(view, QPoint(0, -45), QPoint(0, -37), clock += 8);
+    EXPECT_NEAR(contentY(), y, 0.5);
+
+    // All the way up: older pages come in, and the first message shows under the header.
+    int notches = 0;
+    const auto firstShown = [&] {
+        const ChatRoomState &state = controller->room()->current();
+        const double top = view->property("originY").toDouble() - view->property("topMargin").toDouble();
+        return state.rows->confirmed().size() == 200 && !state.hasMoreBefore && contentY() <= top + 1;
+    };
+    while (!firstShown() && notches < 400) {
+        page.wheel(view, QPoint(0, 120), QPoint(), clock += 12);
+        ++notches;
+        frames(16);
+    }
+    ASSERT_TRUE(firstShown()) << notches << " notches";
+    EXPECT_TRUE(page.findOnScreen(QStringLiteral("history-end-origin")));
+    // Estimated from the rows' heights: no more notches than the history is tall, and a few for pages still on their
+    // way.
+    const double tall = view->property("contentHeight").toDouble();
+    EXPECT_LE(notches, tall / 100 + 12) << tall;
+
+    // And back down to the newest end, where more notches move nothing.
+    int down = 0;
+    while (distanceFromNewest() > 1 && down < 400) {
+        page.wheel(view, QPoint(0, -120), QPoint(), clock += 12);
+        ++down;
+        frames(16);
+    }
+    EXPECT_LE(down, tall / 100 + 2);
+    page.wheel(view, QPoint(0, -120), QPoint(), clock += 12);
+    frames(100);
+    EXPECT_LE(distanceFromNewest(), 1.0);
+    EXPECT_FALSE(controller->showJumpToLatest());
+}
+
 // A room opened with unread messages counts them on the jump button while
 // the row with the unread divider lies wholly below the view; once the
 // reader has used the button they count as seen for the rest of the visit.

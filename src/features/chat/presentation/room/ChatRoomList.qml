@@ -206,6 +206,10 @@ Item {
         id: newestLater
         onTriggered: root.toNewest()
     }
+    // A wheel notch moves the list three lines, however fast the notches come.
+    WheelStepScroll {
+        view: list
+    }
     // The whole list repaints while it scrolls: said once, for the software renderer.
     ScrollRepaintRegion {
         anchors.fill: list
