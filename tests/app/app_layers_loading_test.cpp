@@ -4,6 +4,7 @@
 #include "app/provider_registration.h"
 #include "core/platform/platform_channels.h"
 #include "core/realtime/native_web_socket_host.h"
+#include "features/shell/application/home_shell_controller.h"
 #include "shared/widgets/route/orvane_navigator.h"
 #include "support/page/page_harness.h"
 
@@ -120,6 +121,39 @@ TEST_F(AppLayersLoadingTest, AStoredSessionOpensTheShellWithoutCompilingSignIn)
     ASSERT_TRUE(page.waitUntil([&] { return page.shown("home-shell") != nullptr; }, 10000));
     EXPECT_FALSE(requests.files.contains(QStringLiteral("AuthPage.qml")));
     EXPECT_FALSE(requests.files.contains(QStringLiteral("LegalDocumentPage.qml")));
+}
+
+TEST_F(AppLayersLoadingTest, TheShellCompilesATabAndAHubPageWhenFirstReached)
+{
+    ASSERT_TRUE(page.signIn());
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("TaskPlazaPage") != nullptr; }, 10000));
+    auto *home = page.shown("home-shell")->property("controller").value<shell::HomeShellController *>();
+    ASSERT_TRUE(home);
+    // Each step reaches one more of them, and only that one.
+    const QStringList reachedLater = {
+        QStringLiteral("Orvane.Blueprints"),
+        QStringLiteral("Orvane.Feedback"),
+        QStringLiteral("Orvane.LocalDirectPages"),
+    };
+    EXPECT_EQ(loaded(reachedLater), "");
+    EXPECT_TRUE(requests.modules.contains(QStringLiteral("Orvane.Tasks")));
+
+    home->switchTab(1);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("BlueprintLibraryPage") != nullptr; }));
+    EXPECT_EQ(loaded(reachedLater), "Orvane.Blueprints");
+
+    // The hub's pages, opened as its entries open them.
+    home->switchTab(3);
+    QQuickItem *hub = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (hub = page.find("OrvaneListPage")) != nullptr; }));
+    QMetaObject::invokeMethod(hub, "entryRequested", Q_ARG(QString, QStringLiteral("feedback")));
+    ASSERT_TRUE(page.waitUntil([&] { return home->splitFor(3)->selectedKey() == u"feedback"; }));
+    EXPECT_EQ(loaded(reachedLater), "Orvane.Blueprints Orvane.Feedback");
+    QMetaObject::invokeMethod(hub, "entryRequested", Q_ARG(QString, QStringLiteral("local-direct-bots")));
+    ASSERT_TRUE(page.waitUntil([&] { return home->splitFor(3)->selectedKey() == u"local-direct-bots"; }));
+    EXPECT_EQ(loaded(reachedLater), "Orvane.Blueprints Orvane.Feedback Orvane.LocalDirectPages");
 }
 
 } // namespace

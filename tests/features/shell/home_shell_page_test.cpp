@@ -3,11 +3,14 @@
 #include "core/offline/offline_state.h"
 #include "features/tasks/api/task_repository.h"
 #include "shared/design/motion/ambient_motion.h"
+#include "shared/widgets/route/orvane_navigator.h"
+#include "shared/widgets/route/orvane_route.h"
 #include "shell_fixture.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QTest>
@@ -90,6 +93,97 @@ TEST(HomeShellPage, MasterWidthIsSharedAndClampedByTheTab)
     f.page.resize(QSize(1024, 760));
     EXPECT_TRUE(f.page.waitUntil([&] { return shown() == 516; })) << shown();
     EXPECT_DOUBLE_EQ(f.shell->masterWidth(), 600) << "the request stays; only what is shown is clamped";
+}
+
+TEST(HomeShellPage, ATabIsBuiltWhenFirstShownAndKeptAfterwards)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    auto reached = [&] {
+        std::vector<bool> out;
+        for (int tab = 0; tab < 4; ++tab)
+            out.push_back(f.split(tab)->reached());
+        return out;
+    };
+    EXPECT_EQ(reached(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(f.find(QStringLiteral("blueprints-tab")), nullptr) << "not built before it is shown";
+
+    f.shell->switchTab(1);
+    QPointer<QQuickItem> built = f.find(QStringLiteral("blueprints-tab"));
+    ASSERT_TRUE(built);
+    f.shell->switchTab(3);
+    f.shell->switchTab(0);
+    EXPECT_EQ(reached(), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(f.find(QStringLiteral("blueprints-tab")), built.data()) << "the same content, not built again";
+    EXPECT_FALSE(built->isVisible());
+    f.shell->switchTab(1);
+    EXPECT_TRUE(built->isVisible());
+}
+
+// The pages the controller opens come compiled on their first opening and
+// keep their wiring: a task's share sheet, a sender's card in a room, a
+// space's bots above its management page.
+TEST(HomeShellPage, OpenedPagesOpenTheirSheetsAndPages)
+{
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    std::function<QQuickItem *(QQuickItem *, const QByteArray &)> ofType = [&](QQuickItem *item,
+                                                                               const QByteArray &type) -> QQuickItem * {
+        if (QByteArray(item->metaObject()->className()).startsWith(type))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = ofType(child, type))
+                return found;
+        return nullptr;
+    };
+    auto *windowNavigator = qobject_cast<OrvaneNavigator *>(f.navigator);
+    ASSERT_TRUE(windowNavigator);
+    // Whichever navigator a sheet sits on.
+    auto closeSheets = [&] {
+        windowNavigator->popModals();
+        for (int tab = 0; tab < 4; ++tab)
+            if (OrvaneNavigator *pane = f.split(tab)->navigator())
+                pane->popModals();
+    };
+
+    // A task's detail: its share action opens the share sheet, the space's
+    // name defaulted.
+    f.shell->openTask(QStringLiteral("t1"), 0);
+    QQuickItem *detail = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] {
+        detail = f.find(QStringLiteral("TaskDetailPage"));
+        return detail && detail->property("controller").value<QObject *>();
+    }));
+    QMetaObject::invokeMethod(detail->property("controller").value<QObject *>(), "shareRequested",
+                              Q_ARG(QString, QStringLiteral("t1")), Q_ARG(QString, QStringLiteral("orv_1")),
+                              Q_ARG(QString, QString()));
+    QQuickItem *share = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (share = f.find(QStringLiteral("share-task-sheet"))) != nullptr; }));
+    EXPECT_EQ(share->property("taskId").toString(), u"t1");
+    EXPECT_EQ(share->property("orvaneName").toString(), u"岚驿");
+    closeSheets();
+
+    // A room: a sender's card over it.
+    f.shell->openConversation(QStringLiteral("conv-1"), QString());
+    QQuickItem *room = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (room = f.find(QStringLiteral("ChatPage"))) != nullptr; }));
+    QMetaObject::invokeMethod(room, "userCardRequested", Q_ARG(QString, QStringLiteral("u-7")), Q_ARG(bool, false));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(f.page.waitUntil([&] { return (card = f.find(QStringLiteral("user-card-sheet"))) != nullptr; }));
+    EXPECT_EQ(card->property("userId").toString(), u"u-7");
+    closeSheets();
+
+    // A space's management page: its bots above it, in the same pane.
+    f.shell->switchTab(3);
+    f.shell->openManage(QStringLiteral("orv_1"));
+    QQuickItem *manage = nullptr;
+    ASSERT_TRUE(f.page.waitUntil(
+        [&] { return (manage = ofType(f.page.window().contentItem(), "ShellManagePage")) != nullptr; }));
+    QMetaObject::invokeMethod(manage, "botsRequested", Q_ARG(QString, QStringLiteral("海岸队")));
+    EXPECT_TRUE(f.page.waitUntil([&] {
+        OrvaneRoute *top = f.split(3)->navigator()->currentRoute();
+        return top && top->name() == u"orvane-bots";
+    }));
 }
 
 TEST(HomeShellPage, SignOutAsksAndOnlyConfirmSignsOut)

@@ -99,7 +99,7 @@ TEST_F(SplitPaneInShell, OpeningReplacesTheStackAndTheLastPopClearsTheSelection)
 
     // A page pushed over the detail keeps it; the last pop clears the selection.
     f.shell->openAppearance();
-    navigator(0)->orvaneRoute(f.shell->property("taskDetailPage").value<QQmlComponent *>(),
+    navigator(0)->orvaneRoute(f.shell->property("taskDetailPage").value<LazyComponent *>()->component(),
                               QStringLiteral("task-detail"));
     EXPECT_EQ(navigator(0)->depth(), 3);
     navigator(0)->pop();
@@ -133,7 +133,7 @@ TEST_F(SplitPaneInShell, OpenDetailOutsideASplitTabPushesNormally)
 {
     OrvaneNavigator *tasksNav = navigator(0);
     QQuickItem *inPane = tasksNav->routeAt(0);
-    auto *component = f.shell->property("appearancePage").value<QQmlComponent *>();
+    auto *component = f.shell->property("appearancePage").value<LazyComponent *>()->component();
     SplitPaneScope::openDetail(inPane, component, QStringLiteral("appearance"), QStringLiteral("appearance"));
     EXPECT_TRUE(f.page.waitFor(f.split(0), "hasDetail", true));
     EXPECT_EQ(f.split(0)->selectedKey(), u"appearance");

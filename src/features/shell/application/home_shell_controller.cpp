@@ -37,6 +37,13 @@
 namespace orvane::shell {
 
 namespace {
+
+// A page's component, compiled on its first use; none without the page.
+QQmlComponent *compiled(LazyComponent *page)
+{
+    return page ? page->component() : nullptr;
+}
+
 // A count of the service as the badges take it.
 int chatCount(qint64 n)
 {
@@ -189,6 +196,7 @@ void HomeShellController::ensureSplits()
         return;
     for (int i = 0; i < shell::homeTabCount; ++i)
         m_splits[size_t(i)] = new SplitPaneController(shell::tabName(static_cast<shell::HomeTab>(i)), this);
+    m_splits[size_t(m_currentTab)]->markReached();
     for (SplitPaneController *split : m_splits)
         connect(split, &SplitPaneController::hasDetailChanged, this, [this, split] {
             if (m_splits[size_t(m_currentTab)] == split)
@@ -347,6 +355,8 @@ void HomeShellController::switchTab(int tab)
         return;
     const bool hadDetail = currentHasDetail();
     m_currentTab = *t;
+    ensureSplits();
+    m_splits[size_t(*t)]->markReached();
     emit currentTabChanged();
     if (hadDetail != currentHasDetail())
         emit currentHasDetailChanged();
@@ -379,7 +389,8 @@ OrvanePromise *HomeShellController::openTask(const QString &taskId, int tab)
     const QString key = QStringLiteral("task:") + taskId;
     if (split->selectedKey() == key && split->hasDetail())
         return OrvanePromise::dismissed(this);
-    return split->openRoot(m_taskDetailPage, QStringLiteral("task-detail"), key, {{QStringLiteral("taskId"), taskId}});
+    return split->openRoot(compiled(m_taskDetailPage), QStringLiteral("task-detail"), key,
+                           {{QStringLiteral("taskId"), taskId}});
 }
 
 OrvanePromise *HomeShellController::openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
@@ -398,12 +409,13 @@ OrvanePromise *HomeShellController::publishTask()
         properties.insert(QStringLiteral("orvaneId"), m_currentSpace->id);
         properties.insert(QStringLiteral("orvaneName"), m_currentSpace->name);
     }
-    return openInCurrent(m_createTaskPage, QStringLiteral("create-task"), QStringLiteral("create-task"), properties);
+    return openInCurrent(compiled(m_createTaskPage), QStringLiteral("create-task"), QStringLiteral("create-task"),
+                         properties);
 }
 
 OrvanePromise *HomeShellController::openAppearance()
 {
-    return openInCurrent(m_appearancePage, QStringLiteral("appearance"), QStringLiteral("appearance"));
+    return openInCurrent(compiled(m_appearancePage), QStringLiteral("appearance"), QStringLiteral("appearance"));
 }
 
 OrvanePromise *HomeShellController::pushOver(QQuickItem *from, QQmlComponent *page, const QString &name,
@@ -417,7 +429,7 @@ OrvanePromise *HomeShellController::pushOver(QQuickItem *from, QQmlComponent *pa
 
 OrvanePromise *HomeShellController::sendDirectTask(const QString &userId)
 {
-    return pushOver(m_view, m_createTaskPage, QStringLiteral("create-direct-task"),
+    return pushOver(m_view, compiled(m_createTaskPage), QStringLiteral("create-direct-task"),
                     {{QStringLiteral("initialAssigneeIds"), QVariantList{userId}}});
 }
 
@@ -461,7 +473,7 @@ QString HomeShellController::hubEntryTitle(const QString &key) const
 
 OrvanePromise *HomeShellController::openLocalHostConsole()
 {
-    return openInCurrent(m_localHostConsolePage, QStringLiteral("local-host-console"),
+    return openInCurrent(compiled(m_localHostConsolePage), QStringLiteral("local-host-console"),
                          QStringLiteral("local-host-console"));
 }
 
@@ -473,7 +485,7 @@ void HomeShellController::openChat(const QString &conversationId, const std::opt
     QVariantMap properties{{QStringLiteral("conversationId"), conversationId}};
     if (messageId)
         properties.insert(QStringLiteral("messageId"), *messageId);
-    split->openRoot(m_chatPage, QStringLiteral("chat"), QStringLiteral("chat:") + conversationId, properties);
+    split->openRoot(compiled(m_chatPage), QStringLiteral("chat"), QStringLiteral("chat:") + conversationId, properties);
 }
 
 void HomeShellController::openConversation(const QString &conversationId, const QString &messageId)
@@ -505,7 +517,7 @@ void HomeShellController::openConversation(const QString &conversationId, const 
 
 void HomeShellController::openRemindersHub()
 {
-    openInCurrent(m_remindersHubPage, QStringLiteral("reminders-hub-push"), QStringLiteral("reminders"));
+    openInCurrent(compiled(m_remindersHubPage), QStringLiteral("reminders-hub-push"), QStringLiteral("reminders"));
 }
 
 OrvanePromise *HomeShellController::openManage(const QString &orvaneId)
@@ -514,7 +526,7 @@ OrvanePromise *HomeShellController::openManage(const QString &orvaneId)
     if (!split || orvaneId.isEmpty() || !m_managePage)
         return OrvanePromise::dismissed(this);
     OrvanePromise *ended =
-        split->openRoot(m_managePage, QStringLiteral("orvane-manage"), QStringLiteral("orvane:") + orvaneId,
+        split->openRoot(compiled(m_managePage), QStringLiteral("orvane-manage"), QStringLiteral("orvane:") + orvaneId,
                         {{QStringLiteral("orvaneId"), orvaneId}});
     QPointer<HomeShellController> self(this);
     const auto reload = [self, orvaneId] {
@@ -536,7 +548,7 @@ OrvanePromise *HomeShellController::pushManageOver(const QString &orvaneId)
     OrvaneNavigator *navigator = split ? split->navigator() : nullptr;
     if (!navigator || orvaneId.isEmpty() || !m_managePage)
         return OrvanePromise::dismissed(this);
-    return navigator->orvaneRoute(m_managePage, QStringLiteral("orvane-manage"),
+    return navigator->orvaneRoute(compiled(m_managePage), QStringLiteral("orvane-manage"),
                                   {{QStringLiteral("orvaneId"), orvaneId}});
 }
 
@@ -597,7 +609,7 @@ bool HomeShellController::routeNotification(const QString &type, const std::opti
     const bool joinRequests = type == QStringLiteral("ORVANE_JOIN_REQUESTED");
     if (joinRequests || type == QStringLiteral("ORVANE_STORAGE_WARNING")) {
         OrvaneNavigator *navigator = routingNavigator();
-        QQmlComponent *page = joinRequests ? m_joinRequestsPage.data() : m_managePage.data();
+        QQmlComponent *page = compiled(joinRequests ? m_joinRequestsPage.data() : m_managePage.data());
         if (!orvaneId || !navigator || !page)
             return false;
         navigator->orvaneRoute(page,

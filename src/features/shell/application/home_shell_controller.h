@@ -10,6 +10,7 @@
 #include "features/shell/application/app_updater.h"
 #include "features/shell/application/split_pane_controller.h"
 #include "features/shell/home_shell/home_tab.h"
+#include "shared/widgets/route/lazy_component.h"
 #include "shared/widgets/route/orvane_promise.h"
 #include "shared/widgets/tour/orvane_tour.h"
 
@@ -67,15 +68,16 @@ class HomeShellController : public ORVANE_NOTIFIER(orvane::shell::HomeShellStart
     Q_PROPERTY(bool hostConnected READ hostConnected NOTIFY countsChanged FINAL)
     Q_PROPERTY(int runningBots READ runningBots NOTIFY countsChanged FINAL)
     Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged FINAL)
-    // The pages the shell opens in a pane, given by HomeShell.qml.
-    Q_PROPERTY(QQmlComponent *taskDetailPage MEMBER m_taskDetailPage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *createTaskPage MEMBER m_createTaskPage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *appearancePage MEMBER m_appearancePage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *localHostConsolePage MEMBER m_localHostConsolePage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *remindersHubPage MEMBER m_remindersHubPage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
-    Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
+    // The pages the shell opens in a pane, given by HomeShellBody.qml; each
+    // is compiled when it is first opened.
+    Q_PROPERTY(orvane::LazyComponent *taskDetailPage MEMBER m_taskDetailPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *createTaskPage MEMBER m_createTaskPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *appearancePage MEMBER m_appearancePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *localHostConsolePage MEMBER m_localHostConsolePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *remindersHubPage MEMBER m_remindersHubPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(orvane::LazyComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     // Where dialogs of the shell are anchored (the shell's root item).
     Q_PROPERTY(QQuickItem *view MEMBER m_view NOTIFY viewChanged FINAL)
     // The guided tour that points at the bars' controls.
@@ -228,14 +230,14 @@ private:
     bool m_signingOut = false;
     bool m_foreground = true;
     // The page's: they go with it, and the controller may stay a turn longer.
-    QPointer<QQmlComponent> m_taskDetailPage;
-    QPointer<QQmlComponent> m_createTaskPage;
-    QPointer<QQmlComponent> m_appearancePage;
-    QPointer<QQmlComponent> m_localHostConsolePage;
-    QPointer<QQmlComponent> m_remindersHubPage;
-    QPointer<QQmlComponent> m_chatPage;
-    QPointer<QQmlComponent> m_managePage;
-    QPointer<QQmlComponent> m_joinRequestsPage;
+    QPointer<LazyComponent> m_taskDetailPage;
+    QPointer<LazyComponent> m_createTaskPage;
+    QPointer<LazyComponent> m_appearancePage;
+    QPointer<LazyComponent> m_localHostConsolePage;
+    QPointer<LazyComponent> m_remindersHubPage;
+    QPointer<LazyComponent> m_chatPage;
+    QPointer<LazyComponent> m_managePage;
+    QPointer<LazyComponent> m_joinRequestsPage;
     bool m_initialOpenTaken = false;
     QPointer<QQuickItem> m_view;
     QPointer<OrvaneTour> m_tour;

@@ -19,7 +19,8 @@ namespace orvane::shell {
 // One home tab's detail pane: what it shows (`hasDetail`: at least one page
 // above the pane's permanent first route) and which selection key was opened
 // last (`selectedKey`, cleared when the last detail page goes). It counts
-// the routes of the pane's navigator as they come and go.
+// the routes of the pane's navigator as they come and go. `reached` holds
+// once its tab has been shown: the tab's content is built then and kept.
 class SplitPaneController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +29,7 @@ class SplitPaneController : public QObject {
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY hasDetailChanged FINAL)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectedKeyChanged FINAL)
     Q_PROPERTY(int routeCount READ routeCount NOTIFY routeCountChanged FINAL)
+    Q_PROPERTY(bool reached READ reached NOTIFY reachedChanged FINAL)
     Q_PROPERTY(orvane::OrvaneNavigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged FINAL)
 
 public:
@@ -39,6 +41,15 @@ public:
     // Empty while nothing is selected.
     QString selectedKey() const { return m_selectedKey; }
     int routeCount() const { return m_routeCount; }
+    bool reached() const { return m_reached; }
+    // Its tab is shown (for the first time, or again).
+    void markReached()
+    {
+        if (m_reached)
+            return;
+        m_reached = true;
+        emit reachedChanged();
+    }
     OrvaneNavigator *navigator() const { return m_navigator; }
     // The detail navigator; the controller observes its routes from now on.
     void setNavigator(OrvaneNavigator *navigator);
@@ -73,6 +84,7 @@ signals:
     void selectedKeyChanged();
     void routeCountChanged();
     void navigatorChanged();
+    void reachedChanged();
 
 private:
     void synchronise(int count);
@@ -85,6 +97,7 @@ private:
     QMetaObject::Connection m_depthConnection;
     int m_seenDepth = 0;
     int m_routeCount = 0;
+    bool m_reached = false;
     bool m_hasDetail = false;
     QString m_selectedKey;
     bool m_suppressed = false;

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Feedback
 import Orvane.Notifications
 import Orvane.Widgets
 import Orvane.Shell
@@ -9,10 +8,7 @@ import Orvane.Orvanes
 import Orvane.Identity
 import Orvane.Tasks
 import Orvane.Schedules
-import Orvane.Blueprints
 import Orvane.Chat
-import Orvane.BotConfig
-import Orvane.LocalDirectPages
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -25,14 +21,14 @@ Item {
     Component.onCompleted: {
         shell.controller.view = shell
         shell.controller.tour = shellTour
-        shell.controller.taskDetailPage = taskDetailComponent
-        shell.controller.createTaskPage = createTaskComponent
-        shell.controller.appearancePage = appearanceComponent
-        shell.controller.localHostConsolePage = hostConsoleComponent
-        shell.controller.remindersHubPage = remindersComponent
-        shell.controller.chatPage = chatComponent
+        shell.controller.taskDetailPage = taskDetailPage
+        shell.controller.createTaskPage = createTaskPage
+        shell.controller.appearancePage = appearancePage
+        shell.controller.localHostConsolePage = hostConsolePage
+        shell.controller.remindersHubPage = remindersHubPage
+        shell.controller.chatPage = chatPage
         shell.controller.managePage = managePage
-        shell.controller.joinRequestsPage = joinRequestsComponent
+        shell.controller.joinRequestsPage = joinRequestsPage
     }
     Binding {
         target: shell.controller
@@ -40,52 +36,21 @@ Item {
         value: shell.width
     }
 
-    Component {
-        id: taskDetailComponent
-        TaskDetailPage {
-            id: detailPage
-            property ActiveTaskDetailTracker tracker: ActiveTaskDetailTracker {
-                taskId: detailPage.taskId
-                route: detailPage.route
-            }
-            // The detail's share action opens the chat's share sheet.
-            property Connections sharing: Connections {
-                target: detailPage.controller
-                function onShareRequested(taskId: string, orvaneId: string, spaceName: string) {
-                    shell.showShareSheet(detailPage, taskId, orvaneId, spaceName)
-                }
-            }
-        }
-    }
-    Component { id: createTaskComponent; CreateTaskPage {} }
-    Component { id: appearanceComponent; AppearancePage {} }
-    Component { id: hostConsoleComponent; LocalHostConsolePage {} }
-    // A space's bots, from its management page.
-    Component {
-        id: orvaneBotsComponent
-        OrvaneBotsPage {
-            hostConsolePage: hostConsoleComponent
-            createPage: createBotComponent
-        }
-    }
-    Component { id: createBotComponent; CreateOrvaneBotPage { hostConsolePage: hostConsoleComponent } }
-    Component { id: remindersComponent; RemindersHubPage {} }
-    Component {
-        id: chatComponent
-        ChatPage {
-            id: chatPage
-            onTaskOpenRequested: (taskId) => shell.controller.pushOver(chatPage, taskDetailComponent, "task-detail", { taskId: taskId })
-            onDirectTaskRequested: (userId) => shell.sendDirectTask(userId)
-            onUserCardRequested: (userId, botCommands) => shell.showSenderCard(chatPage, userId, botCommands)
-        }
-    }
-    Component { id: localDirectBotsComponent; LocalDirectBotsPage {} }
-    Component { id: joinRequestsComponent; OrvaneJoinRequestsPage {} }
+    // The pages the controller opens, each compiled when first opened.
+    TaskDetailPageComponent { id: taskDetailPage }
+    TaskCreatePageComponent { id: createTaskPage }
+    AppearancePageComponent { id: appearancePage }
+    HostConsolePageComponent { id: hostConsolePage }
+    RemindersHubPageComponent { id: remindersHubPage }
+    ChatRoomPageComponent { id: chatPage }
+    SpaceManagePageComponent { id: managePage }
+    JoinRequestsPageComponent { id: joinRequestsPage }
+    LocalDirectBotsPageComponent { id: localDirectBotsComponent }
     // The messages tab's pages and the user card.
     Component {
         id: addFriendComponent
         AddFriendPage {
-            onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
+            onTaskRequested: function (userId) { shell.controller.sendDirectTask(userId) }
         }
     }
     Component {
@@ -96,67 +61,16 @@ Item {
         }
     }
     Component { id: blockedUsersComponent; BlockedUsersPage {} }
-    Component { id: shareTaskComponent; ShareTaskSheet {} }
-    Component {
-        id: userCardComponent
-        UserCardSheet {
-            id: cardSheet
-            onDirectChatOpened: function (id) { shell.controller.openConversation(id, "") }
-            onTaskRequested: function (userId) { shell.sendDirectTask(userId) }
-            onBotSettingsRequested: function (botId, orvaneId, orvaneName) { shell.openBotDetail(botId, orvaneId, orvaneName) }
-            onBotProfileEditRequested: function (botId, orvaneId) {
-                cardSheet.followBotProfileEdit(botDetailRoute.editProfile(shell, botId, orvaneId))
-            }
-        }
-    }
-    // A bot's detail page by its id, over the whole window ("orvane-bot-detail").
-    OrvaneBotDetailRoute { id: botDetailRoute }
-    function openBotDetail(botId: string, orvaneId: string, orvaneName: string) {
-        botDetailRoute.open(shell, botId, orvaneId, orvaneName)
-    }
-    // A task addressed to one friend, over the whole window.
-    function sendDirectTask(userId: string) {
-        shell.controller.sendDirectTask(userId)
-    }
-    function showShareSheet(from: Item, taskId: string, orvaneId: string, spaceName: string) {
-        shareTask.value = taskId
-        shareSpace.value = orvaneId
-        shareSpaceName.value = spaceName.length > 0 ? spaceName : "岚驿"
-        shareRequest.open(from)
-    }
-    OrvaneBottomSheet {
-        id: shareRequest
-        content: shareTaskComponent
-        ModalProperty { id: shareTask; name: "taskId" }
-        ModalProperty { id: shareSpace; name: "orvaneId" }
-        ModalProperty { id: shareSpaceName; name: "orvaneName" }
-    }
+    UserCardSheetComponent { id: userCard }
     function showUserCard(from: Item, userId: string) {
         cardUser.value = userId
+        cardRequest.content = userCard.component
         cardRequest.open(from)
     }
     OrvaneBottomSheet {
         id: cardRequest
-        content: userCardComponent
         ModalProperty { id: cardUser; name: "userId" }
     }
-    // A sender's card from a room; from a hall, a bot's console sends its
-    // commands into that hall for as long as the room is open.
-    function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
-        senderUser.value = userId
-        if (botCommands && from.controller)
-            senderUserCommands.value = from.controller.actions
-        else
-            senderUserCommands.value = null
-        senderCardRequest.open(from)
-    }
-    OrvaneBottomSheet {
-        id: senderCardRequest
-        content: userCardComponent
-        ModalProperty { id: senderUser; name: "userId" }
-        ModalProperty { id: senderUserCommands; name: "botCommands" }
-    }
-
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
     Keys.onEscapePressed: function (event) { event.accepted = shell.controller.back() }
@@ -251,61 +165,12 @@ Item {
                     emptyIcon: "book"
                     emptyTitle: "选择一份蓝图"
                     emptyHint: "在左侧点击蓝图模板查看步骤详情，或一键套用发布任务。"
-                    BlueprintLibraryPage {
-                        id: blueprintLibrary
+                    // Built when the tab is first shown, kept from then on.
+                    Loader {
+                        objectName: "split-tab-1-content"
                         anchors.fill: parent
-                        orvaneId: shell.controller.currentSpaceId
-                        selectedKey: shell.controller.wide ? shell.controller.splitFor(1).selectedKey : ""
-                        onGoToSpaces: shell.controller.switchTab(3)
-                        onOpenDetailRequested: function (orvaneId, blueprintId) {
-                            shell.controller.splitFor(1).openRoot(blueprintDetailPage, "blueprint-detail",
-                                                                  "blueprint:" + blueprintId,
-                                                                  { orvaneId: orvaneId, blueprintId: blueprintId })
-                        }
-                        onOpenFavoritesRequested: function (orvaneId) {
-                            shell.controller.splitFor(1).openRoot(blueprintFavoritesPage, "blueprint-favorites",
-                                                                  "blueprint-favorites", { orvaneId: orvaneId })
-                        }
-                        onUseBlueprintRequested: function (orvaneId, blueprintId) {
-                            shell.controller.splitFor(1).openRoot(createTaskComponent, "create-task-from-blueprint",
-                                                                  "blueprint:" + blueprintId,
-                                                                  { orvaneId: orvaneId,
-                                                                    orvaneName: shell.controller.spaceNameOf(orvaneId),
-                                                                    blueprintId: blueprintId })
-                        }
-                        onCreateBlueprintRequested: function (orvaneId) {
-                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-create",
-                                                                  "blueprint-create", { orvaneId: orvaneId })
-                        }
-                        onEditBlueprintRequested: function (orvaneId, blueprintId) {
-                            shell.controller.splitFor(1).openRoot(blueprintEditorPage, "blueprint-edit",
-                                                                  "blueprint:" + blueprintId,
-                                                                  { orvaneId: orvaneId, blueprintId: blueprintId })
-                        }
-                        // The list is fetched again whenever the tab's detail closes.
-                        Connections {
-                            target: shell.controller.splitFor(1)
-                            function onHasDetailChanged() {
-                                if (!shell.controller.splitFor(1).hasDetail)
-                                    blueprintLibrary.refresh()
-                            }
-                        }
-                        // Until their features land: titled placeholders.
-                        onOpenCharacterCardsRequested: function () {
-                            shell.controller.splitFor(1).openRoot(hubEntryPage, "character-cards", "character-cards",
-                                                                  { title: "角色卡库" })
-                        }
-                        onOpenPhotoAnnotateRequested: function () {
-                            shell.controller.splitFor(1).openRoot(hubEntryPage, "photo-annotate-hub", "photo-annotate",
-                                                                  { title: "相册标注" })
-                        }
-                        onOpenRemindersRequested: function () {
-                            shell.controller.splitFor(1).openRoot(remindersComponent, "reminders-hub", "reminders", {})
-                        }
-                        onOpenTransferRequested: function (orvaneId) {
-                            shell.controller.splitFor(1).openRoot(hubEntryPage, "transfer", "transfer",
-                                                                  { title: "隔空快传" })
-                        }
+                        active: shell.controller.splitFor(1).reached
+                        sourceComponent: active ? blueprintsTab.component : null
                     }
                 }
                 SplitPaneTab {
@@ -368,11 +233,11 @@ Item {
                                 return
                             }
                             if (key === "feedback") {
-                                shell.controller.splitFor(3).openRoot(feedbackPage, key, key, {})
+                                shell.controller.splitFor(3).openRoot(feedbackPage.component, key, key, {})
                                 return
                             }
                             if (key === "local-direct-bots") {
-                                shell.controller.splitFor(3).openRoot(localDirectBotsComponent, key, key, {})
+                                shell.controller.splitFor(3).openRoot(localDirectBotsComponent.component, key, key, {})
                                 return
                             }
                             if (key === "account-profile") {
@@ -430,27 +295,6 @@ Item {
         }
     }
 
-    // A space's avatar: the management page asks, the one avatar flow picks
-    // and crops, the page uploads.
-    Component {
-        id: managePage
-        OrvaneManagePage {
-            id: manage
-            onBotsRequested: function (orvaneName) {
-                shell.controller.pushOver(manage, orvaneBotsComponent, "orvane-bots",
-                                          { orvaneId: manage.orvaneId, orvaneName: orvaneName })
-            }
-            onAvatarPickRequested: function (title) {
-                spaceAvatarFlow.title = title
-                spaceAvatarFlow.start()
-            }
-            AvatarPickFlow {
-                id: spaceAvatarFlow
-                onPicked: function (path) { manage.avatarPicked(path) }
-            }
-        }
-    }
-
     // The signed-in user's own avatar: pick, crop, upload; the session's
     // profile then carries the new avatar to every screen.
     function changeOwnAvatar() {
@@ -479,9 +323,8 @@ Item {
         }
     }
 
-    Component {
+    FeedbackPageComponent {
         id: feedbackPage
-        FeedbackPage {}
     }
     HomeShellNotifications {
         id: shellNotifications
@@ -494,51 +337,8 @@ Item {
         id: hubEntryPage
         StandInPage {}
     }
-    // Pages that open further pages push them on their own navigator (the
-    // tab's detail pane, or the window's in the narrow layout).
-    Component {
-        id: blueprintDetailPage
-        BlueprintDetailPage {
-            id: blueprintDetail
-            onUseBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.controller.pushOver(blueprintDetail, createTaskComponent, "create-task-from-blueprint",
-                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
-                                            blueprintId: blueprintId })
-            }
-            onEditBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.controller.pushOver(blueprintDetail, blueprintEditorPage, "blueprint-edit",
-                                          { orvaneId: orvaneId, blueprintId: blueprintId, openedBy: blueprintDetail })
-            }
-        }
-    }
-    Component {
-        id: blueprintFavoritesPage
-        BlueprintFavoritesPage {
-            id: favorites
-            onUseBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.controller.pushOver(favorites, createTaskComponent, "create-task-from-favorite",
-                                          { orvaneId: orvaneId, orvaneName: shell.controller.spaceNameOf(orvaneId),
-                                            blueprintId: blueprintId })
-            }
-            // From a favourite's detail: the list shows the new title afterwards.
-            onEditBlueprintRequested: function (orvaneId, blueprintId) {
-                shell.controller.pushOverThenReload(favorites, blueprintEditorPage, "blueprint-edit",
-                                                    { orvaneId: orvaneId, blueprintId: blueprintId }, true)
-            }
-        }
-    }
-    Component {
-        id: blueprintEditorPage
-        BlueprintEditorPage {
-            id: blueprintEditor
-            // The detail page the editor was opened from, told the saved version.
-            property BlueprintDetailPage openedBy: null
-            readonly property int savedVersion: blueprintEditor.controller ? blueprintEditor.controller.savedVersion : 0
-            onSavedVersionChanged: {
-                if (blueprintEditor.savedVersion > 0 && blueprintEditor.openedBy)
-                    blueprintEditor.openedBy.edited(blueprintEditor.savedVersion)
-            }
-        }
+    BlueprintsTabComponent {
+        id: blueprintsTab
     }
     // 周期任务: schedules are created and edited on the create page in schedule mode.
     Component {
@@ -548,11 +348,11 @@ Item {
             onBack: shell.controller.back()
             // The list loads again when the editor closes, saved or not.
             onCreateScheduleRequested: function (orvaneId) {
-                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-create", {
+                shell.controller.pushOverThenReload(schedules, createTaskPage.component, "schedule-create", {
                     orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true }, false)
             }
             onEditScheduleRequested: function (orvaneId, scheduleId, blueprintId) {
-                shell.controller.pushOverThenReload(schedules, createTaskComponent, "schedule-edit", {
+                shell.controller.pushOverThenReload(schedules, createTaskPage.component, "schedule-edit", {
                     orvaneId: orvaneId, orvaneName: schedules.orvaneName, scheduleId: scheduleId,
                     blueprintId: blueprintId }, false)
             }

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "shared/widgets/route/lazy_component.h"
+
+// The shell's content reached only on the way: each is compiled, with the
+// modules it imports, when its tab is first shown or its page first opened,
+// so that a session's first screen pays for the plaza alone.
+
+namespace orvane::shell {
+
+// The blueprints tab's master pane and the pages it opens.
+class BlueprintsTabComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit BlueprintsTabComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellBlueprintsTab.qml"), parent)
+    {}
+};
+// The hub's feedback page.
+class FeedbackPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit FeedbackPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Feedback/FeedbackPage.qml"), parent)
+    {}
+};
+// The hub's standalone on-device bots.
+class LocalDirectBotsPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit LocalDirectBotsPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/LocalDirectPages/LocalDirectBotsPage.qml"), parent)
+    {}
+};
+
+// The pages the controller opens (HomeShellController's taskDetailPage and
+// the others) and the sheets they open in turn.
+// A task's detail (taskId).
+class TaskDetailPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TaskDetailPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellTaskDetailPage.qml"), parent)
+    {}
+};
+// A new task, a task from a blueprint, a schedule.
+class TaskCreatePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TaskCreatePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Tasks/CreateTaskPage.qml"), parent)
+    {}
+};
+class AppearancePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit AppearancePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/AppearancePage.qml"), parent)
+    {}
+};
+class HostConsolePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit HostConsolePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/LocalHostConsolePage.qml"), parent)
+    {}
+};
+class RemindersHubPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit RemindersHubPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Notifications/RemindersHubPage.qml"), parent)
+    {}
+};
+// A conversation (conversationId).
+class ChatRoomPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ChatRoomPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellChatPage.qml"), parent)
+    {}
+};
+// A space's management page (orvaneId) and its join requests.
+class SpaceManagePageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SpaceManagePageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellManagePage.qml"), parent)
+    {}
+};
+class JoinRequestsPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit JoinRequestsPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Orvanes/OrvaneJoinRequestsPage.qml"), parent)
+    {}
+};
+// A task shared into a conversation (taskId, orvaneId, orvaneName).
+class ShareTaskSheetComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ShareTaskSheetComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Chat/ShareTaskSheet.qml"), parent)
+    {}
+};
+// A user's card (userId, botCommands).
+class UserCardSheetComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit UserCardSheetComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellUserCardSheet.qml"), parent)
+    {}
+};
+
+} // namespace orvane::shell
