@@ -38,11 +38,12 @@
 #include <gtest/gtest.h>
 
 // The sound server's client library and GLib keep a few small allocations
-// for the life of the process once Qt Multimedia has spoken to the server.
+// for the life of the process once Qt Multimedia has spoken to the server;
+// so does the SRT library GStreamer's plugin scan loads (now and then, at exit).
 extern "C" __attribute__((used)) const char *__lsan_default_suppressions()
 {
-    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:__vasprintf_"
-           "internal\n";
+    return "leak:libpulse.so\nleak:libpulsecommon\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\n"
+           "leak:libsrt-gnutls.so\nleak:__vasprintf_internal\n";
 }
 
 namespace orvane::chat {
