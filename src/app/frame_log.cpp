@@ -1,7 +1,8 @@
 #include "app/frame_log.h"
 
+#include "shared/design/motion/running_objects.h"
+
 #include <QElapsedTimer>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,30 +11,6 @@
 #include <cstdio>
 
 namespace orvane {
-
-namespace {
-
-// What runs below an object: every object whose `running` property is true
-// (animations, timers, spinners), by its path of class names and object names.
-void listRunning(QObject *o, QStringList &out, const QString &path)
-{
-    const QMetaObject *m = o->metaObject();
-    const QString here = path + QLatin1Char('/') + QString::fromLatin1(m->className()) +
-                         (o->objectName().isEmpty() ? QString() : QLatin1Char('#') + o->objectName());
-    const int running = m->indexOfProperty("running");
-    if (running >= 0 && m->property(running).read(o).toBool())
-        out << here;
-    for (QObject *c : o->children())
-        listRunning(c, out, here);
-    if (auto *item = qobject_cast<QQuickItem *>(o)) {
-        for (QQuickItem *c : item->childItems()) {
-            if (c->parent() != o)
-                listRunning(c, out, here);
-        }
-    }
-}
-
-} // namespace
 
 void installFrameLog(QQuickWindow *window)
 {
@@ -61,9 +38,7 @@ void installFrameLog(QQuickWindow *window)
         if (!target || (since->isValid() && since->elapsed() < 1000))
             return;
         since->start();
-        QStringList running;
-        listRunning(target->contentItem(), running, QString());
-        for (const QString &line : running)
+        for (const QString &line : runningObjects(target->contentItem()))
             std::fprintf(stderr, "orvane-frame-running %s\n", qPrintable(line));
         std::fflush(stderr);
     });

@@ -8,6 +8,7 @@
 #include "core/offline/offline_state.h"
 #include "features/attachments/application/attachment_services.h"
 #include "shared/design/app_theme.h"
+#include "shared/design/motion/running_objects.h"
 #include "shared/widgets/widget_providers.h"
 #include "support/run_until.h"
 
@@ -334,31 +335,9 @@ QImage PageHarness::grab()
     return m_window->grabWindow();
 }
 
-namespace {
-
-void listRunning(QObject *o, QStringList &out, const QString &path)
-{
-    const QMetaObject *m = o->metaObject();
-    const QString here = path + QLatin1Char('/') + QString::fromLatin1(m->className()) +
-                         (o->objectName().isEmpty() ? QString() : QLatin1Char('#') + o->objectName());
-    const int running = m->indexOfProperty("running");
-    if (running >= 0 && m->property(running).read(o).toBool())
-        out << here;
-    for (QObject *c : o->children())
-        listRunning(c, out, here);
-    if (auto *item = qobject_cast<QQuickItem *>(o))
-        for (QQuickItem *c : item->childItems())
-            if (c->parent() != o)
-                listRunning(c, out, here);
-}
-
-} // namespace
-
 QStringList PageHarness::runningObjects() const
 {
-    QStringList out;
-    listRunning(m_window->contentItem(), out, QString());
-    return out;
+    return orvane::runningObjects(m_window->contentItem());
 }
 
 } // namespace orvane::test
