@@ -140,19 +140,9 @@ def api_port(dev_dir):
     return int(m.group(1))
 
 
-def client_pid(group):
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            if os.getpgid(int(pid)) != group:
-                continue
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() == "orvane-client":
-                    return int(pid)
-        except (OSError, ProcessLookupError):
-            continue
-    return None
+def client_pid(drive, group):
+    pids = drive.client_pids(group)
+    return pids[0] if pids else None
 
 
 def wait_line(path, pattern, timeout):
@@ -261,7 +251,7 @@ def main():
         drive.attach_accessibility(client.pid, timeout=120)
         import pyatspi
         drive.pyatspi = pyatspi
-        pid = client_pid(client.pid)
+        pid = client_pid(drive, client.pid)
         frames = FrameLog(client_log)
 
         shots = drive.Shots(os.path.join(work, "shots"))
