@@ -197,6 +197,9 @@ private:
     void onSession();
     void onSpaces();
     void maybeLogFirstBuild();
+    // With start-up marks on: "plaza-tasks" at the first frame swapped once
+    // the plaza has tasks to show and the shell is in a window.
+    void maybeMarkPlazaShown();
     void followPlaza();
     OrvanePromise *openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
                                  const QVariantMap &properties = {});
@@ -222,6 +225,8 @@ private:
     int m_spaceCount = 0;
     bool m_spacesLoaded = false;
     bool m_firstBuildLogged = false;
+    bool m_plazaMarked = false;
+    QMetaObject::Connection m_plazaRowsWatch;
     int m_messagesSegment = 0;
     std::optional<int> m_unreadNotifications, m_chatMessages, m_friendRequests;
     bool m_online = true;
