@@ -150,7 +150,13 @@ def main():
         dev = os.path.abspath(args.dev_dir)
         work = tempfile.mkdtemp(prefix="startup-session-")
         home = os.path.join(work, "home")
-        port = stored_session.prepare(dev, home, base, lambda *a: print(*a, flush=True))
+        try:
+            port = stored_session.prepare(dev, home, base, lambda *a: print(*a, flush=True))
+        except BaseException:
+            xvfb.terminate()
+            xvfb.wait()
+            shutil.rmtree(work, ignore_errors=True)
+            raise
         pristine = home + ".pristine"
         shutil.copytree(home, pristine, symlinks=True)
         session = (os.path.join(dev, "src/orvane-client"), home, pristine, port)

@@ -108,7 +108,13 @@ class HoldingPort:
             self.held.append(conn)
 
     def close(self):
+        # A shutdown wakes the accepting thread; a close alone leaves it holding the port.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         self.sock.close()
+        self.thread.join(timeout=5)
         for c in self.held:
             c.close()
 
@@ -174,7 +180,11 @@ def run_round(client_bin, home, pristine, port, base_env, watcher, settle, pss_k
     shutil.rmtree(home, ignore_errors=True)
     shutil.copytree(pristine, home, symlinks=True)
     bus = PrivateBus(home)
-    held = HoldingPort(port)
+    try:
+        held = HoldingPort(port)
+    except OSError:
+        bus.close()
+        raise
     result = {"name": "session"}
     try:
         env = dict(client_env(base_env, home, bus), ORVANE_FIRST_FRAME_LOG="1")
