@@ -159,6 +159,9 @@ public:
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.
     Q_INVOKABLE void logout();
+    // A legal document over the whole window, from the personal hub: the
+    // window's root navigator shows it (legalDocumentRequested).
+    Q_INVOKABLE void openLegalDocument(const QString &documentId) { emit legalDocumentRequested(documentId); }
     Q_INVOKABLE void openFromPush(const QVariantMap &payload);
     // The system back action: closes the current tab's detail; false when
     // there is none and the shell's own route may go.
@@ -189,6 +192,7 @@ signals:
     void plazaChanged();
     void pagesChanged();
     void viewChanged();
+    void legalDocumentRequested(const QString &documentId);
 
 private:
     // Follows the session, the spaces and the connection in `container`.
