@@ -13,6 +13,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
+#include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
@@ -89,25 +90,16 @@ void bindPlatformSettings()
     });
 }
 
-// With ORVANE_FIRST_FRAME_LOG set, start-up marks go to stderr as
-// "orvane-startup <mark> <CLOCK_MONOTONIC ns>" (the start-up benchmark reads them).
-bool g_logStartup = false;
 void startupMark(const char *mark)
 {
-    if (!g_logStartup)
-        return;
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    std::fprintf(stderr, "orvane-startup %s %lld\n", mark, static_cast<long long>(ns));
-    std::fflush(stderr);
+    StartupMarks::mark(mark);
 }
 
 } // namespace
 
 int runClient(int argc, char **argv)
 {
-    g_logStartup = qEnvironmentVariableIsSet("ORVANE_FIRST_FRAME_LOG");
+    StartupMarks::enableFromEnvironment();
     startupMark("main");
     QGuiApplication app(argc, argv);
     startupMark("gui-app");
@@ -188,7 +180,8 @@ int runClient(int argc, char **argv)
         placement->restoreAndShow();
     }
     startupMark("qml-loaded");
-    if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()); quick && g_logStartup) {
+    if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        quick && StartupMarks::enabled()) {
         auto once = std::make_shared<QMetaObject::Connection>();
         // Direct: the mark is taken on the render thread as the frame is swapped.
         *once = QObject::connect(
