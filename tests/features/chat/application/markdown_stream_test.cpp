@@ -170,6 +170,13 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
          QStringLiteral("> 一行 @林晓 说\n> 二行 abc (x) 50%\n> 三行 x \n> 四 \U0001f44d\n> \U0001f44d 五\n> 六\n>七\n"
                         "> ===\n> 八\n> 九 a|b\n> 十\n> 十一\n> 十二 *强*\n> 十三\n> 十四  \n> 硬换行\n懒惰的行\n"
                         "> 十五 www.example.com\n> 十六\n> 1. 项\n> 十七\n>\n> 新段\n> 末行")},
+        // Lines that each start an item settle without a parse of their
+        // own, their links counted on; other lines go the long way.
+        {"a list of item lines",
+         QStringLiteral("1. 一 https://a.example\n2. 二 [链](https://b.example) 和 https://c.example\n3. 三\n"
+                        "4. 四 https://d.example\n5. 五\n  续行 https://e.example\n6. 六\n懒惰 https://f.example\n"
+                        "7. 七\n8) 换了分隔\n9) 九 `码`\n10) 十\n\n11) 松了 https://g.example\n12) 末\n"
+                        "- a\n- b\n- - -\n- c\n- d\n  ===\n- e\n- -\n- f\r\n- g\n* h\n* i\n")},
         {"nested lists in quotes",
          QStringLiteral("> - 一\n>   - 子\n> - 二\n>\n> 1. 有序\n> 2. 二\n\n正文\n> > 深一层\n> > 续\n> 浅\n")},
         {"a quote that turns into a heading or a table",

@@ -529,6 +529,82 @@ bool ChatMarkdownStream::quoteTextLines(const QString &text, qsizetype start, Ch
     return true;
 }
 
+qsizetype ChatMarkdownStream::itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark)
+{
+    // Every line starts an item with the list's marker and a space.
+    qsizetype lastWhole = -1;
+    for (qsizetype at = start; at < text.size();) {
+        qsizetype i = at;
+        if (mark.ordered) {
+            while (i < text.size() && i - at < 9 && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+                ++i;
+            if (i == at)
+                return -1;
+        }
+        if (i + 1 >= text.size() || text.at(i) != QLatin1Char(mark.mark) || text.at(i + 1) != QLatin1Char(' '))
+            return -1;
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+        if (end < 0)
+            break;
+        lastWhole = at;
+        at = end + 1;
+    }
+    return lastWhole;
+}
+
+bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, const MdTree &tree,
+                                       ChatMarkdownCache &cache)
+{
+    // One list that goes on with the one before, an item a line, a block an item.
+    const MdNode &root = tree.root();
+    if (root.children.size() != 1 || tree.edges.first != MdEdges::Kind::List || !tree.edges.continued)
+        return false;
+    std::vector<qsizetype> starts;
+    for (qsizetype at = start; at < text.size();) {
+        starts.push_back(at);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    const std::size_t items = tree.at(root.children.front()).children.size();
+    if (items != starts.size())
+        return false;
+    const ChatMarkdownPieceStart entry = tailEntry();
+    ChatMarkdownPieceLayout laid = layoutChatMarkdownPiece(tree, m_style, cache, entry);
+    if (laid.layout.blocks.size() != items || laid.continuesTable || laid.continuesParagraph)
+        return false;
+    // A cut before an item's line holds once that line has ended: the items
+    // before the last whole line settle as a piece, their blocks and links
+    // laid out as they stand.
+    const qsizetype lastWhole = itemLinesEnd(text, start, m_pieces.back().lastList);
+    const auto settled = static_cast<std::size_t>(std::find(starts.begin(), starts.end(), lastWhole) - starts.begin());
+    int links = 0;
+    for (std::size_t i = 0; i < settled && i < items; ++i)
+        links += static_cast<int>(laid.layout.blocks[i].html.count(QLatin1String("<a href=\"")));
+    const Goes goes = tailGoes();
+    const MdListMark mark = m_pieces.back().lastList;
+    m_laidOut += static_cast<qint64>(items);
+    for (ChatMarkdownBlock &b : laid.layout.blocks)
+        m_blocks.push_back(std::move(b));
+    m_links += laid.layout.links;
+    if (settled == 0 || settled >= items)
+        return true;
+    Piece p;
+    p.end = starts[settled];
+    p.settledAt = text.indexOf(QLatin1Char('\n'), p.end) + 1;
+    p.blocksEnd = entry.blocks + static_cast<int>(settled);
+    p.linksEnd = entry.links + links;
+    p.goes = goes;
+    p.lastList = mark;
+    p.listStart = laid.lastListStart;
+    p.listItems = entry.listItems + static_cast<int>(settled);
+    m_pieces.push_back(std::move(p));
+    m_rejected.clear();
+    m_rejectedFor = starts[settled];
+    return true;
+}
+
 ChatMarkdownStream::Decision ChatMarkdownStream::decide(const QString &text, const Candidate &cut, const MdTree &before)
 {
     const qsizetype at = cut.at;
@@ -714,6 +790,14 @@ void ChatMarkdownStream::lay(const QString &text, qsizetype common, ChatMarkdown
         if (tailGoes() == Goes::Quote && start >= m_brokenUpTo && quoteTextLines(text, start, cache)) {
             m_text = text;
             return;
+        }
+        if ((tailGoes() == Goes::TightList || tailGoes() == Goes::LooseList) && start >= m_brokenUpTo &&
+            itemLinesEnd(text, start, m_pieces.back().lastList) >= 0) {
+            tail = parsePiece(text, start, text.size());
+            if (!breaks(*tail) && listItemLines(text, start, *tail, cache)) {
+                m_text = text;
+                return;
+            }
         }
 
         const std::vector<Candidate> cuts = candidateCuts(text, start);

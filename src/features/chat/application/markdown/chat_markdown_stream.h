@@ -144,6 +144,13 @@ private:
     // text that go on with it: they are added to the paragraph without a
     // parse, the whole lines before the last settled as a piece.
     bool quoteTextLines(const QString &text, qsizetype start, ChatMarkdownCache &cache);
+    // The start of the last whole line when every line from `start` on
+    // starts an item with the list's marker, or -1.
+    static qsizetype itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark);
+    // The piece `tree` goes on with a list, an item a line: it is laid out
+    // as the last piece, the items before its last whole line settled as a
+    // piece without another parse.
+    bool listItemLines(const QString &text, qsizetype start, const MdTree &tree, ChatMarkdownCache &cache);
     Decision quoteCut(const QString &text, qsizetype at, qsizetype lineEnd);
     Decision decide(const QString &text, const Candidate &cut, const MdTree &before);
     // The piece's blocks after those laid out; false when they cannot join them.
