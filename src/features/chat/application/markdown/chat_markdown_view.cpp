@@ -131,6 +131,24 @@ void ChatMarkdownView::relayout(bool appended)
     m_streamRows = from >= 0;
 }
 
+namespace {
+
+// A block that grows in place says by its kept part what stayed: of its
+// rich text only what follows that part is held, a copy of its own (sharing
+// the row's would copy the row at its next line).
+template <typename Known> void remember(Known &known, const QString &html, qsizetype keptHtml)
+{
+    if (keptHtml < 0) {
+        known.from = 0;
+        known.html = html;
+        return;
+    }
+    known.from = std::min(keptHtml, known.upTo);
+    known.html = QStringView(html).sliced(known.from, known.upTo - known.from).toString();
+}
+
+} // namespace
+
 qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b, qsizetype keptHtml)
 {
     // The rich text is the paragraph tag, lines parted by line breaks, and
@@ -141,9 +159,15 @@ qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b, qsizetype keptH
     static const QLatin1StringView lineBreak("<br>");
     const qsizetype open = b.html.indexOf(QLatin1Char('>')) + 1;
     LineWidths &known = m_lineWidths[b.key];
-    const bool kept = keptHtml >= 0 ? known.upTo <= keptHtml
-                                    : known.html.size() >= known.upTo && QStringView(b.html).first(known.upTo) ==
-                                                                             QStringView(known.html).first(known.upTo);
+    // What was measured is still there: up to the kept part it is, and the
+    // measured rich text after it (kept apart, a line or two) is compared.
+    const auto same = [&](qsizetype from) {
+        return known.html.size() >= known.upTo - known.from && b.html.size() >= known.upTo &&
+               QStringView(b.html).sliced(from, known.upTo - from) ==
+                   QStringView(known.html).sliced(from - known.from, known.upTo - from);
+    };
+    const bool kept = keptHtml >= 0 ? known.upTo <= keptHtml || (known.from <= keptHtml && same(keptHtml))
+                                    : known.from == 0 && same(0);
     if (open <= 0 || !b.html.endsWith(close) || known.upTo < open || known.upTo > b.html.size() - close.size() ||
         known.fontSize != b.fontSize || known.fontWeight != b.fontWeight || !kept) {
         known = LineWidths{};
@@ -195,7 +219,7 @@ qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b, qsizetype keptH
         if (widths.size() == whole + static_cast<std::size_t>(breaks(lastBreak + lineBreak.size(), end) + 1)) {
             known.widest = std::max(known.widest, *std::max_element(widths.begin(), widths.begin() + whole));
             known.upTo = lastBreak + lineBreak.size();
-            known.html = keptHtml >= 0 ? QString() : b.html;
+            remember(known, b.html, keptHtml);
             return std::max(known.widest, *std::max_element(widths.begin() + whole, widths.end()));
         }
     }
@@ -204,9 +228,7 @@ qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b, qsizetype keptH
             known.widest = std::max(known.widest, measure(known.upTo, lastBreak));
         known.upTo = lastBreak + lineBreak.size();
     }
-    // A block that grows in place says by its kept part what stayed: its
-    // rich text is not held a second time (which would copy it at each line).
-    known.html = keptHtml >= 0 ? QString() : b.html;
+    remember(known, b.html, keptHtml);
     if (known.upTo == open)
         return chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
     return std::max(known.widest, measure(known.upTo, end));

@@ -116,7 +116,9 @@ private:
     // rich text `html` measured up to `upTo` (empty for a block that grows
     // in place, whose kept part says what stayed).
     struct LineWidths {
+        // The rich text from `from` to `upTo` at least.
         QString html;
+        qsizetype from = 0;
         qsizetype upTo = 0;
         qreal widest = 0;
         qreal fontSize = 0;
