@@ -345,3 +345,105 @@ function(orvane_feature feature)
     QML_DEPENDENCIES Orvane.Providers Orvane.Actions ${ARG_QML_DEPENDENCIES}
   )
 endfunction()
+
+# A static library needs nothing of the libraries it links to be built: its
+# sources need their headers and definitions, its QML their type
+# descriptions. CMake's Ninja build still has every step of a target that
+# links a library wait until that library and all below it are archived (moc,
+# the QML type registration and compilation, and so every source behind
+# them), which makes each library wait for the whole tree below it. So once
+# every target is known, each static library takes what it used to take from
+# a library of ours (include folders, definitions, options, the metatypes
+# files its QML type registration reads) directly from that library's
+# interface, and waits only for the QML type descriptions of the modules
+# below it (<module>_qmltyperegistration); the library is still in its
+# interface, so what links the library (the client, a test) links all of
+# them. The shared test build keeps its links (a shared object is linked
+# against the ones below it).
+option(ORVANE_SPLIT_STATIC_LINKS "Build a static library without waiting for the libraries it links" ON)
+
+function(orvane_collect_targets out dir)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(s ${subdirs})
+    orvane_collect_targets(more ${s})
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvane_own_links(<out> <items>...): the items that are targets of this
+# project (imported targets, files and flags are not), with $<LINK_ONLY:…> unwrapped.
+function(orvane_own_links out)
+  set(own)
+  foreach(item ${ARGN})
+    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+      set(item ${CMAKE_MATCH_1})
+    endif()
+    if(TARGET "${item}")
+      get_target_property(imported ${item} IMPORTED)
+      if(NOT imported)
+        list(APPEND own ${item})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
+function(orvane_split_static_links)
+  if(NOT ORVANE_SPLIT_STATIC_LINKS OR ORVANE_LIBRARY_TYPE STREQUAL SHARED)
+    return()
+  endif()
+  orvane_collect_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(links ${t} LINK_LIBRARIES)
+    if(NOT type STREQUAL STATIC_LIBRARY OR NOT links)
+      continue()
+    endif()
+    set(kept)
+    set(split)
+    foreach(item ${links})
+      orvane_own_links(own ${item})
+      if(own)
+        list(APPEND split ${own})
+      else()
+        list(APPEND kept ${item})
+      endif()
+    endforeach()
+    if(NOT split)
+      continue()
+    endif()
+    set_property(TARGET ${t} PROPERTY LINK_LIBRARIES ${kept})
+    foreach(d ${split})
+      target_include_directories(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_INCLUDE_DIRECTORIES>")
+      target_compile_definitions(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_COMPILE_DEFINITIONS>")
+      target_compile_options(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_COMPILE_OPTIONS>")
+      target_sources(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_SOURCES>")
+    endforeach()
+    # A module's qmlcachegen reads the type descriptions of the modules below
+    # it: every step of the module's own (moc, type registration, qmlcachegen)
+    # waits for their type registration, the steps that write them.
+    if(NOT TARGET ${t}_qmltyperegistration)
+      continue()
+    endif()
+    set(seen)
+    set(queue ${split})
+    while(queue)
+      list(POP_FRONT queue d)
+      if(d IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${d})
+      if(TARGET ${d}_qmltyperegistration)
+        set_property(TARGET ${t} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${d}_qmltyperegistration)
+      endif()
+      get_target_property(below ${d} INTERFACE_LINK_LIBRARIES)
+      if(below)
+        orvane_own_links(below ${below})
+        list(APPEND queue ${below})
+      endif()
+    endwhile()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_split_static_links)
