@@ -99,6 +99,7 @@ function(orvane_library name)
   orvane_collect(units "${dirs}" "" *.cpp)
   if(units)
     add_library(${name} ${ORVANE_LIBRARY_TYPE} ${sources})
+    orvane_usage_twins_at_folder_end()
     # No <name>_EXPORTS define: the objects compile alike either way (and hit the cache).
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     orvane_autogen_follows(${name} ${sources})
@@ -108,6 +109,7 @@ function(orvane_library name)
   else()
     # Headers only (so far).
     add_library(${name} INTERFACE ${sources})
+    orvane_usage_twins_at_folder_end()
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
@@ -324,6 +326,8 @@ function(orvane_qml_module name)
   if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
     target_link_libraries(${name} INTERFACE ${name}plugin)
   endif()
+  # After Qt's own steps at the folder's end.
+  orvane_usage_twins_at_folder_end()
 endfunction()
 
 # orvane_feature(<feature> URI <uri> [DIRS <dirs>...] [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
@@ -348,19 +352,60 @@ endfunction()
 
 # A static library needs nothing of the libraries it links to be built: its
 # sources need their headers and definitions, its QML their type
-# descriptions. CMake's Ninja build still has every step of a target that
-# links a library wait until that library and all below it are archived (moc,
-# the QML type registration and compilation, and so every source behind
-# them), which makes each library wait for the whole tree below it. So once
-# every target is known, each static library takes what it used to take from
-# a library of ours (include folders, definitions, options, the metatypes
-# files its QML type registration reads) directly from that library's
-# interface, and waits only for the QML type descriptions of the modules
-# below it (<module>_qmltyperegistration); the library is still in its
-# interface, so what links the library (the client, a test) links all of
-# them. The shared test build keeps its links (a shared object is linked
-# against the ones below it).
+# descriptions. CMake's Ninja build still has every generated step of a
+# target that links a library (moc, the QML type registration, qmlcachegen)
+# wait until that library and all below it are archived, and every source
+# waits for those steps, so each library's build waited for the whole tree
+# below it. So a library of ours has a twin, <name>_usage: an interface
+# library with the same interface (include folders, definitions, options,
+# the metatypes files a QML type registration reads, and what it links, each
+# of ours by its twin), made at the end of the library's folder (where what it
+# links is visible). Once every target is known, a static library links the
+# twins instead of the libraries: its compile lines stay as they were, and it
+# no longer depends on them. The libraries stay in its interface, so what
+# links the library (the client, a test executable) links all of them. A QML
+# module's generated steps wait for the type registrations of the modules
+# below it (qmlcachegen reads the type descriptions they write). The shared
+# test build keeps its links (a shared object is linked against the ones
+# below it).
 option(ORVANE_SPLIT_STATIC_LINKS "Build a static library without waiting for the libraries it links" ON)
+set(ORVANE_SPLIT_LINKS OFF)
+if(ORVANE_SPLIT_STATIC_LINKS AND NOT ORVANE_LIBRARY_TYPE STREQUAL SHARED)
+  set(ORVANE_SPLIT_LINKS ON)
+endif()
+
+set(ORVANE_USAGE_PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS
+    INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_FEATURES INTERFACE_PRECOMPILE_HEADERS INTERFACE_SOURCES
+    INTERFACE_POSITION_INDEPENDENT_CODE INTERFACE_LINK_LIBRARIES)
+
+# orvane_make_usage_twins(): the twins of the libraries of the calling
+# folder that have none yet (at the end of the folder, or at the end of
+# configuring for the folders no helper here made a library in).
+function(orvane_make_usage_twins)
+  get_property(found DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${found})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC|INTERFACE)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
+      continue()
+    endif()
+    add_library(${t}_usage INTERFACE)
+    foreach(p ${ORVANE_USAGE_PROPERTIES})
+      get_target_property(v ${t} ${p})
+      if(NOT v STREQUAL "v-NOTFOUND")
+        set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(orvane_usage_twins_at_folder_end)
+  get_property(scheduled DIRECTORY PROPERTY ORVANE_USAGE_TWINS_SCHEDULED)
+  if(ORVANE_SPLIT_LINKS AND NOT scheduled)
+    set_property(DIRECTORY PROPERTY ORVANE_USAGE_TWINS_SCHEDULED ON)
+    cmake_language(DEFER CALL orvane_make_usage_twins)
+  endif()
+endfunction()
 
 function(orvane_collect_targets out dir)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -372,66 +417,79 @@ function(orvane_collect_targets out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# orvane_own_links(<out> <items>...): the items that are targets of this
-# project (imported targets, files and flags are not), with $<LINK_ONLY:…> unwrapped.
-function(orvane_own_links out)
-  set(own)
+# orvane_twin_links(<out> <items>...): the items with each library of ours
+# that has a twin replaced by the twin ($<LINK_ONLY:…> kept around it).
+function(orvane_twin_links out)
+  set(result)
   foreach(item ${ARGN})
-    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
-      set(item ${CMAKE_MATCH_1})
+    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$" AND TARGET ${CMAKE_MATCH_1}_usage)
+      set(item "$<LINK_ONLY:${CMAKE_MATCH_1}_usage>")
+    elseif(TARGET ${item}_usage AND NOT item MATCHES "::")
+      set(item ${item}_usage)
     endif()
-    if(TARGET "${item}")
-      get_target_property(imported ${item} IMPORTED)
-      if(NOT imported)
-        list(APPEND own ${item})
-      endif()
-    endif()
+    list(APPEND result "${item}")
   endforeach()
-  set(${out} ${own} PARENT_SCOPE)
+  set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
 function(orvane_split_static_links)
-  if(NOT ORVANE_SPLIT_STATIC_LINKS OR ORVANE_LIBRARY_TYPE STREQUAL SHARED)
+  if(NOT ORVANE_SPLIT_LINKS)
     return()
   endif()
   orvane_collect_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(t ${targets})
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_property(scheduled DIRECTORY ${dir} PROPERTY ORVANE_USAGE_TWINS_SCHEDULED)
+    if(NOT scheduled)
+      set_property(DIRECTORY ${dir} PROPERTY ORVANE_USAGE_TWINS_SCHEDULED ON)
+      list(APPEND late_dirs ${dir})
+    endif()
+  endforeach()
+  # The folders no helper made a library in (src/, the test support) link only
+  # what is visible everywhere: their twins are made here.
+  foreach(t ${targets})
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(type ${t} TYPE)
+    if(dir IN_LIST late_dirs AND type MATCHES "^(STATIC|INTERFACE)_LIBRARY$" AND NOT TARGET ${t}_usage
+       AND NOT t MATCHES "_usage$")
+      add_library(${t}_usage INTERFACE)
+      foreach(p ${ORVANE_USAGE_PROPERTIES})
+        get_target_property(v ${t} ${p})
+        if(NOT v STREQUAL "v-NOTFOUND")
+          set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  foreach(t ${targets})
+    if(TARGET ${t}_usage)
+      get_target_property(links ${t}_usage INTERFACE_LINK_LIBRARIES)
+      if(links)
+        orvane_twin_links(links ${links})
+        set_property(TARGET ${t}_usage PROPERTY INTERFACE_LINK_LIBRARIES "${links}")
+      endif()
+    endif()
+  endforeach()
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     get_target_property(links ${t} LINK_LIBRARIES)
     if(NOT type STREQUAL STATIC_LIBRARY OR NOT links)
       continue()
     endif()
-    set(kept)
-    set(split)
-    foreach(item ${links})
-      orvane_own_links(own ${item})
-      if(own)
-        list(APPEND split ${own})
-      else()
-        list(APPEND kept ${item})
-      endif()
-    endforeach()
-    if(NOT split)
-      continue()
-    endif()
-    set_property(TARGET ${t} PROPERTY LINK_LIBRARIES ${kept})
-    foreach(d ${split})
-      target_include_directories(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_INCLUDE_DIRECTORIES>")
-      target_compile_definitions(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_COMPILE_DEFINITIONS>")
-      target_compile_options(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_COMPILE_OPTIONS>")
-      target_sources(${t} PRIVATE "$<TARGET_PROPERTY:${d},INTERFACE_SOURCES>")
-    endforeach()
-    # A module's qmlcachegen reads the type descriptions of the modules below
-    # it: every step of the module's own (moc, type registration, qmlcachegen)
-    # waits for their type registration, the steps that write them.
+    orvane_twin_links(twins ${links})
+    set_property(TARGET ${t} PROPERTY LINK_LIBRARIES "${twins}")
     if(NOT TARGET ${t}_qmltyperegistration)
       continue()
     endif()
+    # Every module below, by what the library links and what they link.
     set(seen)
-    set(queue ${split})
+    set(queue ${links})
     while(queue)
       list(POP_FRONT queue d)
-      if(d IN_LIST seen)
+      if(d MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+        set(d ${CMAKE_MATCH_1})
+      endif()
+      if(d IN_LIST seen OR NOT TARGET ${d}_usage)
         continue()
       endif()
       list(APPEND seen ${d})
@@ -440,7 +498,6 @@ function(orvane_split_static_links)
       endif()
       get_target_property(below ${d} INTERFACE_LINK_LIBRARIES)
       if(below)
-        orvane_own_links(below ${below})
         list(APPEND queue ${below})
       endif()
     endwhile()
