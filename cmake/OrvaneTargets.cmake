@@ -328,6 +328,8 @@ function(orvane_qml_module name)
   endif()
   # After Qt's own steps at the folder's end.
   orvane_usage_twins_at_folder_end()
+  set_property(TARGET ${name} PROPERTY ORVANE_QML_DEPENDENCIES ${ARG_QML_DEPENDENCIES})
+  set_property(GLOBAL APPEND PROPERTY ORVANE_QML_MODULES "${ARG_URI}=${name}")
 endfunction()
 
 # orvane_feature(<feature> URI <uri> [DIRS <dirs>...] [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
@@ -363,11 +365,10 @@ endfunction()
 # links is visible). Once every target is known, a static library links the
 # twins instead of the libraries: its compile lines stay as they were, and it
 # no longer depends on them. The libraries stay in its interface, so what
-# links the library (the client, a test executable) links all of them. A QML
-# module's generated steps wait for the type registrations of the modules
-# below it (qmlcachegen reads the type descriptions they write). The shared
-# test build keeps its links (a shared object is linked against the ones
-# below it).
+# links the library (the client, a test executable) links all of them. (A
+# QML module's generated steps wait for the type registrations of the
+# modules its QML uses: orvane_order_qml_compiles below.) The shared test
+# build keeps its links (a shared object is linked against the ones below it).
 option(ORVANE_SPLIT_STATIC_LINKS "Build a static library without waiting for the libraries it links" ON)
 set(ORVANE_SPLIT_LINKS OFF)
 if(ORVANE_SPLIT_STATIC_LINKS AND NOT ORVANE_LIBRARY_TYPE STREQUAL SHARED)
@@ -386,7 +387,7 @@ function(orvane_make_usage_twins)
   get_property(found DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${found})
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC|INTERFACE)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
+    if(NOT type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
       continue()
     endif()
     add_library(${t}_usage INTERFACE)
@@ -422,10 +423,24 @@ endfunction()
 function(orvane_twin_links out)
   set(result)
   foreach(item ${ARGN})
-    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$" AND TARGET ${CMAKE_MATCH_1}_usage)
-      set(item "$<LINK_ONLY:${CMAKE_MATCH_1}_usage>")
+    set(inner "")
+    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+      set(inner ${CMAKE_MATCH_1})
+    endif()
+    if(inner AND TARGET ${inner}_usage)
+      set(item "$<LINK_ONLY:${inner}_usage>")
     elseif(TARGET ${item}_usage AND NOT item MATCHES "::")
       set(item ${item}_usage)
+    else()
+      # Qt names the plugins a module's plugin links by $<TARGET_NAME:…>.
+      string(REGEX MATCHALL "\\$<TARGET_NAME:[A-Za-z0-9_]+>" named "${item}")
+      foreach(n ${named})
+        string(REGEX REPLACE "^\\$<TARGET_NAME:(.*)>$" "\\1" t "${n}")
+        get_target_property(type ${t} TYPE)
+        if(TARGET ${t}_usage AND NOT type STREQUAL OBJECT_LIBRARY)
+          string(REPLACE "${n}" "$<TARGET_NAME:${t}_usage>" item "${item}")
+        endif()
+      endforeach()
     endif()
     list(APPEND result "${item}")
   endforeach()
@@ -450,7 +465,7 @@ function(orvane_split_static_links)
   foreach(t ${targets})
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(type ${t} TYPE)
-    if(dir IN_LIST late_dirs AND type MATCHES "^(STATIC|INTERFACE)_LIBRARY$" AND NOT TARGET ${t}_usage
+    if(dir IN_LIST late_dirs AND type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" AND NOT TARGET ${t}_usage
        AND NOT t MATCHES "_usage$")
       add_library(${t}_usage INTERFACE)
       foreach(p ${ORVANE_USAGE_PROPERTIES})
@@ -478,29 +493,32 @@ function(orvane_split_static_links)
     endif()
     orvane_twin_links(twins ${links})
     set_property(TARGET ${t} PROPERTY LINK_LIBRARIES "${twins}")
-    if(NOT TARGET ${t}_qmltyperegistration)
-      continue()
-    endif()
-    # Every module below, by what the library links and what they link.
-    set(seen)
-    set(queue ${links})
-    while(queue)
-      list(POP_FRONT queue d)
-      if(d MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
-        set(d ${CMAKE_MATCH_1})
-      endif()
-      if(d IN_LIST seen OR NOT TARGET ${d}_usage)
-        continue()
-      endif()
-      list(APPEND seen ${d})
-      if(TARGET ${d}_qmltyperegistration)
-        set_property(TARGET ${t} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${d}_qmltyperegistration)
-      endif()
-      get_target_property(below ${d} INTERFACE_LINK_LIBRARIES)
-      if(below)
-        list(APPEND queue ${below})
-      endif()
-    endwhile()
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_split_static_links)
+
+# A module's qmlcachegen reads the type descriptions of the modules its QML
+# uses (QML_DEPENDENCIES of orvane_qml_module), and compiles the bindings
+# that use their types only when they are there. The order of its steps comes
+# from its generated steps' dependencies, not from what the library links
+# (an Orvane.App file using Orvane.Shell was compiled before the shell's
+# types were written in the shared build): every generated step of the
+# module waits for those modules' type registrations.
+function(orvane_order_qml_compiles)
+  get_property(modules GLOBAL PROPERTY ORVANE_QML_MODULES)
+  foreach(m ${modules})
+    string(REGEX REPLACE "=.*" "" uri "${m}")
+    string(REGEX REPLACE ".*=" "" target "${m}")
+    set(module_${uri} ${target})
+  endforeach()
+  foreach(m ${modules})
+    string(REGEX REPLACE ".*=" "" target "${m}")
+    get_target_property(uses ${target} ORVANE_QML_DEPENDENCIES)
+    foreach(uri ${uses})
+      if(module_${uri} AND TARGET ${module_${uri}}_qmltyperegistration)
+        set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${module_${uri}}_qmltyperegistration)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_order_qml_compiles)
