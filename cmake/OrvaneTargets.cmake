@@ -380,23 +380,26 @@ set(ORVANE_USAGE_PROPERTIES
     INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_FEATURES INTERFACE_PRECOMPILE_HEADERS INTERFACE_SOURCES
     INTERFACE_POSITION_INDEPENDENT_CODE INTERFACE_LINK_LIBRARIES)
 
-# orvane_make_usage_twins(): the twins of the libraries of the calling
-# folder that have none yet (at the end of the folder, or at the end of
-# configuring for the folders no helper here made a library in).
+# orvane_make_usage_twin(<target>): the twin of a library that has none yet.
+function(orvane_make_usage_twin t)
+  get_target_property(type ${t} TYPE)
+  if(NOT type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
+    return()
+  endif()
+  add_library(${t}_usage INTERFACE)
+  foreach(p ${ORVANE_USAGE_PROPERTIES})
+    get_target_property(v ${t} ${p})
+    if(NOT v STREQUAL "v-NOTFOUND")
+      set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
+    endif()
+  endforeach()
+endfunction()
+
+# orvane_make_usage_twins(): the twins of the calling folder's libraries.
 function(orvane_make_usage_twins)
   get_property(found DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t ${found})
-    get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
-      continue()
-    endif()
-    add_library(${t}_usage INTERFACE)
-    foreach(p ${ORVANE_USAGE_PROPERTIES})
-      get_target_property(v ${t} ${p})
-      if(NOT v STREQUAL "v-NOTFOUND")
-        set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
-      endif()
-    endforeach()
+    orvane_make_usage_twin(${t})
   endforeach()
 endfunction()
 
@@ -464,16 +467,8 @@ function(orvane_split_static_links)
   # what is visible everywhere: their twins are made here.
   foreach(t ${targets})
     get_target_property(dir ${t} SOURCE_DIR)
-    get_target_property(type ${t} TYPE)
-    if(dir IN_LIST late_dirs AND type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" AND NOT TARGET ${t}_usage
-       AND NOT t MATCHES "_usage$")
-      add_library(${t}_usage INTERFACE)
-      foreach(p ${ORVANE_USAGE_PROPERTIES})
-        get_target_property(v ${t} ${p})
-        if(NOT v STREQUAL "v-NOTFOUND")
-          set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
-        endif()
-      endforeach()
+    if(dir IN_LIST late_dirs)
+      orvane_make_usage_twin(${t})
     endif()
   endforeach()
   foreach(t ${targets})
