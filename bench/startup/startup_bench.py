@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import stored_session  # the stored-session subject, and the watcher's reader they share
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -71,13 +72,7 @@ def run_one(name, argv, env, watcher, settle, home_template=None):
     t0 = time.monotonic_ns()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     result = {"name": name}
-    for line in watch.stdout:
-        parts = line.split()
-        if parts and parts[0] in ("map", "paint"):
-            result[parts[0]] = (int(parts[1]) - t0) / 1e6
-        if parts and parts[0] == "paint":
-            break
-    watch.wait()
+    stored_session.read_paint(watch, t0, result)
     time.sleep(settle)
     result["pss"] = pss_kib(proc.pid)
     err = stop(proc)
@@ -146,7 +141,6 @@ def main():
     order = [s for s in args.subjects.split(",") if s in subjects]
     session = None
     if args.dev_dir:
-        import stored_session
         dev = os.path.abspath(args.dev_dir)
         work = tempfile.mkdtemp(prefix="startup-session-")
         home = os.path.join(work, "home")

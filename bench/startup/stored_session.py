@@ -12,7 +12,6 @@ client marks the first frame that shows the plaza's cached tasks
 """
 import importlib.util
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -31,12 +30,29 @@ def _load(name, path):
     return module
 
 
-def api_port(dev_dir):
-    with open(os.path.join(dev_dir, "CMakeCache.txt")) as f:
-        m = re.search(r"^API_BASE:STRING=http://127\.0\.0\.2:(\d+)/api/v1$", f.read(), re.M)
-    if not m:
-        raise SystemExit(f"{dev_dir} is not a build against the development service (API_BASE http://127.0.0.2:PORT)")
-    return int(m.group(1))
+def _hall():
+    return _load("hall_bench", os.path.join(ROOT, "bench", "hall", "hall_bench.py"))
+
+
+def stop(proc, timeout):
+    """Terminates a child, killing it when it has not gone within `timeout` seconds."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def read_paint(watch, t0, result):
+    """Reads the first-frame watcher's map and paint times (ms after t0) into `result`, up to the paint."""
+    for line in watch.stdout:
+        parts = line.split()
+        if parts and parts[0] in ("map", "paint"):
+            result[parts[0]] = (int(parts[1]) - t0) / 1e6
+        if parts and parts[0] == "paint":
+            break
+    watch.wait()
 
 
 class PrivateBus:
@@ -79,12 +95,7 @@ class PrivateBus:
 
     def close(self):
         for p in reversed(self.procs):
-            p.terminate()
-            try:
-                p.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+            stop(p, 5)
 
 
 class HoldingPort:
@@ -129,7 +140,7 @@ def client_env(base, home, bus):
 
 def prepare(dev_dir, home, base_env, log):
     """Signs the demo account in once, in `home`, and leaves the plaza cached there."""
-    hall = _load("hall_bench", os.path.join(ROOT, "bench", "hall", "hall_bench.py"))
+    hall = _hall()
     service_bin = os.path.join(dev_dir, "tools/fake-service/orvane-fake-service")
     client_bin = os.path.join(dev_dir, "src/orvane-client")
     for b in (service_bin, client_bin):
@@ -137,7 +148,7 @@ def prepare(dev_dir, home, base_env, log):
             raise SystemExit(f"no {b}: build the development targets first (bench/hall/run.sh builds them)")
     shutil.rmtree(home, ignore_errors=True)
     os.makedirs(home)
-    port = api_port(dev_dir)
+    port = hall.api_port(dev_dir)
     service_log = os.path.join(os.path.dirname(home), "service.log")
     service = subprocess.Popen([service_bin, "--host", HOST, "--port", str(port), "--demo-password", hall.PASSWORD],
                                stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
@@ -163,12 +174,7 @@ def prepare(dev_dir, home, base_env, log):
         log("stored session prepared in %s" % home)
     finally:
         if client:
-            client.terminate()
-            try:
-                client.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                client.kill()
-                client.wait()
+            stop(client, 10)
         bus.close()
         service.terminate()
         service.wait()
@@ -202,24 +208,13 @@ def run_round(client_bin, home, pristine, port, base_env, watcher, settle, pss_k
 
         reader = threading.Thread(target=read_marks, daemon=True)
         reader.start()
-        for line in watch.stdout:
-            parts = line.split()
-            if parts and parts[0] in ("map", "paint"):
-                result[parts[0]] = (int(parts[1]) - t0) / 1e6
-            if parts and parts[0] == "paint":
-                break
-        watch.wait()
+        read_paint(watch, t0, result)
         deadline = time.time() + timeout
         while "plaza-tasks" not in marks and time.time() < deadline:
             time.sleep(0.02)
         time.sleep(settle)
         result["pss"] = pss_kib(proc.pid)
-        proc.terminate()
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc, 10)
         reader.join(timeout=5)
         for k, v in marks.items():
             result["mark:" + k] = v
