@@ -1,4 +1,5 @@
 #include "shared/design/painted/painted_picture_item.h"
+#include "support/software_window.h"
 
 #include <QFont>
 #include <QImage>
@@ -6,7 +7,6 @@
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,14 +47,7 @@ public:
 
 class PaintedPictureItemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(Qt::white);
-        window->resize(420, 300);
-        window->show();
-    }
+    void SetUp() override { window = test::showSoftwareWindow(); }
     QImage shown(const QQuickItem &item)
     {
         return window->grabWindow().copy(item.position().toPoint().x(), item.position().toPoint().y(),
