@@ -90,19 +90,14 @@ void bindPlatformSettings()
     });
 }
 
-void startupMark(const char *mark)
-{
-    StartupMarks::mark(mark);
-}
-
 } // namespace
 
 int runClient(int argc, char **argv)
 {
     StartupMarks::enableFromEnvironment();
-    startupMark("main");
+    StartupMarks::mark("main");
     QGuiApplication app(argc, argv);
-    startupMark("gui-app");
+    StartupMarks::mark("gui-app");
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
 
@@ -165,7 +160,7 @@ int runClient(int argc, char **argv)
     routeFrameworkErrors(engine);
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
-    startupMark("engine");
+    StartupMarks::mark("engine");
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));
@@ -179,7 +174,7 @@ int runClient(int argc, char **argv)
             window, appDir.isEmpty() ? QString() : appDir + QStringLiteral("/window_placement.json"));
         placement->restoreAndShow();
     }
-    startupMark("qml-loaded");
+    StartupMarks::mark("qml-loaded");
     if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         quick && StartupMarks::enabled()) {
         auto once = std::make_shared<QMetaObject::Connection>();
@@ -187,7 +182,7 @@ int runClient(int argc, char **argv)
         *once = QObject::connect(
             quick, &QQuickWindow::frameSwapped, quick,
             [once] {
-                startupMark("first-frame");
+                StartupMarks::mark("first-frame");
                 QObject::disconnect(*once);
             },
             Qt::DirectConnection);
