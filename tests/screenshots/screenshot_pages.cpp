@@ -65,6 +65,7 @@
 #include "support/page/page_harness.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
+#include "local_hosts/local_host_shots.h"
 
 #include <QDir>
 #include <QImage>
@@ -1507,6 +1508,21 @@ const std::vector<Page> &pages()
          prepareLocalDirectPages,
          localDirectEditedBot},
         // ---- end of the standalone on-device bots ----
+        // ---- this computer's 本机引擎 console: running with its log open, and the removal question ----
+        // A phone-sized window, and the detail pane beside the rail and the list of a 1280 px window.
+        {QStringLiteral("local-host-console-log"),
+         QStringLiteral("qrc:/screenshots/LocalHostConsoleShot.qml"),
+         {{390, 1500}, {800, 1300}},
+         QStringLiteral("log"),
+         false,
+         prepareLocalHostConsole},
+        {QStringLiteral("local-host-console-removal"),
+         QStringLiteral("qrc:/screenshots/LocalHostConsoleShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("removal"),
+         false,
+         prepareLocalHostConsole},
+        // ---- end of the console ----
     };
     return list;
 }

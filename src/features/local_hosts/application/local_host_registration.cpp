@@ -3,6 +3,7 @@
 #include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "features/local_hosts/api/local_host_repository.h"
 #include "features/local_hosts/api/local_hosts_controller.h"
+#include "features/local_hosts/application/console/local_host_console_controller.h"
 
 namespace orvane::localhosts {
 
@@ -12,6 +13,7 @@ void registerLocalHostProviders(ProviderRegistry &registry)
     registry.add(localHostsProvider);
     registry.add(localHostDaemonCommandsProvider);
     registry.add(desktopLocalHostProvider);
+    registry.add(localHostConsoleProvider);
 }
 
 } // namespace orvane::localhosts

@@ -17,6 +17,7 @@
 #include "features/chat/api/chat_unread_totals.h"
 #include "features/chat/api/messages_tab_rules.h"
 #include "features/chat/api/unread_notifications.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "features/notifications/api/push_registration.h"
 #include "features/notifications/api/unread_count_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
@@ -160,6 +161,15 @@ void HomeShellController::follow(ProviderContainer &container)
         emit countsChanged();
     });
     m_online = container.read(appConnectivityOnlineProvider);
+    // This computer's host: reading it starts its supervision, which lasts
+    // until the app quits; the rail counts its running bots.
+    m_localHostSub = container.listen(
+        localhosts::desktopLocalHostProvider,
+        [this](const localhosts::DesktopLocalHostRuntimeState &host) {
+            if (host.connected != m_hostSaysConnected || host.activeBotCount() != m_activeBots)
+                setLocalHost(host.connected, host.activeBotCount());
+        },
+        true);
 
     m_updater = container.read(appUpdaterProvider);
     if (auto *updates = container.notifier(appupdate::appUpdateProvider)) {

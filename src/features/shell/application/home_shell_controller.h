@@ -278,6 +278,7 @@ private:
     Subscription m_plazaSub;
     Subscription m_sessionSub, m_listSub, m_currentSub, m_onlineSub, m_syncKeepAlive;
     Subscription m_notificationsSub, m_chatUnreadSub, m_pushKeepAlive, m_outboxKeepAlive;
+    Subscription m_localHostSub;
 };
 
 inline const NotifierProvider<HomeShellController> homeShellProvider{QStringLiteral("homeShell"), AutoDispose::Yes};

@@ -100,13 +100,14 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/AppearancePage.qml"), parent)
     {}
 };
+// This computer's host console ("local-host-console").
 class HostConsolePageComponent : public orvane::LazyComponent {
     Q_OBJECT
     QML_ELEMENT
 
 public:
     explicit HostConsolePageComponent(QObject *parent = nullptr)
-        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/LocalHostConsolePage.qml"), parent)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/LocalHosts/LocalHostConsolePage.qml"), parent)
     {}
 };
 class RemindersHubPageComponent : public orvane::LazyComponent {
