@@ -17,6 +17,8 @@ PACKAGES=(
   # file dialogs: the desktop portal with a backend that draws them, and Qt Quick's
   # own dialogs where no portal answers
   xdg-desktop-portal xdg-desktop-portal-gtk qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the tray icon that shows a running local host
+  qml6-module-qt-labs-platform
   # libraries
   qcoro-qt6-dev libsimdjson-dev libboost-json1.81-dev libssl-dev
   qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus dbus-x11

@@ -96,10 +96,16 @@ else
   start_private_keyring "$keyring/data" "$keyring/run" "$keyring/daemon.log" || exit 1
 fi
 
+# 本机引擎 runs the project's stand-in host daemon (there is no real one to
+# bundle): Debian's Node and tools/fake-host-daemon.
+host_daemon=(env "ORVANE_NODE_BIN=$(command -v node || echo node)"
+  "ORVANE_LOCAL_BRIDGE_ENTRY=$PWD/tools/fake-host-daemon/index.js"
+  "ORVANE_MCP_ENTRY=$PWD/tools/fake-host-daemon/mcp-server.js")
+
 if [ "$mode" = client ]; then
   trap 'stop_private_keyring' EXIT INT TERM
   [ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
-  ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "$dir/src/orvane-client"
+  ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "${host_daemon[@]}" "$dir/src/orvane-client"
   exit
 fi
 
@@ -132,4 +138,4 @@ if [ "$listening" = 0 ]; then
 fi
 [ -s "$demo_credential" ] || echo "no demo on-device bot credential: the demo hall's 本机助手 will not answer" >&2
 
-ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "$dir/src/orvane-client"
+ORVANE_LOCAL_DIRECT_DEMO="$demo_credential" "${host_daemon[@]}" "$dir/src/orvane-client"

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_appearance.h"
+#include "app/desktop_tray.h"
 #include "app/frame_log.h"
 #include "app/framework_errors.h"
 #include "app/provider_registration.h"
@@ -156,10 +157,17 @@ int runClient(int argc, char **argv)
     // The look follows the appearance preferences from the first frame on.
     AppAppearance appearance(container);
     chooseSceneGraphBackend();
+    // Closing the window quits once the client has stopped what it runs
+    // (the host daemon); the tray's channel outlives the window.
+    DesktopTray tray;
     QQmlApplicationEngine engine;
     routeFrameworkErrors(engine);
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &tray, [&tray] { tray.quitWhenReady(); });
+    QObject::connect(&tray, &DesktopTray::readyToQuit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    engine.setInitialProperties({{QStringLiteral("tray"), QVariant::fromValue(&tray)}});
     StartupMarks::mark("engine");
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
 import Orvane.Design
@@ -13,8 +15,21 @@ Window {
     title: "岚驿"
     color: Tokens.palette.background
 
+    required property DesktopTray tray
+
     AppLayers {
         anchors.fill: parent
         focus: true
+    }
+
+    // Only while this computer serves as a local host: the platform module
+    // stays unloaded otherwise.
+    Loader {
+        active: root.tray.keepAlive
+        sourceComponent: Component {
+            DesktopTrayIcon {
+                tray: root.tray
+            }
+        }
     }
 }

@@ -61,6 +61,11 @@ InstallFingerprintSources InstallFingerprintSources::current()
     return sources;
 }
 
+QString InstallFingerprintSources::machineId() const
+{
+    return orvane::machineId(machineIdFiles);
+}
+
 QString InstallFingerprint::compute(const InstallFingerprintSources &sources)
 {
     if (sources.installationPath.isEmpty())

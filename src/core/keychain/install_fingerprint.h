@@ -29,6 +29,9 @@ struct InstallFingerprintSources {
 
     // The running installation.
     static InstallFingerprintSources current();
+
+    // This machine's id as the fingerprint reads it; empty when there is none.
+    QString machineId() const;
 };
 
 class InstallFingerprint {

@@ -3,8 +3,8 @@
 #include "core/media/media_bridge.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/local_hosts/api/desktop_local_host_controller.h"
-#include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/local_hosts/api/local_host_repository.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 
 #include <QPointer>
 
@@ -75,7 +75,8 @@ void CreateBotBridgeController::pickFolder()
 
 QCoro::Task<std::optional<QString>> CreateBotBridgeController::pickFolderTask()
 {
-    const std::shared_ptr<localhosts::DesktopLocalHostController> desktop = m_page->m_ref->read(localhosts::desktopLocalHostProvider);
+    QPointer<localhosts::DesktopLocalHostController> desktop =
+        m_page->m_ref->notifier(localhosts::desktopLocalHostProvider);
     std::optional<QString> path;
     std::optional<QString> refusal;
     try {

@@ -11,7 +11,6 @@ void registerLocalHostProviders(ProviderRegistry &registry)
 {
     registry.add(localHostRepositoryProvider);
     registry.add(localHostsProvider);
-    registry.add(localHostDaemonCommandsProvider);
     registry.add(desktopLocalHostProvider);
     registry.add(localHostConsoleProvider);
 }

@@ -1,6 +1,7 @@
 #include "features/local_hosts/domain/daemon_line_splitter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvane::localhosts {
 
@@ -22,18 +23,28 @@ QList<DaemonLineSplitter::Line> DaemonLineSplitter::feed(QByteArrayView bytes)
         m_afterCr = false;
     }
     while (at != end) {
-        const char *stop = std::find_if(at, end, [](char c) { return c == '\n' || c == '\r'; });
-        const qsizetype room = maxLineBytes - m_line.size();
+        // The next line end: a "\n", or a "\r" before it (memchr runs far
+        // ahead of a byte-wise search on long lines).
+        const auto *nl = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)));
+        const char *limit = nl ? nl : end;
+        const auto *cr = static_cast<const char *>(std::memchr(at, '\r', std::size_t(limit - at)));
+        const char *stop = cr ? cr : limit;
         const qsizetype run = stop - at;
-        if (run > room) {
-            m_line.append(at, room);
-            m_truncated = true;
+        if (stop != end && m_line.isEmpty() && !m_truncated && run <= maxLineBytes) {
+            // A whole line within this read: decoded where it lies.
+            out.append(Line{QString::fromUtf8(at, run), false});
         } else {
-            m_line.append(at, run);
+            const qsizetype room = maxLineBytes - m_line.size();
+            if (run > room) {
+                m_line.append(at, room);
+                m_truncated = true;
+            } else {
+                m_line.append(at, run);
+            }
+            if (stop == end)
+                break;
+            endLine(out);
         }
-        if (stop == end)
-            break;
-        endLine(out);
         at = stop + 1;
         if (*stop == '\r') {
             if (at == end)

@@ -63,7 +63,9 @@ boost::json::object &FakeBotCreate::addHost(const QString &id, const QString &di
                         {"engine", "codex"}, {"installed", true}, {"ready", true}, {"version", "0.41"}}}},
         {"workspaces",
          boost::json::array{boost::json::object{{"alias", "orvane"}, {"path", "/Users/me/Projects/orvane"}}}},
-        {"runningBots", boost::json::array{}}};
+        {"runningBots", boost::json::array{}},
+        {"createdAt", "2026-01-05T09:00:00.000Z"},
+        {"updatedAt", "2026-01-05T09:00:00.000Z"}};
     for (const auto &kv : patch)
         h[kv.key()] = kv.value();
     m_hosts.append(std::move(h));
