@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Editor
 
 // The body of the removal question: with bots, one line per listed bot
 // (space · name), the remainder and the closing note; without, the plain
@@ -70,17 +69,18 @@ Column {
     Row {
         anchors.right: parent.right
         spacing: 10
-        V2EditorSoftButton {
+        OrvaneButton {
             objectName: "cancel-delete-host-btn"
-            label: "取消"
-            onTriggered: if (body.route) body.route.close(false)
+            text: "取消"
+            variant: "ghost"
+            onClicked: if (body.route) body.route.close(false)
         }
-        V2EditorPrimaryButton {
+        OrvaneButton {
             objectName: body.confirmKey
-            label: body.confirmLabel
+            text: body.confirmLabel
+            variant: "danger"
             busyLabel: "处理中…"
-            tint: Tokens.palette.danger
-            onTriggered: if (body.route) body.route.close(true)
+            onClicked: if (body.route) body.route.close(true)
         }
     }
 }

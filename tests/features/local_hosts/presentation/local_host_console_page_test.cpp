@@ -2,10 +2,12 @@
 // second question after a refusal for bound bots, and the page driven by
 // accessible names as an assistive client would, over a host state the
 // test scripts in place of this computer's daemon.
+#include "core/errors/api_exception.h"
 #include "core/offline/offline_state.h"
 #include "features/bots/api/bots_registration.h"
 #include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "features/local_hosts/api/local_host_registration.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/local_hosts/application/console/local_host_console_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
 #include "support/page/page_harness.h"
@@ -149,11 +151,20 @@ protected:
         watch = page.container().watch(localHostConsoleProvider);
         auto *c = page.container().notifier(localHostConsoleProvider);
         EXPECT_TRUE(page.waitUntil([&] { return c->view().othersMode == 2; }));
+        const auto list = page.container().read(localHostsProvider);
+        if (list.hasError())
+            try {
+                std::rethrow_exception(list.error());
+            } catch (const ApiException &e) {
+                ADD_FAILURE() << e.message().toStdString() << " " << e.code().toStdString();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+            }
         return c;
     }
     QQuickItem *loadPage()
     {
-        QQuickItem *root = page.load(QStringLiteral("Orvane.LocalHosts"), QStringLiteral("LocalHostConsolePage"));
+        QQuickItem *root = page.loadUrl(QUrl(QStringLiteral("qrc:/local-hosts-test/ConsoleInNavigator.qml")));
         EXPECT_TRUE(root) << page.loadErrors().toStdString();
         EXPECT_TRUE(page.waitOnScreen(QStringLiteral("remote-host-h-2")));
         return root;
@@ -235,8 +246,11 @@ TEST_F(LocalHostConsoleTest, ThePageByAccessibleNames)
     EXPECT_TRUE(named(QStringLiteral("当前电脑主机")));
     EXPECT_TRUE(named(QStringLiteral("本机引擎状态（1/2 就绪）")));
     EXPECT_TRUE(named(QStringLiteral("其他电脑主机（1）")));
-    QQuickItem *toggle = named(QStringLiteral("开启本机遥控主机"));
+    // The row and its switch share the row's title.
+    ASSERT_TRUE(named(QStringLiteral("开启本机遥控主机")));
+    QQuickItem *toggle = page.findOnScreen(QStringLiteral("desktop-local-host-switch"));
     ASSERT_TRUE(toggle);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name), u"开启本机遥控主机");
     EXPECT_TRUE(toggle->isEnabled());
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("desktop-local-host-toggle"))
                     ->property("subtitle")
@@ -287,6 +301,7 @@ TEST_F(LocalHostConsoleTest, ThePageByAccessibleNames)
     ASSERT_TRUE(page.waitUntil([&] { return !toggle->isEnabled(); }));
     EXPECT_EQ(page.findOnScreen(QStringLiteral("desktop-local-host-toggle"))->property("subtitle").toString(),
               u"本机已离线 · 未连接");
+    EXPECT_FALSE(page.findOnScreen(QStringLiteral("desktop-local-host-toggle"))->property("tappable").toBool());
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("delete-current-host-row"))->isEnabled());
     EXPECT_FALSE(page.findOnScreen(QStringLiteral("delete-remote-host-h-2"))->isEnabled());
     OfflineState::markOnline();

@@ -35,7 +35,7 @@ class HostConsoleView {
     // The switch row: its status line, whether the switch and the row take input, the icon's tone.
     Q_PROPERTY(QString statusText MEMBER statusText FINAL)
     Q_PROPERTY(bool switchEnabled MEMBER switchEnabled FINAL)
-    Q_PROPERTY(orvane::localhosts::HostConsoleTone::Tone hostTone MEMBER hostTone FINAL)
+    Q_PROPERTY(int hostTone READ hostToneValue FINAL)
     Q_PROPERTY(QString displayName MEMBER displayName FINAL)
     // The removal row: shown once this computer's record is found.
     Q_PROPERTY(bool showRemoveRow MEMBER showRemoveRow FINAL)
@@ -88,6 +88,7 @@ public:
     QString othersHeader;
     bool othersEmpty = false;
     bool operator==(const HostConsoleView &) const = default;
+    int hostToneValue() const { return int(hostTone); }
 };
 
 class HostEngineRow {
@@ -111,7 +112,7 @@ class HostBotRow {
     Q_PROPERTY(QString name MEMBER name FINAL)
     Q_PROPERTY(QString engineLabel MEMBER engineLabel FINAL)
     Q_PROPERTY(QString statusText MEMBER statusText FINAL)
-    Q_PROPERTY(orvane::localhosts::HostConsoleTone::Tone tone MEMBER tone FINAL)
+    Q_PROPERTY(int tone READ toneValue FINAL)
     // The space name and the workspace, joined with " · ".
     Q_PROPERTY(QString place MEMBER place FINAL)
     Q_PROPERTY(QString lastError MEMBER lastError FINAL)
@@ -123,6 +124,7 @@ public:
     QString place, lastError;
     bool paused = false;
     bool operator==(const HostBotRow &) const = default;
+    int toneValue() const { return int(tone); }
 };
 
 class HostWorkspaceRow {
