@@ -10,6 +10,7 @@
 #include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/local_hosts/application/console/local_host_console_controller.h"
 #include "features/orvanes/api/orvane_providers.h"
+#include "support/fake_service/fake_local_hosts.h"
 #include "support/page/page_harness.h"
 #include "support/run_until.h"
 
@@ -42,25 +43,6 @@ public:
     }
     void show(DesktopLocalHostRuntimeState next) { setState(std::move(next)); }
 };
-
-boost::json::object hostJson(const char *id, const char *name, bool online, const boost::json::array &bound = {})
-{
-    return {{"id", id},
-            {"machineFingerprint", nullptr},
-            {"displayName", name},
-            {"platform", "linux"},
-            {"appVersion", "1.0.0"},
-            {"enabled", true},
-            {"online", online},
-            {"engines", boost::json::array{{{"engine", "codex"}, {"installed", true}, {"ready", true}}}},
-            {"workspaces", boost::json::array{}},
-            {"runningBots", boost::json::array{}},
-            {"boundBotCount", int(bound.size())},
-            {"boundBots", bound},
-            {"lastSeenAt", nullptr},
-            {"createdAt", "2026-12-01T08:00:00Z"},
-            {"updatedAt", "2026-12-01T08:00:00Z"}};
-}
 
 LocalHostRunningBot consoleBot(const char *id, const char *name, const char *status)
 {
@@ -119,25 +101,20 @@ protected:
         bots::registerBotProviders(page.container().registry());
         registerLocalHostProviders(page.container().registry());
         ASSERT_TRUE(page.signIn());
-        hosts = {hostJson("h-me", "我的电脑", true), hostJson("h-2", "书房电脑", false)};
+        fakeLocalHosts(page.service()).addHost(QStringLiteral("h-me"), QStringLiteral("我的电脑"), {{"online", true}});
+        fakeLocalHosts(page.service()).addHost(QStringLiteral("h-2"), QStringLiteral("书房电脑"));
+        // The resource's DELETE, seen first: its query is recorded and, while
+        // `refuseUnforced`, an attempt without force is refused for bound bots
+        // with a count of 0 and no bots.
         FakeService *s = &page.service();
-        s->on("GET", QStringLiteral("/local-hosts"), [this, s](const FakeRequest &r) {
-            s->requireUser(r);
-            boost::json::array items;
-            for (const auto &h : hosts)
-                items.push_back(h);
-            return s->ok(boost::json::object{{"items", items}});
-        });
-        s->on("DELETE", QStringLiteral("/local-hosts/{id}"), [this, s](const FakeRequest &r) {
-            s->requireUser(r);
+        const FakeService::Handler resource = s->handler("DELETE", QStringLiteral("/local-hosts/{hostId}"));
+        ASSERT_TRUE(resource);
+        s->on("DELETE", QStringLiteral("/local-hosts/{hostId}"), [this, s, resource](const FakeRequest &r) {
             deletes.push_back(r.rawQuery);
             if (!r.queryValue(QStringLiteral("force")) && refuseUnforced)
                 throw s->error(409, QStringLiteral("LOCAL_HOST_HAS_BOUND_BOTS"), QStringLiteral("仍绑定本地 Bot"),
                                boost::json::object{{"count", 0}, {"boundBots", boost::json::array{}}});
-            const QString id = r.params.value(QStringLiteral("id"));
-            std::erase_if(hosts,
-                          [&](const boost::json::object &h) { return h.at("id").as_string() == id.toStdString(); });
-            return FakeResponse::empty(204);
+            return resource(r);
         });
     }
     void TearDown() override
@@ -171,7 +148,6 @@ protected:
     }
     QQuickItem *named(const QString &name) { return accessibleNamed(page.window().contentItem(), name); }
 
-    std::vector<boost::json::object> hosts;
     QList<QByteArray> deletes;
     QList<QByteArray> commands;
     bool refuseUnforced = true;
@@ -329,7 +305,8 @@ TEST_F(LocalHostConsoleTest, NineBoundBotsListSixAndTheRemainderInTheDialog)
                          {"name", "助手" + std::to_string(i)},
                          {"orvaneId", "o-1"},
                          {"orvaneName", "晨星岚驿"}});
-    hosts[1] = hostJson("h-2", "书房电脑", false, bound);
+    (*fakeLocalHosts(page.service()).host(QStringLiteral("h-2")))["boundBots"] = bound;
+    refuseUnforced = false;
     ASSERT_TRUE(loadPage());
     QQuickItem *remove = page.findOnScreen(QStringLiteral("delete-remote-host-h-2"));
     ASSERT_TRUE(remove);

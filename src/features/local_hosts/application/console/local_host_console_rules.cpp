@@ -6,8 +6,6 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace orvane::localhosts::console {
 
@@ -288,13 +286,8 @@ BoundBotsRefusal readBoundBotsRefusal(const boost::json::object *details)
         }
     }
     r.count = int(r.bots.size());
-    if (const boost::json::value *count = details->if_contains("count"); count && count->is_number()) {
-        const double n = count->to_number<double>();
-        // Only a finite count within int's range is taken (truncated).
-        if (std::isfinite(n) && n > double(std::numeric_limits<int>::min()) - 1 &&
-            n < double(std::numeric_limits<int>::max()) + 1)
-            r.count = int(n);
-    }
+    if (const boost::json::value *count = details->if_contains("count"))
+        r.count = jsonCountOrNone(*count).value_or(r.count);
     return r;
 }
 

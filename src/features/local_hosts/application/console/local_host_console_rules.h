@@ -68,8 +68,8 @@ HostRemovalPrompt removalPrompt(const QString &hostId, const QString &displayNam
                                 const QList<LocalHostBoundBot> &bots, int count);
 
 // What a refusal for bound bots (LOCAL_HOST_HAS_BOUND_BOTS) carries in its
-// details: the readable bound bots and the count. A count that is not a
-// number, or one outside the range of int, counts as the number of bots read.
+// details: the readable bound bots and the count, range-checked as every
+// count read from the service is; without a number, the number of bots read.
 struct BoundBotsRefusal {
     QList<LocalHostBoundBot> bots;
     int count = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace orvane::localhosts;
 using namespace orvane::localhosts::console;
 
@@ -350,10 +352,10 @@ TEST(LocalHostConsoleRules, BoundBotsRefusalReadsBotsAndARangeCheckedCount)
     } cases[] = {
         {R"({"count":0})", 0, 0},
         {R"({"count":2.9,"boundBots":[{"id":"a","name":"A"}]})", 1, 2},
-        {R"({"count":-3})", 0, -3},
-        // Out of int's range, or not a number: the bots read.
-        {R"({"count":1e300,"boundBots":[{"id":"a"},{"id":"b"}]})", 2, 2},
-        {R"({"count":-1e12})", 0, 0},
+        // Held within 0 and INT_MAX, as every count the service sends.
+        {R"({"count":-3})", 0, 0},
+        {R"({"count":1e300,"boundBots":[{"id":"a"},{"id":"b"}]})", 2, INT_MAX},
+        // Not a number: the bots read.
         {R"({"count":"7","boundBots":[{"id":"a"}]})", 1, 1},
         // Unreadable bots are skipped: no id, a wrong type, not an object.
         {R"({"boundBots":[{"name":"x"},{"id":5},3,{"id":"ok","orvaneName":"岚驿B"}]})", 1, 1},
