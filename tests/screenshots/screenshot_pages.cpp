@@ -1512,7 +1512,7 @@ const std::vector<Page> &pages()
         // A phone-sized window, and the detail pane beside the rail and the list of a 1280 px window.
         {QStringLiteral("local-host-console-log"),
          QStringLiteral("qrc:/screenshots/LocalHostConsoleShot.qml"),
-         {{390, 1500}, {800, 1300}},
+         {{390, 1500}, {800, 1450}},
          QStringLiteral("log"),
          false,
          prepareLocalHostConsole},
