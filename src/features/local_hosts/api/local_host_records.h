@@ -5,8 +5,8 @@
 // workspace check, and the labels of engines and platforms.
 
 #include "core/json/json_fwd.h"
+#include "core/time/iso8601.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -74,9 +74,9 @@ struct LocalHostSummary {
     QList<LocalHostRunningBot> runningBots;
     int boundBotCount = 0;
     QList<LocalHostBoundBot> boundBots;
-    std::optional<QDateTime> lastSeenAt;
-    QDateTime createdAt;
-    QDateTime updatedAt;
+    std::optional<Instant> lastSeenAt;
+    Instant createdAt{};
+    Instant updatedAt{};
     bool operator==(const LocalHostSummary &) const = default;
 
     static LocalHostSummary fromJson(JsonObject o);
@@ -92,6 +92,7 @@ struct LocalHostSummary {
 struct RegisteredLocalHost {
     QString hostToken;
     LocalHostSummary host;
+    bool operator==(const RegisteredLocalHost &) const = default;
     static RegisteredLocalHost fromJson(JsonObject o);
 };
 
@@ -101,15 +102,24 @@ struct DesktopLocalHostLogEntry {
     bool operator==(const DesktopLocalHostLogEntry &) const = default;
 };
 
-QList<LocalHostSummary> parseLocalHostList(JsonValue body);
+// The `data` object of GET /local-hosts: its `items`.
+QList<LocalHostSummary> parseLocalHostList(JsonValue data);
 
 struct ValidateLocalWorkspaceResult {
     bool valid = false;
     std::optional<QString> resolvedPath;
     std::optional<QString> alias;
     std::optional<QString> message;
+    bool operator==(const ValidateLocalWorkspaceResult &) const = default;
     static ValidateLocalWorkspaceResult fromJson(JsonObject o);
 };
+
+// A count the service sends as a JSON number: truncated towards zero and
+// held within 0..INT_MAX (a huge or negative number cannot wrap); none when
+// the value is missing or not a number.
+std::optional<int> jsonCountOrNone(JsonValue value);
+// The same for a kept value (an error's details).
+std::optional<int> jsonCountOrNone(const boost::json::value &value);
 
 // "QXR", "Antigravity (AGY)", "Codex", "Claude Code", else upper case.
 QString localEngineDisplayName(const QString &engine);

@@ -119,6 +119,7 @@ TEST(WorkspaceRules, HostListReadsDefaultsLeniently)
 {
     const auto doc = JsonDocument::parse(QByteArrayLiteral(
         R"({"items":[{"id":"h1","displayName":"工作站","platform":"linux","online":true,
+            "createdAt":"2026-01-05T09:00:00Z","updatedAt":"2026-01-05T09:00:00Z",
             "engines":[{"engine":"codex","installed":true},{"engine":"qxr","installed":true,"ready":false}],
             "workspaces":[{"path":"/srv/proj/"},{"path":"/a","alias":"甲"}],
             "runningBots":[{"botId":"b","status":"running"}]}]})"));
