@@ -3,8 +3,8 @@
 #include "core/media/media_bridge.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/local_hosts/api/desktop_local_host_controller.h"
-#include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/local_hosts/api/local_host_repository.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 
 #include <QPointer>
 
@@ -75,7 +75,8 @@ void CreateBotBridgeController::pickFolder()
 
 QCoro::Task<std::optional<QString>> CreateBotBridgeController::pickFolderTask()
 {
-    const std::shared_ptr<localhosts::DesktopLocalHostController> desktop = m_page->m_ref->read(localhosts::desktopLocalHostProvider);
+    const std::shared_ptr<localhosts::DesktopLocalHostController> desktop =
+        m_page->m_ref->read(localhosts::desktopLocalHostProvider);
     std::optional<QString> path;
     std::optional<QString> refusal;
     try {
@@ -136,14 +137,18 @@ QCoro::Task<> CreateBotBridgeController::validateCustomWorkspaceTask()
             f.workspaceValidationMessage = createBotFailureText(failure);
             return;
         }
+        // A blank answer says no more than a missing one.
+        const auto given = [](const std::optional<QString> &v) {
+            return v && !v->trimmed().isEmpty() ? v : std::nullopt;
+        };
         f.workspaceValid = result.valid;
         if (result.valid) {
-            f.workspaceValidationMessage =
-                QStringLiteral("目录可用 · ") + result.alias.value_or(result.resolvedPath.value_or(path));
-            f.selectedWorkspacePath = result.resolvedPath.value_or(path);
-            f.selectedWorkspaceAlias = result.alias;
+            const QString resolved = given(result.resolvedPath).value_or(path);
+            f.workspaceValidationMessage = QStringLiteral("目录可用 · ") + given(result.alias).value_or(resolved);
+            f.selectedWorkspacePath = resolved;
+            f.selectedWorkspaceAlias = given(result.alias);
         } else {
-            f.workspaceValidationMessage = result.message.value_or(QStringLiteral("目录不存在或无读权限"));
+            f.workspaceValidationMessage = given(result.message).value_or(QStringLiteral("目录不存在或无读权限"));
         }
     });
 }
