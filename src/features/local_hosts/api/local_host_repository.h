@@ -16,10 +16,22 @@
 
 namespace orvane::localhosts {
 
+// The members a PATCH of a host sends; none sends an empty object.
+struct LocalHostUpdate {
+    std::optional<QString> displayName;
+    std::optional<bool> enabled;
+};
+
 class LocalHostRepository {
 public:
     explicit LocalHostRepository(std::shared_ptr<ApiClient> api) : m_api(std::move(api)) {}
     QCoro::Task<QList<LocalHostSummary>> list() const;
+    // POST /local-hosts/register: this computer as a host of the account.
+    QCoro::Task<RegisteredLocalHost> registerHost(QString appVersion, QString displayName,
+                                                  QString machineFingerprint) const;
+    QCoro::Task<LocalHostSummary> update(QString id, LocalHostUpdate update) const;
+    // The number of bots removed with the host.
+    QCoro::Task<int> remove(QString id, bool force) const;
     QCoro::Task<ValidateLocalWorkspaceResult> validateWorkspace(QString hostId, QString path) const;
 
 private:

@@ -37,6 +37,61 @@ QCoro::Task<QList<LocalHostSummary>> LocalHostRepository::list() const
     co_return parseApiObject(body.value(), [](JsonObject o) { return parseLocalHostList(field(o, "items")); });
 }
 
+QCoro::Task<RegisteredLocalHost> LocalHostRepository::registerHost(QString appVersion, QString displayName,
+                                                                   QString machineFingerprint) const
+{
+    const auto api = m_api;
+    boost::json::object b;
+    b["machineFingerprint"] = str(machineFingerprint);
+    b["displayName"] = str(displayName);
+    b["platform"] = "linux";
+    b["appVersion"] = str(appVersion);
+    std::optional<boost::json::value> payload = boost::json::value(b);
+    const QString target = apiPath({"local-hosts", "register"});
+    auto posting = api->post(target, payload);
+    const JsonBody body = co_await posting;
+    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
+    co_await forgetting;
+    co_return parseApiObject(body.value(), &RegisteredLocalHost::fromJson);
+}
+
+QCoro::Task<LocalHostSummary> LocalHostRepository::update(QString id, LocalHostUpdate update) const
+{
+    const auto api = m_api;
+    boost::json::object b;
+    if (update.displayName)
+        b["displayName"] = str(*update.displayName);
+    if (update.enabled)
+        b["enabled"] = *update.enabled;
+    const QString target = apiPath({"local-hosts", PathPart::id(id)});
+    auto patching = api->patch(target, boost::json::value(b));
+    const JsonBody body = co_await patching;
+    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
+    co_await forgetting;
+    co_return parseApiObject(body.value(), &LocalHostSummary::fromJson);
+}
+
+QCoro::Task<int> LocalHostRepository::remove(QString id, bool force) const
+{
+    const auto api = m_api;
+    QueryParams query;
+    if (force)
+        query.append({QStringLiteral("force"), QStringLiteral("true")});
+    const QString target = apiPath({"local-hosts", PathPart::id(id)});
+    auto deleting = api->del(target, std::nullopt, query);
+    const JsonBody body = co_await deleting;
+    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
+    co_await forgetting;
+    const JsonValue data = body.value();
+    if (data.isNull() || !data.element().is_object())
+        co_return 0;
+    const JsonValue count = field(data.element().get_object().value_unsafe(), "removedBotCount");
+    if (count.isNull() || !count.element().is_number())
+        co_return 0;
+    const double n = count.element().get_double().value_unsafe();
+    co_return n >= 0 && n < 1e9 ? int(n) : 0;
+}
+
 QCoro::Task<ValidateLocalWorkspaceResult> LocalHostRepository::validateWorkspace(QString hostId, QString path) const
 {
     const auto api = m_api;
