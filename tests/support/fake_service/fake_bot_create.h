@@ -10,17 +10,18 @@ namespace orvane::test {
 
 class FakeService;
 
-// The account's computers registered as local hosts (one list for every
-// user of the fake service), and what creating a bot checks beyond its name:
+// What creating a bot checks beyond its name (the computers it names are the
+// local-hosts resource's, fakeLocalHosts):
 // a taken name, scopes the service does not know and a workspace path that
 // is not absolute come back as VALIDATION_FAILED with the field named.
 class FakeBotCreate {
 public:
     explicit FakeBotCreate(FakeService &service) : m_service(service) {}
 
-    // A host in its wire form; `patch` members replace the defaults.
+    // A host listed to every account, in its wire form; `patch` members
+    // replace the defaults (see FakeLocalHosts::addHost).
     boost::json::object &addHost(const QString &id, const QString &displayName, const boost::json::object &patch = {});
-    QList<boost::json::object> &hosts() { return m_hosts; }
+    QList<boost::json::object> &hosts();
     // The service hands new local-bridge bots to the computer itself.
     bool provisionOnHost = false;
     // Names the service refuses as taken.
@@ -28,7 +29,6 @@ public:
 
 private:
     FakeService &m_service;
-    QList<boost::json::object> m_hosts;
 };
 
 FakeBotCreate &fakeBotCreate(FakeService &service);

@@ -4,6 +4,7 @@
 #include "support/fake_service/fake_bots.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_local_direct_demo.h"
+#include "support/fake_service/fake_local_hosts.h"
 #include "support/fake_service/fake_notifications.h"
 #include "support/fake_service/fake_service.h"
 #include "support/fake_service/fake_small_features.h"
@@ -38,7 +39,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     seedDemoChat(service, hallMessages);
     seedDemoSmallFeatures(service);
     seedDemoBots(service, demo.id);
-    seedDemoLocalHost(service);
+    seedDemoLocalHosts(service, demo.id);
     seedDemoNotifications(service, demo.id);
     return seedDemoLocalDirectBot(service, demo.id);
 }

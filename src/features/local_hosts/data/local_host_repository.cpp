@@ -1,11 +1,8 @@
 #include "features/local_hosts/api/local_host_repository.h"
 
-#include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
 #include "core/json/json_body.h"
 #include "core/json/json_readers.h"
-#include "core/json/json_write.h"
-#include "core/keychain/secret_store.h"
 #include "features/attachments/api/api_path.h"
 
 #include <boost/json.hpp>
@@ -20,76 +17,116 @@ boost::json::string str(const QString &s)
     return boost::json::string(u.constData(), std::size_t(u.size()));
 }
 
-template <typename T> boost::json::value orNull(const std::optional<T> &v)
+QString hostsPath()
 {
-    if (!v)
-        return nullptr;
-    return boost::json::value(*v);
+    return apiPath({PathPart("local-hosts")});
+}
+
+QString registerPath()
+{
+    return apiPath({"local-hosts", "register"});
+}
+
+QString validatePath(const QString &hostId)
+{
+    return apiPath({"local-hosts", PathPart::id(hostId), "validate-workspace"});
+}
+
+QString hostPath(const QString &id)
+{
+    return apiPath({"local-hosts", PathPart::id(id)});
+}
+
+// reader(data as an object), a format failure naming `path` as the answer's
+// INVALID_RESPONSE.
+template <typename Reader> auto readData(JsonValue data, std::string_view path, Reader reader)
+{
+    try {
+        return reader(jsonMap(data, path));
+    } catch (const JsonFormatException &e) {
+        throw invalidResponseFrom(e);
+    }
 }
 
 } // namespace
 
+QString localHostPlatform()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
 QCoro::Task<QList<LocalHostSummary>> LocalHostRepository::list() const
 {
     const auto api = m_api;
-    const QString path = apiPath({PathPart("local-hosts")});
-    const JsonBody body = co_await api->get(path);
-    co_return parseApiObject(body.value(), [](JsonObject o) { return parseLocalHostList(field(o, "items")); });
+    const QString target = hostsPath();
+    const JsonBody body = co_await api->get(target);
+    co_return readData(body.value(), "localHosts", [](JsonObject data) {
+        return jsonObjectList(field(data, "items"), "localHosts.items", &LocalHostSummary::fromJson);
+    });
+}
+
+std::optional<QList<LocalHostSummary>> LocalHostRepository::peekList() const
+{
+    const auto body = peekSafely([&] { return m_api->peek(hostsPath()); });
+    if (!body)
+        return std::nullopt;
+    return parseCached(body->value(), [](JsonValue data) { return parseLocalHostList(data); });
 }
 
 QCoro::Task<RegisteredLocalHost> LocalHostRepository::registerHost(QString appVersion, QString displayName,
                                                                    QString machineFingerprint) const
 {
     const auto api = m_api;
+    const QString listPath = hostsPath();
     boost::json::object b;
     b["machineFingerprint"] = str(machineFingerprint);
     b["displayName"] = str(displayName);
-    b["platform"] = "linux";
+    b["platform"] = str(localHostPlatform());
     b["appVersion"] = str(appVersion);
-    std::optional<boost::json::value> payload = boost::json::value(b);
-    const QString target = apiPath({"local-hosts", "register"});
-    auto posting = api->post(target, payload);
-    const JsonBody body = co_await posting;
-    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
-    co_await forgetting;
-    co_return parseApiObject(body.value(), &RegisteredLocalHost::fromJson);
+    std::optional<boost::json::value> payload = boost::json::value(std::move(b));
+    const QString target = registerPath();
+    const JsonBody body = co_await api->post(target, std::move(payload));
+    co_await api->forgetCached(listPath);
+    co_return readData(body.value(), "registerLocalHost", &RegisteredLocalHost::fromJson);
 }
 
-QCoro::Task<LocalHostSummary> LocalHostRepository::update(QString id, LocalHostUpdate update) const
+QCoro::Task<LocalHostSummary> LocalHostRepository::update(QString id, LocalHostUpdate changes) const
 {
     const auto api = m_api;
+    const QString listPath = hostsPath();
     boost::json::object b;
-    if (update.displayName)
-        b["displayName"] = str(*update.displayName);
-    if (update.enabled)
-        b["enabled"] = *update.enabled;
-    const QString target = apiPath({"local-hosts", PathPart::id(id)});
-    auto patching = api->patch(target, boost::json::value(b));
-    const JsonBody body = co_await patching;
-    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
-    co_await forgetting;
-    co_return parseApiObject(body.value(), &LocalHostSummary::fromJson);
+    if (changes.displayName)
+        b["displayName"] = str(*changes.displayName);
+    if (changes.enabled)
+        b["enabled"] = *changes.enabled;
+    const QString target = hostPath(id);
+    boost::json::value payload(std::move(b));
+    const JsonBody body = co_await api->patch(target, std::move(payload));
+    co_await api->forgetCached(listPath);
+    co_return readData(body.value(), "updateLocalHost", &LocalHostSummary::fromJson);
 }
 
 QCoro::Task<int> LocalHostRepository::remove(QString id, bool force) const
 {
     const auto api = m_api;
+    const QString listPath = hostsPath();
     QueryParams query;
     if (force)
         query.append({QStringLiteral("force"), QStringLiteral("true")});
-    const QString target = apiPath({"local-hosts", PathPart::id(id)});
-    auto deleting = api->del(target, std::nullopt, query);
-    const JsonBody body = co_await deleting;
-    auto forgetting = api->forgetCached(QStringLiteral("/local-hosts"));
-    co_await forgetting;
+    const QString target = hostPath(id);
+    const JsonBody body = co_await api->del(target, std::nullopt, std::move(query));
+    co_await api->forgetCached(listPath);
     const JsonValue data = body.value();
-    if (data.isNull() || !data.element().is_object())
+    JsonObject o;
+    if (data.isMissing() || data.element().get(o) != simdjson::SUCCESS)
         co_return 0;
-    const JsonValue count = field(data.element().get_object().value_unsafe(), "removedBotCount");
-    if (count.isNull() || !count.element().is_number())
-        co_return 0;
-    const double n = count.element().get_double().value_unsafe();
-    co_return n >= 0 && n < 1e9 ? int(n) : 0;
+    co_return jsonCountOrNone(field(o, "removedBotCount")).value_or(0);
 }
 
 QCoro::Task<ValidateLocalWorkspaceResult> LocalHostRepository::validateWorkspace(QString hostId, QString path) const
@@ -97,10 +134,10 @@ QCoro::Task<ValidateLocalWorkspaceResult> LocalHostRepository::validateWorkspace
     const auto api = m_api;
     boost::json::object b;
     b["workspacePath"] = str(path);
-    const QString target = apiPath({"local-hosts", PathPart::id(hostId), "validate-workspace"});
-    std::optional<boost::json::value> payload = boost::json::value(b);
-    const JsonBody body = co_await api->post(target, payload);
-    co_return parseApiObject(body.value(), &ValidateLocalWorkspaceResult::fromJson);
+    std::optional<boost::json::value> payload = boost::json::value(std::move(b));
+    const QString target = validatePath(hostId);
+    const JsonBody body = co_await api->post(target, std::move(payload));
+    co_return readData(body.value(), "validateLocalWorkspace", &ValidateLocalWorkspaceResult::fromJson);
 }
 
 } // namespace orvane::localhosts

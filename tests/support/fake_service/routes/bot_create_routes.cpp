@@ -1,8 +1,9 @@
-// The local hosts of the account, the check of a workspace path on one of
-// them, and bot creation with the field refusals of the service. Refusals:
-// LOCAL_HOST_NOT_FOUND, ORVANE_NOT_FOUND and VALIDATION_FAILED.
+// Bot creation with the field refusals of the service (the local hosts it
+// checks are the local-hosts resource's). Refusals: ORVANE_NOT_FOUND and
+// VALIDATION_FAILED.
 #include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_local_hosts.h"
 #include "support/fake_service/routes/route_families.h"
 #include "support/fake_service/routes/route_helpers.h"
 
@@ -53,23 +54,12 @@ boost::json::object *hostById(FakeBotCreate &fake, const QString &id)
 boost::json::object &FakeBotCreate::addHost(const QString &id, const QString &displayName,
                                             const boost::json::object &patch)
 {
-    boost::json::object h{
-        {"id", u8(id)},
-        {"displayName", u8(displayName)},
-        {"platform", "macos"},
-        {"enabled", true},
-        {"online", true},
-        {"engines", boost::json::array{boost::json::object{
-                        {"engine", "codex"}, {"installed", true}, {"ready", true}, {"version", "0.41"}}}},
-        {"workspaces",
-         boost::json::array{boost::json::object{{"alias", "orvane"}, {"path", "/Users/me/Projects/orvane"}}}},
-        {"runningBots", boost::json::array{}},
-        {"createdAt", "2026-01-05T09:00:00.000Z"},
-        {"updatedAt", "2026-01-05T09:00:00.000Z"}};
-    for (const auto &kv : patch)
-        h[kv.key()] = kv.value();
-    m_hosts.append(std::move(h));
-    return m_hosts.last();
+    return fakeLocalHosts(m_service).addHost(id, displayName, patch);
+}
+
+QList<boost::json::object> &FakeBotCreate::hosts()
+{
+    return fakeLocalHosts(m_service).hosts();
 }
 
 FakeBotCreate &fakeBotCreate(FakeService &service)
@@ -87,29 +77,6 @@ FakeBotCreate &fakeBotCreate(FakeService &service)
 void installBotCreateRoutes(FakeService &service)
 {
     FakeService *s = &service;
-    service.on("GET", QStringLiteral("/local-hosts"), [s](const FakeRequest &r) {
-        s->requireUser(r);
-        boost::json::array items;
-        for (const boost::json::object &h : fakeBotCreate(*s).hosts())
-            items.push_back(h);
-        return s->ok(boost::json::object{{"items", items}});
-    });
-    service.on("POST", QStringLiteral("/local-hosts/{hostId}/validate-workspace"), [s](const FakeRequest &r) {
-        s->requireUser(r);
-        if (!hostById(fakeBotCreate(*s), param(r, "hostId")))
-            throw s->error(404, QStringLiteral("LOCAL_HOST_NOT_FOUND"), QStringLiteral("电脑主机不存在"));
-        const QString path = textOf(s->requireJsonObject(r), "workspacePath").trimmed();
-        if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1String("missing")))
-            return s->ok(boost::json::object{
-                {"valid", false}, {"resolvedPath", nullptr}, {"alias", nullptr}, {"message", "目录不存在"}});
-        QString resolved = path;
-        while (resolved.size() > 1 && resolved.endsWith(QLatin1Char('/')))
-            resolved.chop(1);
-        return s->ok(boost::json::object{{"valid", true},
-                                         {"resolvedPath", u8(resolved)},
-                                         {"alias", u8(resolved.section(QLatin1Char('/'), -1))},
-                                         {"message", nullptr}});
-    });
     service.on("POST", QStringLiteral("/orvanes/{orvaneId}/bots"), [s](const FakeRequest &r) {
         const FakeAccount &me = s->requireUser(r);
         FakeSpace *space = s->store().space(param(r, "orvaneId"));
@@ -149,13 +116,6 @@ void installBotCreateRoutes(FakeService &service)
                                          {"provisionedOnHost", provisioned}},
                      201);
     });
-}
-
-void seedDemoLocalHost(FakeService &service)
-{
-    FakeBotCreate &fake = fakeBotCreate(service);
-    if (fake.hosts().isEmpty())
-        fake.addHost(QStringLiteral("host-demo"), QStringLiteral("我的 Mac"));
 }
 
 } // namespace orvane::test

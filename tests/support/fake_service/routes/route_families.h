@@ -21,6 +21,7 @@ void installSmallFeatureRoutes(FakeService &service);
 void installBotRoutes(FakeService &service);
 void installNotificationRoutes(FakeService &service);
 void installBotCreateRoutes(FakeService &service);
+void installLocalHostRoutes(FakeService &service);
 void installMessageReminderRoutes(FakeService &service);
 // After the chat routes: it hands the user's sends on to them.
 void installBotTokenRoutes(FakeService &service);
@@ -42,6 +43,7 @@ inline void installDefaultRoutes(FakeService &service)
     installBotRoutes(service);
     installNotificationRoutes(service);
     installBotCreateRoutes(service);
+    installLocalHostRoutes(service);
     installMessageReminderRoutes(service);
     installBotTokenRoutes(service);
 }
