@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace orvane::test {
 namespace {
@@ -391,6 +392,94 @@ TEST_F(DesktopHostTest, TheFingerprintIsChosenOnceAndThePrefsAreRewrittenWhole)
     switchUser(QStringLiteral("user/2"));
     EXPECT_FALSE(state().enabled);
     EXPECT_TRUE(readFile(other).startsWith("{\n  \"fingerprint\": "));
+}
+
+// Bots the daemon runs for a space report their new status to the service.
+TEST_F(DesktopHostTest, PausingAndResumingABotOfASpaceTellsTheService)
+{
+    script(
+        R"({"steps":[{"state":{"connected":true,"runningBots":[{"botId":"b1","orvaneId":"o1","status":"running"}]}},)"
+        R"({"sleep":60000}]})");
+    startHosting();
+    controller()->pauseBot(QStringLiteral("b1"));
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/orvanes/o1/bots/b1"), "PATCH"));
+    EXPECT_EQ(service.lastRequest(QStringLiteral("/orvanes/o1/bots/b1"), "PATCH")->body,
+              QByteArray(R"({"status":"DISABLED"})"));
+    controller()->resumeBot(QStringLiteral("b1"));
+    ASSERT_TRUE(service.waitForRequests(2, 5000, QStringLiteral("/orvanes/o1/bots/b1"), "PATCH"));
+    EXPECT_EQ(service.lastRequest(QStringLiteral("/orvanes/o1/bots/b1"), "PATCH")->body,
+              QByteArray(R"({"status":"ACTIVE"})"));
+    const auto commands = [&] {
+        const boost::json::object r = record();
+        return r.contains("commands") ? boost::json::serialize(r.at("commands")) : std::string();
+    };
+    EXPECT_TRUE(settle([&] {
+        return commands() == R"([{"cmd":"pause_bot","botId":"b1"},{"cmd":"resume_bot","botId":"b1"}])";
+    })) << commands();
+}
+
+// A burst of log lines is published a frame at a time, not a line at a time.
+TEST_F(DesktopHostTest, ABurstOfOutputIsPublishedOncePerFrame)
+{
+    script(
+        R"({"steps":[{"state":{"connected":true}},{"flood":{"lines":3000,"perSecond":100000}},{"log":"end"},{"sleep":60000}]})");
+    startHosting();
+    int publications = 0;
+    QObject::connect(controller(), &localhosts::DesktopLocalHostController::changed, [&] { ++publications; });
+    const qint64 from = clock.monotonicMs();
+    ASSERT_TRUE(settle([&] { return logged(QStringLiteral("end")); }));
+    const qint64 frames = (clock.monotonicMs() - from) / 16 + 1;
+    EXPECT_LE(publications, frames + 1) << "over " << (clock.monotonicMs() - from) << " ms";
+    EXPECT_LT(publications, 300) << "3000 lines";
+    EXPECT_EQ(state().logs.size(), 120);
+    EXPECT_EQ(state().logs.last().message, QStringLiteral("end"));
+    EXPECT_EQ(state().logs.first().message, QStringLiteral("flood line 2881"));
+}
+
+// A token that an older version kept in prefs.json moves into the system
+// keychain and out of the file. scripts/run-tests.sh provides a Secret
+// Service on a private bus; elsewhere the test is skipped without one.
+TEST_F(DesktopHostTest, ATokenLeftInPrefsMovesIntoTheSystemKeychain)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("secret-tool"),
+                {QStringLiteral("search"), QStringLiteral("server"), QStringLiteral("none")});
+    const bool service = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+                         !probe.readAllStandardError().contains("Cannot autolaunch") &&
+                         !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
+    if (!service) {
+        if (qEnvironmentVariableIsSet("ORVANE_REQUIRE_SECRET_SERVICE"))
+            FAIL() << "no Secret Service on the session bus, though the test run started one";
+        GTEST_SKIP() << "no Secret Service on the session bus; scripts/run-tests.sh provides one";
+    }
+    const QString dir = AppPaths::localHostUserDirectory(owner->id);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    writeFile(
+        prefsPath(),
+        R"({"fingerprint":"hw2_old","enabled":false,"displayName":"旧主机","hostId":"host-9","hostToken":"lh_legacy_41"})");
+    SecretStore::setInstance(nullptr); // the system keychain
+    const auto lookup = [&] {
+        QProcess p;
+        p.start(QStringLiteral("secret-tool"),
+                {QStringLiteral("lookup"), QStringLiteral("server"),
+                 localhosts::DesktopLocalHostController::tokenService(), QStringLiteral("user"), dir});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    ASSERT_TRUE(settle([&] { return state().initialized && !prefsText().contains("hostToken"); }, 20000))
+        << prefsText().toStdString();
+    EXPECT_EQ(lookup(), QStringLiteral("lh_legacy_41"));
+    EXPECT_EQ(state().hostId, QStringLiteral("host-9"));
+    EXPECT_EQ(state().displayName, QStringLiteral("旧主机"));
+    EXPECT_FALSE(prefsText().contains("lh_legacy_41"));
+
+    // Hosting goes on with the keychain's token; a registration replaces it.
+    startHosting();
+    EXPECT_EQ(lookup(), kToken);
+    QProcess::execute(QStringLiteral("secret-tool"),
+                      {QStringLiteral("clear"), QStringLiteral("server"),
+                       localhosts::DesktopLocalHostController::tokenService(), QStringLiteral("user"), dir});
+    SecretStore::setInstance(&keychain.store);
 }
 
 } // namespace
