@@ -268,6 +268,8 @@ QCoro::Task<> DesktopLocalHostController::startProcess()
     env.insert(QStringLiteral("ORVANE_HOST_TOKEN"), *m_hostToken);
     if (mcp)
         env.insert(QStringLiteral("ORVANE_MCP_ENTRY_PATH"), absoluteAgainst(*mcp, currentDirectory));
+    else
+        env.remove(QStringLiteral("ORVANE_MCP_ENTRY_PATH")); // an override that led nowhere
     env.insert(QStringLiteral("PATH"), buildDesktopDaemonPath(environment, node, resolveLinks));
     env.remove(QStringLiteral("NODE_USE_ENV_PROXY"));
     launch.environment = env;
@@ -303,11 +305,14 @@ QCoro::Task<> DesktopLocalHostController::stopProcess(bool syncTrayAfter)
     HostDaemonProcess *process = m_daemon.data();
     m_daemon = nullptr;
     if (process) {
-        process->disconnect(this);
+        // What it says while it goes is still logged; its exit is not reported.
+        QPointer<HostDaemonProcess> stopped(process);
         auto stopping = stopAndDelete(process);
         co_await stopping;
         if (!self)
             co_return;
+        if (stopped)
+            stopped->disconnect(this);
     }
     if (syncTrayAfter && !m_disposed)
         syncTray();

@@ -6,6 +6,7 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/app_paths.h"
+#include "features/local_hosts/application/desktop_local_host_internal.h"
 #include "features/local_hosts/domain/host_prefs.h"
 
 #include <QDir>
@@ -85,6 +86,23 @@ TEST_F(DesktopHostTest, TheDaemonStartsWithItsTenArgumentsAndTheTokenOnlyInItsEn
     EXPECT_TRUE(readFile(AppPaths::logFilePath()).contains("auth with ******"));
     EXPECT_EQ(fileMode(prefsPath()), 0600);
     EXPECT_FALSE(QFile::exists(prefsPath() + ".tmp"));
+}
+
+// Only a client of a service on this computer over plain http searches the
+// daemon's scripts below the folder it was started from.
+TEST(DesktopHostDevelopment, OnlyPlainHttpOnLoopbackIsADevelopmentService)
+{
+    const struct {
+        const char *base;
+        bool development;
+    } cases[] = {
+        {"http://127.0.0.2:8080/api/v1", true},   {"http://localhost:3000/api/v1", true},
+        {"http://[::1]:80/api/v1", true},         {"https://127.0.0.1/api/v1", false},
+        {"http://10.0.0.5/api/v1", false},        {"http://api.example.cn/api/v1", false},
+        {"https://api.example.cn/api/v1", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(localhosts::detail::isDevelopmentService(QString::fromLatin1(c.base)), c.development) << c.base;
 }
 
 // One scripted daemon a row: what it writes, then what the state shows.
