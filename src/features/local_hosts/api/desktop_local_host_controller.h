@@ -130,10 +130,8 @@ private:
     DesktopLocalHostRuntimeState m_live;
     bool m_building = false;
     bool m_disposed = false;
-    bool m_signedIn = false;
     bool m_lastOnline = true;
     std::shared_ptr<LocalHostRepository> m_repository;
-    std::shared_ptr<bool> m_alive;
 
     QString m_userId;
     QString m_userDirectory;

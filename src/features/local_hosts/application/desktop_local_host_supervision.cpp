@@ -94,7 +94,6 @@ DesktopLocalHostRuntimeState DesktopLocalHostController::build(Ref &ref)
 
     m_building = true;
     m_disposed = false;
-    m_alive = std::make_shared<bool>(true);
     m_fingerprint.clear();
     m_hostToken.reset();
     m_tokenOnlyInFile = false;
@@ -121,8 +120,7 @@ DesktopLocalHostRuntimeState DesktopLocalHostController::build(Ref &ref)
 
     m_live = DesktopLocalHostRuntimeState{};
     m_live.displayName = displayNameFromHostName(QHostInfo::localHostName());
-    m_signedIn = userId.has_value() && !userId->isEmpty();
-    if (m_signedIn) {
+    if (userId && !userId->isEmpty()) {
         m_userId = *userId;
         m_lastOnline = ref.read(appConnectivityOnlineProvider);
         ref.listen(appConnectivityOnlineProvider, [self](const bool &online) {
@@ -143,8 +141,6 @@ void DesktopLocalHostController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    if (m_alive)
-        *m_alive = false;
     cancelStartupRetry();
     if (m_probeTimer)
         m_probeTimer->stop();
