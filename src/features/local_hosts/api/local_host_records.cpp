@@ -2,6 +2,8 @@
 
 #include "core/json/json_readers.h"
 
+#include <boost/json.hpp>
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,23 @@ std::optional<int> jsonCountOrNone(JsonValue value)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<int> jsonCountOrNone(const boost::json::value &value)
+{
+    constexpr std::int64_t maxInt = std::numeric_limits<int>::max();
+    if (const auto *i = value.if_int64())
+        return int(std::clamp<std::int64_t>(*i, 0, maxInt));
+    if (value.is_uint64())
+        return value.get_uint64() > std::uint64_t(maxInt) ? int(maxInt) : int(value.get_uint64());
+    if (const auto *d = value.if_double()) {
+        if (std::isnan(*d) || *d <= 0)
+            return 0;
+        if (*d >= double(maxInt))
+            return int(maxInt);
+        return int(std::trunc(*d));
+    }
+    return std::nullopt;
 }
 
 LocalHostEngineInfo LocalHostEngineInfo::fromJson(JsonObject o)

@@ -118,6 +118,8 @@ struct ValidateLocalWorkspaceResult {
 // held within 0..INT_MAX (a huge or negative number cannot wrap); none when
 // the value is missing or not a number.
 std::optional<int> jsonCountOrNone(JsonValue value);
+// The same for a kept value (an error's details).
+std::optional<int> jsonCountOrNone(const boost::json::value &value);
 
 // "QXR", "Antigravity (AGY)", "Codex", "Claude Code", else upper case.
 QString localEngineDisplayName(const QString &engine);

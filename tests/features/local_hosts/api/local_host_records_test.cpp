@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <climits>
 #include <functional>
 #include <string>
@@ -137,6 +139,28 @@ TEST(LocalHostSummaryTest, BoundBotCountIsTheLargerOfTheListAndARangeCheckedNumb
     for (const Case &c : cases) {
         SCOPED_TRACE(c.extra);
         EXPECT_EQ(host(c.extra).boundBotCount, c.expected);
+    }
+}
+
+TEST(LocalHostRecordsTest, KeptCountsAreRangeCheckedTheSameWay)
+{
+    struct Case {
+        const char *json;
+        std::optional<int> expected;
+    } cases[] = {
+        {"3", 3},
+        {"2.9", 2},
+        {"-2", 0},
+        {"1e300", INT_MAX},
+        {"-1e300", 0},
+        {"4294967296", INT_MAX},
+        {"18446744073709551615", INT_MAX},
+        {"\"3\"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(jsonCountOrNone(boost::json::parse(c.json)), c.expected);
     }
 }
 
