@@ -6,8 +6,10 @@
 
 #include "core/logging/app_logger.h"
 #include "core/storage/app_paths.h"
+#include "features/local_hosts/api/local_host_repository.h"
 #include "features/local_hosts/application/desktop_local_host_internal.h"
 #include "features/local_hosts/domain/host_prefs.h"
+#include "support/fake_service/routes/route_families.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -309,6 +311,18 @@ TEST_F(DesktopHostTest, ASwitchThatFailsSaysWhyAndStaysOnOnlyForLackOfNetwork)
         settle([] { return false; }, 50);
         run(controller()->setEnabled(false));
     }
+
+    // Switching off while offline: the service is not reachable, this computer stops anyway.
+    startHosting();
+    const qint64 pid = recordedPid();
+    OfflineState::markOffline();
+    settle([] { return false; }, 50);
+    run(controller()->setEnabled(false));
+    EXPECT_FALSE(state().enabled);
+    EXPECT_FALSE(state().connected);
+    EXPECT_EQ(state().error, std::nullopt);
+    EXPECT_TRUE(settle([&] { return !processAlive(pid); }));
+    EXPECT_FALSE(localhosts::readHostPrefs(prefsText(), {}).enabled);
 }
 
 TEST_F(DesktopHostTest, RemovingThisComputerForcesOnlyWhenAskedAndAFailureKeepsItHosting)
@@ -452,6 +466,28 @@ TEST_F(DesktopHostTest, ABurstOfOutputIsPublishedOncePerFrame)
     EXPECT_EQ(state().logs.size(), 120);
     EXPECT_EQ(state().logs.last().message, QStringLiteral("end"));
     EXPECT_EQ(state().logs.first().message, QStringLiteral("flood line 2881"));
+}
+
+// Against the service's own local-hosts resource: the behaving daemon checks
+// in with the token it was given, and the account's list shows this computer
+// online with the daemon's engines.
+TEST_F(DesktopHostTest, TheBehavingDaemonPutsThisComputerOnlineInTheAccountsList)
+{
+    installLocalHostRoutes(service);
+    machineId = QStringLiteral("machine-online");
+    startHosting();
+    EXPECT_FALSE(state().engines.isEmpty());
+    localhosts::LocalHostRepository repository(api);
+    const auto online = [&] {
+        const QList<localhosts::LocalHostSummary> hosts = runUntil(repository.list());
+        for (const auto &h : hosts) {
+            if (h.id == state().hostId && h.online && !h.engines.isEmpty())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(settle(online));
+    run(controller()->setEnabled(false));
 }
 
 // A token that an older version kept in prefs.json moves into the system
