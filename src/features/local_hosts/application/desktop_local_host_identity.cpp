@@ -213,7 +213,8 @@ QCoro::Task<> DesktopLocalHostController::registerHost()
     if (!self || m_disposed)
         co_return;
     const std::shared_ptr<LocalHostRepository> repository = m_repository;
-    const QString name = m_live.displayName.isEmpty() ? defaultLocalHostDisplayName() : m_live.displayName;
+    const QString name =
+        m_live.displayName.isEmpty() ? displayNameFromHostName(QHostInfo::localHostName()) : m_live.displayName;
     const QString fingerprint = m_fingerprint.isEmpty() ? randomFingerprint() : m_fingerprint;
     auto registering = repository->registerHost(version, name, fingerprint);
     const RegisteredLocalHost answer = co_await registering;
