@@ -212,7 +212,7 @@ QCoro::Task<> DesktopLocalHostController::registerHost()
     const QString version = co_await resolving;
     if (!self || m_disposed)
         co_return;
-    const std::shared_ptr<LocalHostRepository> repository = m_repository;
+    const std::shared_ptr<LocalHostRepository> repository = this->repository();
     const QString name =
         m_live.displayName.isEmpty() ? displayNameFromHostName(QHostInfo::localHostName()) : m_live.displayName;
     const QString fingerprint = m_fingerprint.isEmpty() ? randomFingerprint() : m_fingerprint;

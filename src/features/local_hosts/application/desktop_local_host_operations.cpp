@@ -107,6 +107,7 @@ void DesktopLocalHostController::sendCommand(const QString &cmd, const QString &
 QCoro::Task<> DesktopLocalHostController::setEnabled(bool enabled)
 {
     QPointer<DesktopLocalHostController> self(this);
+    adoptPublishedState();
     if (!m_live.supported || m_live.busy || m_disposed)
         co_return;
     m_live.busy = true;
@@ -121,7 +122,7 @@ QCoro::Task<> DesktopLocalHostController::setEnabled(bool enabled)
                 co_return;
             if (const std::optional<QString> hostId = m_live.hostId) {
                 try {
-                    const std::shared_ptr<LocalHostRepository> repository = m_repository;
+                    const std::shared_ptr<LocalHostRepository> repository = this->repository();
                     auto updating = repository->update(*hostId, LocalHostUpdate{.displayName = {}, .enabled = false});
                     co_await updating;
                 } catch (...) {
@@ -163,6 +164,7 @@ QCoro::Task<> DesktopLocalHostController::setEnabled(bool enabled)
 QCoro::Task<> DesktopLocalHostController::renameHost(QString name)
 {
     QPointer<DesktopLocalHostController> self(this);
+    adoptPublishedState();
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > kMaxHostNameLength || m_disposed)
         co_return;
@@ -175,7 +177,7 @@ QCoro::Task<> DesktopLocalHostController::renameHost(QString name)
     if (!hostId)
         co_return;
     try {
-        const std::shared_ptr<LocalHostRepository> repository = m_repository;
+        const std::shared_ptr<LocalHostRepository> repository = this->repository();
         auto updating = repository->update(*hostId, LocalHostUpdate{.displayName = trimmed, .enabled = {}});
         co_await updating;
     } catch (...) {
@@ -188,6 +190,7 @@ QCoro::Task<> DesktopLocalHostController::renameHost(QString name)
 QCoro::Task<int> DesktopLocalHostController::deleteCurrentHost(bool force, QString hostId)
 {
     QPointer<DesktopLocalHostController> self(this);
+    adoptPublishedState();
     if (!m_live.supported || m_live.busy || m_disposed)
         co_return 0;
     cancelStartupRetry();
@@ -200,7 +203,7 @@ QCoro::Task<int> DesktopLocalHostController::deleteCurrentHost(bool force, QStri
     int removed = 0;
     std::exception_ptr failure;
     try {
-        const std::shared_ptr<LocalHostRepository> repository = m_repository;
+        const std::shared_ptr<LocalHostRepository> repository = this->repository();
         auto removing = repository->remove(hostId, force);
         removed = co_await removing;
     } catch (...) {
@@ -250,6 +253,7 @@ QCoro::Task<int> DesktopLocalHostController::deleteCurrentHost(bool force, QStri
 
 void DesktopLocalHostController::syncRemoteBotStatus(const QString &botId, bool active)
 {
+    adoptPublishedState();
     if (!mounted())
         return;
     std::optional<QString> orvaneId;
@@ -293,6 +297,7 @@ void DesktopLocalHostController::pauseBot(const QString &botId)
 
 void DesktopLocalHostController::resumeBot(const QString &botId)
 {
+    adoptPublishedState();
     syncRemoteBotStatus(botId, true);
     if (!m_daemon && m_live.enabled && !m_live.busy) {
         spawnDetached(this, startShowingFailure(), "resume local host");
@@ -336,6 +341,7 @@ QCoro::Task<> DesktopLocalHostController::startShowingFailure()
 
 QCoro::Task<> DesktopLocalHostController::restartDaemon()
 {
+    adoptPublishedState();
     if (!m_live.enabled || m_disposed)
         co_return;
     co_await startShowingFailure();

@@ -133,6 +133,7 @@ DesktopLocalHostRuntimeState DesktopLocalHostController::build(Ref &ref)
         m_live.initialized = true;
     }
     m_building = false;
+    m_bound = true;
     return m_live;
 }
 
@@ -176,6 +177,21 @@ void DesktopLocalHostController::commitSoon()
         return;
     const qint64 since = Clock::instance().monotonicMs() - m_lastPublishMs;
     m_publishTimer->start(std::max<qint64>(0, detail::kFrameMs - since));
+}
+
+void DesktopLocalHostController::adoptPublishedState()
+{
+    if (!m_bound)
+        m_live = state();
+}
+
+std::shared_ptr<LocalHostRepository> DesktopLocalHostController::repository()
+{
+    if (!m_repository && mounted())
+        m_repository = ref().read(localHostRepositoryProvider);
+    if (!m_repository)
+        throw StateError(QStringLiteral("本机主机尚未就绪"));
+    return m_repository;
 }
 
 bool DesktopLocalHostController::online() const

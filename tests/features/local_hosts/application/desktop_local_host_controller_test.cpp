@@ -426,6 +426,30 @@ TEST_F(DesktopHostTest, TheFingerprintIsChosenOnceAndThePrefsAreRewrittenWhole)
     EXPECT_TRUE(readFile(other).startsWith("{\n  \"fingerprint\": "));
 }
 
+// A page test may give the controller a state of its own; the operations
+// then work from that state.
+class GivenHost final : public localhosts::DesktopLocalHostController {
+public:
+    DesktopLocalHostRuntimeState build(Ref &) override
+    {
+        DesktopLocalHostRuntimeState s;
+        s.initialized = true;
+        s.hostId = QStringLiteral("host-1");
+        s.displayName = QStringLiteral("给定");
+        return s;
+    }
+};
+
+TEST_F(DesktopHostTest, AControllerWithAGivenStateRemovesItsHostFromThatState)
+{
+    container.override(localhosts::desktopLocalHostProvider, [] { return std::make_unique<GivenHost>(); });
+    boundBots = 3;
+    EXPECT_EQ(run(controller()->deleteCurrentHost(true, QStringLiteral("host-1"))), 3);
+    EXPECT_EQ(state().hostId, std::nullopt);
+    EXPECT_EQ(state().displayName, QStringLiteral("给定"));
+    EXPECT_TRUE(state().initialized);
+}
+
 // Bots the daemon runs for a space report their new status to the service.
 TEST_F(DesktopHostTest, PausingAndResumingABotOfASpaceTellsTheService)
 {
