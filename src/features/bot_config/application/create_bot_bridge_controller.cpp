@@ -75,8 +75,8 @@ void CreateBotBridgeController::pickFolder()
 
 QCoro::Task<std::optional<QString>> CreateBotBridgeController::pickFolderTask()
 {
-    const std::shared_ptr<localhosts::DesktopLocalHostController> desktop =
-        m_page->m_ref->read(localhosts::desktopLocalHostProvider);
+    QPointer<localhosts::DesktopLocalHostController> desktop =
+        m_page->m_ref->notifier(localhosts::desktopLocalHostProvider);
     std::optional<QString> path;
     std::optional<QString> refusal;
     try {

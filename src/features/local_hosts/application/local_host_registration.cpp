@@ -10,7 +10,6 @@ void registerLocalHostProviders(ProviderRegistry &registry)
 {
     registry.add(localHostRepositoryProvider);
     registry.add(localHostsProvider);
-    registry.add(localHostDaemonCommandsProvider);
     registry.add(desktopLocalHostProvider);
 }
 

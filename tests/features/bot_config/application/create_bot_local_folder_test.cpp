@@ -4,11 +4,15 @@
 #include "bot_config_fixture.h"
 
 #include "core/actions/action_state.h"
+#include "core/keychain/memory_secret_store.h"
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
 #include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "support/fake_service/fake_bot_create.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace orvane::test {
 namespace {
@@ -18,14 +22,16 @@ using Controller = CreateOrvaneBotPageController;
 
 // The host daemon's command input. With `reportsToService` it does what the
 // daemon does with "add_workspace": the host lists the folder from then on.
-class RecordingDaemon final : public localhosts::LocalHostDaemonCommands {
+class RecordingDaemon final {
 public:
     explicit RecordingDaemon(FakeService &service) : m_service(service) {}
     QList<QPair<QString, QVariantMap>> sent;
     bool reportsToService = false;
 
-    void send(const QString &type, const QVariantMap &fields) override
+    void receive(const QByteArray &line)
     {
+        QVariantMap fields = QJsonDocument::fromJson(line).object().toVariantMap();
+        const QString type = fields.take(QStringLiteral("cmd")).toString();
         sent.append({type, fields});
         if (!reportsToService || type != QLatin1String("add_workspace"))
             return;
@@ -59,7 +65,9 @@ protected:
         ActionFeedback::setErrorSink(
             [this](const std::exception_ptr &e) { errorToasts.append(ActionFeedback::userMessage(e)); });
         registerNativeMediaChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .openUrl = {}});
-        container.override(localhosts::localHostDaemonCommandsProvider, daemon);
+        container.notifier(localhosts::desktopLocalHostProvider)->setCommandTap([d = daemon](const QByteArray &line) {
+            d->receive(line);
+        });
         fakeBotCreate(service).addHost(QStringLiteral("h1"), QStringLiteral("书房 Mac"));
     }
     void TearDown() override
@@ -83,6 +91,7 @@ protected:
     }
     boost::json::object createdBody() { return lastBody(QStringLiteral("/orvanes/{orvaneId}/bots"), "POST"); }
 
+    ScopedMemorySecretStore keychain; // the host token of this computer
     std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
     std::shared_ptr<RecordingDaemon> daemon = std::make_shared<RecordingDaemon>(service);
     QStringList errorToasts;
@@ -132,11 +141,11 @@ TEST_F(DesktopLocalHostTest, TheTrayDialogComesFirstAndABlankAnswerFallsBackToTh
     channels.registry.setMethodHandler(
         localhosts::DesktopLocalHostController::trayChannelName(),
         [tray](QString method, QVariantMap args) { return tray->handle(std::move(method), std::move(args)); });
-    const auto desktop = container.read(localhosts::desktopLocalHostProvider);
+    auto *desktop = container.notifier(localhosts::desktopLocalHostProvider);
     picker->folder = QStringLiteral("/home/me/from-picker");
     EXPECT_EQ(runUntil(desktop->pickAndAddWorkspace()), std::optional<QString>(QStringLiteral("/home/me/from-picker")));
+    tray->calls.removeIf([](const auto &call) { return call.first != QLatin1String("pickDirectory"); });
     ASSERT_EQ(tray->calls.size(), 1);
-    EXPECT_EQ(tray->calls.first().first, QStringLiteral("pickDirectory"));
     EXPECT_EQ(tray->calls.first().second.value(QStringLiteral("title")), QStringLiteral("选择本地工作区目录"));
     EXPECT_EQ(picker->folderTitles.size(), 1);
 
