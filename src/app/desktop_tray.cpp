@@ -1,5 +1,6 @@
 #include "app/desktop_tray.h"
 
+#include "core/actions/action_state.h"
 #include "core/keychain/install_fingerprint.h"
 #include "core/logging/app_logger.h"
 #include "core/platform/channel_values.h"
@@ -74,12 +75,15 @@ DesktopTray::DesktopTray(QObject *parent) : QObject(parent)
 
 void DesktopTray::show(bool keepAlive, bool online, int runningBots)
 {
-    if (keepAlive == m_keepAlive && online == m_online && runningBots == m_runningBots)
-        return;
+    const bool shownChanged = keepAlive != m_keepAlive;
+    const bool textChanged = online != m_online || runningBots != m_runningBots;
     m_keepAlive = keepAlive;
     m_online = online;
     m_runningBots = runningBots;
-    emit changed();
+    if (shownChanged)
+        emit keepAliveChanged();
+    if (textChanged)
+        emit hostChanged();
 }
 
 DesktopTray::~DesktopTray()
@@ -100,7 +104,7 @@ void DesktopTray::quitWhenReady(int patienceMs)
         return;
     m_quitting = true;
     emit quitting();
-    askClientThenQuit(QPointer<DesktopTray>(this), patienceMs);
+    spawnDetached(this, askClientThenQuit(QPointer<DesktopTray>(this), patienceMs), "quit after the client");
 }
 
 } // namespace orvane

@@ -16,10 +16,10 @@ class DesktopTray : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the app's one tray")
-    Q_PROPERTY(bool keepAlive READ keepAlive NOTIFY changed FINAL)
-    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
-    Q_PROPERTY(int runningBots READ runningBots NOTIFY changed FINAL)
-    Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed FINAL)
+    Q_PROPERTY(bool keepAlive READ keepAlive NOTIFY keepAliveChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY hostChanged FINAL)
+    Q_PROPERTY(int runningBots READ runningBots NOTIFY hostChanged FINAL)
+    Q_PROPERTY(QString tooltip READ tooltip NOTIFY hostChanged FINAL)
 public:
     // Serves the channel while it lives.
     explicit DesktopTray(QObject *parent = nullptr);
@@ -39,7 +39,10 @@ public:
     void show(bool keepAlive, bool online, int runningBots);
 
 signals:
-    void changed();
+    // Whether the icon is shown.
+    void keepAliveChanged();
+    // What it says: connected, and how many bots run.
+    void hostChanged();
     // Quitting has begun (the window may close).
     void quitting();
     // The client let go: the application may quit now.

@@ -29,7 +29,8 @@ TEST(DesktopTrayTest, ServesTheMachineIdAndTheKeepAliveStateAndNothingElse)
     EXPECT_EQ(id.isNull(), expected.isEmpty());
     EXPECT_EQ(id.toString(), expected);
 
-    QSignalSpy changed(&tray, &DesktopTray::changed);
+    QSignalSpy shown(&tray, &DesktopTray::keepAliveChanged);
+    QSignalSpy changed(&tray, &DesktopTray::hostChanged);
     runUntil(call(QStringLiteral("setKeepAlive"), {{"enabled", true}, {"online", true}, {"runningBots", 3}}));
     EXPECT_TRUE(tray.keepAlive());
     EXPECT_TRUE(tray.online());
@@ -41,6 +42,7 @@ TEST(DesktopTrayTest, ServesTheMachineIdAndTheKeepAliveStateAndNothingElse)
     EXPECT_FALSE(tray.online());
     EXPECT_EQ(tray.runningBots(), 0);
     EXPECT_EQ(tray.tooltip(), QStringLiteral("岚驿 · 本机引擎未连接"));
+    EXPECT_EQ(shown.count(), 2);
     EXPECT_EQ(changed.count(), 2);
 
     // The folder dialog is the portal's: the channel does not serve it.
@@ -82,15 +84,22 @@ TEST(DesktopTrayTest, QuitsOnlyOnceTheClientLetGo)
 TEST(DesktopTrayTest, QuitsAfterItsPatienceWhenTheClientHangs)
 {
     DesktopTray tray;
-    desktoptray::setClientHandler([](QString, QVariantMap) -> QCoro::Task<QVariant> {
-        return []() -> QCoro::Task<QVariant> {
-            co_await sleepFor(60000);
+    auto answered = std::make_shared<bool>(false);
+    desktoptray::setClientHandler([answered](QString, QVariantMap) -> QCoro::Task<QVariant> {
+        return [](std::shared_ptr<bool> answered) -> QCoro::Task<QVariant> {
+            co_await sleepFor(1500);
+            *answered = true;
             co_return QVariant();
-        }();
+        }(answered);
     });
     QSignalSpy ready(&tray, &DesktopTray::readyToQuit);
     tray.quitWhenReady(200);
-    EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !ready.isEmpty(); }, 1000));
+    EXPECT_FALSE(*answered);
+    // The late answer changes nothing.
+    EXPECT_TRUE(waitUntil([&] { return *answered; }, 3000));
+    QTest::qWait(20);
+    EXPECT_EQ(ready.count(), 1);
     desktoptray::clearClientHandler();
 }
 

@@ -137,14 +137,18 @@ QCoro::Task<> CreateBotBridgeController::validateCustomWorkspaceTask()
             f.workspaceValidationMessage = createBotFailureText(failure);
             return;
         }
+        // A blank answer says no more than a missing one.
+        const auto given = [](const std::optional<QString> &v) {
+            return v && !v->trimmed().isEmpty() ? v : std::nullopt;
+        };
         f.workspaceValid = result.valid;
         if (result.valid) {
-            f.workspaceValidationMessage =
-                QStringLiteral("目录可用 · ") + result.alias.value_or(result.resolvedPath.value_or(path));
-            f.selectedWorkspacePath = result.resolvedPath.value_or(path);
-            f.selectedWorkspaceAlias = result.alias;
+            const QString resolved = given(result.resolvedPath).value_or(path);
+            f.workspaceValidationMessage = QStringLiteral("目录可用 · ") + given(result.alias).value_or(resolved);
+            f.selectedWorkspacePath = resolved;
+            f.selectedWorkspaceAlias = given(result.alias);
         } else {
-            f.workspaceValidationMessage = result.message.value_or(QStringLiteral("目录不存在或无读权限"));
+            f.workspaceValidationMessage = given(result.message).value_or(QStringLiteral("目录不存在或无读权限"));
         }
     });
 }

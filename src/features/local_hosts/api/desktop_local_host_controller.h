@@ -120,6 +120,10 @@ private:
     // Registers and starts; a failure shows in the state's error and passes on.
     QCoro::Task<> startShowingFailure();
     void invalidateHosts();
+    // A controller whose build is another's (a test's) works from the state
+    // that build published, and with its container's repository.
+    void adoptPublishedState();
+    std::shared_ptr<LocalHostRepository> repository();
     bool online() const;
 
     // The working state: commit() publishes it now, commitSoon() within a
@@ -129,11 +133,10 @@ private:
 
     DesktopLocalHostRuntimeState m_live;
     bool m_building = false;
+    bool m_bound = false; // this class's build made the working state
     bool m_disposed = false;
-    bool m_signedIn = false;
     bool m_lastOnline = true;
     std::shared_ptr<LocalHostRepository> m_repository;
-    std::shared_ptr<bool> m_alive;
 
     QString m_userId;
     QString m_userDirectory;

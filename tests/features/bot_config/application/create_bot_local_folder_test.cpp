@@ -4,6 +4,7 @@
 #include "bot_config_fixture.h"
 
 #include "core/actions/action_state.h"
+#include "core/keychain/memory_secret_store.h"
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
@@ -90,6 +91,7 @@ protected:
     }
     boost::json::object createdBody() { return lastBody(QStringLiteral("/orvanes/{orvaneId}/bots"), "POST"); }
 
+    ScopedMemorySecretStore keychain; // the host token of this computer
     std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
     std::shared_ptr<RecordingDaemon> daemon = std::make_shared<RecordingDaemon>(service);
     QStringList errorToasts;

@@ -287,6 +287,12 @@ TEST_F(CreateBotPageTest, ALocalBridgeBotPicksItsComputerAndShowsTheConnectComma
     c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/work/"));
     runUntil(c->bridge()->validateCustomWorkspaceTask());
     EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录可用 · work"));
+    // Blanks in the answer say nothing: the typed path stands.
+    c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/blank-answer"));
+    runUntil(c->bridge()->validateCustomWorkspaceTask());
+    EXPECT_EQ(c->view().workspaceValidationMessage, QStringLiteral("目录可用 · /srv/blank-answer"));
+    c->setText(Controller::TextField::customWorkspacePath, QStringLiteral("/srv/work/"));
+    runUntil(c->bridge()->validateCustomWorkspaceTask());
 
     QSignalSpy dialog(c, &Controller::tokenDialogRequested);
     QSignalSpy finished(c, &Controller::finished);

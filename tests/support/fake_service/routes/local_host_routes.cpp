@@ -146,6 +146,10 @@ void installLocalHostRoutes(FakeService &service)
                    if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1String("missing")))
                        return s->ok(boost::json::object{
                            {"valid", false}, {"resolvedPath", nullptr}, {"alias", nullptr}, {"message", "目录不存在"}});
+                   // A service that answers with blanks where it has nothing to say.
+                   if (path.contains(QLatin1String("blank-answer")))
+                       return s->ok(
+                           boost::json::object{{"valid", true}, {"resolvedPath", ""}, {"alias", " "}, {"message", ""}});
                    QString resolved = path;
                    while (resolved.size() > 1 && resolved.endsWith(QLatin1Char('/')))
                        resolved.chop(1);
