@@ -184,6 +184,32 @@ TEST_F(LocalHostConsoleTest, ARefusalForBoundBotsWithCountZeroAsksAgainCountingO
     EXPECT_EQ(c->removal()->note(), u"已删除主机「书房电脑」");
 }
 
+TEST_F(LocalHostConsoleTest, RemovingThisComputerSwitchesHostingOffAndTheRecordRowGoes)
+{
+    refuseUnforced = false;
+    LocalHostConsoleController *c = openController();
+    ASSERT_TRUE(c->view().showRemoveRow);
+    QList<HostRemovalPrompt> asked;
+    QObject::connect(c, &LocalHostConsoleController::removalConfirmationNeeded,
+                     [&](const HostRemovalPrompt &p) { asked.push_back(p); });
+
+    c->removeThisComputer();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, u"移除本机记录");
+    // The record's bots decide, not the daemon's: the account lists none here.
+    EXPECT_FALSE(asked[0].withBots);
+    EXPECT_EQ(asked[0].subtitle, u"移除后将关闭本机遥控。");
+    c->answerRemoval(true);
+
+    ASSERT_TRUE(page.waitUntil([&] { return !c->removal()->busy() && !c->view().showRemoveRow; }));
+    ASSERT_EQ(deletes.size(), 1);
+    EXPECT_TRUE(deletes[0].isEmpty());
+    EXPECT_FALSE(c->view().enabled) << "the switch reads off";
+    EXPECT_FALSE(c->view().showDetails);
+    EXPECT_TRUE(page.errorToasts.isEmpty()) << page.errorToasts.join(u'|').toStdString();
+    EXPECT_EQ(c->removal()->note(), u"已删除主机「我的电脑」");
+}
+
 TEST_F(LocalHostConsoleTest, ADeclinedQuestionSendsNothingAndOtherFailuresShowTheErrorToast)
 {
     LocalHostConsoleController *c = openController();
@@ -240,18 +266,20 @@ TEST_F(LocalHostConsoleTest, ThePageByAccessibleNames)
     EXPECT_EQ(closeButtons, 1);
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("desktop-ws-remove-/home/me/notes")));
 
-    // The bot row's buttons say what they do; a paused bot resumes.
-    QQuickItem *resume = named(QStringLiteral("恢复运行"));
-    ASSERT_TRUE(resume);
-    page.scrollIntoView(resume);
-    page.click(resume);
+    // The bot rows' buttons say what they do: a paused bot offers 恢复运行,
+    // a running one 暂停; the commands reach the daemon's input.
+    ASSERT_TRUE(named(QStringLiteral("恢复运行")));
     QQuickItem *pause = named(QStringLiteral("暂停"));
     ASSERT_TRUE(pause);
     page.scrollIntoView(pause);
     page.click(pause);
+    QQuickItem *restart = page.findOnScreen(QStringLiteral("host-bot-restart-bot-2"));
+    ASSERT_TRUE(restart);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(restart)->text(QAccessible::Name), u"重启引擎");
+    page.click(restart);
     ASSERT_TRUE(page.waitUntil([&] { return commands.size() == 2; }));
-    EXPECT_TRUE(commands[0].contains("\"resume_bot\"") && commands[0].contains("bot-2")) << commands[0].constData();
-    EXPECT_TRUE(commands[1].contains("\"pause_bot\"") && commands[1].contains("bot-1")) << commands[1].constData();
+    EXPECT_TRUE(commands[0].contains("\"pause_bot\"") && commands[0].contains("bot-1")) << commands[0].constData();
+    EXPECT_TRUE(commands[1].contains("\"restart_bot\"") && commands[1].contains("bot-2")) << commands[1].constData();
 
     // The log opens anchored at the bottom: the newest line shows.
     QQuickItem *logRow = named(QStringLiteral("查看最近 40 条本机日志"));
