@@ -27,4 +27,8 @@ if [[ -z "${ORVANE_BENCH_ONLY:-}" || hall =~ ${ORVANE_BENCH_ONLY} ]]; then
   echo "== hall"
   bash bench/hall/run.sh ${ORVANE_HALL_ARGS:-} || echo "!! hall failed ($?)"
 fi
+if [[ -z "${ORVANE_BENCH_ONLY:-}" || console =~ ${ORVANE_BENCH_ONLY} ]]; then
+  echo "== local host console"
+  bash bench/local_hosts/run.sh || echo "!! local host console failed ($?)"
+fi
 python3 bench/report_table.py "$RESULTS" bench/baseline.json ${ORVANE_BENCH_RECORD:+--record}

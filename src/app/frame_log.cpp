@@ -1,5 +1,7 @@
 #include "app/frame_log.h"
 
+#include "core/providers/provider_container.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "shared/design/motion/running_objects.h"
 
 #include <QElapsedTimer>
@@ -12,6 +14,29 @@
 
 namespace orvane {
 
+namespace {
+
+long long monotonicNs()
+{
+    return static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+} // namespace
+
+std::shared_ptr<void> installHostStateLog(ProviderContainer &container)
+{
+    if (!qEnvironmentVariableIsSet("ORVANE_HOST_STATE_LOG"))
+        return {};
+    using Subscription = decltype(container.listen(localhosts::desktopLocalHostProvider, {}));
+    return std::make_shared<Subscription>(
+        container.listen(localhosts::desktopLocalHostProvider, [](const localhosts::DesktopLocalHostRuntimeState &) {
+            std::fprintf(stderr, "orvane-host-state %lld\n", monotonicNs());
+            std::fflush(stderr);
+        }));
+}
+
 void installFrameLog(QQuickWindow *window)
 {
     if (!window || !qEnvironmentVariableIsSet("ORVANE_FRAME_LOG"))
@@ -20,10 +45,7 @@ void installFrameLog(QQuickWindow *window)
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [] {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
-            std::fprintf(stderr, "orvane-frame %lld\n", static_cast<long long>(ns));
+            std::fprintf(stderr, "orvane-frame %lld\n", monotonicNs());
             std::fflush(stderr);
         },
         Qt::DirectConnection);

@@ -168,6 +168,7 @@ int runClient(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &tray, [&tray] { tray.quitWhenReady(); });
     QObject::connect(&tray, &DesktopTray::readyToQuit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     engine.setInitialProperties({{QStringLiteral("tray"), QVariant::fromValue(&tray)}});
+    const std::shared_ptr<void> hostStateLog = installHostStateLog(container);
     StartupMarks::mark("engine");
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {

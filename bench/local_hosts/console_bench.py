@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""The real client while this computer's host daemon floods its output.
+
+Under Xvfb with the accessibility bridge on, it starts the development service
+and make run's client (build/dev) with the stand-in host daemon scripted to
+behave, then to write 20,000 log lines a second for five seconds. It signs in,
+opens 本机引擎 from the navigation rail, switches hosting on, opens the log,
+and while the flood runs reads:
+
+  - the host states the client publishes a second (ORVANE_HOST_STATE_LOG),
+    against one a line, which a client that published every line would make;
+  - the longest gap between the console's frames (ORVANE_FRAME_LOG);
+  - the client's resident memory before the flood and after it.
+
+Figures go to $ORVANE_BENCH_RESULTS/local_host_console.figures.json.
+Needs python3-pyatspi, at-spi2-core, xdotool and xvfb (scripts/install-deps.sh).
+"""
+import argparse
+import importlib.util
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+LINES_PER_SECOND = 20000
+FLOOD_SECONDS = 5
+
+
+def load(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+hall = load("hall_bench", os.path.join(ROOT, "bench", "hall", "hall_bench.py"))
+log = hall.log
+
+
+class MarkLog(hall.FrameLog):
+    """Lines "<prefix> <ns>" of the client's stderr file."""
+
+    def __init__(self, path, prefix):
+        super().__init__(path)
+        self.prefix = prefix
+
+    def read(self):
+        with open(self.path, "rb") as f:
+            f.seek(self.offset)
+            data = f.read()
+        end = data.rfind(b"\n") + 1
+        self.offset += end
+        for line in data[:end].split(b"\n"):
+            if line.startswith(self.prefix):
+                try:
+                    self.frames.append(int(line.split()[1]))
+                except (IndexError, ValueError):
+                    pass
+        return self.frames
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--dev-dir", default=os.path.join(ROOT, "build/dev"))
+    ap.add_argument("--display", default=":96")
+    ap.add_argument("--keep", help="keep the run's files in this folder")
+    args = ap.parse_args()
+
+    dev = os.path.abspath(args.dev_dir)
+    service_bin = os.path.join(dev, "tools/fake-service/orvane-fake-service")
+    client_bin = os.path.join(dev, "src/orvane-client")
+    for b in (service_bin, client_bin):
+        if not os.access(b, os.X_OK):
+            raise SystemExit(f"no {b}: build the development targets first (bench/local_hosts/run.sh does)")
+    port = hall.api_port(dev)
+    work = args.keep or tempfile.mkdtemp(prefix="console-bench-")
+    os.makedirs(work, exist_ok=True)
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    service_log = os.path.join(work, "service.log")
+    client_log = os.path.join(work, "client.log")
+    # Behave (check in, report), give the bench time to open the console, then flood.
+    script = os.path.join(work, "daemon-script.json")
+    with open(script, "w") as f:
+        json.dump({"steps": [{"behave": True}, {"sleep": 6000},
+                             {"flood": {"lines": LINES_PER_SECOND * FLOOD_SECONDS,
+                                        "perSecond": LINES_PER_SECOND}}]}, f)
+
+    procs = []
+    xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    procs.append(xvfb)
+    figures = []
+    try:
+        time.sleep(1.0)
+        service = subprocess.Popen(
+            [service_bin, "--host", "127.0.0.2", "--port", str(port), "--demo-password", hall.PASSWORD],
+            stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
+        procs.append(service)
+        hall.wait_line(service_log, r"^Orvane fake service: ", 120)
+        env = dict(os.environ, HOME=home, DISPLAY=args.display, QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_RUN_SESSION="1", ORVANE_FRAME_LOG="1",
+                   ORVANE_HOST_STATE_LOG="1", ORVANE_FAKE_DAEMON_SCRIPT=script, DEV_DIR=dev, DEV_PORT=str(port))
+        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_CONFIG_HOME",
+                  "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+            env.pop(k, None)
+        client = subprocess.Popen(["dbus-run-session", "--", "bash", os.path.join(ROOT, "scripts/run-client.sh"),
+                                   "--client-only"], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=open(client_log, "w"), stderr=subprocess.STDOUT, start_new_session=True)
+        procs.append(client)
+        os.environ["DISPLAY"] = args.display
+        drive = hall.load_driver()
+        drive.attach_accessibility(client.pid, timeout=120)
+        import pyatspi
+        drive.pyatspi = pyatspi
+        pid = hall.client_pid(drive, client.pid)
+        frames = hall.FrameLog(client_log)
+        states = MarkLog(client_log, b"orvane-host-state ")
+        shots = drive.Shots(os.path.join(work, "shots"))
+        drive.wait_for(lambda a: drive.role_name(a) == "frame", "the client's window", 120)
+        time.sleep(2)
+        hall.sign_in(drive, shots)
+        time.sleep(1)
+
+        rail = drive.wait_for(lambda a: (a.name or "").startswith("本机引擎"), "the rail's 本机引擎 button", 20)
+        drive.click(rail)
+        switch = drive.wait_for(drive.by_name("开启本机遥控主机"), "the hosting switch", 20)
+        drive.click(switch)
+        started = hall.now_ns()
+        log_row = drive.wait_for(lambda a: (a.name or "").startswith("查看最近"), "the log row", 20)
+        drive.click(log_row)
+        drive.wait_for(lambda a: (a.name or "").startswith("已在线"), "this computer online", 30)
+        shots.take("console-before-flood")
+        # The flood starts six seconds after the daemon did.
+        flood_from = started + 6 * 10**9
+        while hall.now_ns() < flood_from - 5 * 10**8:
+            time.sleep(0.1)
+        mem_before = hall.memory_kib(pid)
+        while hall.now_ns() < flood_from:
+            time.sleep(0.02)
+        time.sleep(FLOOD_SECONDS + 0.5)
+        flood_to = hall.now_ns()
+        time.sleep(1.0)
+        mem_after = hall.memory_kib(pid)
+        shots.take("console-after-flood")
+
+        published = states.between(flood_from, flood_to)
+        seconds = (flood_to - flood_from) / 1e9
+        per_second = len(published) / seconds
+        marks = frames.between(flood_from, flood_to)
+        gaps = [(b - a) / 1e6 for a, b in zip(marks, marks[1:])]
+        longest = max(gaps) if gaps else None
+        log("host states published: %d in %.1f s = %.1f a second (one a line: %d a second)" %
+            (len(published), seconds, per_second, LINES_PER_SECOND))
+        log("frames while flooding: %d, longest gap %s ms, p99 %s ms" %
+            (len(marks), "%.1f" % longest if longest is not None else "-",
+             "%.1f" % hall.percentile(gaps, 99) if gaps else "-"))
+        log("memory: rss %.0f -> %.0f MiB" % (mem_before["rss"] / 1024, mem_after["rss"] / 1024))
+        figures += [
+            {"name": "console host states a second while flooding", "value": per_second, "unit": "/s",
+             "target": 60, "better": "lower"},
+            {"name": "console host states ratio to one a line", "value": per_second / LINES_PER_SECOND,
+             "unit": "x", "target": None, "better": "lower"},
+            {"name": "console longest frame gap while flooding", "value": longest or 0.0, "unit": "ms",
+             "target": None, "better": "lower"},
+            {"name": "console memory growth over the flood", "value": (mem_after["rss"] - mem_before["rss"]) / 1024,
+             "unit": "MiB", "target": 16, "better": "lower"},
+        ]
+    finally:
+        for p in reversed(procs):
+            try:
+                if p is procs[-1]:
+                    os.killpg(p.pid, signal.SIGTERM)
+                else:
+                    p.terminate()
+                p.wait(timeout=15)
+            except Exception:
+                p.kill()
+        results = os.environ.get("ORVANE_BENCH_RESULTS")
+        if results and figures:
+            with open(os.path.join(results, "local_host_console.figures.json"), "w") as f:
+                json.dump({"bench": "local_host_console", "figures": figures}, f, indent=1)
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
