@@ -129,6 +129,13 @@ Item {
                             hostSwitch.checked = root.view.enabled
                         }
                     }
+                    // The status line, read out beside the row's title.
+                    Item {
+                        objectName: "desktop-local-host-status"
+                        anchors.fill: parent
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: root.view.statusText
+                    }
                     Binding {
                         target: hostSwitch
                         property: "checked"

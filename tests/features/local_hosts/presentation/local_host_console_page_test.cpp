@@ -254,6 +254,7 @@ TEST_F(LocalHostConsoleTest, ThePageByAccessibleNames)
     ASSERT_TRUE(toggle);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name), u"开启本机遥控主机");
     EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_TRUE(named(QStringLiteral("已在线 · 运行中 1 只 Bot"))) << "the status line is read out";
     EXPECT_TRUE(page.findOnScreen(QStringLiteral("desktop-local-host-toggle"))
                     ->property("subtitle")
                     .toString()
