@@ -6,14 +6,14 @@
 #include "core/errors/network_failure.h"
 #include "core/networking/networking_providers.h"
 #include "core/time/clock.h"
-#include "features/local_hosts/api/desktop_local_host_controller.h"
-#include "features/local_hosts/api/local_hosts_controller.h"
-#include "features/local_hosts/api/local_host_repository.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bots/api/bot_repository.h"
 #include "features/local_direct_bots/api/local_direct_bot_providers.h"
 #include "features/local_direct_bots/api/local_direct_llm_client.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
+#include "features/local_hosts/api/local_host_repository.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 
 namespace orvane::botconfig {
 

@@ -25,10 +25,10 @@
 #include "features/bot_config/application/create_bot_row_list.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
-#include "features/bot_config/domain/local_host_rules.h"
 #include "features/bot_config/domain/character_cards.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
+#include "features/bot_config/domain/local_host_rules.h"
 
 #include <QObject>
 #include <QPointer>
@@ -38,7 +38,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace orvane::botconfig {
-
 
 // A refusal or notice the page shows in the error tone.
 class CreateBotPageNotice : public ApiException {

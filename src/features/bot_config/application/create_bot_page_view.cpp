@@ -1,8 +1,8 @@
 #include "features/bot_config/application/create_bot_page_controller.h"
 
-#include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 
 // What the new-bot page draws, made from its form at every change.
 
