@@ -127,7 +127,6 @@ Item {
         bottomMargin: root.bottomPadding
         leftMargin: 16
         rightMargin: 16
-        spacing: 4
         clip: true
         activeFocusOnTab: true
         // Rows a little ahead of the view are ready before they show; a row

@@ -129,7 +129,6 @@ Item {
                 objectName: "row-time-label"
                 smooth: false
                 width: column.width
-                height: implicitHeight + 12
                 label: root.row.timeLabel
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.row.timeLabel
