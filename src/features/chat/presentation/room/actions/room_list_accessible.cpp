@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace orvane::chat {
 
@@ -67,15 +68,21 @@ QList<QQuickItem *> RoomListAccessible::rowsInView() const
     if (!view)
         return rows;
     accessibleBelow(view, rows);
+    // Each row's place is worked out once: the list asks at every move.
     const QRectF shown = sceneRect(view);
-    rows.removeIf([&shown](QQuickItem *row) {
+    QList<std::pair<QRectF, QQuickItem *>> placed;
+    placed.reserve(rows.size());
+    for (QQuickItem *row : std::as_const(rows)) {
         const QRectF r = sceneRect(row);
-        return r.height() <= 0 || !r.intersects(shown);
+        if (r.height() > 0 && r.intersects(shown))
+            placed.append({r, row});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
     });
-    std::stable_sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
-        const QRectF ra = sceneRect(a), rb = sceneRect(b);
-        return ra.y() != rb.y() ? ra.y() < rb.y() : ra.x() < rb.x();
-    });
+    rows.clear();
+    for (const auto &p : std::as_const(placed))
+        rows.append(p.second);
     return rows;
 }
 
