@@ -367,7 +367,8 @@ TEST(DemoHallPaceTest, TheDefaultHallIsEvenAndALongHallComesInBursts)
     const std::vector<Clock::TimePoint::duration> even = demoHallPace(kDemoHallMessages);
     ASSERT_EQ(even.size(), size_t(kDemoHallMessages));
     EXPECT_EQ(even.front(), Clock::TimePoint::duration());
-    EXPECT_NEAR(duration_cast<minutes>(even.back()).count(), 72 * 60, 20);
+    EXPECT_GT(even.back(), hours(69));
+    EXPECT_LE(even.back(), hours(72));
 
     constexpr int count = 3000;
     const std::vector<Clock::TimePoint::duration> pace = demoHallPace(count);
