@@ -99,6 +99,7 @@ function(orvane_library name)
   orvane_collect(units "${dirs}" "" *.cpp)
   if(units)
     add_library(${name} ${ORVANE_LIBRARY_TYPE} ${sources})
+    orvane_usage_twins_at_folder_end()
     # No <name>_EXPORTS define: the objects compile alike either way (and hit the cache).
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     orvane_autogen_follows(${name} ${sources})
@@ -108,6 +109,7 @@ function(orvane_library name)
   else()
     # Headers only (so far).
     add_library(${name} INTERFACE ${sources})
+    orvane_usage_twins_at_folder_end()
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
@@ -324,6 +326,10 @@ function(orvane_qml_module name)
   if(ORVANE_LIBRARY_TYPE STREQUAL STATIC)
     target_link_libraries(${name} INTERFACE ${name}plugin)
   endif()
+  # After Qt's own steps at the folder's end.
+  orvane_usage_twins_at_folder_end()
+  set_property(TARGET ${name} PROPERTY ORVANE_QML_DEPENDENCIES ${ARG_QML_DEPENDENCIES})
+  set_property(GLOBAL APPEND PROPERTY ORVANE_QML_MODULES "${ARG_URI}=${name}")
 endfunction()
 
 # orvane_feature(<feature> URI <uri> [DIRS <dirs>...] [DEPS <targets>...] [QML_DEPENDENCIES <uris>...])
@@ -345,3 +351,169 @@ function(orvane_feature feature)
     QML_DEPENDENCIES Orvane.Providers Orvane.Actions ${ARG_QML_DEPENDENCIES}
   )
 endfunction()
+
+# A static library needs nothing of the libraries it links to be built: its
+# sources need their headers and definitions, its QML their type
+# descriptions. CMake's Ninja build still has every generated step of a
+# target that links a library (moc, the QML type registration, qmlcachegen)
+# wait until that library and all below it are archived, and every source
+# waits for those steps, so each library's build waited for the whole tree
+# below it. So a library of ours has a twin, <name>_usage: an interface
+# library with the same interface (include folders, definitions, options,
+# the metatypes files a QML type registration reads, and what it links, each
+# of ours by its twin), made at the end of the library's folder (where what it
+# links is visible). Once every target is known, a static library links the
+# twins instead of the libraries: its compile lines stay as they were, and it
+# no longer depends on them. The libraries stay in its interface, so what
+# links the library (the client, a test executable) links all of them. (A
+# QML module's generated steps wait for the type registrations of the
+# modules its QML uses: orvane_order_qml_compiles below.) The shared test
+# build keeps its links (a shared object is linked against the ones below it).
+option(ORVANE_SPLIT_STATIC_LINKS "Build a static library without waiting for the libraries it links" ON)
+set(ORVANE_SPLIT_LINKS OFF)
+if(ORVANE_SPLIT_STATIC_LINKS AND NOT ORVANE_LIBRARY_TYPE STREQUAL SHARED)
+  set(ORVANE_SPLIT_LINKS ON)
+endif()
+
+set(ORVANE_USAGE_PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS
+    INTERFACE_COMPILE_OPTIONS INTERFACE_COMPILE_FEATURES INTERFACE_PRECOMPILE_HEADERS INTERFACE_SOURCES
+    INTERFACE_POSITION_INDEPENDENT_CODE INTERFACE_LINK_LIBRARIES)
+
+# orvane_make_usage_twin(<target>): the twin of a library that has none yet.
+function(orvane_make_usage_twin t)
+  get_target_property(type ${t} TYPE)
+  if(NOT type MATCHES "^(STATIC|INTERFACE|OBJECT)_LIBRARY$" OR TARGET ${t}_usage OR t MATCHES "_usage$")
+    return()
+  endif()
+  add_library(${t}_usage INTERFACE)
+  foreach(p ${ORVANE_USAGE_PROPERTIES})
+    get_target_property(v ${t} ${p})
+    if(NOT v STREQUAL "v-NOTFOUND")
+      set_property(TARGET ${t}_usage PROPERTY ${p} "${v}")
+    endif()
+  endforeach()
+endfunction()
+
+# orvane_make_usage_twins(): the twins of the calling folder's libraries.
+function(orvane_make_usage_twins)
+  get_property(found DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${found})
+    orvane_make_usage_twin(${t})
+  endforeach()
+endfunction()
+
+function(orvane_usage_twins_at_folder_end)
+  get_property(scheduled DIRECTORY PROPERTY ORVANE_USAGE_TWINS_SCHEDULED)
+  if(ORVANE_SPLIT_LINKS AND NOT scheduled)
+    set_property(DIRECTORY PROPERTY ORVANE_USAGE_TWINS_SCHEDULED ON)
+    cmake_language(DEFER CALL orvane_make_usage_twins)
+  endif()
+endfunction()
+
+function(orvane_collect_targets out dir)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(s ${subdirs})
+    orvane_collect_targets(more ${s})
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# orvane_twin_links(<out> <items>...): the items with each library of ours
+# that has a twin replaced by the twin ($<LINK_ONLY:…> kept around it).
+function(orvane_twin_links out)
+  set(result)
+  foreach(item ${ARGN})
+    set(inner "")
+    if(item MATCHES "^\\$<LINK_ONLY:([^<>]+)>$")
+      set(inner ${CMAKE_MATCH_1})
+    endif()
+    if(inner AND TARGET ${inner}_usage)
+      set(item "$<LINK_ONLY:${inner}_usage>")
+    elseif(TARGET ${item}_usage AND NOT item MATCHES "::")
+      set(item ${item}_usage)
+    else()
+      # Qt names the plugins a module's plugin links by $<TARGET_NAME:…>.
+      string(REGEX MATCHALL "\\$<TARGET_NAME:[A-Za-z0-9_]+>" named "${item}")
+      foreach(n ${named})
+        string(REGEX REPLACE "^\\$<TARGET_NAME:(.*)>$" "\\1" t "${n}")
+        get_target_property(type ${t} TYPE)
+        if(TARGET ${t}_usage AND NOT type STREQUAL OBJECT_LIBRARY)
+          string(REPLACE "${n}" "$<TARGET_NAME:${t}_usage>" item "${item}")
+        endif()
+      endforeach()
+    endif()
+    list(APPEND result "${item}")
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+function(orvane_split_static_links)
+  if(NOT ORVANE_SPLIT_LINKS)
+    return()
+  endif()
+  orvane_collect_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(t ${targets})
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_property(scheduled DIRECTORY ${dir} PROPERTY ORVANE_USAGE_TWINS_SCHEDULED)
+    if(NOT scheduled)
+      set_property(DIRECTORY ${dir} PROPERTY ORVANE_USAGE_TWINS_SCHEDULED ON)
+      list(APPEND late_dirs ${dir})
+    endif()
+  endforeach()
+  # The folders no helper made a library in (src/, the test support) link only
+  # what is visible everywhere: their twins are made here.
+  foreach(t ${targets})
+    get_target_property(dir ${t} SOURCE_DIR)
+    if(dir IN_LIST late_dirs)
+      orvane_make_usage_twin(${t})
+    endif()
+  endforeach()
+  foreach(t ${targets})
+    if(TARGET ${t}_usage)
+      get_target_property(links ${t}_usage INTERFACE_LINK_LIBRARIES)
+      if(links)
+        orvane_twin_links(links ${links})
+        set_property(TARGET ${t}_usage PROPERTY INTERFACE_LINK_LIBRARIES "${links}")
+      endif()
+    endif()
+  endforeach()
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(links ${t} LINK_LIBRARIES)
+    if(NOT type STREQUAL STATIC_LIBRARY OR NOT links)
+      continue()
+    endif()
+    orvane_twin_links(twins ${links})
+    set_property(TARGET ${t} PROPERTY LINK_LIBRARIES "${twins}")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_split_static_links)
+
+# A module's qmlcachegen reads the type descriptions of the modules its QML
+# uses (QML_DEPENDENCIES of orvane_qml_module), and compiles the bindings
+# that use their types only when they are there. The order of its steps comes
+# from its generated steps' dependencies, not from what the library links
+# (an Orvane.App file using Orvane.Shell was compiled before the shell's
+# types were written in the shared build): every generated step of the
+# module waits for those modules' type registrations.
+function(orvane_order_qml_compiles)
+  get_property(modules GLOBAL PROPERTY ORVANE_QML_MODULES)
+  foreach(m ${modules})
+    string(REGEX REPLACE "=.*" "" uri "${m}")
+    string(REGEX REPLACE ".*=" "" target "${m}")
+    set(module_${uri} ${target})
+  endforeach()
+  foreach(m ${modules})
+    string(REGEX REPLACE ".*=" "" target "${m}")
+    get_target_property(uses ${target} ORVANE_QML_DEPENDENCIES)
+    foreach(uri ${uses})
+      if(module_${uri} AND TARGET ${module_${uri}}_qmltyperegistration)
+        set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${module_${uri}}_qmltyperegistration)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL orvane_order_qml_compiles)

@@ -250,8 +250,9 @@ void BM_FuzzInputsWorst(benchmark::State &state)
 }
 BENCHMARK(BM_FuzzInputsWorst)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A reply streamed 50 characters at a time: the time of every update in all,
-// against one layout of the whole final text, and the slowest update.
+// A reply streamed 50 characters at a time, passed on as grown (the one who
+// streams it appended): the time of every update in all, against one layout
+// of the whole final text, and the slowest update.
 QString streamedText(int kind, int bytes)
 {
     QString s;
@@ -331,7 +332,7 @@ void BM_Streamed(benchmark::State &state)
             const QString part = text.left(std::min(n, text.size()));
             const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
-            stream.update(part, style, cache);
+            stream.grow(part, style, cache);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             totalMs += ms;
@@ -381,6 +382,7 @@ void BM_StreamedView(benchmark::State &state)
             const QString part = text.left(std::min(n, text.size()));
             const double cpuStart = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
+            view.setGrownFrom(int(view.text().size()));
             view.setText(part);
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

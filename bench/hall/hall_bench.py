@@ -236,7 +236,9 @@ def main():
         space = wait_line(service_log, r"^demo space: (.+?) \(", 10).group(1)
 
         env = dict(os.environ, HOME=home, DISPLAY=args.display, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_FRAME_LOG="1", ORVANE_RUN_SESSION="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_RUN_SESSION="1",
+                   # =running also lists what runs in the window once a second
+                   ORVANE_FRAME_LOG=os.environ.get("ORVANE_FRAME_LOG", "1"),
                    DEV_DIR=dev, DEV_PORT=str(port))
         for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_CONFIG_HOME",
                   "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):

@@ -7,6 +7,9 @@ Runs, alternating round by round under one Xvfb display:
           session and a warm offline cache: the home shell)
   nheko   Nheko at its login page (empty HOME)
   floor   a bare Qt Quick window with Chinese text and a text field (qml6 floor.qml)
+  session with --dev-dir: the client of make run's build with a stored
+          session and a cached plaza, every answer of the service held back
+          (stored_session.py); timed to its plaza-tasks mark as well
 
 Every subject is timed by the same rule: from the spawn to the first drawing
 into its first mapped top-level window (first_frame_watch, XDamage). Our
@@ -22,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import stored_session  # the stored-session subject, and the watcher's reader they share
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -68,13 +72,7 @@ def run_one(name, argv, env, watcher, settle, home_template=None):
     t0 = time.monotonic_ns()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     result = {"name": name}
-    for line in watch.stdout:
-        parts = line.split()
-        if parts and parts[0] in ("map", "paint"):
-            result[parts[0]] = (int(parts[1]) - t0) / 1e6
-        if parts and parts[0] == "paint":
-            break
-    watch.wait()
+    stored_session.read_paint(watch, t0, result)
     time.sleep(settle)
     result["pss"] = pss_kib(proc.pid)
     err = stop(proc)
@@ -109,8 +107,8 @@ def write_figures(rows):
     folder = os.environ.get("ORVANE_BENCH_RESULTS")
     if not folder:
         return
-    figures = [{"name": name, "value": value, "unit": "ms" if target is None else "x", "target": target,
-                "better": "lower"} for name, value, target in rows if value is not None]
+    figures = [{"name": name, "value": value, "unit": unit, "target": target, "better": "lower"}
+               for name, value, target, unit in rows if value is not None]
     with open(os.path.join(folder, "startup.figures.json"), "w") as out:
         json.dump({"bench": "startup", "figures": figures}, out)
 
@@ -123,6 +121,7 @@ def main():
     ap.add_argument("--display", default=":97")
     ap.add_argument("--home-template", help="a HOME with a stored session and a warm offline cache (restored to its own path before each run)")
     ap.add_argument("--subjects", default="client,nheko,floor")
+    ap.add_argument("--dev-dir", help="make run's build (build/dev): adds the stored-session subject, 'session'")
     args = ap.parse_args()
 
     watcher = os.path.join(os.path.dirname(os.path.abspath(args.client)), "first_frame_watch")
@@ -140,13 +139,33 @@ def main():
         "floor": ([shutil.which("qml6") or "/usr/lib/qt6/bin/qml", os.path.join(HERE, "floor.qml")], base),
     }
     order = [s for s in args.subjects.split(",") if s in subjects]
+    session = None
+    if args.dev_dir:
+        dev = os.path.abspath(args.dev_dir)
+        work = tempfile.mkdtemp(prefix="startup-session-")
+        home = os.path.join(work, "home")
+        try:
+            port = stored_session.prepare(dev, home, base, lambda *a: print(*a, flush=True))
+        except BaseException:
+            xvfb.terminate()
+            xvfb.wait()
+            shutil.rmtree(work, ignore_errors=True)
+            raise
+        pristine = home + ".pristine"
+        shutil.copytree(home, pristine, symlinks=True)
+        session = (os.path.join(dev, "src/orvane-client"), home, pristine, port)
+        order.append("session")
     results = {s: [] for s in order}
     try:
         for r in range(args.rounds):
             for s in (order if r % 2 == 0 else list(reversed(order))):
-                argv, env = subjects[s]
-                res = run_one(s, argv, env, watcher, args.settle,
-                              args.home_template if s == "client" else None)
+                if s == "session":
+                    res = stored_session.run_round(session[0], session[1], session[2], session[3], base, watcher,
+                                                   args.settle, pss_kib)
+                else:
+                    argv, env = subjects[s]
+                    res = run_one(s, argv, env, watcher, args.settle,
+                                  args.home_template if s == "client" else None)
                 results[s].append(res)
                 print(f"round {r + 1} {s:6} " + " ".join(
                     f"{k}={v:.1f}" if isinstance(v, float) else f"{k}={v}" for k, v in res.items() if k != "name"),
@@ -154,6 +173,8 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
+        if session:
+            shutil.rmtree(os.path.dirname(session[1]), ignore_errors=True)
 
     def med(s, key):
         vals = [r[key] for r in results.get(s, []) if r.get(key) is not None]
@@ -172,10 +193,24 @@ def main():
         print(f"client/nheko PSS         {cp / np_:.2f} (target <= 0.50)")
     if c and f:
         print(f"client/floor first frame {c / f:.2f} (target <= 1.25)")
-    write_figures([("first frame vs chat client", c / n if c and n else None, 0.33),
-                   ("PSS vs chat client", cp / np_ if cp and np_ else None, 0.50),
-                   ("first frame vs qml floor", c / f if c and f else None, 1.25),
-                   ("client first frame", c, None)])
+    sp, sm = med("session", "mark:plaza-tasks"), med("session", "mark:main")
+    if "session" in results:
+        print(f"session first frame {med('session', 'paint') or float('nan'):8.1f} ms   plaza's cached tasks"
+              f" {sp or float('nan'):8.1f} ms (target <= 400; from main {(sp - sm) if sp and sm else float('nan'):.1f})"
+              f"   PSS {(med('session', 'pss') or 0) / 1024:7.1f} MiB")
+    write_figures([("first frame vs chat client", c / n if c and n else None, 0.33, "x"),
+                   ("PSS vs chat client", cp / np_ if cp and np_ else None, 0.50, "x"),
+                   ("first frame vs qml floor", c / f if c and f else None, 1.25, "x"),
+                   ("client first frame", c, None, "ms"),
+                   ("stored session: plaza's cached tasks on screen", sp, 400, "ms")])
+    if "session" in results:
+        print("\n== what the stored session's plaza waits for (medians, ms from spawn)")
+        prev = 0.0
+        for key in ("main", "gui-app", "engine", "qml-loaded", "first-frame", "plaza-tasks"):
+            v = med("session", "mark:" + key)
+            if v is not None:
+                print(f"{'-> ' + key:70} {v - prev:7.1f}")
+                prev = v
     if "client" in results:
         print("\n== what our first frame waits for (medians, ms from spawn)")
         marks = [("main", "before main (exec, loader, static init)"),

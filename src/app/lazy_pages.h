@@ -68,6 +68,16 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Bots/GlobalBotInteractionHost.qml"), parent)
     {}
 };
+// The bot pages the banners open (an AppBotPages).
+class SessionBotPagesComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SessionBotPagesComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/App/SessionBotPages.qml"), parent)
+    {}
+};
 // A task's detail above the shell, opened from a banner (taskId).
 class BannerTaskPageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -35,4 +35,22 @@ private:
     QPointer<OrvaneNavigator> m_navigator;
 };
 
+// The root of the bot pages a session's banners open over the window,
+// compiled (with the bots' settings) when first asked for: the banners'
+// layer asks through these signals, typed here, so that it names neither the
+// file nor the settings module.
+class AppBotPages : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit AppBotPages(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+
+signals:
+    // A bot's detail page over the navigator `from` lies in.
+    void openRequested(QQuickItem *from, const QString &botId, const QString &orvaneId, const QString &orvaneName);
+    // A bot's 编辑资料 dialog over `card`, a user card that follows it.
+    void profileEditRequested(QQuickItem *card, const QString &botId, const QString &orvaneId);
+};
+
 } // namespace orvane

@@ -13,6 +13,7 @@
 #include "core/diagnostics/uncaught.h"
 #include "core/logging/app_logger.h"
 #include "core/logging/qt_message_routing.h"
+#include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_cache.h"
 #include "core/platform/platform_channels.h"
@@ -89,28 +90,14 @@ void bindPlatformSettings()
     });
 }
 
-// With ORVANE_FIRST_FRAME_LOG set, start-up marks go to stderr as
-// "orvane-startup <mark> <CLOCK_MONOTONIC ns>" (the start-up benchmark reads them).
-bool g_logStartup = false;
-void startupMark(const char *mark)
-{
-    if (!g_logStartup)
-        return;
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    std::fprintf(stderr, "orvane-startup %s %lld\n", mark, static_cast<long long>(ns));
-    std::fflush(stderr);
-}
-
 } // namespace
 
 int runClient(int argc, char **argv)
 {
-    g_logStartup = qEnvironmentVariableIsSet("ORVANE_FIRST_FRAME_LOG");
-    startupMark("main");
+    StartupMarks::enableFromEnvironment();
+    StartupMarks::mark("main");
     QGuiApplication app(argc, argv);
-    startupMark("gui-app");
+    StartupMarks::mark("gui-app");
     QGuiApplication::setApplicationName(QStringLiteral("orvane_client"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("岚驿"));
 
@@ -173,7 +160,7 @@ int runClient(int argc, char **argv)
     routeFrameworkErrors(engine);
     engine.addImportPath(QStringLiteral("qrc:/")); // Qt 6.4 does not look for modules there itself
     container.exposeTo(engine);
-    startupMark("engine");
+    StartupMarks::mark("engine");
     engine.load(QUrl(QStringLiteral("qrc:/Orvane/App/Main.qml")));
     if (engine.rootObjects().isEmpty()) {
         AppLogger::instance().error(QStringLiteral("主窗口加载失败"));
@@ -187,14 +174,15 @@ int runClient(int argc, char **argv)
             window, appDir.isEmpty() ? QString() : appDir + QStringLiteral("/window_placement.json"));
         placement->restoreAndShow();
     }
-    startupMark("qml-loaded");
-    if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()); quick && g_logStartup) {
+    StartupMarks::mark("qml-loaded");
+    if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        quick && StartupMarks::enabled()) {
         auto once = std::make_shared<QMetaObject::Connection>();
         // Direct: the mark is taken on the render thread as the frame is swapped.
         *once = QObject::connect(
             quick, &QQuickWindow::frameSwapped, quick,
             [once] {
-                startupMark("first-frame");
+                StartupMarks::mark("first-frame");
                 QObject::disconnect(*once);
             },
             Qt::DirectConnection);

@@ -123,6 +123,65 @@ TEST_F(AppLayersLoadingTest, AStoredSessionOpensTheShellWithoutCompilingSignIn)
     EXPECT_FALSE(requests.files.contains(QStringLiteral("LegalDocumentPage.qml")));
 }
 
+// A stored session's first screen is the plaza: the rooms, the bots'
+// settings, the schedules and the messages and 我的 tabs each come when
+// first reached, and only then.
+TEST_F(AppLayersLoadingTest, AStoredSessionCompilesTheRoomsSettingsSchedulesAndOtherTabsWhenReached)
+{
+    ASSERT_TRUE(page.signIn());
+    FakeAccount *me = page.service().accounts().findByEmail(QStringLiteral("page@example.cn"));
+    ASSERT_TRUE(me);
+    const QString spaceId = page.service().store().createSpace(QStringLiteral("晨星"), *me).id;
+    ASSERT_TRUE(page.load(QStringLiteral("Orvane.App"), QStringLiteral("AppLayers")))
+        << page.loadErrors().toStdString();
+    QQuickItem *plaza = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (plaza = page.find("TaskPlazaPage")) != nullptr; }, 10000));
+    QObject *banners = nullptr;
+    ASSERT_TRUE(page.waitUntil([&] { return (banners = page.find("notification-banners")) != nullptr; }));
+    page.waitUntil([] { return false; }, 400); // the page has settled
+    auto *home = page.shown("home-shell")->property("controller").value<shell::HomeShellController *>();
+    ASSERT_TRUE(home);
+
+    const QStringList modules = {
+        QStringLiteral("Orvane.Chat"),
+        QStringLiteral("Orvane.BotConfig"),
+        QStringLiteral("Orvane.Schedules"),
+    };
+    // The tabs' own pages, by file.
+    const QStringList tabPages = {
+        QStringLiteral("MessagesTab.qml"),
+        QStringLiteral("OrvaneListPage.qml"),
+    };
+    const auto pagesLoaded = [&] {
+        QStringList out;
+        for (const QString &f : tabPages)
+            if (requests.files.contains(f))
+                out << f;
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(loaded(modules), "");
+    EXPECT_EQ(pagesLoaded(), "");
+
+    home->switchTab(2);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("MessagesTab") != nullptr; }));
+    EXPECT_EQ(loaded(modules), "Orvane.Chat");
+    EXPECT_EQ(pagesLoaded(), "MessagesTab.qml");
+
+    home->switchTab(3);
+    ASSERT_TRUE(page.waitUntil([&] { return page.find("OrvaneListPage") != nullptr; }));
+    EXPECT_EQ(pagesLoaded(), "MessagesTab.qml OrvaneListPage.qml");
+
+    home->switchTab(0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(plaza, "openSchedules", Q_ARG(QString, spaceId)));
+    ASSERT_TRUE(page.waitUntil([&] { return home->splitFor(0)->selectedKey() == u"schedules"; }));
+    EXPECT_EQ(loaded(modules), "Orvane.Chat Orvane.Schedules");
+
+    // A sender's bot card asks the banners for the bot's settings.
+    ASSERT_TRUE(QMetaObject::invokeMethod(banners, "openBotSettings", Q_ARG(QString, QStringLiteral("bot-1")),
+                                          Q_ARG(QString, spaceId), Q_ARG(QString, QStringLiteral("晨星"))));
+    EXPECT_EQ(loaded(modules), "Orvane.Chat Orvane.BotConfig Orvane.Schedules");
+}
+
 TEST_F(AppLayersLoadingTest, TheShellCompilesATabAndAHubPageWhenFirstReached)
 {
     ASSERT_TRUE(page.signIn());

@@ -1,6 +1,5 @@
 import QtQuick
 import Orvane.App
-import Orvane.BotConfig
 import Orvane.Notifications
 
 // The banners and announcements of a signed-in session, over every page,
@@ -30,15 +29,24 @@ AppSessionLayer {
         }
         // A sender's bot card: its pages over the window, as from the home shell.
         onOpenBotSettings: function (botId, orvaneId, orvaneName) {
-            botDetailRoute.open(layer.navigator, botId, orvaneId, orvaneName)
+            layer.botPages().openRequested(layer.navigator, botId, orvaneId, orvaneName)
         }
         onEditBotProfile: function (botId, orvaneId, card) {
-            card.followBotProfileEdit(botDetailRoute.editProfile(card, botId, orvaneId))
+            layer.botPages().profileEditRequested(card, botId, orvaneId)
         }
     }
 
-    // A bot's detail page and its "编辑资料" dialog by the bot's id.
-    OrvaneBotDetailRoute {
-        id: botDetailRoute
+    // A bot's detail page and its "编辑资料" dialog, made when first asked for.
+    SessionBotPagesComponent {
+        id: botPagesPage
+    }
+    Loader {
+        id: botPagesLoader
+        active: false
+        sourceComponent: active ? botPagesPage.component : null
+    }
+    function botPages(): AppBotPages {
+        botPagesLoader.active = true
+        return botPagesLoader.item as AppBotPages
     }
 }

@@ -143,6 +143,23 @@ public:
             emit dataChanged(index(at), index(at), changed);
         return true;
     }
+    // The row `at` edited in place by `edit`, which answers whether it
+    // changed it (and keeps its key): for a row too large to compare whole,
+    // whose owner knows which part it changed. A change names every role.
+    template <typename Edit> bool edit(int at, Edit &&edit)
+    {
+        if (at < 0 || at >= rowCount())
+            return false;
+        const bool edited = std::forward<Edit>(edit)(m_rows[at]);
+        Q_ASSERT(m_keyRowValid ? m_keyRow.value(m_keyOf(m_rows[at]), -1) == at : true);
+        if (!edited)
+            return true;
+        QList<int> changed;
+        for (int r = 0; r < static_cast<int>(m_roles.size()); ++r)
+            changed << Qt::UserRole + 1 + r;
+        emit dataChanged(index(at), index(at), changed);
+        return true;
+    }
     // Inserts `row` before the row `at` (clamped to the list; -1 for the end).
     bool insert(Row row, int at = -1)
     {

@@ -1,4 +1,5 @@
 #include "core/auth/auth_providers.h"
+#include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/offline/offline_state.h"
 #include "features/tasks/api/task_repository.h"
@@ -10,6 +11,7 @@
 #include "support/manual_clock.h"
 #include "support/run_until.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -269,6 +271,44 @@ TEST(HomeShellPage, PickingASpaceShowsItsTasksAndATapOpensTheDetailWithItsFrame)
     EXPECT_TRUE(f.page.waitFor(row, "selected", true)) << "the open task's row draws its frame";
     f.page.click(row);
     EXPECT_EQ(f.split(0)->navigator()->depth(), 2) << "the same task twice opens once";
+}
+
+// The start-up mark of the plaza: taken once, at the first frame after the
+// plaza has tasks to show, never for a plaza without any.
+TEST(HomeShellPage, ThePlazaMarkComesWithTheFirstFrameThatHasItsTasks)
+{
+    QMutex lock; // the mark is taken on the thread that swaps the frame
+    QStringList marks;
+    StartupMarks::setSinkForTesting([&](const char *name) {
+        QMutexLocker locked(&lock);
+        marks << QString::fromLatin1(name);
+    });
+    const auto taken = [&] {
+        QMutexLocker locked(&lock);
+        return marks;
+    };
+    struct Reset {
+        ~Reset() { StartupMarks::setSinkForTesting({}); }
+    } reset;
+
+    test::ShellFixture f(QSize(1100, 760));
+    ASSERT_TRUE(f.open());
+    f.page.grab();
+    f.page.waitUntil([] { return false; }, 200);
+    EXPECT_EQ(taken(), QStringList()) << "no space, no tasks: no mark";
+
+    bool created = false;
+    helpers::createSpaceWithTask(f.page.container().notifier(orvaneListProvider),
+                                 f.page.container().read(taskRepositoryProvider), QStringLiteral("海岸队"),
+                                 QStringLiteral("清点库存"), &created);
+    ASSERT_TRUE(f.page.waitUntil([&] { return created && f.shell->spaces()->count() == 1; }));
+    f.shell->selectSpace(f.shell->spaces()->data(f.shell->spaces()->index(0), Qt::UserRole + 1).toString());
+    ASSERT_TRUE(f.page.waitUntil([&] { return f.shell->plazaRows() && f.shell->plazaRows()->count() == 1; }));
+    f.page.grab();
+    ASSERT_TRUE(f.page.waitUntil([&] { return !taken().isEmpty(); }));
+    f.page.grab();
+    f.page.waitUntil([] { return false; }, 200);
+    EXPECT_EQ(taken(), QStringList{QStringLiteral("plaza-tasks")});
 }
 
 // Publishing from the tasks pane while a task's detail is open there puts

@@ -283,10 +283,14 @@ void LocalDirectChatController::showReceived()
         m_frame.stop();
         return;
     }
+    // What arrived is only ever added to the end of what was shown.
+    const auto shown = static_cast<int>(m.content.size());
     m.content = m_receivedText;
     m.reasoning = m_receivedReasoning;
     const int count = static_cast<int>(m_messages.size());
-    m_rows.replace(localChatRowOf(m, at, count, m_streaming, m_openReasoning.contains(m.id)));
+    LocalChatRow row = localChatRowOf(m, at, count, m_streaming, m_openReasoning.contains(m.id));
+    row.contentGrownFrom = m.content.size() > shown ? shown : -1;
+    m_rows.replace(std::move(row));
     emit scrollToEndRequested();
 }
 

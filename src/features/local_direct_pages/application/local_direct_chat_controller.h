@@ -38,6 +38,9 @@ class LocalChatRow {
     Q_PROPERTY(QString messageId MEMBER messageId FINAL)
     Q_PROPERTY(bool isUser MEMBER isUser FINAL)
     Q_PROPERTY(QString content MEMBER content FINAL)
+    // The length of the content shown before that this content goes on
+    // from, when the reply grew by what arrived (-1 otherwise).
+    Q_PROPERTY(int contentGrownFrom MEMBER contentGrownFrom FINAL)
     Q_PROPERTY(QString reasoning MEMBER reasoning FINAL)
     Q_PROPERTY(bool isError MEMBER isError FINAL)
     // This reply is streaming now.
@@ -59,6 +62,7 @@ public:
     bool generating = false;
     bool canCopy = false;
     bool canRegenerate = false;
+    int contentGrownFrom = -1;
     bool operator==(const LocalChatRow &) const = default;
 };
 

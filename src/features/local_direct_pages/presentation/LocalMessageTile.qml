@@ -128,6 +128,7 @@ Item {
                     x: 14
                     y: 10
                     width: bubble.textWidth
+                    grownFrom: tile.row.contentGrownFrom
                     text: tile.row.content
                     fontSize: 14.5
                     textColor: tile.textColor

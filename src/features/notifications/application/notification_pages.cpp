@@ -20,10 +20,11 @@ void NotificationPages::pushChat(const QString &routeName, const QString &conver
 {
     if (!m_navigator || !m_chatPage)
         return;
-    QVariantMap properties{{QStringLiteral("conversationId"), conversationId}};
+    QVariantMap properties{{QStringLiteral("conversationId"), conversationId},
+                           {QStringLiteral("banners"), QVariant::fromValue(m_banners.data())}};
     if (!messageId.isEmpty())
         properties.insert(QStringLiteral("messageId"), messageId);
-    m_navigator->orvaneRoute(m_chatPage, routeName, properties);
+    m_navigator->orvaneRoute(m_chatPage->component(), routeName, properties);
 }
 
 } // namespace orvane::notifications

@@ -4,11 +4,13 @@
 // navigator and the page components; routing pushes by route name.
 
 #include "features/notifications/application/notification_routing.h"
+#include "shared/widgets/route/lazy_component.h"
 #include "shared/widgets/route/orvane_navigator.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvane::notifications {
@@ -20,8 +22,10 @@ class NotificationPages : public QObject, public NotificationNavigator {
     Q_PROPERTY(QQmlComponent *joinRequestsPage MEMBER m_joinRequestsPage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *managePage MEMBER m_managePage NOTIFY pagesChanged FINAL)
     Q_PROPERTY(QQmlComponent *computeUsagePage MEMBER m_computeUsagePage NOTIFY pagesChanged FINAL)
-    // The room a banner or a sender's card opens.
-    Q_PROPERTY(QQmlComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
+    // The room a banner or a sender's card opens, compiled when first pushed;
+    // it is given `banners`, the item its requests go to.
+    Q_PROPERTY(orvane::LazyComponent *chatPage MEMBER m_chatPage NOTIFY pagesChanged FINAL)
+    Q_PROPERTY(QQuickItem *banners MEMBER m_banners NOTIFY pagesChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -42,7 +46,8 @@ private:
     QPointer<QQmlComponent> m_joinRequestsPage;
     QPointer<QQmlComponent> m_managePage;
     QPointer<QQmlComponent> m_computeUsagePage;
-    QPointer<QQmlComponent> m_chatPage;
+    QPointer<orvane::LazyComponent> m_chatPage;
+    QPointer<QQuickItem> m_banners;
 };
 
 } // namespace orvane::notifications

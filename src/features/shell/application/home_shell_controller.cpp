@@ -5,6 +5,7 @@
 #include "core/auth/auth_providers.h"
 #include "core/connectivity/app_connectivity.h"
 #include "core/logging/app_logger.h"
+#include "core/logging/startup_marks.h"
 #include "core/media/push_bridge.h"
 #include "core/realtime/app_lifecycle.h"
 #include "core/realtime/app_release_signal.h"
@@ -29,6 +30,7 @@
 
 #include <QHash>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QtQml/qqml.h>
 #include <algorithm>
 #include <exception>
@@ -91,6 +93,12 @@ HomeShellController::HomeShellController()
 {
     updateTabs();
     connect(this, &HomeShellController::countsChanged, this, &HomeShellController::updateTabs);
+    connect(this, &HomeShellController::viewChanged, this, [this] {
+        if (m_view)
+            connect(m_view, &QQuickItem::windowChanged, this, &HomeShellController::maybeMarkPlazaShown,
+                    Qt::UniqueConnection);
+        maybeMarkPlazaShown();
+    });
 }
 
 void HomeShellController::updateTabs()
@@ -263,12 +271,39 @@ void HomeShellController::followPlaza()
             if (list && list->rows() != self->m_plazaRows) {
                 self->m_plazaRows = list->rows();
                 emit self->plazaChanged();
+                self->maybeMarkPlazaShown();
             }
         });
         if (TaskListController *list = m_container->notifier(taskListProvider(query)))
             m_plazaRows = list->rows();
     }
     emit plazaChanged();
+    maybeMarkPlazaShown();
+}
+
+void HomeShellController::maybeMarkPlazaShown()
+{
+    if (m_plazaMarked || !StartupMarks::enabled())
+        return;
+    disconnect(m_plazaRowsWatch);
+    if (!m_plazaRows)
+        return;
+    if (m_plazaRows->rowCount() == 0 || !m_view || !m_view->window()) {
+        // The rows come later (the cache, then the service), the view with the page.
+        m_plazaRowsWatch =
+            connect(m_plazaRows, &QAbstractItemModel::rowsInserted, this, &HomeShellController::maybeMarkPlazaShown);
+        return;
+    }
+    m_plazaMarked = true;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    // Direct: the mark is taken on the render thread as the frame is swapped.
+    *once = connect(
+        m_view->window(), &QQuickWindow::frameSwapped, m_view->window(),
+        [once] {
+            StartupMarks::mark("plaza-tasks");
+            QObject::disconnect(*once);
+        },
+        Qt::DirectConnection);
 }
 
 void HomeShellController::maybeLogFirstBuild()

@@ -159,6 +159,9 @@ public:
     Q_INVOKABLE void selectSpace(const QString &orvaneId);
     // The sign-out question, then the sign-out.
     Q_INVOKABLE void logout();
+    // A legal document over the whole window, from the personal hub: the
+    // window's root navigator shows it (legalDocumentRequested).
+    Q_INVOKABLE void openLegalDocument(const QString &documentId) { emit legalDocumentRequested(documentId); }
     Q_INVOKABLE void openFromPush(const QVariantMap &payload);
     // The system back action: closes the current tab's detail; false when
     // there is none and the shell's own route may go.
@@ -189,6 +192,7 @@ signals:
     void plazaChanged();
     void pagesChanged();
     void viewChanged();
+    void legalDocumentRequested(const QString &documentId);
 
 private:
     // Follows the session, the spaces and the connection in `container`.
@@ -197,6 +201,9 @@ private:
     void onSession();
     void onSpaces();
     void maybeLogFirstBuild();
+    // With start-up marks on: "plaza-tasks" at the first frame swapped once
+    // the plaza has tasks to show and the shell is in a window.
+    void maybeMarkPlazaShown();
     void followPlaza();
     OrvanePromise *openInCurrent(QQmlComponent *page, const QString &name, const QString &key,
                                  const QVariantMap &properties = {});
@@ -222,6 +229,8 @@ private:
     int m_spaceCount = 0;
     bool m_spacesLoaded = false;
     bool m_firstBuildLogged = false;
+    bool m_plazaMarked = false;
+    QMetaObject::Connection m_plazaRowsWatch;
     int m_messagesSegment = 0;
     std::optional<int> m_unreadNotifications, m_chatMessages, m_friendRequests;
     bool m_online = true;

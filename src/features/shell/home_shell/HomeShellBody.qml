@@ -1,14 +1,9 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Orvane.Notifications
 import Orvane.Widgets
 import Orvane.Shell
-import Orvane.Orvanes
-import Orvane.Identity
 import Orvane.Tasks
-import Orvane.Schedules
-import Orvane.Chat
 
 // The home shell's content: four tabs, each a master/detail split, switched
 // by the navigation rail (wide windows) or the floating bottom bar.
@@ -45,32 +40,6 @@ Item {
     ChatRoomPageComponent { id: chatPage }
     SpaceManagePageComponent { id: managePage }
     JoinRequestsPageComponent { id: joinRequestsPage }
-    LocalDirectBotsPageComponent { id: localDirectBotsComponent }
-    // The messages tab's pages and the user card.
-    Component {
-        id: addFriendComponent
-        AddFriendPage {
-            onTaskRequested: function (userId) { shell.controller.sendDirectTask(userId) }
-        }
-    }
-    Component {
-        id: friendRequestsComponent
-        FriendRequestsPage {
-            id: requestsPage
-            onUserCardRequested: function (userId) { shell.showUserCard(requestsPage, userId) }
-        }
-    }
-    Component { id: blockedUsersComponent; BlockedUsersPage {} }
-    UserCardSheetComponent { id: userCard }
-    function showUserCard(from: Item, userId: string) {
-        cardUser.value = userId
-        cardRequest.content = userCard.component
-        cardRequest.open(from)
-    }
-    OrvaneBottomSheet {
-        id: cardRequest
-        ModalProperty { id: cardUser; name: "userId" }
-    }
     // The system back action closes the current tab's detail first.
     Keys.onBackPressed: function (event) { event.accepted = shell.controller.back() }
     Keys.onEscapePressed: function (event) { event.accepted = shell.controller.back() }
@@ -146,7 +115,7 @@ Item {
                                                                   { orvaneId: orvaneId })
                         }
                         onOpenSchedules: function (orvaneId) {
-                            shell.controller.splitFor(0).openRoot(scheduleListPage, "orvane-schedules", "schedules",
+                            shell.controller.splitFor(0).openRoot(scheduleListPage.component, "orvane-schedules", "schedules",
                                                                   { orvaneId: orvaneId,
                                                                     orvaneName: shell.controller.spaceNameOf(orvaneId) })
                         }
@@ -186,20 +155,12 @@ Item {
                     emptyIcon: "mail"
                     emptyTitle: "选择一段信笺"
                     emptyHint: "在左侧选择岚驿大厅、私聊会话或通知条目在此处展开。"
-                    MessagesTab {
-                        id: messagesTab
+                    // Built when the tab is first shown, kept from then on.
+                    Loader {
+                        objectName: "split-tab-2-content"
                         anchors.fill: parent
-                        segment: shell.controller.messagesSegment
-                        selectedKey: shell.controller.wide ? shell.controller.splitFor(2).selectedKey : ""
-                        onSegmentPicked: function (s) { shell.controller.setMessagesSegment(s) }
-                        onConversationOpened: function (id) { shell.controller.openConversation(id, "") }
-                        onPageRequested: function (key) {
-                            SplitPanes.openDetail(messagesTab, key === "add-friend" ? addFriendComponent
-                                                             : key === "friend-requests" ? friendRequestsComponent
-                                                             : blockedUsersComponent, key, key)
-                        }
-                        onUserCardRequested: function (userId) { shell.showUserCard(messagesTab, userId) }
-                        notificationsPage: shellNotifications.center
+                        active: shell.controller.splitFor(2).reached
+                        sourceComponent: active ? messagesTab.component : null
                     }
                 }
                 SplitPaneTab {
@@ -215,49 +176,13 @@ Item {
                     emptyIcon: "store"
                     emptyTitle: "岚驿管理与偏好"
                     emptyHint: "在左侧选择岚驿管理、外观设置或缓存工具在此处展开。"
-                    OrvaneListPage {
+                    Loader {
+                        objectName: "split-tab-3-content"
                         anchors.fill: parent
-                        userName: shell.controller.userName
-                        // The page made the space active already (a new one may
-                        // not be listed yet); the shell shows its tasks.
-                        onOrvaneSelected: function (orvaneId) {
-                            shell.controller.selectSpace(orvaneId)
-                            shell.controller.switchTab(0)
-                        }
-                        onLogout: shell.controller.logout()
-                        // The hub's pages of other features, by selection key;
-                        // their own pages replace these stand-ins as they land.
-                        onEntryRequested: function (key) {
-                            if (key === "appearance") {
-                                shell.controller.openAppearance()
-                                return
-                            }
-                            if (key === "feedback") {
-                                shell.controller.splitFor(3).openRoot(feedbackPage.component, key, key, {})
-                                return
-                            }
-                            if (key === "local-direct-bots") {
-                                shell.controller.splitFor(3).openRoot(localDirectBotsComponent.component, key, key, {})
-                                return
-                            }
-                            if (key === "account-profile") {
-                                shell.controller.splitFor(3).openRoot(accountProfilePage, key, key,
-                                                                      { title: shell.controller.hubEntryTitle(key) })
-                                return
-                            }
-                            shell.controller.splitFor(3).openRoot(hubEntryPage, key, key,
-                                                                  { title: shell.controller.hubEntryTitle(key) })
-                        }
-                        onLegalDocumentRequested: function (documentId) { shell.legalDocumentRequested(documentId) }
-                        onChangeAvatarRequested: shell.changeOwnAvatar()
-                        onDetailRequested: function (component, name, key) {
-                            shell.controller.splitFor(3).openRoot(component, name, key, {})
-                        }
-                        onManageRequested: function (orvaneId) { shell.controller.openManage(orvaneId) }
-                        onManageOverRequested: function (orvaneId) { shell.controller.pushManageOver(orvaneId) }
+                        active: shell.controller.splitFor(3).reached
+                        sourceComponent: active ? myTab.component : null
                     }
                 }
-
             }
 
             V2BottomNav {
@@ -295,68 +220,25 @@ Item {
         }
     }
 
-    // The signed-in user's own avatar: pick, crop, upload; the session's
-    // profile then carries the new avatar to every screen.
-    function changeOwnAvatar() {
-        if (!ownAvatarUploader.uploading.busy)
-            ownAvatarFlow.start()
-    }
-    AvatarPickFlow {
-        id: ownAvatarFlow
-        title: "更换头像"
-        onPicked: function (path) { ownAvatarUploader.upload(path) }
-    }
-    ProfileAvatarUploader {
-        id: ownAvatarUploader
-        media: ownAvatarFlow.media
-    }
-    // Until the account feature's profile page lands: its avatar change.
-    Component {
-        id: accountProfilePage
-        StandInPage {
-            StandInAction {
-                objectName: "account-change-avatar"
-                width: parent ? parent.width : 0
-                text: ownAvatarUploader.uploading.busy ? "处理中…" : "更换头像"
-                onActivated: shell.changeOwnAvatar()
-            }
-        }
-    }
-
-    FeedbackPageComponent {
-        id: feedbackPage
-    }
-    HomeShellNotifications {
-        id: shellNotifications
-        onOpenTask: (taskId) => shell.controller.openTask(taskId, 0)
-    }
-
     // A legal document over the whole window (the app's root navigator shows it).
     signal legalDocumentRequested(string documentId)
-    Component {
-        id: hubEntryPage
-        StandInPage {}
+    Connections {
+        target: shell.controller
+        function onLegalDocumentRequested(documentId: string) {
+            shell.legalDocumentRequested(documentId)
+        }
     }
     BlueprintsTabComponent {
         id: blueprintsTab
     }
-    // 周期任务: schedules are created and edited on the create page in schedule mode.
-    Component {
+    MessagesTabComponent {
+        id: messagesTab
+    }
+    MyTabComponent {
+        id: myTab
+    }
+    SchedulesPageComponent {
         id: scheduleListPage
-        ScheduleListPage {
-            id: schedules
-            onBack: shell.controller.back()
-            // The list loads again when the editor closes, saved or not.
-            onCreateScheduleRequested: function (orvaneId) {
-                shell.controller.pushOverThenReload(schedules, createTaskPage.component, "schedule-create", {
-                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, startRecurring: true }, false)
-            }
-            onEditScheduleRequested: function (orvaneId, scheduleId, blueprintId) {
-                shell.controller.pushOverThenReload(schedules, createTaskPage.component, "schedule-edit", {
-                    orvaneId: orvaneId, orvaneName: schedules.orvaneName, scheduleId: scheduleId,
-                    blueprintId: blueprintId }, false)
-            }
-        }
     }
     Component {
         id: archivePage

@@ -18,6 +18,36 @@ public:
         : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellBlueprintsTab.qml"), parent)
     {}
 };
+// The messages tab's master pane and the pages it opens.
+class MessagesTabComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit MessagesTabComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellMessagesTab.qml"), parent)
+    {}
+};
+// The personal hub's master pane and the pages it opens.
+class MyTabComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit MyTabComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellMyTab.qml"), parent)
+    {}
+};
+// A space's schedules (orvaneId, orvaneName), from the plaza.
+class SchedulesPageComponent : public orvane::LazyComponent {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SchedulesPageComponent(QObject *parent = nullptr)
+        : LazyComponent(QStringLiteral("qrc:/Orvane/Shell/ShellSchedulesPage.qml"), parent)
+    {}
+};
 // The hub's feedback page.
 class FeedbackPageComponent : public orvane::LazyComponent {
     Q_OBJECT

@@ -43,7 +43,7 @@ FleurRuleLayout FleurRuleLayout::compute(qreal width, QSizeF labelSize)
     return l;
 }
 
-FleurRule::FleurRule(QQuickItem *parent) : QQuickPaintedItem(parent)
+FleurRule::FleurRule(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
     m_palette = std::make_unique<ThemePalette>([this] { relayout(); });

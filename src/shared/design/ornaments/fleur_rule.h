@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shared/design/ornaments/theme_palette.h"
+#include "shared/design/painted/painted_picture_item.h"
 #include "shared/design/text_style.h"
 
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -33,7 +33,7 @@ struct FleurRuleLayout {
 // A full-width divider with a centred label between two small gold fleurs,
 // each side closed by a hairline that fades toward the outer edge. The chat
 // uses it for its time separators. Colours come from the current palette.
-class FleurRule : public QQuickPaintedItem {
+class FleurRule : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)

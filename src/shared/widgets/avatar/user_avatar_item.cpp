@@ -12,7 +12,7 @@
 
 namespace orvane {
 
-UserAvatarCore::UserAvatarCore(QQuickItem *parent) : QQuickPaintedItem(parent)
+UserAvatarCore::UserAvatarCore(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }
@@ -86,7 +86,7 @@ void UserAvatarCore::setSpaceFill(const QColor &c)
 
 void UserAvatarCore::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedPictureItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size() && !m_imagePath.isEmpty())
         showFile(m_imagePath);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
 #include "shared/widgets/avatar/avatar_spec.h"
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -18,7 +18,7 @@ namespace orvane {
 // The avatar core: the image of an "image:" spec (from a local file, the
 // cache, or downloaded by the cache) cropped into a circle, or the AvatarSpec's
 // fallback drawing with the name's initial or a geometric icon.
-class UserAvatarCore : public QQuickPaintedItem {
+class UserAvatarCore : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)

@@ -76,7 +76,7 @@ QPainterPath continuousRect(const QRectF &rect, double radius, bool squareBottom
 
 } // namespace shapes
 
-ContinuousRect::ContinuousRect(QQuickItem *parent) : QQuickPaintedItem(parent)
+ContinuousRect::ContinuousRect(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }

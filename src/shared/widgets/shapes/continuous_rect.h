@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,7 +29,7 @@ QPainterPath continuousRect(const QRectF &rect, double radius, bool squareBottom
 
 // A filled and outlined rectangle with continuous corners, for QML. The
 // outline is drawn inside the item's bounds, like Rectangle's border.
-class ContinuousRect : public QQuickPaintedItem {
+class ContinuousRect : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)

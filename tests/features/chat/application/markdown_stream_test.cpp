@@ -59,13 +59,19 @@ QString difference(const ChatMarkdownStream &stream, const ChatMarkdownLayout &w
 
 // Grows `text` by `step` characters at a time through one stream and
 // compares each length with the whole layout; "" when every length agrees.
+// Every other update is passed on as grown, so that the two ways in (the
+// texts compared, or told apart by the caller) meet at every kind of cut.
 QString growAndCompare(const QString &text, int step = 1)
 {
     ChatMarkdownCache cache;
     ChatMarkdownStream stream;
+    bool told = false;
     for (qsizetype cut = 1;; cut = std::min<qsizetype>(cut + step, text.size())) {
         const QString prefix = text.left(cut);
-        stream.update(prefix, streamStyle(), cache);
+        if ((told = !told))
+            stream.grow(prefix, streamStyle(), cache);
+        else
+            stream.update(prefix, streamStyle(), cache);
         const QString diff = difference(stream, layoutChatMarkdown(prefix, streamStyle(), cache));
         if (!diff.isEmpty())
             return QStringLiteral("at %1 of %2: ").arg(cut).arg(text.size()) + diff;
@@ -157,6 +163,20 @@ TEST(ChatMarkdownStream, EveryLengthOfAGrowingTextLaysOutAsTheWholeText)
          QStringLiteral(
              "> 一\n> 二 @林晓\n> 三 https://q.example\n懒惰的续行\n> 四\n>\n> 五\n> 六\n> - 列表\n> - 二\n\n后\n"
              ">  缩进的行\n> 行尾两个空格  \n> 之后\n> 反斜杠\\\n> 之后\n")},
+        // Lines of text only go on with the quote's paragraph without a
+        // parse, until a line that is more than text (a heading's underline,
+        // a cell, markup, a lazy line, an emoji where lines meet) comes.
+        {"a quote of lines of text",
+         QStringLiteral("> 一行 @林晓 说\n> 二行 abc (x) 50%\n> 三行 x \n> 四 \U0001f44d\n> \U0001f44d 五\n> 六\n>七\n"
+                        "> ===\n> 八\n> 九 a|b\n> 十\n> 十一\n> 十二 *强*\n> 十三\n> 十四  \n> 硬换行\n懒惰的行\n"
+                        "> 十五 www.example.com\n> 十六\n> 1. 项\n> 十七\n>\n> 新段\n> 末行")},
+        // Lines that each start an item settle without a parse of their
+        // own, their links counted on; other lines go the long way.
+        {"a list of item lines",
+         QStringLiteral("1. 一 https://a.example\n2. 二 [链](https://b.example) 和 https://c.example\n3. 三\n"
+                        "4. 四 https://d.example\n5. 五\n  续行 https://e.example\n6. 六\n懒惰 https://f.example\n"
+                        "7. 七\n8) 换了分隔\n9) 九 `码`\n10) 十\n\n11) 松了 https://g.example\n12) 末\n"
+                        "- a\n- b\n- - -\n- c\n- d\n  ===\n- e\n- -\n- f\r\n- g\n* h\n* i\n")},
         {"nested lists in quotes",
          QStringLiteral("> - 一\n>   - 子\n> - 二\n>\n> 1. 有序\n> 2. 二\n\n正文\n> > 深一层\n> > 续\n> 浅\n")},
         {"a quote that turns into a heading or a table",
@@ -390,38 +410,69 @@ TEST(ChatMarkdownStream, TheViewPatchesOnlyTheTableListOrQuoteThatGrows)
         // Not markdown: one block whose lines grow.
         QStringLiteral("第一行\n第二行长一些，@林晓 看看\n短\n\n很长很长很长很长很长很长很长很长很长很长的一行\n末行"),
     };
-    for (const QString &reply : replies) {
-        ChatMarkdownView view;
-        view.setAccent(QColor(0x33, 0x66, 0xff));
-        view.setLinksTappable(true);
-        QAbstractItemModelTester tester(view.blocks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-        view.setText(reply.left(8));
-        QSignalSpy changed(view.blocks(), &QAbstractItemModel::dataChanged);
-        QSignalSpy reset(view.blocks(), &QAbstractItemModel::modelReset);
-        for (qsizetype cut = 9; cut <= reply.size(); ++cut) {
-            // A text grows by whole characters (half a surrogate pair makes
-            // no markdown of it).
-            if (reply.at(cut - 1).isHighSurrogate())
-                continue;
-            const int rowsBefore = view.blocks()->rowCount();
-            changed.clear();
-            view.setText(reply.left(cut));
-            // Only the growing block and a line the new text may take back in
-            // ("|" stands alone as text until a row follows it) change.
-            for (const QList<QVariant> &signal : changed)
-                EXPECT_GE(signal.at(0).toModelIndex().row(), rowsBefore - 2) << cut;
-            // The rows, and the widths measured line by line, are those of a
-            // view that shows the text at once.
-            ChatMarkdownView fresh;
-            fresh.setAccent(QColor(0x33, 0x66, 0xff));
-            fresh.setLinksTappable(true);
-            fresh.setText(reply.left(cut));
-            ASSERT_EQ(view.rows().size(), fresh.rows().size()) << cut;
-            for (std::size_t i = 0; i < view.rows().size(); ++i) {
-                EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << cut << " " << i;
-                EXPECT_EQ(view.rows()[i].naturalWidth, fresh.rows()[i].naturalWidth) << cut << " " << i;
+    // Told that the text grew (as a streaming caller says), the view takes
+    // only the growing block's new part into its row; not told, it compares.
+    for (const bool told : {false, true}) {
+        for (const QString &reply : replies) {
+            ChatMarkdownView view;
+            view.setAccent(QColor(0x33, 0x66, 0xff));
+            view.setLinksTappable(true);
+            QAbstractItemModelTester tester(view.blocks(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+            view.setText(reply.left(8));
+            QSignalSpy changed(view.blocks(), &QAbstractItemModel::dataChanged);
+            QSignalSpy reset(view.blocks(), &QAbstractItemModel::modelReset);
+            for (qsizetype cut = 9; cut <= reply.size(); ++cut) {
+                // A text grows by whole characters (half a surrogate pair makes
+                // no markdown of it).
+                if (reply.at(cut - 1).isHighSurrogate())
+                    continue;
+                const int rowsBefore = view.blocks()->rowCount();
+                changed.clear();
+                if (told)
+                    view.setGrownFrom(static_cast<int>(view.text().size()));
+                view.setText(reply.left(cut));
+                // Only the growing block and a line the new text may take back in
+                // ("|" stands alone as text until a row follows it) change.
+                for (const QList<QVariant> &signal : changed)
+                    EXPECT_GE(signal.at(0).toModelIndex().row(), rowsBefore - 2) << cut;
+                // The rows, and the widths measured line by line, are those of a
+                // view that shows the text at once.
+                ChatMarkdownView fresh;
+                fresh.setAccent(QColor(0x33, 0x66, 0xff));
+                fresh.setLinksTappable(true);
+                fresh.setText(reply.left(cut));
+                ASSERT_EQ(view.rows().size(), fresh.rows().size()) << cut;
+                for (std::size_t i = 0; i < view.rows().size(); ++i) {
+                    EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << cut << " " << i;
+                    EXPECT_EQ(view.rows()[i].naturalWidth, fresh.rows()[i].naturalWidth) << cut << " " << i;
+                }
             }
+            EXPECT_EQ(reset.count(), 0);
         }
-        EXPECT_EQ(reset.count(), 0);
     }
+}
+
+TEST(ChatMarkdownStream, TheViewTakesTheCallersWordOnlyForTheTextItShows)
+{
+    const QString table = QStringLiteral("| 项 | 值 |\n|---|---|\n| 一 | 1 |\n| 二 | 2 |\n");
+    ChatMarkdownView view;
+    view.setText(table.left(20));
+    view.setText(table);
+    // A length that is not the text shown's (a word left from the update
+    // before) is not taken: the texts are compared, and an edit lays out again.
+    view.setGrownFrom(20);
+    const QString edited = QStringLiteral("| 改 | 值 |\n|---|---|\n| 一 | 1 |\n| 二 | 2 |\n| 三 | 3 |\n");
+    view.setText(edited);
+    ChatMarkdownView fresh;
+    fresh.setText(edited);
+    ASSERT_EQ(view.rows().size(), fresh.rows().size());
+    for (std::size_t i = 0; i < view.rows().size(); ++i)
+        EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << i;
+    // Told rightly, the view goes on from what it shows.
+    view.setGrownFrom(static_cast<int>(edited.size()));
+    view.setText(edited + QStringLiteral("| 四 | 4 |\n"));
+    fresh.setText(edited + QStringLiteral("| 四 | 4 |\n"));
+    ASSERT_EQ(view.rows().size(), fresh.rows().size());
+    for (std::size_t i = 0; i < view.rows().size(); ++i)
+        EXPECT_TRUE(view.rows()[i] == fresh.rows()[i]) << i;
 }

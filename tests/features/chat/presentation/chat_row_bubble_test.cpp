@@ -1,11 +1,11 @@
 #include "features/chat/presentation/room/rows/chat_row_bubble.h"
+#include "support/software_window.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -14,14 +14,7 @@ namespace {
 
 class ChatRowBubbleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        window = std::make_unique<QQuickWindow>();
-        window->setColor(Qt::white);
-        window->resize(420, 300);
-        window->show();
-    }
+    void SetUp() override { window = orvane::test::showSoftwareWindow(); }
     ChatRowBubble *add(const ChatBubbleLook &look, QRectF rect)
     {
         auto *bubble = new ChatRowBubble(window->contentItem());

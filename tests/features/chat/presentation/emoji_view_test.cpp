@@ -186,6 +186,42 @@ TEST_F(EmojiViewTest, RestFramesAndPlaysThatWaitForTheAnimation)
     finishRuns();
 }
 
+TEST_F(EmojiViewTest, AViewAtRestHoldsOnlyItsRestFrameAndTakesItsAnimationUpToPlay)
+{
+    // Views of other cases may still be letting theirs go: this case adds none.
+    const int before = EmojiView::animationsHeld();
+    std::vector<EmojiView *> hearts;
+    for (int i = 0; i < 3; ++i)
+        hearts.push_back(add("e:red_heart", false, true));
+    EmojiView *fire = add("e:fire");
+    for (EmojiView *view : {hearts[0], hearts[1], hearts[2], fire})
+        ASSERT_TRUE(loaded(view));
+    ASSERT_TRUE(test::waitUntil([&] { return EmojiView::animationsHeld() <= before; }))
+        << "a screen of emoji at rest holds no animation";
+    for (EmojiView *view : {hearts[0], hearts[1], hearts[2], fire}) {
+        EXPECT_FALSE(view->holdsAnimation());
+        EXPECT_FALSE(view->shownImage().isNull()) << "its rest frame stays";
+    }
+
+    // A play takes it up while it runs.
+    hearts[0]->tap();
+    hearts[1]->tap();
+    ASSERT_TRUE(test::waitUntil([&] { return hearts[0]->holdsAnimation() && hearts[1]->holdsAnimation(); }));
+    EXPECT_GE(EmojiView::animationsHeld(), 1);
+    EXPECT_FALSE(hearts[2]->holdsAnimation());
+    finishRuns();
+    ASSERT_TRUE(test::waitUntil([&] { return !hearts[0]->holdsAnimation() && !hearts[1]->holdsAnimation(); }));
+    EXPECT_DOUBLE_EQ(hearts[0]->progress(), hearts[0]->restProgress());
+    EXPECT_TRUE(test::waitUntil([&] { return EmojiView::animationsHeld() <= before; }));
+
+    // A new size at rest paints its rest frame again from the animation, then lets it go.
+    const QImage small = fire->shownImage();
+    fire->setViewSize(96);
+    ASSERT_TRUE(test::waitUntil([&] { return fire->shownImage().width() > small.width(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !fire->holdsAnimation(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return EmojiView::animationsHeld() <= before; }));
+}
+
 TEST_F(EmojiViewTest, ReplayKeysAndReducedMotion)
 {
     EmojiView *view = add("e:sparkles");

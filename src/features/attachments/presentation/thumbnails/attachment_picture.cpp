@@ -53,7 +53,7 @@ QCache<QString, QImage> &sharedPictures()
 
 } // namespace
 
-AttachmentPicture::AttachmentPicture(QQuickItem *parent) : QQuickPaintedItem(parent)
+AttachmentPicture::AttachmentPicture(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
 }
@@ -120,14 +120,14 @@ void AttachmentPicture::setStatus(Status status)
 
 void AttachmentPicture::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    PaintedPictureItem::geometryChange(newGeometry, oldGeometry);
     if (m_decodeWidth == 0 && newGeometry.size() != oldGeometry.size())
         reload();
 }
 
 void AttachmentPicture::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    PaintedPictureItem::componentComplete();
     reload();
 }
 

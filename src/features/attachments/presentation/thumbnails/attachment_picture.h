@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,7 +22,7 @@ QSize decodeSizeForBox(QSize source, QSize box);
 // size and drawn cropped to fill, optionally clipped to rounded corners. A
 // new file keeps the old picture on screen until it is decoded. Decoded
 // pictures are shared by `cacheKey` (the file's digest, or its path) and size.
-class AttachmentPicture : public QQuickPaintedItem {
+class AttachmentPicture : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged FINAL)

@@ -8,7 +8,9 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -751,6 +753,28 @@ qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeig
         widths.clear();
     widths.emplace(std::move(key), width);
     return width;
+}
+
+std::vector<qreal> chatRichTextLineWidths(const QString &html, qreal fontSize, int fontWeight)
+{
+    QTextDocument doc;
+    setUpMeasuringDocument(doc, std::max(1, int(fontSize)), fontWeight);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(html);
+    const qreal ideal = doc.idealWidth();
+    if (doc.blockCount() != 1 || !doc.begin().layout())
+        return {};
+    const QTextLayout *layout = doc.begin().layout();
+    std::vector<qreal> widths;
+    widths.reserve(static_cast<std::size_t>(layout->lineCount()));
+    for (int i = 0; i < layout->lineCount(); ++i)
+        widths.push_back(layout->lineAt(i).naturalTextWidth());
+    // The document is as wide as its widest line, or its lines are not all it holds.
+    if (widths.empty() || *std::max_element(widths.begin(), widths.end()) != ideal)
+        return {};
+    return widths;
 }
 
 qreal chatRichTextHeight(const QString &html, qreal fontSize, int fontWeight, qreal width, bool wrap)

@@ -201,6 +201,11 @@ QString visibleCodeText(const QString &code, bool keepLineBreaks);
 // text, size and weight, so a row made again measures nothing.
 qreal chatRichTextNaturalWidth(const QString &html, qreal fontSize, int fontWeight);
 
+// The width of each line of rich text that is one paragraph of lines parted
+// by line breaks, measured as chatRichTextNaturalWidth measures the text: one
+// document for them all. Empty when the text lays out otherwise.
+std::vector<qreal> chatRichTextLineWidths(const QString &html, qreal fontSize, int fontWeight);
+
 // The height of rich text as a text item lays it out: no margin, the item's
 // font at its whole pixel size, wrapped at `width` or not at all. Remembered
 // by text, size, weight and width.

@@ -110,6 +110,38 @@ bool pairedFrom(const QString &text, qsizetype from)
     return true;
 }
 
+// The text of a quote's line that holds only text going on with the
+// paragraph before it, or "": ">" and a space at most, then characters that
+// start no markup (no emphasis, code, link, autolink, entity, escape, HTML
+// or table cell), beginning with a letter of its own and neither beginning
+// nor ending in white space. The paragraph holds that text as it stands.
+QStringView quoteLineText(QStringView line)
+{
+    if (line.isEmpty() || line.front() != QLatin1Char('>'))
+        return {};
+    QStringView text = line.sliced(1);
+    if (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.sliced(1);
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return {};
+    const QChar first = text.front();
+    if (first.unicode() < 0x80 ? !first.isLetter() : first == QChar(0xfeff))
+        return {};
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            if (u == 0xfeff)
+                return {};
+            continue;
+        }
+        const bool inert = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' ||
+                           (u != 0 && std::strchr(",;?\"'()/%+=-#$^{}@", u) != nullptr);
+        if (!inert)
+            return {};
+    }
+    return text;
+}
+
 // The line that ends before `at` holds a "|".
 bool pipeBefore(const QString &text, qsizetype at)
 {
@@ -215,6 +247,7 @@ void ChatMarkdownStream::layWhole(const QString &text, ChatMarkdownCache &cache)
     m_text = text;
     m_laidWhole = true;
     m_firstChanged = -1;
+    m_kept = {};
     if (m_blocks.size() == 1 && m_blocks.front().isText() && !looksLikeMarkdown(text)) {
         // Its rich text is the paragraph tag's opening, the text's, and the closing.
         m_plain = true;
@@ -238,6 +271,7 @@ bool ChatMarkdownStream::growPlain(const QString &text, qsizetype common, ChatMa
     while (split > m_plainUpTo && !(text.at(split - 1).isSpace() && !joinsBefore(text.at(split))))
         --split;
     ChatMarkdownBlock &block = m_blocks.front();
+    m_kept = {true, m_plainHtml, m_text.size(), 0};
     block.html.truncate(m_plainHtml);
     if (split > m_plainUpTo) {
         block.html += chatPlainTextHtml(text.mid(m_plainUpTo, split - m_plainUpTo), m_style, cache);
@@ -304,12 +338,14 @@ void ChatMarkdownStream::restore()
     m_blocks.resize(static_cast<std::size_t>(kept.blocks));
     m_links.resize(kept.links);
     m_firstChanged = kept.blocks;
+    m_kept = {};
     if (m_blocks.empty())
         return;
     if (tailGoes() == Goes::Quote) {
         // The paragraph's block as the last piece left it.
         const Piece &p = m_pieces.back();
         ChatMarkdownBlock &paragraph = m_blocks.back();
+        m_kept = {true, p.paragraphHtml, p.paragraphPlain, 0};
         paragraph.html.truncate(p.paragraphHtml);
         paragraph.html += kParagraphEnd;
         paragraph.plain.truncate(p.paragraphPlain);
@@ -322,6 +358,7 @@ void ChatMarkdownStream::restore()
     // The table's block as the last piece left it: the rows after it go.
     const Piece &p = m_pieces.back();
     ChatMarkdownBlock &table = m_blocks.back();
+    m_kept = {true, table.html.size(), p.tablePlain, p.tableCells};
     table.cells.resize(p.tableCells);
     table.plain.truncate(p.tablePlain);
     table.columnWidths = p.tableWidths;
@@ -419,6 +456,153 @@ ChatMarkdownStream::Decision ChatMarkdownStream::quoteCut(const QString &text, q
     if (!next->edges.firstQuoteParagraph)
         return reject;
     return {Verdict::Cut, Goes::Quote, lineEnd + 1, std::move(next), {}};
+}
+
+bool ChatMarkdownStream::quoteTextLines(const QString &text, qsizetype start, ChatMarkdownCache &cache)
+{
+    if (m_blocks.empty() || !m_blocks.back().isText())
+        return false;
+    // The lines from the piece's start: where each starts, and its text
+    // after the quote's marker.
+    struct Line {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QStringView text;
+    };
+    std::vector<Line> lines;
+    const QStringView all(text);
+    for (qsizetype at = start; at < all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            end = all.size();
+        QStringView whole = all.sliced(at, end - at);
+        // The paragraph's last line ends without the blanks after it.
+        while (end == all.size() && whole.size() > 1 && whole.back() == QLatin1Char(' '))
+            whole.chop(1);
+        Line line{at, end, quoteLineText(whole)};
+        if (line.text.isEmpty())
+            return false;
+        // Lines meet in a soft break that parts the emoji sequences on
+        // either side of it.
+        if (!lines.empty() && (joinsBefore(lines.back().text.back()) || joinsBefore(line.text.front())))
+            return false;
+        lines.push_back(line);
+        at = end + 1;
+    }
+    if (lines.empty())
+        return false;
+    // A cut before a line holds once that line has ended: the last whole
+    // line stays in the last piece with the line after it.
+    std::size_t last = lines.size() - 1;
+    if (last > 0 && lines.back().end == all.size())
+        --last;
+    const auto joined = [&](std::size_t from, std::size_t to) {
+        QString out;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from)
+                out += QLatin1Char('\n');
+            out += lines[i].text;
+        }
+        return out;
+    };
+    ChatMarkdownBlock &paragraph = m_blocks.back();
+    if (last > 0) {
+        const QString settled = joined(0, last);
+        appendParagraphLines(paragraph, chatPlainTextHtml(settled, m_style, cache), settled);
+        ++m_laidOut;
+        Piece p;
+        p.end = lines[last].start;
+        p.settledAt = lines[last].end + 1;
+        p.blocksEnd = static_cast<int>(m_blocks.size());
+        p.linksEnd = static_cast<int>(m_links.size());
+        p.goes = Goes::Quote;
+        p.paragraphHtml = paragraph.html.size() - kParagraphEnd.size();
+        p.paragraphPlain = paragraph.plain.size();
+        p.paragraphLink = paragraph.firstLink;
+        m_pieces.push_back(std::move(p));
+        m_rejected.clear();
+        m_rejectedFor = lines[last].start;
+    }
+    const QString rest = joined(last, lines.size());
+    appendParagraphLines(paragraph, chatPlainTextHtml(rest, m_style, cache), rest);
+    ++m_laidOut;
+    return true;
+}
+
+qsizetype ChatMarkdownStream::itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark)
+{
+    // Every line starts an item with the list's marker and a space.
+    qsizetype lastWhole = -1;
+    for (qsizetype at = start; at < text.size();) {
+        qsizetype i = at;
+        if (mark.ordered) {
+            while (i < text.size() && i - at < 9 && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+                ++i;
+            if (i == at)
+                return -1;
+        }
+        if (i + 1 >= text.size() || text.at(i) != QLatin1Char(mark.mark) || text.at(i + 1) != QLatin1Char(' '))
+            return -1;
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+        if (end < 0)
+            break;
+        lastWhole = at;
+        at = end + 1;
+    }
+    return lastWhole;
+}
+
+bool ChatMarkdownStream::listItemLines(const QString &text, qsizetype start, const MdTree &tree,
+                                       ChatMarkdownCache &cache)
+{
+    // One list that goes on with the one before, an item a line, a block an item.
+    const MdNode &root = tree.root();
+    if (root.children.size() != 1 || tree.edges.first != MdEdges::Kind::List || !tree.edges.continued)
+        return false;
+    std::vector<qsizetype> starts;
+    for (qsizetype at = start; at < text.size();) {
+        starts.push_back(at);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    const std::size_t items = tree.at(root.children.front()).children.size();
+    if (items != starts.size())
+        return false;
+    const ChatMarkdownPieceStart entry = tailEntry();
+    ChatMarkdownPieceLayout laid = layoutChatMarkdownPiece(tree, m_style, cache, entry);
+    if (laid.layout.blocks.size() != items || laid.continuesTable || laid.continuesParagraph)
+        return false;
+    // A cut before an item's line holds once that line has ended: the items
+    // before the last whole line settle as a piece, their blocks and links
+    // laid out as they stand.
+    const qsizetype lastWhole = itemLinesEnd(text, start, m_pieces.back().lastList);
+    const auto settled = static_cast<std::size_t>(std::find(starts.begin(), starts.end(), lastWhole) - starts.begin());
+    int links = 0;
+    for (std::size_t i = 0; i < settled && i < items; ++i)
+        links += static_cast<int>(laid.layout.blocks[i].html.count(QLatin1String("<a href=\"")));
+    const Goes goes = tailGoes();
+    const MdListMark mark = m_pieces.back().lastList;
+    m_laidOut += static_cast<qint64>(items);
+    for (ChatMarkdownBlock &b : laid.layout.blocks)
+        m_blocks.push_back(std::move(b));
+    m_links += laid.layout.links;
+    if (settled == 0 || settled >= items)
+        return true;
+    Piece p;
+    p.end = starts[settled];
+    p.settledAt = text.indexOf(QLatin1Char('\n'), p.end) + 1;
+    p.blocksEnd = entry.blocks + static_cast<int>(settled);
+    p.linksEnd = entry.links + links;
+    p.goes = goes;
+    p.lastList = mark;
+    p.listStart = laid.lastListStart;
+    p.listItems = entry.listItems + static_cast<int>(settled);
+    m_pieces.push_back(std::move(p));
+    m_rejected.clear();
+    m_rejectedFor = starts[settled];
+    return true;
 }
 
 ChatMarkdownStream::Decision ChatMarkdownStream::decide(const QString &text, const Candidate &cut, const MdTree &before)
@@ -553,15 +737,35 @@ bool ChatMarkdownStream::settle(const MdTree &tree, qsizetype end, const Decisio
     return true;
 }
 
+bool ChatMarkdownStream::restyle(const ChatMarkdownStyle &style)
+{
+    if (m_started && style == m_style)
+        return false;
+    m_started = true;
+    m_style = style;
+    reset();
+    m_laidWhole = true;
+    return true;
+}
+
 void ChatMarkdownStream::update(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
 {
-    if (!m_started || !(style == m_style)) {
-        m_started = true;
-        m_style = style;
-        reset();
-        m_laidWhole = true;
+    restyle(style);
+    lay(text, commonPrefix(m_text, text), cache);
+}
+
+void ChatMarkdownStream::grow(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache)
+{
+    if (restyle(style) || text.size() < m_text.size()) {
+        update(text, style, cache);
+        return;
     }
-    const qsizetype common = commonPrefix(m_text, text);
+    Q_ASSERT(QStringView(text).first(m_text.size()) == m_text);
+    lay(text, m_text.size(), cache);
+}
+
+void ChatMarkdownStream::lay(const QString &text, qsizetype common, ChatMarkdownCache &cache)
+{
     if (growPlain(text, common, cache))
         return;
     m_plain = false;
@@ -583,6 +787,18 @@ void ChatMarkdownStream::update(const QString &text, const ChatMarkdownStyle &st
             m_rejectedFor = start;
         }
         std::erase_if(m_rejected, [common](const auto &r) { return r.second > common; });
+        if (tailGoes() == Goes::Quote && start >= m_brokenUpTo && quoteTextLines(text, start, cache)) {
+            m_text = text;
+            return;
+        }
+        if ((tailGoes() == Goes::TightList || tailGoes() == Goes::LooseList) && start >= m_brokenUpTo &&
+            itemLinesEnd(text, start, m_pieces.back().lastList) >= 0) {
+            tail = parsePiece(text, start, text.size());
+            if (!breaks(*tail) && listItemLines(text, start, *tail, cache)) {
+                m_text = text;
+                return;
+            }
+        }
 
         const std::vector<Candidate> cuts = candidateCuts(text, start);
         bool loosened = false;

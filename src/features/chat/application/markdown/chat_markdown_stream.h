@@ -42,6 +42,9 @@ class ChatMarkdownCache;
 class ChatMarkdownStream {
 public:
     void update(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
+    // The same for a text that is the one of the update before with more at
+    // its end, as a caller that appended knows: the texts are not compared.
+    void grow(const QString &text, const ChatMarkdownStyle &style, ChatMarkdownCache &cache);
 
     const std::vector<ChatMarkdownBlock> &blocks() const { return m_blocks; }
     const QStringList &links() const { return m_links; }
@@ -49,6 +52,18 @@ public:
     // -1 when the text was laid out whole (keys need not follow the blocks'
     // places then).
     int firstChanged() const { return m_firstChanged; }
+    // How much of the block firstChanged() names is as the update before
+    // left it, when that block went on growing (a table by rows, a quote's
+    // paragraph by lines, a text that is not markdown by what was added):
+    // its first `html` characters of rich text, `plain` characters of what
+    // it says and `cells` cells. `grows` is false when the block is new.
+    struct Kept {
+        bool grows = false;
+        qsizetype html = 0;
+        qsizetype plain = 0;
+        qsizetype cells = 0;
+    };
+    Kept kept() const { return m_kept; }
     // The settled pieces, the texts parsed so far, and the blocks laid out so
     // far (a table's rows and a paragraph's lines added to their blocks
     // counting as blocks of their own), and the characters parsed (for tests).
@@ -105,6 +120,9 @@ private:
     };
 
     void reset();
+    // A new style lays everything out again: true when it was new.
+    bool restyle(const ChatMarkdownStyle &style);
+    void lay(const QString &text, qsizetype common, ChatMarkdownCache &cache);
     void layWhole(const QString &text, ChatMarkdownCache &cache);
     // A text that is not markdown and goes on from the one laid out: its one
     // block grows by the rich text of what was added.
@@ -122,6 +140,17 @@ private:
     // The piece goes on with a list that the pieces before laid out tight,
     // and turns it loose; or with a quote's paragraph, and makes it another block.
     bool breaks(const MdTree &tree) const;
+    // The piece goes on with a quote's paragraph and holds only lines of
+    // text that go on with it: they are added to the paragraph without a
+    // parse, the whole lines before the last settled as a piece.
+    bool quoteTextLines(const QString &text, qsizetype start, ChatMarkdownCache &cache);
+    // The start of the last whole line when every line from `start` on
+    // starts an item with the list's marker, or -1.
+    static qsizetype itemLinesEnd(const QString &text, qsizetype start, const MdListMark &mark);
+    // The piece `tree` goes on with a list, an item a line: it is laid out
+    // as the last piece, the items before its last whole line settled as a
+    // piece without another parse.
+    bool listItemLines(const QString &text, qsizetype start, const MdTree &tree, ChatMarkdownCache &cache);
     Decision quoteCut(const QString &text, qsizetype at, qsizetype lineEnd);
     Decision decide(const QString &text, const Candidate &cut, const MdTree &before);
     // The piece's blocks after those laid out; false when they cannot join them.
@@ -153,6 +182,7 @@ private:
     std::vector<ChatMarkdownBlock> m_blocks;
     QStringList m_links;
     int m_firstChanged = -1;
+    Kept m_kept;
     qint64 m_parses = 0;
     qint64 m_laidOut = 0;
     qint64 m_parsedChars = 0;

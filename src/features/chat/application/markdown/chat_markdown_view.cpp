@@ -30,11 +30,22 @@ const std::vector<ChatMarkdownBlock> &ChatMarkdownView::rows() const
 
 void ChatMarkdownView::setText(const QString &text)
 {
-    if (text == m_text)
+    // What the rows show goes on into the text, as the one who set it says.
+    const bool appended = !m_deferred && m_grownFrom >= 0 && m_grownFrom == m_text.size() &&
+                          m_laidOut.size() == m_text.size() && text.size() > m_text.size();
+    if (!appended && text == m_text)
         return;
     m_text = text;
-    relayout();
+    relayout(appended);
     emit textChanged();
+}
+
+void ChatMarkdownView::setGrownFrom(int length)
+{
+    if (length == m_grownFrom)
+        return;
+    m_grownFrom = length;
+    emit grownFromChanged();
 }
 
 void ChatMarkdownView::setStyle(ChatMarkdownStyle style)
@@ -89,14 +100,14 @@ void ChatMarkdownView::componentComplete()
     relayout();
 }
 
-void ChatMarkdownView::relayout()
+void ChatMarkdownView::relayout(bool appended)
 {
     if (m_deferred)
         return;
     // A text that goes on from the one shown is laid out in pieces from then on.
     const bool grows =
-        !m_nested &&
-        (m_stream || (!m_laidOut.isEmpty() && m_text.size() > m_laidOut.size() && m_text.startsWith(m_laidOut)));
+        !m_nested && (m_stream || appended ||
+                      (!m_laidOut.isEmpty() && m_text.size() > m_laidOut.size() && m_text.startsWith(m_laidOut)));
     m_laidOut = m_text;
     if (!grows) {
         applyLayout(layoutChatMarkdown(m_text, m_style, chatMarkdownCache(), m_nested));
@@ -105,7 +116,10 @@ void ChatMarkdownView::relayout()
     }
     if (!m_stream)
         m_stream = std::make_unique<ChatMarkdownStream>();
-    m_stream->update(m_text, m_style, chatMarkdownCache());
+    if (appended)
+        m_stream->grow(m_text, m_style, chatMarkdownCache());
+    else
+        m_stream->update(m_text, m_style, chatMarkdownCache());
     // Rows the stream laid out are patched from the first that changed (a
     // table that grows is the first block of its text often).
     const int from = m_stream->firstChanged();
@@ -117,7 +131,25 @@ void ChatMarkdownView::relayout()
     m_streamRows = from >= 0;
 }
 
-qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b)
+namespace {
+
+// A block that grows in place says by its kept part what stayed: of its
+// rich text only what follows that part is held, a copy of its own (sharing
+// the row's would copy the row at its next line).
+template <typename Known> void remember(Known &known, const QString &html, qsizetype keptHtml)
+{
+    if (keptHtml < 0) {
+        known.from = 0;
+        known.html = html;
+        return;
+    }
+    known.from = std::min(keptHtml, known.upTo);
+    known.html = QStringView(html).sliced(known.from, known.upTo - known.from).toString();
+}
+
+} // namespace
+
+qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b, qsizetype keptHtml)
 {
     // The rich text is the paragraph tag, lines parted by line breaks, and
     // the closing tag; a line is as wide as it is on its own, and the block
@@ -127,9 +159,17 @@ qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b)
     static const QLatin1StringView lineBreak("<br>");
     const qsizetype open = b.html.indexOf(QLatin1Char('>')) + 1;
     LineWidths &known = m_lineWidths[b.key];
+    // What was measured is still there: up to the kept part it is, and the
+    // measured rich text after it (kept apart, a line or two) is compared.
+    const auto same = [&](qsizetype from) {
+        return known.html.size() >= known.upTo - known.from && b.html.size() >= known.upTo &&
+               QStringView(b.html).sliced(from, known.upTo - from) ==
+                   QStringView(known.html).sliced(from - known.from, known.upTo - from);
+    };
+    const bool kept = keptHtml >= 0 ? known.upTo <= keptHtml || (known.from <= keptHtml && same(keptHtml))
+                                    : known.from == 0 && same(0);
     if (open <= 0 || !b.html.endsWith(close) || known.upTo < open || known.upTo > b.html.size() - close.size() ||
-        known.fontSize != b.fontSize || known.fontWeight != b.fontWeight || known.html.size() < known.upTo ||
-        QStringView(b.html).first(known.upTo) != QStringView(known.html).first(known.upTo)) {
+        known.fontSize != b.fontSize || known.fontWeight != b.fontWeight || !kept) {
         known = LineWidths{};
         known.upTo = open;
         known.fontSize = b.fontSize;
@@ -160,15 +200,87 @@ qreal ChatMarkdownView::growingWidth(const ChatMarkdownBlock &b)
             ++depth;
         }
     }
+    if (lastBreak > known.upTo) {
+        // The new whole lines and the line after them in one document: its
+        // lines' widths are those of the lines measured apart.
+        const auto breaks = [&](qsizetype from, qsizetype to) {
+            qsizetype count = 0;
+            for (qsizetype i = html.indexOf(lineBreak, from); i >= 0 && i < to; i = html.indexOf(lineBreak, i + 1))
+                ++count;
+            return count;
+        };
+        QString part;
+        part.reserve(tag.size() + (end - known.upTo) + close.size());
+        part += tag;
+        part += html.sliced(known.upTo, end - known.upTo);
+        part += close;
+        const std::vector<qreal> widths = chatRichTextLineWidths(part, b.fontSize, b.fontWeight);
+        const auto whole = static_cast<std::size_t>(breaks(known.upTo, lastBreak) + 1);
+        if (widths.size() == whole + static_cast<std::size_t>(breaks(lastBreak + lineBreak.size(), end) + 1)) {
+            known.widest = std::max(known.widest, *std::max_element(widths.begin(), widths.begin() + whole));
+            known.upTo = lastBreak + lineBreak.size();
+            remember(known, b.html, keptHtml);
+            return std::max(known.widest, *std::max_element(widths.begin() + whole, widths.end()));
+        }
+    }
     if (lastBreak >= known.upTo) {
         if (lastBreak > known.upTo)
             known.widest = std::max(known.widest, measure(known.upTo, lastBreak));
         known.upTo = lastBreak + lineBreak.size();
     }
-    known.html = b.html;
+    remember(known, b.html, keptHtml);
     if (known.upTo == open)
         return chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);
     return std::max(known.widest, measure(known.upTo, end));
+}
+
+bool ChatMarkdownView::patchGrowing(int at, const ChatMarkdownBlock &b, const ChatMarkdownStream::Kept &kept)
+{
+    const ChatMarkdownBlock &shown = m_blocks->rows()[static_cast<std::size_t>(at)];
+    if (shown.key != b.key || shown.kind != b.kind || shown.html.size() < kept.html || b.html.size() < kept.html ||
+        shown.plain.size() < kept.plain || b.plain.size() < kept.plain || shown.cells.size() < kept.cells ||
+        b.cells.size() < kept.cells)
+        return false;
+    // The row keeps its own copies of the growing parts and takes only what
+    // follows their kept part: only that part is compared and copied.
+    const auto follow = [](QString &mine, const QString &theirs, qsizetype keep) {
+        if (mine.size() == theirs.size() && QStringView(mine).sliced(keep) == QStringView(theirs).sliced(keep))
+            return false;
+        mine.truncate(keep);
+        mine += QStringView(theirs).sliced(keep);
+        return true;
+    };
+    m_blocks->edit(at, [&](ChatMarkdownBlock &row) {
+        QString html = std::move(row.html);
+        QString plain = std::move(row.plain);
+        QStringList cells = std::move(row.cells);
+        const qreal width = row.naturalWidth;
+        // The rest of the block is small: compared whole.
+        ChatMarkdownBlock rest = b;
+        rest.html.clear();
+        rest.plain.clear();
+        rest.cells.clear();
+        rest.naturalWidth = width;
+        bool changed = !(rest == row);
+        row = std::move(rest);
+        changed = follow(html, b.html, kept.html) || changed;
+        changed = follow(plain, b.plain, kept.plain) || changed;
+        if (cells.size() != b.cells.size() ||
+            !std::equal(cells.cbegin() + kept.cells, cells.cend(), b.cells.cbegin() + kept.cells)) {
+            cells.resize(kept.cells);
+            cells.append(b.cells.sliced(kept.cells));
+            changed = true;
+        }
+        row.html = std::move(html);
+        row.plain = std::move(plain);
+        row.cells = std::move(cells);
+        if (row.isCode())
+            row.naturalWidth = chatRichTextNaturalWidth(row.html, row.fontSize, row.fontWeight);
+        else if (row.isText())
+            row.naturalWidth = growingWidth(row, kept.html);
+        return changed || row.naturalWidth != width;
+    });
+    return true;
 }
 
 void ChatMarkdownView::patchRows(int from)
@@ -187,7 +299,10 @@ void ChatMarkdownView::patchRows(int from)
     // Rows from `from` on were laid out by the stream too: their keys are
     // their places, so a row is replaced by its key.
     std::vector<ChatMarkdownBlock> added;
+    const ChatMarkdownStream::Kept kept = m_stream->kept();
     for (int i = from; i < count; ++i) {
+        if (i == from && i < shown && kept.grows && patchGrowing(i, next[static_cast<std::size_t>(i)], kept))
+            continue;
         ChatMarkdownBlock b = next[static_cast<std::size_t>(i)];
         if (b.isCode())
             b.naturalWidth = chatRichTextNaturalWidth(b.html, b.fontSize, b.fontWeight);

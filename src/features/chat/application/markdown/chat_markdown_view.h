@@ -37,6 +37,11 @@ class ChatMarkdownView : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool accentBubble READ accentBubble WRITE setAccentBubble NOTIFY styleChanged FINAL)
     Q_PROPERTY(bool linksTappable READ linksTappable WRITE setLinksTappable NOTIFY styleChanged FINAL)
     Q_PROPERTY(orvane::ListModelBase *blocks READ blocks CONSTANT FINAL)
+    // The length of the text shown that the next text goes on from, when the
+    // one who sets it appended to it (-1: not known). A text set while this
+    // is the length of the text shown is laid out as that text with more
+    // at its end, without comparing the two.
+    Q_PROPERTY(int grownFrom READ grownFrom WRITE setGrownFrom NOTIFY grownFromChanged FINAL)
     // The widest natural width the view's blocks reported.
     Q_PROPERTY(qreal widest READ widest NOTIFY widestChanged FINAL)
 
@@ -46,6 +51,8 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString &text);
+    int grownFrom() const { return m_grownFrom; }
+    void setGrownFrom(int length);
     qreal fontSize() const { return m_style.fontSize; }
     void setFontSize(qreal size);
     QColor textColor() const { return m_style.color; }
@@ -78,29 +85,40 @@ public:
 
 signals:
     void textChanged();
+    void grownFromChanged();
     void styleChanged();
     void widestChanged();
 
 private:
-    void relayout();
+    // `appended`: the text is the one the rows show with more at its end.
+    void relayout(bool appended = false);
     void applyLayout(ChatMarkdownLayout layout);
     // The stream's blocks from `from` on into the rows; those before stay.
     void patchRows(int from);
     void setStyle(ChatMarkdownStyle style);
-    // The natural width of a text block the stream laid out.
-    qreal growingWidth(const ChatMarkdownBlock &b);
+    // The row `at` made the stream's block `b`, which grew from the row by
+    // what follows its kept part; false when the row is not what it grew from.
+    bool patchGrowing(int at, const ChatMarkdownBlock &b, const ChatMarkdownStream::Kept &kept);
+    // The natural width of a text block the stream laid out. The first
+    // `keptHtml` characters of its rich text are as they were when it was
+    // measured last (-1: not known, the text measured then is compared).
+    qreal growingWidth(const ChatMarkdownBlock &b, qsizetype keptHtml = -1);
     void updateWidest();
 
     QString m_text;
+    int m_grownFrom = -1;
     // The text the rows show.
     QString m_laidOut;
     std::unique_ptr<ChatMarkdownStream> m_stream;
     // The rows are the stream's blocks, keyed by their places.
     bool m_streamRows = false;
     // The widest of a growing text block's lines up to a line break: the
-    // rich text `html` measured up to `upTo`.
+    // rich text `html` measured up to `upTo` (empty for a block that grows
+    // in place, whose kept part says what stayed).
     struct LineWidths {
+        // The rich text from `from` to `upTo` at least.
         QString html;
+        qsizetype from = 0;
         qsizetype upTo = 0;
         qreal widest = 0;
         qreal fontSize = 0;

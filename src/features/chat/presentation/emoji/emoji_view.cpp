@@ -144,13 +144,18 @@ std::shared_ptr<EmojiPlayer> sharedPlayer(const QString &path, const QByteArray 
     return player;
 }
 
+std::shared_ptr<EmojiPlayer> readPlayer(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    return sharedPlayer(path, file.readAll());
+}
+
 LoadResult loadAnimation(QString path, double rest, int pixels)
 {
     LoadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    std::shared_ptr<EmojiPlayer> player = sharedPlayer(path, file.readAll());
+    std::shared_ptr<EmojiPlayer> player = readPlayer(path);
     if (!player)
         return result;
     result.frameCount = int(player->animation->totalFrame());
@@ -162,6 +167,16 @@ LoadResult loadAnimation(QString path, double rest, int pixels)
 }
 
 } // namespace
+
+int EmojiView::animationsHeld()
+{
+    LoadedPlayers &players = loadedPlayers();
+    std::lock_guard guard(players.lock);
+    int held = 0;
+    for (const std::weak_ptr<EmojiPlayer> &player : std::as_const(players.byContent))
+        held += !player.expired();
+    return held;
+}
 
 void EmojiView::setAssetRoot(const QString &root)
 {
@@ -288,6 +303,7 @@ void EmojiView::reload()
     m_failed = false;
     m_player.reset();
     m_jobRunning = false;
+    m_playerLoading = false;
     m_shownFrame = -1;
     m_image = QImage();
     m_showsGlyph = false;
@@ -345,6 +361,7 @@ void EmojiView::onLoaded(std::shared_ptr<EmojiPlayer> player, QImage restFrame, 
         m_pendingPlay = false;
         play(false);
     }
+    releasePlayerAtRest();
 }
 
 void EmojiView::onLoadFailed(QImage glyph)
@@ -370,6 +387,9 @@ void EmojiView::play(bool force)
             return;
         emit playingChanged();
     }
+    // The animation is read while the run's first frames are due.
+    if (!m_player)
+        fetchPlayer();
     m_controller.forward(0.0);
 }
 
@@ -389,6 +409,7 @@ void EmojiView::onRunEnded()
     m_unit.release();
     m_controller.setValue(m_rest);
     emit playingChanged();
+    releasePlayerAtRest();
 }
 
 // ---- frames ---------------------------------------------------------------
@@ -408,7 +429,7 @@ int EmojiView::frameFor(double progress) const
 
 void EmojiView::requestFrame()
 {
-    if (!m_loaded || !m_player)
+    if (!m_loaded)
         return;
     const int frame = frameFor(m_controller.value());
     const int pixels = pixelSize();
@@ -418,7 +439,46 @@ void EmojiView::requestFrame()
     }
     if (frame == m_shownFrame && pixels == m_shownPixels)
         return;
+    if (!m_player) {
+        // Asked again when the animation is there.
+        fetchPlayer();
+        return;
+    }
     startFrameJob(frame, pixels);
+}
+
+// Takes the animation up again (shared with the views that hold it, else
+// parsed anew) for a play or a frame at a new size.
+void EmojiView::fetchPlayer()
+{
+    if (m_playerLoading || !m_emoji)
+        return;
+    m_playerLoading = true;
+    const int generation = m_generation;
+    auto *watcher = new QFutureWatcher<std::shared_ptr<EmojiPlayer>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_playerLoading = false;
+        m_player = watcher->result();
+        if (!m_player)
+            return;
+        requestFrame();
+        // A play may have ended while it came: then it goes again at once.
+        releasePlayerAtRest();
+    });
+    watcher->setFuture(QtConcurrent::run(&renderPool(), readPlayer, rootPath() + chatEmojiAsset(*m_emoji)));
+}
+
+// At rest, with its rest frame on screen, the view lets its animation go.
+void EmojiView::releasePlayerAtRest()
+{
+    if (m_unit.held() || m_controller.isAnimating() || m_jobRunning || m_pendingPlay)
+        return;
+    if (m_shownFrame != frameFor(m_rest) || m_shownPixels != pixelSize())
+        return;
+    m_player.reset();
 }
 
 void EmojiView::startFrameJob(int frame, int pixels)
@@ -437,6 +497,7 @@ void EmojiView::startFrameJob(int frame, int pixels)
         m_shownPixels = m_jobPixels;
         showImage(watcher->result(), false);
         requestFrame(); // the progress may have moved on meanwhile
+        releasePlayerAtRest();
     });
     std::shared_ptr<EmojiPlayer> player = m_player;
     watcher->setFuture(

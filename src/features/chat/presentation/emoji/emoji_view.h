@@ -20,8 +20,10 @@ struct EmojiPlayer;
 // has loaded, and when it cannot be loaded, it shows the emoji's glyph.
 //
 // Frames are painted on worker threads and reach the screen as textures; a
-// view at rest costs no frames and keeps no timer. A play draws one unit of
-// the shared motion budget for as long as it runs.
+// view at rest costs no frames, keeps no timer and holds no animation: it
+// keeps its rest frame and takes the animation up again for its next play or
+// size. A play draws one unit of the shared motion budget for as long as it
+// runs.
 //
 // QML: EmojiView { emoji: "e:red_heart"; size: 34 }
 class EmojiView : public QQuickItem {
@@ -68,6 +70,11 @@ public:
     double glyphPixelSize() const { return glyphScale * m_size; }
     // The picture handed to the screen last (a frame or the glyph), in device pixels.
     QImage shownImage() const { return m_image; }
+    // Whether this view holds its parsed animation now (only while it plays
+    // or paints a frame).
+    bool holdsAnimation() const { return m_player != nullptr; }
+    // The parsed animations held now, over every view.
+    static int animationsHeld();
 
     // Asks for one play; a forced play ignores the budget (a tap).
     void play(bool force);
@@ -105,6 +112,8 @@ private:
     void onRunEnded();
     void requestFrame();
     void startFrameJob(int frame, int pixels);
+    void fetchPlayer();
+    void releasePlayerAtRest();
     void showImage(QImage image, bool glyph);
     int pixelSize() const;
     int frameFor(double progress) const;
@@ -131,6 +140,7 @@ private:
 
     // The frame on screen or on its way, and the one wanted next.
     bool m_jobRunning = false;
+    bool m_playerLoading = false;
     int m_jobFrame = -1;
     int m_jobPixels = 0;
     int m_shownFrame = -1;

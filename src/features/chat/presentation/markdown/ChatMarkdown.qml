@@ -11,6 +11,9 @@ import Orvane.Chat
 // shows; the others keep their place and height.
 Item {
     id: root
+    // Set before text by one who appended to it: the length of the text
+    // shown that the new text goes on from (-1: not known).
+    property int grownFrom: -1
     property string text
     property real fontSize: 15
     property color textColor: Tokens.palette.textPrimary
@@ -28,6 +31,7 @@ Item {
 
     ChatMarkdownView {
         id: markdown
+        grownFrom: root.grownFrom
         text: root.text
         fontSize: root.fontSize
         textColor: root.textColor

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvane.Design
 import Orvane.Widgets
-import Orvane.Chat
 import Orvane.Notifications
 
 // The banner of the in-app banner host and the important announcements it
@@ -21,8 +20,9 @@ Item {
     signal openDirectTask(string userId)
     // A bot's detail page, from a sender's bot card ("Bot 设置").
     signal openBotSettings(string botId, string orvaneId, string orvaneName)
-    // The bot card's "编辑资料" dialog; `card` follows it when it saved.
-    signal editBotProfile(string botId, string orvaneId, UserCardSheet card)
+    // The bot card's "编辑资料" dialog; `card` (the UserCardSheet that asked)
+    // follows it when it saved.
+    signal editBotProfile(string botId, string orvaneId, Item card)
 
     width: parent ? parent.width : 400
     height: panel.visible ? panel.height + 4 : 0
@@ -32,11 +32,6 @@ Item {
     }
     NotificationSheets {
         id: sheets
-        onCardTaskRequested: function (userId) { root.openDirectTask(userId) }
-        onCardBotSettingsRequested: function (botId, orvaneId, orvaneName) {
-            root.openBotSettings(botId, orvaneId, orvaneName)
-        }
-        onCardBotProfileEditRequested: function (botId, orvaneId, card) { root.editBotProfile(botId, orvaneId, card) }
         // An announcement's action opens its link.
         onDetailActed: (detail) => {
             if (root.controller && detail.actionUrl.length > 0)
@@ -50,6 +45,10 @@ Item {
         managePage: sheets.managePage
         computeUsagePage: sheets.computeUsagePage
         chatPage: chatPageComponent
+        banners: root
+    }
+    BannerChatPageComponent {
+        id: chatPageComponent
     }
     Binding {
         target: root.controller
@@ -79,40 +78,7 @@ Item {
         }
     }
 
-    // The room a banner opens: its task cards open the task over it, and a
-    // sender's avatar the sender's card, whose bot console sends into this
-    // room. The card's 发消息 pushes the direct chat over it, a room of the
-    // same kind.
-    Component {
-        id: chatPageComponent
-        ChatPage {
-            id: chatPage
-            onTaskOpenRequested: (taskId) => root.openTask(taskId)
-            onDirectTaskRequested: (userId) => root.openDirectTask(userId)
-            onUserCardRequested: (userId, botCommands) => root.showSenderCard(chatPage, userId, botCommands)
-        }
-    }
-    function showSenderCard(from: ChatPage, userId: string, botCommands: bool) {
-        cardUser.value = userId
-        if (botCommands && from.controller)
-            cardUserCommands.value = from.controller.actions
-        else
-            cardUserCommands.value = null
-        cardRequest.open(from)
-    }
-    // The sheet's component lives in a file of unbound components: the modal creates it elsewhere.
-    OrvaneBottomSheet {
-        id: cardRequest
-        content: sheets.userCard
-        ModalProperty { id: cardUser; name: "userId" }
-        ModalProperty { id: cardUserCommands; name: "botCommands" }
-        // The card closes with the direct chat's id once it is there; the
-        // room opens once the sheet is off the navigator.
-        onDecided: (conversationId) => {
-            if (typeof conversationId === "string" && conversationId.length > 0)
-                root.openRoom(conversationId)
-        }
-    }
+    // A room over the rooms a banner opened (a sender's card's 发消息).
     function openRoom(conversationId: string) {
         pages.pushChat("chat", conversationId, "")
     }

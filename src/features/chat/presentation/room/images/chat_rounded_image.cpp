@@ -37,7 +37,7 @@ QImage decode(const QString &path, int longest, int width)
 
 } // namespace
 
-ChatRoundedImage::ChatRoundedImage(QQuickItem *parent) : QQuickPaintedItem(parent)
+ChatRoundedImage::ChatRoundedImage(QQuickItem *parent) : PaintedPictureItem(parent)
 {
     setAntialiasing(true);
     connect(this, &ChatRoundedImage::lookChanged, this, [this] {

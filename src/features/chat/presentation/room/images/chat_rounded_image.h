@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shared/design/painted/painted_picture_item.h"
+
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +13,7 @@ namespace orvane::chat {
 // fill the item; with `fit` it is shown whole, centred, and the corners round
 // the picture itself. Decoded on a worker at `decodeSize` on its longer side,
 // or at `decodeWidth` wide when that is set; never enlarged.
-class ChatRoundedImage : public QQuickPaintedItem {
+class ChatRoundedImage : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged FINAL)

@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Orvane.Widgets
+import Orvane.Shell
+import Orvane.Chat
+
+// The messages tab's master pane: the conversations, friends and the
+// notification center, and the friend pages and user cards they open in
+// the tab's split.
+Item {
+    id: tab
+    objectName: "messages-tab"
+
+    readonly property HomeShellController controller: handle.controller
+    readonly property SplitPaneController split: tab.controller ? tab.controller.splitFor(2) : null
+
+    HomeShellHandle {
+        id: handle
+    }
+
+    MessagesTab {
+        id: messagesTab
+        anchors.fill: parent
+        segment: tab.controller ? tab.controller.messagesSegment : 0
+        selectedKey: tab.controller && tab.split && tab.controller.wide ? tab.split.selectedKey : ""
+        onSegmentPicked: function (s) { tab.controller.setMessagesSegment(s) }
+        onConversationOpened: function (id) { tab.controller.openConversation(id, "") }
+        onPageRequested: function (key) {
+            SplitPanes.openDetail(messagesTab, key === "add-friend" ? addFriendComponent
+                                             : key === "friend-requests" ? friendRequestsComponent
+                                             : blockedUsersComponent, key, key)
+        }
+        onUserCardRequested: function (userId) { tab.showUserCard(messagesTab, userId) }
+        notificationsPage: shellNotifications.center
+    }
+    HomeShellNotifications {
+        id: shellNotifications
+        onOpenTask: (taskId) => tab.controller.openTask(taskId, 0)
+    }
+
+    // The friend pages and the user card.
+    Component {
+        id: addFriendComponent
+        AddFriendPage {
+            onTaskRequested: function (userId) { tab.controller.sendDirectTask(userId) }
+        }
+    }
+    Component {
+        id: friendRequestsComponent
+        FriendRequestsPage {
+            id: requestsPage
+            onUserCardRequested: function (userId) { tab.showUserCard(requestsPage, userId) }
+        }
+    }
+    Component {
+        id: blockedUsersComponent
+        BlockedUsersPage {}
+    }
+    UserCardSheetComponent {
+        id: userCard
+    }
+    function showUserCard(from: Item, userId: string) {
+        cardUser.value = userId
+        cardRequest.content = userCard.component
+        cardRequest.open(from)
+    }
+    OrvaneBottomSheet {
+        id: cardRequest
+        ModalProperty { id: cardUser; name: "userId" }
+    }
+}

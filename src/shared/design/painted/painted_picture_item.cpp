@@ -1,0 +1,66 @@
+#include "shared/design/painted/painted_picture_item.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <cmath>
+
+namespace orvane {
+
+PaintedPictureItem::PaintedPictureItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+QImage PaintedPictureItem::paintedPicture(qreal dpr) const
+{
+    const QSize logical(qRound(width()), qRound(height()));
+    if (logical.isEmpty())
+        return {};
+    QImage image(QSize(int(std::ceil(logical.width() * dpr)), int(std::ceil(logical.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (antialiasing())
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(double(image.width()) / logical.width(), double(image.height()) / logical.height());
+    const_cast<PaintedPictureItem *>(this)->paint(&painter);
+    painter.end();
+    return image;
+}
+
+QSGNode *PaintedPictureItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    // Called for a new size, a new window or an update(): each needs a new picture.
+    QImage picture = window() ? paintedPicture(window()->effectiveDevicePixelRatio()) : QImage();
+    if (picture.isNull()) {
+        delete old;
+        m_pictureSize = {};
+        return nullptr;
+    }
+    // A new node for the new picture: it owns its texture, and the old node
+    // takes the old one with it.
+    delete old;
+    QSGImageNode *node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    m_pictureSize = picture.size();
+    node->setTexture(window()->createTextureFromImage(picture));
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->setRect(QRectF(0, 0, qRound(width()), qRound(height())));
+    return node;
+}
+
+void PaintedPictureItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, value);
+}
+
+void PaintedPictureItem::releaseResources()
+{
+    m_pictureSize = {};
+}
+
+} // namespace orvane
