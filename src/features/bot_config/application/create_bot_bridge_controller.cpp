@@ -2,9 +2,9 @@
 
 #include "core/media/media_bridge.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
-#include "features/bot_config/application/desktop_local_host_controller.h"
-#include "features/bot_config/application/local_hosts_controller.h"
-#include "features/bot_config/data/local_host_repository.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
+#include "features/local_hosts/api/local_host_repository.h"
 
 #include <QPointer>
 
@@ -22,7 +22,7 @@ bool CreateBotBridgeController::mounted() const
 void CreateBotBridgeController::refreshHosts()
 {
     if (m_page->m_ref)
-        m_page->m_ref->invalidate(localHostsProvider);
+        m_page->m_ref->invalidate(localhosts::localHostsProvider);
 }
 
 void CreateBotBridgeController::chooseHost(const QString &hostId)
@@ -75,7 +75,7 @@ void CreateBotBridgeController::pickFolder()
 
 QCoro::Task<std::optional<QString>> CreateBotBridgeController::pickFolderTask()
 {
-    const std::shared_ptr<DesktopLocalHostController> desktop = m_page->m_ref->read(desktopLocalHostProvider);
+    const std::shared_ptr<localhosts::DesktopLocalHostController> desktop = m_page->m_ref->read(localhosts::desktopLocalHostProvider);
     std::optional<QString> path;
     std::optional<QString> refusal;
     try {
@@ -118,7 +118,7 @@ QCoro::Task<> CreateBotBridgeController::validateCustomWorkspaceTask()
         f.workspaceValidationMessage.reset();
     });
     QPointer<CreateBotBridgeController> self(this);
-    const auto repository = m_page->m_ref->read(localHostRepositoryProvider);
+    const auto repository = m_page->m_ref->read(localhosts::localHostRepositoryProvider);
     std::exception_ptr failure;
     ValidateLocalWorkspaceResult result;
     try {

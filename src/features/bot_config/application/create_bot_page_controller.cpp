@@ -6,9 +6,9 @@
 #include "core/errors/network_failure.h"
 #include "core/networking/networking_providers.h"
 #include "core/time/clock.h"
-#include "features/bot_config/application/desktop_local_host_controller.h"
-#include "features/bot_config/application/local_hosts_controller.h"
-#include "features/bot_config/data/local_host_repository.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
+#include "features/local_hosts/api/local_host_repository.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 #include "features/bots/api/bot_repository.h"
@@ -145,7 +145,7 @@ void CreateOrvaneBotPageController::selectMode(Mode mode)
     const ToggleOutcome outcome = selectCreateMode(m_form, wanted, m_space.canCreateLocalBridgeBot);
     if (wanted == BotCreateMode::localBridge && !outcome.refusal && m_ref) {
         QPointer<CreateOrvaneBotPageController> self(this);
-        m_ref->listen(localHostsProvider, [self](const auto &) {
+        m_ref->listen(localhosts::localHostsProvider, [self](const auto &) {
             if (self)
                 self->publish();
         });
@@ -565,7 +565,7 @@ void CreateOrvaneBotPageController::onSetUpDone(const bots::CreatedOrvaneBot &cr
     case BotCreateMode::localBridge:
         if (created.provisionedOnHost) {
             m_pending.reset();
-            m_ref->invalidate(localHostsProvider);
+            m_ref->invalidate(localhosts::localHostsProvider);
             update([](CreateBotForm &f) { f.submitting = false; });
             emit finished(true);
             return;

@@ -25,7 +25,7 @@
 #include "features/bot_config/application/create_bot_row_list.h"
 #include "features/bot_config/application/direct_credential_store.h"
 #include "features/bot_config/application/model_picker_options.h"
-#include "features/bot_config/data/local_host_repository.h"
+#include "features/bot_config/domain/local_host_rules.h"
 #include "features/bot_config/domain/character_cards.h"
 #include "features/bot_config/domain/connection_snippets.h"
 #include "features/bot_config/domain/create_bot_form.h"
@@ -39,7 +39,6 @@
 
 namespace orvane::botconfig {
 
-class LocalHostsController;
 
 // A refusal or notice the page shows in the error tone.
 class CreateBotPageNotice : public ApiException {

@@ -1,6 +1,6 @@
 #include "features/bot_config/application/create_bot_page_controller.h"
 
-#include "features/bot_config/application/local_hosts_controller.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 #include "features/bot_config/domain/bot_detail_rules.h"
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
 
@@ -36,7 +36,7 @@ QList<LocalHostSummary> CreateOrvaneBotPageController::knownHosts() const
 {
     if (!m_ref || m_form.mode != BotCreateMode::localBridge)
         return {};
-    const auto *hosts = m_ref->notifier(localHostsProvider);
+    const auto *hosts = m_ref->notifier(localhosts::localHostsProvider);
     return hosts ? hosts->known().value_or(QList<LocalHostSummary>{}) : QList<LocalHostSummary>{};
 }
 
@@ -44,7 +44,7 @@ bool CreateOrvaneBotPageController::hostsLoading() const
 {
     if (!m_ref)
         return true;
-    const auto *hosts = m_ref->notifier(localHostsProvider);
+    const auto *hosts = m_ref->notifier(localhosts::localHostsProvider);
     return !hosts || (hosts->loading() && !hosts->known());
 }
 

@@ -1,7 +1,7 @@
 #include "features/bot_config/domain/bot_detail_rules.h"
 
 #include "features/bot_config/domain/bot_scope_vocabulary.h"
-#include "features/bot_config/domain/local_hosts.h"
+#include "features/bot_config/domain/local_host_rules.h"
 #include "features/local_direct_bots/api/local_direct_endpoints.h"
 
 #include <QUrl>

@@ -7,7 +7,7 @@
 // CreateBotForm and changes it only through these functions and its setters.
 
 #include "core/errors/api_exception.h"
-#include "features/bot_config/domain/local_hosts.h"
+#include "features/bot_config/domain/local_host_rules.h"
 #include "features/bots/api/bot_models.h"
 #include "features/bots/api/bot_repository.h"
 #include "features/bots/api/bot_tool_categories.h"

@@ -5,13 +5,13 @@
 
 #include "core/providers/notifier.h"
 #include "core/providers/provider.h"
-#include "features/bot_config/domain/local_hosts.h"
+#include "features/local_hosts/api/local_host_records.h"
 
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 class LocalHostsController : public ORVANE_ASYNC_NOTIFIER(QList<LocalHostSummary>) {
     Q_OBJECT
@@ -25,4 +25,4 @@ public:
 
 inline const AsyncNotifierProvider<LocalHostsController> localHostsProvider{"localHosts"};
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

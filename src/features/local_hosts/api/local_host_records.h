@@ -1,54 +1,104 @@
 #pragma once
 
 // The account's computers registered as local hosts, as GET /local-hosts
-// lists them, the answer of a workspace check, and the rules the computer,
-// engine and workspace picker and the local host banner are drawn by.
+// lists them and the host daemon reports this one, the answer of a
+// workspace check, and the labels of engines and platforms.
 
 #include "core/json/json_fwd.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 struct LocalHostEngineInfo {
     QString engine;
     bool installed = false;
     bool ready = false; // defaults to installed
     std::optional<QString> version;
+    std::optional<QString> binaryPath;
     bool operator==(const LocalHostEngineInfo &) const = default;
     static LocalHostEngineInfo fromJson(JsonObject o);
+    QString displayName() const;
 };
 
 struct LocalHostWorkspace {
-    QString alias; // the path's last segment when the service gives none
+    QString alias; // the path's last segment when none is given
     QString path;
+    QString source = QStringLiteral("scanned"); // "manual": added by hand
     bool operator==(const LocalHostWorkspace &) const = default;
     static LocalHostWorkspace fromJson(JsonObject o);
 };
 
 struct LocalHostRunningBot {
     QString botId;
-    QString status;
+    std::optional<QString> botUserId;
+    std::optional<QString> orvaneId;
+    std::optional<QString> orvaneName;
+    QString botName;
+    QString engine = QStringLiteral("qxr");
+    QString workspaceAlias;
+    QString workspacePath;
+    QString status = QStringLiteral("running"); // "running", "paused", "error"; else starting
+    bool busy = false;
+    std::optional<QString> lastError;
     bool operator==(const LocalHostRunningBot &) const = default;
+    static LocalHostRunningBot fromJson(JsonObject o);
+    bool isRunning() const { return status == QLatin1String("running"); }
+    bool isPaused() const { return status == QLatin1String("paused"); }
+};
+
+struct LocalHostBoundBot {
+    QString id;
+    QString name;
+    QString orvaneId;
+    QString orvaneName;
+    std::optional<QString> localEngine;
+    QString status = QStringLiteral("ACTIVE");
+    bool operator==(const LocalHostBoundBot &) const = default;
+    static LocalHostBoundBot fromJson(JsonObject o);
 };
 
 struct LocalHostSummary {
     QString id;
+    std::optional<QString> machineFingerprint;
     QString displayName;
     QString platform;
+    QString appVersion;
     bool enabled = true;
     bool online = false;
     QList<LocalHostEngineInfo> engines;
     QList<LocalHostWorkspace> workspaces;
     QList<LocalHostRunningBot> runningBots;
+    int boundBotCount = 0;
+    QList<LocalHostBoundBot> boundBots;
+    std::optional<QDateTime> lastSeenAt;
+    QDateTime createdAt;
+    QDateTime updatedAt;
     bool operator==(const LocalHostSummary &) const = default;
 
     static LocalHostSummary fromJson(JsonObject o);
     QList<LocalHostEngineInfo> readyEngines() const;
     int activeBotCount() const;
     bool usable() const { return online && enabled; }
+    // The same host marked offline (the app is offline).
+    LocalHostSummary offline() const;
+};
+
+// The answer to a registration. The token is the daemon's credential: it is
+// kept in secure key storage and handed to the daemon only.
+struct RegisteredLocalHost {
+    QString hostToken;
+    LocalHostSummary host;
+    static RegisteredLocalHost fromJson(JsonObject o);
+};
+
+// One line of this computer's daemon log.
+struct DesktopLocalHostLogEntry {
+    QString message;
+    bool operator==(const DesktopLocalHostLogEntry &) const = default;
 };
 
 QList<LocalHostSummary> parseLocalHostList(JsonValue body);
@@ -73,29 +123,4 @@ std::optional<QString> clampWorkspaceAlias(const std::optional<QString> &alias);
 // The last non-empty part of a path split at slashes and backslashes.
 std::optional<QString> lastPathSegment(const QString &path);
 
-// Hosts both online and enabled, in list order.
-QList<LocalHostSummary> usableHosts(const QList<LocalHostSummary> &hosts);
-// The usable host with the id, else the first usable one, else none.
-std::optional<LocalHostSummary> activeHost(const QList<LocalHostSummary> &hosts,
-                                           const std::optional<QString> &selectedHostId);
-
-// "运行中 <n> 只 Bot".
-QString hostRowSubtitle(const LocalHostSummary &host);
-// "<displayName>（<platform>）".
-QString hostRowTitle(const LocalHostSummary &host);
-// The version, else "已就绪", for a ready engine; "未安装" otherwise.
-QString engineRowSubtitle(const LocalHostEngineInfo &engine);
-
-// The one-row status of this account's local hosts.
-enum class LocalHostBannerTone { muted, secondary, success };
-struct LocalHostBanner {
-    QString title;
-    QString subtitle;
-    QString status;
-    LocalHostBannerTone tone = LocalHostBannerTone::muted;
-    bool operator==(const LocalHostBanner &) const = default;
-};
-// hosts: the last known list, none while nothing has been loaded yet.
-LocalHostBanner localHostBanner(bool appOnline, bool loading, const std::optional<QList<LocalHostSummary>> &hosts);
-
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

@@ -7,7 +7,7 @@
 #include "core/media/fake_picker_fixture.h"
 #include "core/media/native/native_media_channel.h"
 #include "features/bot_config/application/create_bot_page_controller.h"
-#include "features/bot_config/application/desktop_local_host_controller.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "support/fake_service/fake_bot_create.h"
 
 namespace orvane::test {
@@ -18,7 +18,7 @@ using Controller = CreateOrvaneBotPageController;
 
 // The host daemon's command input. With `reportsToService` it does what the
 // daemon does with "add_workspace": the host lists the folder from then on.
-class RecordingDaemon final : public botconfig::LocalHostDaemonCommands {
+class RecordingDaemon final : public localhosts::LocalHostDaemonCommands {
 public:
     explicit RecordingDaemon(FakeService &service) : m_service(service) {}
     QList<QPair<QString, QVariantMap>> sent;
@@ -59,7 +59,7 @@ protected:
         ActionFeedback::setErrorSink(
             [this](const std::exception_ptr &e) { errorToasts.append(ActionFeedback::userMessage(e)); });
         registerNativeMediaChannel(channels.registry, {.picker = std::shared_ptr<FilePicker>(picker), .openUrl = {}});
-        container.override(botconfig::localHostDaemonCommandsProvider, daemon);
+        container.override(localhosts::localHostDaemonCommandsProvider, daemon);
         fakeBotCreate(service).addHost(QStringLiteral("h1"), QStringLiteral("书房 Mac"));
     }
     void TearDown() override
@@ -130,9 +130,9 @@ TEST_F(DesktopLocalHostTest, TheTrayDialogComesFirstAndABlankAnswerFallsBackToTh
     auto tray = std::make_shared<FakeTray>();
     tray->answer = QStringLiteral("  ");
     channels.registry.setMethodHandler(
-        botconfig::DesktopLocalHostController::trayChannelName(),
+        localhosts::DesktopLocalHostController::trayChannelName(),
         [tray](QString method, QVariantMap args) { return tray->handle(std::move(method), std::move(args)); });
-    const auto desktop = container.read(botconfig::desktopLocalHostProvider);
+    const auto desktop = container.read(localhosts::desktopLocalHostProvider);
     picker->folder = QStringLiteral("/home/me/from-picker");
     EXPECT_EQ(runUntil(desktop->pickAndAddWorkspace()), std::optional<QString>(QStringLiteral("/home/me/from-picker")));
     ASSERT_EQ(tray->calls.size(), 1);

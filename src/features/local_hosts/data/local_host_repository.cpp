@@ -1,4 +1,4 @@
-#include "features/bot_config/data/local_host_repository.h"
+#include "features/local_hosts/api/local_host_repository.h"
 
 #include "core/auth/auth_providers.h"
 #include "core/json/api_parsing.h"
@@ -10,7 +10,7 @@
 
 #include <boost/json.hpp>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 namespace {
 
@@ -48,4 +48,4 @@ QCoro::Task<ValidateLocalWorkspaceResult> LocalHostRepository::validateWorkspace
     co_return parseApiObject(body.value(), &ValidateLocalWorkspaceResult::fromJson);
 }
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

@@ -1,11 +1,21 @@
 #include "core/json/json_document.h"
 #include "features/bot_config/domain/create_bot_form.h"
-#include "features/bot_config/domain/local_hosts.h"
+#include "features/bot_config/domain/local_host_rules.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane::botconfig {
 namespace {
+
+using localhosts::parseLocalHostList;
+
+LocalHostRunningBot runningBot(QString id, QString status)
+{
+    LocalHostRunningBot b;
+    b.botId = std::move(id);
+    b.status = std::move(status);
+    return b;
+}
 
 LocalHostSummary host(const char *id, bool online, bool enabled, int running, QList<LocalHostEngineInfo> engines = {})
 {
@@ -17,8 +27,8 @@ LocalHostSummary host(const char *id, bool online, bool enabled, int running, QL
     h.enabled = enabled;
     h.engines = std::move(engines);
     for (int i = 0; i < running; ++i)
-        h.runningBots.append({QString::number(i), QStringLiteral("running")});
-    h.runningBots.append({QStringLiteral("idle"), QStringLiteral("stopped")});
+        h.runningBots.append(runningBot(QString::number(i), QStringLiteral("running")));
+    h.runningBots.append(runningBot(QStringLiteral("idle"), QStringLiteral("stopped")));
     return h;
 }
 

@@ -1,11 +1,11 @@
-#include "features/bot_config/application/desktop_local_host_controller.h"
+#include "features/local_hosts/api/desktop_local_host_controller.h"
 
 #include "core/platform/channel_values.h"
 #include "core/platform/platform_channels.h"
 
 #include <QUrl>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 namespace {
 
@@ -76,4 +76,4 @@ QCoro::Task<std::optional<QString>> DesktopLocalHostController::pickAndAddWorksp
     co_return path;
 }
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

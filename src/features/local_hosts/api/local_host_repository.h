@@ -6,7 +6,7 @@
 #include "core/networking/api_client.h"
 #include "core/providers/provider.h"
 #include "core/wiring/api_client_provider.h"
-#include "features/bot_config/domain/local_hosts.h"
+#include "features/local_hosts/api/local_host_records.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 class LocalHostRepository {
 public:
@@ -30,4 +30,4 @@ inline const Provider<LocalHostRepository> localHostRepositoryProvider{
     "localHostRepository",
     [](Ref &ref) { return std::make_shared<LocalHostRepository>(ref.watch(apiClientProvider)); }};
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

@@ -15,7 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 // The command input of this computer's running host daemon.
 class LocalHostDaemonCommands {
@@ -57,4 +57,4 @@ inline const Provider<DesktopLocalHostController> desktopLocalHostProvider{
                                                             ref.watch(localHostDaemonCommandsProvider));
     }};
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts

@@ -1,8 +1,8 @@
-#include "features/bot_config/application/local_hosts_controller.h"
+#include "features/local_hosts/api/local_hosts_controller.h"
 
-#include "features/bot_config/data/local_host_repository.h"
+#include "features/local_hosts/api/local_host_repository.h"
 
-namespace orvane::botconfig {
+namespace orvane::localhosts {
 
 QCoro::Task<QList<LocalHostSummary>> LocalHostsController::build(Ref ref)
 {
@@ -17,4 +17,4 @@ std::optional<QList<LocalHostSummary>> LocalHostsController::known() const
     return state().value();
 }
 
-} // namespace orvane::botconfig
+} // namespace orvane::localhosts
