@@ -291,6 +291,7 @@ TEST_F(LongDemoHallTest, EveryBlockHasTheDemoMixAndTheHistoryPagesBackToTheFirst
         int recalled = 0, mentioned = 0, reacted = 0;
     };
     QList<Block> blocks(count / 300 + 1);
+    int grouped = 0;
     QSet<QString> albums;
     for (qsizetype i = 0; i < hall.messages.size(); ++i) {
         const FakeChatMessage &m = hall.messages[i];
@@ -312,9 +313,13 @@ TEST_F(LongDemoHallTest, EveryBlockHasTheDemoMixAndTheHistoryPagesBackToTheFirst
         }
         if (i > 0) {
             EXPECT_LT(hall.messages[i - 1].createdAt, m.createdAt) << i;
+            // People say a few things in a row: such a message continues its sender's group.
+            const FakeChatMessage &older = hall.messages[i - 1];
+            grouped += m.senderId == older.senderId && m.createdAt - older.createdAt < std::chrono::minutes(5);
         }
     }
     EXPECT_LT(hall.messages.back().createdAt, Clock::instance().now());
+    EXPECT_GT(grouped, count / 4);
     for (qsizetype n = 0; n < count / 300; ++n) {
         const Block &b = blocks[n];
         SCOPED_TRACE(n);
@@ -350,6 +355,41 @@ TEST_F(LongDemoHallTest, EveryBlockHasTheDemoMixAndTheHistoryPagesBackToTheFirst
     ASSERT_EQ(seqs.size(), count);
     for (int i = 0; i < count; ++i)
         ASSERT_EQ(seqs[i], i + 1);
+}
+
+// The default hall is spread evenly over three days; a longer one talks in
+// bursts: messages a minute or so apart, pauses of minutes to hours between
+// the bursts, so that a time label (5 minutes or more since the message
+// before) stands above only a burst's first message.
+TEST(DemoHallPaceTest, TheDefaultHallIsEvenAndALongHallComesInBursts)
+{
+    using namespace std::chrono;
+    const std::vector<Clock::TimePoint::duration> even = demoHallPace(kDemoHallMessages);
+    ASSERT_EQ(even.size(), size_t(kDemoHallMessages));
+    EXPECT_EQ(even.front(), Clock::TimePoint::duration());
+    EXPECT_GT(even.back(), hours(69));
+    EXPECT_LE(even.back(), hours(72));
+
+    constexpr int count = 3000;
+    const std::vector<Clock::TimePoint::duration> pace = demoHallPace(count);
+    ASSERT_EQ(pace.size(), size_t(count));
+    int labelled = 1; // the first message has no older neighbour
+    int run = 1, longestRun = 1;
+    for (int i = 1; i < count; ++i) {
+        const auto gap = pace[i] - pace[i - 1];
+        ASSERT_GE(gap, seconds(20)) << i;
+        ASSERT_LE(gap, hours(3)) << i;
+        if (gap >= minutes(5)) {
+            ++labelled;
+            run = 1;
+        } else {
+            ASSERT_LE(gap, minutes(2)) << i;
+            longestRun = std::max(longestRun, ++run);
+        }
+    }
+    EXPECT_GT(labelled, count / 13);
+    EXPECT_LT(labelled, count / 5);
+    EXPECT_LE(longestRun, 12);
 }
 
 } // namespace

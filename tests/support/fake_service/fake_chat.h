@@ -228,6 +228,10 @@ FakeChat &fakeChat(FakeService &service);
 // second demo member, and one pin.
 constexpr int kDemoHallMessages = 300;
 void seedDemoChat(FakeService &service, int hallMessages = kDemoHallMessages);
+// When each of a demo hall's `messages` messages was written, counted from
+// the first: the default hall evenly over three days, a longer one in bursts
+// of messages a minute or so apart with pauses between them.
+std::vector<Clock::TimePoint::duration> demoHallPace(int messages);
 
 // The reaction keys the service accepts, and the sticker keys a STICKER
 // message may carry, each with its label.

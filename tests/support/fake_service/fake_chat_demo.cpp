@@ -102,6 +102,42 @@ const char *const kDirectLines[] = {
 
 } // namespace
 
+std::vector<Clock::TimePoint::duration> demoHallPace(int messages)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::minutes;
+    using std::chrono::seconds;
+    std::vector<Clock::TimePoint::duration> out;
+    out.reserve(std::max(0, messages));
+    Clock::TimePoint::duration at{};
+    if (messages <= kDemoHallMessages) {
+        // Three days, evenly.
+        const auto step = (std::chrono::hours(72) - minutes(3)) / kDemoHallMessages;
+        for (int i = 0; i < messages; ++i)
+            out.push_back(duration_cast<Clock::TimePoint::duration>(step * i));
+        return out;
+    }
+    // A long hall talks as people do: a burst of 4 to 12 messages some 20 s
+    // to 2 min apart, then a pause of 8 min to 3 h.
+    int burst = 0;
+    int left = 0;
+    for (int i = 0; i < messages; ++i) {
+        if (i > 0) {
+            if (left == 0)
+                at += duration_cast<Clock::TimePoint::duration>(minutes(8 + (burst * 7919) % 173));
+            else
+                at += duration_cast<Clock::TimePoint::duration>(seconds(20 + (i * 37) % 100));
+        }
+        if (left == 0) {
+            ++burst;
+            left = 4 + (burst * 5) % 9;
+        }
+        --left;
+        out.push_back(at);
+    }
+    return out;
+}
+
 void seedDemoChat(FakeService &service, int hallMessages)
 {
     hallMessages = std::max(0, hallMessages);
@@ -139,10 +175,10 @@ void seedDemoChat(FakeService &service, int hallMessages)
             published.append(&t);
     }
     const Clock::TimePoint now = Clock::instance().now();
-    // Three days of history for the first block, the newest a few minutes
-    // old; a longer hall goes further back at the same pace.
-    const auto step = (std::chrono::hours(72) - std::chrono::minutes(3)) / kDemoHallMessages;
-    const Clock::TimePoint start = now - std::chrono::minutes(3) - step * hallMessages;
+    // When each message was written, from the first: the newest a few minutes old.
+    const std::vector<Clock::TimePoint::duration> sinceFirst = demoHallPace(hallMessages);
+    const Clock::TimePoint start =
+        now - std::chrono::minutes(3) - (sinceFirst.empty() ? Clock::TimePoint::duration() : sinceFirst.back());
     // Made once and shared by every message that shows the same picture or recording.
     QHash<QString, QByteArray> made;
     const auto once = [&made](const QString &key, const auto &make) {
@@ -152,6 +188,8 @@ void seedDemoChat(FakeService &service, int hallMessages)
         return *it;
     };
 
+    const bool longHall = hallMessages > kDemoHallMessages;
+    int turn = 0;
     int line = 0;
     int hue = 0;
     QString announcement;
@@ -160,8 +198,12 @@ void seedDemoChat(FakeService &service, int hallMessages)
         FakeChatDraft d;
         const int inBlock = i % kHallBlock;
         const int block = i / kHallBlock;
-        d.createdAt = start + step * i;
-        const QString author = authors.at((i * 7 + i / 5) % authors.size());
+        d.createdAt = start + sinceFirst[i];
+        // A long hall has people say one to three things in a row.
+        if (longHall && i > 0 && (i * 5) % 7 < 3)
+            ++turn;
+        const int n = int(authors.size());
+        const QString author = authors.at(longHall ? turn * (n - 1) % n : (i * 7 + i / 5) % n);
         std::optional<QString> sender = author;
         const int slot = i % 30;
         if (inBlock == 150 || inBlock == 151 || inBlock == 152) {

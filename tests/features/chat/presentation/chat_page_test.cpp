@@ -101,14 +101,19 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     frames(400); // the rows near the end are built and measured
     ASSERT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "opens at the newest end";
 
+    // Scrolled up, the older page may come in on the way: the rows are counted once it has.
     scrollUp(900);
+    ASSERT_TRUE(page.waitUntil([&] { return !controller->room()->loadingMore(); }));
+    frames();
+    const int rows = rowCount();
+    ASSERT_GE(rows, 40);
     QQuickItem *first = firstVisibleRow();
     ASSERT_TRUE(first);
     const QString firstName = first->objectName();
     const double firstY = first->mapToScene(QPointF(0, 0)).y();
 
     chat().postAs(hall, member->id, QStringLiteral("别人的新消息"));
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 41; }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == rows + 1; }));
     frames();
     QQuickItem *again = firstVisibleRow();
     ASSERT_TRUE(again);
@@ -124,19 +129,20 @@ TEST_F(ChatPageTest, KeepsThePlaceForOthersAndScrollsToTheEndForTheUsersOwnMessa
     ASSERT_TRUE(controller->room()->sendTextNow(QStringLiteral("我自己的")));
     frames(300);
     EXPECT_EQ(toNewest, 1);
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 42 && distanceFromNewest() <= 12; })) << distanceFromNewest();
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == rows + 2 && distanceFromNewest() <= 12; }))
+        << distanceFromNewest();
     EXPECT_FALSE(controller->showJumpToLatest());
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
 
     chat().postAs(hall, member->id, QStringLiteral("在底部时来的"));
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 43; }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == rows + 3; }));
     EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12; })) << "follows at the newest end";
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
 
     // Scrolled up with a new message below: the jump button glides back.
     scrollUp(1500);
     chat().postAs(hall, member->id, QStringLiteral("又来一条"));
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 44 && controller->showJumpToLatest(); }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == rows + 4 && controller->showJumpToLatest(); }));
     page.click(page.find(QStringLiteral("chat-jump-latest")));
     EXPECT_EQ(controller->jumpUnreadCount(), 0);
     EXPECT_TRUE(page.waitUntil([&] { return distanceFromNewest() <= 12 && !controller->showJumpToLatest(); }))

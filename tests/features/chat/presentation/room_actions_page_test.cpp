@@ -144,7 +144,8 @@ TEST_F(RoomActionsPageTest, APinFarBackIsScrolledIntoViewAndTheWayBackLeadsHome)
     h.pins.append(FakeChatPin{near, me->id, Clock::instance().now()});
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40 && controller->pinnedBar().count == 2; }));
+    // The first page, and maybe the next older one: a page of short rows is not four views tall.
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 40 && controller->pinnedBar().count == 2; }));
     frames(400);
 
     page.click(page.findOnScreen(QStringLiteral("chat-pins-bar")));
@@ -690,7 +691,7 @@ TEST_F(RoomActionsPageTest, TheOldestEndRestsBelowThePinnedBar)
     h.pins.append(FakeChatPin{h.messages.at(0).id, me->id, Clock::instance().now()});
     ChatPageController *controller = open(hall);
     ASSERT_TRUE(controller);
-    ASSERT_TRUE(page.waitUntil([&] { return rowCount() == 40 && controller->pinnedBar().count == 1; }));
+    ASSERT_TRUE(page.waitUntil([&] { return rowCount() >= 40 && controller->pinnedBar().count == 1; }));
     frames(600);
     QQuickItem *l = list();
     for (int i = 0; i < 80 && !(rowCount() == 60 && page.findOnScreen(QStringLiteral("history-end-origin"))); ++i) {

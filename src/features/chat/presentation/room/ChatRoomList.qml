@@ -127,7 +127,6 @@ Item {
         bottomMargin: root.bottomPadding
         leftMargin: 16
         rightMargin: 16
-        spacing: 4
         clip: true
         activeFocusOnTab: true
         // Rows a little ahead of the view are ready before they show; a row
@@ -135,6 +134,12 @@ Item {
         // scroll builds no rows and frees none.
         cacheBuffer: Math.min(list.height, 600)
         reuseItems: true
+        // The list has no current row: a current row would be kept built
+        // wherever it scrolls to, and the list's stand-in highlight would
+        // glide after it at its own slow pace, frame after frame, long after
+        // the rows have come to rest.
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
         verticalLayoutDirection: ListView.BottomToTop
         model: root.controller.rows

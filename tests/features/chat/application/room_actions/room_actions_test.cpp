@@ -361,11 +361,12 @@ TEST_F(RoomActionsTest, TheInitialMessageWaitsForTheRoomsFirstState)
     EXPECT_FALSE(actions->jumping());
 }
 
-// Scrolling to within 240 px of the oldest end pages older history, one page
-// per approach; farther down nothing is loaded.
-TEST_F(RoomActionsTest, ScrollingNearTheOldestEndPagesOlderHistory)
+// The next older page is asked for a few views before the oldest end, so
+// that it is in before a quick wheel gets there; one page per approach, and
+// nothing while one is on its way. Far from the end nothing is loaded.
+TEST_F(RoomActionsTest, ScrollingTowardsTheOldestEndPagesOlderHistoryAhead)
 {
-    seedMessages(120);
+    seedMessages(200);
     auto *room = openRoom();
     auto actions = actionsFor(room);
     LaidOutViewport view(actions.get());
@@ -373,16 +374,30 @@ TEST_F(RoomActionsTest, ScrollingNearTheOldestEndPagesOlderHistory)
     const size_t loaded = room->current().rows->confirmed().size();
     const QString path = QStringLiteral("/conversations/{id}/messages");
     const int before = service.requestCount(path, "GET");
+    ASSERT_GT(view.maxExtent(), 4 * LaidOutViewport::kViewport);
 
-    view.m_offset = view.maxExtent() - 241;
+    // At the newest end, more than four views below the oldest.
+    view.m_offset = 0;
     actions->noteScrolled();
     settle();
     EXPECT_EQ(service.requestCount(path, "GET"), before);
 
-    view.m_offset = view.maxExtent() - 240;
+    // Three views before the end: one page, however many scroll events come while it loads.
+    view.m_offset = view.maxExtent() - 3 * LaidOutViewport::kViewport;
     actions->noteScrolled();
-    actions->noteScrolled(); // a second event while the page loads asks for nothing more
+    EXPECT_TRUE(room->current().loadingMore);
+    for (int i = 0; i < 5; ++i) {
+        view.m_offset += 10;
+        actions->noteScrolled();
+    }
     ASSERT_TRUE(waitUntil([&] { return room->current().rows->confirmed().size() > loaded; }));
+    settle();
+    EXPECT_EQ(service.requestCount(path, "GET"), before + 1);
+
+    // The page grew the list: the same place is far from its new end again.
+    ASSERT_GT(view.maxExtent() - view.m_offset, 4 * LaidOutViewport::kViewport);
+    actions->noteScrolled();
+    settle();
     EXPECT_EQ(service.requestCount(path, "GET"), before + 1);
 }
 

@@ -76,6 +76,13 @@ qint64 olderPageRetryDelayMs(int failures)
     return std::min<qint64>(30'000, qint64(1000) << std::min(failures - 1, 5));
 }
 
+double olderPageAheadPx(double viewportHeight)
+{
+    constexpr double kNearestPx = 240;
+    constexpr double kViewsAhead = 4;
+    return std::max(kNearestPx, kViewsAhead * viewportHeight);
+}
+
 QCoro::Task<> ChatRoomActionsController::pageOlderFromScroll()
 {
     QPointer<ChatRoomActionsController> self(this);

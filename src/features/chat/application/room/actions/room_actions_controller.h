@@ -44,6 +44,12 @@ class RoomViewport;
 // (none before a failure).
 qint64 olderPageRetryDelayMs(int failures);
 
+// How near the oldest end (in pixels of the list still above the view) the
+// scroll asks for the next older page: a few views ahead, so that a page is
+// in before a quickly turned wheel gets there (a page of 40 rows is some
+// six views tall).
+double olderPageAheadPx(double viewportHeight);
+
 // What the room's sheets reach beyond the room: the space's members and
 // tasks, the reminders resource, the composer that a pick feeds, and the
 // space a task card comes from when the conversation has none.

@@ -27,7 +27,6 @@ constexpr double kDividerAlignment = 0.3;
 constexpr int kDividerScrollMs = 200;
 constexpr int kAutoLocateFrames = 3;
 constexpr int kFrameWaitMs = 16;
-constexpr double kOlderPageNearPx = 240;
 constexpr qint64 kSearchKeyboardWaitUs = 600'000;
 constexpr int kSearchKeyboardStepMs = 32;
 
@@ -475,11 +474,14 @@ void ChatRoomActionsController::noteScrolled()
         m_unreadSeen = true;
         emit unreadChanged();
     }
-    // Near the oldest end the next older page comes in (one at a time; a
-    // failure leaves the list as it is, and the scroll asks again only after
-    // a pause, so that a reader scrolling at the top of a room that cannot
-    // page does not send a request with every step).
-    if (m_room && view->maxExtent() - offset <= kOlderPageNearPx && Clock::instance().monotonicMs() >= m_olderRetryAtMs)
+    // A few views before the oldest end the next older page comes in (one at
+    // a time: the room asks for nothing while a page is on its way; a failure
+    // leaves the list as it is, and the scroll asks again only after a pause,
+    // so that a reader scrolling at the top of a room that cannot page does
+    // not send a request with every step).
+    if (m_room && m_room->hasState() && m_room->hasMoreBefore() && !m_room->loadingMore() &&
+        view->maxExtent() - offset <= olderPageAheadPx(view->viewportHeight()) &&
+        Clock::instance().monotonicMs() >= m_olderRetryAtMs)
         spawnDetached(this, pageOlderFromScroll(), "page older history");
     if (!m_jumping && m_origin.offset && std::abs(offset - *m_origin.offset) <= kOriginClearPx) {
         m_origin.offset.reset();

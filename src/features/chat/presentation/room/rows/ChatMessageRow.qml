@@ -78,12 +78,17 @@ Item {
 
     // The room's list reuses rows that scroll out for the rows that scroll in:
     // a row leaves with its motion ended and takes up its next message as a
-    // row made for it would.
+    // row made for it would. A row waiting in the pool keeps the place and
+    // the message it had, so it counts as out of view (the history end's
+    // spinner stops there).
+    property bool pooled: false
     ListView.onPooled: {
+        root.pooled = true
         entrance.settle()
         swipeRow.settle()
     }
     ListView.onReused: {
+        root.pooled = false
         entrance.replay()
         if (root.highlighted)
             root.highlightMade = true
@@ -110,7 +115,7 @@ Item {
             ChatHistoryEnd {
                 width: column.width
                 hasMoreBefore: root.row.hasMoreBefore
-                inView: root.endInView
+                inView: root.endInView && !root.pooled
                 hall: root.row.originHall
                 title: root.row.lineText
                 line: root.row.originLine
@@ -129,7 +134,6 @@ Item {
                 objectName: "row-time-label"
                 smooth: false
                 width: column.width
-                height: implicitHeight + 12
                 label: root.row.timeLabel
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.row.timeLabel
