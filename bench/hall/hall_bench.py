@@ -140,6 +140,31 @@ def api_port(dev_dir):
     return int(m.group(1))
 
 
+def development_build(dev_dir):
+    """make run's build folder: its path, the development service's binary and the port the client was built for."""
+    dev = os.path.abspath(dev_dir)
+    service_bin = os.path.join(dev, "tools/fake-service/orvane-fake-service")
+    client_bin = os.path.join(dev, "src/orvane-client")
+    for b in (service_bin, client_bin):
+        if not os.access(b, os.X_OK):
+            raise SystemExit(f"no {b}: build the development targets first (the bench's run.sh does)")
+    return dev, service_bin, api_port(dev)
+
+
+def start_client(home, display, dev, port, client_log, **extra_env):
+    """The client as make client starts it, on the display with the accessibility bridge on: a private session
+    bus with an open keyring of its own, its output in client_log."""
+    env = dict(os.environ, HOME=home, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_RUN_SESSION="1", DEV_DIR=dev, DEV_PORT=str(port),
+               **extra_env)
+    for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_CONFIG_HOME",
+              "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+        env.pop(k, None)
+    return subprocess.Popen(["dbus-run-session", "--", "bash", os.path.join(ROOT, "scripts/run-client.sh"),
+                             "--client-only"], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
+                            stdout=open(client_log, "w"), stderr=subprocess.STDOUT, start_new_session=True)
+
+
 def client_pid(drive, group):
     pids = drive.client_pids(group)
     return pids[0] if pids else None
@@ -204,13 +229,7 @@ def main():
                     help="attach heaptrack to the client once signed in (its data in FILE.zst)")
     args = ap.parse_args()
 
-    dev = os.path.abspath(args.dev_dir)
-    service_bin = os.path.join(dev, "tools/fake-service/orvane-fake-service")
-    client_bin = os.path.join(dev, "src/orvane-client")
-    for b in (service_bin, client_bin):
-        if not os.access(b, os.X_OK):
-            raise SystemExit(f"no {b}: build the development targets first (bench/hall/run.sh does)")
-    port = api_port(dev)
+    dev, service_bin, port = development_build(args.dev_dir)
     work = args.keep or tempfile.mkdtemp(prefix="hall-bench-")
     os.makedirs(work, exist_ok=True)
     home = os.path.join(work, "home")
@@ -235,18 +254,9 @@ def main():
         wait_line(service_log, r"^Orvane fake service: ", 120)
         space = wait_line(service_log, r"^demo space: (.+?) \(", 10).group(1)
 
-        env = dict(os.environ, HOME=home, DISPLAY=args.display, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_RUN_SESSION="1",
-                   # =running also lists what runs in the window once a second
-                   ORVANE_FRAME_LOG=os.environ.get("ORVANE_FRAME_LOG", "1"),
-                   DEV_DIR=dev, DEV_PORT=str(port))
-        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_CONFIG_HOME",
-                  "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
-            env.pop(k, None)
-        # As make client starts it: a private session bus with an open keyring of its own.
-        client = subprocess.Popen(["dbus-run-session", "--", "bash", os.path.join(ROOT, "scripts/run-client.sh"),
-                                   "--client-only"], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
-                                  stdout=open(client_log, "w"), stderr=subprocess.STDOUT, start_new_session=True)
+        # =running also lists what runs in the window once a second
+        client = start_client(home, args.display, dev, port, client_log,
+                              ORVANE_FRAME_LOG=os.environ.get("ORVANE_FRAME_LOG", "1"))
         procs.append(client)
         os.environ["DISPLAY"] = args.display
         drive = load_driver()

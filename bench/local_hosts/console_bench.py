@@ -71,13 +71,7 @@ def main():
     ap.add_argument("--keep", help="keep the run's files in this folder")
     args = ap.parse_args()
 
-    dev = os.path.abspath(args.dev_dir)
-    service_bin = os.path.join(dev, "tools/fake-service/orvane-fake-service")
-    client_bin = os.path.join(dev, "src/orvane-client")
-    for b in (service_bin, client_bin):
-        if not os.access(b, os.X_OK):
-            raise SystemExit(f"no {b}: build the development targets first (bench/local_hosts/run.sh does)")
-    port = hall.api_port(dev)
+    dev, service_bin, port = hall.development_build(args.dev_dir)
     work = args.keep or tempfile.mkdtemp(prefix="console-bench-")
     os.makedirs(work, exist_ok=True)
     home = os.path.join(work, "home")
@@ -104,15 +98,8 @@ def main():
             stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
         procs.append(service)
         hall.wait_line(service_log, r"^Orvane fake service: ", 120)
-        env = dict(os.environ, HOME=home, DISPLAY=args.display, QT_QPA_PLATFORM="xcb",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ORVANE_RUN_SESSION="1", ORVANE_FRAME_LOG="1",
-                   ORVANE_HOST_STATE_LOG="1", ORVANE_FAKE_DAEMON_SCRIPT=script, DEV_DIR=dev, DEV_PORT=str(port))
-        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "XDG_CONFIG_HOME",
-                  "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
-            env.pop(k, None)
-        client = subprocess.Popen(["dbus-run-session", "--", "bash", os.path.join(ROOT, "scripts/run-client.sh"),
-                                   "--client-only"], cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
-                                  stdout=open(client_log, "w"), stderr=subprocess.STDOUT, start_new_session=True)
+        client = hall.start_client(home, args.display, dev, port, client_log, ORVANE_FRAME_LOG="1",
+                                   ORVANE_HOST_STATE_LOG="1", ORVANE_FAKE_DAEMON_SCRIPT=script)
         procs.append(client)
         os.environ["DISPLAY"] = args.display
         drive = hall.load_driver()
@@ -128,13 +115,23 @@ def main():
         hall.sign_in(drive, shots)
         time.sleep(1)
 
-        rail = drive.wait_for(lambda a: (a.name or "").startswith("本机引擎"), "the rail's 本机引擎 button", 20)
-        drive.click(rail)
-        switch = drive.wait_for(drive.by_name("开启本机遥控主机"), "the hosting switch", 20)
-        drive.click(switch)
+        rail = drive.wait_for(lambda a: drive.role_name(a) in ("push button", "button") and
+                              (a.name or "").startswith("本机引擎"), "the rail's 本机引擎 button", 20)
+        drive.click(rail, how="action")
+        try:
+            switch = drive.wait_for(lambda a: drive.role_name(a) != "label" and
+                                    (a.name or "") == "开启本机遥控主机", "the hosting switch", 20)
+        except drive.StepFailed:
+            shots.take("no-console")
+            raise
+        drive.click(switch, how="action")
         started = hall.now_ns()
-        log_row = drive.wait_for(lambda a: (a.name or "").startswith("查看最近"), "the log row", 20)
-        drive.click(log_row)
+        try:
+            log_row = drive.wait_for(lambda a: (a.name or "").startswith("查看最近"), "the log row", 20)
+        except drive.StepFailed:
+            shots.take("not-enabled")
+            raise
+        drive.click(log_row, how="action")
         drive.wait_for(lambda a: (a.name or "").startswith("已在线"), "this computer online", 30)
         shots.take("console-before-flood")
         # The flood starts six seconds after the daemon did.

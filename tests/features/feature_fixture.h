@@ -46,24 +46,38 @@ public:
     std::optional<QString> currentUserId() const override { return userId; }
 };
 
+// Where every fixture over the fake service starts: the offline cache fresh
+// and online, the proxy bypassed, the native HTTP channel, the owner's
+// account, and the owner signed in over the real transport. The fixture keeps
+// the members (so that a manual clock of its own can be declared before the
+// service); this fills them.
+struct SignedInOwner {
+    FakeAccount *&owner;
+    std::shared_ptr<const ApiTransport> &transport;
+    std::shared_ptr<AccountSession> &session;
+    std::shared_ptr<ApiClient> &api;
+};
+inline void signInOwner(ScopedChannelRegistry &channels, FakeService &service, SignedInOwner out)
+{
+    OfflineCache::resetForTesting();
+    OfflineState::markOnline();
+    DesktopNetworkPrefs::bypassProxy().set(true);
+    registerNativeHttpChannel(channels.registry);
+    ASSERT_TRUE(service.isRunning());
+    out.owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
+                                                  QStringLiteral("岚主"));
+    out.transport =
+        std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()), std::make_shared<NativeUrlSessionClient>());
+    out.session = std::make_shared<AccountSession>();
+    out.session->token = service.accounts().issueTokens(out.owner->id).accessToken;
+    out.session->userId = out.owner->id;
+    out.api = std::make_shared<ApiClient>(out.session, out.transport);
+    runUntil(OfflineCache::ensureLoaded());
+}
+
 class FeatureTest : public TempHomeTest {
 protected:
-    void SetUp() override
-    {
-        OfflineCache::resetForTesting();
-        OfflineState::markOnline();
-        DesktopNetworkPrefs::bypassProxy().set(true);
-        registerNativeHttpChannel(channels.registry);
-        ASSERT_TRUE(service.isRunning());
-        owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
-                                                  QStringLiteral("岚主"));
-        transport = std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()),
-                                                   std::make_shared<NativeUrlSessionClient>());
-        session = std::make_shared<AccountSession>();
-        signInAs(*owner);
-        api = std::make_shared<ApiClient>(session, transport);
-        runUntil(OfflineCache::ensureLoaded());
-    }
+    void SetUp() override { signInOwner(channels, service, {owner, transport, session, api}); }
     void TearDown() override
     {
         runFor(20);

@@ -58,21 +58,8 @@ class BotConfigTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        OfflineCache::resetForTesting();
-        OfflineState::markOnline();
-        DesktopNetworkPrefs::bypassProxy().set(true);
-        registerNativeHttpChannel(channels.registry);
-        ASSERT_TRUE(service.isRunning());
-        owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
-                                                  QStringLiteral("岚主"));
+        signInOwner(channels, service, {owner, transport, session, api});
         space = service.store().createSpace(QStringLiteral("Bots"), *owner).id;
-        transport = std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()),
-                                                   std::make_shared<NativeUrlSessionClient>());
-        session = std::make_shared<AccountSession>();
-        session->token = service.accounts().issueTokens(owner->id).accessToken;
-        session->userId = owner->id;
-        api = std::make_shared<ApiClient>(session, transport);
-        runUntil(OfflineCache::ensureLoaded());
         rtSession->token = session->token;
         rtSession->currentToken = session->token;
         container.override(apiClientProvider, api);

@@ -73,8 +73,8 @@ TEST_F(BotDetailRouteTest, ACachedBotOpensAtOnceAndThePageAnswersWhetherItChange
     openBot(botId);
     ASSERT_TRUE(page.waitUntil([&] { return topRoute() == QStringLiteral("orvane-bot-detail"); }));
     EXPECT_EQ(navigator->depth(), 2);
-    // The list is asked for again (a refresh of the cached answer, or the answer itself).
-    EXPECT_GE(listRequests(), 1);
+    // The list is asked for again (a refresh of the cached answer, or the answer itself), behind the page.
+    EXPECT_TRUE(page.waitUntil([&] { return listRequests() >= 1; }));
     EXPECT_EQ(answers(), 0);
 
     QMetaObject::invokeMethod(navigator, "popWith", Q_ARG(QVariant, QVariant(true)));

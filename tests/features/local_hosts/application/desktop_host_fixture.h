@@ -46,20 +46,7 @@ public:
 
     void SetUp() override
     {
-        OfflineCache::resetForTesting();
-        OfflineState::markOnline();
-        DesktopNetworkPrefs::bypassProxy().set(true);
-        registerNativeHttpChannel(channels.registry);
-        ASSERT_TRUE(service.isRunning());
-        owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
-                                                  QStringLiteral("岚主"));
-        transport = std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()),
-                                                   std::make_shared<NativeUrlSessionClient>());
-        session = std::make_shared<AccountSession>();
-        session->token = service.accounts().issueTokens(owner->id).accessToken;
-        session->userId = owner->id;
-        api = std::make_shared<ApiClient>(session, transport);
-        runUntil(OfflineCache::ensureLoaded());
+        signInOwner(channels, service, {owner, transport, session, api});
         for (const char *name :
              {"ORVANE_NODE_BIN", "ORVANE_LOCAL_BRIDGE_ENTRY", "ORVANE_MCP_ENTRY_PATH", "ORVANE_MCP_ENTRY",
               "ORVANE_FAKE_DAEMON_RECORD", "ORVANE_FAKE_DAEMON_SCRIPT", "NODE_USE_ENV_PROXY"})

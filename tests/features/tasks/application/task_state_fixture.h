@@ -35,26 +35,13 @@ class TaskStateTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        OfflineCache::resetForTesting();
-        OfflineState::markOnline();
-        DesktopNetworkPrefs::bypassProxy().set(true);
-        registerNativeHttpChannel(channels.registry);
-        ASSERT_TRUE(service.isRunning());
-        owner = &service.accounts().createAccount(QStringLiteral("owner@example.cn"), QStringLiteral("password-1"),
-                                                  QStringLiteral("岚主"));
+        signInOwner(channels, service, {owner, transport, session, api});
         member = &service.accounts().createAccount(QStringLiteral("m@example.cn"), QStringLiteral("password-1"),
                                                    QStringLiteral("成员"));
-        transport = std::make_shared<ApiTransport>(AppConfig::parse(service.baseUrl()),
-                                                   std::make_shared<NativeUrlSessionClient>());
-        session = std::make_shared<AccountSession>();
-        session->token = service.accounts().issueTokens(owner->id).accessToken;
-        session->userId = owner->id;
-        api = std::make_shared<ApiClient>(session, transport);
         memberSession = std::make_shared<AccountSession>();
         memberSession->token = service.accounts().issueTokens(member->id).accessToken;
         memberSession->userId = member->id;
         memberRepo = std::make_shared<TaskRepository>(std::make_shared<ApiClient>(memberSession, transport));
-        runUntil(OfflineCache::ensureLoaded());
 
         spaceId = service.store().createSpace(QStringLiteral("晨星"), *owner).id;
         service.store().addMember(*service.store().space(spaceId), member->id, QStringLiteral("MEMBER"),
