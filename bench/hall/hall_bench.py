@@ -94,10 +94,11 @@ def print_mappings(label, now, before=None, top=12):
 
 
 class FrameLog:
-    """The client's frame marks ("orvane-frame <ns>") from its stderr file."""
+    """The client's frame marks ("orvane-frame <ns>", or another prefix's) from its stderr file."""
 
-    def __init__(self, path):
+    def __init__(self, path, prefix=b"orvane-frame "):
         self.path = path
+        self.prefix = prefix
         self.offset = 0
         self.frames = []
 
@@ -108,7 +109,7 @@ class FrameLog:
         end = data.rfind(b"\n") + 1
         self.offset += end
         for line in data[:end].split(b"\n"):
-            if line.startswith(b"orvane-frame "):
+            if line.startswith(self.prefix):
                 try:
                     self.frames.append(int(line.split()[1]))
                 except (IndexError, ValueError):

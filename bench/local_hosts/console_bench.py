@@ -42,28 +42,6 @@ hall = load("hall_bench", os.path.join(ROOT, "bench", "hall", "hall_bench.py"))
 log = hall.log
 
 
-class MarkLog(hall.FrameLog):
-    """Lines "<prefix> <ns>" of the client's stderr file."""
-
-    def __init__(self, path, prefix):
-        super().__init__(path)
-        self.prefix = prefix
-
-    def read(self):
-        with open(self.path, "rb") as f:
-            f.seek(self.offset)
-            data = f.read()
-        end = data.rfind(b"\n") + 1
-        self.offset += end
-        for line in data[:end].split(b"\n"):
-            if line.startswith(self.prefix):
-                try:
-                    self.frames.append(int(line.split()[1]))
-                except (IndexError, ValueError):
-                    pass
-        return self.frames
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--dev-dir", default=os.path.join(ROOT, "build/dev"))
@@ -108,7 +86,7 @@ def main():
         drive.pyatspi = pyatspi
         pid = hall.client_pid(drive, client.pid)
         frames = hall.FrameLog(client_log)
-        states = MarkLog(client_log, b"orvane-host-state ")
+        states = hall.FrameLog(client_log, b"orvane-host-state ")
         shots = drive.Shots(os.path.join(work, "shots"))
         drive.wait_for(lambda a: drive.role_name(a) == "frame", "the client's window", 120)
         time.sleep(2)

@@ -17,6 +17,7 @@
 #include "features/local_hosts/api/desktop_local_host_controller.h"
 #include "features/local_hosts/api/local_host_registration.h"
 #include "support/manual_clock.h"
+#include "support/process_alive.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -26,19 +27,6 @@
 #include <csignal>
 
 namespace orvane::test {
-
-// There, and not a zombie waiting to be reaped.
-inline bool processAlive(qint64 pid)
-{
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
-        return false;
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = status.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
 
 class DesktopHostTest : public TempHomeTest {
 public:

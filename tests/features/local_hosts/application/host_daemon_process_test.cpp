@@ -2,6 +2,7 @@
 // by Node, scripted to misbehave.
 #include "features/local_hosts/application/host_daemon_process.h"
 
+#include "support/process_alive.h"
 #include "support/run_until.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ using localhosts::HostDaemonLaunch;
 using localhosts::HostDaemonProcess;
 using localhosts::HostDaemonStopTimes;
 using namespace std::chrono_literals;
-
-// Alive: there, and not a zombie waiting to be reaped.
-bool processAlive(qint64 pid)
-{
-    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
-        return false;
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray stat = status.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.mid(close + 2, 1) != "Z";
-}
 
 class HostDaemonProcessTest : public ::testing::Test {
 protected:
