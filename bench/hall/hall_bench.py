@@ -152,6 +152,16 @@ def development_build(dev_dir):
     return dev, service_bin, api_port(dev)
 
 
+def run_folder(keep, prefix):
+    """The run's folder (kept in `keep` when given) with a fresh HOME, and where the service and client log."""
+    work = keep or tempfile.mkdtemp(prefix=prefix)
+    os.makedirs(work, exist_ok=True)
+    home = os.path.join(work, "home")
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+    return work, home, os.path.join(work, "service.log"), os.path.join(work, "client.log")
+
+
 def start_client(home, display, dev, port, client_log, **extra_env):
     """The client as make client starts it, on the display with the accessibility bridge on: a private session
     bus with an open keyring of its own, its output in client_log."""
@@ -231,13 +241,7 @@ def main():
     args = ap.parse_args()
 
     dev, service_bin, port = development_build(args.dev_dir)
-    work = args.keep or tempfile.mkdtemp(prefix="hall-bench-")
-    os.makedirs(work, exist_ok=True)
-    home = os.path.join(work, "home")
-    shutil.rmtree(home, ignore_errors=True)
-    os.makedirs(home)
-    service_log = os.path.join(work, "service.log")
-    client_log = os.path.join(work, "client.log")
+    work, home, service_log, client_log = run_folder(args.keep, "hall-bench-")
 
     procs = []
     tracker = []  # heaptrack, left to write its data once the client has gone

@@ -50,13 +50,7 @@ def main():
     args = ap.parse_args()
 
     dev, service_bin, port = hall.development_build(args.dev_dir)
-    work = args.keep or tempfile.mkdtemp(prefix="console-bench-")
-    os.makedirs(work, exist_ok=True)
-    home = os.path.join(work, "home")
-    shutil.rmtree(home, ignore_errors=True)
-    os.makedirs(home)
-    service_log = os.path.join(work, "service.log")
-    client_log = os.path.join(work, "client.log")
+    work, home, service_log, client_log = hall.run_folder(args.keep, "console-bench-")
     # Behave (check in, report), give the bench time to open the console, then flood.
     script = os.path.join(work, "daemon-script.json")
     with open(script, "w") as f:
