@@ -162,6 +162,19 @@ def run_folder(keep, prefix):
     return work, home, os.path.join(work, "service.log"), os.path.join(work, "client.log")
 
 
+def start_display(display):
+    """An Xvfb screen of 1280 x 800 for the client."""
+    return subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def start_service(service_bin, port, service_log, *extra_args):
+    """The development service on the client's port with the bench's demo password, its console in service_log."""
+    return subprocess.Popen([service_bin, "--host", "127.0.0.2", "--port", str(port), "--demo-password", PASSWORD,
+                             *extra_args],
+                            stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
+
+
 def start_client(home, display, dev, port, client_log, **extra_env):
     """The client as make client starts it, on the display with the accessibility bridge on: a private session
     bus with an open keyring of its own, its output in client_log."""
@@ -245,17 +258,11 @@ def main():
 
     procs = []
     tracker = []  # heaptrack, left to write its data once the client has gone
-    xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    procs.append(xvfb)
+    procs.append(start_display(args.display))
     figures = []
     try:
         time.sleep(1.0)
-        service = subprocess.Popen(
-            [service_bin, "--host", "127.0.0.2", "--port", str(port), "--demo-password", PASSWORD,
-             "--hall-messages", str(args.messages)],
-            stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
-        procs.append(service)
+        procs.append(start_service(service_bin, port, service_log, "--hall-messages", str(args.messages)))
         wait_line(service_log, r"^Orvane fake service: ", 120)
         space = wait_line(service_log, r"^demo space: (.+?) \(", 10).group(1)
 
@@ -404,7 +411,7 @@ def main():
     finally:
         for p in reversed(procs):
             try:
-                if p is not xvfb and p.args[0] == "dbus-run-session":
+                if p.args[0] == "dbus-run-session":
                     os.killpg(p.pid, signal.SIGTERM)
                 else:
                     p.terminate()

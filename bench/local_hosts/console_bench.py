@@ -21,7 +21,6 @@ import json
 import os
 import shutil
 import signal
-import subprocess
 import tempfile
 import time
 
@@ -59,16 +58,11 @@ def main():
                                         "perSecond": LINES_PER_SECOND}}]}, f)
 
     procs = []
-    xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    procs.append(xvfb)
+    procs.append(hall.start_display(args.display))
     figures = []
     try:
         time.sleep(1.0)
-        service = subprocess.Popen(
-            [service_bin, "--host", "127.0.0.2", "--port", str(port), "--demo-password", hall.PASSWORD],
-            stdin=subprocess.DEVNULL, stdout=open(service_log, "w"), stderr=subprocess.STDOUT)
-        procs.append(service)
+        procs.append(hall.start_service(service_bin, port, service_log))
         hall.wait_line(service_log, r"^Orvane fake service: ", 120)
         client = hall.start_client(home, args.display, dev, port, client_log, ORVANE_FRAME_LOG="1",
                                    ORVANE_HOST_STATE_LOG="1", ORVANE_FAKE_DAEMON_SCRIPT=script)
