@@ -251,6 +251,8 @@ def main():
                     help="at the end, have the client's malloc return its free memory (gdb) and read memory again")
     ap.add_argument("--heaptrack", metavar="FILE",
                     help="attach heaptrack to the client once signed in (its data in FILE.zst)")
+    ap.add_argument("--stop-after-open", action="store_true",
+                    help="kill the client once the room is open and measured (with --heaptrack: what it holds then reads as leaked)")
     args = ap.parse_args()
 
     dev, service_bin, port = development_build(args.dev_dir)
@@ -296,6 +298,9 @@ def main():
         mem_open = memory_kib(pid)
         maps_open = mappings_kib(pid)
         log("hall open: rss %.0f MiB pss %.0f MiB" % (mem_open["rss"] / 1024, mem_open["pss"] / 1024))
+        if args.stop_after_open:
+            os.kill(pid, signal.SIGKILL)
+            return
 
         def idle_fps(label):
             t0 = now_ns()

@@ -39,6 +39,8 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void releaseResources() override;
+    // For an item that draws its own nodes: the size of the picture it shows.
+    void setShownPictureSize(QSize size) { m_pictureSize = size; }
 
 private:
     QSize m_pictureSize;

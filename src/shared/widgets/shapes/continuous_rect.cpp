@@ -1,8 +1,15 @@
 #include "shared/widgets/shapes/continuous_rect.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace orvane {
 
@@ -124,6 +131,131 @@ void ContinuousRect::setSquareBottom(bool square)
     m_squareBottom = square;
     emit squareBottomChanged();
     update();
+}
+
+namespace {
+
+// What a slice picture depends on: boxes that agree on all of it share one.
+struct SliceKey {
+    const QQuickWindow *window;
+    QRgb color, borderColor;
+    double borderWidth, radius, dpr;
+    bool squareBottom, antialiased;
+    bool operator==(const SliceKey &) const = default;
+};
+
+size_t qHash(const SliceKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.window, k.color, k.borderColor, k.borderWidth, k.radius, k.dpr, k.squareBottom,
+                      k.antialiased);
+}
+
+// The slice pictures in use, by look and window. Entries go when the last
+// node showing them goes (with its window's scene graph at the latest).
+struct SliceCache {
+    QMutex mutex;
+    QHash<SliceKey, std::weak_ptr<QSGTexture>> textures;
+};
+
+SliceCache &sliceCache()
+{
+    static SliceCache cache;
+    return cache;
+}
+
+// The nine parts of a sliced box and the picture they show.
+class SlicedNode final : public QSGNode {
+public:
+    SliceKey key{};
+    int corner = 0;
+    std::shared_ptr<QSGTexture> texture;
+    std::array<QSGImageNode *, 9> parts{};
+};
+
+} // namespace
+
+int ContinuousRect::sliceCorner(qreal dpr) const
+{
+    // The corner's reach along each edge and a pixel for the antialiased fringe.
+    return int(std::ceil((shapes::continuousReach * std::max(0.0, m_radius) + 1.0) * dpr));
+}
+
+QSGNode *ContinuousRect::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
+{
+    QQuickWindow *win = window();
+    const QSizeF box(qRound(width()), qRound(height()));
+    const qreal dpr = win ? win->effectiveDevicePixelRatio() : 1.0;
+    const int corner = sliceCorner(dpr);
+    const int tile = 2 * corner + 1;
+    if (!win || box.width() * dpr < tile + 1 || box.height() * dpr < tile + 1)
+        return PaintedPictureItem::updatePaintNode(old, data);
+
+    const SliceKey key{win, m_color.rgba(), m_borderColor.rgba(), m_borderWidth, m_radius,
+                       dpr, m_squareBottom, antialiasing()};
+    auto *node = dynamic_cast<SlicedNode *>(old);
+    if (!node) {
+        delete old;
+        node = new SlicedNode;
+        for (QSGImageNode *&part : node->parts) {
+            part = win->createImageNode();
+            part->setFiltering(QSGTexture::Nearest);
+            node->appendChildNode(part);
+        }
+    }
+    if (!node->texture || !(node->key == key)) {
+        std::shared_ptr<QSGTexture> texture;
+        SliceCache &cache = sliceCache();
+        {
+            QMutexLocker lock(&cache.mutex);
+            texture = cache.textures.value(key).lock();
+        }
+        if (!texture) {
+            QImage picture(tile, tile, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter painter(&picture);
+                if (antialiasing())
+                    painter.setRenderHints(QPainter::Antialiasing);
+                painter.scale(dpr, dpr);
+                const QSizeF logical(tile / dpr, tile / dpr);
+                const QRectF all(QPointF(0, 0), logical);
+                // The whole box's shape at the slice's size: the corners fit, so they are the same.
+                if (m_color.alpha() > 0)
+                    painter.fillPath(shapes::continuousRect(all, m_radius, m_squareBottom), m_color);
+                if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+                    const double w = std::min(m_borderWidth, std::min(box.width(), box.height()) / 2);
+                    const QRectF inner = all.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+                    painter.strokePath(shapes::continuousRect(inner, std::max(0.0, m_radius - w / 2), m_squareBottom),
+                                       QPen(m_borderColor, w));
+                }
+            }
+            texture.reset(win->createTextureFromImage(picture));
+            QMutexLocker lock(&cache.mutex);
+            for (auto it = cache.textures.begin(); it != cache.textures.end();)
+                it = it->expired() ? cache.textures.erase(it) : std::next(it);
+            cache.textures.insert(key, texture);
+        }
+        node->texture = std::move(texture);
+        node->key = key;
+        for (QSGImageNode *part : node->parts)
+            part->setTexture(node->texture.get());
+    }
+    node->corner = corner;
+
+    // Source columns and rows: a corner, the centre pixel, the other corner.
+    const double src[4] = {0, double(corner), double(corner + 1), double(tile)};
+    const double c = corner / dpr;
+    const double xs[4] = {0, c, box.width() - c, box.width()};
+    const double ys[4] = {0, c, box.height() - c, box.height()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            QSGImageNode *part = node->parts[row * 3 + col];
+            part->setSourceRect(QRectF(src[col], src[row], src[col + 1] - src[col], src[row + 1] - src[row]));
+            part->setRect(QRectF(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]));
+        }
+    }
+    setShownPictureSize(QSize(tile, tile));
+    return node;
 }
 
 void ContinuousRect::paint(QPainter *painter)

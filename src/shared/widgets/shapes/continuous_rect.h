@@ -29,6 +29,12 @@ QPainterPath continuousRect(const QRectF &rect, double radius, bool squareBottom
 
 // A filled and outlined rectangle with continuous corners, for QML. The
 // outline is drawn inside the item's bounds, like Rectangle's border.
+//
+// A box large enough for its corners is drawn in nine slices of one small
+// picture: the four corners as painted, the edges and the middle stretched
+// from its centre row and column. Boxes of one look in one window share that
+// picture, so a list of bubbles or cards holds a few small textures instead
+// of a full-size picture per row. A smaller box is painted whole.
 class ContinuousRect : public orvane::PaintedPictureItem {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +59,13 @@ public:
     void setSquareBottom(bool square);
 
     void paint(QPainter *painter) override;
+
+    // The side in device pixels of one corner slice at `dpr`; a box narrower
+    // or lower than two corners and a pixel is painted whole.
+    int sliceCorner(qreal dpr) const;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
 
 signals:
     void colorChanged();

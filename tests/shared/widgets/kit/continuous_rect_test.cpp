@@ -2,10 +2,14 @@
 // curvature grows, and the item that paints it.
 #include "shared/widgets/shapes/continuous_rect.h"
 
+#include "support/software_window.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -148,6 +152,59 @@ TEST(ContinuousRectTest, PaintsItsFillWithTheOutlineInsideItsBounds)
     EXPECT_EQ(image.pixelColor(0, 20), QColor(255, 0, 0));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);               // the corner is cut
     EXPECT_EQ(image.pixelColor(30, 3), QColor(0, 0, 255)); // the outline is 2 px
+}
+
+// What the window shows of an item, in its own coordinates.
+QImage shownOf(QQuickWindow &window, const QQuickItem &item)
+{
+    return window.grabWindow()
+        .copy(item.position().toPoint().x(), item.position().toPoint().y(), qRound(item.width()), qRound(item.height()))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The whole picture over the window's white, as a whole-painted box would show.
+QImage overWhite(const QImage &picture)
+{
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage(0, 0, picture);
+    return out;
+}
+
+TEST(ContinuousRectTest, ABoxDrawnInSlicesShowsTheSamePixelsAsItsWholePicture)
+{
+    const std::unique_ptr<QQuickWindow> window = test::showSoftwareWindow(QSize(700, 520));
+    struct Case {
+        QSizeF size;
+        double radius, border;
+        bool squareBottom;
+    };
+    // A bubble, a card with its hairline, a sheet with square bottom corners;
+    // and boxes too small for two corners, painted whole.
+    const Case cases[] = {{{368, 103}, 18, 0, false}, {{572, 86}, 20, 1, false}, {{390, 300}, 28, 1.5, true},
+                          {{240, 81}, 14, 1, false},  {{60, 40}, 10, 2, false},  {{30, 200}, 14, 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " r" << c.radius);
+        ContinuousRect item(window->contentItem());
+        item.setPosition({20, 20});
+        item.setSize(c.size);
+        item.setRadius(c.radius);
+        item.setColor(QColor(0x3a, 0x6e, 0xa5, 220));
+        item.setBorderColor(QColor(0xc8, 0x9b, 0x3c));
+        item.setBorderWidth(c.border);
+        item.setSquareBottom(c.squareBottom);
+        const QImage shown = shownOf(*window, item);
+        EXPECT_EQ(shown, overWhite(item.paintedPicture(1)));
+        const int tile = 2 * item.sliceCorner(1) + 1;
+        const bool sliced = c.size.width() > tile && c.size.height() > tile;
+        EXPECT_EQ(item.pictureSize(),
+                  sliced ? QSize(tile, tile) : QSize(qRound(c.size.width()), qRound(c.size.height())));
+
+        // A change of look draws the new look.
+        item.setColor(QColor(0x20, 0xa0, 0x60));
+        EXPECT_EQ(shownOf(*window, item), overWhite(item.paintedPicture(1)));
+    }
 }
 
 } // namespace

@@ -163,12 +163,24 @@ Item {
             width: parent.width
             height: root.controller.panelSlotHeight > 0.5 ? root.controller.panelSlotHeight : 0
             clip: true
-            ChatStickerPicker {
-                visible: panelSlot.height > 0
+            // Built the first time the panel opens, then kept: a room that
+            // never shows it never makes its emoji grid.
+            property bool wanted: false
+            onHeightChanged: {
+                if (height > 0)
+                    wanted = true
+            }
+            KitPageHost {
                 width: panelSlot.width
                 height: root.controller.panelHeight
-                bottomInset: 12
-                controller: root.controller.actions.stickers
+                visible: panelSlot.height > 0
+                ready: panelSlot.wanted
+                ChatStickerPicker {
+                    width: panelSlot.width
+                    height: root.controller.panelHeight
+                    bottomInset: 12
+                    controller: root.controller.actions.stickers
+                }
             }
         }
 
