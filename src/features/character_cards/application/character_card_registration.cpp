@@ -1,0 +1,14 @@
+#include "features/character_cards/api/character_card_registration.h"
+
+#include "features/character_cards/api/character_card_library_controller.h"
+#include "features/character_cards/api/character_card_repository.h"
+
+namespace orvane::charactercards {
+
+void registerCharacterCardProviders(ProviderRegistry &registry)
+{
+    registry.add(characterCardRepositoryProvider);
+    registry.add(characterCardLibraryProvider);
+}
+
+} // namespace orvane::charactercards
