@@ -1,7 +1,8 @@
 // The cover cache on disk with the fake service's public covers and time
 // moved by hand: one download for views that ask at once, the 30-second
 // hold-off after a failure, empty and leftover files, what a new process
-// adopts, and file names that keep different ids apart.
+// adopts, and file names that keep different ids apart; and the time-outs
+// of covers moved without the media bridge.
 #include "core/media/media_bridge.h"
 #include "features/character_cards/api/character_card_repository.h"
 #include "features/feature_fixture.h"
@@ -56,6 +57,28 @@ protected:
     std::shared_ptr<MediaBridge> media = std::make_shared<MediaBridge>();
     FakeCharacterCards *cards = nullptr;
 };
+
+struct Settled {
+    bool done = false;
+    std::exception_ptr error;
+    std::optional<QByteArray> bytes;
+};
+
+QCoro::Task<> settleUpload(QCoro::Task<CharacterCard> task, std::shared_ptr<Settled> out)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        out->error = std::current_exception();
+    }
+    out->done = true;
+}
+
+QCoro::Task<> settleDownload(QCoro::Task<std::optional<QByteArray>> task, std::shared_ptr<Settled> out)
+{
+    out->bytes = co_await task;
+    out->done = true;
+}
 
 } // namespace
 
@@ -183,4 +206,36 @@ TEST_F(CardCoverCacheTest, APrimedCoverReplacesTheFileWholeUnderAReaderThatHasIt
     EXPECT_EQ(readFile(file), png);
     EXPECT_EQ(load(QStringLiteral("cv1")), file);
     EXPECT_EQ(cards->coverRequests(QStringLiteral("cv1")), 0);
+}
+
+TEST_F(CardCoverCacheTest, WithoutTheBridgeAStalledTransferEndsAtItsTimeOut)
+{
+    CharacterCardRepository plain(api, std::make_shared<const AppConfig>(AppConfig::parse(service.baseUrl())));
+    fakeCharacterCards(service).addCard(owner->id, QStringLiteral("c1"), QStringLiteral("卡"));
+    service.delayResponses(600'000, onRoute("PUT", QStringLiteral("/character-card-cover-uploads/{coverId}")));
+    auto upload = std::make_shared<Settled>();
+    auto uploading =
+        settleUpload(plain.uploadCoverBytes(QStringLiteral("c1"), png, QStringLiteral("image/png")), upload);
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/character-card-cover-uploads/{coverId}"), "PUT"));
+    clock.advance(59'999);
+    runFor(20);
+    EXPECT_FALSE(upload->done);
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return upload->done; }));
+    try {
+        std::rethrow_exception(upload->error);
+    } catch (const ApiException &e) {
+        EXPECT_EQ(e.code(), "NETWORK_TIMEOUT");
+    }
+
+    service.delayResponses(600'000, onRoute("GET", QStringLiteral("/character-card-covers/{coverId}")));
+    auto download = std::make_shared<Settled>();
+    auto downloading = settleDownload(plain.downloadCoverBytes(QStringLiteral("cv1")), download);
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/character-card-covers/{coverId}"), "GET"));
+    clock.advance(29'999);
+    runFor(20);
+    EXPECT_FALSE(download->done);
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return download->done; }));
+    EXPECT_EQ(download->bytes, std::nullopt);
 }
