@@ -2,6 +2,7 @@
 
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/character_cards/api/character_card_repository.h"
+#include "features/character_cards/application/character_card_cover_loader.h"
 
 namespace orvane::charactercards {
 
@@ -9,6 +10,7 @@ void registerCharacterCardProviders(ProviderRegistry &registry)
 {
     registry.add(characterCardRepositoryProvider);
     registry.add(characterCardLibraryProvider);
+    registry.add(characterCardCoverAccessProvider);
 }
 
 } // namespace orvane::charactercards
