@@ -30,7 +30,8 @@ namespace orvane::charactercards {
 
 class CharacterCardRepository;
 
-class CharacterCardCoverAccess : public ORVANE_NOTIFIER(std::shared_ptr<orvane::charactercards::CharacterCardRepository>) {
+class CharacterCardCoverAccess
+    : public ORVANE_NOTIFIER(std::shared_ptr<orvane::charactercards::CharacterCardRepository>) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("obtained through CharacterCardCoverAccessHandle")
@@ -51,8 +52,8 @@ ORVANE_PROVIDER_HANDLE(CharacterCardCoverAccessHandle, orvane::charactercards::C
 class CharacterCardCoverLoader : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::charactercards::CharacterCardCoverAccess *access READ access WRITE setAccess NOTIFY
-                   accessChanged FINAL)
+    Q_PROPERTY(
+        orvane::charactercards::CharacterCardCoverAccess *access READ access WRITE setAccess NOTIFY accessChanged FINAL)
     Q_PROPERTY(QString coverId READ coverId WRITE setCoverId NOTIFY coverIdChanged FINAL)
     Q_PROPERTY(QString coverUrl READ coverUrl WRITE setCoverUrl NOTIFY coverUrlChanged FINAL)
     // The picture on screen (a local file URL), empty while there is none.

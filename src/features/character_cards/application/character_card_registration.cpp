@@ -6,11 +6,19 @@
 
 namespace orvane::charactercards {
 
+namespace {
+template <typename P> void addOnce(ProviderRegistry &registry, const P &provider)
+{
+    if (!registry.contains(&provider))
+        registry.add(provider);
+}
+} // namespace
+
 void registerCharacterCardProviders(ProviderRegistry &registry)
 {
-    registry.add(characterCardRepositoryProvider);
-    registry.add(characterCardLibraryProvider);
-    registry.add(characterCardCoverAccessProvider);
+    addOnce(registry, characterCardRepositoryProvider);
+    addOnce(registry, characterCardLibraryProvider);
+    addOnce(registry, characterCardCoverAccessProvider);
 }
 
 } // namespace orvane::charactercards

@@ -9,7 +9,6 @@
 #include "features/feature_fixture.h"
 #include "support/fake_service/fake_character_cards.h"
 
-#include <QDateTime>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -125,54 +124,49 @@ TEST_F(CharacterCardLibraryTest, AFailedRefreshKeepsTheCachedLibraryWithoutAnErr
 
 // A refresh still under way when the library is rebuilt, for another user or
 // for the same one after an invalidation, answers for a library nobody shows.
-TEST_F(CharacterCardLibraryTest, ARefreshThatReturnsAfterARebuildIsDropped)
-{
-    struct Case {
-        const char *name;
-        bool otherUser;
-    };
-    for (const Case &row : {Case{"another user signed in", true}, Case{"the library was invalidated", false}}) {
-        SCOPED_TRACE(row.name);
-        signedIn = owner->id;
-        signInAs(*owner);
-        renameCard("夜航员");
-        cacheLibrary();
-        renameCard("旧回复");
-        service.clearRequests();
-        service.delayResponses(400, onRoute("GET", QStringLiteral("/character-cards")), 1);
-        auto *c = open();
-        ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/character-cards"), "GET"));
+class CharacterCardLibraryLateReplyTest : public CharacterCardLibraryTest,
+                                          public ::testing::WithParamInterface<bool> {};
 
-        if (row.otherUser) {
-            FakeAccount &other = service.accounts().createAccount(
-                QStringLiteral("other%1@example.cn").arg(QDateTime::currentMSecsSinceEpoch()),
-                QStringLiteral("password-1"), QStringLiteral("旁人"));
-            fakeCharacterCards(service).addCard(other.id, QStringLiteral("o%1").arg(other.id),
-                                                QStringLiteral("旁人的卡"));
-            signInAs(other);
-            signedIn = other.id;
-            container.invalidate(sessionUserIdProvider);
-        } else {
-            // The second build asks the service again and gets the fresh name
-            // before the first, delayed reply returns.
-            renameCard("新回复");
-            container.invalidate(characterCardLibraryProvider);
-        }
-        const QString expected = row.otherUser ? QStringLiteral("旁人的卡") : QStringLiteral("新回复");
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                c = container.notifier(characterCardLibraryProvider);
-                return firstName(c) == expected;
-            },
-            5000));
-        // The first reply ("旧回复") arrives now and must not replace it.
-        runFor(600);
-        c = container.notifier(characterCardLibraryProvider);
-        EXPECT_EQ(firstName(c), expected);
-        service.clearFaults();
-        watch = {};
-        runFor(20);
+TEST_P(CharacterCardLibraryLateReplyTest, ARefreshThatReturnsAfterARebuildIsDropped)
+{
+    const bool otherUser = GetParam();
+    cacheLibrary();
+    renameCard("旧回复");
+    service.clearRequests();
+    service.delayResponses(400, onRoute("GET", QStringLiteral("/character-cards")), 1);
+    auto *c = open();
+    EXPECT_EQ(firstName(c), "夜航员");
+    ASSERT_TRUE(service.waitForRequests(1, 5000, QStringLiteral("/character-cards"), "GET"));
+
+    QString expected;
+    if (otherUser) {
+        FakeAccount &other = account("other@example.cn", "旁人");
+        fakeCharacterCards(service).addCard(other.id, QStringLiteral("o1"), QStringLiteral("旁人的卡"));
+        signInAs(other);
+        signedIn = other.id;
+        container.invalidate(sessionUserIdProvider);
+        expected = QStringLiteral("旁人的卡");
+    } else {
+        // The rebuild shows the cache again and asks once more; that answer
+        // comes back before the delayed first one.
+        renameCard("新回复");
+        container.invalidate(characterCardLibraryProvider);
+        expected = QStringLiteral("新回复");
     }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            c = container.notifier(characterCardLibraryProvider);
+            return firstName(c) == expected;
+        },
+        5000));
+    // The first reply ("旧回复") comes back now and must not replace it.
+    runFor(600);
+    c = container.notifier(characterCardLibraryProvider);
+    EXPECT_EQ(firstName(c), expected);
+    EXPECT_EQ(service.requestCount(QStringLiteral("/character-cards"), "GET"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rebuilds, CharacterCardLibraryLateReplyTest, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "AnotherUser" : "Invalidated"; });
 
 } // namespace
