@@ -132,7 +132,7 @@ TEST(CharacterCardTemplateTest, ReadsItsMembersWithDefaultsAndNamesAWrongOne)
     }
 }
 
-TEST(CharacterCardLibraryTest, ListsKeepTheirOrderAndAMemberThatIsNotAListReadsEmpty)
+TEST(CharacterCardLibraryRecordTest, ListsKeepTheirOrderAndAMemberThatIsNotAListReadsEmpty)
 {
     const std::string two = "[" + cardJson(R"("id":"b","name":"乙")") + "," + cardJson(R"("id":"a","name":"甲")") + "]";
     const auto library = readRecord<CharacterCardLibrary>(
@@ -151,7 +151,7 @@ TEST(CharacterCardLibraryTest, ListsKeepTheirOrderAndAMemberThatIsNotAListReadsE
     EXPECT_TRUE(CharacterCardLibrary::empty().templates.isEmpty());
 }
 
-TEST(CharacterCardLibraryTest, AnElementThatIsNotAnObjectFailsByIndex)
+TEST(CharacterCardLibraryRecordTest, AnElementThatIsNotAnObjectFailsByIndex)
 {
     EXPECT_TRUE(readFailureOf<CharacterCardLibrary>(R"({"items":[)" + cardJson(R"("id":"a","name":"n")") + ",3]}")
                     .contains(QLatin1String("characterCards.items[1]")));
