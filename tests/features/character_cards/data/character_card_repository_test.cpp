@@ -4,6 +4,7 @@
 // cover), the refusals, and the cover GET without a token.
 #include "core/media/media_bridge.h"
 #include "features/character_cards/api/character_card_repository.h"
+#include "features/character_cards/domain/character_card_codec.h"
 #include "features/feature_fixture.h"
 #include "support/fake_service/fake_character_cards.h"
 #include "support/fake_service/routes/attachment_routes.h"
@@ -387,8 +388,12 @@ TEST_F(CharacterCardRepositoryTest, TheDevelopmentDemoReadsAndItsCoverCarriesThe
     ASSERT_GT(chara, 0);
     EXPECT_LT(chara, ccv3);
     EXPECT_LT(ccv3, iend);
-    const qsizetype start = chara + 10;
-    const QByteArray payload = png->mid(start, ccv3 - 4 - 4 - start);
-    const boost::json::value decoded = boost::json::parse(QByteArray::fromBase64(payload).toStdString());
-    EXPECT_EQ(decoded, boost::json::value(*imported.cardMetadata));
+    // Importing the cover gives the card as the library holds it.
+    const std::optional<ParsedCharacterCardImport> read = parseCharacterCardPng(*png);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, imported.name);
+    EXPECT_EQ(read->roleTag, imported.roleTag);
+    EXPECT_EQ(read->description, imported.description);
+    EXPECT_EQ(read->systemPrompt, imported.systemPrompt);
+    EXPECT_EQ(read->cardMetadata, imported.cardMetadata);
 }
