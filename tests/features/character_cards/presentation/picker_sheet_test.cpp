@@ -132,8 +132,9 @@ TEST_F(CharacterCardPickerSheetTest, ACardWithACoverAnswersThePersonaAndNothingO
     page.click(row);
     ASSERT_TRUE(page.waitUntil([&] { return host->property("answers").toInt() == 1; }));
     // The description as the card has it; no role tag, cover or card document travels.
-    EXPECT_EQ(answer(), (CharacterCardImportPayload{QStringLiteral("夜巡"), QStringLiteral("  巡查夜间告警  "),
-                                                    QStringLiteral("gradient:1"), true, QStringLiteral("你是夜巡员。")}));
+    EXPECT_EQ(answer(),
+              (CharacterCardImportPayload{QStringLiteral("夜巡"), QStringLiteral("  巡查夜间告警  "),
+                                          QStringLiteral("gradient:1"), true, QStringLiteral("你是夜巡员。")}));
 }
 
 TEST_F(CharacterCardPickerSheetTest, TheCloseButtonAnswersNothing)
