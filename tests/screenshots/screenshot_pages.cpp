@@ -64,6 +64,7 @@
 #include "support/fake_service/routes/shared_file_routes.h"
 #include "support/page/page_harness.h"
 // The standalone on-device bots.
+#include "character_cards/card_picker_shots.h"
 #include "local_direct/local_direct_shots.h"
 #include "local_hosts/local_host_shots.h"
 
@@ -1523,6 +1524,10 @@ const std::vector<Page> &pages()
          false,
          prepareLocalHostConsole},
         // ---- end of the console ----
+        // ---- the character card library picker of the bot editors ----
+        {QStringLiteral("character-card-picker"), QStringLiteral("qrc:/screenshots/CharacterCardPickerShot.qml"),
+         phoneAndDesktop, QStringLiteral("picker"), false, prepareCharacterCardPicker},
+        // ---- end of the picker ----
     };
     return list;
 }

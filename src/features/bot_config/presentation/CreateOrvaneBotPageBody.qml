@@ -105,17 +105,12 @@ Item {
     function importCard(): void {
         if (page.locked)
             return
-        cardRows.value = page.controller.characterCardRows()
         cardRequest.open(page)
     }
     OrvaneBottomSheet {
         id: cardRequest
         content: openables.cardPicker
-        ModalProperty { id: cardRows; name: "cards" }
-        onDecided: (key) => {
-            if (typeof key === "string" && key !== "")
-                page.controller.importCharacterCard(parseInt(key))
-        }
+        onDecided: (payload) => page.controller.importCharacterCard(payload)
     }
     function pickModel(): void {
         page.controller.connection.requestModelPicker()

@@ -2,6 +2,7 @@
 
 #include "core/media/media_bridge.h"
 #include "features/character_cards/api/character_card_records.h"
+#include "shared/widgets/toast/orvane_toast.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,11 @@ std::optional<CardCoverPick> acceptCover(QByteArray bytes, const CardReport &rep
 
 } // namespace
 
+CardReport errorToastReport()
+{
+    return [](QString message) { OrvaneToast::show(message, std::nullopt, OrvaneTone::coral); };
+}
+
 std::optional<QString> sniffSupportedCoverImageContentType(QByteArrayView bytes)
 {
     static constexpr char png[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
@@ -113,8 +119,8 @@ QCoro::Task<std::optional<ParsedCharacterCardImport>> pickAndParseCharacterFile(
 {
     if (!media)
         co_return std::nullopt;
-    auto picking = media->pickFiles(1, {QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("txt"),
-                                        QStringLiteral("png")});
+    auto picking = media->pickFiles(
+        1, {QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("txt"), QStringLiteral("png")});
     const QList<PickedMedia> picked = co_await picking;
     if (picked.isEmpty())
         co_return std::nullopt;

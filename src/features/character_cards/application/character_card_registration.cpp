@@ -3,6 +3,7 @@
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/character_cards/api/character_card_repository.h"
 #include "features/character_cards/application/character_card_cover_loader.h"
+#include "features/character_cards/application/character_card_picker_controller.h"
 
 namespace orvane::charactercards {
 
@@ -19,6 +20,7 @@ void registerCharacterCardProviders(ProviderRegistry &registry)
     addOnce(registry, characterCardRepositoryProvider);
     addOnce(registry, characterCardLibraryProvider);
     addOnce(registry, characterCardCoverAccessProvider);
+    addOnce(registry, characterCardPickerProvider);
 }
 
 } // namespace orvane::charactercards
