@@ -11,6 +11,7 @@
 #include "features/bot_config/application/bot_config_registration.h"
 #include "features/bots/api/bots_registration.h"
 #include "features/bots/application/bot_interaction_host.h"
+#include "features/character_cards/api/character_card_registration.h"
 #include "features/chat/api/active_conversation.h"
 #include "features/chat/application/chat_registration.h"
 #include "features/feedback/application/feedback_page_controller.h"
@@ -70,6 +71,7 @@ void registerClientProviders(ProviderRegistry &registry)
     botconfig::registerBotConfigProviders(registry);
     localdirect::registerLocalDirectBotProviders(registry);
     localdirect::registerLocalDirectPageProviders(registry);
+    charactercards::registerCharacterCardProviders(registry);
 }
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include "features/character_cards/api/character_card_library_controller.h"
 #include "features/character_cards/api/character_card_repository.h"
+#include "features/character_cards/application/character_card_editor_controller.h"
+#include "features/character_cards/application/character_cards_page_controller.h"
 
 namespace orvane::charactercards {
 
@@ -9,6 +11,8 @@ void registerCharacterCardProviders(ProviderRegistry &registry)
 {
     registry.add(characterCardRepositoryProvider);
     registry.add(characterCardLibraryProvider);
+    registry.add(characterCardsPageProvider);
+    registry.add(characterCardEditorProvider);
 }
 
 } // namespace orvane::charactercards
