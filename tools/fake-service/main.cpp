@@ -175,7 +175,7 @@ int main(int argc, char **argv)
                        "websocket at /api/v1/realtime, on a loopback address.\n\n"
                        "It starts with one verified demo account, which owns a space with members, a bot, tasks in "
                        "every execution state, a blueprint and a schedule, and the space's hall with a long chat "
-                       "history and a direct chat. Its e-mail is %1 (--demo-email); its "
+                       "history and a direct chat, and a persona card library. Its e-mail is %1 (--demo-email); its "
                        "password is made anew at every start (kept with --accounts) and printed once "
                        "(--demo-password sets one).\n"
                        "Codes that the real service would mail (e-mail verification, password reset) are printed "

@@ -2,6 +2,7 @@
 
 #include "support/fake_service/fake_bot_create.h"
 #include "support/fake_service/fake_bots.h"
+#include "support/fake_service/fake_character_cards.h"
 #include "support/fake_service/fake_chat.h"
 #include "support/fake_service/fake_local_direct_demo.h"
 #include "support/fake_service/fake_local_hosts.h"
@@ -40,6 +41,7 @@ QString seedDevelopmentDemo(FakeService &service, const FakeAccount &demo, const
     seedDemoSmallFeatures(service);
     seedDemoBots(service, demo.id);
     seedDemoLocalHosts(service, demo.id);
+    seedDemoCharacterCards(service, demo.id);
     seedDemoNotifications(service, demo.id);
     return seedDemoLocalDirectBot(service, demo.id);
 }

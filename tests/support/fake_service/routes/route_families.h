@@ -23,6 +23,7 @@ void installNotificationRoutes(FakeService &service);
 void installBotCreateRoutes(FakeService &service);
 void installLocalHostRoutes(FakeService &service);
 void installMessageReminderRoutes(FakeService &service);
+void installCharacterCardRoutes(FakeService &service);
 // After the chat routes: it hands the user's sends on to them.
 void installBotTokenRoutes(FakeService &service);
 
@@ -45,6 +46,7 @@ inline void installDefaultRoutes(FakeService &service)
     installBotCreateRoutes(service);
     installLocalHostRoutes(service);
     installMessageReminderRoutes(service);
+    installCharacterCardRoutes(service);
     installBotTokenRoutes(service);
 }
 
