@@ -32,6 +32,8 @@ PACKAGES=(
   xvfb xauth python3 python3-websockets sox fonts-noto-cjk fonts-dejavu-core tzdata
   # a loopback storage server (WebDAV PUT, limit_rate) and encoders of the sample files the tests sniff
   nginx-light imagemagick ffmpeg ghostscript file pngcheck
+  # the image-card tests write their PNG fixtures and read the exported chunks with PIL
+  python3-pil
   # the long-hall bench drives the real window by its accessible names and the X pointer
   at-spi2-core python3-pyatspi xdotool
   # fuzz targets (clang with libFuzzer), make lint's clang pass over the client (the macOS

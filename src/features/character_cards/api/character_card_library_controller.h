@@ -28,6 +28,7 @@ class CharacterCardLibraryController : public ORVANE_ASYNC_NOTIFIER(CharacterCar
     // The user's own cards; 0 before the first library.
     Q_PROPERTY(int cardCount READ cardCount NOTIFY countsChanged FINAL)
 public:
+    CharacterCardLibraryController();
     QCoro::Task<CharacterCardLibrary> build(Ref ref) override;
     int cardCount() const;
     // Invalidates the library and completes once its next value (or error)
@@ -44,6 +45,7 @@ private:
     std::optional<QString> m_userId;
     // Set when this build is replaced: a background reply then is dropped.
     std::shared_ptr<bool> m_stale = std::make_shared<bool>(false);
+    int m_shownCount = 0;
 };
 
 // One per container, never disposed while unwatched.

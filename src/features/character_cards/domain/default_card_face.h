@@ -7,8 +7,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace orvane::charactercards {
+
+// The texts of the face as they are laid out and drawn, each paragraph as its
+// lines. The description keeps at most four lines, the fourth ended with "…"
+// when the text goes on.
+struct DefaultCardFaceText {
+    QString monogram;
+    QStringList nameLines;
+    QStringList roleTagLines;
+    QStringList descriptionLines;
+};
+DefaultCardFaceText layOutDefaultCardFace(const QString &name, const QString &roleTag, const QString &description);
 
 // The PNG bytes of the face. Texts come trimmed; the name is never empty.
 // Throws std::runtime_error "渲染默认卡面失败" when encoding yields nothing.
