@@ -65,6 +65,7 @@
 #include "support/page/page_harness.h"
 // The standalone on-device bots.
 #include "local_direct/local_direct_shots.h"
+#include "character_cards/character_card_shots.h"
 #include "local_hosts/local_host_shots.h"
 
 #include <QDir>
@@ -1523,6 +1524,29 @@ const std::vector<Page> &pages()
          false,
          prepareLocalHostConsole},
         // ---- end of the console ----
+        // ---- 角色卡库: the grid at 2, 3, 3 and 4 columns (its width is the window's less 32), the editor,
+        // and the editor's export sheet ----
+        {QStringLiteral("character-cards-library"),
+         QStringLiteral("qrc:/screenshots/CharacterCardsShot.qml"),
+         {{611, 2000}, {612, 1500}, {851, 1500}, {852, 1200}},
+         {},
+         false,
+         prepareCharacterCards},
+        {QStringLiteral("character-card-editor"),
+         QStringLiteral("qrc:/screenshots/CharacterCardEditorShot.qml"),
+         {{390, 1250}, {800, 1150}},
+         {},
+         false,
+         prepareCharacterCards,
+         characterCardEditorSeed},
+        {QStringLiteral("character-card-export-sheet"),
+         QStringLiteral("qrc:/screenshots/CharacterCardEditorShot.qml"),
+         {{390, 844}, {800, 900}},
+         QStringLiteral("export"),
+         false,
+         prepareCharacterCards,
+         characterCardEditorSeed},
+        // ---- end of 角色卡库 ----
     };
     return list;
 }

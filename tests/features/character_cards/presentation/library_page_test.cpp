@@ -57,7 +57,7 @@ protected:
         return root;
     }
     CharacterCardsPageController *library() { return page.container().notifier(characterCardsPageProvider); }
-    int libraryFetches() const { return page.service().requestCount(QStringLiteral("/character-cards"), "GET"); }
+    int libraryFetches() { return page.service().requestCount(QStringLiteral("/character-cards"), "GET"); }
 };
 
 TEST_F(LibraryPageTest, TheGridTakesItsColumnsFromTheWidthItHas)
