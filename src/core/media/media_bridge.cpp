@@ -186,9 +186,11 @@ QCoro::Task<QList<PickedMedia>> MediaBridge::pickImages(bool camera, int limit)
     co_return pickedList(result);
 }
 
-QCoro::Task<QList<PickedMedia>> MediaBridge::pickFiles(int limit)
+QCoro::Task<QList<PickedMedia>> MediaBridge::pickFiles(int limit, QStringList extensions)
 {
     QVariantMap args{{QStringLiteral("limit"), limit}};
+    if (!extensions.isEmpty())
+        args.insert(QStringLiteral("extensions"), extensions);
     QVariant result;
     try {
         auto call = invoke(QStringLiteral("pickFiles"), std::move(args));

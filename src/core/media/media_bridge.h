@@ -61,7 +61,8 @@ public:
     // UNSUPPORTED "当前设备不支持选取文件" without a handler; a host error keeps
     // its code, with the host's message or "选取失败". Cancelling gives an empty list.
     QCoro::Task<QList<PickedMedia>> pickImages(bool camera, int limit);
-    QCoro::Task<QList<PickedMedia>> pickFiles(int limit);
+    // `extensions` (without dots), when given, limit the files the dialog offers.
+    QCoro::Task<QList<PickedMedia>> pickFiles(int limit, QStringList extensions = {});
     // A folder of this computer, the dialog titled `title`: its path, or
     // nothing when cancelled. UNSUPPORTED "当前设备不支持选取文件夹" without a
     // handler; a host error keeps its code, with the host's message or "选取失败".

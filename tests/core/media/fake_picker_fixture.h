@@ -18,14 +18,16 @@ public:
     bool fail = false;               // all three throw PICKER_FAILED
 
     QList<QPair<Filter, bool>> opens;     // (filter, multiple) per openFiles
+    QList<QStringList> openExtensions;    // extensions per openFiles
     QList<QPair<QString, QString>> saves; // (suggested name, MIME type) per saveFile
     QStringList folderTitles;             // title per openFolder
 
     QCoro::Task<bool> available() override { co_return isAvailable; }
 
-    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override
+    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple, QStringList extensions = {}) override
     {
         opens.append({filter, multiple});
+        openExtensions.append(extensions);
         if (fail)
             throw PlatformException(QStringLiteral("PICKER_FAILED"));
         QStringList answer = chosen; // co_return of a member would move it out (QCoro 0.8)

@@ -331,6 +331,9 @@ TEST_F(NativeMediaChannelTest, PickersAnswerWithNamesAndTypesUpToTheLimit)
     EXPECT_EQ(runUntil(bridge.pickFiles(2)),
               (QList<PickedMedia>{{jpg, "a.jpg", "image/jpeg"}, {pdf, "报告 最终.pdf", "application/pdf"}}));
     EXPECT_EQ(picker->opens.last(), qMakePair(FilePicker::Filter::anyFile, true));
+    EXPECT_TRUE(picker->openExtensions.last().isEmpty());
+    runUntil(bridge.pickFiles(1, {QStringLiteral("md"), QStringLiteral("png")}));
+    EXPECT_EQ(picker->openExtensions.last(), (QStringList{"md", "png"}));
 
     EXPECT_EQ(runUntil(bridge.pickImages(false, 1)).size(), 1);
     EXPECT_EQ(picker->opens.last(), qMakePair(FilePicker::Filter::images, false));

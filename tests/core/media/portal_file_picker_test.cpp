@@ -81,6 +81,7 @@ public:
     QString lastTitle;
     QVariantMap lastOptions;
     QString filterSignature;
+    QStringList filterGlobs;
 
 public Q_SLOTS:
     QDBusObjectPath OpenFile(const QString &parent, const QString &title, const QVariantMap &options,
@@ -104,6 +105,30 @@ private:
         const QVariant filters = options.value(QStringLiteral("filters"));
         filterSignature =
             filters.canConvert<QDBusArgument>() ? filters.value<QDBusArgument>().currentSignature() : QString();
+        filterGlobs.clear();
+        if (filters.canConvert<QDBusArgument>()) {
+            // a(sa(us)): named filters of (kind, pattern) rules; kind 0 is a glob.
+            const QDBusArgument arg = filters.value<QDBusArgument>();
+            arg.beginArray();
+            while (!arg.atEnd()) {
+                QString name;
+                arg.beginStructure();
+                arg >> name;
+                arg.beginArray();
+                while (!arg.atEnd()) {
+                    uint kind = 0;
+                    QString pattern;
+                    arg.beginStructure();
+                    arg >> kind >> pattern;
+                    arg.endStructure();
+                    if (kind == 0)
+                        filterGlobs.append(pattern);
+                }
+                arg.endArray();
+                arg.endStructure();
+            }
+            arg.endArray();
+        }
         QString sender = message.service();
         sender.remove(0, 1).replace('.', '_');
         const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + '/' +
@@ -191,6 +216,10 @@ TEST_F(PortalTest, OpenFileDialogThroughThePortal)
     runUntil(bridge.pickFiles(1));
     EXPECT_EQ(portal->lastOptions.value("multiple"), false);
     EXPECT_FALSE(portal->lastOptions.contains("filters"));
+
+    runUntil(bridge.pickFiles(1, {QStringLiteral("md"), QStringLiteral("png")}));
+    EXPECT_EQ(portal->filterSignature, "a(sa(us))");
+    EXPECT_EQ(portal->filterGlobs, (QStringList{"*.md", "*.MD", "*.png", "*.PNG"}));
 
     portal->response = 1;
     EXPECT_TRUE(runUntil(bridge.pickFiles(3)).isEmpty()) << "cancelled";

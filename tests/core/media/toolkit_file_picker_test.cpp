@@ -90,6 +90,14 @@ TEST_F(ToolkitPickerTest, ImagesFilesAndFoldersThroughTheWindowsOwnDialogs)
     QMetaObject::invokeMethod(dialog, "accept");
     EXPECT_EQ(runUntil(std::move(picking)), QStringList{a});
 
+    // Any file of some extensions: the dialog offers only those names.
+    picking = picker.openFiles(FilePicker::Filter::anyFile, false, {QStringLiteral("md"), QStringLiteral("png")});
+    dialog = openDialog("QQuickFileDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{"文件 (*.md *.MD *.png *.PNG)"});
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_TRUE(runUntil(std::move(picking)).isEmpty());
+
     // Saving: the suggested name is preselected.
     auto saving = picker.saveFile(QStringLiteral("任务.ndjson"), QStringLiteral("application/x-ndjson"));
     dialog = openDialog("QQuickFileDialog");

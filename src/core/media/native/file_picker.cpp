@@ -109,10 +109,11 @@ QCoro::Task<bool> FallbackFilePicker::available()
     co_return fallback;
 }
 
-QCoro::Task<QStringList> FallbackFilePicker::openFiles(Filter filter, bool multiple)
+QCoro::Task<QStringList> FallbackFilePicker::openFiles(Filter filter, bool multiple, QStringList extensions)
 {
-    return askWithFallback<QStringList>(
-        m_state, [filter, multiple](FilePicker &picker) { return picker.openFiles(filter, multiple); });
+    return askWithFallback<QStringList>(m_state, [filter, multiple, extensions](FilePicker &picker) {
+        return picker.openFiles(filter, multiple, extensions);
+    });
 }
 
 QCoro::Task<std::optional<QString>> FallbackFilePicker::saveFile(QString suggestedName, QString mimeType)

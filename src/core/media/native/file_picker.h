@@ -25,8 +25,9 @@ public:
     // Whether dialogs can be shown on this desktop at all.
     virtual QCoro::Task<bool> available() = 0;
     // The local files the user chose; empty when the dialog was cancelled.
-    // Throws PlatformException when the dialog fails.
-    virtual QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) = 0;
+    // `extensions` (without dots, any case), when given, limit the files
+    // offered to those names. Throws PlatformException when the dialog fails.
+    virtual QCoro::Task<QStringList> openFiles(Filter filter, bool multiple, QStringList extensions = {}) = 0;
     // The local path the user chose to save to; nothing when cancelled.
     // Throws PlatformException when the dialog fails.
     virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) = 0;
@@ -51,7 +52,7 @@ public:
     FallbackFilePicker(std::shared_ptr<FilePicker> preferred, std::shared_ptr<FilePicker> fallback);
 
     QCoro::Task<bool> available() override;
-    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override;
+    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple, QStringList extensions = {}) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) override;
     QCoro::Task<std::optional<QString>> openFolder(QString title) override;
 

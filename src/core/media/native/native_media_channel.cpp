@@ -214,10 +214,16 @@ QCoro::Task<QVariant> NativeMediaChannel::pick(FilePicker::Filter filter, QVaria
     auto readying = readyPicker(method);
     std::shared_ptr<FilePicker> picker = co_await readying; // kept alive across the dialog
     const int limit = std::max<qint64>(1, variantInteger(args.value(QStringLiteral("limit"))).value_or(1));
+    // Names the dialog offers: extensions without dots; none offers every file.
+    QStringList extensions;
+    for (const QVariant &v : args.value(QStringLiteral("extensions")).toList()) {
+        if (const std::optional<QString> extension = variantString(v); extension && !extension->isEmpty())
+            extensions.append(*extension);
+    }
     QStringList paths;
     bool unanswered = false;
     try {
-        auto choosing = picker->openFiles(filter, limit > 1);
+        auto choosing = picker->openFiles(filter, limit > 1, extensions);
         paths = co_await choosing;
     } catch (const PickerUnanswered &) {
         unanswered = true;

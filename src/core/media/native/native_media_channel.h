@@ -38,7 +38,7 @@ struct NativeMediaOptions {
 //   capabilities    {camera: false, gallery, files (a file dialog exists),
 //                    nativeTransfer: false, microphone: false} plus the extensions' flags
 //   pickImages      {source, limit} gallery only; the camera answers "no handler"
-//   pickFiles       {limit}
+//   pickFiles       {limit, extensions (optional: the names the dialog offers)}
 //   pickDirectory   {title} the chosen folder's path, or null when cancelled
 //   saveFileAs      {fileName, mimeType, bytes} the save dialog, then the bytes
 //                   written atomically to the chosen path: that path, or null

@@ -93,6 +93,18 @@ QList<PortalFilter> imageFilters()
     return {images};
 }
 
+// One filter of glob rules, one per extension in lower and upper case (the
+// portal matches globs by case).
+QList<PortalFilter> extensionFilters(const QStringList &extensions)
+{
+    PortalFilter files{QStringLiteral("文件"), {}};
+    for (const QString &extension : extensions) {
+        files.rules.append({0, QStringLiteral("*.") + extension.toLower()});
+        files.rules.append({0, QStringLiteral("*.") + extension.toUpper()});
+    }
+    return {files};
+}
+
 // "uris" of a response: as (a list of texts).
 QStringList urisOf(const QVariantMap &results)
 {
@@ -220,7 +232,7 @@ QCoro::Task<std::optional<QVariantMap>> PortalFilePicker::request(QString method
     co_return response->results;
 }
 
-QCoro::Task<QStringList> PortalFilePicker::openFiles(Filter filter, bool multiple)
+QCoro::Task<QStringList> PortalFilePicker::openFiles(Filter filter, bool multiple, QStringList extensions)
 {
     QVariantMap options{
         {QStringLiteral("modal"), true},
@@ -231,6 +243,8 @@ QCoro::Task<QStringList> PortalFilePicker::openFiles(Filter filter, bool multipl
         title = QStringLiteral("选择图片");
         options.insert(QStringLiteral("filters"), QVariant::fromValue(imageFilters()));
     }
+    if (!extensions.isEmpty())
+        options.insert(QStringLiteral("filters"), QVariant::fromValue(extensionFilters(extensions)));
     auto asking = request(QStringLiteral("OpenFile"), title, options);
     const std::optional<QVariantMap> results = co_await asking;
     if (!results)

@@ -23,7 +23,7 @@ public:
     ~PortalFilePicker() override;
 
     QCoro::Task<bool> available() override;
-    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override;
+    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple, QStringList extensions = {}) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) override;
     // OpenFile with "directory" (portal version 3 and later).
     QCoro::Task<std::optional<QString>> openFolder(QString title) override;

@@ -199,7 +199,7 @@ QCoro::Task<bool> ToolkitFilePicker::available()
     co_return dialogsInstalled(m_window ? m_window() : activeWindow());
 }
 
-QCoro::Task<QStringList> ToolkitFilePicker::openFiles(Filter filter, bool multiple)
+QCoro::Task<QStringList> ToolkitFilePicker::openFiles(Filter filter, bool multiple, QStringList extensions)
 {
     QVariantMap properties{{QStringLiteral("fileMode"), multiple ? modeOpenFiles : modeOpenFile}};
     if (filter == Filter::images) {
@@ -211,6 +211,13 @@ QCoro::Task<QStringList> ToolkitFilePicker::openFiles(Filter filter, bool multip
     } else {
         properties.insert(QStringLiteral("title"), QStringLiteral("选择文件"));
         properties.insert(QStringLiteral("currentFolder"), folderUrl(QStandardPaths::HomeLocation));
+    }
+    if (!extensions.isEmpty()) {
+        QStringList globs;
+        for (const QString &extension : extensions)
+            globs << QStringLiteral("*.") + extension.toLower() << QStringLiteral("*.") + extension.toUpper();
+        properties.insert(QStringLiteral("nameFilters"),
+                          QStringList{QStringLiteral("文件 (") + globs.join(QLatin1Char(' ')) + QLatin1Char(')')});
     }
     auto showing = runDialog(m_window ? m_window() : activeWindow(), kFileDialog, properties);
     const DialogResult result = co_await showing;

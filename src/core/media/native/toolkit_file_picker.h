@@ -24,7 +24,7 @@ public:
     ~ToolkitFilePicker() override;
 
     QCoro::Task<bool> available() override;
-    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple) override;
+    QCoro::Task<QStringList> openFiles(Filter filter, bool multiple, QStringList extensions = {}) override;
     QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, QString mimeType) override;
     QCoro::Task<std::optional<QString>> openFolder(QString title) override;
 

@@ -40,8 +40,11 @@ std::optional<QString> sniffSupportedCoverImageContentType(QByteArrayView bytes)
 // Over 5,242,880 bytes: "文件超过 5 MB 上限".
 QCoro::Task<std::optional<ParsedCharacterCardImport>> pickAndParseCharacterFile(std::shared_ptr<MediaBridge> media,
                                                                                 CardReport report);
-// The reading half of the import, for a file already chosen.
-std::optional<ParsedCharacterCardImport> readCharacterFile(const QString &path, const CardReport &report);
+// The reading half of the import, for a file already chosen. reportedSize is
+// the size the picker gave (0: it could not tell); none takes the file's own.
+// A file that cannot be read throws.
+std::optional<ParsedCharacterCardImport> readCharacterFile(const QString &path, const CardReport &report,
+                                                           std::optional<qint64> reportedSize = std::nullopt);
 
 // The cover picker; workDirectory is the attachments' ".work" scratch folder
 // the host re-encodes into.
